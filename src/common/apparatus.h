@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace common {
+
+// Apparatus 1-6: 1 rope, 2 hoop, 3 ball, 4 clubs, 5 ribbon, 6 free hands. Index 7 (suffix "Tot")
+// stands for the all-around where a column family has one.
+constexpr int NumAparells = 6;
+
+// gim mark column of apparatus n (1-6): "Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans".
+QString apparatusColumn(int n);
+// Column suffix of apparatus n (1-6), and "Tot" for 7: "Cor", "Aro", "Pil", "Mas", "Cin", "Man", "Tot".
+QString apparatusSuffix(int n);
+// Message code of the apparatus name: 0065, 0831, 0833, 0068, 0067, 0066.
+int apparatusMessage(int n);
+// Settings key that hides apparatus n on this computer: "OcultarCorda" ... ("OcultarMaces" for 4).
+QString apparatusHideKey(int n);
+
+}  // namespace common

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace common {
+
+// Every text the program shows comes from the message table: codes 0001-1093 in four languages
+// (1 Catalan, 2 Spanish, 3 English, 4 Portuguese), compiled into the program.
+
+// A request for a code or language that does not exist.
+class MissingText : public std::runtime_error {
+public:
+    MissingText(int code, int language);
+    int code() const { return m_code; }
+    int language() const { return m_language; }
+
+private:
+    int m_code;
+    int m_language;
+};
+
+// The text of a code in the current language (state Idioma). Throws MissingText.
+QString Missatge(int code);
+// The text of a code in a given language. Throws MissingText.
+QString Missatge(int code, int language);
+// The text, or fallback when the request fails (for captions that keep their design text).
+QString MissatgeOr(int code, const QString &fallback);
+// Number of codes in the table.
+int messageCount();
+
+}  // namespace common

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include "common/filtreseleccio.h"
+
+// The program-wide state of the one open competition or query file and of the work in progress.
+// One instance for the whole process; every window and engine reads it.
+namespace common::state {
+
+// Language and open file.
+inline int Idioma = 0;                 // 1 Catalan, 2 Spanish, 3 English, 4 Portuguese; 0 none yet
+inline QString NomBaseDades;           // full path of the open file; "" when none
+inline int ModeConsulta = 0;           // 1 while the open file is a query file
+inline QString TitolCompeticio;
+inline QString Contrasenya;            // database password of the program's own files
+inline QString ContrasenyaCompeticio;  // the same value, used with competition and query files
+
+// Counting options cached from the open file's Dades row.
+inline int OpcioNumGm = 0;
+inline int OpcioNumPar = 0;
+inline int OpcioNumNt = 0;
+inline int OpcioSelNotesIndividual = 0;
+inline int OpcioNumNotesIndividual = 0;
+inline int OpcioSelNotesEquips = 0;
+inline int OpcioNumNotesEquips = 0;
+inline int OpcioDesempat = 0;
+inline int OpcioQualificacio = 0;
+inline int OpcioRanquinCat = 0;
+inline int OpcioSiNoPunts = 0;
+inline float OpcioNotaMaximaD = 10;
+inline float OpcioNotaMaximaE = 10;
+inline int OpcioNotaEDeduccio = 0;
+inline float OpcioXarxaMobil = 0;
+
+// Start-up values.
+inline int Format12Hores = 0;
+inline QString CodisOrdreGim = QStringLiteral("1");
+inline int ModeCopia = 0;
+inline int FederacioResultatsWeb = 0;
+inline QString IdentificadorInstallacio;  // begins every Id_Compe the program writes
+
+// Selection over the participants.
+inline QString CategoriaSeleccio;
+inline QString ClubSeleccio;
+inline int ModeConjunts = 0;
+inline common::FiltreSeleccio FiltreSeleccio = common::FiltreSeleccio::base();
+
+// Exercise in progress.
+inline int SeguentTrobat = 0;
+inline int NumActual = 0;
+inline int OrdrePasActual = 0;
+inline int PosicioLlistaGim = 0;
+inline int NumFilesRanquing = 0;
+
+// Results changed since the last ranking pass.
+inline int ResultatsCanviats = 0;
+
+// Judges per apparatus (difficulty and execution), counted from the judges panel.
+inline int NumJutgesDCor = 0, NumJutgesECor = 0;
+inline int NumJutgesDAro = 0, NumJutgesEAro = 0;
+inline int NumJutgesDPil = 0, NumJutgesEPil = 0;
+inline int NumJutgesDMas = 0, NumJutgesEMas = 0;
+inline int NumJutgesDCin = 0, NumJutgesECin = 0;
+inline int NumJutgesDMan = 0, NumJutgesEMan = 0;
+
+}  // namespace common::state

@@ -1,0 +1,652 @@
+#include "store/database.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <sqlite3.h>
+
+#include "store/jetfunctions.h"
+#include "store/jetsql.h"
+#include "store/recordset.h"
+
+namespace store {
+
+namespace {
+
+QAtomicInt connectionCounter;
+constexpr int BusyTimeoutMs = 15000;
+
+QString sqliteMessage(sqlite3 *h)
+{
+    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
+}
+
+bool fileStartsWith(const QString &path, const QByteArray &prefix, qint64 offset = 0)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    if (offset && !f.seek(offset))
+        return false;
+    return f.read(prefix.size()) == prefix;
+}
+
+}  // namespace
+
+bool isAccessFile(const QString &path)
+{
+    return fileStartsWith(path, QByteArray("Standard Jet DB"), 4) || fileStartsWith(path, QByteArray("Standard ACE DB"), 4);
+}
+
+bool isSqliteFile(const QString &path)
+{
+    return fileStartsWith(path, QByteArray("SQLite format 3\0", 16));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Query
+
+Query::Query(Database *db, sqlite3_stmt *stmt, const QString &sql, bool owned)
+    : m_db(db), m_stmt(stmt), m_sql(sql), m_owned(owned)
+{
+}
+
+Query::Query(Query &&o) noexcept
+    : m_db(o.m_db), m_stmt(o.m_stmt), m_sql(std::move(o.m_sql)), m_done(o.m_done), m_owned(o.m_owned)
+{
+    o.m_stmt = nullptr;
+}
+
+void Query::release()
+{
+    if (!m_stmt)
+        return;
+    if (m_owned) {
+        sqlite3_finalize(m_stmt);
+    } else {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    m_stmt = nullptr;
+}
+
+Query &Query::operator=(Query &&o) noexcept
+{
+    if (this != &o) {
+        release();
+        m_db = o.m_db;
+        m_stmt = o.m_stmt;
+        m_sql = std::move(o.m_sql);
+        m_done = o.m_done;
+        m_owned = o.m_owned;
+        o.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Query::~Query()
+{
+    release();
+}
+
+bool Query::next()
+{
+    if (!m_stmt || m_done)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    m_done = true;
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(m_stmt);
+        m_db->raise(rc, m_sql);
+    }
+    return false;
+}
+
+int Query::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString Query::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+QVariant Query::value(int i) const
+{
+    return Database::columnValue(m_stmt, i);
+}
+
+QString Query::text(int i) const
+{
+    if (sqlite3_column_type(m_stmt, i) == SQLITE_NULL)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)), sqlite3_column_bytes(m_stmt, i));
+}
+
+double Query::number(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER:
+        return static_cast<double>(sqlite3_column_int64(m_stmt, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, i);
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return jetVal(text(i));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Database
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    close();
+}
+
+Database::Database(Database &&o) noexcept
+    : m_connectionName(std::move(o.m_connectionName)),
+      m_path(std::move(o.m_path)),
+      m_db(std::move(o.m_db)),
+      m_handle(o.m_handle),
+      m_statements(std::move(o.m_statements)),
+      m_txDepth(o.m_txDepth)
+{
+    o.m_handle = nullptr;
+    o.m_connectionName.clear();
+    o.m_statements.clear();
+    o.m_txDepth = 0;
+}
+
+Database &Database::operator=(Database &&o) noexcept
+{
+    if (this != &o) {
+        close();
+        m_connectionName = std::move(o.m_connectionName);
+        m_path = std::move(o.m_path);
+        m_db = std::move(o.m_db);
+        m_handle = o.m_handle;
+        m_statements = std::move(o.m_statements);
+        m_txDepth = o.m_txDepth;
+        o.m_handle = nullptr;
+        o.m_connectionName.clear();
+        o.m_statements.clear();
+        o.m_txDepth = 0;
+    }
+    return *this;
+}
+
+Database Database::open(const QString &path, const QString &)
+{
+    Database db;
+    db.openConnection(path, true);
+    return db;
+}
+
+Database Database::create(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        throw StoreError(jet::TableExists, QStringLiteral("File '%1' already exists.").arg(path));
+    Database db;
+    db.openConnection(path, false);
+    return db;
+}
+
+void Database::openConnection(const QString &path, bool mustExist)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        throw StoreError(jet::InvalidPath, jetDescription(jet::InvalidPath, path));
+    if (mustExist) {
+        if (!info.exists())
+            throw StoreError(jet::FileNotFound, jetDescription(jet::FileNotFound, path));
+        if (info.isDir())
+            throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
+        if (!info.isReadable())
+            throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
+        // An empty or foreign file is not a database of this program.
+        if (info.size() == 0 || !isSqliteFile(path))
+            throw StoreError(jet::UnrecognizedFormat, jetDescription(jet::UnrecognizedFormat, path));
+    }
+
+    m_connectionName = QStringLiteral("torvel-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    m_path = info.absoluteFilePath();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(m_path);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    if (!m_db.open()) {
+        const QString msg = m_db.lastError().text();
+        close();
+        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path) + QLatin1Char(' ') + msg);
+    }
+    const QVariant h = m_db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        m_handle = *static_cast<sqlite3 *const *>(h.constData());
+    if (!m_handle) {
+        close();
+        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
+    }
+    sqlite3_busy_timeout(m_handle, BusyTimeoutMs);
+    sqlite3_extended_result_codes(m_handle, 1);
+    registerJetFunctions(m_handle);
+    try {
+        // Reading the schema proves the file is a sound database; a shared file keeps a rollback
+        // journal (never WAL, which does not work over network folders).
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        const QString mode = scalar(QStringLiteral("PRAGMA journal_mode")).toString().toLower();
+        if (mode == QLatin1String("wal")) {
+            try {
+                scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            } catch (const StoreError &) {
+                // A read-only file keeps its mode; reads still work.
+            }
+        }
+    } catch (const StoreError &e) {
+        const int n = e.number();
+        close();
+        if (n == jet::UnrecognizedFormat || n == jet::Damaged)
+            throw StoreError(n, jetDescription(n, path));
+        throw;
+    }
+}
+
+bool Database::isOpen() const
+{
+    return m_handle != nullptr;
+}
+
+void Database::finalizeAll()
+{
+    for (sqlite3_stmt *s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    m_statements.clear();
+}
+
+void Database::close()
+{
+    if (m_handle && m_txDepth > 0) {
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_txDepth = 0;
+    }
+    finalizeAll();
+    m_handle = nullptr;
+    if (!m_connectionName.isEmpty()) {
+        if (m_db.isValid())
+            m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        m_connectionName.clear();
+    }
+}
+
+void Database::raise(int rc, const QString &context) const
+{
+    const QString msg = sqliteMessage(m_handle);
+    const int number = jetNumberFor(rc, msg);
+    QString object;
+    if (number == jet::MissingTable) {
+        object = msg.section(QLatin1Char(':'), 1).trimmed();
+    } else if (number == jet::Damaged || number == jet::UnrecognizedFormat) {
+        object = m_path;
+    } else if (number == jet::Syntax) {
+        object = context;
+    } else if (number == jet::TableExists) {
+        object = msg.section(QLatin1Char(' '), 1, 1);
+    } else if (number == jet::FieldExists) {
+        object = msg.section(QLatin1Char(':'), 1).trimmed();
+    }
+    QString description = jetDescription(number, object);
+    if (number == jet::Other)
+        description = msg;
+    throw StoreError(number, description);
+}
+
+sqlite3_stmt *Database::prepare(const QString &translatedSql, bool *cached)
+{
+    if (!m_handle)
+        throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
+    auto it = m_statements.constFind(translatedSql);
+    if (it != m_statements.constEnd() && !sqlite3_stmt_busy(*it)) {
+        sqlite3_reset(*it);
+        sqlite3_clear_bindings(*it);
+        if (cached)
+            *cached = true;
+        return *it;
+    }
+    const QByteArray utf8 = translatedSql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_handle, utf8.constData(), utf8.size(), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        if (stmt)
+            sqlite3_finalize(stmt);
+        raise(rc, translatedSql);
+    }
+    if (!stmt)
+        throw StoreError(jet::Syntax, jetDescription(jet::Syntax, translatedSql));
+    // Reads and row changes are kept for reuse; schema statements would go stale and are
+    // finalized by their caller.
+    const QByteArray verb = utf8.trimmed().left(7).toUpper();
+    const bool keep = it == m_statements.constEnd()
+        && (sqlite3_stmt_readonly(stmt) || verb.startsWith("UPDATE") || verb.startsWith("INSERT")
+            || verb.startsWith("DELETE") || verb.startsWith("REPLACE"));
+    if (keep) {
+        if (m_statements.size() > 512)
+            finalizeAll();
+        m_statements.insert(translatedSql, stmt);
+    }
+    if (cached)
+        *cached = keep;
+    return stmt;
+}
+
+void Database::bindAll(sqlite3_stmt *stmt, const QVariantList &params)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size())
+        throw StoreError(jet::Syntax, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params.at(i);
+        const int idx = i + 1;
+        if (v.isNull() || !v.isValid()) {
+            sqlite3_bind_null(stmt, idx);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(stmt, idx, v.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            sqlite3_bind_int64(stmt, idx, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, idx, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(stmt, idx, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, idx, u.constData(), u.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+}
+
+QVariant Database::columnValue(sqlite3_stmt *stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(stmt, i);
+        if (v >= INT_MIN && v <= INT_MAX)
+            return QVariant(static_cast<int>(v));
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    default:
+        return QVariant();
+    }
+}
+
+int Database::execute(const QString &sql, const QVariantList &params)
+{
+    const TranslatedSql t = translateJetSql(sql);
+    if (!t.intoTable.isEmpty()) {
+        selectInto(t.intoTable, t.sql, params);
+        return changes();
+    }
+    bool cached = false;
+    sqlite3_stmt *stmt = prepare(t.sql, &cached);
+    try {
+        bindAll(stmt, params);
+    } catch (...) {
+        if (!cached)
+            sqlite3_finalize(stmt);
+        throw;
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (cached)
+        sqlite3_reset(stmt);
+    else
+        sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        raise(rc, sql);
+    return sqlite3_changes(m_handle);
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    Query q = query(sql, params);
+    if (q.next())
+        return q.value(0);
+    return QVariant();
+}
+
+Query Database::query(const QString &sql, const QVariantList &params)
+{
+    const TranslatedSql t = translateJetSql(sql);
+    bool cached = false;
+    sqlite3_stmt *stmt = prepare(t.sql, &cached);
+    Query q(this, stmt, sql, !cached);
+    bindAll(stmt, params);
+    return q;
+}
+
+QList<QVariantList> Database::rows(const QString &sql, const QVariantList &params)
+{
+    QList<QVariantList> out;
+    Query q = query(sql, params);
+    const int n = q.columnCount();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.push_back(q.value(i));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+Recordset Database::openRecordset(const QString &tableOrSql, const QVariantList &params, RecordsetType type)
+{
+    return Recordset(this, tableOrSql, params, type);
+}
+
+void Database::selectInto(const QString &table, const QString &selectSql, const QVariantList &params)
+{
+    // The new table takes the declared types of the source columns, so text columns keep the
+    // JET collation and marks stay text.
+    bool cached = false;
+    sqlite3_stmt *stmt = prepare(selectSql, &cached);
+    QStringList defs;
+    QStringList names;
+    const int n = sqlite3_column_count(stmt);
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char *decl = sqlite3_column_decltype(stmt, i);
+        QString type = decl ? QString::fromUtf8(decl) : QString();
+        if (type.startsWith(QLatin1String("TEXT"), Qt::CaseInsensitive) && !type.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
+            type = QStringLiteral("TEXT COLLATE JET");
+        defs << quoteName(name) + QLatin1Char(' ') + type;
+        names << quoteName(name);
+    }
+    if (cached)
+        sqlite3_reset(stmt);
+    else
+        sqlite3_finalize(stmt);
+    Transaction tx(*this);
+    execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table), defs.join(QStringLiteral(", "))));
+    execute(QStringLiteral("INSERT INTO %1 (%2) %3").arg(quoteName(table), names.join(QStringLiteral(", ")), selectSql), params);
+    tx.commit();
+}
+
+void Database::beginTransaction(bool immediate)
+{
+    if (m_txDepth == 0) {
+        const char *sql = immediate ? "BEGIN IMMEDIATE" : "BEGIN";
+        const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            raise(rc);
+    }
+    ++m_txDepth;
+}
+
+void Database::commit()
+{
+    if (m_txDepth <= 0)
+        return;
+    if (--m_txDepth == 0) {
+        const int rc = sqlite3_exec(m_handle, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+            raise(rc);
+        }
+    }
+}
+
+void Database::rollback()
+{
+    if (m_txDepth <= 0)
+        return;
+    m_txDepth = 0;
+    sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+QStringList Database::tableNames()
+{
+    QStringList out;
+    Query q = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite^_%' ESCAPE '^' ORDER BY rowid"));
+    while (q.next())
+        out << q.text(0);
+    return out;
+}
+
+bool Database::hasTable(const QString &table)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"), {table}).toInt() > 0;
+}
+
+QList<ColumnInfo> Database::columns(const QString &table)
+{
+    QList<ColumnInfo> out;
+    Query q = query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"), {table});
+    while (q.next()) {
+        ColumnInfo c;
+        c.name = q.text(0);
+        c.type = q.text(1);
+        c.notNull = q.value(2).toInt() != 0;
+        c.defaultValue = q.value(3);
+        c.primaryKey = q.value(4).toInt() != 0;
+        out << c;
+    }
+    if (out.isEmpty() && !hasTable(table))
+        throw StoreError(jet::MissingTable, jetDescription(jet::MissingTable, table));
+    return out;
+}
+
+QStringList Database::columnNames(const QString &table)
+{
+    QStringList out;
+    for (const ColumnInfo &c : columns(table))
+        out << c.name;
+    return out;
+}
+
+bool Database::hasColumn(const QString &table, const QString &column)
+{
+    for (const ColumnInfo &c : columns(table))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void Database::addColumn(const QString &table, const QString &column, const QString &type, const QString &defaultSql)
+{
+    QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteName(table), quoteName(column), type);
+    if (!defaultSql.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + defaultSql;
+    execute(sql);
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_handle);
+}
+
+int Database::changes() const
+{
+    return sqlite3_changes(m_handle);
+}
+
+void Database::compactInto(const QString &target)
+{
+    execute(QStringLiteral("VACUUM INTO ?"), {target});
+}
+
+QStringList Database::integrityProblems()
+{
+    QStringList out;
+    try {
+        Query q = query(QStringLiteral("PRAGMA integrity_check"));
+        while (q.next()) {
+            const QString line = q.text(0);
+            if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+                out << line;
+        }
+    } catch (const StoreError &e) {
+        out << e.description();
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(Database &db, bool immediate) : m_db(db)
+{
+    m_db.beginTransaction(immediate);
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    m_done = true;
+    m_db.commit();
+}
+
+}  // namespace store

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QHash>
+#include <memory>
+
+#include "store/storeerror.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace store {
+
+class Recordset;
+
+// Kinds of recordset the program asks for: table (1), dynaset (2, editable result of a query) and
+// snapshot (4, read only).
+enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
+
+// One column of a table definition, in declared order.
+struct ColumnInfo {
+    QString name;
+    QString type;
+    bool notNull = false;
+    QVariant defaultValue;
+    bool primaryKey = false;
+};
+
+// A forward-only result of one statement, read row by row.
+class Query {
+public:
+    Query(Query &&other) noexcept;
+    Query &operator=(Query &&other) noexcept;
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+    ~Query();
+
+    bool next();
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant value(int i) const;
+    QString text(int i) const;  // the value as text; "" for Null
+    double number(int i) const; // the value as a number; text read with the leading-number rule
+
+private:
+    friend class Database;
+    Query(class Database *db, sqlite3_stmt *stmt, const QString &sql, bool owned);
+    void release();
+    class Database *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_sql;
+    bool m_done = false;
+    bool m_owned = false;
+};
+
+// An open database file. Every file of the program is opened through this class: it registers the
+// JET collation and functions, translates the engine's SQL dialect, binds values, maps errors onto
+// the engine's error numbers (StoreError) and keeps shared files safe for several computers
+// (rollback journal, busy timeout, immediate write transactions).
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(Database &&other) noexcept;
+    Database &operator=(Database &&other) noexcept;
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing file. The connect text (";pwd=" + password) is accepted for the callers'
+    // sake; the files carry no password. Throws StoreError (3024 missing, 3044 bad folder,
+    // 3343 not a database, 3049 damaged, 3051 cannot open).
+    static Database open(const QString &path, const QString &connect = QString());
+    // Creates a new, empty file; throws when the file exists or cannot be made.
+    static Database create(const QString &path);
+
+    bool isOpen() const;
+    void close();
+    QString path() const { return m_path; }
+
+    // Executes a statement (after dialect translation) with positional "?" values; returns the
+    // number of rows changed. "SELECT ... INTO t FROM ..." creates t with the source's column types.
+    int execute(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // A streaming read of a SELECT.
+    Query query(const QString &sql, const QVariantList &params = {});
+    // All rows of a SELECT, each a list of column values.
+    QList<QVariantList> rows(const QString &sql, const QVariantList &params = {});
+    // A recordset over a table name or a SELECT text.
+    Recordset openRecordset(const QString &tableOrSql, const QVariantList &params = {},
+                            RecordsetType type = RecordsetType::Dynaset);
+
+    // Transactions. A write transaction starts IMMEDIATE (the write lock is taken at once, so two
+    // computers never interleave a read-then-write); nested calls are counted.
+    void beginTransaction(bool immediate = true);
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_txDepth > 0; }
+
+    // Table and field definitions.
+    QStringList tableNames();
+    bool hasTable(const QString &table);
+    QList<ColumnInfo> columns(const QString &table);
+    QStringList columnNames(const QString &table);
+    bool hasColumn(const QString &table, const QString &column);
+    // Adds a column given in the engine's type words ("TEXT(50)", "YESNO", "INTEGER", "SINGLE"...);
+    // a text column gets the JET collation. defaultSql is an SQL literal or empty.
+    void addColumn(const QString &table, const QString &column, const QString &type,
+                   const QString &defaultSql = QString());
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    sqlite3 *handle() const { return m_handle; }
+
+    // Compaction: writes a compacted copy of the open file to target (which must not exist).
+    void compactInto(const QString &target);
+    // Integrity check of the open file: empty when sound, else the problems found.
+    QStringList integrityProblems();
+
+    // Internal: prepared statement cache and error raising, used by Query and Recordset.
+    sqlite3_stmt *prepare(const QString &translatedSql, bool *cached = nullptr);
+    void bindAll(sqlite3_stmt *stmt, const QVariantList &params);
+    [[noreturn]] void raise(int rc, const QString &context = QString()) const;
+    static QVariant columnValue(sqlite3_stmt *stmt, int i);
+
+private:
+    void openConnection(const QString &path, bool mustExist);
+    void finalizeAll();
+    void selectInto(const QString &table, const QString &selectSql, const QVariantList &params);
+
+    QString m_connectionName;
+    QString m_path;
+    QSqlDatabase m_db;
+    sqlite3 *m_handle = nullptr;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    int m_txDepth = 0;
+};
+
+// A write transaction that rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database &db, bool immediate = true);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+// True when the file begins like a database of the original desktop engine (not SQLite).
+bool isAccessFile(const QString &path);
+// True when the file begins with the SQLite header.
+bool isSqliteFile(const QString &path);
+
+}  // namespace store

@@ -1,0 +1,493 @@
+#include "store/jetfunctions.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace store {
+
+namespace {
+
+// Base letter (lower case) and accent weight of one code point.
+struct Weight {
+    char32_t base;
+    char32_t accent;
+};
+
+Weight weightOf(char32_t c)
+{
+    if (c < 0x80) {
+        if (c >= 'A' && c <= 'Z')
+            c += 32;
+        return {c, 0};
+    }
+    static Weight table[0x250];
+    static bool ready = false;
+    if (!ready) {
+        for (char32_t u = 0; u < 0x250; ++u) {
+            const QChar ch(static_cast<char16_t>(u));
+            const QString d = ch.decomposition();
+            char32_t base = u;
+            char32_t accent = 0;
+            if (!d.isEmpty() && ch.decompositionTag() == QChar::Canonical) {
+                base = d.at(0).unicode();
+                accent = d.size() > 1 ? d.at(1).unicode() : 1;
+            }
+            base = QChar(static_cast<char16_t>(base)).toLower().unicode();
+            table[u] = {base, accent};
+        }
+        ready = true;
+    }
+    if (c < 0x250)
+        return table[c];
+    const QString s = QString::fromUcs4(&c, 1);
+    const QString d = s.normalized(QString::NormalizationForm_D);
+    const char32_t base = d.isEmpty() ? c : QChar::toLower(d.toUcs4().value(0));
+    return {base, d.size() > 1 ? static_cast<char32_t>(d.at(1).unicode()) : 0};
+}
+
+// Decodes one UTF-8 code point; advances p.
+char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned char c = *p++;
+    if (c < 0x80)
+        return c;
+    int extra = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return c;
+    }
+    while (extra-- > 0 && p < end)
+        cp = (cp << 6) | (*p++ & 0x3F);
+    return cp;
+}
+
+int compareUtf8(const unsigned char *a, int na, const unsigned char *b, int nb)
+{
+    const unsigned char *ea = a + na;
+    const unsigned char *eb = b + nb;
+    // Primary pass: base letters, case folded.
+    const unsigned char *pa = a;
+    const unsigned char *pb = b;
+    int accentOrder = 0;
+    while (pa < ea && pb < eb) {
+        if (*pa < 0x80 && *pb < 0x80) {
+            unsigned char ca = *pa++;
+            unsigned char cb = *pb++;
+            if (ca >= 'A' && ca <= 'Z')
+                ca += 32;
+            if (cb >= 'A' && cb <= 'Z')
+                cb += 32;
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+            continue;
+        }
+        const Weight wa = weightOf(nextCodePoint(pa, ea));
+        const Weight wb = weightOf(nextCodePoint(pb, eb));
+        if (wa.base != wb.base)
+            return wa.base < wb.base ? -1 : 1;
+        if (accentOrder == 0 && wa.accent != wb.accent)
+            accentOrder = wa.accent < wb.accent ? -1 : 1;
+    }
+    if (pa < ea)
+        return 1;
+    if (pb < eb)
+        return -1;
+    return accentOrder;
+}
+
+int jetCollation(void *, int na, const void *a, int nb, const void *b)
+{
+    return compareUtf8(static_cast<const unsigned char *>(a), na, static_cast<const unsigned char *>(b), nb);
+}
+
+QString argText(sqlite3_value *v)
+{
+    const unsigned char *t = sqlite3_value_text(v);
+    if (!t)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(t), sqlite3_value_bytes(v));
+}
+
+void resultText(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), u.size(), SQLITE_TRANSIENT);
+}
+
+bool anyNull(int argc, sqlite3_value **argv, int count)
+{
+    for (int i = 0; i < qMin(argc, count); ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+double numberOf(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return static_cast<double>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return jetVal(argText(v));
+    }
+}
+
+void fnIsNull(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? -1 : 0);
+}
+
+void fnVal(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+        return;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+        return;
+    default:
+        sqlite3_result_double(ctx, jetVal(argText(argv[0])));
+    }
+}
+
+void fnLen(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, argText(argv[0]).size());
+}
+
+void fnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    const QString s = argText(argv[0]);
+    const int start = qMax(1, static_cast<int>(numberOf(argv[1])));
+    const int len = argc > 2 ? static_cast<int>(numberOf(argv[2])) : -1;
+    resultText(ctx, s.mid(start - 1, len < 0 ? -1 : len));
+}
+
+void fnLeft(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    resultText(ctx, argText(argv[0]).left(qMax(0, static_cast<int>(numberOf(argv[1])))));
+}
+
+void fnRight(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    resultText(ctx, argText(argv[0]).right(qMax(0, static_cast<int>(numberOf(argv[1])))));
+}
+
+void fnUcase(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    resultText(ctx, argText(argv[0]).toUpper());
+}
+
+void fnLcase(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    resultText(ctx, argText(argv[0]).toLower());
+}
+
+// Format with a numeric picture such as "0.000" or "000.000"; other pictures give the plain text.
+void fnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    if (argc < 2) {
+        resultText(ctx, argText(argv[0]));
+        return;
+    }
+    const QString picture = argText(argv[1]);
+    const int point = picture.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : picture.size() - point - 1;
+    const int intDigits = point < 0 ? picture.count(QLatin1Char('0')) : picture.left(point).count(QLatin1Char('0'));
+    double v = numberOf(argv[0]);
+    const double scale = std::pow(10.0, decimals);
+    v = std::round(v * scale) / scale;
+    QString s = QString::number(std::fabs(v), 'f', decimals);
+    const int ip = s.indexOf(QLatin1Char('.'));
+    const int have = ip < 0 ? s.size() : ip;
+    if (have < intDigits)
+        s.prepend(QString(intDigits - have, QLatin1Char('0')));
+    if (v < 0)
+        s.prepend(QLatin1Char('-'));
+    resultText(ctx, s);
+}
+
+void fnNz(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
+        return sqlite3_result_value(ctx, argv[0]);
+    if (argc > 1)
+        return sqlite3_result_value(ctx, argv[1]);
+    sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+}
+
+// Rounding of CInt/CLng: half to even.
+void fnCint(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::nearbyint(numberOf(argv[0]))));
+}
+
+void fnCdbl(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    double v = numberOf(argv[0]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        QString t = argText(argv[0]).trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        v = jetVal(t);
+    }
+    sqlite3_result_double(ctx, v);
+}
+
+void fnCstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+        resultText(ctx, QString::number(sqlite3_value_double(argv[0]), 'g', 15));
+        return;
+    }
+    resultText(ctx, argText(argv[0]));
+}
+
+void fnInt(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::floor(numberOf(argv[0]))));
+}
+
+void fnFix(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::trunc(numberOf(argv[0]))));
+}
+
+void fnStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 1))
+        return sqlite3_result_null(ctx);
+    const double v = numberOf(argv[0]);
+    QString s = QString::number(v, 'g', 15);
+    if (v >= 0)
+        s.prepend(QLatin1Char(' '));
+    resultText(ctx, s);
+}
+
+void fnSpace(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    resultText(ctx, QString(qMax(0, static_cast<int>(numberOf(argv[0]))), QLatin1Char(' ')));
+}
+
+void fnInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    int start = 1;
+    int first = 0;
+    if (argc == 3) {
+        start = qMax(1, static_cast<int>(numberOf(argv[0])));
+        first = 1;
+    }
+    if (anyNull(argc - first, argv + first, 2))
+        return sqlite3_result_null(ctx);
+    const QString hay = argText(argv[first]);
+    const QString needle = argText(argv[first + 1]);
+    sqlite3_result_int(ctx, hay.indexOf(needle, start - 1, Qt::CaseInsensitive) + 1);
+}
+
+void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, 2))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, jetLike(argText(argv[0]), argText(argv[1])) ? 1 : 0);
+}
+
+bool sameLetter(QChar a, QChar b)
+{
+    if (a == b)
+        return true;
+    return a.toLower() == b.toLower();
+}
+
+bool matchFrom(const QString &p, int pi, const QString &t, int ti)
+{
+    while (pi < p.size()) {
+        const QChar c = p.at(pi);
+        if (c == QLatin1Char('*') || c == QLatin1Char('%')) {
+            while (pi < p.size() && (p.at(pi) == QLatin1Char('*') || p.at(pi) == QLatin1Char('%')))
+                ++pi;
+            if (pi == p.size())
+                return true;
+            for (int k = ti; k <= t.size(); ++k)
+                if (matchFrom(p, pi, t, k))
+                    return true;
+            return false;
+        }
+        if (ti >= t.size())
+            return false;
+        if (c == QLatin1Char('?') || c == QLatin1Char('_')) {
+            ++pi;
+            ++ti;
+        } else if (c == QLatin1Char('#')) {
+            if (!t.at(ti).isDigit())
+                return false;
+            ++pi;
+            ++ti;
+        } else if (c == QLatin1Char('[')) {
+            const int close = p.indexOf(QLatin1Char(']'), pi + 1);
+            if (close < 0) {
+                if (!sameLetter(c, t.at(ti)))
+                    return false;
+                ++pi;
+                ++ti;
+                continue;
+            }
+            QString set = p.mid(pi + 1, close - pi - 1);
+            bool negate = false;
+            if (set.startsWith(QLatin1Char('!'))) {
+                negate = true;
+                set.remove(0, 1);
+            }
+            bool in = false;
+            const QChar ch = t.at(ti).toLower();
+            for (int k = 0; k < set.size(); ++k) {
+                if (k + 2 < set.size() && set.at(k + 1) == QLatin1Char('-')) {
+                    if (ch >= set.at(k).toLower() && ch <= set.at(k + 2).toLower())
+                        in = true;
+                    k += 2;
+                } else if (sameLetter(set.at(k), ch)) {
+                    in = true;
+                }
+            }
+            if (in == negate)
+                return false;
+            pi = close + 1;
+            ++ti;
+        } else {
+            if (!sameLetter(c, t.at(ti)))
+                return false;
+            ++pi;
+            ++ti;
+        }
+    }
+    return ti == t.size();
+}
+
+}  // namespace
+
+int jetCompare(const QString &a, const QString &b)
+{
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    return compareUtf8(reinterpret_cast<const unsigned char *>(ua.constData()), ua.size(),
+                       reinterpret_cast<const unsigned char *>(ub.constData()), ub.size());
+}
+
+double jetVal(const QString &text)
+{
+    // Blanks, tabs and line feeds are passed over anywhere in the number.
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            s += c;
+    int i = 0;
+    const int n = s.size();
+    QString num;
+    if (i < n && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
+        num += s.at(i++);
+    bool digits = false;
+    while (i < n && s.at(i).isDigit() && s.at(i).unicode() < 128) {
+        num += s.at(i++);
+        digits = true;
+    }
+    if (i < n && s.at(i) == QLatin1Char('.')) {
+        num += s.at(i++);
+        while (i < n && s.at(i).isDigit() && s.at(i).unicode() < 128) {
+            num += s.at(i++);
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (i < n && (s.at(i) == QLatin1Char('e') || s.at(i) == QLatin1Char('E') || s.at(i) == QLatin1Char('d')
+                  || s.at(i) == QLatin1Char('D'))) {
+        QString exp = QStringLiteral("e");
+        int j = i + 1;
+        if (j < n && (s.at(j) == QLatin1Char('-') || s.at(j) == QLatin1Char('+')))
+            exp += s.at(j++);
+        bool expDigits = false;
+        while (j < n && s.at(j).isDigit() && s.at(j).unicode() < 128) {
+            exp += s.at(j++);
+            expDigits = true;
+        }
+        if (expDigits)
+            num += exp;
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+bool jetLike(const QString &pattern, const QString &text)
+{
+    return matchFrom(pattern, 0, text, 0);
+}
+
+bool registerJetFunctions(sqlite3 *db)
+{
+    struct Fn {
+        const char *name;
+        int args;
+        void (*fn)(sqlite3_context *, int, sqlite3_value **);
+    };
+    static const Fn fns[] = {
+        {"jet_isnull", 1, fnIsNull}, {"jet_val", 1, fnVal},       {"jet_len", 1, fnLen},
+        {"jet_mid", 2, fnMid},       {"jet_mid", 3, fnMid},       {"jet_left", 2, fnLeft},
+        {"jet_right", 2, fnRight},   {"jet_ucase", 1, fnUcase},   {"jet_lcase", 1, fnLcase},
+        {"jet_format", 1, fnFormat}, {"jet_format", 2, fnFormat}, {"jet_nz", 1, fnNz},
+        {"jet_nz", 2, fnNz},         {"jet_cint", 1, fnCint},     {"jet_clng", 1, fnCint},
+        {"jet_cdbl", 1, fnCdbl},     {"jet_csng", 1, fnCdbl},     {"jet_cstr", 1, fnCstr},
+        {"jet_int", 1, fnInt},       {"jet_fix", 1, fnFix},       {"jet_str", 1, fnStr},
+        {"jet_space", 1, fnSpace},   {"jet_instr", 2, fnInstr},   {"jet_instr", 3, fnInstr},
+        {"like", 2, fnLike},         {"like", 3, fnLike},
+    };
+    bool ok = sqlite3_create_collation(db, "JET", SQLITE_UTF8, nullptr, jetCollation) == SQLITE_OK;
+    for (const Fn &f : fns)
+        ok = sqlite3_create_function(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.fn,
+                                     nullptr, nullptr) == SQLITE_OK && ok;
+    return ok;
+}
+
+}  // namespace store

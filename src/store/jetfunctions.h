@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace store {
+
+// Registers the JET collation and the engine's functions (isnull, val, len, mid, left, right, ucase,
+// lcase, format, nz, cint, clng, cdbl, csng, cstr, int, fix, str, space, instr, and LIKE with the
+// engine's wildcards) on one SQLite connection. Returns false when SQLite refused one.
+bool registerJetFunctions(sqlite3 *db);
+
+// The JET text order: case-insensitive, accents significant, accented letters sorted with their base
+// letter. Negative, zero or positive like strcmp.
+int jetCompare(const QString &a, const QString &b);
+
+// VB's Val(): the number at the start of a text (blanks skipped, "." as the decimal point), 0 when none.
+double jetVal(const QString &text);
+
+// The engine's LIKE: "*" or "%" any run, "?" or "_" one character, "#" one digit, "[a-z]" and
+// "[!x]" classes; case-insensitive, accents significant.
+bool jetLike(const QString &pattern, const QString &text);
+
+}  // namespace store

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace store {
+
+// Database engine error numbers the rest of the program tests for.
+namespace jet {
+constexpr int FileNotFound = 3024;       // the file does not exist
+constexpr int CannotOpen = 3051;         // no permission, or opened exclusively
+constexpr int InvalidPath = 3044;        // the folder does not exist
+constexpr int DuplicateKey = 3022;       // a unique index or key would be duplicated
+constexpr int MissingTable = 3011;       // no such table or query
+constexpr int TableExists = 3010;        // the table already exists
+constexpr int MissingItem = 3265;        // no such field (column) in the collection
+constexpr int FieldExists = 3380;        // the field already exists in the table
+constexpr int NoCurrentRecord = 3021;    // the recordset has no current row
+constexpr int Locked = 3260;             // locked by another user
+constexpr int CouldNotUpdateLocked = 3218; // could not update: currently locked
+constexpr int Damaged = 3049;            // damaged file, needs repair
+constexpr int UnrecognizedFormat = 3343; // not a database of this engine
+constexpr int ReadOnly = 3027;           // the database or object is read-only
+constexpr int DiskError = 3043;          // disk or network error
+constexpr int DiskFull = 3035;           // resources exceeded
+constexpr int Syntax = 3075;             // syntax error in an expression
+constexpr int NullNotAllowed = 3314;     // the field cannot contain Null
+constexpr int TypeMismatch = 3464;       // data type mismatch
+constexpr int UpdateNotEnabled = 3251;   // operation not supported by this recordset
+constexpr int Other = 3000;              // anything else
+}  // namespace jet
+
+// A failed database operation, carrying the engine error number and its description.
+class StoreError : public std::runtime_error {
+public:
+    StoreError(int number, const QString &description);
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+
+private:
+    int m_number;
+    QString m_description;
+};
+
+// Maps an SQLite result code and message onto the engine error numbers above.
+int jetNumberFor(int sqliteExtendedCode, const QString &sqliteMessage);
+
+// The standard description of an engine error number ("Could not find file 'x'.").
+QString jetDescription(int number, const QString &object = QString());
+
+}  // namespace store

@@ -1,0 +1,126 @@
+#include "support/fixture.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <stdexcept>
+
+#include "common/paths.h"
+#include "store/database.h"
+
+namespace testsupport {
+
+namespace {
+
+const char *const ApparatusColumns[] = {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans"};
+
+// A mark as text "00.000" from thousandths.
+QString markText(int thousandths)
+{
+    if (thousandths == 0)
+        return QStringLiteral("0");
+    return QStringLiteral("%1.%2").arg(thousandths / 1000, 2, 10, QLatin1Char('0')).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString shortText(int thousandths)
+{
+    if (thousandths == 0)
+        return QStringLiteral("0");
+    return QStringLiteral("%1.%2").arg(thousandths / 1000).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString allAroundText(int thousandths)
+{
+    return QStringLiteral("%1.%2").arg(thousandths / 1000, 3, 10, QLatin1Char(' ')).arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString templatePath()
+{
+    return common::Paths::shippedFolder() + QStringLiteral("/RG/Gim~¬.mdb");
+}
+
+QString fixtureCategory(int i, const FixtureSpec &spec)
+{
+    if (i == 0 && spec.apostrophes)
+        return QStringLiteral("Aleví d'Or");
+    return QStringLiteral("Categoria %1").arg(i + 1);
+}
+
+QString fixtureClub(int i, const FixtureSpec &spec)
+{
+    if (i == 0 && spec.apostrophes)
+        return QStringLiteral("L'Hospitalet");
+    return QStringLiteral("Club %1").arg(i + 1);
+}
+
+void buildCompetition(const QString &path, const FixtureSpec &spec)
+{
+    QFile::remove(path);
+    if (!QFile::copy(templatePath(), path))
+        throw std::runtime_error("cannot copy the competition template");
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    QRandomGenerator rng(spec.seed);
+    store::Database db = store::Database::open(path);
+    store::Transaction tx(db);
+    const QString insertGim = QStringLiteral(
+        "INSERT INTO gim (Dorsal, Cognoms, Licencia, Categoria, Club, Fed, Grup, Conjunt, NoEquip, "
+        "Corda, Aro, Pilota, Masses, Cinta, Mans, Total) VALUES (?, ?, ?, ?, ?, ?, '(Cap)', ?, false, ?, ?, ?, ?, ?, ?, ?)");
+    const QString insertRot = QStringLiteral(
+        "INSERT INTO Rot (Num, Aparell, Nom, Club, Categoria, Grup, Conjunt, Subdivisio, Rotacio, OrdrePas, "
+        "D1, D2, D3, D4, E1, E2, E3, E4, E5, E6, TOTALD, TOTALD1, TOTALD2, TOTALA, TOTALE, PANAL, TOTAL, Control, NumCon, NoPuntuar) "
+        "VALUES (?, ?, ?, ?, ?, '(Cap)', ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, false)");
+    static const int GroupApparatus[] = {3, 5, 1, 2, 4, 6};
+    const int total = spec.individuals + spec.groups;
+    int order = 0;
+    int numCon = 0;
+    for (int p = 0; p < total; ++p) {
+        const bool group = p >= spec.individuals;
+        const int dorsal = 10 + p;
+        const int cat = p % qMax(1, spec.categories);
+        const int club = (p / qMax(1, spec.categories)) % qMax(1, spec.clubs);
+        const QString name = group ? QStringLiteral("CONJUNT %1").arg(p) : QStringLiteral("GIMNASTA %1, Nom").arg(p);
+        QVariant apparatusMarks[6];
+        int sum = 0;
+        bool any = false;
+        const int count = group ? spec.apparatusPerGroup : spec.apparatusPerIndividual;
+        for (int k = 0; k < count; ++k) {
+            const int apparatus = group ? GroupApparatus[k] : k + 1;
+            ++order;
+            const bool marked = spec.withMarks && rng.generateDouble() < spec.markedShare;
+            QVariantList v{dorsal, apparatus, name, fixtureClub(club, spec), fixtureCategory(cat, spec), group,
+                           apparatus, order};
+            if (marked) {
+                const int d1 = 3000 + static_cast<int>(rng.bounded(5000));
+                const int d2 = 1000 + static_cast<int>(rng.bounded(3000));
+                const int e[4] = {7000 + static_cast<int>(rng.bounded(2500)), 7000 + static_cast<int>(rng.bounded(2500)),
+                                  7000 + static_cast<int>(rng.bounded(2500)), 7000 + static_cast<int>(rng.bounded(2500))};
+                // Ties happen often enough to exercise the tie-breaks.
+                const int totalD = (d1 + d2) / 50 * 50;
+                const int totalE = (e[0] + e[1] + e[2] + e[3]) / 4 / 50 * 50;
+                const int final = totalD + totalE;
+                v << markText(d1) << markText(d2) << QVariant() << QVariant() << markText(e[0]) << markText(e[1])
+                  << markText(e[2]) << markText(e[3]) << markText(e[0]) << markText(e[1]) << shortText(totalD)
+                  << shortText(d1) << shortText(d2) << QStringLiteral("0") << shortText(totalE) << QStringLiteral("0")
+                  << markText(final) << 1 << ++numCon;
+                apparatusMarks[apparatus - 1] = markText(final);
+                sum += final;
+                any = true;
+            } else {
+                for (int k2 = 0; k2 < 17; ++k2)
+                    v << QVariant();
+                v << 0 << QVariant();
+            }
+            db.execute(insertRot, v);
+        }
+        QVariantList g{dorsal, name, 100000 + p, fixtureCategory(cat, spec), fixtureClub(club, spec), QStringLiteral("FED"), group};
+        for (const QVariant &m : apparatusMarks)
+            g << m;
+        g << (any ? QVariant(allAroundText(sum)) : QVariant());
+        db.execute(insertGim, g);
+    }
+    tx.commit();
+    Q_UNUSED(ApparatusColumns);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// What a fixture competition holds. Everything is derived from the seed, so the same spec gives
+// the same file.
+struct FixtureSpec {
+    int individuals = 60;
+    int groups = 0;             // group participants (gim.Conjunt true), spread over the categories
+    int categories = 3;         // "Categoria 1" ... (the first category name holds an apostrophe when apostrophes is set)
+    int clubs = 6;              // "Club 1" ... (the first club is "L'Hospitalet" when apostrophes is set)
+    int apparatusPerIndividual = 4;  // apparatus 1..n for individuals (1..6)
+    int apparatusPerGroup = 2;       // apparatus 3 and 5 for groups by default (first n of {3, 5, 1, 2, 4, 6})
+    bool withMarks = true;      // exercises accepted with marks, gim marks and Total written
+    double markedShare = 1.0;   // share of exercises that are accepted (the rest have no marks)
+    bool apostrophes = true;
+    unsigned seed = 1;
+};
+
+// Path of the shipped competition template.
+QString templatePath();
+
+// Creates a competition file at path as a copy of the template, with participants in gim (bibs
+// from 10), one Rot row per participant and apparatus with an order of passage (subdivision 1,
+// rotations by apparatus), and, when asked, accepted exercises with judges' marks, totals, the
+// register number, the apparatus marks in gim and the all-around in gim.Total.
+void buildCompetition(const QString &path, const FixtureSpec &spec = FixtureSpec());
+
+// The names the fixture uses.
+QString fixtureCategory(int i, const FixtureSpec &spec);  // i from 0
+QString fixtureClub(int i, const FixtureSpec &spec);      // i from 0
+
+}  // namespace testsupport

@@ -1,0 +1,36 @@
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include "common/paths.h"
+
+namespace testsupport {
+
+TestEnv::TestEnv(bool seed)
+{
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
+    common::Paths::setDataRoot(m_dir.path() + QStringLiteral("/data"));
+    QDir().mkpath(common::Paths::programFolder());
+    if (seed)
+        common::Paths::seedProgramFolder();
+}
+
+QString TestEnv::programFolder() const
+{
+    return common::Paths::programFolder();
+}
+
+QString TestEnv::path(const QString &name) const
+{
+    return m_dir.path() + QLatin1Char('/') + name;
+}
+
+void TestEnv::clearSettings()
+{
+    QSettings s(QStringLiteral("Torvel"), QStringLiteral("RG"));
+    s.clear();
+}
+
+}  // namespace testsupport
