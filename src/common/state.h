@@ -56,6 +56,22 @@ inline int NumFilesRanquing = 0;
 // Results changed since the last ranking pass.
 inline int ResultatsCanviats = 0;
 
+// Selection helpers: the extra condition that ends every selection filter (set by the caller before
+// ConstruirSeleccio), whether the last selection named a group of categories, and the kind of
+// participants of the open file (1 only individuals, 2 only groups, 0 both or none).
+inline common::CondicioSeleccio CondicioFiltre;
+inline bool EsGrupCategories = false;
+inline int TipusParticipants = 0;
+
+// Ranking passes: set by the ranking engines before they call a tie-break.
+inline bool PassadaConjunts = false;   // true during the groups' pass
+inline QString CategoriaRanquing;      // the category ranked, or the whole-competition marker
+inline QString ColumnaAparell;         // score column of the step ("Corda" ... "Total")
+inline QString ColumnaRang;            // its rank column ("RanCor" ... "RanTot")
+inline QString ValorEmpat;             // the tied score text
+inline int RangEmpat = 0;              // the place the tied participants share
+inline int AparellActual = 0;          // step counter 1-7 of a ranking run, left at 7
+
 // Judges per apparatus (difficulty and execution), counted from the judges panel.
 inline int NumJutgesDCor = 0, NumJutgesECor = 0;
 inline int NumJutgesDAro = 0, NumJutgesEAro = 0;
