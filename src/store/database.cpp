@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <sqlite3.h>
 
@@ -484,8 +485,39 @@ Recordset Database::openRecordset(const QString &tableOrSql, const QVariantList 
 
 void Database::selectInto(const QString &table, const QString &selectSql, const QVariantList &params)
 {
-    // The new table takes the declared types of the source columns, so text columns keep the
-    // JET collation and marks stay text.
+    // "SELECT * FROM t ..." copies t's own definition (keys, defaults and automatic numbers
+    // included); otherwise the new table takes the declared types of the source columns, so text
+    // columns keep the JET collation and marks stay text.
+    static const QRegularExpression whole(QStringLiteral(R"(^\s*select\s+\*\s+from\s+(\[[^\]]+\]|[^\s,;()]+)\s*(where\b.*)?$)"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = whole.match(selectSql);
+    if (m.hasMatch()) {
+        QString source = m.captured(1);
+        if (source.startsWith(QLatin1Char('[')))
+            source = source.mid(1, source.size() - 2);
+        const QString definition = scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"), {source}).toString();
+        static const QRegularExpression head(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(\[[^\]]+\]|"[^"]+"|\S+?)\s*\()"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch h = head.match(definition);
+        if (h.hasMatch()) {
+            Transaction tx(*this);
+            sqlite3_stmt *create = nullptr;
+            const QByteArray createSql = (QStringLiteral("CREATE TABLE ") + quoteName(table) + QLatin1String(" (")
+                                          + definition.mid(h.capturedEnd())).toUtf8();
+            int rc = sqlite3_prepare_v2(m_handle, createSql.constData(), createSql.size(), &create, nullptr);
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_step(create);
+                sqlite3_finalize(create);
+            } else if (create) {
+                sqlite3_finalize(create);
+            }
+            if (rc != SQLITE_DONE && rc != SQLITE_OK)
+                raise(rc, QString::fromUtf8(createSql));
+            execute(QStringLiteral("INSERT INTO %1 %2").arg(quoteName(table), selectSql), params);
+            tx.commit();
+            return;
+        }
+    }
     bool cached = false;
     sqlite3_stmt *stmt = prepare(selectSql, &cached);
     QStringList defs;

@@ -188,6 +188,8 @@ private slots:
         // The copy keeps text columns as text with the same collation.
         QCOMPARE(db.scalar("select count(*) from Copia where Categoria = 'infantil'").toInt(), 1);
         QCOMPARE(db.scalar("select Total from Copia where Dorsal = 12").toString(), QStringLiteral("100.000"));
+        // ... and its key.
+        QVERIFY_THROWS_EXCEPTION(StoreError, db.execute("insert into Copia (Dorsal) values (12)"));
     }
 
     void recordsetEditing()

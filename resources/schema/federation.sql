@@ -1,0 +1,9 @@
+-- Federations, keyed by their abbreviation. The registry and the file of stock federations share
+-- this table: federations are imported from one into the other column by column by position.
+CREATE TABLE [Federacio] (
+  [selec] BOOLEAN NOT NULL DEFAULT 0,
+  [Federacio] TEXT COLLATE JET,
+  [abre] TEXT COLLATE JET UNIQUE,
+  [Logo] BLOB,
+  [Ter] TEXT COLLATE JET
+);

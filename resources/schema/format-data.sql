@@ -1,0 +1,3 @@
+-- A print-format file at the current schema version. The stock formats are added separately.
+
+INSERT INTO [Versio] ([Versio]) VALUES (8);

@@ -1,0 +1,1455 @@
+-- The print formats. Every report kind has a page table (the format's page items and its settings
+-- row) and a body table (the elements drawn once per record); FormatCap and FormatPeu hold the page
+-- headers and footers. Rows are copied between formats column by column by position, so every page
+-- table has the same columns in the same order (the tables of the rankings, the page headers and the
+-- registry lists add EsConsulta as sixth column) and every body table has the same columns too.
+-- IdAuto numbers the rows in the order they were added.
+
+CREATE TABLE [FormatCap] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatCap_Id] ON [FormatCap] ([Id]);
+
+CREATE TABLE [FormatPeu] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatPeu_Id] ON [FormatPeu] ([Id]);
+
+CREATE TABLE [FormatIndividual] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatIndividual_Id] ON [FormatIndividual] ([Id]);
+
+CREATE TABLE [CosIndividual] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosIndividual_Id] ON [CosIndividual] ([Id]);
+
+CREATE TABLE [FormatAparells] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatAparells_Id] ON [FormatAparells] ([Id]);
+
+CREATE TABLE [CosAparells] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosAparells_Id] ON [CosAparells] ([Id]);
+
+CREATE TABLE [FormatEquips] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatEquips_Id] ON [FormatEquips] ([Id]);
+
+CREATE TABLE [CosEquips] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosEquips_Id] ON [CosEquips] ([Id]);
+
+CREATE TABLE [FormatJutgesses] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatJutgesses_Id] ON [FormatJutgesses] ([Id]);
+
+CREATE TABLE [CosJutgesses] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosJutgesses_Id] ON [CosJutgesses] ([Id]);
+
+CREATE TABLE [FormatLlistatGim] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatLlistatGim_Id] ON [FormatLlistatGim] ([Id]);
+
+CREATE TABLE [CosLlistatGim] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosLlistatGim_Id] ON [CosLlistatGim] ([Id]);
+
+CREATE TABLE [FormatLlistatEquip] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatLlistatEquip_Id] ON [FormatLlistatEquip] ([Id]);
+
+CREATE TABLE [CosLlistatEquip] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosLlistatEquip_Id] ON [CosLlistatEquip] ([Id]);
+
+CREATE TABLE [FormatLlistatEntrena] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatLlistatEntrena_Id] ON [FormatLlistatEntrena] ([Id]);
+
+CREATE TABLE [CosLlistatEntrena] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosLlistatEntrena_Id] ON [CosLlistatEntrena] ([Id]);
+
+CREATE TABLE [FormatLlistatJut] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatLlistatJut_Id] ON [FormatLlistatJut] ([Id]);
+
+CREATE TABLE [CosLlistatJut] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosLlistatJut_Id] ON [CosLlistatJut] ([Id]);
+
+CREATE TABLE [FormatLlistatGrup] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatLlistatGrup_Id] ON [FormatLlistatGrup] ([Id]);
+
+CREATE TABLE [CosLlistatGrup] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosLlistatGrup_Id] ON [CosLlistatGrup] ([Id]);
+
+CREATE TABLE [FormatLlistatPenal] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatLlistatPenal_Id] ON [FormatLlistatPenal] ([Id]);
+
+CREATE TABLE [CosLlistatPenal] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosLlistatPenal_Id] ON [CosLlistatPenal] ([Id]);
+
+CREATE TABLE [FormatLlistatPas] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatLlistatPas_Id] ON [FormatLlistatPas] ([Id]);
+
+CREATE TABLE [CosLlistatPas] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosLlistatPas_Id] ON [CosLlistatPas] ([Id]);
+
+CREATE TABLE [FormatLlistatPaper] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatLlistatPaper_Id] ON [FormatLlistatPaper] ([Id]);
+
+CREATE TABLE [CosLlistatPaper] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosLlistatPaper_Id] ON [CosLlistatPaper] ([Id]);
+
+CREATE TABLE [FormatLlistatBaixes] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatLlistatBaixes_Id] ON [FormatLlistatBaixes] ([Id]);
+
+CREATE TABLE [CosLlistatBaixes] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosLlistatBaixes_Id] ON [CosLlistatBaixes] ([Id]);
+
+CREATE TABLE [FormatGeneralGim] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatGeneralGim_Id] ON [FormatGeneralGim] ([Id]);
+
+CREATE TABLE [CosGeneralGim] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosGeneralGim_Id] ON [CosGeneralGim] ([Id]);
+
+CREATE TABLE [FormatGeneralEquip] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatGeneralEquip_Id] ON [FormatGeneralEquip] ([Id]);
+
+CREATE TABLE [CosGeneralEquip] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosGeneralEquip_Id] ON [CosGeneralEquip] ([Id]);
+
+CREATE TABLE [FormatGeneralCateGim] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatGeneralCateGim_Id] ON [FormatGeneralCateGim] ([Id]);
+
+CREATE TABLE [CosGeneralCateGim] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosGeneralCateGim_Id] ON [CosGeneralCateGim] ([Id]);
+
+CREATE TABLE [FormatGeneralJutges] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatGeneralJutges_Id] ON [FormatGeneralJutges] ([Id]);
+
+CREATE TABLE [CosGeneralJutges] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosGeneralJutges_Id] ON [CosGeneralJutges] ([Id]);
+
+CREATE TABLE [FormatGeneralFed] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatGeneralFed_Id] ON [FormatGeneralFed] ([Id]);
+
+CREATE TABLE [CosGeneralFed] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosGeneralFed_Id] ON [CosGeneralFed] ([Id]);
+
+CREATE TABLE [FormatGeneralCateJut] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatGeneralCateJut_Id] ON [FormatGeneralCateJut] ([Id]);
+
+CREATE TABLE [CosGeneralCateJut] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosGeneralCateJut_Id] ON [CosGeneralCateJut] ([Id]);
+
+CREATE TABLE [FormatGeneralEntrena] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatGeneralEntrena_Id] ON [FormatGeneralEntrena] ([Id]);
+
+CREATE TABLE [CosGeneralEntrena] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosGeneralEntrena_Id] ON [CosGeneralEntrena] ([Id]);
+
+CREATE TABLE [FormatGeneralCateEnt] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [EsConsulta] INTEGER,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatGeneralCateEnt_Id] ON [FormatGeneralCateEnt] ([Id]);
+
+CREATE TABLE [CosGeneralCateEnt] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosGeneralCateEnt_Id] ON [CosGeneralCateEnt] ([Id]);
+
+-- The schedule report: its pair exists in the file but no report option selects it.
+
+CREATE TABLE [FormatTiming] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [Nom] TEXT COLLATE JET,
+  [PosicioPaper] TEXT COLLATE JET,
+  [Predeterminat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [FormatTiming_Id] ON [FormatTiming] ([Id]);
+
+CREATE TABLE [CosLlistatTiming] (
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT,
+  [Id] INTEGER,
+  [EsAgrupat] BOOLEAN NOT NULL DEFAULT 0,
+  [Tipus] TEXT COLLATE JET,
+  [NomCamp] TEXT COLLATE JET,
+  [Titol] TEXT COLLATE JET,
+  [LiniaInicial] REAL,
+  [ColumnaInicial] REAL,
+  [LiniaFinal] REAL,
+  [ColumnaFinal] REAL,
+  [TipusLletre] TEXT COLLATE JET,
+  [Temany] REAL,
+  [Aliniacio] INTEGER,
+  [Negreta] BOOLEAN NOT NULL DEFAULT 0,
+  [Cursiva] BOOLEAN NOT NULL DEFAULT 0,
+  [Subrellat] BOOLEAN NOT NULL DEFAULT 0,
+  [Multilinia] BOOLEAN NOT NULL DEFAULT 0,
+  [CFont1] INTEGER,
+  [CFons1] INTEGER,
+  [CFont2] INTEGER,
+  [CFons2] INTEGER,
+  [Sombrejat] BOOLEAN NOT NULL DEFAULT 0,
+  [GrosLinia] REAL,
+  [Imatge] TEXT COLLATE JET,
+  [TotalLinies] INTEGER
+);
+
+CREATE INDEX [CosLlistatTiming_Id] ON [CosLlistatTiming] ([Id]);
+
+-- The schema version of the file: one row.
+
+CREATE TABLE [Versio] (
+  [Versio] INTEGER
+);
