@@ -3,8 +3,14 @@
 
 add_library(torvel_qt INTERFACE)
 target_link_libraries(torvel_qt INTERFACE
-  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network Qt6::Multimedia Qt6::Test
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network Qt6::Multimedia
   SQLite::SQLite3)
+# Qt Test is taken without its per-folder build-directory definition, so that every library, test
+# and benchmark compiles with the same flags and shares one precompiled header.
+get_target_property(TORVEL_QTTEST_INCLUDES Qt6::Test INTERFACE_INCLUDE_DIRECTORIES)
+target_include_directories(torvel_qt INTERFACE ${TORVEL_QTTEST_INCLUDES})
+target_link_libraries(torvel_qt INTERFACE $<TARGET_FILE:Qt6::Test>)
+target_compile_definitions(torvel_qt INTERFACE QT_TESTLIB_LIB QT_TESTCASE_BUILDDIR="${CMAKE_BINARY_DIR}")
 target_include_directories(torvel_qt INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(torvel_qt INTERFACE -Wall -Wextra -Wno-unused-parameter)
 

@@ -1,5 +1,7 @@
 #include "common/apparatus.h"
 
+#include "common/messages.h"
+
 namespace common {
 
 QString apparatusColumn(int n)
@@ -24,6 +26,29 @@ QString apparatusHideKey(int n)
 {
     static const char *const names[] = {"OcultarCorda", "OcultarAro", "OcultarPilota", "OcultarMaces", "OcultarCinta", "OcultarMans"};
     return n >= 1 && n <= 6 ? QString::fromLatin1(names[n - 1]) : QString();
+}
+
+QString apparatusName(int n)
+{
+    return Missatge(apparatusMessage(n));
+}
+
+QString apparatusName(int n, int language)
+{
+    return Missatge(apparatusMessage(n), language);
+}
+
+int apparatusNumber(const QString &columnOrSuffix)
+{
+    for (int n = 1; n <= 7; ++n) {
+        if (columnOrSuffix.compare(apparatusSuffix(n), Qt::CaseInsensitive) == 0)
+            return n;
+        if (n <= 6 && columnOrSuffix.compare(apparatusColumn(n), Qt::CaseInsensitive) == 0)
+            return n;
+    }
+    if (columnOrSuffix.compare(QLatin1String("Total"), Qt::CaseInsensitive) == 0)
+        return 7;
+    return 0;
 }
 
 }  // namespace common

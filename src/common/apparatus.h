@@ -16,5 +16,16 @@ QString apparatusSuffix(int n);
 int apparatusMessage(int n);
 // Settings key that hides apparatus n on this computer: "OcultarCorda" ... ("OcultarMaces" for 4).
 QString apparatusHideKey(int n);
+// Name of apparatus n (1-6) in the current language / in a given language, from the message table
+// (throws MissingText while no language is set).
+QString apparatusName(int n);
+QString apparatusName(int n, int language);
+// Column of the competition window's participant list that shows apparatus n: n + 5 (1-6), and the
+// all-around column for 7.
+constexpr int ListColumnTotal = 12;
+constexpr int apparatusListColumn(int n) { return n >= 1 && n <= 7 ? n + 5 : -1; }
+// Apparatus number (1-6, 7 for "Tot"/"Total") of a gim mark column or a column suffix, compared
+// without regard to case; 0 when the name is neither.
+int apparatusNumber(const QString &columnOrSuffix);
 
 }  // namespace common

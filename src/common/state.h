@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 #include "common/filtreseleccio.h"
 
@@ -39,6 +40,7 @@ inline QString CodisOrdreGim = QStringLiteral("1");
 inline int ModeCopia = 0;
 inline int FederacioResultatsWeb = 0;
 inline QString IdentificadorInstallacio;  // begins every Id_Compe the program writes
+inline QString TextCap;                   // the none entry of lists in the current language
 
 // Selection over the participants.
 inline QString CategoriaSeleccio;
@@ -70,14 +72,50 @@ inline QString ColumnaAparell;         // score column of the step ("Corda" ... 
 inline QString ColumnaRang;            // its rank column ("RanCor" ... "RanTot")
 inline QString ValorEmpat;             // the tied score text
 inline int RangEmpat = 0;              // the place the tied participants share
+// Team tie-break rounds: QuedenEmpats is 0 when the round just run left a group still equal and -1
+// when it left none; the two lists hold the first place of each group still equal (filled
+// alternately by successive rounds), their last index kept as text ("-1" when empty);
+// NotesAparellsEmpat the six apparatus sums of the team being compared, sorted from the highest.
+inline int QuedenEmpats = 0;
+inline QVector<int> EmpatsPendents;
+inline QString UltimEmpatPendent = QStringLiteral("-1");
+inline QVector<int> EmpatsPendents2;
+inline QString UltimEmpatPendent2 = QStringLiteral("-1");
+inline QVector<double> NotesAparellsEmpat;
 inline int AparellActual = 0;          // step counter 1-7 of a ranking run, left at 7
 
-// Judges per apparatus (difficulty and execution), counted from the judges panel.
+// Judges per apparatus (difficulty and execution), counted from the judges panel; JutgesComptats is
+// 1 when the last count found at least one judge with a function code.
+inline int JutgesComptats = 0;
 inline int NumJutgesDCor = 0, NumJutgesECor = 0;
 inline int NumJutgesDAro = 0, NumJutgesEAro = 0;
 inline int NumJutgesDPil = 0, NumJutgesEPil = 0;
 inline int NumJutgesDMas = 0, NumJutgesEMas = 0;
 inline int NumJutgesDCin = 0, NumJutgesECin = 0;
 inline int NumJutgesDMan = 0, NumJutgesEMan = 0;
+
+// Object counts of one group exercise slot: the count of the slot's apparatus and "2" when the
+// exercise combines a second apparatus ("" when it does not); see RepartirObjectesConjunt.
+inline QString ObjectesConjunt;
+inline QString SegonAparellConjunt;
+
+// The competition window: the bib proposed for the next participant added to the list (10 for a
+// competition without participants, else the last bib + 1), the request left for its next
+// activation (1 open the exercise of the bib in the number box, 2 place the list on the column
+// the results check left, 0 none), the tasks-checklist item being acted on (1-25, 0 none), the
+// competition's web-service key, and the ORDER BY clause of the participant list.
+inline int SeguentDorsal = 10;
+inline int AnarAGimnasta = 0;
+inline int TascaActual = 0;
+inline QString ClauWebCompeticio;
+inline QString ClausulaOrdreGim = QStringLiteral("Cognoms asc");
+
+// Selection by criterion: the list column tested (0 none), the operator (0 "=", 1 "<>", 2 ">=",
+// 3 "<="), the value as typed or chosen, and 1 once the dialog closed with a criterion that the
+// competition window has not applied yet.
+inline int ColumnaCriteri = 0;
+inline int OperadorCriteri = 0;
+inline QString TextCriteri;
+inline int CriteriAplicat = 0;
 
 }  // namespace common::state

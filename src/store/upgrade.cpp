@@ -1,0 +1,599 @@
+#include "store/upgrade.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QVariant>
+#include <QtDebug>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "store/database.h"
+
+namespace store {
+
+namespace {
+
+// A file that lacks its version marker starts the ladder here. Every step skips the columns that
+// already exist, so passing the first steps again only adds what such an old file may lack.
+constexpr int VersioSenseMarca = 0;
+
+// Column types in the engine's words. A Boolean is never Null: existing rows read False.
+const char *const Boolean = "YESNO";
+const char *const Integer = "INTEGER";
+const char *const Long = "LONG";
+const char *const Single = "SINGLE";
+const char *const OleObject = "LONGBINARY";
+const char *const Text = "TEXT";
+
+struct NewColumn {
+    const char *table;
+    const char *name;
+    const char *type;
+};
+
+struct Value {
+    const char *column;
+    QVariant value;
+};
+
+// The step from version `from` to from + 1 of a file whose version lives in Dades.
+struct DadesStep {
+    int from;
+    std::vector<NewColumn> columns;
+    std::vector<Value> values;
+    std::vector<const char *> statements;  // run after the columns are added
+    bool idCompe = false;                  // writes Dades.Id_Compe
+};
+
+QString q(const char *name)
+{
+    return QLatin1Char('[') + QString::fromLatin1(name) + QLatin1Char(']');
+}
+
+QString q(const QString &name)
+{
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+// Adds a column unless the table already has it.
+void addColumnOnce(Database &db, const QString &table, const QString &column, const char *type)
+{
+    if (db.hasColumn(table, column))
+        return;
+    if (qstrcmp(type, Boolean) == 0)
+        db.addColumn(table, column, QStringLiteral("YESNO NOT NULL"), QStringLiteral("0"));
+    else
+        db.addColumn(table, column, QString::fromLatin1(type));
+}
+
+[[noreturn]] void failNoVersion(const QString &table)
+{
+    throw StoreError(jet::Other, QStringLiteral("The version stored in '%1' has no value.").arg(table));
+}
+
+// The version held in the first row of a table's Versio column. Throws when there is no row or
+// the value is Null.
+int readVersion(Database &db, const QString &table)
+{
+    Query row = db.query(QStringLiteral("SELECT [Versio] FROM %1").arg(q(table)));
+    if (!row.next())
+        throw StoreError(jet::NoCurrentRecord, jetDescription(jet::NoCurrentRecord));
+    const QVariant v = row.value(0);
+    if (v.isNull())
+        failNoVersion(table);
+    return v.toInt();
+}
+
+// Gives a table a Versio column when it has none.
+void ensureVersionColumn(Database &db, const QString &table)
+{
+    if (db.hasColumn(table, QStringLiteral("Versio")))
+        return;
+    Transaction tx(db);
+    db.addColumn(table, QStringLiteral("Versio"), QString::fromLatin1(Integer));
+    db.execute(QStringLiteral("UPDATE %1 SET [Versio] = ?").arg(q(table)), {VersioSenseMarca});
+    tx.commit();
+}
+
+// The ladder: a counter starts at the stored version; while it is at most lastFrom the step of
+// the version stored now is applied (none for a version without a step). applyStep returns false
+// when the run must end after its step.
+template <typename ReadVersion, typename ApplyStep>
+int runLadder(int lastFrom, ReadVersion readVersionNow, ApplyStep applyStep)
+{
+    int counter = readVersionNow();
+    while (counter <= lastFrom) {
+        if (!applyStep(readVersionNow()))
+            break;
+        ++counter;
+    }
+    return readVersionNow();
+}
+
+void applyDadesStep(Database &db, const DadesStep &step)
+{
+    Transaction tx(db);
+    for (const NewColumn &c : step.columns)
+        addColumnOnce(db, QString::fromLatin1(c.table), QString::fromLatin1(c.name), c.type);
+    for (const char *sql : step.statements)
+        db.execute(QString::fromLatin1(sql));
+    QStringList sets;
+    QVariantList params;
+    for (const Value &v : step.values) {
+        sets << q(v.column) + QStringLiteral(" = ?");
+        params << v.value;
+    }
+    if (step.idCompe) {
+        sets << QStringLiteral("[Id_Compe] = ?");
+        params << identitatCompeticio();
+    }
+    sets << QStringLiteral("[Versio] = ?");
+    params << step.from + 1;
+    db.execute(QStringLiteral("UPDATE [Dades] SET ") + sets.join(QStringLiteral(", ")), params);
+    tx.commit();
+}
+
+int runDadesLadder(const QString &path, const QString &connect, const std::vector<DadesStep> &steps)
+{
+    Database db = Database::open(path, connect);
+    ensureVersionColumn(db, QStringLiteral("Dades"));
+    const int lastFrom = steps.back().from;
+    return runLadder(
+        lastFrom, [&] { return readVersion(db, QStringLiteral("Dades")); },
+        [&](int version) {
+            for (const DadesStep &s : steps)
+                if (s.from == version)
+                    applyDadesStep(db, s);
+            return true;
+        });
+}
+
+const std::vector<DadesStep> &competitionSteps()
+{
+    static const std::vector<DadesStep> steps = {
+        {0, {{"Baixes", "Institucio", "TEXT(255)"}, {"Baixes", "NoEquip", Boolean}, {"Baixes", "Conjunt", Boolean}}, {}, {}},
+        {1, {{"Dades", "CombiApa", Integer}}, {}, {}},
+        {2, {{"gim", "Logo", OleObject}}, {}, {}},
+        {3, {{"gim", "Desempat", "TEXT(10)"}, {"gim", "RanEquip", "TEXT(6)"}}, {}, {}},
+        {4, {{"Dades", "Desempat", Boolean}}, {{"Desempat", false}}, {}},
+        {5,
+         {{"Dades", "Qualificacio", Boolean}, {"Dades", "QInd", Integer}, {"Dades", "QIndMax", Integer},
+          {"Dades", "QIndRes", Integer}, {"Dades", "QApa", Integer}, {"Dades", "QApaMax", Integer},
+          {"Dades", "QApaRes", Integer}, {"Dades", "QEquip", Integer}, {"Dades", "QConjun", Integer},
+          {"Dades", "QAgrupar", Boolean}, {"gim", "QCor", Integer}, {"gim", "QAro", Integer}, {"gim", "QPil", Integer},
+          {"gim", "QMas", Integer}, {"gim", "QCin", Integer}, {"gim", "QMan", Integer}, {"gim", "QTot", Integer},
+          {"gim", "QEquip", Integer}, {"gim", "QConjun", Integer}},
+         {{"Qualificacio", false}, {"QInd", 24}, {"QIndMax", 2}, {"QIndRes", 3}, {"QApa", 8}, {"QApaMax", 2},
+          {"QApaRes", 3}, {"QEquip", 8}, {"QConjun", 8}, {"QAgrupar", true}},
+         {}},
+        {6,
+         {{"Dades", "LogoFila", Single}, {"Dades", "LogoColumna", Single}, {"Dades", "LogoAlsada", Single},
+          {"Dades", "LogoAmplada", Single}, {"Dades", "MaxNotesEquip", Integer}},
+         {}, {}},
+        {7, {{"Rot", "E5", "TEXT(6)"}, {"Rot", "E6", "TEXT(6)"}}, {}, {}},
+        {8,
+         {{"AparellsConjunts", "TotCor", Single}, {"AparellsConjunts", "TotAro", Single},
+          {"AparellsConjunts", "TotPil", Single}, {"AparellsConjunts", "TotMas", Single},
+          {"AparellsConjunts", "TotCin", Single}, {"AparellsConjunts", "TotMan", Single}},
+         {},
+         {"Update AparellsConjunts set TotCor=5;", "Update AparellsConjunts set TotAro=5;",
+          "Update AparellsConjunts set TotPil=5;", "Update AparellsConjunts set TotMas=5;",
+          "Update AparellsConjunts set TotCin=5;", "Update AparellsConjunts set TotMan=5;"}},
+        {9, {{"Dades", "SelNotesEquips", Boolean}, {"Dades", "NumNotesEquips", Integer}},
+         {{"SelNotesEquips", false}, {"NumNotesEquips", 10}}, {}},
+        {10, {{"Dades", "Id_Compe", Text}}, {}, {}, true},
+        {11, {{"Dades", "Clau", Text}}, {}, {}},
+        {12, {{"Dades", "XarxaMobil", Single}}, {{"XarxaMobil", 0}}, {}},
+        {13, {{"Rot", "NoPuntuar", Boolean}}, {}, {}},
+        {14, {{"Dades", "SelNotesIndividual", Boolean}, {"Dades", "NumNotesIndividual", Integer}},
+         {{"SelNotesIndividual", false}, {"NumNotesIndividual", 3}}, {}},
+        {15, {{"Dades", "MaximNotaD", Text}}, {{"MaximNotaD", QStringLiteral("10")}}, {}},
+        {16, {{"Dades", "NotaMaximaD", Single}, {"Dades", "NotaMaximaE", Single}, {"Dades", "NotaMaximaA", Single}},
+         {{"NotaMaximaD", 10}, {"NotaMaximaE", 10}, {"NotaMaximaA", 10}}, {}},
+        {17, {{"Rot", "TOTALEA", "TEXT(6)"}, {"Rot", "TOTALET", "TEXT(6)"}}, {}, {}},
+        {18, {{"Dades", "NotaEDeduccio", Boolean}}, {{"NotaEDeduccio", false}}, {}},
+        {19, {{"gim", "free1", Text}, {"gim", "free2", Text}, {"gim", "free3", Text}}, {}, {}},
+    };
+    return steps;
+}
+
+const std::vector<DadesStep> &querySteps()
+{
+    static const std::vector<DadesStep> steps = {
+        {0,
+         {{"Gim", "Conjunt", Boolean}, {"Notes", "Conjunt", Boolean}, {"Dades", "LogoFila", Single},
+          {"Dades", "LogoColumna", Single}, {"Dades", "LogoAlsada", Single}, {"Dades", "LogoAmplada", Single},
+          {"Dades", "MaxNotesEquip", Integer}, {"Dades", "Desempat", Boolean}},
+         {{"Desempat", false}},
+         {}},
+        {1,
+         {{"Dades", "SelNotesIndividual", Boolean}, {"Dades", "NumNotesIndividual", Integer},
+          {"Dades", "SelNotesEquips", Boolean}, {"Dades", "NumNotesEquips", Integer}},
+         {{"SelNotesIndividual", false}, {"NumNotesIndividual", 3}, {"SelNotesEquips", false}, {"NumNotesEquips", 10}},
+         {}},
+    };
+    return steps;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copying rows between files with the same tables.
+
+// Copies the current row of source into table of db, matching columns by name. skipFirst leaves
+// out the target's first column (the automatic counter, which the new row receives afresh; when
+// the table was made by "Select ... into" the counter is a plain number and gets the next one).
+class RowCopier {
+public:
+    RowCopier(Database &db, const QString &table, const Query &source, bool skipFirst) : m_db(db), m_table(table)
+    {
+        const QList<ColumnInfo> target = db.columns(table);
+        QStringList names;
+        QStringList marks;
+        for (int t = 0; t < target.size(); ++t) {
+            if (skipFirst && t == 0) {
+                const bool counter = target[0].primaryKey && target[0].type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+                if (!counter) {
+                    m_counter = target[0].name;
+                    names << q(m_counter);
+                    marks << QStringLiteral("?");
+                }
+                continue;
+            }
+            for (int s = skipFirst ? 1 : 0; s < source.columnCount(); ++s) {
+                if (source.columnName(s).compare(target[t].name, Qt::CaseInsensitive) == 0) {
+                    names << q(target[t].name);
+                    marks << QStringLiteral("?");
+                    m_sourceIndex << s;
+                    break;
+                }
+            }
+        }
+        m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(q(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+
+    void copy(const Query &source)
+    {
+        QVariantList values;
+        if (!m_counter.isEmpty())
+            values << m_db.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(q(m_counter), q(m_table)));
+        for (int s : std::as_const(m_sourceIndex))
+            values << source.value(s);
+        m_db.execute(m_sql, values);
+    }
+
+private:
+    Database &m_db;
+    QString m_table;
+    QString m_counter;
+    QList<int> m_sourceIndex;
+    QString m_sql;
+};
+
+// Adds the stock set's rows of a table, highest Id first, each with a new counter.
+void addStockRows(Database &db, Database &stock, const QString &table)
+{
+    Query rows = stock.query(QStringLiteral("Select * from %1 order by id desc, idauto desc;").arg(q(table)));
+    std::optional<RowCopier> copier;
+    while (rows.next()) {
+        if (!copier)
+            copier.emplace(db, table, rows, true);
+        copier->copy(rows);
+    }
+}
+
+// Refreshes the stock formats (Id below 10) of a table from the stock set; the user's stay.
+void refreshTable(Database &db, Database &stock, const QString &table, const QStringList &removedTitles = {})
+{
+    db.execute(QStringLiteral("Delete * from %1 where id < 10;").arg(q(table)));
+    for (const QString &title : removedTitles)
+        db.execute(QStringLiteral("Delete * from %1 where Titol = ?;").arg(q(table)), {title});
+    addStockRows(db, stock, table);
+}
+
+// ---------------------------------------------------------------------------------------------
+// format.mdb
+
+const char *const ReportKinds[] = {
+    "Aparells",      "Equips",        "GeneralCateEnt", "GeneralCateGim", "GeneralCateJut", "GeneralEntrena",
+    "GeneralEquip",  "GeneralFed",    "GeneralGim",     "GeneralJutges",  "Individual",     "Jutgesses",
+    "LlistatBaixes", "LlistatEntrena", "LlistatEquip",  "LlistatGim",     "LlistatGrup",    "LlistatJut",
+    "LlistatPaper",  "LlistatPas",    "LlistatPenal",
+};
+
+bool isFormatTable(const QString &name)
+{
+    return name.startsWith(QLatin1String("Format"), Qt::CaseInsensitive)
+        || name.startsWith(QLatin1String("Cos"), Qt::CaseInsensitive);
+}
+
+// The page items that the page header and footer tables take over, in the language idioma.
+QStringList pageItemTitles(int idioma)
+{
+    using common::Missatge;
+    return {
+        QStringLiteral("Torvel.jpg"),
+        Missatge(109, idioma).toUpper() + QLatin1Char(' ') + Missatge(63, idioma).toUpper(),
+        Missatge(109, idioma).toUpper() + QLatin1Char(' ') + Missatge(64, idioma).toUpper(),
+        Missatge(683, idioma),
+        Missatge(682, idioma),
+        Missatge(692, idioma),
+        Missatge(693, idioma),
+        Missatge(694, idioma),
+        Missatge(63, idioma),
+        Missatge(562, idioma) + QLatin1Char(' ') + Missatge(64, idioma),
+    };
+}
+
+Database openStockSet(const QString &stockSet, const QString &connect)
+{
+    return Database::open(stockSet, connect);
+}
+
+void refreshTables(Database &db, const QString &stockSet, const QString &connect, const QStringList &tables)
+{
+    Database stock = openStockSet(stockSet, connect);
+    for (const QString &t : tables)
+        refreshTable(db, stock, t);
+}
+
+// Replaces format.mdb by the stock set, keeping the user's formats (Id 10 and above) of every
+// format table the stock set also has. The new file is built under a temporary name and moved
+// over the old one only when complete. Returns the version of the new file.
+int replaceFormatFile(Database &db, const QString &path, const QString &stockSet, const QString &connect)
+{
+    if (!QFile::exists(stockSet))
+        throw StoreError(jet::FileNotFound, jetDescription(jet::FileNotFound, stockSet));
+    const QString building = path + QStringLiteral(".new");
+    QFile::remove(building);
+    if (!QFile::copy(stockSet, building))
+        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, building));
+    QFile::setPermissions(building, QFile::permissions(building) | QFileDevice::WriteOwner);
+    int version = 0;
+    try {
+        Database fresh = Database::open(building, connect);
+        Transaction tx(fresh);
+        for (const QString &table : db.tableNames()) {
+            if (!isFormatTable(table) || !fresh.hasTable(table) || !db.hasColumn(table, QStringLiteral("Id")))
+                continue;
+            Query rows = db.query(QStringLiteral("Select * from %1 where Id >= 10 order by IdAuto;").arg(q(table)));
+            std::optional<RowCopier> copier;
+            while (rows.next()) {
+                if (!copier)
+                    copier.emplace(fresh, table, rows, true);
+                copier->copy(rows);
+            }
+        }
+        tx.commit();
+        version = readVersion(fresh, QStringLiteral("Versio"));
+        fresh.close();
+    } catch (...) {
+        QFile::remove(building);
+        throw;
+    }
+    db.close();
+    // rename() replaces the target in one step: the folder never lacks the file.
+    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(building);
+        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
+    }
+    return version;
+}
+
+void setFormatVersion(Database &db, int version)
+{
+    db.execute(QStringLiteral("UPDATE [Versio] SET [Versio] = ?"), {version});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+QString identitatCompeticio(const QDateTime &when)
+{
+    const QLocale locale = QLocale::system();
+    // The system's time format without the time zone, which the clock of the original desktop
+    // never showed.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*(?<![A-Za-z'])t+(?![A-Za-z'])"));
+    timeFormat.remove(zone);
+    return common::state::IdentificadorInstallacio + QLatin1Char(' ')
+        + locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(when.time(), timeFormat.trimmed());
+}
+
+int ActualitzarVersioCompeticio(const QString &path, const QString &connect)
+{
+    return runDadesLadder(path, connect, competitionSteps());
+}
+
+int ActualitzarVersioConsulta(const QString &path, const QString &connect)
+{
+    return runDadesLadder(path, connect, querySteps());
+}
+
+int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect)
+{
+    const QString profile = QStringLiteral("El Meu Equip");
+    Database db = Database::open(path, connect);
+    ensureVersionColumn(db, profile);
+    return runLadder(
+        VersioGeneral - 1, [&] { return readVersion(db, profile); },
+        [&](int version) {
+            if (version < 0 || version >= VersioGeneral)
+                return true;
+            Transaction tx(db);
+            switch (version) {
+            case 0:
+                addColumnOnce(db, QStringLiteral("Federacio"), QStringLiteral("Logo"), OleObject);
+                break;
+            case 1:
+                addColumnOnce(db, QStringLiteral("Federacio"), QStringLiteral("Ter"), "TEXT(4)");
+                break;
+            case 2: {
+                // Federations of the stock file whose abbreviation the registry lacks, by name.
+                Database stock = Database::open(newGener, connect);
+                Query rows = stock.query(QStringLiteral("Select * from Federacio order by Federacio;"));
+                int abre = -1;
+                for (int i = 0; i < rows.columnCount(); ++i)
+                    if (rows.columnName(i).compare(QLatin1String("abre"), Qt::CaseInsensitive) == 0)
+                        abre = i;
+                if (abre < 0)
+                    throw StoreError(jet::MissingItem, jetDescription(jet::MissingItem, QStringLiteral("abre")));
+                std::optional<RowCopier> copier;
+                while (rows.next()) {
+                    const QVariant code = rows.value(abre);
+                    if (code.isNull() || code.toString().isEmpty())
+                        continue;
+                    if (db.scalar(QStringLiteral("Select count(*) from Federacio where [abre] = ?"), {code}).toInt() > 0)
+                        continue;
+                    if (!copier)
+                        copier.emplace(db, QStringLiteral("Federacio"), rows, false);
+                    copier->copy(rows);
+                }
+                break;
+            }
+            case 3:
+                for (const char *c : {"LogoFila", "LogoColumna", "LogoAlsada", "LogoAmplada"})
+                    addColumnOnce(db, profile, QString::fromLatin1(c), Single);
+                break;
+            case 4:
+                for (const char *suffix : {"Cor", "Aro", "Pil", "Mas", "Cin", "Man"}) {
+                    const QString column = QStringLiteral("Tot") + QString::fromLatin1(suffix);
+                    addColumnOnce(db, QStringLiteral("Categoria"), column, Single);
+                    db.execute(QStringLiteral("Update Categoria set %1=5;").arg(column));
+                }
+                break;
+            }
+            db.execute(QStringLiteral("UPDATE [El Meu Equip] SET [Versio] = ?"), {version + 1});
+            tx.commit();
+            return true;
+        });
+}
+
+int ActualitzarVersioFormat(const QString &path, const QString &stockSet, int idioma, const QString &connect)
+{
+    Database db = Database::open(path, connect);
+    if (!db.hasTable(QStringLiteral("Versio"))) {
+        Transaction tx(db);
+        db.execute(QStringLiteral("CREATE TABLE [Versio] ([Versio] INTEGER)"));
+        db.execute(QStringLiteral("INSERT INTO [Versio] ([Versio]) VALUES (?)"), {VersioSenseMarca});
+        tx.commit();
+    }
+    int replacedVersion = -1;
+    const int reached = runLadder(
+        VersioFormat - 1,
+        [&] { return replacedVersion >= 0 ? replacedVersion : readVersion(db, QStringLiteral("Versio")); },
+        [&](int version) {
+            if (version < 0 || version >= VersioFormat)
+                return true;
+            if (version == 2) {
+                replacedVersion = replaceFormatFile(db, path, stockSet, connect);
+                return false;
+            }
+            Transaction tx(db);
+            switch (version) {
+            case 0:
+                for (const QString &table : db.tableNames())
+                    if (isFormatTable(table))
+                        for (const char *c : {"CFons1", "CFont1", "CFons2", "CFont2"})
+                            addColumnOnce(db, table, QString::fromLatin1(c), Long);
+                break;
+            case 1: {
+                QStringList tables;
+                for (const char *prefix : {"Format", "Cos"})
+                    for (const char *kind : ReportKinds)
+                        tables << QString::fromLatin1(prefix) + QString::fromLatin1(kind);
+                refreshTables(db, stockSet, connect, tables);
+                break;
+            }
+            case 3:
+                db.execute(QStringLiteral("UPDATE [CosLlistatPas] SET [ColumnaInicial] = [ColumnaInicial] - 2, "
+                                          "[LiniaFinal] = 12 WHERE [NomCamp] = ?"),
+                           {QStringLiteral("$Timing")});
+                break;
+            case 4: {
+                const QStringList titles = pageItemTitles(idioma);
+                Database stock = openStockSet(stockSet, connect);
+                const char *const tables[] = {
+                    "FormatAparells",     "FormatEquips",      "FormatIndividual",   "FormatJutgesses",
+                    "FormatLlistatBaixes", "FormatLlistatEntrena", "FormatLlistatEquip", "FormatLlistatGim",
+                    "FormatLlistatGrup",  "FormatLlistatJut",  "FormatLlistatPaper", "FormatLlistatPas",
+                    "FormatLlistatPenal", "FormatCap",         "FormatPeu",          "CosLlistatJut",
+                };
+                for (const char *t : tables) {
+                    const QString table = QString::fromLatin1(t);
+                    if (table == QLatin1String("FormatCap") || table == QLatin1String("FormatPeu")) {
+                        // The page headers and footers start as empty copies of a page table and
+                        // hold exactly the stock set's rows.
+                        const QString model = table == QLatin1String("FormatCap") ? QStringLiteral("FormatIndividual")
+                                                                                 : QStringLiteral("FormatLlistatBaixes");
+                        if (!db.hasTable(table))
+                            db.execute(QStringLiteral("Select * into %1 from %2").arg(q(table), q(model)));
+                        db.execute(QStringLiteral("Delete * from %1").arg(q(table)));
+                        addStockRows(db, stock, table);
+                    } else {
+                        refreshTable(db, stock, table, titles);
+                    }
+                }
+                break;
+            }
+            case 5:
+                refreshTables(db, stockSet, connect,
+                              {QStringLiteral("FormatAparells"), QStringLiteral("FormatIndividual"),
+                               QStringLiteral("CosLlistatJut"), QStringLiteral("CosAparells"),
+                               QStringLiteral("CosIndividual")});
+                break;
+            case 6:
+                refreshTables(db, stockSet, connect,
+                              {QStringLiteral("FormatAparells"), QStringLiteral("FormatEquips"),
+                               QStringLiteral("FormatIndividual"), QStringLiteral("FormatJutgesses"),
+                               QStringLiteral("CosAparells"), QStringLiteral("CosEquips"),
+                               QStringLiteral("CosIndividual"), QStringLiteral("CosJutgesses")});
+                break;
+            case 7:
+                refreshTables(db, stockSet, connect,
+                              {QStringLiteral("FormatAparells"), QStringLiteral("FormatIndividual"),
+                               QStringLiteral("FormatJutgesses"), QStringLiteral("CosAparells"),
+                               QStringLiteral("CosIndividual"), QStringLiteral("CosJutgesses")});
+                break;
+            }
+            setFormatVersion(db, version + 1);
+            tx.commit();
+            return true;
+        });
+    return reached;
+}
+
+bool ActualitzarVersio()
+{
+    using namespace common::state;
+    const QString where = NomBaseDades.isEmpty() ? QStringLiteral("General.mdb / format.mdb") : NomBaseDades;
+    try {
+        if (NomBaseDades.isEmpty()) {
+            const QString connect = QStringLiteral(";pwd=") + Contrasenya;
+            ActualitzarVersioGeneral(common::Paths::programFile(QStringLiteral("General.mdb")),
+                                     common::Paths::programFile(QStringLiteral("NewGener.mdb")), connect);
+            ActualitzarVersioFormat(common::Paths::programFile(QStringLiteral("format.mdb")),
+                                    common::Paths::programFile(QStringLiteral("NewFor%1.mdb").arg(Idioma)), Idioma,
+                                    connect);
+        } else if (ModeConsulta == 1) {
+            ActualitzarVersioConsulta(NomBaseDades, QStringLiteral(";pwd=") + ContrasenyaCompeticio);
+        } else {
+            ActualitzarVersioCompeticio(NomBaseDades, QStringLiteral(";pwd=") + ContrasenyaCompeticio);
+        }
+    } catch (const StoreError &e) {
+        qWarning().noquote() << "schema upgrade of" << where << "stopped:" << e.number() << e.description();
+        return false;
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "schema upgrade of" << where << "stopped:" << e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace store

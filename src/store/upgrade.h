@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The version ladders that bring database files made by earlier schemas up to the current one.
+// Each step adds the columns its version introduced, writes its defaults and raises the stored
+// version by one, all in one transaction, so a step either completes or leaves the file as it
+// was. A column that already exists is skipped, so a file whose step was cut short by an older
+// program can pass the step again. The steps completed keep their versions when a later one fails.
+namespace store {
+
+constexpr int VersioCompeticio = 20;  // competition files (Dades.Versio)
+constexpr int VersioConsulta = 2;     // query files (Dades.Versio)
+constexpr int VersioGeneral = 5;      // General.mdb (El Meu Equip.Versio)
+constexpr int VersioFormat = 8;       // format.mdb (Versio.Versio)
+
+// Upgrades by the program-wide state: with no file open (NomBaseDades "") General.mdb and then
+// format.mdb in the program folder (format.mdb only when General.mdb's ladder completed);
+// otherwise the open file NomBaseDades, as a query file when ModeConsulta is 1 and as a
+// competition file otherwise. Shows no message; returns false when a ladder stopped on a failure.
+bool ActualitzarVersio();
+
+// The ladders of one file, for an explicit path. Each returns the version the file holds at the
+// end and throws (StoreError, or MissingText for a text of the message table) on the failure that
+// ended the run. connect is the ";pwd=" text the file is opened with.
+//
+// A file without its version (no Dades.Versio column, no El Meu Equip.Versio column, no Versio
+// table in format.mdb) gets it, at 0, and passes every step: columns it already has are skipped.
+int ActualitzarVersioCompeticio(const QString &path, const QString &connect = QString());
+int ActualitzarVersioConsulta(const QString &path, const QString &connect = QString());
+// newGener: the file of stock federations imported by step 2 -> 3.
+int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect = QString());
+// stockSet: the stock formats of the language idioma (NewFor<idioma>.mdb); idioma also gives the
+// texts of the page items that step 4 -> 5 removes from the formats. Step 2 -> 3 replaces the file
+// by the stock set, keeping the user's formats (Id 10 and above): the new file is built beside the
+// old one and takes its place only when complete. That step ends the run.
+int ActualitzarVersioFormat(const QString &path, const QString &stockSet, int idioma,
+                            const QString &connect = QString());
+
+// The identity a competition receives at the federation web service: the installation identifier,
+// a blank, the date in the system's short date format, a blank and the time in the system's time
+// format.
+QString identitatCompeticio(const QDateTime &when = QDateTime::currentDateTime());
+
+}  // namespace store

@@ -1,0 +1,674 @@
+// The version ladders of competition, query, registry and print-format files. Old files are made
+// from the shipped ones by dropping the columns the ladder adds and lowering the stored version.
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+#include <QtTest>
+
+#include "common/paths.h"
+#include "common/state.h"
+#include "store/database.h"
+#include "store/upgrade.h"
+#include "support/testenv.h"
+
+using store::Database;
+
+namespace {
+
+struct Added {
+    int step;
+    const char *table;
+    const char *column;
+};
+
+// The columns each step of the competition ladder adds.
+const Added CompetitionColumns[] = {
+    {0, "Baixes", "Institucio"}, {0, "Baixes", "NoEquip"}, {0, "Baixes", "Conjunt"},
+    {1, "Dades", "CombiApa"},
+    {2, "gim", "Logo"},
+    {3, "gim", "Desempat"}, {3, "gim", "RanEquip"},
+    {4, "Dades", "Desempat"},
+    {5, "Dades", "Qualificacio"}, {5, "Dades", "QInd"}, {5, "Dades", "QIndMax"}, {5, "Dades", "QIndRes"},
+    {5, "Dades", "QApa"}, {5, "Dades", "QApaMax"}, {5, "Dades", "QApaRes"}, {5, "Dades", "QEquip"},
+    {5, "Dades", "QConjun"}, {5, "Dades", "QAgrupar"},
+    {5, "gim", "QCor"}, {5, "gim", "QAro"}, {5, "gim", "QPil"}, {5, "gim", "QMas"}, {5, "gim", "QCin"},
+    {5, "gim", "QMan"}, {5, "gim", "QTot"}, {5, "gim", "QEquip"}, {5, "gim", "QConjun"},
+    {6, "Dades", "LogoFila"}, {6, "Dades", "LogoColumna"}, {6, "Dades", "LogoAlsada"}, {6, "Dades", "LogoAmplada"},
+    {6, "Dades", "MaxNotesEquip"},
+    {7, "Rot", "E5"}, {7, "Rot", "E6"},
+    {8, "AparellsConjunts", "TotCor"}, {8, "AparellsConjunts", "TotAro"}, {8, "AparellsConjunts", "TotPil"},
+    {8, "AparellsConjunts", "TotMas"}, {8, "AparellsConjunts", "TotCin"}, {8, "AparellsConjunts", "TotMan"},
+    {9, "Dades", "SelNotesEquips"}, {9, "Dades", "NumNotesEquips"},
+    {10, "Dades", "Id_Compe"},
+    {11, "Dades", "Clau"},
+    {12, "Dades", "XarxaMobil"},
+    {13, "Rot", "NoPuntuar"},
+    {14, "Dades", "SelNotesIndividual"}, {14, "Dades", "NumNotesIndividual"},
+    {15, "Dades", "MaximNotaD"},
+    {16, "Dades", "NotaMaximaD"}, {16, "Dades", "NotaMaximaE"}, {16, "Dades", "NotaMaximaA"},
+    {17, "Rot", "TOTALEA"}, {17, "Rot", "TOTALET"},
+    {18, "Dades", "NotaEDeduccio"},
+    {19, "gim", "free1"}, {19, "gim", "free2"}, {19, "gim", "free3"},
+};
+
+struct Expected {
+    int step;
+    const char *column;
+    const char *value;  // as text
+};
+
+// The values the competition steps write into Dades.
+const Expected CompetitionValues[] = {
+    {4, "Desempat", "0"},
+    {5, "Qualificacio", "0"}, {5, "QInd", "24"}, {5, "QIndMax", "2"}, {5, "QIndRes", "3"}, {5, "QApa", "8"},
+    {5, "QApaMax", "2"}, {5, "QApaRes", "3"}, {5, "QEquip", "8"}, {5, "QConjun", "8"}, {5, "QAgrupar", "-1"},
+    {9, "SelNotesEquips", "0"}, {9, "NumNotesEquips", "10"},
+    {12, "XarxaMobil", "0"},
+    {14, "SelNotesIndividual", "0"}, {14, "NumNotesIndividual", "3"},
+    {15, "MaximNotaD", "10"},
+    {16, "NotaMaximaD", "10"}, {16, "NotaMaximaE", "10"}, {16, "NotaMaximaA", "10"},
+    {18, "NotaEDeduccio", "0"},
+};
+
+const char *const FormatColours[] = {"CFons1", "CFont1", "CFons2", "CFont2"};
+
+QString shippedFile(const QString &name)
+{
+    return common::Paths::shippedFolder() + QStringLiteral("/RG/") + name;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    QVERIFY2(QFile::copy(from, to), qPrintable(from));
+    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+}
+
+void dropColumn(Database &db, const QString &table, const QString &column)
+{
+    db.execute(QStringLiteral("ALTER TABLE [%1] DROP COLUMN [%2]").arg(table, column));
+}
+
+QString text(Database &db, const QString &sql, const QVariantList &params = {})
+{
+    const QVariant v = db.scalar(sql, params);
+    return v.isNull() ? QStringLiteral("<null>") : v.toString();
+}
+
+// A competition file at the given version: the template without the columns of that version's
+// step and the later ones, with a participant, an exercise, a withdrawal and a category row.
+void buildOldCompetition(const QString &path, int version)
+{
+    copyFile(shippedFile(QStringLiteral("Gim~¬.mdb")), path);
+    Database db = Database::open(path);
+    store::Transaction tx(db);
+    for (const Added &a : CompetitionColumns)
+        if (a.step >= version)
+            dropColumn(db, QString::fromLatin1(a.table), QString::fromLatin1(a.column));
+    db.execute(QStringLiteral("UPDATE Dades SET Versio = ?"), {version});
+    db.execute(QStringLiteral("INSERT INTO gim (Dorsal, Cognoms) VALUES (10, 'Anna')"));
+    db.execute(QStringLiteral("INSERT INTO Rot (Num, Aparell) VALUES (10, 1)"));
+    db.execute(QStringLiteral("INSERT INTO Baixes (Cognoms) VALUES ('Berta')"));
+    db.execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria) VALUES (?)"), {QStringLiteral("Aleví d'Or")});
+    db.execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria) VALUES ('Infantil')"));
+    tx.commit();
+}
+
+QSet<QString> lowerColumns(Database &db, const QString &table)
+{
+    QSet<QString> out;
+    for (const QString &c : db.columnNames(table))
+        out.insert(c.toLower());
+    return out;
+}
+
+// A query file at version 0: the query template without the columns of its ladder.
+void buildOldQuery(const QString &path)
+{
+    copyFile(shippedFile(QStringLiteral("Consulta.mdb")), path);
+    Database db = Database::open(path);
+    store::Transaction tx(db);
+    dropColumn(db, QStringLiteral("Gim"), QStringLiteral("Conjunt"));
+    dropColumn(db, QStringLiteral("Notes"), QStringLiteral("Conjunt"));
+    for (const char *c : {"LogoFila", "LogoColumna", "LogoAlsada", "LogoAmplada", "MaxNotesEquip", "Desempat",
+                          "SelNotesIndividual", "NumNotesIndividual", "SelNotesEquips", "NumNotesEquips"})
+        dropColumn(db, QStringLiteral("Dades"), QString::fromLatin1(c));
+    db.execute(QStringLiteral("UPDATE Dades SET Versio = 0"));
+    tx.commit();
+}
+
+// A registry at version 0 with one federation and one category of its own.
+void buildOldGeneral(const QString &path)
+{
+    copyFile(shippedFile(QStringLiteral("General.mdb")), path);
+    Database db = Database::open(path);
+    store::Transaction tx(db);
+    dropColumn(db, QStringLiteral("Federacio"), QStringLiteral("Logo"));
+    dropColumn(db, QStringLiteral("Federacio"), QStringLiteral("Ter"));
+    for (const char *c : {"LogoFila", "LogoColumna", "LogoAlsada", "LogoAmplada"})
+        dropColumn(db, QStringLiteral("El Meu Equip"), QString::fromLatin1(c));
+    for (const char *c : {"TotCor", "TotAro", "TotPil", "TotMas", "TotCin", "TotMan"})
+        dropColumn(db, QStringLiteral("Categoria"), QString::fromLatin1(c));
+    db.execute(QStringLiteral("UPDATE [El Meu Equip] SET Versio = 0"));
+    db.execute(QStringLiteral("INSERT INTO Federacio (selec, Federacio, abre) VALUES (0, 'Federació Espanyola', 'ESP')"));
+    db.execute(QStringLiteral("INSERT INTO Categoria (Categoria) VALUES ('Infantil')"));
+    tx.commit();
+}
+
+// The stock federations: two new ones (given out of name order), one already in the registry
+// under another letter case, and two without an abbreviation.
+void buildNewGener(const QString &path)
+{
+    copyFile(shippedFile(QStringLiteral("NewGener.mdb")), path);
+    Database db = Database::open(path);
+    const QString sql = QStringLiteral("INSERT INTO Federacio (selec, Federacio, abre, Ter) VALUES (0, ?, ?, ?)");
+    db.execute(sql, {QStringLiteral("Zeta"), QStringLiteral("ZZZ"), QStringLiteral("Z1")});
+    db.execute(sql, {QStringLiteral("Espanya"), QStringLiteral("esp"), QVariant()});
+    db.execute(sql, {QStringLiteral("Alfa"), QStringLiteral("AAA"), QStringLiteral("A1")});
+    db.execute(sql, {QStringLiteral("Sense codi"), QVariant(), QVariant()});
+    db.execute(sql, {QStringLiteral("Codi buit"), QString(), QVariant()});
+}
+
+void insertFormatRow(Database &db, const QString &table, int id, const QString &title, const QString &nomCamp = QString(),
+                     const QVariant &colour = QVariant())
+{
+    if (colour.isNull()) {
+        db.execute(QStringLiteral("INSERT INTO [%1] (Id, Titol, NomCamp) VALUES (?, ?, ?)").arg(table), {id, title, nomCamp});
+        return;
+    }
+    db.execute(QStringLiteral("INSERT INTO [%1] (Id, Titol, NomCamp, CFons1, CFont1) VALUES (?, ?, ?, ?, ?)").arg(table),
+               {id, title, nomCamp, colour, colour.toInt() + 1});
+}
+
+// A stock set of the first language with a few formats of its own and version 8.
+void buildStockSet(const QString &path)
+{
+    copyFile(shippedFile(QStringLiteral("NewFor1.mdb")), path);
+    Database db = Database::open(path);
+    insertFormatRow(db, QStringLiteral("FormatIndividual"), 1, QStringLiteral("stock 1a"), QString(), 100);
+    insertFormatRow(db, QStringLiteral("FormatIndividual"), 2, QStringLiteral("stock 2"));
+    insertFormatRow(db, QStringLiteral("FormatIndividual"), 1, QStringLiteral("stock 1b"));
+    insertFormatRow(db, QStringLiteral("CosIndividual"), 1, QStringLiteral("stock body"));
+    insertFormatRow(db, QStringLiteral("FormatCap"), 1, QStringLiteral("header a"));
+    insertFormatRow(db, QStringLiteral("FormatCap"), 1, QStringLiteral("header b"));
+    insertFormatRow(db, QStringLiteral("FormatPeu"), 1, QStringLiteral("footer"));
+    insertFormatRow(db, QStringLiteral("CosLlistatJut"), 3, QStringLiteral("judges body"));
+    db.execute(QStringLiteral("UPDATE Versio SET Versio = 8"));
+}
+
+// A print-format file at the given version (0 to 3) without the page header and footer tables,
+// holding old stock formats and the user's own. At version 0 no format table has the colour
+// columns; later, the individual ranking tables have them where the ladder puts them (at the end,
+// in another order than the stock set's).
+void buildOldFormat(const QString &path, int version)
+{
+    copyFile(shippedFile(QStringLiteral("format.mdb")), path);
+    Database db = Database::open(path);
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("DROP TABLE FormatCap"));
+    db.execute(QStringLiteral("DROP TABLE FormatPeu"));
+    for (const QString &table : db.tableNames()) {
+        if (!table.startsWith(QLatin1String("Format")) && !table.startsWith(QLatin1String("Cos")))
+            continue;
+        const bool individual = table.endsWith(QLatin1String("Individual"));
+        if (version > 0 && !individual)
+            continue;
+        for (const char *c : FormatColours)
+            dropColumn(db, table, QString::fromLatin1(c));
+        if (version > 0)
+            for (const char *c : FormatColours)
+                db.execute(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] INTEGER").arg(table, QString::fromLatin1(c)));
+    }
+    db.execute(QStringLiteral("UPDATE Versio SET Versio = ?"), {version});
+    const QVariant colour = version > 0 ? QVariant(500) : QVariant();
+    insertFormatRow(db, QStringLiteral("FormatIndividual"), 1, QStringLiteral("old stock"));
+    insertFormatRow(db, QStringLiteral("FormatIndividual"), 12, QStringLiteral("Keep me"), QString(), colour);
+    insertFormatRow(db, QStringLiteral("FormatIndividual"), 12, QStringLiteral("Torvel.jpg"));
+    insertFormatRow(db, QStringLiteral("FormatIndividual"), 12, QStringLiteral("IMATGE COMPETICIÓ"));
+    insertFormatRow(db, QStringLiteral("FormatIndividual"), 13, QStringLiteral("nom consulta"));
+    insertFormatRow(db, QStringLiteral("FormatIndividual"), 13, QStringLiteral("Data competició"));
+    insertFormatRow(db, QStringLiteral("CosIndividual"), 12, QStringLiteral("user body"));
+    insertFormatRow(db, QStringLiteral("FormatEquips"), 3, QStringLiteral("old team stock"));
+    insertFormatRow(db, QStringLiteral("CosLlistatPas"), 1, QStringLiteral("timing"), QStringLiteral("$Timing"));
+    insertFormatRow(db, QStringLiteral("CosLlistatPas"), 1, QStringLiteral("other"), QStringLiteral("Nom"));
+    db.execute(QStringLiteral("UPDATE CosLlistatPas SET ColumnaInicial = 10, LiniaFinal = 3"));
+    tx.commit();
+}
+
+QStringList titles(Database &db, const QString &table)
+{
+    QStringList out;
+    store::Query q = db.query(QStringLiteral("SELECT Id, Titol FROM [%1] ORDER BY IdAuto").arg(table));
+    while (q.next())
+        out << q.text(0) + QLatin1Char(':') + q.text(1);
+    return out;
+}
+
+}  // namespace
+
+class TstUpgrade : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFile::exists(shippedFile(QStringLiteral("Gim~¬.mdb"))))
+            QSKIP("the shipped databases are not built");
+        m_env.reset(new testsupport::TestEnv);
+        common::state::IdentificadorInstallacio = QStringLiteral("TORVEL-TEST");
+        common::state::Idioma = 1;
+    }
+
+    void init()
+    {
+        common::state::NomBaseDades.clear();
+        common::state::ModeConsulta = 0;
+        common::state::Idioma = 1;
+    }
+
+    // The shipped template is at the current version and holds every column the ladder adds.
+    void templateIsCurrent()
+    {
+        Database db = Database::open(shippedFile(QStringLiteral("Gim~¬.mdb")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), store::VersioCompeticio);
+        for (const Added &a : CompetitionColumns)
+            QVERIFY2(db.hasColumn(QString::fromLatin1(a.table), QString::fromLatin1(a.column)), a.column);
+    }
+
+    // A file at version v passes steps v ... 19 in one run: it gains their columns and values,
+    // and the values of earlier steps are left as they were.
+    void competitionLadder_data()
+    {
+        QTest::addColumn<int>("from");
+        for (int v : {0, 5, 9, 14, 19})
+            QTest::addRow("from %d", v) << v;
+    }
+    void competitionLadder()
+    {
+        QFETCH(int, from);
+        const QString path = m_env->path(QStringLiteral("old-%1.mdb").arg(from));
+        buildOldCompetition(path, from);
+        {
+            Database db = Database::open(path);
+            for (const Expected &e : CompetitionValues)
+                if (e.step < from)
+                    db.execute(QStringLiteral("UPDATE Dades SET [%1] = 77").arg(QString::fromLatin1(e.column)));
+        }
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
+
+        Database db = Database::open(path);
+        Database shipped = Database::open(shippedFile(QStringLiteral("Gim~¬.mdb")));
+        for (const QString &table : shipped.tableNames())
+            QCOMPARE(lowerColumns(db, table), lowerColumns(shipped, table));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 20);
+        for (const Expected &e : CompetitionValues) {
+            const QString got = text(db, QStringLiteral("SELECT [%1] FROM Dades").arg(QString::fromLatin1(e.column)));
+            QCOMPARE(got, e.step < from ? QStringLiteral("77") : QString::fromLatin1(e.value));
+        }
+        if (from <= 10) {
+            const QString id = text(db, QStringLiteral("SELECT Id_Compe FROM Dades"));
+            QVERIFY2(id.startsWith(QLatin1String("TORVEL-TEST ") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) + QLatin1Char(' ')),
+                     qPrintable(id));
+        }
+        if (from <= 8) {
+            // Every category row gets five objects per apparatus.
+            QCOMPARE(text(db, QStringLiteral("SELECT count(*) FROM AparellsConjunts WHERE TotCor = 5 AND TotAro = 5 AND TotPil = 5 "
+                                             "AND TotMas = 5 AND TotCin = 5 AND TotMan = 5")),
+                     QStringLiteral("2"));
+        }
+        if (from == 0) {
+            // New columns of existing rows stay empty; Booleans read False; new text columns compare
+            // as the other texts of the file do.
+            QCOMPARE(text(db, QStringLiteral("SELECT QCor FROM gim WHERE Dorsal = 10")), QStringLiteral("<null>"));
+            QCOMPARE(text(db, QStringLiteral("SELECT NoPuntuar FROM Rot WHERE Num = 10")), QStringLiteral("0"));
+            QCOMPARE(text(db, QStringLiteral("SELECT NoEquip FROM Baixes")), QStringLiteral("0"));
+            db.execute(QStringLiteral("UPDATE Baixes SET Institucio = 'Escola Àgora'"));
+            QCOMPARE(text(db, QStringLiteral("SELECT count(*) FROM Baixes WHERE Institucio = 'ESCOLA ÀGORA'")), QStringLiteral("1"));
+            db.execute(QStringLiteral("INSERT INTO Baixes (Cognoms) VALUES ('Carla')"));
+            QCOMPARE(text(db, QStringLiteral("SELECT Conjunt FROM Baixes WHERE Cognoms = 'Carla'")), QStringLiteral("0"));
+        }
+    }
+
+    // A current file, and one of a later version, is opened and closed without any change.
+    void currentFileUntouched_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("current") << 20;
+        QTest::newRow("later") << 23;
+    }
+    void currentFileUntouched()
+    {
+        QFETCH(int, version);
+        const QString path = m_env->path(QStringLiteral("current.mdb"));
+        copyFile(shippedFile(QStringLiteral("Gim~¬.mdb")), path);
+        {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("UPDATE Dades SET Versio = ?"), {version});
+        }
+        const QByteArray before = fileBytes(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), version);
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+    }
+
+    // A step cut short by an older program left some of its columns: the step runs again.
+    void stepAgainAfterInterruption()
+    {
+        const QString path = m_env->path(QStringLiteral("half.mdb"));
+        buildOldCompetition(path, 5);
+        {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("ALTER TABLE Dades ADD COLUMN Qualificacio BOOLEAN NOT NULL DEFAULT 0"));
+            db.execute(QStringLiteral("ALTER TABLE Dades ADD COLUMN QInd INTEGER"));
+            db.execute(QStringLiteral("ALTER TABLE gim ADD COLUMN QCor INTEGER"));
+        }
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), 20);
+        Database db = Database::open(path);
+        QCOMPARE(text(db, QStringLiteral("SELECT QInd FROM Dades")), QStringLiteral("24"));
+        QVERIFY(db.hasColumn(QStringLiteral("gim"), QStringLiteral("QConjun")));
+    }
+
+    // A failing step is undone as a whole and ends the run; the steps before it keep their versions.
+    void failingStepEndsTheRun()
+    {
+        const QString path = m_env->path(QStringLiteral("norot.mdb"));
+        buildOldCompetition(path, 5);
+        {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("DROP TABLE Rot"));
+        }
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, store::ActualitzarVersioCompeticio(path));
+        Database db = Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 7);
+        QVERIFY(db.hasColumn(QStringLiteral("Dades"), QStringLiteral("MaxNotesEquip")));
+        QVERIFY(!db.hasColumn(QStringLiteral("AparellsConjunts"), QStringLiteral("TotCor")));
+    }
+
+    // Without Versio the file gets it and passes every step; the columns it has are skipped and
+    // the ones it lacks (here those of the first step) are added.
+    void competitionWithoutVersion()
+    {
+        const QString path = m_env->path(QStringLiteral("noversion.mdb"));
+        buildOldCompetition(path, 0);
+        {
+            Database db = Database::open(path);
+            dropColumn(db, QStringLiteral("Dades"), QStringLiteral("Versio"));
+        }
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), 20);
+        Database db = Database::open(path);
+        for (const char *c : {"Institucio", "NoEquip", "Conjunt"})
+            QVERIFY(db.hasColumn(QStringLiteral("Baixes"), QString::fromLatin1(c)));
+        QCOMPARE(text(db, QStringLiteral("SELECT QInd FROM Dades")), QStringLiteral("24"));
+    }
+
+    // A Versio without a value ends the run before any change.
+    void nullVersionStops()
+    {
+        const QString path = m_env->path(QStringLiteral("nullversion.mdb"));
+        buildOldCompetition(path, 0);
+        {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("UPDATE Dades SET Versio = NULL"));
+        }
+        const QByteArray before = fileBytes(path);
+        common::state::NomBaseDades = path;
+        QVERIFY(!store::ActualitzarVersio());
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // The program-wide state chooses the file and its ladder.
+    void upgradeOfTheOpenFile()
+    {
+        const QString competition = m_env->path(QStringLiteral("open-competition.mdb"));
+        buildOldCompetition(competition, 0);
+        common::state::NomBaseDades = competition;
+        common::state::ModeConsulta = 0;
+        QVERIFY(store::ActualitzarVersio());
+        {
+            Database db = Database::open(competition);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 20);
+        }
+
+        const QString query = m_env->path(QStringLiteral("open-query.mdb"));
+        buildOldQuery(query);
+        common::state::NomBaseDades = query;
+        common::state::ModeConsulta = 1;
+        QVERIFY(store::ActualitzarVersio());
+        Database db = Database::open(query);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 2);
+    }
+
+    void queryLadder()
+    {
+        const QString path = m_env->path(QStringLiteral("query.mdb"));
+        buildOldQuery(path);
+        QCOMPARE(store::ActualitzarVersioConsulta(path), store::VersioConsulta);
+        Database db = Database::open(path);
+        Database shipped = Database::open(shippedFile(QStringLiteral("Consulta.mdb")));
+        for (const QString &table : shipped.tableNames())
+            QCOMPARE(lowerColumns(db, table), lowerColumns(shipped, table));
+        QCOMPARE(text(db, QStringLiteral("SELECT Desempat || '/' || SelNotesIndividual || '/' || NumNotesIndividual || '/' || "
+                                         "SelNotesEquips || '/' || NumNotesEquips FROM Dades")),
+                 QStringLiteral("0/0/3/0/10"));
+        QCOMPARE(text(db, QStringLiteral("SELECT MaxNotesEquip FROM Dades")), QStringLiteral("<null>"));
+
+        // At its last version the file is left alone.
+        db.close();
+        const QByteArray before = fileBytes(path);
+        QCOMPARE(store::ActualitzarVersioConsulta(path), 2);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void generalLadder()
+    {
+        const QString path = m_env->path(QStringLiteral("General.mdb"));
+        const QString stock = m_env->path(QStringLiteral("NewGener.mdb"));
+        buildOldGeneral(path);
+        buildNewGener(stock);
+        QCOMPARE(store::ActualitzarVersioGeneral(path, stock), store::VersioGeneral);
+
+        Database db = Database::open(path);
+        Database shipped = Database::open(shippedFile(QStringLiteral("General.mdb")));
+        for (const char *table : {"Federacio", "El Meu Equip", "Categoria"})
+            QCOMPARE(lowerColumns(db, QString::fromLatin1(table)), lowerColumns(shipped, QString::fromLatin1(table)));
+        // The federations the registry lacked, in the order of their names, with every column.
+        QStringList federations;
+        for (const QVariantList &row : db.rows(QStringLiteral("SELECT Federacio, abre, Ter FROM Federacio ORDER BY rowid")))
+            federations << row.at(0).toString() + QLatin1Char('/') + row.at(1).toString() + QLatin1Char('/') + row.at(2).toString();
+        QCOMPARE(federations, QStringList({QStringLiteral("(Cap)//"), QStringLiteral("Federació Espanyola/ESP/"),
+                                           QStringLiteral("Alfa/AAA/A1"), QStringLiteral("Zeta/ZZZ/Z1")}));
+        QCOMPARE(text(db, QStringLiteral("SELECT count(*) FROM Categoria")), QStringLiteral("2"));
+        QCOMPARE(text(db, QStringLiteral("SELECT count(*) FROM Categoria WHERE TotCor = 5 AND TotAro = 5 AND TotPil = 5 "
+                                         "AND TotMas = 5 AND TotCin = 5 AND TotMan = 5")),
+                 QStringLiteral("2"));
+        QCOMPARE(text(db, QStringLiteral("SELECT Versio FROM [El Meu Equip]")), QStringLiteral("5"));
+
+        db.close();
+        const QByteArray before = fileBytes(path);
+        QCOMPARE(store::ActualitzarVersioGeneral(path, stock), 5);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // Without NewGener.mdb the import cannot complete: the ladder stops at it, keeping steps 0 and 1.
+    void generalWithoutStockFederations()
+    {
+        const QString path = m_env->path(QStringLiteral("General-nostock.mdb"));
+        buildOldGeneral(path);
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 store::ActualitzarVersioGeneral(path, m_env->path(QStringLiteral("missing.mdb"))));
+        Database db = Database::open(path);
+        QCOMPARE(text(db, QStringLiteral("SELECT Versio FROM [El Meu Equip]")), QStringLiteral("2"));
+        QVERIFY(db.hasColumn(QStringLiteral("Federacio"), QStringLiteral("Ter")));
+    }
+
+    void generalWithoutVersion()
+    {
+        const QString path = m_env->path(QStringLiteral("General-noversion.mdb"));
+        const QString stock = m_env->path(QStringLiteral("NewGener.mdb"));
+        buildOldGeneral(path);
+        buildNewGener(stock);
+        {
+            Database db = Database::open(path);
+            dropColumn(db, QStringLiteral("El Meu Equip"), QStringLiteral("Versio"));
+        }
+        QCOMPARE(store::ActualitzarVersioGeneral(path, stock), 5);
+        Database db = Database::open(path);
+        QVERIFY(db.hasColumn(QStringLiteral("Federacio"), QStringLiteral("Logo")));
+        QCOMPARE(text(db, QStringLiteral("SELECT count(*) FROM Federacio WHERE abre = 'AAA'")), QStringLiteral("1"));
+    }
+
+    // From version 3: the timing column moves, the page header and footer tables appear holding
+    // exactly the stock rows, the stock formats are refreshed (highest Id first) and the user's
+    // formats stay, less the page items that moved into the header and footer.
+    void formatFromVersion3()
+    {
+        const QString path = m_env->path(QStringLiteral("format3.mdb"));
+        const QString stock = m_env->path(QStringLiteral("NewFor1.mdb"));
+        buildOldFormat(path, 3);
+        buildStockSet(stock);
+        QCOMPARE(store::ActualitzarVersioFormat(path, stock, 1), store::VersioFormat);
+
+        Database db = Database::open(path);
+        QCOMPARE(text(db, QStringLiteral("SELECT Versio FROM Versio")), QStringLiteral("8"));
+        QCOMPARE(text(db, QStringLiteral("SELECT ColumnaInicial || '/' || LiniaFinal FROM CosLlistatPas WHERE NomCamp = '$Timing'")),
+                 QStringLiteral("8.0/12.0"));
+        QCOMPARE(text(db, QStringLiteral("SELECT ColumnaInicial || '/' || LiniaFinal FROM CosLlistatPas WHERE NomCamp = 'Nom'")),
+                 QStringLiteral("10.0/3.0"));
+        QCOMPARE(titles(db, QStringLiteral("FormatIndividual")),
+                 QStringList({QStringLiteral("12:Keep me"), QStringLiteral("2:stock 2"), QStringLiteral("1:stock 1b"),
+                              QStringLiteral("1:stock 1a")}));
+        QCOMPARE(text(db, QStringLiteral("SELECT CFons1 || '/' || CFont1 FROM FormatIndividual WHERE Titol = 'stock 1a'")),
+                 QStringLiteral("100/101"));
+        QCOMPARE(titles(db, QStringLiteral("FormatCap")), QStringList({QStringLiteral("1:header b"), QStringLiteral("1:header a")}));
+        QCOMPARE(titles(db, QStringLiteral("FormatPeu")), QStringList({QStringLiteral("1:footer")}));
+        QCOMPARE(text(db, QStringLiteral("SELECT count(DISTINCT IdAuto) FROM FormatCap WHERE IdAuto IS NOT NULL")),
+                 QStringLiteral("2"));
+        QCOMPARE(titles(db, QStringLiteral("FormatEquips")), QStringList());
+        QCOMPARE(titles(db, QStringLiteral("CosLlistatJut")), QStringList({QStringLiteral("3:judges body")}));
+        // Bodies outside the refreshed lists keep what they had.
+        QCOMPARE(titles(db, QStringLiteral("CosIndividual")),
+                 QStringList({QStringLiteral("12:user body"), QStringLiteral("1:stock body")}));
+    }
+
+    // From version 1: the stock formats are refreshed and the file replaced by the stock set; the
+    // user's formats come along into the new file.
+    void formatReplacedByStockSet()
+    {
+        const QString path = m_env->path(QStringLiteral("format1.mdb"));
+        const QString stock = m_env->path(QStringLiteral("NewFor1.mdb"));
+        buildOldFormat(path, 1);
+        buildStockSet(stock);
+        QCOMPARE(store::ActualitzarVersioFormat(path, stock, 1), 8);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
+
+        Database db = Database::open(path);
+        QCOMPARE(text(db, QStringLiteral("SELECT Versio FROM Versio")), QStringLiteral("8"));
+        const QStringList individual = titles(db, QStringLiteral("FormatIndividual"));
+        QCOMPARE(individual.mid(0, 3), QStringList({QStringLiteral("1:stock 1a"), QStringLiteral("2:stock 2"),
+                                                    QStringLiteral("1:stock 1b")}));
+        QVERIFY(individual.contains(QStringLiteral("12:Keep me")));
+        QVERIFY(!individual.contains(QStringLiteral("1:old stock")));
+        // A colour added by the ladder in another column order is carried by its name.
+        QCOMPARE(text(db, QStringLiteral("SELECT CFons1 || '/' || CFont1 FROM FormatIndividual WHERE Titol = 'Keep me'")),
+                 QStringLiteral("500/501"));
+        QVERIFY(titles(db, QStringLiteral("CosIndividual")).contains(QStringLiteral("12:user body")));
+        QVERIFY(db.hasTable(QStringLiteral("FormatCap")));
+    }
+
+    // Step 0 -> 1 gives every format table the colour columns; without the stock set the refresh
+    // of step 1 -> 2 cannot complete and the run stops there.
+    void formatColoursWithoutStockSet()
+    {
+        const QString path = m_env->path(QStringLiteral("format0.mdb"));
+        buildOldFormat(path, 0);
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 store::ActualitzarVersioFormat(path, m_env->path(QStringLiteral("NewFor9.mdb")), 1));
+        Database db = Database::open(path);
+        QCOMPARE(text(db, QStringLiteral("SELECT Versio FROM Versio")), QStringLiteral("1"));
+        for (const QString &table : db.tableNames())
+            if (table.startsWith(QLatin1String("Format")) || table.startsWith(QLatin1String("Cos")))
+                for (const char *c : FormatColours)
+                    QVERIFY2(db.hasColumn(table, QString::fromLatin1(c)), qPrintable(table));
+        QVERIFY(titles(db, QStringLiteral("FormatIndividual")).contains(QStringLiteral("1:old stock")));
+    }
+
+    // Without the stock set the replacement cannot complete and the old file stays in place.
+    void formatReplacementWithoutStockSet()
+    {
+        const QString path = m_env->path(QStringLiteral("format2.mdb"));
+        buildOldFormat(path, 2);
+        const QByteArray before = fileBytes(path);
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 store::ActualitzarVersioFormat(path, m_env->path(QStringLiteral("NewFor9.mdb")), 1));
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
+    }
+
+    // Without a Versio table the file gets one and passes every step from the first.
+    void formatWithoutVersionTable()
+    {
+        const QString path = m_env->path(QStringLiteral("format-noversion.mdb"));
+        buildOldFormat(path, 0);
+        {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("DROP TABLE Versio"));
+        }
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 store::ActualitzarVersioFormat(path, m_env->path(QStringLiteral("NewFor9.mdb")), 1));
+        Database db = Database::open(path);
+        QCOMPARE(text(db, QStringLiteral("SELECT Versio FROM Versio")), QStringLiteral("1"));
+        QVERIFY(db.hasColumn(QStringLiteral("FormatIndividual"), QStringLiteral("CFons2")));
+    }
+
+    void currentFormatUntouched()
+    {
+        const QString path = m_env->path(QStringLiteral("format8.mdb"));
+        copyFile(shippedFile(QStringLiteral("format.mdb")), path);
+        const QByteArray before = fileBytes(path);
+        QCOMPARE(store::ActualitzarVersioFormat(path, m_env->path(QStringLiteral("NewFor9.mdb")), 1), 8);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // With no file open the program's own databases in the program folder are upgraded, the
+    // registry first; a registry that cannot be upgraded leaves format.mdb for the next start.
+    void programDatabases()
+    {
+        const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
+        const QString format = common::Paths::programFile(QStringLiteral("format.mdb"));
+        buildOldGeneral(general);
+        buildNewGener(common::Paths::programFile(QStringLiteral("NewGener.mdb")));
+        buildOldFormat(format, 3);
+        buildStockSet(common::Paths::programFile(QStringLiteral("NewFor1.mdb")));
+        {
+            Database db = Database::open(general);
+            db.execute(QStringLiteral("UPDATE [El Meu Equip] SET Versio = NULL"));
+        }
+        const QByteArray formatBefore = fileBytes(format);
+        QVERIFY(!store::ActualitzarVersio());
+        QCOMPARE(fileBytes(format), formatBefore);
+
+        {
+            Database db = Database::open(general);
+            db.execute(QStringLiteral("UPDATE [El Meu Equip] SET Versio = 0"));
+        }
+        QVERIFY(store::ActualitzarVersio());
+        Database g = Database::open(general);
+        QCOMPARE(text(g, QStringLiteral("SELECT Versio FROM [El Meu Equip]")), QStringLiteral("5"));
+        Database f = Database::open(format);
+        QCOMPARE(text(f, QStringLiteral("SELECT Versio FROM Versio")), QStringLiteral("8"));
+        QCOMPARE(titles(f, QStringLiteral("FormatPeu")), QStringList({QStringLiteral("1:footer")}));
+    }
+
+private:
+    std::unique_ptr<testsupport::TestEnv> m_env;
+};
+
+QTEST_GUILESS_MAIN(TstUpgrade)
+#include "tst_upgrade.moc"
