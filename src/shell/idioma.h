@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace store {
+class Database;
+}
+
+// The change of the interface language: the texts stored in databases in the language of the day
+// (the none entry of the registry lists and of the groups, the display-name recipe, the contest
+// names, the stock print formats) are rewritten into the new language, and the captions of the
+// open windows are set again.
+namespace shell::idioma {
+
+// The none entry of the lists in a language 1-4 ("(Cap)", "(Ninguno)", "(None)", "(Nenhum)");
+// "" for any other value.
+QString textCap(int idioma);
+
+// Sets the captions of the main window again (its MDIStrings); filled by the program's start-up.
+// Left empty, the switch sets no main-window captions.
+std::function<void()> &onCaptionsChanged();
+
+// The rewrite of the stock print formats of format.mdb from one language into another. The rule
+// lists live with the print formats; their library fills this entry. Empty: nothing is rewritten.
+// It may throw (store::StoreError or std::exception) to report a failure.
+std::function<void(int anterior, int nou)> &ModificarIdiomaFormatsHook();
+// Runs the entry above (state Idioma is already the new language while it runs).
+void ModificarIdiomaFormats(int anterior, int nou);
+
+// ---- The single rewrites, each in one transaction of db; they throw store::StoreError ----------
+
+// The none entry of a Grups table: rows holding the none text of `de` (of every language other
+// than `nou` when `de` is 0) take none(nou); when a row already holds none(nou) they are merged
+// into it. With afegirSiFalta, a none(nou) row is added when the table has none.
+void traduirGrups(store::Database &db, int nou, int de = 0, bool afegirSiFalta = true);
+// The groups of a competition file into a language (every other language's none text), with the
+// none row added when missing. Opens and closes the file.
+void traduirGrupsCompeticio(const QString &path, int idioma);
+// The display-name recipe of the registry: every FormatCognoms row whose first two characters
+// read 1-11 gets the recipe's text in the language.
+void traduirFormatCognoms(store::Database &general, int idioma);
+// The none rows of Categoria, CategoriaEntrena, CategoriaJut, Club and Federacio (one
+// transaction per table): every other language's none text becomes none(idioma), merging with
+// a row that already holds it, and a missing none row is added.
+void traduirTaulesRegistre(store::Database &general, int idioma);
+// The first five rows of Concurs get the contest names of the language (rows added up to five).
+void traduirConcursos(store::Database &general, int idioma);
+// The five contest names of a language, in stored order.
+QStringList nomsConcurs(int idioma);
+
+// ---- The whole switch ---------------------------------------------------------------------------
+
+struct Resultat {
+    bool ok = true;
+    QString fitxer;      // the file whose rewrite failed
+    int numero = 0;      // engine error number (0 when not a database error)
+    QString descripcio;  // what failed
+};
+
+// Switches from language `anterior` (0 when none was chosen yet) to `nou` (1-4): the stock
+// print formats, the template's groups (only the old language's none text, or every language's
+// when anterior is 0), the open competition's groups (not for a query file), the display-name
+// recipe, the registry's none rows and the contest names, in that order; it stops at the first
+// failure. Only when every rewrite succeeded do the state Idioma and the setting
+// Preferencies/Idioma take the new language and the main window's captions get set again;
+// after a failure both keep the old language (the rewrites done are harmless to repeat).
+Resultat canviarIdioma(int anterior, int nou);
+
+}  // namespace shell::idioma
