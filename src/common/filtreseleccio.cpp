@@ -15,6 +15,8 @@ FiltreSeleccio FiltreSeleccio::base()
 
 void FiltreSeleccio::addToEvery(const CondicioSeleccio &c)
 {
+    if (c.sql.trimmed().isEmpty())
+        return;
     if (alternatives.isEmpty())
         alternatives.push_back({});
     for (auto &alt : alternatives)
@@ -53,6 +55,54 @@ QString FiltreSeleccio::firstCategory() const
             if (c.sql.trimmed().startsWith(QLatin1String("Categoria ="), Qt::CaseInsensitive) && !c.values.isEmpty())
                 return c.values.first().toString();
     return QString();
+}
+
+FiltreSeleccio FiltreSeleccio::withCondition(const CondicioSeleccio &c) const
+{
+    FiltreSeleccio f = *this;
+    f.addToEvery(c);
+    return f;
+}
+
+bool FiltreSeleccio::isEmpty() const
+{
+    for (const auto &alt : alternatives)
+        if (!alt.isEmpty())
+            return false;
+    return true;
+}
+
+QStringList FiltreSeleccio::categories() const
+{
+    QStringList out;
+    for (const auto &alt : alternatives)
+        for (const auto &c : alt)
+            if (c.sql.trimmed().startsWith(QLatin1String("Categoria ="), Qt::CaseInsensitive) && !c.values.isEmpty()) {
+                const QString name = c.values.first().toString();
+                if (!out.contains(name))
+                    out << name;
+            }
+    return out;
+}
+
+CondicioSeleccio FiltreSeleccio::categoria(const QString &name)
+{
+    return {QStringLiteral("Categoria = ?"), {name}};
+}
+
+CondicioSeleccio FiltreSeleccio::club(const QString &name)
+{
+    return {QStringLiteral("Club = ?"), {name}};
+}
+
+CondicioSeleccio FiltreSeleccio::conjunts(bool groups)
+{
+    return {groups ? QStringLiteral("Conjunt = true") : QStringLiteral("Conjunt = false"), {}};
+}
+
+CondicioSeleccio FiltreSeleccio::ambNom()
+{
+    return {QStringLiteral("Cognoms <> ''"), {}};
 }
 
 bool FiltreSeleccio::operator==(const FiltreSeleccio &o) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 
@@ -22,13 +23,25 @@ public:
 
     QVector<QVector<CondicioSeleccio>> alternatives;
 
-    // Adds a condition to every alternative.
+    // Adds a condition to every alternative (a condition with empty text is ignored).
     void addToEvery(const CondicioSeleccio &c);
+    // A copy with the condition added to every alternative.
+    FiltreSeleccio withCondition(const CondicioSeleccio &c) const;
+    // True when the selection has no condition at all (it selects every row).
+    bool isEmpty() const;
     // The WHERE text ("(a and b) or (c and d)") and its values in placeholder order.
     QString sql() const;
     QVariantList values() const;
     // The first category named by a "Categoria = ?" condition; "" when none.
     QString firstCategory() const;
+    // Every category named by a "Categoria = ?" condition, in order, each once.
+    QStringList categories() const;
+
+    // The conditions the selection is built from. Column names are fixed; every name is a value.
+    static CondicioSeleccio categoria(const QString &name);  // "Categoria = ?"
+    static CondicioSeleccio club(const QString &name);       // "Club = ?"
+    static CondicioSeleccio conjunts(bool groups);           // "Conjunt = true" / "Conjunt = false"
+    static CondicioSeleccio ambNom();                        // "Cognoms <> ''"
     bool operator==(const FiltreSeleccio &o) const;
 };
 
