@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #ifdef TORVEL_HAVE_SHELL
 #include "shell/startup.h"
+#include "wiring.h"
 #endif
 
 int main(int argc, char **argv)
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
         QTimer::singleShot(quitAfter, &app, [] { QApplication::closeAllWindows(); QApplication::quit(); });
 
 #ifdef TORVEL_HAVE_SHELL
+    installProgramWiring();
     return shell::runProgram(app);
 #else
     QMainWindow window;

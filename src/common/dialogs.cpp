@@ -1,0 +1,193 @@
+#include "common/dialogs.h"
+
+#include <QFileDialog>
+
+namespace common {
+
+namespace {
+
+DialogBackend *&installed()
+{
+    static DialogBackend *b = nullptr;
+    return b;
+}
+
+WidgetDialogBackend &widgetBackend()
+{
+    static WidgetDialogBackend b;
+    return b;
+}
+
+QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
+{
+    for (unsigned bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1)
+        if (buttons.testFlag(static_cast<QMessageBox::StandardButton>(bit)))
+            return static_cast<QMessageBox::StandardButton>(bit);
+    return QMessageBox::NoButton;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+QMessageBox::StandardButton WidgetDialogBackend::messageBox(QWidget *parent, QMessageBox::Icon icon,
+                                                            const QString &title, const QString &text,
+                                                            QMessageBox::StandardButtons buttons,
+                                                            QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    // Closing the box with Escape or its close box counts as the cancelling button when there is
+    // one; a box with one button gives that button.
+    if (buttons.testFlag(QMessageBox::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (buttons.testFlag(QMessageBox::No))
+        box.setEscapeButton(QMessageBox::No);
+    const int r = box.exec();
+    const auto chosen = static_cast<QMessageBox::StandardButton>(r);
+    if (chosen == QMessageBox::NoButton || !buttons.testFlag(chosen))
+        return defaultButton != QMessageBox::NoButton ? defaultButton : firstButton(buttons);
+    return chosen;
+}
+
+QString WidgetDialogBackend::getOpenFileName(QWidget *parent, const QString &title, const QString &dir,
+                                             const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, dir, Dialogs::qtFilter(filter));
+}
+
+QString WidgetDialogBackend::getSaveFileName(QWidget *parent, const QString &title, const QString &dir,
+                                             const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, dir, Dialogs::qtFilter(filter));
+}
+
+QString WidgetDialogBackend::getExistingDirectory(QWidget *parent, const QString &title, const QString &dir)
+{
+    return QFileDialog::getExistingDirectory(parent, title, dir);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QList<ScriptedDialogBackend::Asked> ScriptedDialogBackend::messages() const
+{
+    QList<Asked> out;
+    for (const Asked &a : asked)
+        if (a.kind == Kind::Message)
+            out << a;
+    return out;
+}
+
+ScriptedDialogBackend::Asked ScriptedDialogBackend::lastMessage() const
+{
+    for (auto it = asked.crbegin(); it != asked.crend(); ++it)
+        if (it->kind == Kind::Message)
+            return *it;
+    return Asked();
+}
+
+void ScriptedDialogBackend::clear()
+{
+    buttonAnswers.clear();
+    fileAnswers.clear();
+    asked.clear();
+}
+
+QMessageBox::StandardButton ScriptedDialogBackend::messageBox(QWidget *, QMessageBox::Icon icon, const QString &title,
+                                                              const QString &text, QMessageBox::StandardButtons buttons,
+                                                              QMessageBox::StandardButton defaultButton)
+{
+    Asked a;
+    a.kind = Kind::Message;
+    a.icon = icon;
+    a.title = title;
+    a.text = text;
+    a.buttons = buttons;
+    a.defaultButton = defaultButton;
+    if (!buttonAnswers.isEmpty())
+        a.answer = buttonAnswers.dequeue();
+    else
+        a.answer = defaultButton != QMessageBox::NoButton ? defaultButton : firstButton(buttons);
+    asked << a;
+    return a.answer;
+}
+
+QString ScriptedDialogBackend::nextFile(Kind kind, const QString &title, const QString &dir, const QString &filter)
+{
+    Asked a;
+    a.kind = kind;
+    a.title = title;
+    a.dir = dir;
+    a.filter = filter;
+    if (!fileAnswers.isEmpty())
+        a.fileAnswer = fileAnswers.dequeue();
+    asked << a;
+    return a.fileAnswer;
+}
+
+QString ScriptedDialogBackend::getOpenFileName(QWidget *, const QString &title, const QString &dir, const QString &filter)
+{
+    return nextFile(Kind::OpenFile, title, dir, filter);
+}
+
+QString ScriptedDialogBackend::getSaveFileName(QWidget *, const QString &title, const QString &dir, const QString &filter)
+{
+    return nextFile(Kind::SaveFile, title, dir, filter);
+}
+
+QString ScriptedDialogBackend::getExistingDirectory(QWidget *, const QString &title, const QString &dir)
+{
+    return nextFile(Kind::Directory, title, dir, QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+DialogBackend &Dialogs::backend()
+{
+    DialogBackend *b = installed();
+    return b ? *b : widgetBackend();
+}
+
+void Dialogs::setBackend(DialogBackend *backend)
+{
+    installed() = backend;
+}
+
+QMessageBox::StandardButton Dialogs::message(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                             const QString &text, QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
+{
+    return backend().messageBox(parent, icon, title, text, buttons, defaultButton);
+}
+
+QString Dialogs::openFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
+{
+    return backend().getOpenFileName(parent, title, dir, filter);
+}
+
+QString Dialogs::saveFile(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
+{
+    return backend().getSaveFileName(parent, title, dir, filter);
+}
+
+QString Dialogs::directory(QWidget *parent, const QString &title, const QString &dir)
+{
+    return backend().getExistingDirectory(parent, title, dir);
+}
+
+QString Dialogs::qtFilter(const QString &filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts.at(i), patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+}  // namespace common

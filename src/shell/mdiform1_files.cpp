@@ -1,0 +1,227 @@
+// Opening competition and query files from the main window: the open dialog, the checks, the
+// repair of a damaged file and the loading of the chosen file.
+#include <QFileInfo>
+
+#include "common/dialogs.h"
+#include "common/state.h"
+#include "shell/hooks.h"
+#include "shell/mdiform1.h"
+#include "shell/rankingwindows.h"
+#include "shell/repair.h"
+#include "store/database.h"
+
+namespace shell {
+
+namespace st = common::state;
+
+namespace {
+
+void run(const std::function<void()> &service)
+{
+    if (!service)
+        return;
+    try {
+        service();
+    } catch (const std::exception &) {
+    }
+}
+
+bool databaseError(int n)
+{
+    return n >= 2420 && n <= 3623;
+}
+
+// Errors of a file that another computer holds or that may not be opened here: a repair (which
+// renames the file) must never be tried on them.
+bool accessError(int n)
+{
+    return n == store::jet::Locked || n == store::jet::CouldNotUpdateLocked || n == store::jet::CannotOpen
+           || n == store::jet::ReadOnly;
+}
+
+}  // namespace
+
+MDIForm1::ResultatObrir MDIForm1::OBRIRCOMPETICIO(CallerObrir caller,
+                                                  const std::function<void(const FitxerTriat &)> &chosen)
+{
+    int title = 53;
+    if (caller == CallerObrir::AssistentCopia)
+        title = 51;
+    else if (caller == CallerObrir::Inscripcio)
+        title = 52;
+    const QString filter = text(27) + QStringLiteral(" Torvel|*.mdb");
+    const QString path = common::Dialogs::openFile(this, text(title), CarpetaCDDesar, filter);
+    if (!path.isEmpty())
+        CarpetaCDDesar = QFileInfo(path).absolutePath();
+    return obrirCami(path, caller, chosen);
+}
+
+MDIForm1::ResultatObrir MDIForm1::obrirCami(const QString &chosenPath, CallerObrir caller,
+                                            const std::function<void(const FitxerTriat &)> &chosen)
+{
+    const QString title = text(50);
+    const QString path = chosenPath.isEmpty() ? QString() : QFileInfo(chosenPath).absoluteFilePath();
+    // 1. The program's own databases are never opened as a competition.
+    if (!path.isEmpty() && esNomReservat(path)) {
+        missatgeError(title, QFileInfo(path).fileName().toUpper() + QStringLiteral(" : ") + text(29));
+        return ResultatObrir::Res;
+    }
+    // 2. The open file chosen again by the open command.
+    if (caller == CallerObrir::OrdreObrir && path == st::NomBaseDades)
+        return ResultatObrir::Res;
+    // 3. Cancelled.
+    if (path.isEmpty()) {
+        if (st::NomBaseDades.isEmpty())
+            missatgeError(title, text(62).toUpper());
+        return ResultatObrir::Res;
+    }
+    // 4. No such file.
+    if (!QFileInfo(path).isFile()) {
+        missatgeError(title, text(61).toUpper());
+        return ResultatObrir::Res;
+    }
+    // 5. The file's Dades row, with the repair offered for a damaged file.
+    bool notFound = false;
+    const std::optional<DadesFitxer> d = llegirAmbErrors(path, caller, &notFound);
+    if (!d)
+        return ResultatObrir::Res;
+    // 6. Kind of file.
+    if (const int refused = codiModelRebutjat(d->model, caller)) {
+        missatgeError(title, text(58).toUpper() + QLatin1Char(' ') + text(refused).toUpper() + QLatin1Char('.'));
+        return ResultatObrir::Res;
+    }
+    FitxerTriat f;
+    f.path = path;
+    f.nomMajuscules = QFileInfo(path).fileName().toUpper();
+    f.qualificacioDisponible = d->qualificacioDisponible;
+    f.qualificacio = d->qualificacioDisponible && d->qualificacio;
+    f.esFitxerObert = path == st::NomBaseDades;
+    // 7. The wizard only takes the file.
+    if (caller == CallerObrir::AssistentCopia) {
+        if (chosen)
+            chosen(f);
+        return ResultatObrir::Triat;
+    }
+    // 8. The inscription window takes the file and may make it the open file.
+    if (caller == CallerObrir::Inscripcio) {
+        if (chosen)
+            chosen(f);
+        if (f.esFitxerObert)
+            return ResultatObrir::Triat;
+        const auto answer = common::Dialogs::message(this, QMessageBox::Question, text(60), text(59),
+                                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes)
+            return ResultatObrir::Triat;
+    }
+    carregarFitxer(*d);
+    return ResultatObrir::Obert;
+}
+
+MDIForm1::ResultatObrir MDIForm1::obrirFitxerRecent(int k)
+{
+    if (k < 0 || k >= m_recents.count())
+        return ResultatObrir::Res;
+    const QString path = m_recents.path(k);
+    if (path == st::NomBaseDades)
+        return ResultatObrir::Res;
+    // The same checks as the open command; a file that is gone leaves the list.
+    if (esNomReservat(path)) {
+        missatgeError(text(50), QFileInfo(path).fileName().toUpper() + QStringLiteral(" : ") + text(29));
+        return ResultatObrir::Res;
+    }
+    bool notFound = !QFileInfo(path).isFile();
+    std::optional<DadesFitxer> d;
+    if (notFound)
+        missatgeNoTrobat(path);
+    else
+        d = llegirAmbErrors(path, CallerObrir::FitxerRecent, &notFound);
+    if (notFound) {
+        m_recents.remove(m_recents.indexOf(path));
+        actualitzarMenuRecents();
+        return ResultatObrir::Res;
+    }
+    if (!d)
+        return ResultatObrir::Res;
+    if (const int refused = codiModelRebutjat(d->model, CallerObrir::FitxerRecent)) {
+        missatgeError(text(50), text(58).toUpper() + QLatin1Char(' ') + text(refused).toUpper() + QLatin1Char('.'));
+        return ResultatObrir::Res;
+    }
+    carregarFitxer(*d);
+    return ResultatObrir::Obert;
+}
+
+void MDIForm1::missatgeNoTrobat(const QString &path)
+{
+    missatgeError(text(46), text(44) + QStringLiteral("\n\n") + text(31) + QLatin1Char(' ') + path.toUpper() + text(45));
+}
+
+std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, CallerObrir caller, bool *noTrobat)
+{
+    const QString title = text(50);
+    for (;;) {
+        try {
+            return llegirDades(path);
+        } catch (const store::StoreError &e) {
+            const int n = e.number();
+            if (n == store::jet::FileNotFound || n == store::jet::InvalidPath) {
+                if (caller == CallerObrir::FitxerRecent) {
+                    *noTrobat = true;
+                    missatgeNoTrobat(path);
+                } else {
+                    missatgeError(title, text(61).toUpper());
+                }
+                return std::nullopt;
+            }
+            // Not a file of this program: a database of another engine, a file of another kind,
+            // or one without the Dades row.
+            if (n == store::jet::MissingTable || n == store::jet::MissingItem || n == store::jet::NoCurrentRecord
+                || !reparable(path)) {
+                missatgeError(title, text(42).toUpper());
+                return std::nullopt;
+            }
+            if (accessError(n) || !databaseError(n)) {
+                missatgeError(title, QString::number(n) + QStringLiteral(": ") + e.description());
+                return std::nullopt;
+            }
+            const QString question = QString::number(n) + QStringLiteral(": ") + e.description() + QLatin1Char('\t')
+                                     + QLatin1Char('\n')
+                                     + QStringLiteral("La Competición puede esta deñada ¿Quieres que Torvel intente reparla?");
+            const auto answer = common::Dialogs::message(this, QMessageBox::Critical, QStringLiteral("Control Competición"),
+                                                         question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+            if (answer != QMessageBox::Ok)
+                return std::nullopt;
+            const ResultatReparacio r = repararFitxer(path);
+            if (!r.ok) {
+                missatgeError(QStringLiteral("Control Competición"), text(44) + QStringLiteral("\n\n") + r.error);
+                return std::nullopt;
+            }
+            // The repaired file is read again from the start.
+        } catch (const std::exception &) {
+            missatgeError(title, text(42).toUpper());
+            return std::nullopt;
+        }
+    }
+}
+
+void MDIForm1::carregarFitxer(const DadesFitxer &d)
+{
+    // Every check has passed: from here on the chosen file is the open file.
+    aplicarDades(d);
+    if (!d.consulta)
+        run(hooks().comptarJutges);
+    run(hooks().actualitzarVersio);
+    run(hooks().llegirAparellsConjunts);
+    run(hooks().tipusCompeticio);
+    ActualitzarRecents();
+    RefrescarLlistats = 1;
+    ControlRegistresBtnMnuInsert();
+    RankingWindows &rw = rankingWindows();
+    const int modificacio = rw.modificacioNoEquip();
+    if (modificacio == 1 || modificacio == 2)
+        rw.loadOpcions();
+    if (!d.consulta)
+        TraduirGrupsCompeticio();
+    activateWindow();
+}
+
+}  // namespace shell

@@ -1,0 +1,187 @@
+#include "shell/openfile.h"
+
+#include <QFileInfo>
+
+#include "common/messages.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "store/database.h"
+#include "store/recordset.h"
+
+namespace shell {
+
+namespace st = common::state;
+
+QString text(int code)
+{
+    try {
+        return common::Missatge(code);
+    } catch (const common::MissingText &) {
+    }
+    try {
+        return common::Missatge(code, 1);
+    } catch (const common::MissingText &) {
+        return QString();
+    }
+}
+
+bool esNomReservat(const QString &path)
+{
+    static const char *const Reserved[] = {"consulta.mdb", "format.mdb", "general.mdb", "Gim~¬.mdb", "temp.mdb"};
+    const QString name = QFileInfo(path).fileName();
+    for (const char *r : Reserved)
+        if (name.compare(QString::fromUtf8(r), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int codiModelRebutjat(const QString &model, CallerObrir caller)
+{
+    if (model == QLatin1String("CRIT"))
+        return (caller == CallerObrir::AssistentCopia || caller == CallerObrir::Inscripcio) ? 38 : 0;
+    static const struct {
+        const char *model;
+        int code;
+    } Refused[] = {{"AFEM", 838}, {"AMAS", 54}, {"ATRA", 56}, {"CFEM", 57}, {"CMAS", 37}, {"CTRA", 39}};
+    for (const auto &r : Refused)
+        if (model == QLatin1String(r.model))
+            return r.code;
+    return 0;
+}
+
+namespace {
+
+int integer(const QVariant &v)
+{
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? static_cast<int>(d) : static_cast<int>(common::Settings::leadingNumber(v.toString()));
+}
+
+bool boolean(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok)
+        return d != 0;
+    const QString t = v.toString().trimmed();
+    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1");
+}
+
+// A count kept as text in some files: the number the text begins with.
+int count(const QVariant &v)
+{
+    return static_cast<int>(common::Settings::leadingNumber(v.toString()));
+}
+
+float single(const QVariant &v, float fallback)
+{
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return fallback;
+    return static_cast<float>(v.toDouble());
+}
+
+}  // namespace
+
+DadesFitxer llegirDades(const QString &path)
+{
+    DadesFitxer d;
+    d.path = path;
+    store::Database db = store::Database::open(path, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+    // The engine here reports a damaged page only when it reads it: the file's own check finds the
+    // damage at once, so that the repair is offered before anything is read from it.
+    {
+        store::Query q = db.query(QStringLiteral("PRAGMA quick_check"));
+        while (q.next())
+            if (q.text(0).compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+                throw store::StoreError(store::jet::Damaged, store::jetDescription(store::jet::Damaged, path));
+    }
+    store::Recordset rs = db.openRecordset(QStringLiteral("Dades"), {}, store::RecordsetType::Table);
+    rs.moveFirst();
+    if (rs.eof())
+        throw store::StoreError(store::jet::NoCurrentRecord, store::jetDescription(store::jet::NoCurrentRecord));
+
+    d.model = rs.text(QStringLiteral("Model"));
+    // A sister discipline's file is refused on its kind alone.
+    if (codiModelRebutjat(d.model, CallerObrir::OrdreObrir) != 0)
+        return d;
+    d.consulta = d.model.startsWith(QLatin1Char('C'));
+    // A file older than the version column is at version 0; the upgrade adds the column.
+    d.versio = rs.hasField(QStringLiteral("Versio")) ? integer(rs.value(QStringLiteral("Versio"))) : 0;
+    d.titol = rs.text(QStringLiteral("Titol"));
+    d.numGm = integer(rs.value(QStringLiteral("NumGm")));
+    d.numNt = integer(rs.value(QStringLiteral("NumNt")));
+    d.numPar = integer(rs.value(QStringLiteral("NumPar")));
+    d.ranquinCat = boolean(rs.value(QStringLiteral("RanquinCat")));
+    if (d.consulta)
+        d.siNoPunts = integer(rs.value(QStringLiteral("SiNoPunts")));
+
+    // Options that older files lack take the values the schema upgrade gives them.
+    const bool teEquips = d.consulta ? d.versio > 1 : d.versio > 9;
+    if (teEquips) {
+        d.selNotesEquips = boolean(rs.value(QStringLiteral("SelNotesEquips")));
+        d.numNotesEquips = count(rs.value(QStringLiteral("NumNotesEquips")));
+    }
+    const bool teIndividual = d.consulta ? d.versio > 1 : d.versio > 14;
+    if (teIndividual) {
+        d.selNotesIndividual = boolean(rs.value(QStringLiteral("SelNotesIndividual")));
+        d.numNotesIndividual = count(rs.value(QStringLiteral("NumNotesIndividual")));
+    }
+    const bool teDesempat = d.consulta ? d.versio > 1 : d.versio > 4;
+    if (teDesempat)
+        d.desempat = boolean(rs.value(QStringLiteral("Desempat")));
+    d.qualificacioDisponible = !d.consulta && d.versio > 5;
+    if (d.qualificacioDisponible)
+        d.qualificacio = boolean(rs.value(QStringLiteral("Qualificacio")));
+    if (!d.consulta && d.versio > 16) {
+        d.notaMaximaD = single(rs.value(QStringLiteral("NotaMaximaD")), 10);
+        d.notaMaximaE = single(rs.value(QStringLiteral("NotaMaximaE")), 10);
+    }
+    if (!d.consulta && d.versio > 18)
+        d.notaEDeduccio = boolean(rs.value(QStringLiteral("NotaEDeduccio")));
+    return d;
+}
+
+void aplicarDades(const DadesFitxer &d)
+{
+    const int True = -1;
+    st::PosicioLlistaGim = 0;
+    st::NomBaseDades = d.path;
+    st::TitolCompeticio = d.titol;
+    st::NumFilesRanquing = 0;
+    st::OrdrePasActual = 0;
+    st::NumActual = 0;
+    st::OpcioNumGm = d.numGm;
+    st::OpcioNumNt = d.numNt;
+    st::OpcioNumPar = d.numPar;
+    if (d.consulta) {
+        st::ModeConsulta = 1;
+        st::OpcioSiNoPunts = d.siNoPunts;
+    } else {
+        st::ModeConsulta = 0;
+        st::OpcioSiNoPunts = 0;
+    }
+    if (d.ranquinCat) {
+        st::OpcioRanquinCat = True;
+        // With ranks per category the selector must stand on a real category.
+        if (st::CategoriaSeleccio == text(9))
+            st::CategoriaSeleccio.clear();
+    } else {
+        st::OpcioRanquinCat = 0;
+    }
+    st::OpcioSelNotesEquips = d.selNotesEquips ? True : 0;
+    st::OpcioNumNotesEquips = d.numNotesEquips;
+    st::OpcioSelNotesIndividual = d.selNotesIndividual ? True : 0;
+    st::OpcioNumNotesIndividual = d.numNotesIndividual;
+    st::OpcioDesempat = d.desempat ? True : 0;
+    st::OpcioQualificacio = d.qualificacio ? True : 0;
+    st::OpcioNotaMaximaD = d.notaMaximaD;
+    st::OpcioNotaMaximaE = d.notaMaximaE;
+    st::OpcioNotaEDeduccio = d.notaEDeduccio ? True : 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+// Checks and reading of a competition or query file chosen for opening.
+namespace shell {
+
+// Who asked for a file.
+enum class CallerObrir {
+    OrdreObrir,     // the open command: the chosen file becomes the open file
+    AssistentCopia, // the new-competition wizard choosing the competition to copy from
+    Inscripcio,     // the inscription window choosing the competition that receives gymnasts
+    FitxerRecent,   // an entry of the recent-files list
+};
+
+// The options of one Dades row, as the program-wide state takes them.
+struct DadesFitxer {
+    QString path;
+    QString model;
+    int versio = 0;
+    bool consulta = false;  // Model begins with "C"
+    QString titol;
+    int numGm = 0, numNt = 0, numPar = 0;
+    bool ranquinCat = false;
+    int siNoPunts = 0;
+    bool selNotesEquips = false;
+    int numNotesEquips = 10;
+    bool selNotesIndividual = false;
+    int numNotesIndividual = 3;
+    bool desempat = false;
+    bool qualificacio = false;
+    bool qualificacioDisponible = false;  // the file's version knows qualification (above 5)
+    float notaMaximaD = 10;
+    float notaMaximaE = 10;
+    bool notaEDeduccio = false;
+};
+
+// True for the names of the program's own databases, compared on the file name alone and
+// without regard to case.
+bool esNomReservat(const QString &path);
+
+// The message code that refuses a file of kind model for a caller, 0 when the kind is accepted.
+int codiModelRebutjat(const QString &model, CallerObrir caller);
+
+// Opens the file with the competition password, checks the database, and reads its Dades row.
+// Throws store::StoreError: the engine's numbers for a missing file, a file that is not a
+// database, a damaged file (also when the file's own check finds damage), a missing Dades table
+// or column, and 3021 when Dades has no row.
+DadesFitxer llegirDades(const QString &path);
+
+// Makes d the open file in the program-wide state: path, title, options, and the exercise in
+// progress, list position and ranking rows reset.
+void aplicarDades(const DadesFitxer &d);
+
+// The text of a message in the current language, or in Catalan when the current language has
+// none (a first start whose language could not be detected).
+QString text(int code);
+
+}  // namespace shell

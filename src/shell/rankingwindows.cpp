@@ -1,0 +1,25 @@
+#include "shell/rankingwindows.h"
+
+namespace shell {
+
+namespace {
+std::unique_ptr<RankingWindows> &installed()
+{
+    static std::unique_ptr<RankingWindows> w;
+    return w;
+}
+}  // namespace
+
+RankingWindows &rankingWindows()
+{
+    static NullRankingWindows none;
+    RankingWindows *w = installed().get();
+    return w ? *w : none;
+}
+
+void setRankingWindows(std::unique_ptr<RankingWindows> windows)
+{
+    installed() = std::move(windows);
+}
+
+}  // namespace shell

@@ -1,0 +1,418 @@
+// The main window's commands: their states, the category selector, the ranking commands, the
+// captions and the window arrangement.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+
+#include "common/dialogs.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/units.h"
+#include "shell/hooks.h"
+#include "shell/mdiform1.h"
+#include "shell/rankingwindows.h"
+#include "store/database.h"
+#include "shelltest.h"
+#include "support/testenv.h"
+
+namespace st = common::state;
+using common::Missatge;
+using common::units::twipsToPixels;
+using shell::CallerObrir;
+using shell::MDIForm1;
+using Result = shell::MDIForm1::ResultatObrir;
+
+namespace {
+struct Expected {
+    bool imprimir, b20, exportar, b21, dades, b5, titol, ranquin, b14, classi, b19;
+};
+}  // namespace
+Q_DECLARE_METATYPE(Expected)
+
+class TestShellMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    std::unique_ptr<common::ScopedScriptedDialogs> dialogs;
+    std::unique_ptr<MDIForm1> w;
+    shelltest::FakeRankingWindows *fake = nullptr;
+
+    QString file(const QString &name) const { return env->path(QStringLiteral("files/") + name); }
+    QAction *action(const char *name) const { return w->findChild<QAction *>(QString::fromLatin1(name)); }
+
+    void open(const QString &path)
+    {
+        dialogs->backend.answerFile(path);
+        QCOMPARE(w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir), Result::Obert);
+    }
+
+    QStringList selectorEntries() const
+    {
+        QStringList out;
+        for (int i = 0; i < w->CbCateg()->count(); ++i)
+            out << w->CbCateg()->itemText(i);
+        return out;
+    }
+
+    void setCategoryGroups(const QList<QPair<QString, QString>> &rows)
+    {
+        store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        db.execute(QStringLiteral("delete from CategoriaGrup"));
+        for (const auto &r : rows)
+            db.execute(QStringLiteral("insert into CategoriaGrup (Grup, Categoria, Rit) values (?, ?, true)"), {r.first, r.second});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QDir().mkpath(env->path(QStringLiteral("files")));
+        shell::installDefaultServices();
+        setCategoryGroups({});
+    }
+
+    void init()
+    {
+        env->clearSettings();
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        shelltest::resetState();
+        auto registry = std::make_unique<shelltest::FakeRankingWindows>();
+        fake = registry.get();
+        shell::setRankingWindows(std::move(registry));
+        dialogs = std::make_unique<common::ScopedScriptedDialogs>();
+        w = std::make_unique<MDIForm1>();
+        w->carregar();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        shell::setRankingWindows(nullptr);
+        fake = nullptr;
+        dialogs.reset();
+        st::Idioma = 1;
+    }
+
+    // The states of the commands after each kind of opening.
+    void commandStates_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Expected>("e");
+        //                                  impr  b20   expo  b21   dades b5    titol ranq  b14   class b19
+        QTest::newRow("no file") << QString() << Expected{false, false, false, false, false, false, false, false, false, false, false};
+        QTest::newRow("empty competition") << QStringLiteral("empty")
+                                           << Expected{true, true, false, false, true, true, true, false, false, true, true};
+        QTest::newRow("no marks") << QStringLiteral("nomarks")
+                                  << Expected{true, true, true, true, true, true, true, false, false, true, true};
+        QTest::newRow("marks") << QStringLiteral("marks")
+                               << Expected{true, true, true, true, true, true, true, true, true, true, true};
+        QTest::newRow("empty query") << QStringLiteral("query")
+                                     << Expected{true, true, false, false, false, false, true, false, false, true, true};
+    }
+    void commandStates()
+    {
+        QFETCH(QString, kind);
+        QFETCH(Expected, e);
+        testsupport::FixtureSpec spec;
+        spec.individuals = 12;
+        spec.categories = 2;
+        if (kind == QLatin1String("empty")) {
+            shelltest::makeCompetition(file(QStringLiteral("state.mdb")), QStringLiteral("State"));
+        } else if (kind == QLatin1String("nomarks")) {
+            spec.withMarks = false;
+            shelltest::makeFixture(file(QStringLiteral("state.mdb")), spec, QStringLiteral("State"));
+        } else if (kind == QLatin1String("marks")) {
+            shelltest::makeFixture(file(QStringLiteral("state.mdb")), spec, QStringLiteral("State"));
+        } else if (kind == QLatin1String("query")) {
+            shelltest::makeQuery(file(QStringLiteral("state.mdb")), QStringLiteral("State"));
+        }
+        if (!kind.isEmpty())
+            open(file(QStringLiteral("state.mdb")));
+        QCOMPARE(w->windowTitle(), kind.isEmpty() ? QStringLiteral("Torvel RG") : QStringLiteral("Torvel RG - [State]"));
+        QCOMPARE(action("MnuFitxerImprimir")->isEnabled(), e.imprimir);
+        QCOMPARE(w->boto(20)->isEnabled(), e.b20);
+        QCOMPARE(action("MnuFitxerExportar")->isEnabled(), e.exportar);
+        QCOMPARE(w->boto(21)->isEnabled(), e.b21);
+        QCOMPARE(action("MnuEditarDades")->isEnabled(), e.dades);
+        QCOMPARE(w->boto(5)->isEnabled(), e.b5);
+        QCOMPARE(action("MnuEditarTitol")->isEnabled(), e.titol);
+        QCOMPARE(action("MnuClassificacioRanquin")->isEnabled(), e.ranquin);
+        QCOMPARE(w->boto(14)->isEnabled(), e.b14);
+        QCOMPARE(action("MnuOpcionsClassi")->isEnabled(), e.classi);
+        QCOMPARE(w->boto(19)->isEnabled(), e.b19);
+        // The apparatus commands follow the marks of each apparatus (the fixture's individuals do
+        // apparatus 1 to 4), the team command the all-around.
+        const bool marks = kind == QLatin1String("marks");
+        for (int k = 1; k <= 6; ++k) {
+            QCOMPARE(w->accioRanquing(k)->isEnabled(), marks && k <= 4);
+            QCOMPARE(w->boto(6 + k)->isEnabled(), marks && k <= 4);
+        }
+        QCOMPARE(w->accioRanquing(shell::RanquingEquips)->isEnabled(), marks);
+        QCOMPARE(w->boto(15)->isEnabled(), marks);
+        // Always available.
+        for (const char *name : {"MnuFitxerCrear", "MnuFitxerObrir", "MnuFitxerFitxer", "MnuFitxerPrefe",
+                                 "MnuClassificacioConsul", "MnuOpcionsCascada", "MnuOpcionsIcono", "MnuFitxerSortir"})
+            QVERIFY2(action(name)->isEnabled(), name);
+        QCOMPARE(w->CbCateg()->isEnabled(), !kind.isEmpty());
+    }
+
+    void menuCaptionsAndShortcuts()
+    {
+        QCOMPARE(action("MnuClassificacioTerra")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+        QCOMPARE(action("MnuClassificacioCaball")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+        QCOMPARE(action("MnuClassificacioBarra")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+        QCOMPARE(action("MnuEditarDades")->shortcut(), QKeySequence(Qt::Key_F8));
+        QCOMPARE(action("MnuOpcionsClassi")->shortcut(), QKeySequence(Qt::Key_F4));
+        QCOMPARE(action("MnuFitxerExportar")->text(), QLatin1Char('&') + Missatge(466));
+        QCOMPARE(action("MnuClassificacioAnelles")->text(), Missatge(837));
+        QCOMPARE(w->boto(9)->toolTip(), Missatge(837));
+        QCOMPARE(w->boto(21)->toolTip(), QString());
+        for (int p : {4, 6, 13, 16, 18, 22})
+            QCOMPARE(w->boto(p), nullptr);
+    }
+
+    void categorySelector()
+    {
+        setCategoryGroups({{QStringLiteral("Promeses"), QStringLiteral("Categoria 2")},
+                           {QStringLiteral("Promeses"), QStringLiteral("Categoria 3")},
+                           {QStringLiteral("Sola"), QStringLiteral("Categoria 2")},
+                           {QStringLiteral("Sola"), QStringLiteral("Altra")},
+                           {QStringLiteral("alevins"), QString::fromUtf8("Aleví d'Or")},
+                           {QStringLiteral("alevins"), QStringLiteral("categoria 3")}});
+        testsupport::FixtureSpec spec;
+        spec.individuals = 12;
+        spec.categories = 3;
+        shelltest::makeFixture(file(QStringLiteral("cats.mdb")), spec, QStringLiteral("Cats"));
+        open(file(QStringLiteral("cats.mdb")));
+        const QStringList expected{Missatge(9), QStringLiteral("ALEVINS"), QStringLiteral("PROMESES"),
+                                   QString::fromUtf8("Aleví d'Or"), QStringLiteral("Categoria 2"), QStringLiteral("Categoria 3")};
+        QCOMPARE(selectorEntries(), expected);
+        QCOMPARE(w->CbCateg()->currentIndex(), 0);
+        QCOMPARE(st::CategoriaSeleccio, Missatge(9));
+        QCOMPARE(w->NumGimnastesSeleccio, 12);
+
+        // Per-category ranking with "(Totes)" selected: the first entry after it is taken.
+        shelltest::setDades(file(QStringLiteral("cats.mdb")), QStringLiteral("RanquinCat"), true);
+        shelltest::makeCompetition(file(QStringLiteral("other.mdb")), QStringLiteral("Other"));
+        open(file(QStringLiteral("other.mdb")));
+        st::CategoriaSeleccio = Missatge(9);
+        open(file(QStringLiteral("cats.mdb")));
+        QCOMPARE(w->CbCateg()->currentIndex(), 1);
+        QCOMPARE(st::CategoriaSeleccio, QStringLiteral("ALEVINS"));
+        QCOMPARE(w->NumGimnastesSeleccio, 8);  // the members' participants
+        setCategoryGroups({});
+    }
+
+    void emptyCategoryWidensClub()
+    {
+        testsupport::FixtureSpec spec;
+        spec.individuals = 6;
+        spec.categories = 2;
+        spec.clubs = 1;
+        shelltest::makeFixture(file(QStringLiteral("club.mdb")), spec, QStringLiteral("Club"));
+        open(file(QStringLiteral("club.mdb")));
+        st::ClubSeleccio = QStringLiteral("Nobody's club");
+        w->CbCateg()->setCurrentIndex(2);
+        w->clicSelectorCategoria();
+        QCOMPARE(st::ClubSeleccio, Missatge(10));
+        QCOMPARE(w->NumGimnastesSeleccio, 3);
+    }
+
+    // The ranking commands open and close the windows through the registry.
+    void rankingCommands()
+    {
+        testsupport::FixtureSpec spec;
+        spec.individuals = 12;
+        shelltest::makeFixture(file(QStringLiteral("rank.mdb")), spec, QStringLiteral("Rank"));
+        open(file(QStringLiteral("rank.mdb")));
+
+        w->boto(9)->click();
+        QCOMPARE(fake->opened, QList<int>{3});
+        QCOMPARE(fake->aparellAlObrir, 3);
+        QVERIFY(action("MnuClassificacioAnelles")->isChecked());
+        QVERIFY(w->boto(9)->isChecked());
+        w->boto(9)->click();
+        QCOMPARE(fake->closed, QList<int>{3});
+        QVERIFY(!action("MnuClassificacioAnelles")->isChecked());
+        QVERIFY(!w->boto(9)->isChecked());
+
+        action("MnuClassificacioTerra")->trigger();
+        QVERIFY(w->boto(7)->isChecked());
+        QVERIFY(action("MnuClassificacioTerra")->isChecked());
+        QVERIFY(fake->isOpen(1));
+        action("MnuClassificacioRanquin")->trigger();
+        QVERIFY(w->boto(14)->isChecked());
+        QVERIFY(fake->isOpen(shell::RanquingIndividual));
+
+        // A window closed by its own close box releases its button.
+        fake->close(1);
+        QVERIFY(!w->boto(7)->isChecked());
+        QVERIFY(!action("MnuClassificacioTerra")->isChecked());
+
+        // Choosing another entry of the selector reloads the open windows.
+        w->boto(7)->click();
+        fake->refreshed.clear();
+        w->clicSelectorCategoria();
+        QCOMPARE(fake->refreshed.size(), 2);
+        QVERIFY(fake->refreshed.contains(qMakePair(1, false)));
+
+        // A file without marks disables the commands and closes their windows.
+        testsupport::FixtureSpec none = spec;
+        none.withMarks = false;
+        shelltest::makeFixture(file(QStringLiteral("nomarks.mdb")), none, QStringLiteral("No marks"));
+        open(file(QStringLiteral("nomarks.mdb")));
+        QVERIFY(fake->open_.isEmpty());
+        QVERIFY(!w->boto(7)->isChecked());
+        QVERIFY(!w->boto(14)->isChecked());
+        QVERIFY(!action("MnuClassificacioRanquin")->isChecked());
+
+        // TancarFormularis closes every ranking window and the options window.
+        open(file(QStringLiteral("rank.mdb")));
+        w->boto(8)->click();
+        w->boto(15)->click();
+        w->ordreOpcionsClassificacio();
+        QVERIFY(fake->options);
+        w->TancarFormularis();
+        QVERIFY(fake->open_.isEmpty());
+        QVERIFY(!fake->options);
+        QVERIFY(!w->boto(15)->isChecked());
+    }
+
+    void shortcutOpensRopeRanking()
+    {
+        testsupport::FixtureSpec spec;
+        spec.individuals = 6;
+        shelltest::makeFixture(file(QStringLiteral("keys.mdb")), spec, QStringLiteral("Keys"));
+        open(file(QStringLiteral("keys.mdb")));
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_T, Qt::ControlModifier);
+        QTRY_VERIFY(fake->isOpen(1));
+        QTest::keyClick(w.get(), Qt::Key_T, Qt::ControlModifier);
+        QTRY_VERIFY(!fake->isOpen(1));
+    }
+
+    // The switch between individuals and groups.
+    void individualGroupSwitch()
+    {
+        testsupport::FixtureSpec mixed;
+        mixed.individuals = 6;
+        mixed.groups = 3;
+        shelltest::makeFixture(file(QStringLiteral("mixed.mdb")), mixed, QStringLiteral("Mixed"));
+        open(file(QStringLiteral("mixed.mdb")));
+        const QString blanks(6, QLatin1Char(' '));
+        QVERIFY(w->TbClasButton()->isEnabled());
+        QCOMPARE(w->TbClasButton()->text(), blanks + Missatge(113).toUpper() + blanks);
+        QCOMPARE(w->NumGimnastesSeleccio, 6);
+        QVERIFY(w->accioRanquing(shell::RanquingEquips)->isEnabled());
+        w->TbClasButton()->click();
+        QCOMPARE(st::ModeConjunts, 1);
+        QCOMPARE(w->TbClasButton()->text(), blanks + Missatge(981).toUpper() + blanks);
+        QCOMPARE(w->NumGimnastesSeleccio, 3);
+        QVERIFY(!w->accioRanquing(shell::RanquingEquips)->isEnabled());
+
+        testsupport::FixtureSpec groups;
+        groups.individuals = 0;
+        groups.groups = 4;
+        shelltest::makeFixture(file(QStringLiteral("groups.mdb")), groups, QStringLiteral("Groups"));
+        st::ModeConjunts = 0;
+        open(file(QStringLiteral("groups.mdb")));
+        QVERIFY(!w->TbClasButton()->isEnabled());
+        QCOMPARE(st::ModeConjunts, 1);
+        QCOMPARE(w->TbClasButton()->text(), blanks + Missatge(981).toUpper() + blanks);
+    }
+
+    // The none group of the open competition follows the language.
+    void noneGroupTranslated_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::newRow("portuguese") << QStringList{QStringLiteral("(Nenhum)"), QStringLiteral("Grup A")};
+        QTest::newRow("missing") << QStringList{QStringLiteral("Grup A")};
+        QTest::newRow("already") << QStringList{QStringLiteral("(cap)")};
+    }
+    void noneGroupTranslated()
+    {
+        QFETCH(QStringList, before);
+        const QString path = file(QStringLiteral("groups-none.mdb"));
+        shelltest::makeCompetition(path, QStringLiteral("Grups"));
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("delete from Grups"));
+            for (const QString &g : before)
+                db.execute(QStringLiteral("insert into Grups (Grup) values (?)"), {g});
+        }
+        open(path);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Grups where Grup = ?"), {Missatge(8)}).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Grups where Grup = '(Nenhum)'")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Grups")).toInt(), before.contains(QStringLiteral("Grup A")) ? 2 : 1);
+    }
+
+    void clubSelectionFollowsLanguage_data()
+    {
+        QTest::addColumn<QString>("club");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("spanish all") << QStringLiteral("(Todos)") << QStringLiteral("(All)");
+        QTest::newRow("empty") << QString() << QStringLiteral("(All)");
+        QTest::newRow("real club") << QStringLiteral("Club Esportiu") << QStringLiteral("Club Esportiu");
+    }
+    void clubSelectionFollowsLanguage()
+    {
+        QFETCH(QString, club);
+        QFETCH(QString, after);
+        st::ClubSeleccio = club;
+        st::Idioma = 3;
+        w->MDIStrings();
+        QCOMPARE(st::ClubSeleccio, after);
+        QCOMPARE(st::TextCap, Missatge(8, 3));
+        QCOMPARE(action("MnuFitxerObrir")->text(), Missatge(2, 3));
+    }
+
+    void cascade()
+    {
+        w->resize(1200, 900);
+        w->show();
+        QList<QMdiSubWindow *> windows;
+        for (int i = 0; i < 3; ++i) {
+            QMdiSubWindow *sub = w->mdiArea()->addSubWindow(new QWidget);
+            sub->resize(200, 150);
+            sub->move(300 - 50 * i, 200);
+            sub->show();
+            windows << sub;
+        }
+        w->ordreCascada();
+        QCOMPARE(windows[0]->pos(), QPoint(0, 0));
+        QCOMPARE(windows[1]->pos(), QPoint(twipsToPixels(500), twipsToPixels(500)));
+        QCOMPARE(windows[2]->pos(), QPoint(twipsToPixels(1000), twipsToPixels(1000)));
+        QCOMPARE(w->mdiArea()->activeSubWindow(), windows[2]);
+    }
+
+    void topBarLayout()
+    {
+        w->show();
+        const int gim = w->TbGim()->sizeHint().width();
+        const int clas = w->TbClas()->sizeHint().width();
+        const int cb = w->CbCateg()->sizeHint().width();
+        const int needed = gim + twipsToPixels(100) + clas + twipsToPixels(120) + cb + twipsToPixels(400);
+        w->PnBar()->resize(needed + 200, w->PnBar()->height());
+        w->distribuirBarra();
+        QCOMPARE(w->CbCateg()->x() + cb, needed + 200 - twipsToPixels(400));
+        QCOMPARE(w->TbClas()->x() + clas, w->CbCateg()->x() - twipsToPixels(120));
+        w->PnBar()->resize(needed - 50, w->PnBar()->height());
+        w->distribuirBarra();
+        QCOMPARE(w->TbClas()->x(), gim + twipsToPixels(100));
+        QCOMPARE(w->CbCateg()->x(), w->TbClas()->x() + clas + twipsToPixels(200));
+    }
+};
+
+QTEST_MAIN(TestShellMainWindow)
+#include "tst_shell_mainwindow.moc"

@@ -1,0 +1,593 @@
+// Opening competition and query files from the main window: checks, refusals, options, repair and
+// the recent-files list.
+#include <QtTest>
+
+#include <memory>
+
+#include "common/dialogs.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "shell/hooks.h"
+#include "shell/mdiform1.h"
+#include "shell/repair.h"
+#include "store/database.h"
+#include "shelltest.h"
+#include "support/testenv.h"
+
+namespace st = common::state;
+using common::Missatge;
+using shell::CallerObrir;
+using shell::MDIForm1;
+using Result = shell::MDIForm1::ResultatObrir;
+
+class TestShellOpen : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    std::unique_ptr<common::ScopedScriptedDialogs> dialogs;
+    std::unique_ptr<MDIForm1> w;
+    int judgesCounted = 0;
+
+    common::ScriptedDialogBackend &d() { return dialogs->backend; }
+
+    QString file(const QString &name) const { return env->path(QStringLiteral("files/") + name); }
+
+    // Opens path through the open command's dialog.
+    Result openCommand(const QString &path)
+    {
+        d().answerFile(path);
+        return w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir);
+    }
+
+    void checkRefused(const QString &expectedText, const QString &previousFile)
+    {
+        const auto m = d().lastMessage();
+        QCOMPARE(m.text, expectedText);
+        QCOMPARE(m.title, Missatge(50));
+        QCOMPARE(m.icon, QMessageBox::Critical);
+        QCOMPARE(st::NomBaseDades, previousFile);
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("Anterior"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Torvel RG - [Anterior]"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QDir().mkpath(env->path(QStringLiteral("files")));
+        shell::installDefaultServices();
+        shell::hooks().comptarJutges = [this] { ++judgesCounted; };
+    }
+
+    void init()
+    {
+        env->clearSettings();
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        shelltest::resetState();
+        dialogs = std::make_unique<common::ScopedScriptedDialogs>();
+        w = std::make_unique<MDIForm1>();
+        w->carregar();
+        judgesCounted = 0;
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        dialogs.reset();
+    }
+
+    // The dialog's title and filter follow the caller.
+    void dialogTitlePerCaller_data()
+    {
+        QTest::addColumn<int>("caller");
+        QTest::addColumn<int>("code");
+        QTest::newRow("open") << int(CallerObrir::OrdreObrir) << 53;
+        QTest::newRow("wizard") << int(CallerObrir::AssistentCopia) << 51;
+        QTest::newRow("inscription") << int(CallerObrir::Inscripcio) << 52;
+    }
+    void dialogTitlePerCaller()
+    {
+        QFETCH(int, caller);
+        QFETCH(int, code);
+        w->OBRIRCOMPETICIO(static_cast<CallerObrir>(caller));
+        const auto asked = d().asked.first();
+        QCOMPARE(asked.kind, common::ScriptedDialogBackend::Kind::OpenFile);
+        QCOMPARE(asked.title, Missatge(code));
+        QCOMPARE(asked.filter, Missatge(27) + QStringLiteral(" Torvel|*.mdb"));
+        QCOMPARE(asked.dir, common::Paths::programFolder());
+        // Cancelled: only the wizard and the inscription window are told, with no file open.
+        if (static_cast<CallerObrir>(caller) == CallerObrir::OrdreObrir) {
+            QVERIFY(d().messages().isEmpty());
+        } else {
+            QCOMPARE(d().lastMessage().text, Missatge(62).toUpper());
+            QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
+        }
+    }
+
+    void opensCompetition()
+    {
+        testsupport::FixtureSpec spec;
+        spec.individuals = 12;
+        shelltest::makeFixture(file(QStringLiteral("copa.mdb")), spec, QStringLiteral("Copa d'Hivern"));
+        shelltest::setDades(file(QStringLiteral("copa.mdb")), QStringLiteral("NumNotesEquips"), QStringLiteral("7 notes"));
+        shelltest::setDades(file(QStringLiteral("copa.mdb")), QStringLiteral("Desempat"), true);
+        st::NumActual = 14;
+        st::OrdrePasActual = 3;
+        QCOMPARE(openCommand(file(QStringLiteral("copa.mdb"))), Result::Obert);
+        QVERIFY(d().messages().isEmpty());
+        QCOMPARE(st::NomBaseDades, file(QStringLiteral("copa.mdb")));
+        QCOMPARE(st::ModeConsulta, 0);
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("Copa d'Hivern"));
+        QCOMPARE(st::OpcioNumNotesEquips, 7);
+        QVERIFY(st::OpcioDesempat != 0);
+        QCOMPARE(st::NumActual, 0);
+        QCOMPARE(st::OrdrePasActual, 0);
+        QCOMPARE(judgesCounted, 1);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Torvel RG - [Copa d'Hivern]"));
+        QCOMPARE(w->recents().paths(), QStringList{file(QStringLiteral("copa.mdb"))});
+        QCOMPARE(w->CarpetaCDDesar, env->path(QStringLiteral("files")));
+        // The open command on the open file does nothing.
+        QCOMPARE(openCommand(file(QStringLiteral("copa.mdb"))), Result::Res);
+        QVERIFY(d().messages().isEmpty());
+        QCOMPARE(judgesCounted, 1);
+    }
+
+    void queryFileOpensInQueryMode()
+    {
+        shelltest::makeQuery(file(QStringLiteral("query.mdb")), QStringLiteral("Lliga"));
+        shelltest::setDades(file(QStringLiteral("query.mdb")), QStringLiteral("SiNoPunts"), 1);
+        st::OpcioQualificacio = -1;
+        QCOMPARE(openCommand(file(QStringLiteral("query.mdb"))), Result::Obert);
+        QCOMPARE(st::ModeConsulta, 1);
+        QCOMPARE(st::OpcioQualificacio, 0);
+        QCOMPARE(st::OpcioSiNoPunts, 1);
+        QCOMPARE(judgesCounted, 0);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Torvel RG - [Lliga]"));
+        QCOMPARE(w->findChild<QAction *>(QStringLiteral("MnuEditarTitol"))->text(), Missatge(134));
+        QVERIFY(!w->findChild<QAction *>(QStringLiteral("MnuEditarDades"))->isEnabled());
+        QVERIFY(!w->boto(5)->isEnabled());
+    }
+
+    void queryFileRefusedForWizardAndInscription_data()
+    {
+        QTest::addColumn<int>("caller");
+        QTest::newRow("wizard") << int(CallerObrir::AssistentCopia);
+        QTest::newRow("inscription") << int(CallerObrir::Inscripcio);
+    }
+    void queryFileRefusedForWizardAndInscription()
+    {
+        QFETCH(int, caller);
+        shelltest::makeQuery(file(QStringLiteral("query.mdb")));
+        bool chosen = false;
+        d().answerFile(file(QStringLiteral("query.mdb")));
+        QCOMPARE(w->OBRIRCOMPETICIO(static_cast<CallerObrir>(caller), [&](const MDIForm1::FitxerTriat &) { chosen = true; }),
+                 Result::Res);
+        QVERIFY(!chosen);
+        QCOMPARE(d().lastMessage().text, Missatge(58).toUpper() + QLatin1Char(' ') + Missatge(38).toUpper() + QLatin1Char('.'));
+        QCOMPARE(st::NomBaseDades, QString());
+    }
+
+    // Refusals leave the previous file open and the state as it was.
+    void reservedNamesRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("general") << QStringLiteral("General.mdb");
+        QTest::newRow("upper format") << QStringLiteral("FORMAT.MDB");
+        QTest::newRow("template") << QStringLiteral("gim~¬.MDB");
+        QTest::newRow("temp") << QStringLiteral("Temp.mdb");
+        QTest::newRow("consulta") << QStringLiteral("consulta.mdb");
+    }
+    void reservedNamesRefused()
+    {
+        QFETCH(QString, name);
+        shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
+        QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
+        shelltest::makeCompetition(file(name), QStringLiteral("Reserved"));
+        QCOMPARE(openCommand(file(name)), Result::Res);
+        checkRefused(name.toUpper() + QStringLiteral(" : ") + Missatge(29), file(QStringLiteral("anterior.mdb")));
+        QFile::remove(file(name));
+    }
+
+    void sisterDisciplinesRefused_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("code");
+        QTest::newRow("AFEM") << QStringLiteral("AFEM") << 838;
+        QTest::newRow("AMAS") << QStringLiteral("AMAS") << 54;
+        QTest::newRow("ATRA") << QStringLiteral("ATRA") << 56;
+        QTest::newRow("CFEM") << QStringLiteral("CFEM") << 57;
+        QTest::newRow("CMAS") << QStringLiteral("CMAS") << 37;
+        QTest::newRow("CTRA") << QStringLiteral("CTRA") << 39;
+    }
+    void sisterDisciplinesRefused()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, code);
+        shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
+        QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
+        shelltest::makeCompetition(file(QStringLiteral("sister.mdb")), QStringLiteral("Sister"), 20, model);
+        QCOMPARE(openCommand(file(QStringLiteral("sister.mdb"))), Result::Res);
+        checkRefused(Missatge(58).toUpper() + QLatin1Char(' ') + Missatge(code).toUpper() + QLatin1Char('.'),
+                     file(QStringLiteral("anterior.mdb")));
+        QCOMPARE(w->recents().paths(), QStringList{file(QStringLiteral("anterior.mdb"))});
+    }
+
+    void notFilesOfThisProgramRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("code");
+        QTest::newRow("access file") << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, '\x01') << 42;
+        QTest::newRow("text file") << QByteArray("just some text") << 42;
+        QTest::newRow("empty file") << QByteArray() << 42;
+    }
+    void notFilesOfThisProgramRefused()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, code);
+        shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
+        QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
+        QFile f(file(QStringLiteral("other.mdb")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        QCOMPARE(openCommand(file(QStringLiteral("other.mdb"))), Result::Res);
+        // No repair is offered: one message, the refusal.
+        QCOMPARE(d().messages().size(), 1);
+        checkRefused(Missatge(code).toUpper(), file(QStringLiteral("anterior.mdb")));
+        QCOMPARE(f.size(), content.size());
+    }
+
+    void databaseOfAnotherKindRefused()
+    {
+        {
+            store::Database db = store::Database::create(file(QStringLiteral("foreign.mdb")));
+            db.execute(QStringLiteral("create table Things (a TEXT)"));
+        }
+        QCOMPARE(openCommand(file(QStringLiteral("foreign.mdb"))), Result::Res);
+        QCOMPARE(d().lastMessage().text, Missatge(42).toUpper());
+        QCOMPARE(st::NomBaseDades, QString());
+        QVERIFY(!w->recents().count());
+    }
+
+    void missingFileRefused()
+    {
+        QCOMPARE(openCommand(file(QStringLiteral("nowhere.mdb"))), Result::Res);
+        QCOMPARE(d().lastMessage().text, Missatge(61).toUpper());
+        QCOMPARE(d().lastMessage().title, Missatge(50));
+    }
+
+    // Options of an older file take the values the upgrade gives them, not the previous file's.
+    void versionGuardedOptions_data()
+    {
+        QTest::addColumn<int>("versio");
+        QTest::addColumn<bool>("desempat");
+        QTest::addColumn<bool>("qualificacio");
+        QTest::addColumn<int>("numNotesEquips");
+        QTest::addColumn<int>("numNotesIndividual");
+        QTest::addColumn<float>("notaMaxima");
+        QTest::addColumn<bool>("deduccio");
+        QTest::newRow("4") << 4 << false << false << 10 << 3 << 10.0f << false;
+        QTest::newRow("5") << 5 << true << false << 10 << 3 << 10.0f << false;
+        QTest::newRow("9") << 9 << true << true << 10 << 3 << 10.0f << false;
+        QTest::newRow("14") << 14 << true << true << 6 << 3 << 10.0f << false;
+        QTest::newRow("18") << 18 << true << true << 6 << 4 << 12.5f << false;
+        QTest::newRow("20") << 20 << true << true << 6 << 4 << 12.5f << true;
+    }
+    void versionGuardedOptions()
+    {
+        QFETCH(int, versio);
+        QFETCH(bool, desempat);
+        QFETCH(bool, qualificacio);
+        QFETCH(int, numNotesEquips);
+        QFETCH(int, numNotesIndividual);
+        QFETCH(float, notaMaxima);
+        QFETCH(bool, deduccio);
+        // The previous file has other values everywhere.
+        const QString previous = file(QStringLiteral("previous.mdb"));
+        shelltest::makeCompetition(previous, QStringLiteral("Previous"));
+        shelltest::setDades(previous, QStringLiteral("NumNotesEquips"), 9);
+        shelltest::setDades(previous, QStringLiteral("NumNotesIndividual"), 5);
+        shelltest::setDades(previous, QStringLiteral("NotaMaximaD"), 20);
+        QCOMPARE(openCommand(previous), Result::Obert);
+        const QString path = file(QStringLiteral("v%1.mdb").arg(versio));
+        shelltest::makeCompetition(path, QStringLiteral("Old"), versio);
+        for (const char *c : {"Desempat", "Qualificacio", "NotaEDeduccio"})
+            shelltest::setDades(path, QString::fromLatin1(c), true);
+        shelltest::setDades(path, QStringLiteral("NumNotesEquips"), 6);
+        shelltest::setDades(path, QStringLiteral("NumNotesIndividual"), 4);
+        shelltest::setDades(path, QStringLiteral("NotaMaximaD"), 12.5);
+        shelltest::setDades(path, QStringLiteral("NotaMaximaE"), 12.5);
+        shell::hooks().actualitzarVersio = nullptr;  // the state read from the file itself
+        const Result r = openCommand(path);
+        shell::installDefaultServices();
+        QCOMPARE(r, Result::Obert);
+        QCOMPARE(st::OpcioDesempat != 0, desempat);
+        QCOMPARE(st::OpcioQualificacio != 0, qualificacio);
+        QCOMPARE(st::OpcioNumNotesEquips, numNotesEquips);
+        QCOMPARE(st::OpcioNumNotesIndividual, numNotesIndividual);
+        QCOMPARE(st::OpcioNotaMaximaD, notaMaxima);
+        QCOMPARE(st::OpcioNotaMaximaE, notaMaxima);
+        QCOMPARE(st::OpcioNotaEDeduccio != 0, deduccio);
+    }
+
+    void emptyTieBreakIsFalse()
+    {
+        const QString path = file(QStringLiteral("nulls.mdb"));
+        shelltest::makeCompetition(path, QStringLiteral("Nulls"));
+        {
+            store::Database db = store::Database::open(path);
+            // A file made by another program may hold no value at all.
+            db.execute(QStringLiteral("drop table Dades"));
+            db.execute(QStringLiteral("create table Dades (Titol TEXT, Model TEXT, Versio INTEGER, NumGm INTEGER, NumNt INTEGER, "
+                                      "NumPar INTEGER, RanquinCat INTEGER, Desempat INTEGER, Qualificacio INTEGER, "
+                                      "SelNotesEquips INTEGER, NumNotesEquips TEXT, SelNotesIndividual INTEGER, "
+                                      "NumNotesIndividual TEXT, NotaMaximaD REAL, NotaMaximaE REAL, NotaEDeduccio INTEGER)"));
+            db.execute(QStringLiteral("insert into Dades (Titol, Model, Versio) values ('Nulls', 'ARIT', 20)"));
+        }
+        st::OpcioDesempat = -1;
+        st::OpcioNotaMaximaD = 3;
+        shell::hooks().actualitzarVersio = nullptr;
+        const Result r = openCommand(path);
+        shell::installDefaultServices();
+        QCOMPARE(r, Result::Obert);
+        QCOMPARE(st::OpcioDesempat, 0);
+        QCOMPARE(st::OpcioNotaMaximaD, 10.0f);
+        QCOMPARE(st::OpcioNumNotesEquips, 0);
+    }
+
+    void perCategoryRankingEmptiesAllCategories()
+    {
+        const QString path = file(QStringLiteral("percat.mdb"));
+        shelltest::makeCompetition(path, QStringLiteral("PerCat"));
+        shelltest::setDades(path, QStringLiteral("RanquinCat"), true);
+        st::CategoriaSeleccio = Missatge(9);
+        QCOMPARE(openCommand(path), Result::Obert);
+        QVERIFY(st::OpcioRanquinCat != 0);
+        // The selector then stands on "(Totes)" alone, the only entry of a file without
+        // participants: the selection is emptied.
+        QCOMPARE(st::CategoriaSeleccio, QString());
+    }
+
+    void wizardGetsTheFileWithoutOpeningIt_data()
+    {
+        QTest::addColumn<int>("versio");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("5") << 5 << false;
+        QTest::newRow("6") << 6 << true;
+    }
+    void wizardGetsTheFileWithoutOpeningIt()
+    {
+        QFETCH(int, versio);
+        QFETCH(bool, available);
+        const QString path = file(QStringLiteral("Source Comp.mdb"));
+        shelltest::makeCompetition(path, QStringLiteral("Source"), versio);
+        shelltest::setDades(path, QStringLiteral("Qualificacio"), true);
+        MDIForm1::FitxerTriat got;
+        d().answerFile(path);
+        QCOMPARE(w->OBRIRCOMPETICIO(CallerObrir::AssistentCopia, [&](const MDIForm1::FitxerTriat &f) { got = f; }),
+                 Result::Triat);
+        QCOMPARE(got.path, path);
+        QCOMPARE(got.nomMajuscules, QStringLiteral("SOURCE COMP.MDB"));
+        QCOMPARE(got.qualificacioDisponible, available);
+        QCOMPARE(got.qualificacio, available);
+        QCOMPARE(st::NomBaseDades, QString());
+        QVERIFY(!w->recents().count());
+    }
+
+    void inscriptionAsksBeforeOpening_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+        QTest::newRow("no") << int(QMessageBox::No) << false;
+    }
+    void inscriptionAsksBeforeOpening()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, opened);
+        const QString path = file(QStringLiteral("target.mdb"));
+        shelltest::makeCompetition(path, QStringLiteral("Target"));
+        QString label;
+        d().answerFile(path);
+        d().answerButton(static_cast<QMessageBox::StandardButton>(answer));
+        const Result r = w->OBRIRCOMPETICIO(CallerObrir::Inscripcio, [&](const MDIForm1::FitxerTriat &f) { label = f.nomMajuscules; });
+        QCOMPARE(label, QStringLiteral("TARGET.MDB"));
+        const auto m = d().lastMessage();
+        QCOMPARE(m.text, Missatge(59));
+        QCOMPARE(m.title, Missatge(60));
+        QCOMPARE(m.icon, QMessageBox::Question);
+        QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(r, opened ? Result::Obert : Result::Triat);
+        QCOMPARE(st::NomBaseDades, opened ? path : QString());
+        // Choosing the open file again asks nothing.
+        if (opened) {
+            const int asked = d().messages().size();
+            d().answerFile(path);
+            QCOMPARE(w->OBRIRCOMPETICIO(CallerObrir::Inscripcio), Result::Triat);
+            QCOMPARE(d().messages().size(), asked);
+        }
+    }
+
+    // A damaged file: the repair is offered; accepting it keeps the damaged file as .bak (an older
+    // .bak replaced), puts a sound copy under the file's name and opens it.
+    void damagedFileRepaired()
+    {
+        const QString path = file(QStringLiteral("comp.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Damaged"));
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        QFile old(file(QStringLiteral("comp.bak")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("older backup");
+        old.close();
+        const QByteArray damaged = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Obert);
+        const auto question = d().messages().first();
+        QCOMPARE(question.title, QStringLiteral("Control Competición"));
+        QCOMPARE(question.icon, QMessageBox::Critical);
+        QCOMPARE(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QVERIFY(question.text.startsWith(QStringLiteral("3049: ")));
+        QVERIFY(question.text.endsWith(QStringLiteral("\t\nLa Competición puede esta deñada ¿Quieres que Torvel intente reparla?")));
+        QCOMPARE(d().messages().size(), 1);
+
+        QCOMPARE(st::NomBaseDades, path);
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("Damaged"));
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("compNew.mdb"))));
+        QFile bak(file(QStringLiteral("comp.bak")));
+        QVERIFY(bak.open(QIODevice::ReadOnly));
+        QCOMPARE(bak.readAll(), damaged);
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim")).toInt(), 300);
+    }
+
+    void damagedFileRepairDeclined()
+    {
+        const QString path = file(QStringLiteral("declined.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Declined"));
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        d().answerButton(QMessageBox::Cancel);
+        QCOMPARE(openCommand(path), Result::Res);
+        QCOMPARE(d().messages().size(), 1);
+        QCOMPARE(st::NomBaseDades, QString());
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("declined.bak"))));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    // A repair that cannot give a sound copy with the competition's settings leaves everything as
+    // it was, the older backup included.
+    void failedRepairChangesNothing()
+    {
+        const QString path = file(QStringLiteral("lost.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 20;
+        shelltest::makeFixture(path, spec, QStringLiteral("Lost"));
+        shelltest::damageTable(path, QStringLiteral("Dades"));
+        QFile old(file(QStringLiteral("lost.bak")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("older backup");
+        old.close();
+        const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const shell::ResultatReparacio r = shell::repararFitxer(path);
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("older backup"));
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("lostNew.mdb"))));
+    }
+
+    // Compaction when it gives a sound copy, a table-by-table copy when it does not; either way
+    // the damaged file is kept as the backup and the copy holds the settings row.
+    void repairPaths_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("salvaged");
+        QTest::newRow("sound file") << QString() << false;
+        QTest::newRow("rows of a table") << QStringLiteral("gim") << true;
+    }
+    void repairPaths()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, salvaged);
+        const QString path = file(QStringLiteral("paths.mdb"));
+        QFile::remove(file(QStringLiteral("paths.bak")));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Paths"));
+        if (!damage.isEmpty())
+            shelltest::damageTable(path, damage);
+        const shell::ResultatReparacio r = shell::repararFitxer(path);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.salvat, salvaged);
+        QVERIFY(QFileInfo::exists(file(QStringLiteral("paths.bak"))));
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("pathsNew.mdb"))));
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("select Titol from Dades")).toString(), QStringLiteral("Paths"));
+        const int rows = db.scalar(QStringLiteral("select count(*) from gim")).toInt();
+        QVERIFY(salvaged ? rows < 300 : rows == 300);
+        // The other tables come through whole.
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
+    }
+
+    void repairNames()
+    {
+        QCOMPARE(shell::nomCopiaReparada(QStringLiteral("/a/comp.mdb")), QStringLiteral("/a/compNew.mdb"));
+        QCOMPARE(shell::nomCopiaSeguretat(QStringLiteral("/a/comp.MDB")), QStringLiteral("/a/comp.bak"));
+        QCOMPARE(shell::nomCopiaSeguretat(QStringLiteral("/a/comp.db")), QStringLiteral("/a/comp.bak"));
+    }
+
+    // The recent-files list: four entries, a reopened file moves to the top, a file that is gone
+    // is dropped with its message and the open file stays.
+    void recentFiles()
+    {
+        QStringList paths;
+        for (int i = 1; i <= 5; ++i) {
+            paths << file(QStringLiteral("r%1.mdb").arg(i));
+            shelltest::makeCompetition(paths.last(), QStringLiteral("R%1").arg(i));
+            QCOMPARE(openCommand(paths.last()), Result::Obert);
+        }
+        QCOMPARE(w->recents().paths(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
+        // Entry 3 (r3) from the menu: it moves to the top, the first two move down.
+        auto *entry = w->findChild<QAction *>(QStringLiteral("MnuFitxerInsert2"));
+        QCOMPARE(entry->text(), QStringLiteral("&3 ") + paths[2]);
+        entry->trigger();
+        QCOMPARE(st::NomBaseDades, paths[2]);
+        QCOMPARE(w->recents().paths(), (QStringList{paths[2], paths[4], paths[3], paths[1]}));
+        QCOMPARE(w->findChild<QAction *>(QStringLiteral("MnuFitxerInsert0"))->text(), QStringLiteral("&1 ") + paths[2]);
+
+        // A deleted file disappears, the others are numbered again, the open file stays.
+        QFile::remove(paths[3]);
+        QCOMPARE(w->obrirFitxerRecent(2), Result::Res);
+        const auto m = d().lastMessage();
+        QCOMPARE(m.title, Missatge(46));
+        QCOMPARE(m.icon, QMessageBox::Critical);
+        QCOMPARE(m.text, Missatge(44) + QStringLiteral("\n\n") + Missatge(31) + QLatin1Char(' ') + paths[3].toUpper() + Missatge(45));
+        QCOMPARE(w->recents().paths(), (QStringList{paths[2], paths[4], paths[1]}));
+        QCOMPARE(w->findChild<QAction *>(QStringLiteral("MnuFitxerInsert2"))->text(), QStringLiteral("&3 ") + paths[1]);
+        QVERIFY(!w->findChild<QAction *>(QStringLiteral("MnuFitxerInsert3"))->isVisible());
+        QCOMPARE(st::NomBaseDades, paths[2]);
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("R3"));
+
+        // An entry whose file became a sister discipline's is refused like the open command.
+        shelltest::setDades(paths[4], QStringLiteral("Model"), QStringLiteral("AMAS"));
+        QCOMPARE(w->obrirFitxerRecent(1), Result::Res);
+        QCOMPARE(d().lastMessage().text, Missatge(58).toUpper() + QLatin1Char(' ') + Missatge(54).toUpper() + QLatin1Char('.'));
+        QCOMPARE(st::NomBaseDades, paths[2]);
+
+        // The list is kept across a restart.
+        w->close();
+        QCOMPARE(common::Settings::read(QStringLiteral("StartUp"), QStringLiteral("Fitxer0")), QStringLiteral("&1 ") + paths[2]);
+        QCOMPARE(common::Settings::read(QStringLiteral("StartUp"), QStringLiteral("Fitxer2")), QStringLiteral("&3 ") + paths[1]);
+        QCOMPARE(common::Settings::read(QStringLiteral("StartUp"), QStringLiteral("Fitxer3")), QString());
+        shelltest::resetState();
+        MDIForm1 again;
+        again.carregar();
+        QCOMPARE(again.recents().paths(), (QStringList{paths[2], paths[4], paths[1]}));
+        QVERIFY(again.findChild<QAction *>(QStringLiteral("sep2"))->isVisible());
+    }
+
+    void noRecentFilesHidesSeparator()
+    {
+        QVERIFY(!w->findChild<QAction *>(QStringLiteral("sep2"))->isVisible());
+        for (int k = 0; k < 4; ++k)
+            QVERIFY(!w->findChild<QAction *>(QStringLiteral("MnuFitxerInsert%1").arg(k))->isVisible());
+    }
+};
+
+QTEST_MAIN(TestShellOpen)
+#include "tst_shell_open.moc"

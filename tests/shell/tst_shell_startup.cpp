@@ -1,0 +1,328 @@
+// Start-up, activation and closing of the main window.
+#include <QtTest>
+
+#include <memory>
+
+#include "common/dialogs.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "shell/hooks.h"
+#include "shell/mdiform1.h"
+#include "shell/startup.h"
+#include "store/database.h"
+#include "shelltest.h"
+#include "support/testenv.h"
+
+namespace st = common::state;
+using common::Settings;
+using shell::MDIForm1;
+
+class TestShellStartup : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    std::unique_ptr<common::ScopedScriptedDialogs> dialogs;
+    QList<bool> preferencesShown;
+    int profileShown = 0;
+    int competitionShown = 0;
+    int registryShown = 0;
+
+    // format.mdb whose first individual ranking format (by Id, then IdAuto) has the title given.
+    void writeFormatTitle(const QString &title)
+    {
+        store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("format.mdb")));
+        db.execute(QStringLiteral("delete from FormatIndividual"));
+        db.execute(QStringLiteral("insert into FormatIndividual (Id, Titol) values (3, 'Later')"));
+        db.execute(QStringLiteral("insert into FormatIndividual (Id, Titol) values (1, ?)"), {title});
+        db.execute(QStringLiteral("insert into FormatIndividual (Id, Titol) values (1, 'Second')"));
+    }
+
+    void writeProfile(const QString &club, const QByteArray &logo)
+    {
+        store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        db.execute(QStringLiteral("delete from [El Meu Equip]"));
+        db.execute(QStringLiteral("insert into [El Meu Equip] (club, Fotos, Versio) values (?, ?, 5)"),
+                   {club.isNull() ? QVariant() : QVariant(club), logo.isNull() ? QVariant() : QVariant(logo)});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        shell::installDefaultServices();
+        shell::Hooks &h = shell::hooks();
+        h.mostrarPreferencies = [this](bool first) { preferencesShown << first; };
+        h.mostrarMeuEquip = [this] { ++profileShown; };
+        h.mostrarCompeticio = [this] { ++competitionShown; };
+        h.mostrarRegistre = [this] { ++registryShown; };
+    }
+
+    void init()
+    {
+        env->clearSettings();
+        shelltest::resetState();
+        st::Idioma = 0;
+        dialogs = std::make_unique<common::ScopedScriptedDialogs>();
+        preferencesShown.clear();
+        profileShown = competitionShown = registryShown = 0;
+        writeProfile(QStringLiteral("Club Rítmica"), QByteArray("logo"));
+    }
+
+    void cleanup() { dialogs.reset(); }
+
+    void detectsLanguage_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("language");
+        QTest::newRow("catalan") << QStringLiteral("Data competició") << 1;
+        QTest::newRow("spanish") << QStringLiteral("Fecha competición") << 2;
+        QTest::newRow("english") << QStringLiteral("Date of competition") << 3;
+        QTest::newRow("portuguese") << QStringLiteral("Data da competição") << 4;
+        QTest::newRow("case counts") << QStringLiteral("data competició") << 0;
+        QTest::newRow("accents count") << QStringLiteral("Data competicio") << 0;
+        QTest::newRow("other") << QStringLiteral("Datum") << 0;
+    }
+    void detectsLanguage()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, language);
+        writeFormatTitle(title);
+        QCOMPARE(shell::detectarIdioma(), language);
+    }
+
+    // A first start stores the language of the stock formats, opens the options dialog in its
+    // first-run form and starts in that language; a stored "0" counts as no language.
+    void firstStartStoresDetectedLanguage_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("missing") << QString();
+        QTest::newRow("zero") << QStringLiteral("0");
+    }
+    void firstStartStoresDetectedLanguage()
+    {
+        QFETCH(QString, stored);
+        if (!stored.isNull())
+            Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), stored);
+        writeFormatTitle(QStringLiteral("Fecha competición"));
+        MDIForm1 w;
+        w.carregar();
+        QCOMPARE(Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("2"));
+        QCOMPARE(st::Idioma, 2);
+        QCOMPARE(preferencesShown, QList<bool>{true});
+        QCOMPARE(w.windowTitle(), QStringLiteral("Torvel RG"));
+        QCOMPARE(w.findChild<QAction *>(QStringLiteral("MnuFitxerObrir"))->text(), common::Missatge(2, 2));
+        QCOMPARE(w.VincDeFormLoad, 1);
+    }
+
+    void undetectableLanguageStoresZero()
+    {
+        store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("format.mdb")));
+        db.execute(QStringLiteral("delete from FormatIndividual"));
+        db.close();
+        MDIForm1 w;
+        w.carregar();
+        QCOMPARE(Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("0"));
+        QCOMPARE(preferencesShown, QList<bool>{true});
+        // The captions keep the window design's texts.
+        QCOMPARE(w.findChild<QAction *>(QStringLiteral("MnuFitxerObrir"))->text(), common::Missatge(2, 1));
+    }
+
+    void storedLanguageIsKept()
+    {
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("3"));
+        writeFormatTitle(QStringLiteral("Fecha competición"));
+        MDIForm1 w;
+        w.carregar();
+        QCOMPARE(st::Idioma, 3);
+        QVERIFY(preferencesShown.isEmpty());
+        QCOMPARE(w.findChild<QAction *>(QStringLiteral("MnuFitxerObrir"))->text(), common::Missatge(2, 3));
+    }
+
+    void twelveHourClock_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("twelve");
+        QTest::newRow("us") << QStringLiteral("h:mm AP") << true;
+        QTest::newRow("lower marker") << QStringLiteral("h:mm:ss ap t") << true;
+        QTest::newRow("24 hours") << QStringLiteral("HH:mm") << false;
+        QTest::newRow("lower h, no marker") << QStringLiteral("h:mm") << false;
+        QTest::newRow("quoted a") << QStringLiteral("HH 'at' mm") << false;
+    }
+    void twelveHourClock()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, twelve);
+        QCOMPARE(shell::es12Hores(format), twelve);
+    }
+
+    void sortKeysAndClosingKeys_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("codes");
+        QTest::newRow("missing") << QString() << QStringLiteral("1");
+        QTest::newRow("three") << QStringLiteral("3") << QStringLiteral("3");
+        QTest::newRow("leading zeros") << QStringLiteral("012") << QStringLiteral("12");
+    }
+    void sortKeysAndClosingKeys()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, codes);
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        if (!stored.isNull())
+            Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Ordre"), stored);
+        Settings::write(QStringLiteral("ProvisionalPath"), QStringLiteral("Competicio"), QStringLiteral("/x"));
+        Settings::write(QStringLiteral("ProvisionalPath"), QStringLiteral("Consulta"), QStringLiteral("/y"));
+        {
+            MDIForm1 w;
+            w.carregar();
+            QCOMPARE(st::CodisOrdreGim, codes);
+            w.close();
+        }
+        QCOMPARE(Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("Ordre")), codes);
+        QCOMPARE(Settings::read(QStringLiteral("ProvisionalPath"), QStringLiteral("Competicio")), QString());
+        QCOMPARE(Settings::read(QStringLiteral("ProvisionalPath"), QStringLiteral("Consulta")), QString());
+        // Closing writes the four recent-file keys, "" for the missing entries.
+        QCOMPARE(Settings::read(QStringLiteral("StartUp"), QStringLiteral("Fitxer0")), QString());
+    }
+
+    // The first activation asks about the network refresh when it is on; any answer but OK
+    // switches the workstation to an ordinary one.
+    void firstActivationNetworkQuestion_data()
+    {
+        QTest::addColumn<QString>("actualitzar");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("cancel") << QStringLiteral("1") << int(QMessageBox::Cancel) << true << true;
+        QTest::newRow("ok") << QStringLiteral("1") << int(QMessageBox::Ok) << true << false;
+        QTest::newRow("off") << QStringLiteral("0") << int(QMessageBox::Ok) << false << false;
+    }
+    void firstActivationNetworkQuestion()
+    {
+        QFETCH(QString, actualitzar);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, written);
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), actualitzar);
+        (*dialogs)->answerButton(static_cast<QMessageBox::StandardButton>(answer));
+        MDIForm1 w;
+        w.carregar();
+        w.activar();
+        QCOMPARE(w.VincDeFormLoad, 0);
+        const auto messages = (*dialogs)->messages();
+        QCOMPARE(messages.size(), asked ? 1 : 0);
+        if (asked) {
+            const auto &m = messages.first();
+            QCOMPARE(m.title, QStringLiteral("Control"));
+            QCOMPARE(m.icon, QMessageBox::Information);
+            QCOMPARE(m.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+            QCOMPARE(m.defaultButton, QMessageBox::Cancel);
+            QCOMPARE(m.text, common::Missatge(791) + QStringLiteral("\t\n\n") + common::Missatge(792));
+        }
+        QCOMPARE(Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar")),
+                 written ? QStringLiteral("0") : actualitzar);
+        QCOMPARE(Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal")),
+                 written ? QStringLiteral("1") : QString());
+        QCOMPARE(Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("PasarOrdrePas")),
+                 written ? QStringLiteral("0") : QString());
+        // The one-time steps do not run again.
+        w.activar();
+        QCOMPARE((*dialogs)->messages().size(), asked ? 1 : 0);
+    }
+
+    void organisationProfileShownWhenIncomplete_data()
+    {
+        QTest::addColumn<QString>("club");
+        QTest::addColumn<QByteArray>("logo");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("complete") << QStringLiteral("Club") << QByteArray("logo") << 0;
+        QTest::newRow("no logo") << QStringLiteral("Club") << QByteArray() << 1;
+        QTest::newRow("no name") << QString() << QByteArray("logo") << 1;
+        QTest::newRow("blank name") << QStringLiteral("   ") << QByteArray("logo") << 1;
+    }
+    void organisationProfileShownWhenIncomplete()
+    {
+        QFETCH(QString, club);
+        QFETCH(QByteArray, logo);
+        QFETCH(int, shown);
+        writeProfile(club, logo);
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        MDIForm1 w;
+        w.carregar();
+        w.activar();
+        QCOMPARE(profileShown, shown);
+        w.activar();
+        QCOMPARE(profileShown, shown);
+    }
+
+    // Requests left in Tag are carried out at the next activation that is not the first.
+    void tagRequests()
+    {
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        MDIForm1 w;
+        w.carregar();
+        w.Tag = QStringLiteral("10");
+        w.activar();  // the first activation leaves the request alone
+        QCOMPARE(competitionShown, 0);
+        QCOMPARE(w.Tag, QStringLiteral("10"));
+        w.activar();
+        QCOMPARE(competitionShown, 1);
+        QCOMPARE(w.Tag, QString());
+        w.Tag = QStringLiteral("11");
+        w.activar();
+        QCOMPARE(registryShown, 1);
+        QCOMPARE(w.VincDeFormLoad, 2);  // the registry's picture window was not loaded
+        w.Tag = QStringLiteral("Imprimir");
+        w.activar();
+        QCOMPARE(w.Tag, QString());
+        QCOMPARE(competitionShown + registryShown, 2);
+    }
+
+    // An activation while the competition window is open but not active closes it, the wizard
+    // and the query window.
+    void activationClosesOtherWindows()
+    {
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        MDIForm1 w;
+        w.carregar();
+        auto *form2 = new QWidget;
+        form2->setAttribute(Qt::WA_DeleteOnClose);
+        auto *consulta = new QWidget;
+        consulta->setAttribute(Qt::WA_DeleteOnClose);
+        form2->show();
+        consulta->show();
+        shell::hooks().form2 = form2;
+        shell::hooks().consulta = consulta;
+        w.activar();
+        QTRY_VERIFY(shell::hooks().form2.isNull());
+        QTRY_VERIFY(shell::hooks().consulta.isNull());
+    }
+
+    // The window's own activation event runs the steps (once the event loop turns).
+    void activationEventRunsSteps()
+    {
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        writeProfile(QStringLiteral("Club"), QByteArray());
+        MDIForm1 w;
+        w.carregar();
+        w.show();
+        w.activateWindow();
+        QTRY_COMPARE(w.VincDeFormLoad, 0);
+        QCOMPARE(profileShown, 1);
+    }
+
+    void dialogFilters()
+    {
+        QCOMPARE(common::Dialogs::qtFilter(QStringLiteral("Fitxers Torvel|*.mdb")), QStringLiteral("Fitxers Torvel (*.mdb)"));
+        QCOMPARE(common::Dialogs::qtFilter(QStringLiteral("Pictures|*.bmp;*.jpg|All|*.*")),
+                 QStringLiteral("Pictures (*.bmp *.jpg);;All (*.*)"));
+        QCOMPARE(common::Dialogs::qtFilter(QStringLiteral("Images (*.png)")), QStringLiteral("Images (*.png)"));
+    }
+};
+
+QTEST_MAIN(TestShellStartup)
+#include "tst_shell_startup.moc"
