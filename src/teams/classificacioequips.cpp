@@ -1,0 +1,474 @@
+#include "teams/classificacioequips.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "common/state.h"
+#include "ranking/ordenar.h"
+#include "ranking/seleccio.h"
+#include "store/database.h"
+#include "store/jetfunctions.h"
+#include "teams/dadesequips.h"
+#include "teams/modelequips.h"
+#include "teams/valorsequip.h"
+
+namespace teams {
+
+namespace st = common::state;
+
+// ---------------------------------------------------------------------------------------------
+// Totals of the exercises
+
+void TotalsRot::carregar()
+{
+    m_carregat = true;
+    if (!m_db)
+        return;
+    try {
+        if (!m_db->hasTable(QStringLiteral("Rot")))
+            return;
+        // The first exercise of a bib on an apparatus is the one that counts.
+        store::Query q = m_db->query(
+            QStringLiteral("select Num, Aparell, TOTALE, TOTALD from Rot where Conjunt = false order by rowid"));
+        while (q.next()) {
+            if (q.value(0).isNull() || q.value(1).isNull())
+                continue;
+            const qint64 clau = q.value(0).toLongLong() * 8 + q.value(1).toLongLong();
+            if (m_totals.contains(clau))
+                continue;
+            m_totals.insert(clau, {llegirMilesimes(q.value(2)), llegirMilesimes(q.value(3))});
+        }
+    } catch (const store::StoreError &) {
+        // Without the exercises every execution and difficulty total counts 0.
+    }
+}
+
+qint64 TotalsRot::execucio(qint64 dorsal, int aparell)
+{
+    if (!m_carregat)
+        carregar();
+    return m_totals.value(dorsal * 8 + aparell).first;
+}
+
+qint64 TotalsRot::dificultat(qint64 dorsal, int aparell)
+{
+    if (!m_carregat)
+        carregar();
+    return m_totals.value(dorsal * 8 + aparell).second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared tie-break state
+
+namespace {
+
+void buidarPendents(int llista)
+{
+    if (llista == 1) {
+        st::EmpatsPendents.clear();
+        st::UltimEmpatPendent = QStringLiteral("-1");
+    } else {
+        st::EmpatsPendents2.clear();
+        st::UltimEmpatPendent2 = QStringLiteral("-1");
+    }
+}
+
+void afegirPendent(int llista, int lloc)
+{
+    if (llista == 1) {
+        st::EmpatsPendents.push_back(lloc);
+        st::UltimEmpatPendent = QString::number(st::EmpatsPendents.size() - 1);
+    } else {
+        st::EmpatsPendents2.push_back(lloc);
+        st::UltimEmpatPendent2 = QString::number(st::EmpatsPendents2.size() - 1);
+    }
+}
+
+QVector<int> pendents(int llista)
+{
+    const auto &l = llista == 1 ? st::EmpatsPendents : st::EmpatsPendents2;
+    return QVector<int>(l.begin(), l.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Teams of a ranking list
+
+struct Equip {
+    QString clauClub;
+    QVector<int> files;   // the team's rows in the list
+    qint64 puntuacio = 0; // ClasMillor in thousandths
+    QString textPuntuacio;
+    int lloc = 0;
+};
+
+class Cascada {
+public:
+    Cascada(ModelEquips &model, QVector<Equip> &equips, TotalsRot &rot) : m_model(model), m_equips(equips), m_rot(rot) {}
+
+    // DesempatEquips: the teams `empat` (indexes into equips) share the place rang.
+    void DesempatEquips(const QVector<int> &empat, int rang);
+
+private:
+    using Valor = std::function<qint64(const Equip &)>;
+
+    // One round over one group: each team's value into Desempat, then the places from `primer`.
+    // Groups still equal go to list `sortida` (0: none recorded).
+    void ronda(const QVector<int> &grup, int primer, const Valor &valor, int sortida);
+    // One round over every group of list `entrada`.
+    void rondaPendents(int entrada, const Valor &valor, int sortida);
+    // The teams of the tie that stand at place `lloc`.
+    QVector<int> grupAlLloc(int lloc) const;
+
+    void DesempatEquipsTotals(bool execucio);  // DesempatEquipsE / DesempatEquipsD
+
+    qint64 sumaAparells(const Equip &e, int millors) const;
+    qint64 sumaRot(const Equip &e, int millors, bool execucio);
+    qint64 millorGimnasta(const Equip &e) const;
+
+    void escriure(const Equip &e, Columna c, const QString &v);
+
+    ModelEquips &m_model;
+    QVector<Equip> &m_equips;
+    TotalsRot &m_rot;
+    QVector<int> m_empat;
+};
+
+// The six sums of the team being compared, as marks, for whoever reads the shared state.
+void publicarSumes(const QVector<double> &milesimes)
+{
+    QVector<double> v(milesimes.size());
+    for (int i = 0; i < v.size(); ++i)
+        v[i] = milesimes[i] / 1000.0;
+    st::NotesAparellsEmpat = v;
+}
+
+// The best `millors` of six sums, sorted from the highest (all six when millors is 6).
+qint64 millors(QVector<double> &sumes, int quants)
+{
+    ranking::OrdenarVector(sumes);
+    publicarSumes(sumes);
+    qint64 s = 0;
+    for (int i = 0; i < quants && i < sumes.size(); ++i)
+        s += qint64(sumes[i]);
+    return s;
+}
+
+qint64 Cascada::sumaAparells(const Equip &e, int quants) const
+{
+    QVector<double> sumes(6, 0.0);
+    for (int i : e.files) {
+        const FilaEquip &f = m_model.files[i];
+        for (int a = 0; a < 6; ++a)
+            if (!buit(f.valor[a]))
+                sumes[a] += double(llegirMilesimes(f.valor[a]));
+    }
+    return millors(sumes, quants);
+}
+
+qint64 Cascada::sumaRot(const Equip &e, int quants, bool execucio)
+{
+    QVector<double> sumes(6, 0.0);
+    for (int i : e.files) {
+        const FilaEquip &f = m_model.files[i];
+        for (int a = 0; a < 6; ++a)
+            if (!buit(f.valor[a]))
+                sumes[a] += double(execucio ? m_rot.execucio(f.dorsal, a + 1) : m_rot.dificultat(f.dorsal, a + 1));
+    }
+    if (quants >= 6) {
+        publicarSumes(sumes);
+        qint64 s = 0;
+        for (double v : sumes)
+            s += qint64(v);
+        return s;
+    }
+    return millors(sumes, quants);
+}
+
+qint64 Cascada::millorGimnasta(const Equip &e) const
+{
+    qint64 millor = 0;
+    bool primer = true;
+    for (int i : e.files) {
+        const qint64 v = llegirMilesimes(m_model.files[i].valor[EquipTot]);
+        if (primer || v > millor)
+            millor = v;
+        primer = false;
+    }
+    return millor;
+}
+
+void Cascada::escriure(const Equip &e, Columna c, const QString &v)
+{
+    for (int i : e.files)
+        m_model.files[i].valor[c] = QVariant(v);
+}
+
+QVector<int> Cascada::grupAlLloc(int lloc) const
+{
+    QVector<int> g;
+    for (int t : m_empat)
+        if (m_equips[t].lloc == lloc)
+            g.push_back(t);
+    return g;
+}
+
+void Cascada::ronda(const QVector<int> &grup, int primer, const Valor &valor, int sortida)
+{
+    if (grup.isEmpty())
+        return;
+    QVector<QPair<qint64, int>> valors;
+    for (int t : grup) {
+        const qint64 v = valor(m_equips[t]);
+        escriure(m_equips[t], Desempat, formatEquip(v));
+        valors.push_back({v, t});
+    }
+    std::stable_sort(valors.begin(), valors.end(), [&](const QPair<qint64, int> &a, const QPair<qint64, int> &b) {
+        if (a.first != b.first)
+            return a.first > b.first;
+        return clubAbans(m_equips[a.second].clauClub, m_equips[b.second].clauClub);
+    });
+    int comptador = primer - 1;
+    int compartit = 0;
+    int ultimRegistrat = -1;
+    for (int k = 0; k < valors.size(); ++k) {
+        ++comptador;
+        Equip &e = m_equips[valors[k].second];
+        if (k == 0 || valors[k].first != valors[k - 1].first) {
+            e.lloc = comptador;
+            compartit = comptador;
+        } else {
+            e.lloc = compartit;
+            if (sortida != 0 && compartit != ultimRegistrat) {
+                afegirPendent(sortida, compartit);
+                ultimRegistrat = compartit;
+            }
+            st::QuedenEmpats = 0;
+        }
+        escriure(e, RanEquip, QString::number(e.lloc));
+    }
+}
+
+void Cascada::rondaPendents(int entrada, const Valor &valor, int sortida)
+{
+    for (int lloc : pendents(entrada))
+        ronda(grupAlLloc(lloc), lloc, valor, sortida);
+}
+
+void Cascada::DesempatEquipsTotals(bool execucio)
+{
+    // Six rounds, reading one list of open groups and filling the other; a round runs only while
+    // the one before left a group equal.
+    static const int millorsPerRonda[6] = {6, 5, 4, 3, 2, 1};
+    int entrada = 1;
+    for (int r = 0; r < 6; ++r) {
+        const int sortida = entrada == 1 ? 2 : 1;
+        st::QuedenEmpats = -1;
+        buidarPendents(sortida);
+        const int quants = millorsPerRonda[r];
+        rondaPendents(entrada, [&](const Equip &e) { return sumaRot(e, quants, execucio); }, sortida);
+        if (st::QuedenEmpats != 0)
+            return;
+        entrada = sortida;
+    }
+    // After the sixth round the open groups stand in EmpatsPendents.
+}
+
+void Cascada::DesempatEquips(const QVector<int> &empat, int rang)
+{
+    m_empat = empat;
+    st::NotesAparellsEmpat = QVector<double>(6, 0.0);
+    st::QuedenEmpats = 0;
+    if (empat.isEmpty())
+        return;
+
+    // Best five apparatus over the whole tie.
+    buidarPendents(1);
+    st::QuedenEmpats = -1;
+    ronda(empat, rang, [&](const Equip &e) { return sumaAparells(e, 5); }, 1);
+
+    // Best four, three, two and the best apparatus over the groups still equal.
+    int entrada = 1;
+    for (int quants = 4; quants >= 1 && st::QuedenEmpats == 0; --quants) {
+        const int sortida = entrada == 1 ? 2 : 1;
+        st::QuedenEmpats = -1;
+        buidarPendents(sortida);
+        rondaPendents(entrada, [&](const Equip &e) { return sumaAparells(e, quants); }, sortida);
+        entrada = sortida;
+    }
+    // entrada is list 1 again here: the open groups stand in EmpatsPendents.
+
+    const bool consulta = st::ModeConsulta != 0;
+    if (st::QuedenEmpats == 0 && !consulta)
+        DesempatEquipsTotals(true);   // DesempatEquipsE
+    if (st::QuedenEmpats == 0 && !consulta)
+        DesempatEquipsTotals(false);  // DesempatEquipsD
+
+    // The best counted total of a single gymnast; teams still equal keep the shared place.
+    if (st::QuedenEmpats == 0) {
+        st::QuedenEmpats = -1;
+        rondaPendents(1, [&](const Equip &e) { return millorGimnasta(e); }, 0);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rank walk
+
+void classificarLlista(ModelEquips &model, const QVector<int> &filesLlista, bool desempat, TotalsRot &rot)
+{
+    QVector<int> files;
+    for (int i : filesLlista)
+        if (!buit(model.files[i].valor[ClasMillor]))
+            files.push_back(i);
+    // Score descending (its numeric value), club, the gymnast's counted total descending, name.
+    std::stable_sort(files.begin(), files.end(), [&](int ia, int ib) {
+        const FilaEquip &a = model.files[ia];
+        const FilaEquip &b = model.files[ib];
+        const qint64 pa = llegirMilesimes(a.valor[ClasMillor]);
+        const qint64 pb = llegirMilesimes(b.valor[ClasMillor]);
+        if (pa != pb)
+            return pa > pb;
+        if (a.clauClub != b.clauClub)
+            return clubAbans(a.clauClub, b.clauClub);
+        const qint64 ta = llegirMilesimes(a.valor[EquipTot]);
+        const qint64 tb = llegirMilesimes(b.valor[EquipTot]);
+        if (ta != tb)
+            return ta > tb;
+        const int c = store::jetCompare(a.cognoms.toString(), b.cognoms.toString());
+        if (c != 0)
+            return c < 0;
+        return a.dorsal < b.dorsal;
+    });
+
+    // A team is a run of rows of one club.
+    QVector<Equip> equips;
+    for (int i : files) {
+        const FilaEquip &f = model.files[i];
+        if (equips.isEmpty() || equips.last().clauClub != f.clauClub) {
+            Equip e;
+            e.clauClub = f.clauClub;
+            e.puntuacio = llegirMilesimes(f.valor[ClasMillor]);
+            e.textPuntuacio = f.valor[ClasMillor].toString();
+            equips.push_back(e);
+        }
+        equips.last().files.push_back(i);
+    }
+
+    // Places: equal scores share the place of the first of them; the counter grows by one per team.
+    int grup = 0;
+    for (int t = 0; t < equips.size(); ++t) {
+        if (t == 0 || equips[t].puntuacio != equips[t - 1].puntuacio)
+            grup = t + 1;
+        equips[t].lloc = grup;
+        for (int i : equips[t].files)
+            model.files[i].valor[RanEquip] = QVariant(QString::number(grup));
+    }
+
+    if (!desempat)
+        return;
+    Cascada cascada(model, equips, rot);
+    for (int t = 0; t < equips.size();) {
+        int fi = t + 1;
+        while (fi < equips.size() && equips[fi].puntuacio == equips[t].puntuacio)
+            ++fi;
+        if (fi - t > 1 && equips[t].puntuacio > 0) {
+            QVector<int> empat;
+            for (int k = t; k < fi; ++k)
+                empat.push_back(k);
+            st::ValorEmpat = equips[t].textPuntuacio;
+            st::RangEmpat = equips[t].lloc;
+            cascada.DesempatEquips(empat, equips[t].lloc);
+        }
+        t = fi;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Procedures
+
+common::CondicioSeleccio condicioEquips(bool consulta)
+{
+    if (consulta)
+        return {QStringLiteral("isnull(ClasMillor)=false and ClasMillor<>'000,000'"), {}};
+    return {QStringLiteral("isnull(ClasMillor)=false and NoEquip=false and ClasMillor<>'000,000'"), {}};
+}
+
+bool ClassificarEquips(bool copiaDeCompeticio)
+{
+    if (!copiaDeCompeticio)
+        return true;
+    try {
+        store::Database db = obrirCompeticio();
+        return ClassificarEquips(db, copiaDeCompeticio);
+    } catch (const store::StoreError &) {
+        return false;
+    }
+}
+
+bool ClassificarEquips(store::Database &db, bool copiaDeCompeticio)
+{
+    if (!copiaDeCompeticio)
+        return true;
+    const DadesEquips dades = llegirDades(db);
+    ModelEquips model;
+    try {
+        model.carregar(db);
+    } catch (const store::StoreError &) {
+        return false;
+    }
+    TotalsRot rot(&db);
+    for (const QVector<int> &unitat : unitatsDeTreball(model, dades.ranquinCat))
+        classificarLlista(model, unitat, dades.desempat, rot);
+    return model.desar(db) >= 0;
+}
+
+common::FiltreSeleccio seleccioEquips(bool dialegImprimir)
+{
+    if (dialegImprimir)
+        return st::FiltreSeleccio;
+    const common::FiltreSeleccio desada = st::FiltreSeleccio;
+    st::CondicioFiltre = condicioEquips(st::ModeConsulta != 0);
+    ranking::ConstruirSeleccio();
+    const common::FiltreSeleccio seleccio = st::FiltreSeleccio;
+    st::FiltreSeleccio = desada;
+    return seleccio;
+}
+
+bool ClassificarEquipsSeleccio(bool dialegImprimir)
+{
+    return ClassificarEquipsSeleccio(seleccioEquips(dialegImprimir));
+}
+
+bool ClassificarEquipsSeleccio(const common::FiltreSeleccio &seleccio)
+{
+    try {
+        store::Database db = obrirCompeticio();
+        return ClassificarEquipsSeleccio(db, seleccio);
+    } catch (const store::StoreError &) {
+        return false;
+    }
+}
+
+bool ClassificarEquipsSeleccio(store::Database &db, const common::FiltreSeleccio &seleccio)
+{
+    const bool consulta = st::ModeConsulta != 0;
+    ModelEquips model;
+    try {
+        model.carregar(db, seleccio.sql(), seleccio.values());
+    } catch (const store::StoreError &) {
+        return false;
+    }
+    QVector<int> files;
+    for (int i = 0; i < model.files.size(); ++i) {
+        const FilaEquip &f = model.files[i];
+        if (f.conjunt || f.cognoms.isNull() || f.cognoms.toString().isEmpty() || (!consulta && f.noEquip))
+            continue;
+        files.push_back(i);
+    }
+    TotalsRot rot(&db);
+    classificarLlista(model, files, st::OpcioDesempat != 0, rot);
+    return model.desar(db) >= 0;
+}
+
+}  // namespace teams

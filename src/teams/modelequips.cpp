@@ -1,0 +1,173 @@
+#include "teams/modelequips.h"
+
+#include <QHash>
+#include <algorithm>
+
+#include "store/database.h"
+#include "store/jetfunctions.h"
+#include "teams/valorsequip.h"
+
+namespace teams {
+
+namespace {
+
+const char *const NomsColumnes[NumColumnes] = {"EquipCor", "EquipAro", "EquipPil", "EquipMas", "EquipCin", "EquipMan",
+                                               "EquipTot", "EquipTotal", "ClasMillor", "RanEquip", "Desempat", "QEquip"};
+
+const char *const ColumnesNota[6] = {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans"};
+
+bool cert(const QVariant &v)
+{
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+}  // namespace
+
+QString nomColumna(Columna c)
+{
+    return QString::fromLatin1(NomsColumnes[c]);
+}
+
+bool FilaEquip::membreEquip() const
+{
+    return !conjunt && !noEquip && !cognoms.isNull() && !cognoms.toString().isEmpty();
+}
+
+void ModelEquips::carregar(store::Database &db, const QString &where, const QVariantList &values)
+{
+    files.clear();
+    const QStringList present = db.columnNames(QStringLiteral("gim"));
+    QSet<QString> lower;
+    for (const QString &c : present)
+        lower.insert(c.toLower());
+    auto col = [&](const QString &name) { return lower.contains(name.toLower()) ? name : QStringLiteral("NULL"); };
+
+    for (int c = 0; c < NumColumnes; ++c)
+        m_present[c] = lower.contains(nomColumna(Columna(c)).toLower());
+    m_teNoEquip = lower.contains(QStringLiteral("noequip"));
+
+    QStringList select{QStringLiteral("rowid"), col(QStringLiteral("Dorsal")), col(QStringLiteral("Cognoms")),
+                       col(QStringLiteral("Categoria")), col(QStringLiteral("Club")), col(QStringLiteral("Conjunt")),
+                       col(QStringLiteral("NoEquip")), col(QStringLiteral("Total")), col(QStringLiteral("PenEquip"))};
+    for (const char *n : ColumnesNota)
+        select << col(QString::fromLatin1(n));
+    for (int c = 0; c < NumColumnes; ++c)
+        select << col(nomColumna(Columna(c)));
+
+    QString sql = QStringLiteral("select ") + select.join(QStringLiteral(", ")) + QStringLiteral(" from gim");
+    if (!where.trimmed().isEmpty())
+        sql += QStringLiteral(" where ") + where;
+    sql += QStringLiteral(" order by rowid");
+
+    store::Query q = db.query(sql, values);
+    while (q.next()) {
+        FilaEquip f;
+        f.rowid = q.value(0).toLongLong();
+        const QVariant dorsal = q.value(1);
+        f.dorsal = dorsal.isNull() ? f.rowid : dorsal.toLongLong();
+        f.cognoms = q.value(2);
+        f.categoria = q.value(3);
+        f.club = q.value(4);
+        f.conjunt = cert(q.value(5));
+        f.noEquip = cert(q.value(6));
+        f.total = q.value(7);
+        f.penEquip = q.value(8);
+        for (int n = 0; n < 6; ++n)
+            f.nota[n] = q.value(9 + n);
+        for (int c = 0; c < NumColumnes; ++c)
+            f.valor[c] = f.desat[c] = q.value(15 + c);
+        f.clauClub = f.club.isNull() ? QString() : f.club.toString().toCaseFolded();
+        f.categoriaNull = f.categoria.isNull();
+        f.clauCategoria = f.categoriaNull ? QString() : f.categoria.toString().toCaseFolded();
+        files.push_back(std::move(f));
+    }
+}
+
+int ModelEquips::filesCanviades() const
+{
+    int n = 0;
+    for (const FilaEquip &f : files)
+        for (int c = 0; c < NumColumnes; ++c)
+            if (m_present[c] && !mateixValor(f.valor[c], f.desat[c])) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+int ModelEquips::desar(store::Database &db)
+{
+    if (filesCanviades() == 0)
+        return 0;
+    int written = 0;
+    try {
+        store::Transaction tx(db);
+        for (FilaEquip &f : files) {
+            QStringList sets;
+            QVariantList values;
+            for (int c = 0; c < NumColumnes; ++c) {
+                if (!m_present[c] || mateixValor(f.valor[c], f.desat[c]))
+                    continue;
+                sets << nomColumna(Columna(c)) + QStringLiteral(" = ?");
+                const QVariant &v = f.valor[c];
+                if (c == QEquip)
+                    values << (v.isNull() ? QVariant() : QVariant(v.toInt()));
+                else
+                    values << (v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(v.toString()));
+            }
+            if (sets.isEmpty())
+                continue;
+            values << f.rowid;
+            try {
+                db.execute(QStringLiteral("update gim set ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" where rowid = ?"),
+                           values);
+                ++written;
+            } catch (const store::StoreError &) {
+                continue;  // this row keeps its old values; the others are written
+            }
+        }
+        tx.commit();
+    } catch (const store::StoreError &) {
+        return -1;
+    }
+    for (FilaEquip &f : files)
+        for (int c = 0; c < NumColumnes; ++c)
+            f.desat[c] = f.valor[c];
+    return written;
+}
+
+bool clubAbans(const QString &a, const QString &b)
+{
+    const int c = store::jetCompare(a, b);
+    if (c != 0)
+        return c < 0;
+    return a < b;
+}
+
+QVector<QVector<int>> agruparPerClub(const ModelEquips &model, const QVector<int> &files)
+{
+    QHash<QString, int> index;
+    QVector<QString> claus;
+    QVector<QVector<int>> grups;
+    for (int i : files) {
+        const QString &k = model.files[i].clauClub;
+        auto it = index.constFind(k);
+        if (it == index.constEnd()) {
+            it = index.insert(k, int(grups.size()));
+            claus.push_back(k);
+            grups.push_back({});
+        }
+        grups[*it].push_back(i);
+    }
+    QVector<int> ordre(grups.size());
+    for (int i = 0; i < ordre.size(); ++i)
+        ordre[i] = i;
+    std::sort(ordre.begin(), ordre.end(), [&](int a, int b) { return clubAbans(claus[a], claus[b]); });
+    QVector<QVector<int>> out;
+    out.reserve(grups.size());
+    for (int i : ordre)
+        out.push_back(std::move(grups[i]));
+    return out;
+}
+
+}  // namespace teams

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace store {
+class Database;
+}
+
+// The participants' rows that the team engines work on, read once from gim, changed in memory and
+// written back in one transaction, column by column only where the value changed.
+namespace teams {
+
+// The team columns the engines write, in this order.
+enum Columna {
+    EquipCor = 0, EquipAro, EquipPil, EquipMas, EquipCin, EquipMan,  // apparatus 1-6 = index 0-5
+    EquipTot,
+    EquipTotal,
+    ClasMillor,
+    RanEquip,
+    Desempat,
+    QEquip,
+    NumColumnes
+};
+
+// Name of a written column in gim.
+QString nomColumna(Columna c);
+
+struct FilaEquip {
+    qint64 rowid = 0;
+    qint64 dorsal = 0;
+    QVariant cognoms;
+    QVariant categoria;
+    QVariant club;
+    bool conjunt = false;
+    bool noEquip = false;
+    QVariant nota[6];       // Corda ... Mans
+    QVariant total;
+    QVariant penEquip;
+    QVariant valor[NumColumnes];  // the values being computed
+    QVariant desat[NumColumnes];  // the values as read from the file
+
+    // The club as the teams group it: Null reads as the empty text; two spellings that the file
+    // takes as equal (case) are one club.
+    QString clauClub;
+    // The category the same way; categoriaNull when the row has no category at all.
+    QString clauCategoria;
+    bool categoriaNull = true;
+
+    // A member of a team: an individual with a name, not left out of the teams.
+    bool membreEquip() const;
+};
+
+class ModelEquips {
+public:
+    // Reads the gim rows that satisfy where (engine SQL with "?" placeholders; empty = every row),
+    // in bib order. Columns missing from an older file read as Null and are never written.
+    // Throws store::StoreError when gim cannot be read.
+    void carregar(store::Database &db, const QString &where = QString(), const QVariantList &values = {});
+
+    // Writes every changed value inside one write transaction. A statement that fails is skipped
+    // (its row keeps its old values); returns the number of rows written, or -1 when the
+    // transaction itself could not be committed (nothing is written then).
+    int desar(store::Database &db);
+
+    // Rows whose values differ from the file.
+    int filesCanviades() const;
+
+    QVector<FilaEquip> files;
+    bool teColumna(Columna c) const { return m_present[c]; }
+    bool teNoEquip() const { return m_teNoEquip; }
+
+private:
+    bool m_present[NumColumnes] = {};
+    bool m_teNoEquip = true;
+};
+
+// Rows of a unit of work grouped by club, clubs in the file's text order, each club's rows in the
+// order given.
+QVector<QVector<int>> agruparPerClub(const ModelEquips &model, const QVector<int> &files);
+
+// Orders two club keys as the file orders texts (case-insensitive, then exact).
+bool clubAbans(const QString &a, const QString &b);
+
+}  // namespace teams

@@ -1,0 +1,309 @@
+#include "teams/notesequip.h"
+
+#include <algorithm>
+
+#include "common/messages.h"
+#include "common/state.h"
+#include "ranking/ordenar.h"
+#include "store/database.h"
+#include "store/jetfunctions.h"
+#include "teams/dadesequips.h"
+#include "teams/modelequips.h"
+#include "teams/valorsequip.h"
+
+namespace teams {
+
+namespace {
+
+// Sort key of a mark or all-around: marks first, highest first; then the empty text; Null last.
+struct Clau {
+    int classe = 2;  // 0 a value, 1 the empty text, 2 Null
+    qint64 valor = 0;
+};
+
+Clau clau(const QVariant &v)
+{
+    if (v.isNull())
+        return {2, 0};
+    const QString t = v.toString();
+    if (t.trimmed().isEmpty())
+        return {1, 0};
+    return {0, llegirMilesimes(t)};
+}
+
+// a before b in descending order of the value.
+int comparaDesc(const Clau &a, const Clau &b)
+{
+    if (a.classe != b.classe)
+        return a.classe < b.classe ? -1 : 1;
+    if (a.valor != b.valor)
+        return a.valor > b.valor ? -1 : 1;
+    return 0;
+}
+
+// The rows of one club in the order of one apparatus: mark descending, all-around descending, then
+// name and bib so that equal rows always come in the same order.
+void ordenarClub(const ModelEquips &model, QVector<int> &club, int aparell)
+{
+    std::stable_sort(club.begin(), club.end(), [&](int ia, int ib) {
+        const FilaEquip &a = model.files[ia];
+        const FilaEquip &b = model.files[ib];
+        int c = comparaDesc(clau(a.nota[aparell]), clau(b.nota[aparell]));
+        if (c == 0)
+            c = comparaDesc(clau(a.total), clau(b.total));
+        if (c == 0)
+            c = store::jetCompare(a.cognoms.toString(), b.cognoms.toString());
+        if (c == 0)
+            return a.dorsal < b.dorsal;
+        return c < 0;
+    });
+}
+
+void posar(FilaEquip &f, int columna, const QVariant &v)
+{
+    f.valor[columna] = v;
+}
+
+const QVariant Null;
+
+QVariant text(const QString &t) { return QVariant(t); }
+
+}  // namespace
+
+void passadaEquips(ModelEquips &model, const QVector<int> &files, const OpcionsPassada &opcions)
+{
+    const QVector<QVector<int>> clubs = agruparPerClub(model, files);
+    for (QVector<int> club : clubs) {
+        for (int a = 0; a < 6; ++a) {
+            ordenarClub(model, club, a);
+            int posicio = 0;
+            for (int i : club) {
+                FilaEquip &f = model.files[i];
+                ++posicio;
+                if (posicio <= opcions.numNt) {
+                    if (!mateixValor(f.valor[a], f.nota[a]))
+                        posar(f, a, f.nota[a]);
+                } else if (!buit(f.valor[a])) {
+                    posar(f, a, text(QString()));
+                }
+            }
+        }
+        // With the last apparatus: each gymnast's counted sum and the club's.
+        qint64 sumaClub = 0;
+        bool sumaComencada = false;
+        QVariant penalitzacio;
+        for (int i : club) {
+            FilaEquip &f = model.files[i];
+            qint64 suma = 0;
+            int senseNota = 0;
+            for (int a = 0; a < 6; ++a) {
+                if (!buit(f.valor[a]))
+                    suma += llegirMilesimes(f.valor[a]);
+                if (f.valor[a].isNull() && f.nota[a].isNull())
+                    ++senseNota;
+            }
+            QVariant &tot = f.valor[EquipTot];
+            if (suma != 0) {
+                const QString t = opcions.equipTotCurt ? formatEquipCurt(suma) : formatEquip(suma);
+                if (tot.isNull() || tot.toString() != t)
+                    tot = text(t);
+                sumaClub += suma;
+                sumaComencada = true;
+            } else if (senseNota == 6) {
+                if (!tot.isNull() && !tot.toString().isEmpty())
+                    tot = text(QString());
+            } else {
+                if (tot.isNull() || tot.toString() != QLatin1String("0"))
+                    tot = text(QStringLiteral("0"));
+                sumaComencada = true;
+            }
+            penalitzacio = f.penEquip;  // the club's penalty, as the last row of the club holds it
+        }
+        const QString totalEquip = sumaComencada ? formatEquip(sumaClub) : QString();
+        const QString classificacio = formatEquip((sumaComencada ? sumaClub : 0) - llegirMilesimes(penalitzacio));
+        for (int i : club) {
+            FilaEquip &f = model.files[i];
+            // An empty total leaves a Null as it is.
+            if (f.valor[EquipTotal].toString() != totalEquip)
+                f.valor[EquipTotal] = text(totalEquip);
+            if (f.valor[ClasMillor].toString() != classificacio)
+                f.valor[ClasMillor] = text(classificacio);
+        }
+    }
+}
+
+void limitarEquips(ModelEquips &model, const QVector<int> &files, int maxim)
+{
+    struct Entrada {
+        int fila;
+        int aparell;
+    };
+    const QVector<QVector<int>> clubs = agruparPerClub(model, files);
+    for (const QVector<int> &club : clubs) {
+        // The work list: every counted mark of the club, in bib and apparatus order.
+        QVector<Entrada> entrades;
+        QVector<double> notes;
+        QVector<int> index;
+        for (int i : club) {
+            const FilaEquip &f = model.files[i];
+            for (int a = 0; a < 6; ++a)
+                if (!buit(f.valor[a])) {
+                    index.push_back(int(entrades.size()));
+                    entrades.push_back({i, a});
+                    notes.push_back(double(llegirMilesimes(f.valor[a])));
+                }
+        }
+        if (entrades.size() <= maxim)
+            continue;  // the club keeps the totals of the pass
+        ranking::OrdenarParelles(notes, index);
+
+        qint64 suma = 0;
+        int ultimaFila = -1;
+        for (int k = 0; k < entrades.size(); ++k) {
+            if (k < maxim) {
+                suma += qint64(notes[k]);
+                continue;
+            }
+            const Entrada &e = entrades[index[k]];
+            FilaEquip &f = model.files[e.fila];
+            f.valor[e.aparell] = Null;
+            qint64 sumaFila = 0;
+            int buits = 0;
+            for (int a = 0; a < 6; ++a) {
+                if (buit(f.valor[a]))
+                    ++buits;
+                else
+                    sumaFila += llegirMilesimes(f.valor[a]);
+            }
+            QVariant &tot = f.valor[EquipTot];
+            if (sumaFila != 0) {
+                const QString t = formatEquip(sumaFila);
+                if (tot.isNull() || tot.toString() != t)
+                    tot = text(t);
+            } else if (buits == 6) {
+                tot = Null;
+            } else if (tot.isNull() || tot.toString() != QLatin1String("0")) {
+                tot = text(QStringLiteral("0"));
+            }
+            ultimaFila = e.fila;
+        }
+        const QString totalEquip = formatEquip(suma);
+        const qint64 pen = ultimaFila >= 0 ? llegirMilesimes(model.files[ultimaFila].penEquip) : 0;
+        const QString classificacio = formatEquip(suma - pen);
+        for (int i : club) {
+            FilaEquip &f = model.files[i];
+            if (!mateixValor(f.valor[EquipTotal], text(totalEquip)))
+                f.valor[EquipTotal] = text(totalEquip);
+            if (!mateixValor(f.valor[ClasMillor], text(classificacio)))
+                f.valor[ClasMillor] = text(classificacio);
+        }
+    }
+}
+
+bool CalcularNotesEquip(bool copiaDeCompeticio)
+{
+    if (!copiaDeCompeticio)
+        return true;
+    try {
+        store::Database db = obrirCompeticio();
+        return CalcularNotesEquip(db, copiaDeCompeticio);
+    } catch (const store::StoreError &) {
+        return false;
+    }
+}
+
+bool CalcularNotesEquip(store::Database &db, bool copiaDeCompeticio)
+{
+    if (!copiaDeCompeticio)
+        return true;
+    const DadesEquips dades = llegirDades(db);
+    common::state::OpcioNumNt = dades.numNt;
+    ModelEquips model;
+    try {
+        model.carregar(db);
+    } catch (const store::StoreError &) {
+        return false;
+    }
+    const OpcionsPassada opcions{dades.numNt, true};
+    for (const QVector<int> &unitat : unitatsDeTreball(model, dades.ranquinCat))
+        passadaEquips(model, unitat, opcions);
+    return model.desar(db) >= 0;
+}
+
+namespace {
+
+// The rows of the cap: the category of CategoriaSeleccio (all for "(Totes)"), individuals with a
+// name, not left out of the teams in a competition file.
+QVector<int> filesDelLimit(const ModelEquips &model)
+{
+    const bool consulta = common::state::ModeConsulta != 0;
+    QString totes;
+    try {
+        totes = common::Missatge(9);
+    } catch (const common::MissingText &) {
+        totes = QStringLiteral("(Totes)");
+    }
+    const QString categoria = common::state::CategoriaSeleccio;
+    const bool totesCategories = categoria == totes;
+    const QString clau = categoria.toCaseFolded();
+    QVector<int> out;
+    for (int i = 0; i < model.files.size(); ++i) {
+        const FilaEquip &f = model.files[i];
+        if (f.conjunt || f.cognoms.isNull() || f.cognoms.toString().isEmpty())
+            continue;
+        if (!consulta && f.noEquip)
+            continue;
+        if (!totesCategories && (f.categoriaNull || f.clauCategoria != clau))
+            continue;
+        out.push_back(i);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool LimitarNotesEquip()
+{
+    try {
+        store::Database db = obrirCompeticio();
+        return LimitarNotesEquip(db);
+    } catch (const store::StoreError &) {
+        return false;
+    }
+}
+
+bool LimitarNotesEquip(store::Database &db)
+{
+    ModelEquips model;
+    try {
+        model.carregar(db);
+    } catch (const store::StoreError &) {
+        return false;
+    }
+    limitarEquips(model, filesDelLimit(model), common::state::OpcioNumNotesEquips);
+    return model.desar(db) >= 0;
+}
+
+bool CalcularNotesEquipSeleccio(store::Database &db, const PassadaSeleccio &passada)
+{
+    const bool consulta = common::state::ModeConsulta != 0;
+    ModelEquips model;
+    try {
+        model.carregar(db, passada.files.sql(), passada.files.values());
+    } catch (const store::StoreError &) {
+        return false;
+    }
+    QVector<int> files;
+    for (int i = 0; i < model.files.size(); ++i) {
+        const FilaEquip &f = model.files[i];
+        if (f.conjunt || f.cognoms.isNull() || f.cognoms.toString().isEmpty() || (!consulta && f.noEquip))
+            continue;
+        files.push_back(i);
+    }
+    passadaEquips(model, files, OpcionsPassada{common::state::OpcioNumNt, false});
+    if (passada.limitar)
+        limitarEquips(model, files, common::state::OpcioNumNotesEquips);
+    return model.desar(db) >= 0;
+}
+
+}  // namespace teams

@@ -1,0 +1,171 @@
+#include "teams/qualificacioequips.h"
+
+#include <QHash>
+#include <algorithm>
+#include <limits>
+
+#include "common/state.h"
+#include "store/database.h"
+#include "store/jetfunctions.h"
+#include "teams/classificacioequips.h"
+#include "teams/dadesequips.h"
+#include "teams/modelequips.h"
+#include "teams/valorsequip.h"
+
+namespace teams {
+
+namespace {
+
+// A place read from RanEquip; a place that holds no number comes after every number.
+qint64 lloc(const QVariant &v)
+{
+    const QString t = v.toString().trimmed();
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    return ok ? n : std::numeric_limits<qint64>::max();
+}
+
+void posarQEquip(FilaEquip &f, int v)
+{
+    if (f.valor[QEquip].isNull() || f.valor[QEquip].toString() != QString::number(v))
+        f.valor[QEquip] = QVariant(v);
+}
+
+bool teLloc(const FilaEquip &f)
+{
+    return !f.valor[ClasMillor].isNull() && !f.valor[RanEquip].isNull();
+}
+
+}  // namespace
+
+void qualificarLlista(ModelEquips &model, const QVector<int> &filesLlista, int places)
+{
+    QVector<int> files = filesLlista;
+    for (int i : files)
+        posarQEquip(model.files[i], 0);
+    // Score descending (its numeric value), place (as a number), club, counted total, name.
+    std::stable_sort(files.begin(), files.end(), [&](int ia, int ib) {
+        const FilaEquip &a = model.files[ia];
+        const FilaEquip &b = model.files[ib];
+        const qint64 pa = llegirMilesimes(a.valor[ClasMillor]);
+        const qint64 pb = llegirMilesimes(b.valor[ClasMillor]);
+        if (pa != pb)
+            return pa > pb;
+        const qint64 la = lloc(a.valor[RanEquip]);
+        const qint64 lb = lloc(b.valor[RanEquip]);
+        if (la != lb)
+            return la < lb;
+        if (a.clauClub != b.clauClub)
+            return clubAbans(a.clauClub, b.clauClub);
+        const qint64 ta = llegirMilesimes(a.valor[EquipTot]);
+        const qint64 tb = llegirMilesimes(b.valor[EquipTot]);
+        if (ta != tb)
+            return ta > tb;
+        const int c = store::jetCompare(a.cognoms.toString(), b.cognoms.toString());
+        if (c != 0)
+            return c < 0;
+        return a.dorsal < b.dorsal;
+    });
+    if (files.isEmpty())
+        return;
+
+    // The rows of each club in the list: a qualified club is marked in all of them.
+    QHash<QString, QVector<int>> perClub;
+    for (int i : files)
+        perClub[model.files[i].clauClub].push_back(i);
+
+    int posicio = 1;
+    qint64 ultimLloc = lloc(model.files[files.first()].valor[RanEquip]);
+    QString clubAnterior;
+    bool primer = true;
+    for (int i : files) {
+        const FilaEquip &f = model.files[i];
+        if (buit(f.valor[ClasMillor]) || llegirMilesimes(f.valor[ClasMillor]) == 0)
+            continue;
+        if (!primer && f.clauClub == clubAnterior)
+            continue;
+        const qint64 l = lloc(f.valor[RanEquip]);
+        if (posicio > places && l != ultimLloc)
+            break;
+        clubAnterior = f.clauClub;
+        primer = false;
+        for (int j : perClub.value(f.clauClub))
+            posarQEquip(model.files[j], 1);
+        ++posicio;
+        ultimLloc = l;
+    }
+}
+
+bool QualificarEquips(bool copiaDeCompeticio)
+{
+    if (!copiaDeCompeticio)
+        return true;
+    try {
+        store::Database db = obrirCompeticio();
+        return QualificarEquips(db, copiaDeCompeticio);
+    } catch (const store::StoreError &) {
+        return false;
+    }
+}
+
+bool QualificarEquips(store::Database &db, bool copiaDeCompeticio)
+{
+    if (!copiaDeCompeticio)
+        return true;
+    const DadesEquips dades = llegirDades(db);
+    ModelEquips model;
+    try {
+        model.carregar(db);
+    } catch (const store::StoreError &) {
+        return false;
+    }
+    // Every row of the file starts as not qualified.
+    for (FilaEquip &f : model.files)
+        posarQEquip(f, 0);
+    for (const QVector<int> &unitat : unitatsDeTreball(model, dades.ranquinCat)) {
+        QVector<int> llista;
+        for (int i : unitat)
+            if (teLloc(model.files[i]))
+                llista.push_back(i);
+        qualificarLlista(model, llista, dades.qEquip);
+    }
+    return model.desar(db) >= 0;
+}
+
+bool QualificarEquipsSeleccio(bool dialegImprimir)
+{
+    return QualificarEquipsSeleccio(seleccioEquips(dialegImprimir));
+}
+
+bool QualificarEquipsSeleccio(const common::FiltreSeleccio &seleccio)
+{
+    try {
+        store::Database db = obrirCompeticio();
+        return QualificarEquipsSeleccio(db, seleccio);
+    } catch (const store::StoreError &) {
+        return false;
+    }
+}
+
+bool QualificarEquipsSeleccio(store::Database &db, const common::FiltreSeleccio &seleccio)
+{
+    const DadesEquips dades = llegirDades(db);
+    const bool consulta = common::state::ModeConsulta != 0;
+    ModelEquips model;
+    try {
+        model.carregar(db, seleccio.sql(), seleccio.values());
+    } catch (const store::StoreError &) {
+        return false;
+    }
+    QVector<int> llista;
+    for (int i = 0; i < model.files.size(); ++i) {
+        const FilaEquip &f = model.files[i];
+        if (f.conjunt || (!consulta && f.noEquip) || !teLloc(f))
+            continue;
+        llista.push_back(i);
+    }
+    qualificarLlista(model, llista, dades.qEquip);
+    return model.desar(db) >= 0;
+}
+
+}  // namespace teams

@@ -1,0 +1,777 @@
+// Team classification: counted marks per apparatus, the text forms of the team values, the cap on
+// counted marks, the team ranking with its tie-break cascade and team qualification.
+#include <QFile>
+#include <QtTest>
+#include <sqlite3.h>
+
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "teams/equips.h"
+
+using store::Database;
+namespace st = common::state;
+
+namespace {
+
+const char *const MarkColumns[6] = {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans"};
+const char *const TeamColumns[6] = {"EquipCor", "EquipAro", "EquipPil", "EquipMas", "EquipCin", "EquipMan"};
+
+// "<null>" in a table stands for Null.
+QVariant cell(const QString &s)
+{
+    return s == QLatin1String("<null>") ? QVariant() : QVariant(s);
+}
+
+QString shown(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("<null>") : v.toString();
+}
+
+// One gim row. Marks: six texts ("" = Null) by apparatus.
+struct Gym {
+    Gym(int d, const QString &c, const QStringList &m, const QString &t, const QString &cat = QStringLiteral("Infantil"))
+        : dorsal(d), club(c), marks(m), total(t), category(cat)
+    {
+    }
+    int dorsal;
+    QString club;
+    QStringList marks;
+    QString total;
+    QString category;
+    QString pen;
+};
+
+// Gymnasts given as "dorsal|club|m1,m2,m3,m4,m5,m6|total": the shape used by the tables below.
+Gym parseGym(const QString &spec)
+{
+    const QStringList p = spec.split(QLatin1Char('|'));
+    Gym g{p.value(0).toInt(), p.value(1), p.value(2).split(QLatin1Char(',')), p.value(3)};
+    while (g.marks.size() < 6)
+        g.marks << QString();
+    return g;
+}
+
+}  // namespace
+
+class TstTeams : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    int fileCount = 0;
+
+    // A fresh competition file from the template, with no participants.
+    QString newFile(int numNt = 3, bool perCategory = false, bool tieBreak = false, QVariant quota = 8)
+    {
+        const QString path = env->path(QStringLiteral("comp%1.mdb").arg(++fileCount));
+        QFile::remove(path);
+        if (!QFile::copy(testsupport::templatePath(), path))
+            qFatal("cannot copy the competition template");
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        Database db = Database::open(path);
+        db.execute("delete from gim");
+        db.execute("delete from Rot");
+        db.execute("update Dades set NumNt = ?, RanquinCat = ?, Desempat = ?, QEquip = ?",
+                   {numNt, perCategory, tieBreak, quota});
+        return path;
+    }
+
+    static void addGym(Database &db, const Gym &g)
+    {
+        QVariantList v{g.dorsal, QStringLiteral("GIMNASTA %1").arg(g.dorsal), g.category.isNull() ? QVariant() : QVariant(g.category),
+                       g.club.isNull() ? QVariant() : QVariant(g.club), false,
+                       g.total.isEmpty() ? QVariant() : QVariant(g.total), g.pen.isEmpty() ? QVariant() : QVariant(g.pen)};
+        for (int a = 0; a < 6; ++a)
+            v << (g.marks.value(a).isEmpty() ? QVariant() : QVariant(g.marks.value(a)));
+        db.execute("insert into gim (Dorsal, Cognoms, Categoria, Club, Conjunt, NoEquip, Total, PenEquip, "
+                   "Corda, Aro, Pilota, Masses, Cinta, Mans) values (?, ?, ?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   v);
+    }
+
+    // A team already scored: one row per gymnast with counted marks, counted total and team score.
+    static void addScored(Database &db, int dorsal, const QString &club, const QString &score, const QStringList &counted,
+                          const QString &category = QStringLiteral("Infantil"))
+    {
+        QVariantList v{dorsal, QStringLiteral("GIMNASTA %1").arg(dorsal), category, club, score};
+        qint64 sum = 0;
+        for (int a = 0; a < 6; ++a) {
+            const QString m = counted.value(a);
+            v << (m.isEmpty() ? QVariant() : QVariant(m));
+            sum += teams::llegirMilesimes(m);
+        }
+        v << teams::formatEquip(sum);
+        db.execute("insert into gim (Dorsal, Cognoms, Categoria, Club, Conjunt, NoEquip, ClasMillor, EquipCor, EquipAro, "
+                   "EquipPil, EquipMas, EquipCin, EquipMan, EquipTot) values (?, ?, ?, ?, false, false, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   v);
+    }
+
+    static QVariant value(Database &db, int dorsal, const QString &column)
+    {
+        // Column names come from the test's own fixed lists.
+        return db.scalar(QStringLiteral("select ") + column + QStringLiteral(" from gim where Dorsal = ?"), {dorsal});
+    }
+    static QString text(Database &db, int dorsal, const QString &column) { return shown(value(db, dorsal, column)); }
+
+    // dorsal:value pairs of one column, in bib order, as "10=09.500 11=<null>".
+    static QString columnOf(Database &db, const QString &column)
+    {
+        QStringList out;
+        for (const auto &r : db.rows(QStringLiteral("select Dorsal, ") + column + QStringLiteral(" from gim order by Dorsal")))
+            out << QStringLiteral("%1=%2").arg(r.value(0).toInt()).arg(shown(r.value(1)));
+        return out.join(QLatin1Char(' '));
+    }
+
+    static common::FiltreSeleccio teamSelection(const QString &category = QString())
+    {
+        common::FiltreSeleccio f;
+        QVector<common::CondicioSeleccio> alt{{QStringLiteral("Conjunt=false"), {}}};
+        if (!category.isEmpty())
+            alt.push_back({QStringLiteral("Categoria = ?"), {category}});
+        else
+            alt.push_back({QStringLiteral("Cognoms <> ''"), {}});
+        alt.push_back(teams::condicioEquips(false));
+        f.alternatives.push_back(alt);
+        return f;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QVERIFY(QFile::exists(testsupport::templatePath()));
+        st::Idioma = 1;
+        st::ModeConsulta = 0;
+    }
+
+    void init()
+    {
+        st::ModeConsulta = 0;
+        st::OpcioDesempat = 0;
+        st::OpcioNumNotesEquips = 0;
+        st::CategoriaSeleccio = QStringLiteral("(Totes)");
+    }
+
+    // ------------------------------------------------------------------------------------------
+    void values_data()
+    {
+        QTest::addColumn<qint64>("thousandths");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("short_");
+        QTest::newRow("ordinary") << qint64(45350) << "045,350" << "45,350";
+        QTest::newRow("zero") << qint64(0) << "000,000" << "00,000";
+        QTest::newRow("below ten") << qint64(5000) << "005,000" << "05,000";
+        QTest::newRow("a hundred or more") << qint64(105500) << "105,500" << "105,500";
+        QTest::newRow("a thousand") << qint64(1234567) << "1234,567" << "1234,567";
+        QTest::newRow("negative") << qint64(-1500) << "-001,500" << "-01,500";
+    }
+    void values()
+    {
+        QFETCH(qint64, thousandths);
+        QFETCH(QString, full);
+        QFETCH(QString, short_);
+        QCOMPARE(teams::formatEquip(thousandths), full);
+        QCOMPARE(teams::formatEquipCurt(thousandths), short_);
+        // Read back with either separator.
+        QCOMPARE(teams::llegirMilesimes(full), thousandths);
+        QCOMPARE(teams::llegirMilesimes(QString(full).replace(QLatin1Char(','), QLatin1Char('.'))), thousandths);
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("thousandths");
+        QTest::newRow("mark") << QVariant("09.500") << qint64(9500);
+        QTest::newRow("all-around with a blank") << QVariant(" 27.350") << qint64(27350);
+        QTest::newRow("comma") << QVariant("027,350") << qint64(27350);
+        QTest::newRow("fourth decimal rounds") << QVariant("1.2345") << qint64(1235);
+        QTest::newRow("zero text") << QVariant("0") << qint64(0);
+        QTest::newRow("empty") << QVariant("") << qint64(0);
+        QTest::newRow("null") << QVariant() << qint64(0);
+        QTest::newRow("no number") << QVariant("abc") << qint64(0);
+        QTest::newRow("number") << QVariant(3) << qint64(3000);
+    }
+    void reading()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, thousandths);
+        QCOMPARE(teams::llegirMilesimes(stored), thousandths);
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Best NumNt marks per apparatus (the ball here), clubs numbered separately.
+    void countedMarks_data()
+    {
+        QTest::addColumn<int>("numNt");
+        QTest::addColumn<QStringList>("gyms");     // dorsal|club|ball mark|total|stale EquipPil
+        QTest::addColumn<QString>("expected");     // EquipPil by bib
+        QTest::newRow("two of three count")
+            << 2 << QStringList{"10|A|09.500| 20.000|", "11|A|08.000| 30.000|09.999", "12|A|09.000| 25.000|"}
+            << "10=09.500 11= 12=09.000";
+        QTest::newRow("tie at the cut: the higher all-around counts")
+            << 2 << QStringList{"10|A|09.000| 30.000|x", "11|A|09.500| 20.000|", "12|A|09.000| 35.000|"}
+            << "10= 11=09.500 12=09.000";
+        QTest::newRow("no mark keeps Null inside the positions")
+            << 3 << QStringList{"10|A|09.000| 20.000|", "11|A|| 30.000|"} << "10=09.000 11=<null>";
+        QTest::newRow("each club numbered from 1")
+            << 1 << QStringList{"10|A|09.000| 20.000|x", "11|B|08.000| 20.000|", "12|A|09.500| 20.000|", "13|B|07.000| 20.000|x"}
+            << "10= 11=08.000 12=09.500 13=";
+        QTest::newRow("marks ordered by value, not text")
+            << 1 << QStringList{"10|A|9.5| 20.000|x", "11|A|10.000| 20.000|"} << "10= 11=10.000";
+        QTest::newRow("a stale counted mark is replaced")
+            << 2 << QStringList{"10|A|09.100| 20.000|09.900"} << "10=09.100";
+    }
+    void countedMarks()
+    {
+        QFETCH(int, numNt);
+        QFETCH(QStringList, gyms);
+        QFETCH(QString, expected);
+        const QString path = newFile(numNt);
+        Database db = Database::open(path);
+        for (const QString &spec : gyms) {
+            const QStringList p = spec.split(QLatin1Char('|'));
+            Gym g{p[0].toInt(), p[1], {QString(), QString(), p[2], QString(), QString(), QString()}, p[3]};
+            addGym(db, g);
+            if (!p[4].isEmpty())
+                db.execute("update gim set EquipPil = ? where Dorsal = ?", {p[4], g.dorsal});
+        }
+        QVERIFY(teams::CalcularNotesEquip(db, true));
+        QCOMPARE(st::OpcioNumNt, numNt);
+        QCOMPARE(columnOf(db, "EquipPil"), expected);
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Text forms of EquipTot (whole-file pass: "00,000"), EquipTotal and ClasMillor.
+    void teamTexts_data()
+    {
+        QTest::addColumn<int>("numNt");
+        QTest::addColumn<QStringList>("gyms");        // dorsal|club|six marks|total
+        QTest::addColumn<QString>("penalty");         // PenEquip of club A
+        QTest::addColumn<QString>("staleTot");        // EquipTot held by bib 11 before the pass
+        QTest::addColumn<QString>("equipTot");        // by bib
+        QTest::addColumn<QString>("equipTotal");
+        QTest::addColumn<QString>("clasMillor");
+        QTest::newRow("sums")
+            << 3 << QStringList{"10|A|09.500,08.250,,,,| 17.750", "11|A|09.600,,,,,| 09.600"} << "" << ""
+            << "10=17,750 11=09,600" << "10=027,350 11=027,350" << "10=027,350 11=027,350";
+        QTest::newRow("penalty")
+            << 3 << QStringList{"10|A|09.500,08.250,,,,| 17.750", "11|A|09.600,,,,,| 09.600"} << "01,500" << ""
+            << "10=17,750 11=09,600" << "10=027,350 11=027,350" << "10=025,850 11=025,850";
+        QTest::newRow("a hundred or more")
+            << 3 << QStringList{"10|A|18.000,18.000,18.000,18.000,18.000,18.000|108.000"} << "" << ""
+            << "10=108,000" << "10=108,000" << "10=108,000";
+        QTest::newRow("marks that do not count")
+            << 1 << QStringList{"10|A|09.500,,,,,| 09.500", "11|A|09.000,,,,,| 09.000"} << "" << ""
+            << "10=09,500 11=0" << "10=009,500 11=009,500" << "10=009,500 11=009,500";
+        QTest::newRow("no mark at all")
+            << 3 << QStringList{"10|A|09.500,,,,,| 09.500", "11|A|,,,,,|"} << "" << "05,000"
+            << "10=09,500 11=" << "10=009,500 11=009,500" << "10=009,500 11=009,500";
+        QTest::newRow("club without marks")
+            << 3 << QStringList{"10|A|,,,,,|", "11|A|,,,,,|"} << "01,500" << ""
+            << "10=<null> 11=<null>" << "10=<null> 11=<null>" << "10=-001,500 11=-001,500";
+        QTest::newRow("counted marks all zero")
+            << 0 << QStringList{"10|A|09.500,,,,,| 09.500"} << "" << ""
+            << "10=0" << "10=000,000" << "10=000,000";
+    }
+    void teamTexts()
+    {
+        QFETCH(int, numNt);
+        QFETCH(QStringList, gyms);
+        QFETCH(QString, penalty);
+        QFETCH(QString, staleTot);
+        QFETCH(QString, equipTot);
+        QFETCH(QString, equipTotal);
+        QFETCH(QString, clasMillor);
+        const QString path = newFile(numNt);
+        Database db = Database::open(path);
+        for (const QString &spec : gyms) {
+            Gym g = parseGym(spec);
+            g.pen = penalty;
+            addGym(db, g);
+        }
+        if (!staleTot.isEmpty())
+            db.execute("update gim set EquipTot = ? where Dorsal = 11", {staleTot});
+        QVERIFY(teams::CalcularNotesEquip(db, true));
+        QCOMPARE(columnOf(db, "EquipTot"), equipTot);
+        QCOMPARE(columnOf(db, "EquipTotal"), equipTotal);
+        QCOMPARE(columnOf(db, "ClasMillor"), clasMillor);
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // The cap keeps a team's best marks over all apparatus; the next pass gives the dropped marks
+    // back and the cap drops them again.
+    void capAndReversal()
+    {
+        const QString path = newFile(3);
+        Database db = Database::open(path);
+        Gym g1{10, "A", {"09.500", "09.400", "09.300", "", "", ""}, " 28.200"};
+        Gym g2{11, "A", {"", "", "", "09.400", "09.300", "09.100"}, " 27.800"};
+        Gym g3{12, "B", {"09.000", "", "", "", "", ""}, " 09.000"};  // fewer marks than the cap
+        g1.pen = g2.pen = "00,500";
+        for (const Gym &g : {g1, g2, g3})
+            addGym(db, g);
+        st::OpcioNumNotesEquips = 4;
+
+        QVERIFY(teams::CalcularNotesEquip(db, true));
+        QCOMPARE(text(db, 10, "EquipTotal"), QStringLiteral("056,000"));
+        QVERIFY(teams::LimitarNotesEquip(db));
+        auto check = [&] {
+            QCOMPARE(text(db, 10, "EquipTotal"), QStringLiteral("037,600"));
+            QCOMPARE(text(db, 11, "EquipTotal"), QStringLiteral("037,600"));
+            QCOMPARE(text(db, 10, "ClasMillor"), QStringLiteral("037,100"));
+            QCOMPARE(text(db, 11, "ClasMillor"), QStringLiteral("037,100"));
+            int dropped = 0;
+            qint64 sum = 0;
+            for (int d : {10, 11}) {
+                for (const char *c : TeamColumns)
+                    dropped += value(db, d, c).isNull() ? 1 : 0;
+                sum += teams::llegirMilesimes(value(db, d, "EquipTot"));
+            }
+            QCOMPARE(dropped, 6 + 2);    // six apparatus without a mark, two marks dropped
+            QCOMPARE(value(db, 11, "EquipMan"), QVariant());  // the 9.1 always goes
+            QCOMPARE(sum, qint64(37600));
+            QCOMPARE(text(db, 12, "EquipTotal"), QStringLiteral("009,000"));
+        };
+        check();
+        // The dropped gymnast's counted total is written with the long pattern.
+        QCOMPARE(text(db, 11, "EquipTot").size(), 7);
+
+        // The next pass gives the marks back ...
+        QVERIFY(teams::CalcularNotesEquip(db, true));
+        QCOMPARE(text(db, 11, "EquipMan"), QStringLiteral("09.100"));
+        QCOMPARE(text(db, 10, "EquipTotal"), QStringLiteral("056,000"));
+        // ... and the cap takes them again.
+        QVERIFY(teams::LimitarNotesEquip(db));
+        check();
+
+        // The window form (pass and cap in one) ends in the same values and, run again over
+        // unchanged marks, finds nothing to write.
+        db.execute("update gim set EquipCor = null, EquipTotal = null, ClasMillor = null");
+        st::OpcioNumNt = 3;
+        teams::PassadaSeleccio passada;
+        passada.limitar = true;
+        QVERIFY(teams::CalcularNotesEquipSeleccio(db, passada));
+        check();
+        teams::ModelEquips model;
+        model.carregar(db);
+        QVector<int> all{0, 1, 2};
+        teams::passadaEquips(model, all, {3, false});
+        teams::limitarEquips(model, all, 4);
+        QCOMPARE(model.filesCanviades(), 0);
+    }
+
+    // The cap covers CategoriaSeleccio only; a name that matches no category caps nothing.
+    void capCategory()
+    {
+        const QString path = newFile(3);
+        Database db = Database::open(path);
+        Gym a{10, "A", {"09.500", "09.400", "", "", "", ""}, " 18.900", "Infantil"};
+        Gym b{11, "A", {"09.500", "09.400", "", "", "", ""}, " 18.900", "Cadet"};
+        addGym(db, a);
+        addGym(db, b);
+        db.execute("update Dades set RanquinCat = true");
+        QVERIFY(teams::CalcularNotesEquip(db, true));
+        st::OpcioNumNotesEquips = 1;
+        st::CategoriaSeleccio = QStringLiteral("Grup Infantil");
+        QVERIFY(teams::LimitarNotesEquip(db));
+        QCOMPARE(columnOf(db, "EquipAro"), QStringLiteral("10=09.400 11=09.400"));
+        st::CategoriaSeleccio = QStringLiteral("infantil");
+        QVERIFY(teams::LimitarNotesEquip(db));
+        QCOMPARE(columnOf(db, "EquipAro"), QStringLiteral("10=<null> 11=09.400"));
+        QCOMPARE(columnOf(db, "EquipTotal"), QStringLiteral("10=009,500 11=018,900"));
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Places by team score.
+    void places_data()
+    {
+        QTest::addColumn<QStringList>("scores");   // one team per entry, clubs A, B, C ...
+        QTest::addColumn<bool>("tieBreak");
+        QTest::addColumn<QString>("places");       // RanEquip by bib (bib 10 = club A)
+        QTest::newRow("1 2 2 4")
+            << QStringList{"054,300", "052,100", "052,100", "049,000"} << false << "10=1 11=2 12=2 13=4";
+        QTest::newRow("unsorted input") << QStringList{"049,000", "052,100", "054,300", "052,100"} << false
+                                        << "10=4 11=2 12=1 13=2";
+        QTest::newRow("below zero by value")
+            << QStringList{"-001,500", "000,000", "-000,500", "001,000"} << false << "10=4 11=2 12=3 13=1";
+        QTest::newRow("zero ties share with tie-break on")
+            << QStringList{"010,000", "000,000", "000,000", "-002,000", "-002,000"} << true
+            << "10=1 11=2 12=2 13=4 14=4";
+        QTest::newRow("point and comma spellings are one score")
+            << QStringList{"010,000", "010.000", "009,000"} << false << "10=1 11=1 12=3";
+        QTest::newRow("no score: no place") << QStringList{"010,000", "", "<null>"} << false << "10=1 11=<null> 12=<null>";
+    }
+    void places()
+    {
+        QFETCH(QStringList, scores);
+        QFETCH(bool, tieBreak);
+        QFETCH(QString, places);
+        const QString path = newFile(3, false, tieBreak);
+        Database db = Database::open(path);
+        for (int i = 0; i < scores.size(); ++i) {
+            addScored(db, 10 + i, QString(QChar('A' + i)), QString(), {"09.000"});
+            db.execute("update gim set ClasMillor = ? where Dorsal = ?", {cell(scores[i]), 10 + i});
+        }
+        QVERIFY(teams::ClassificarEquips(db, true));
+        QCOMPARE(columnOf(db, "RanEquip"), places);
+    }
+
+    // The selection ranking leaves teams at zero out, ranks those below zero, writes only the
+    // selection's rows.
+    void placesInSelection()
+    {
+        const QString path = newFile(3);
+        Database db = Database::open(path);
+        addScored(db, 10, "A", "030,000", {"09.000"});
+        addScored(db, 11, "B", "000,000", {"09.000"});
+        addScored(db, 12, "C", "-001,000", {"09.000"});
+        addScored(db, 13, "D", "031,000", {"09.000"});
+        addScored(db, 14, "A", "030,000", {"09.000"}, "Cadet");  // club A in another category
+        db.execute("update gim set RanEquip = '9'");
+        QVERIFY(teams::ClassificarEquipsSeleccio(db, teamSelection("Infantil")));
+        QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=2 11=9 12=3 13=1 14=9"));
+    }
+
+    // The team rankings' own selection: built from the selection state with the team condition, or
+    // while printing the print dialog's as it stands; FiltreSeleccio is left as it was.
+    void selectionFromState()
+    {
+        const QString path = newFile(3, false, false, 1);
+        {
+            Database db = Database::open(path);
+            addScored(db, 10, "A", "030,000", {"09.000"});
+            addScored(db, 11, "B", "031,000", {"09.000"});
+            addScored(db, 12, "A", "030,000", {"09.000"}, "Cadet");
+        }
+        st::NomBaseDades = path;
+        st::CategoriaSeleccio = QStringLiteral("Infantil");
+        st::ClubSeleccio = common::Missatge(10);
+        st::ModeConjunts = 0;
+        const common::FiltreSeleccio before = teamSelection("Elsewhere");
+        st::FiltreSeleccio = before;
+        QVERIFY(teams::ClassificarEquipsSeleccio(false));
+        QVERIFY(teams::QualificarEquipsSeleccio(false));
+        QVERIFY(st::FiltreSeleccio == before);
+        QCOMPARE(st::CondicioFiltre.sql, teams::condicioEquips(false).sql);
+        Database db = Database::open(path);
+        QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=2 11=1 12=<null>"));
+        QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=0 11=1 12=<null>"));
+
+        st::FiltreSeleccio = teamSelection("Cadet");
+        QVERIFY(teams::ClassificarEquipsSeleccio(true));
+        QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=2 11=1 12=1"));
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // The tie-break cascade: each round, then the E and D rounds, then the best gymnast.
+    // A leader (Z, 099,000) stands first and a trailer (Y, 001,000) after the tie, so the tie
+    // begins at place 2 and the trailer takes the place after the whole group.
+    void cascade_data()
+    {
+        QTest::addColumn<QStringList>("teams");   // club:score:gym;gym  gym = six counted marks/E per apparatus/D per apparatus
+        QTest::addColumn<QString>("expected");    // club=place/Desempat ...
+        QTest::newRow("best five apparatus")
+            << QStringList{"A:052,000:10.000,10.000,10.000,10.000,10.000,2.000", "B:052,000:11.000,11.000,10.000,10.000,10.000,"}
+            << "A=3/050,000 B=2/052,000 Y=4";
+        QTest::newRow("best two apparatus")
+            << QStringList{"A:052,100:18.300,17.900,15.900,,,", "B:052,100:18.000,17.600,16.500,,,"}
+            << "A=2/036,200 B=3/035,600 Y=4";
+        QTest::newRow("best apparatus")
+            << QStringList{"A:024,000:10.000,9.000,5.000,,,", "B:024,000:11.000,8.000,5.000,,,"}
+            << "A=3/010,000 B=2/011,000 Y=4";
+        QTest::newRow("execution totals")
+            << QStringList{"A:009,000:9.000,,,,,/7.500/4.000", "B:009,000:9.000,,,,,/8.000/3.000"}
+            << "A=3/007,500 B=2/008,000 Y=4";
+        QTest::newRow("difficulty totals")
+            << QStringList{"A:009,000:9.000,,,,,/7.500/4.000", "B:009,000:9.000,,,,,/7.500/4.500"}
+            << "A=3/004,000 B=2/004,500 Y=4";
+        QTest::newRow("best gymnast")
+            << QStringList{"A:018,000:9.000,,,,,;,9.000,,,,", "B:018,000:9.000,9.000,,,,"}
+            << "A=3/009,000 B=2/018,000 Y=4";
+        QTest::newRow("equal in every round")
+            << QStringList{"A:018,000:9.000,9.000,,,,", "B:018,000:9.000,9.000,,,,"} << "A=2/018,000 B=2/018,000 Y=4";
+        QTest::newRow("three teams: one apart after the first round")
+            << QStringList{"A:052,100:18.300,17.900,15.900,,,", "B:052,100:18.000,17.600,16.500,,,",
+                           "C:052,100:10.000,10.000,10.000,10.000,10.000,2.100"}
+            << "A=2/036,200 B=3/035,600 C=4/050,000 Y=5";
+        QTest::newRow("teams not tied keep their places")
+            << QStringList{"A:052,100:18.300,17.900,15.900,,,", "B:050,000:18.000,17.600,14.400,,,"} << "A=2 B=3 Y=4";
+    }
+    void cascade()
+    {
+        QFETCH(QStringList, teams);
+        QFETCH(QString, expected);
+        const QString path = newFile(3, false, true);
+        Database db = Database::open(path);
+        int dorsal = 10;
+        addScored(db, dorsal++, "Z", "099,000", {"10.000"});
+        QHash<QString, QList<int>> bibs;
+        for (const QString &t : teams) {
+            const QStringList p = t.split(QLatin1Char(':'));
+            for (const QString &gym : p[2].split(QLatin1Char(';'))) {
+                const QStringList parts = gym.split(QLatin1Char('/'));
+                const QStringList marks = parts[0].split(QLatin1Char(','));
+                addScored(db, dorsal, p[0], p[1], marks);
+                for (int a = 0; a < 6; ++a)
+                    if (!marks.value(a).isEmpty())
+                        db.execute("insert into Rot (Num, Aparell, Conjunt, TOTALE, TOTALD) values (?, ?, false, ?, ?)",
+                                   {dorsal, a + 1, parts.size() > 1 ? QVariant(parts[1]) : QVariant(),
+                                    parts.size() > 2 ? QVariant(parts[2]) : QVariant()});
+                bibs[p[0]] << dorsal++;
+            }
+        }
+        addScored(db, dorsal, "Y", "001,000", {"01.000"});
+        bibs["Y"] << dorsal;
+
+        QVERIFY(teams::ClassificarEquips(db, true));
+        QCOMPARE(text(db, 10, "RanEquip"), QStringLiteral("1"));
+        for (const QString &e : expected.split(QLatin1Char(' '))) {
+            const QString club = e.section(QLatin1Char('='), 0, 0);
+            const QString place = e.section(QLatin1Char('='), 1).section(QLatin1Char('/'), 0, 0);
+            const QString tieValue = e.section(QLatin1Char('/'), 1);
+            for (int bib : bibs[club]) {
+                QCOMPARE(text(db, bib, "RanEquip"), place);
+                if (!tieValue.isEmpty())
+                    QCOMPARE(text(db, bib, "Desempat"), tieValue);
+            }
+        }
+        // The same through the selection ranking.
+        db.execute("update gim set RanEquip = null, Desempat = null");
+        st::OpcioDesempat = 1;
+        QVERIFY(teams::ClassificarEquipsSeleccio(db, teamSelection()));
+        for (const QString &e : expected.split(QLatin1Char(' '))) {
+            const QString club = e.section(QLatin1Char('='), 0, 0);
+            const QString place = e.section(QLatin1Char('='), 1).section(QLatin1Char('/'), 0, 0);
+            for (int bib : bibs[club])
+                QCOMPARE(text(db, bib, "RanEquip"), place);
+        }
+    }
+
+    // Shared state after a tie left equal by every round.
+    void cascadeState()
+    {
+        const QString path = newFile(3, false, true);
+        Database db = Database::open(path);
+        addScored(db, 10, "A", "018,000", {"9.000", "9.000"});
+        addScored(db, 11, "B", "018,000", {"9.000", "9.000"});
+        QVERIFY(teams::ClassificarEquips(db, true));
+        QCOMPARE(st::ValorEmpat, QStringLiteral("018,000"));
+        QCOMPARE(st::RangEmpat, 1);
+        QCOMPARE(st::QuedenEmpats, 0);    // left equal by the last round too, which records nothing
+        QCOMPARE(st::UltimEmpatPendent, QStringLiteral("0"));
+        QCOMPARE(st::EmpatsPendents.value(0), 1);
+    }
+
+    // ------------------------------------------------------------------------------------------
+    void qualification_data()
+    {
+        QTest::addColumn<QVariant>("quota");
+        QTest::addColumn<QStringList>("teams");   // score/place per team, clubs A, B, ...
+        QTest::addColumn<QString>("expected");    // QEquip by bib (10 = club A)
+        QTest::newRow("ties at the cut go through")
+            << QVariant(3) << QStringList{"050,000/1", "049,000/2", "048,000/3", "048,000/3", "047,000/5"}
+            << "10=1 11=1 12=1 13=1 14=0";
+        QTest::newRow("quota 0: the first place")
+            << QVariant(0) << QStringList{"050,000/1", "050,000/1", "048,000/3"} << "10=1 11=1 12=0";
+        QTest::newRow("quota missing: the first place")
+            << QVariant() << QStringList{"050,000/1", "049,000/2"} << "10=1 11=0";
+        QTest::newRow("a team at zero never qualifies")
+            << QVariant(8) << QStringList{"050,000/1", "000,000/2", "049,000/3"} << "10=1 11=0 12=1";
+        QTest::newRow("places ordered as numbers")
+            << QVariant(9)
+            << QStringList{"050,000/1", "050,000/2", "050,000/3", "050,000/4", "050,000/5", "050,000/6", "050,000/7",
+                           "050,000/8", "050,000/9", "050,000/10"}
+            << "10=1 11=1 12=1 13=1 14=1 15=1 16=1 17=1 18=1 19=0";
+        QTest::newRow("below zero by value")
+            << QVariant(2) << QStringList{"-002,000/3", "-001,000/2", "001,000/1"} << "10=0 11=1 12=1";
+    }
+    void qualification()
+    {
+        QFETCH(QVariant, quota);
+        QFETCH(QStringList, teams);
+        QFETCH(QString, expected);
+        const QString path = newFile(3, false, false, quota);
+        Database db = Database::open(path);
+        for (int i = 0; i < teams.size(); ++i) {
+            const QStringList p = teams[i].split(QLatin1Char('/'));
+            addScored(db, 10 + i, QString(QChar('A' + i)), p[0], {"09.000"});
+            db.execute("update gim set RanEquip = ?, QEquip = 1 where Dorsal = ?", {p[1], 10 + i});
+        }
+        QVERIFY(teams::QualificarEquips(db, true));
+        QCOMPARE(columnOf(db, "QEquip"), expected);
+        db.execute("update gim set QEquip = 1");
+        common::FiltreSeleccio all = common::FiltreSeleccio::base();
+        QVERIFY(teams::QualificarEquipsSeleccio(db, all));
+        QCOMPARE(columnOf(db, "QEquip"), expected);
+    }
+
+    // Per category: each category's quota; rows of other categories and groups are not touched by
+    // the selection form.
+    void qualificationPerCategory()
+    {
+        const QString path = newFile(3, true, false, 1);
+        Database db = Database::open(path);
+        addScored(db, 10, "A", "050,000", {"09.000"}, "Infantil");
+        addScored(db, 11, "B", "049,000", {"09.000"}, "Infantil");
+        addScored(db, 12, "B", "040,000", {"09.000"}, "Cadet");
+        addScored(db, 13, "A", "030,000", {"09.000"}, "Cadet");
+        db.execute("update gim set RanEquip = '1' where Dorsal in (10, 12)");
+        db.execute("update gim set RanEquip = '2' where Dorsal in (11, 13)");
+        QVERIFY(teams::QualificarEquips(db, true));
+        QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=1 11=0 12=1 13=0"));
+        db.execute("update gim set QEquip = 5");
+        QVERIFY(teams::QualificarEquipsSeleccio(db, teamSelection("Cadet")));
+        QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=5 11=5 12=1 13=0"));
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // A query file: the cap does not test NoEquip, there are no exercises (no E and D rounds).
+    void queryFile()
+    {
+        const QString path = env->path(QStringLiteral("query.mdb"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(common::Paths::shippedFolder() + QStringLiteral("/RG/Consulta.mdb"), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        Database db = Database::open(path);
+        db.execute("delete from gim");
+        for (int d : {10, 11}) {
+            addScored(db, d, d == 10 ? "A" : "B", "018,000", {"9.000", "9.000"});
+        }
+        db.execute("update gim set EquipCor = '9.500', EquipTot = '018,500' where Dorsal = 10");
+        db.execute("update gim set NoEquip = true where Dorsal = 10");
+        st::ModeConsulta = 1;
+        st::OpcioNumNotesEquips = 1;
+        QVERIFY(teams::LimitarNotesEquip(db));
+        QCOMPARE(text(db, 10, "EquipAro"), QStringLiteral("<null>"));
+        QCOMPARE(text(db, 10, "EquipTotal"), QStringLiteral("009,500"));
+        QCOMPARE(text(db, 10, "EquipTot"), QStringLiteral("009,500"));
+
+        // Equal teams on every apparatus round are split by the best gymnast at once.
+        db.execute("update gim set NoEquip = false, ClasMillor = '018,000', EquipCor = '9.000', EquipAro = '9.000', "
+                   "EquipTot = '018,000'");
+        addScored(db, 12, "A", "018,000", {"", ""});
+        db.execute("update gim set EquipTot = '020,000' where Dorsal = 12");
+        st::OpcioDesempat = 1;
+        common::FiltreSeleccio all = common::FiltreSeleccio::base();
+        all.addToEvery(teams::condicioEquips(true));
+        QVERIFY(teams::ClassificarEquipsSeleccio(db, all));
+        QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=1 11=2 12=1"));
+        QCOMPARE(text(db, 11, "Desempat"), QStringLiteral("018,000"));
+        QCOMPARE(text(db, 10, "Desempat"), QStringLiteral("020,000"));
+    }
+
+    // With a query file open the execution and difficulty rounds are skipped.
+    void queryModeSkipsExerciseRounds()
+    {
+        for (int mode : {0, 1}) {
+            const QString path = newFile(3, false, true);
+            Database db = Database::open(path);
+            addScored(db, 10, "A", "009,000", {"9.000"});
+            addScored(db, 11, "B", "009,000", {"9.000"});
+            db.execute("insert into Rot (Num, Aparell, Conjunt, TOTALE) values (10, 1, false, '7.500')");
+            db.execute("insert into Rot (Num, Aparell, Conjunt, TOTALE) values (11, 1, false, '8.000')");
+            st::ModeConsulta = mode;
+            QVERIFY(teams::ClassificarEquips(db, true));
+            QCOMPARE(columnOf(db, "RanEquip"), QString::fromLatin1(mode ? "10=1 11=1" : "10=2 11=1"));
+        }
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Clubs and categories with apostrophes go through every procedure; each category's pass
+    // writes only its own rows; rows without a category are left alone.
+    void apostrophesAndCategories()
+    {
+        const QString path = newFile(1, true, true, 1);
+        Database db = Database::open(path);
+        const QString club = QStringLiteral("L'Hospitalet");
+        const QString cat = QStringLiteral("Aleví d'Or");
+        Gym a{10, club, {"09.500", "", "", "", "", ""}, " 09.500", cat};
+        Gym b{11, club, {"09.000", "", "", "", "", ""}, " 09.000", cat};
+        Gym c{12, "Club's", {"09.400", "", "", "", "", ""}, " 09.400", cat};
+        Gym d{13, club, {"08.000", "", "", "", "", ""}, " 08.000", "Cadet"};
+        Gym e{14, club, {"07.000", "", "", "", "", ""}, " 07.000", QString()};
+        for (const Gym &g : {a, b, c, d, e})
+            addGym(db, g);
+        QVERIFY(teams::CalcularNotesEquip(db, true));
+        QVERIFY(teams::ClassificarEquips(db, true));
+        QVERIFY(teams::QualificarEquips(db, true));
+        QCOMPARE(columnOf(db, "EquipCor"), QStringLiteral("10=09.500 11=<null> 12=09.400 13=08.000 14=<null>"));
+        QCOMPARE(columnOf(db, "EquipTotal"), QStringLiteral("10=009,500 11=009,500 12=009,400 13=008,000 14=<null>"));
+        QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=1 11=1 12=2 13=1 14=<null>"));
+        QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=1 11=1 12=0 13=1 14=0"));
+
+        // The selection ranking of one category does not write the club's rows of another.
+        db.execute("update gim set RanEquip = '7' where Dorsal = 13");
+        QVERIFY(teams::ClassificarEquipsSeleccio(db, teamSelection(cat)));
+        QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=1 11=1 12=2 13=7 14=<null>"));
+
+        // Nothing happens unless the competition is a copy.
+        db.execute("update gim set EquipTotal = 'x', RanEquip = 'x', QEquip = 7");
+        QVERIFY(teams::CalcularNotesEquip(db, false));
+        QVERIFY(teams::ClassificarEquips(db, false));
+        QVERIFY(teams::QualificarEquips(db, false));
+        QCOMPARE(columnOf(db, "EquipTotal"), QStringLiteral("10=x 11=x 12=x 13=x 14=x"));
+    }
+
+    // Gymnasts without a club (Null or empty) make one team, as the empty club name.
+    void withoutClub()
+    {
+        const QString path = newFile(3);
+        Database db = Database::open(path);
+        addGym(db, Gym{10, QString(), {"09.500", "", "", "", "", ""}, " 09.500"});
+        addGym(db, Gym{11, QStringLiteral(""), {"09.000", "", "", "", "", ""}, " 09.000"});
+        QVERIFY(teams::CalcularNotesEquip(db, true));
+        QCOMPARE(columnOf(db, "EquipTotal"), QStringLiteral("10=018,500 11=018,500"));
+    }
+
+    // A window's refresh runs pass, ranking and qualification in one transaction; when the file is
+    // locked by another computer it reports the failure and writes nothing.
+    void refreshInOneTransaction()
+    {
+        const QString path = newFile(3, false, true, 1);
+        Database db = Database::open(path);
+        addGym(db, Gym{10, "A", {"09.500", "", "", "", "", ""}, " 09.500"});
+        addGym(db, Gym{11, "B", {"09.000", "", "", "", "", ""}, " 09.000"});
+        st::OpcioNumNt = 3;
+        st::OpcioDesempat = 1;
+        teams::PassadaSeleccio passada;
+        {
+            Database other = Database::open(path);
+            other.beginTransaction(true);
+            sqlite3_busy_timeout(db.handle(), 50);
+            QVERIFY(!teams::ActualitzarEquips(db, passada, teamSelection(), true, true));
+            other.rollback();
+        }
+        QCOMPARE(columnOf(db, "ClasMillor"), QStringLiteral("10=<null> 11=<null>"));
+        QVERIFY(teams::ActualitzarEquips(db, passada, teamSelection(), true, true));
+        QCOMPARE(columnOf(db, "ClasMillor"), QStringLiteral("10=009,500 11=009,000"));
+        QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=1 11=2"));
+        QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=1 11=0"));
+    }
+
+    // The procedures without a connection work on the open file.
+    void openFile()
+    {
+        const QString path = newFile(3, false, true, 1);
+        {
+            Database db = Database::open(path);
+            addGym(db, Gym{10, "A", {"09.500", "", "", "", "", ""}, " 09.500"});
+            addGym(db, Gym{11, "B", {"09.000", "", "", "", "", ""}, " 09.000"});
+        }
+        st::NomBaseDades = path;
+        QVERIFY(teams::CalcularNotesEquip(true));
+        QVERIFY(teams::ClassificarEquips(true));
+        QVERIFY(teams::QualificarEquips(true));
+        Database db = Database::open(path);
+        QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=1 11=0"));
+        st::NomBaseDades = env->path(QStringLiteral("missing.mdb"));
+        QVERIFY(!teams::CalcularNotesEquip(true));
+        QVERIFY(!teams::LimitarNotesEquip());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstTeams)
+#include "tst_teams.moc"
