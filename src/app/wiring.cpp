@@ -1,5 +1,6 @@
 #include "wiring.h"
 
+#include "shell/form5.h"
 #include "shell/hooks.h"
 #include "shell/idioma.h"
 #include "shell/mdiform1.h"
@@ -8,6 +9,7 @@
 void installProgramWiring()
 {
     shell::installOptionWindows();
+    shell::installCompetitionWindows();
     shell::idioma::onCaptionsChanged() = [] {
         if (shell::MDIForm1 *w = shell::MDIForm1::instance())
             w->MDIStrings();

@@ -1,0 +1,384 @@
+// The copy options dialog and the thinning of a copied competition.
+#include "shell/form20.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "common/apparatus.h"
+#include "common/messages.h"
+#include "common/state.h"
+#include "ranking/qualificacio.h"
+#include "shell/openfile.h"
+#include "store/database.h"
+#include "store/recordset.h"
+#include "teams/classificacioequips.h"
+#include "teams/notesequip.h"
+#include "teams/qualificacioequips.h"
+
+namespace shell {
+
+namespace st = common::state;
+
+namespace {
+
+// A qualification flag: 1 qualified, 2 reserve, 0 not, -1 never computed (Null or empty).
+int flag(const QVariant &v)
+{
+    if (v.isNull())
+        return -1;
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty())
+        return -1;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? static_cast<int>(d) : -1;
+}
+
+bool boolean(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok)
+        return d != 0;
+    return v.toString().trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+// A finalist by one flag: qualified, or with reserves anything but "not qualified". A flag never
+// computed never makes a finalist.
+bool finalista(int f, bool reserves)
+{
+    return reserves ? (f > 0) : (f == 1);
+}
+
+// The apparatus an apparatus finalist loses: without reserves one whose flag is not 1, with
+// reserves one whose flag is 0. A flag never computed never removes an apparatus.
+bool perdAparell(int f, bool reserves)
+{
+    if (f < 0)
+        return false;
+    return reserves ? (f == 0) : (f != 1);
+}
+
+// The open file of the program-wide state, pointed at another file for the length of a call.
+class FitxerTemporal {
+public:
+    explicit FitxerTemporal(const QString &path) : m_nom(st::NomBaseDades), m_mode(st::ModeConsulta)
+    {
+        st::NomBaseDades = path;
+        st::ModeConsulta = 0;
+    }
+    ~FitxerTemporal()
+    {
+        st::NomBaseDades = m_nom;
+        st::ModeConsulta = m_mode;
+    }
+    FitxerTemporal(const FitxerTemporal &) = delete;
+    FitxerTemporal &operator=(const FitxerTemporal &) = delete;
+
+private:
+    QString m_nom;
+    int m_mode;
+};
+
+void buidarColumnes(store::Database &db, const QString &table, const QStringList &columns)
+{
+    if (!db.hasTable(table))
+        return;
+    const QStringList present = db.columnNames(table);
+    for (const QString &c : columns) {
+        bool found = false;
+        for (const QString &p : present)
+            if (p.compare(c, Qt::CaseInsensitive) == 0)
+                found = true;
+        if (found)
+            db.execute(QStringLiteral("Update %1 set [%2] = Null").arg(table, c));
+    }
+}
+
+void buidarTaula(store::Database &db, const QString &table)
+{
+    if (db.hasTable(table))
+        db.execute(QStringLiteral("delete from [%1]").arg(table));
+}
+
+}  // namespace
+
+int concursDeFinal(int tipus)
+{
+    if (tipus >= 0 && tipus <= 3)
+        return tipus + 1;
+    return 2;
+}
+
+const QStringList &columnesResultatsGim()
+{
+    static const QStringList c{
+        QStringLiteral("Pilota"),   QStringLiteral("Masses"),   QStringLiteral("Aro"),       QStringLiteral("Cinta"),
+        QStringLiteral("Mans"),     QStringLiteral("Corda"),    QStringLiteral("Total"),     QStringLiteral("RanAro"),
+        QStringLiteral("RanPil"),   QStringLiteral("RanMas"),   QStringLiteral("RanCin"),    QStringLiteral("RanMan"),
+        QStringLiteral("RanCor"),   QStringLiteral("RanTot"),   QStringLiteral("RanEquip"),  QStringLiteral("Desempat"),
+        QStringLiteral("ClasMillor"), QStringLiteral("EquipAro"), QStringLiteral("EquipPil"), QStringLiteral("EquipMas"),
+        QStringLiteral("EquipCin"), QStringLiteral("EquipMan"), QStringLiteral("EquipCor"),  QStringLiteral("EquipTot"),
+        QStringLiteral("EquipTotal"), QStringLiteral("QCor"),   QStringLiteral("QAro"),      QStringLiteral("QPil"),
+        QStringLiteral("QMas"),     QStringLiteral("QCin"),     QStringLiteral("QMan"),      QStringLiteral("QTot"),
+        QStringLiteral("QConjun"),  QStringLiteral("QEquip"),   QStringLiteral("PenEquip")};
+    return c;
+}
+
+const QStringList &columnesResultatsRot()
+{
+    static const QStringList c{
+        QStringLiteral("EXPEXE"),  QStringLiteral("D1"),      QStringLiteral("D2"),      QStringLiteral("D3"),
+        QStringLiteral("D4"),      QStringLiteral("A1"),      QStringLiteral("A2"),      QStringLiteral("TOTALEXE"),
+        QStringLiteral("TOTAL"),   QStringLiteral("TOTALD"),  QStringLiteral("TOTALA"),  QStringLiteral("TOTALE"),
+        QStringLiteral("A3"),      QStringLiteral("A4"),      QStringLiteral("E1"),      QStringLiteral("E2"),
+        QStringLiteral("E3"),      QStringLiteral("E4"),      QStringLiteral("TEMPS"),   QStringLiteral("TOTALD1"),
+        QStringLiteral("TOTALD2"), QStringLiteral("PANAL"),   QStringLiteral("PanalL"),  QStringLiteral("PanalT"),
+        QStringLiteral("PanalO"),  QStringLiteral("EXEELE")};
+    return c;
+}
+
+ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const QString &textCap,
+                             const std::function<bool()> &esborrarResultatsFinal)
+{
+    ResultatAprimar r;
+
+    // 1. The finalists of the final.
+    if (o.classificar) {
+        const int tipus = (o.tipus >= 0 && o.tipus <= 4) ? o.tipus : 1;
+        bool qualificacio = false;
+        {
+            store::Recordset dades = db.openRecordset(QStringLiteral("Select * from Dades"));
+            dades.moveFirst();
+            dades.edit();
+            dades.setValue(QStringLiteral("Concurs"), concursDeFinal(tipus));
+            dades.update();
+            qualificacio = boolean(dades.value(QStringLiteral("Qualificacio")));
+        }
+        // The flags stored in the source are used as they are when its qualification is on;
+        // otherwise they are computed on the copy.
+        if (!qualificacio) {
+            FitxerTemporal fitxer(db.path());
+            const ranking::ResultatQualificacio q = ranking::CalcularQualificats();
+            if (!q.ok)
+                throw std::runtime_error(q.error.toStdString());
+        }
+        if (tipus == 0 || tipus == 3) {
+            if (!teams::CalcularNotesEquip(db, true) || !teams::ClassificarEquips(db, true)
+                || !teams::QualificarEquips(db, true))
+                throw std::runtime_error("the team values could not be computed");
+        }
+        r.copiaFinal = true;
+
+        static const char *const QApa[] = {"QCor", "QAro", "QPil", "QMas", "QCin", "QMan"};
+        QString sql = QStringLiteral("Select Dorsal, Conjunt, QTot, QEquip, QConjun");
+        for (const char *q : QApa)
+            sql += QStringLiteral(", ") + QLatin1String(q);
+        sql += QStringLiteral(" from gim");
+        const QList<QVariantList> files = db.rows(sql);
+
+        store::Transaction tx(db);
+        for (const QVariantList &f : files) {
+            const QVariant dorsal = f[0];
+            const bool conjunt = boolean(f[1]);
+            const int qTot = flag(f[2]);
+            const int qEquip = flag(f[3]);
+            const int qConjun = flag(f[4]);
+            int qApa[6];
+            bool finalistaAparell = false;
+            for (int a = 0; a < 6; ++a) {
+                qApa[a] = flag(f[5 + a]);
+                if (finalista(qApa[a], o.reserves))
+                    finalistaAparell = true;
+            }
+            enum { Treure, Sencer, Aparells } decisio = Treure;
+            if (conjunt) {
+                if ((tipus == 0 || tipus == 4) && qConjun == 1)
+                    decisio = Sencer;
+            } else {
+                const bool total = finalista(qTot, o.reserves);
+                const bool equip = qEquip == 1;
+                switch (tipus) {
+                case 0:
+                    decisio = total ? Sencer : finalistaAparell ? Aparells : equip ? Sencer : Treure;
+                    break;
+                case 1:
+                    decisio = total ? Sencer : Treure;
+                    break;
+                case 2:
+                    decisio = finalistaAparell ? Aparells : Treure;
+                    break;
+                case 3:
+                    decisio = equip ? Sencer : Treure;
+                    break;
+                default:
+                    break;
+                }
+            }
+            const bool teDorsal = !dorsal.isNull() && !dorsal.toString().isEmpty();
+            if (decisio == Aparells) {
+                for (int a = 1; a <= 6; ++a) {
+                    if (!perdAparell(qApa[a - 1], o.reserves))
+                        continue;
+                    db.execute(QStringLiteral("Update gim set [%1] = Null, Total = Null, [Ran%2] = Null, RanTot = Null "
+                                              "where Dorsal = ?")
+                                   .arg(common::apparatusColumn(a), common::apparatusSuffix(a)),
+                               {dorsal});
+                    if (teDorsal)
+                        db.execute(QStringLiteral("delete from Rot where Num = ? and Aparell = ?"), {dorsal, a});
+                }
+            } else if (decisio == Treure) {
+                if (teDorsal)
+                    db.execute(QStringLiteral("delete from Rot where Num = ?"), {dorsal});
+                db.execute(QStringLiteral("delete from gim where Dorsal = ?"), {dorsal});
+                ++r.eliminats;
+            }
+        }
+        tx.commit();
+    }
+
+    // 2. What is to be cleared. A copy for a final that keeps its results may still drop them.
+    bool esborrarGrups = !o.grups;
+    bool esborrarResultats = !o.resultats;
+    if (o.resultats && r.copiaFinal && esborrarResultatsFinal)
+        esborrarResultats = esborrarResultatsFinal();
+    r.resultatsEsborrats = esborrarResultats;
+
+    store::Transaction tx(db);
+    if (esborrarGrups) {
+        // The none entry stays, also when the source holds it in another language (it is put
+        // into the current language when the file is opened).
+        QVariantList cap{textCap};
+        for (int language = 1; language <= 4; ++language) {
+            try {
+                cap << common::Missatge(8, language);
+            } catch (const common::MissingText &) {
+                cap << textCap;
+            }
+        }
+        db.execute(QStringLiteral("delete from Grups where Grup not in (?, ?, ?, ?, ?)"), cap);
+        db.execute(QStringLiteral("Update gim set Grup = Null"));
+    }
+    if (esborrarResultats) {
+        buidarColumnes(db, QStringLiteral("gim"), columnesResultatsGim());
+        buidarTaula(db, QStringLiteral("PenEquip"));
+    }
+    if (!o.jutges)
+        buidarTaula(db, QStringLiteral("Jutges"));
+    if (!o.entrenadors)
+        buidarTaula(db, QStringLiteral("Entrenador"));
+    if (!o.rotacio) {
+        buidarTaula(db, QStringLiteral("Rot"));
+        buidarTaula(db, QStringLiteral("Horari"));
+    } else if (esborrarResultats) {
+        buidarColumnes(db, QStringLiteral("Rot"), columnesResultatsRot());
+        db.execute(QStringLiteral("Update Rot set Veri = 0"));
+        db.execute(QStringLiteral("Update Rot set Control = 0"));
+    }
+    tx.commit();
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dialog
+
+Form20::Form20(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(text(22).mid(1));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *finals = new QGroupBox(this);
+    auto *fl = new QVBoxLayout(finals);
+    m_chClas = new QCheckBox(text(1028) + QStringLiteral(" :"), finals);
+    m_chClas->setChecked(true);
+    fl->addWidget(m_chClas);
+    const QString captions[5] = {text(1035), text(1033) + QStringLiteral(" - II"), text(1033) + QStringLiteral(" - III"),
+                                 text(1033) + QStringLiteral(" - IV"), text(997)};
+    for (int i = 0; i < 5; ++i) {
+        auto *op = new QRadioButton(captions[i], finals);
+        op->setObjectName(QStringLiteral("OpClas%1").arg(i));
+        m_opClas << op;
+        fl->addWidget(op);
+    }
+    m_opClas[1]->setChecked(true);
+    m_chReser = new QCheckBox(text(1034), finals);
+    m_chReser->setChecked(true);
+    m_chReser->setEnabled(false);
+    fl->addWidget(m_chReser);
+    layout->addWidget(finals);
+
+    auto *keep = new QGroupBox(this);
+    auto *kl = new QVBoxLayout(keep);
+    m_chResul = new QCheckBox(text(150), keep);
+    m_chJutges = new QCheckBox(text(151), keep);
+    m_chEntrena = new QCheckBox(text(152), keep);
+    m_chRotacio = new QCheckBox(text(153), keep);
+    m_chGrup = new QCheckBox(text(154), keep);
+    for (QCheckBox *c : {m_chResul, m_chJutges, m_chEntrena, m_chRotacio, m_chGrup}) {
+        c->setChecked(true);
+        kl->addWidget(c);
+    }
+    layout->addWidget(keep);
+
+    m_btAceptar = new QPushButton(text(70), this);
+    m_btAceptar->setDefault(true);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_btAceptar);
+    layout->addLayout(buttons);
+
+    connect(m_chClas, &QCheckBox::clicked, this, [this] { clicChClas(); });
+    connect(m_btAceptar, &QPushButton::clicked, this, &QDialog::hide);
+
+    adjustSize();
+    setFixedSize(sizeHint());
+    if (const QScreen *s = screen()) {
+        const QRect g = s->availableGeometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 3);
+    }
+}
+
+void Form20::clicChClas()
+{
+    const bool on = m_chClas->isChecked();
+    for (QRadioButton *op : m_opClas)
+        op->setEnabled(on);
+    m_chReser->setEnabled(on);
+}
+
+void Form20::setOrigen(bool qualificacioDisponible, bool qualificacio)
+{
+    m_chClas->setEnabled(qualificacioDisponible);
+    m_chClas->setChecked(qualificacioDisponible && qualificacio);
+    clicChClas();
+}
+
+OpcionsCopia Form20::opcions() const
+{
+    OpcionsCopia o;
+    o.classificar = m_chClas->isEnabled() && m_chClas->isChecked();
+    o.tipus = 1;
+    for (int i = 0; i < m_opClas.size(); ++i)
+        if (m_opClas[i]->isChecked())
+            o.tipus = i;
+    o.reserves = m_chReser->isChecked();
+    o.resultats = m_chResul->isChecked();
+    o.jutges = m_chJutges->isChecked();
+    o.entrenadors = m_chEntrena->isChecked();
+    o.rotacio = m_chRotacio->isChecked();
+    o.grups = m_chGrup->isChecked();
+    return o;
+}
+
+}  // namespace shell

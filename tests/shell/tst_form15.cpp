@@ -1,0 +1,169 @@
+// The competition details window.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "common/dialogs.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "shell/form15.h"
+#include "shell/form23.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+
+namespace st = common::state;
+using namespace shell;
+
+class TstForm15 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    QString competition;
+    QString query;
+
+    static QVariantList dades(const QString &path, const QString &columns)
+    {
+        store::Database db = store::Database::open(path);
+        return db.rows(QStringLiteral("select ") + columns + QStringLiteral(" from Dades")).value(0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        st::Idioma = 1;
+        competition = env->path(QStringLiteral("copa.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 2;
+        testsupport::buildCompetition(competition, spec);
+        query = env->path(QStringLiteral("consulta.mdb"));
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), query));
+        QFile::setPermissions(query, QFile::permissions(query) | QFileDevice::WriteOwner);
+    }
+
+    void init()
+    {
+        {
+            store::Database db = store::Database::open(competition);
+            db.execute(QStringLiteral("update Dades set Titol = 'COPA', Lloc = 'Girona', Data = 'maig', [1LogoNom] = Null"));
+        }
+        st::NomBaseDades = competition;
+        st::ModeConsulta = 0;
+        st::TitolCompeticio = QStringLiteral("COPA");
+    }
+
+    // The row is shown; a typed apostrophe is stored as the acute accent; the title is taken as
+    // typed (not in upper case).
+    void storesTypedTitle()
+    {
+        Form15 w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Dades de la competició"));
+        QCOMPARE(w.LbTitol()->text(), QStringLiteral("&Nom de la competició"));
+        QCOMPARE(w.TxTitol()->text(), QStringLiteral("COPA"));
+        QCOMPARE(w.TxPave()->text(), QStringLiteral("Girona"));
+        w.TxTitol()->clear();
+        QTest::keyClicks(w.TxTitol(), QStringLiteral("L'Hospitalet"));
+        QCOMPARE(w.TxTitol()->text(), QStringLiteral("L´Hospitalet"));
+        w.TxDate()->setText(QStringLiteral("juny"));
+        w.BtSortir()->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        const QVariantList d = dades(competition, QStringLiteral("Titol, Lloc, Data"));
+        QCOMPARE(d[0].toString(), QStringLiteral("L´Hospitalet"));
+        QCOMPARE(d[1].toString(), QStringLiteral("Girona"));
+        QCOMPARE(d[2].toString(), QStringLiteral("juny"));
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("L´Hospitalet"));
+    }
+
+    // An empty title keeps the window open; Cancel stores nothing.
+    void emptyTitleAndCancel()
+    {
+        Form15 w;
+        w.show();
+        w.TxTitol()->clear();
+        w.TxPave()->setText(QStringLiteral("Reus"));
+        QVERIFY(!w.acceptar());
+        QVERIFY(w.isVisible());
+        w.TxTitol()->setText(QStringLiteral("Nou"));
+        w.BtAnular()->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(dades(competition, QStringLiteral("Titol, Lloc")), (QVariantList{QStringLiteral("COPA"), QStringLiteral("Girona")}));
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("COPA"));
+    }
+
+    // A query file: only its title can be edited.
+    void queryFile()
+    {
+        st::NomBaseDades = query;
+        st::ModeConsulta = 1;
+        Form15 w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Dades de la consulta"));
+        QCOMPARE(w.LbTitol()->text(), QStringLiteral("&Nom de la consulta"));
+        QVERIFY(!w.TxPave()->isEnabled());
+        QVERIFY(!w.TxDate()->isEnabled());
+        QVERIFY(!w.LbPave()->isEnabled());
+        w.TxTitol()->setText(QStringLiteral("Rànquing anual"));
+        QVERIFY(w.acceptar());
+        QCOMPARE(dades(query, QStringLiteral("Titol")).value(0).toString(), QStringLiteral("Rànquing anual"));
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("Rànquing anual"));
+    }
+
+    // A row that cannot be stored is reported and the window stays open with the edits.
+    void storeFailure()
+    {
+        {
+            store::Database db = store::Database::open(competition);
+            db.execute(QStringLiteral("create trigger no_update before update on Dades begin select raise(abort, 'no'); end"));
+        }
+        common::ScopedScriptedDialogs dialogs;
+        Form15 w;
+        w.show();
+        w.TxTitol()->setText(QStringLiteral("Nou"));
+        QVERIFY(!w.acceptar());
+        QVERIFY(w.isVisible());
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("COPA"));
+        store::Database db = store::Database::open(competition);
+        db.execute(QStringLiteral("drop trigger no_update"));
+    }
+
+    // The logo chosen is stored with the row; clearing it empties the column.
+    void logo()
+    {
+        const QByteArray bytes("logo bytes");
+        {
+            Form15 w;
+            ImatgeTriada i;
+            i.caller = CallerImatge::Form15;
+            i.dades = bytes;
+            i.imatge = QImage(2, 2, QImage::Format_RGB32);
+            w.logoTriat(i);
+            QVERIFY(w.acceptar());
+        }
+        QCOMPARE(dades(competition, QStringLiteral("[1LogoNom]")).value(0).toByteArray(), bytes);
+        {
+            Form15 w;
+            ImatgeTriada keep;  // nothing readable chosen: the logo stays
+            keep.caller = CallerImatge::Form15;
+            w.logoTriat(keep);
+            QVERIFY(w.acceptar());
+        }
+        QCOMPARE(dades(competition, QStringLiteral("[1LogoNom]")).value(0).toByteArray(), bytes);
+        {
+            Form15 w;
+            ImatgeTriada none;
+            none.caller = CallerImatge::Form15;
+            none.senseImatge = true;
+            w.logoTriat(none);
+            QVERIFY(w.acceptar());
+        }
+        QVERIFY(dades(competition, QStringLiteral("[1LogoNom]")).value(0).isNull());
+    }
+};
+
+QTEST_MAIN(TstForm15)
+#include "tst_form15.moc"
