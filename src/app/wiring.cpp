@@ -5,11 +5,17 @@
 #include "shell/idioma.h"
 #include "shell/mdiform1.h"
 #include "shell/preferencies.h"
+#ifdef TORVEL_HAVE_SCORING
+#include "scoring/jutges.h"
+#endif
 
 void installProgramWiring()
 {
     shell::installOptionWindows();
     shell::installCompetitionWindows();
+#ifdef TORVEL_HAVE_SCORING
+    shell::hooks().comptarJutges = [] { scoring::ComptarJutges(); };
+#endif
     shell::idioma::onCaptionsChanged() = [] {
         if (shell::MDIForm1 *w = shell::MDIForm1::instance())
             w->MDIStrings();

@@ -98,6 +98,11 @@ inline int NumJutgesDMan = 0, NumJutgesEMan = 0;
 // exercise combines a second apparatus ("" when it does not); see RepartirObjectesConjunt.
 inline QString ObjectesConjunt;
 inline QString SegonAparellConjunt;
+// The open competition's group apparatus descriptions, per apparatus (index 0 rope ... 5 free
+// hands): the first non-empty DesCor ... DesMan of AparellsConjunts, and the category of the first
+// row whose value differs from it ("" when every row agrees). Read by LlegirAparellsConjunts.
+inline QString DescripcioAparellConjunt[6];
+inline QString CategoriaAparellConjuntDiferent[6];
 
 // The competition window: the bib proposed for the next participant added to the list (10 for a
 // competition without participants, else the last bib + 1), the request left for its next

@@ -1,6 +1,7 @@
 #include "shell/hooks.h"
 
 #include "shell/services.h"
+#include "store/aparellsconjunts.h"
 
 namespace shell {
 
@@ -19,6 +20,8 @@ void installDefaultServices()
         h.construirSeleccio = serveiConstruirSeleccio();
     if (!h.tipusCompeticio)
         h.tipusCompeticio = serveiTipusCompeticio();
+    if (!h.llegirAparellsConjunts)
+        h.llegirAparellsConjunts = [] { store::LlegirAparellsConjunts(); };
 }
 
 }  // namespace shell

@@ -1,5 +1,8 @@
 #include "store/aparellsconjunts.h"
 
+#include <QStringList>
+
+#include "common/state.h"
 #include "store/recordset.h"
 
 namespace store {
@@ -18,6 +21,40 @@ QVector<common::GroupSlot> groupSlotsOfCategory(Database &db, const QString &cat
         result << common::groupSlot(x, des, tot, desI);
     }
     return result;
+}
+
+void LlegirAparellsConjunts(Database &db)
+{
+    using namespace common::state;
+    for (int i = 0; i < 6; ++i) {
+        DescripcioAparellConjunt[i].clear();
+        CategoriaAparellConjuntDiferent[i].clear();
+    }
+    QStringList columns{QStringLiteral("Categoria")};
+    for (int n = 1; n <= 6; ++n)
+        columns << common::desColumn(n);
+    Query q = db.query(QStringLiteral("SELECT %1 FROM AparellsConjunts").arg(columns.join(QStringLiteral(", "))));
+    while (q.next()) {
+        for (int i = 0; i < 6; ++i) {
+            const QString value = q.text(i + 1);
+            if (value.isEmpty())
+                continue;
+            if (DescripcioAparellConjunt[i].isEmpty())
+                DescripcioAparellConjunt[i] = value;
+            else if (value != DescripcioAparellConjunt[i] && CategoriaAparellConjuntDiferent[i].isEmpty())
+                CategoriaAparellConjuntDiferent[i] = q.text(0);
+        }
+    }
+}
+
+void LlegirAparellsConjunts()
+{
+    try {
+        Database db = Database::open(common::state::NomBaseDades, QStringLiteral(";pwd=") + common::state::ContrasenyaCompeticio);
+        LlegirAparellsConjunts(db);
+    } catch (const StoreError &) {
+        // The descriptions stay empty.
+    }
 }
 
 }  // namespace store

@@ -14,4 +14,9 @@ class Database;
 // file compares texts (without regard to case).
 QVector<common::GroupSlot> groupSlotsOfCategory(Database &db, const QString &category);
 
+// Reads every row of the open competition's AparellsConjunts into the program-wide group apparatus
+// descriptions (emptied first); failures leave them empty.
+void LlegirAparellsConjunts();
+void LlegirAparellsConjunts(Database &db);
+
 }  // namespace store

@@ -1,0 +1,1860 @@
+#include "scoring/desk.h"
+
+#include <QVector>
+
+#include "common/apparatus.h"
+#include "common/dialogs.h"
+#include "common/marks.h"
+#include "common/messages.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "scoring/allaround.h"
+#include "scoring/guard.h"
+#include "scoring/ranquired.h"
+#include "store/aparellsconjunts.h"
+
+namespace scoring {
+
+namespace st = common::state;
+
+namespace {
+
+const char *const NomsCamps[NumCamps] = {"D1",     "D2",     "D3",     "D4",     "E1",      "E2",      "E3",
+                                         "E4",     "E5",     "E6",     "PANALL", "PANALT",  "PANALO",  "TEMPS",
+                                         "TOTALD1", "TOTALD2", "TOTALD", "TOTALA", "TOTALE", "PANAL", "TOTAL"};
+
+const char *const ColumnesGim[6] = {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans"};
+
+QVariant nullSiBuit(const QString &t)
+{
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QString missatge(int code)
+{
+    return common::MissatgeOr(code, QString());
+}
+
+// The bib at the start of the name label ("23   SURNAME, Name" -> "23"); "" when it holds none.
+QString dorsalDeLbNom(const QString &lbNom)
+{
+    const int blank = lbNom.indexOf(QLatin1Char(' '));
+    const QString first = blank < 0 ? lbNom : lbNom.left(blank);
+    bool ok = false;
+    first.toInt(&ok);
+    return ok ? first : QString();
+}
+
+// Bits of the three network timers in the mask the hooks exchange.
+constexpr int CapTemporitzador = 0;
+
+}  // namespace
+
+QString nomCamp(Camp c)
+{
+    return c >= 0 && c < NumCamps ? QString::fromLatin1(NomsCamps[c]) : QString();
+}
+
+Camp campDeCaixa(const Caixa &c)
+{
+    switch (c.kind) {
+    case Caixa::D: return Camp(CampD1 + c.index);
+    case Caixa::E: return Camp(CampE1 + c.index);
+    case Caixa::Penal: return c.index == 0 ? CampPANALL : c.index == 1 ? CampPANALT : CampPANALO;
+    case Caixa::Temps: return CampTEMPS;
+    case Caixa::Nota: return CampTOTAL;
+    default: return NumCamps;
+    }
+}
+
+struct Desk::FilaGim {
+    bool trobada = false;
+    int dorsal = 0;
+    QString cognoms;
+    QVariant categoria;
+    bool conjunt = false;
+    QString notes[6];
+    QString total;
+};
+
+// The shared module's procedures --------------------------------------------------------------
+
+void aparellsOcults(bool ocult[6])
+{
+    for (int a = 1; a <= 6; ++a) {
+        const QString value = common::Settings::read(QStringLiteral("LlistatCompe"), common::apparatusHideKey(a));
+        ocult[a - 1] = !value.isEmpty() && common::Settings::leadingNumber(value) == 0;
+    }
+}
+
+void SeguentGimnasta(store::Database &db)
+{
+    bool ocult[6];
+    aparellsOcults(ocult);
+    QStringList terms;
+    bool algun = false;
+    for (int a = 1; a <= 6; ++a) {
+        if (ocult[a - 1])
+            algun = true;
+        else
+            terms << QStringLiteral("Aparell = %1").arg(a);
+    }
+    if (terms.isEmpty()) {
+        // Every apparatus hidden: this workstation has no exercise to stand on.
+        st::SeguentTrobat = 0;
+        return;
+    }
+    QString sql = QStringLiteral("Select Num,ordrepas,Control from Rot");
+    if (algun)
+        sql += QStringLiteral(" where ") + terms.join(QStringLiteral(" or "));
+    sql += QStringLiteral(" order by ordrepas");
+    struct R {
+        QVariant num;
+        int ordre;
+        bool acceptat;
+    };
+    QVector<R> files;
+    store::Query q = db.query(sql);
+    while (q.next())
+        files.append({q.value(0), int(q.number(1)), q.number(2) == 1});
+    if (files.isEmpty()) {
+        st::SeguentTrobat = 0;
+        return;
+    }
+    int darrer = -1;
+    for (int i = 0; i < files.size(); ++i)
+        if (files.at(i).acceptat)
+            darrer = i;
+    int i = darrer < 0 ? 0 : darrer + 1;
+    if (i >= files.size())
+        i = 0;
+    const QVariant num = files.at(i).num;
+    if (!num.isNull() && !num.toString().isEmpty()) {
+        st::SeguentTrobat = 1;
+        st::NumActual = num.toInt();
+        st::OrdrePasActual = files.at(i).ordre;
+    } else {
+        st::SeguentTrobat = 0;
+    }
+}
+
+void SeguentGimnasta()
+{
+    try {
+        store::Database db = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+        SeguentGimnasta(db);
+    } catch (const store::StoreError &) {
+        // every statement goes on after a failure: the exercise in progress stays as it was
+    }
+}
+
+// The desk -------------------------------------------------------------------------------------
+
+Desk::Desk(VariablesForm2 *variables, QObject *parent) : QObject(parent)
+{
+    if (!variables) {
+        m_ownV = std::make_unique<VariablesForm2>();
+        variables = m_ownV.get();
+    }
+    m_v = variables;
+}
+
+Desk::~Desk() = default;
+
+store::Database &Desk::db()
+{
+    if (!m_db || m_dbPath != st::NomBaseDades) {
+        m_db.reset();
+        m_db.emplace(store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio));
+        m_dbPath = st::NomBaseDades;
+    }
+    return *m_db;
+}
+
+void Desk::tancarBaseDades()
+{
+    m_db.reset();
+    m_dbPath.clear();
+}
+
+QString Desk::text(const Caixa &box) const
+{
+    if (box.kind == Caixa::Num)
+        return m_txNum;
+    const Camp c = campDeCaixa(box);
+    return c == NumCamps ? QString() : m_valors[c];
+}
+
+bool Desk::teExercici() const
+{
+    return m_actual >= 0 && m_actual < m_files.size();
+}
+
+FilaExercici Desk::exercici() const
+{
+    return teExercici() ? m_files.at(m_actual) : FilaExercici();
+}
+
+int Desk::numFiles() const
+{
+    return int(m_files.size());
+}
+
+int Desk::aparellActual() const
+{
+    return teExercici() ? m_files.at(m_actual).aparell : 0;
+}
+
+void Desk::emetre()
+{
+    emit canviat();
+}
+
+void Desk::setFranjaVisible(bool visible)
+{
+    m_franja.franjaVisible = visible;
+}
+
+QString Desk::condicioAparells() const
+{
+    if (!v().algunOcult())
+        return QString();
+    QStringList terms;
+    for (int a = 1; a <= 6; ++a)
+        if (!v().ocult(a))
+            terms << QStringLiteral("Aparell = %1").arg(a);
+    return terms.join(QStringLiteral(" or "));
+}
+
+// ---- Focus -----------------------------------------------------------------------------------
+
+void Desk::focus(const Caixa &box)
+{
+    if (m_ui != &m_nullUi) {
+        m_ui->posarFocus(box);
+        return;
+    }
+    // Without widgets the desk plays the focus moves itself, so that leaving a box validates it and
+    // reaching the bib box accepts a pending exercise, as on screen.
+    if (box == m_focusSimulat && box.kind != Caixa::Cap)
+        return;
+    const Caixa old = m_focusSimulat;
+    m_focusSimulat = box;
+    if (old.kind != Caixa::Cap && old.kind != Caixa::Num)
+        sortirCaixa(old);
+    if (box.kind == Caixa::Num)
+        entrarNum();
+    else if (box.kind != Caixa::Cap)
+        entrarCaixa(box);
+}
+
+bool Desk::caixaVisible(const Caixa &box) const
+{
+    const VisibilitatCaixes &c = m_franja.disposicio.caixes;
+    const bool franja = m_franja.franjaVisible;
+    switch (box.kind) {
+    case Caixa::D: return franja && c.visibleD(box.index);
+    case Caixa::E: return franja && c.visibleE(box.index);
+    case Caixa::Penal: return franja && c.visiblePen(box.index);
+    case Caixa::Temps: return franja && c.panelTemps;
+    case Caixa::Nota: return franja && c.panelNota;
+    case Caixa::Num: return m_ui->numVisible();
+    default: return false;
+    }
+}
+
+// ---- Rows of the bib -------------------------------------------------------------------------
+
+void Desk::carregarFiles(int dorsal)
+{
+    m_files.clear();
+    m_actual = -1;
+    QString sql = QStringLiteral("Select Num, Aparell, OrdrePas, Rotacio, Subdivisio, Control, NoPuntuar, NumCon, Nom");
+    for (int c = 0; c < NumCamps; ++c)
+        sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
+    sql += QStringLiteral(" from Rot where Num = ? and Aparell < 7 order by Ordrepas");
+    store::Query q = db().query(sql, {dorsal});
+    while (q.next()) {
+        FilaExercici f;
+        f.num = int(q.number(0));
+        f.aparell = int(q.number(1));
+        f.ordrePas = int(q.number(2));
+        f.rotacio = int(q.number(3));
+        f.subdivisio = int(q.number(4));
+        f.control = int(q.number(5));
+        f.noPuntuar = q.number(6) != 0;
+        f.numCon = q.value(7);
+        f.nom = q.text(8);
+        for (int c = 0; c < NumCamps; ++c)
+            f.valors[c] = q.text(9 + c);
+        m_files << f;
+    }
+    if (!m_files.isEmpty())
+        m_actual = 0;
+}
+
+void Desk::vincular()
+{
+    for (int c = 0; c < NumCamps; ++c) {
+        m_valors[c] = teExercici() ? m_files.at(m_actual).valors[c] : QString();
+        m_originals[c] = m_valors[c];
+    }
+    if (teExercici()) {
+        v().ControlExercici = m_files.at(m_actual).control;
+        m_franja.signe = !m_valors[CampPANAL].isEmpty();
+    }
+}
+
+void Desk::escriureCamps(const QVector<Camp> &camps, const QVariantList &extraCols, const QStringList &extraNames)
+{
+    if (!teExercici() || (camps.isEmpty() && extraNames.isEmpty()))
+        return;
+    QStringList sets;
+    QVariantList params;
+    for (Camp c : camps) {
+        sets << QStringLiteral("[%1] = ?").arg(nomCamp(c));
+        params << nullSiBuit(m_valors[c]);
+    }
+    for (int i = 0; i < extraNames.size(); ++i) {
+        sets << QStringLiteral("[%1] = ?").arg(extraNames.at(i));
+        params << extraCols.at(i);
+    }
+    const FilaExercici &f = m_files.at(m_actual);
+    params << f.num << f.aparell;
+    db().execute(QStringLiteral("update Rot set ") + sets.join(QStringLiteral(", ")) +
+                     QStringLiteral(" where Num = ? and Aparell = ?"),
+                 params);
+}
+
+void Desk::marcarDesats(const QVector<Camp> &camps)
+{
+    if (!teExercici())
+        return;
+    FilaExercici &f = m_files[m_actual];
+    for (Camp c : camps) {
+        f.valors[c] = m_valors[c];
+        m_originals[c] = m_valors[c];
+    }
+}
+
+void Desk::desarFila(bool forcar)
+{
+    if (!teExercici())
+        return;
+    if (v().DescartarEdicioNum == 1 && !forcar) {
+        // The list asked for the strip's pending changes to be dropped.
+        v().DescartarEdicioNum = 0;
+        for (int c = 0; c < NumCamps; ++c)
+            m_valors[c] = m_originals[c];
+        return;
+    }
+    QVector<Camp> canviats;
+    for (int c = 0; c < NumCamps; ++c)
+        if (m_valors[c] != m_originals[c])
+            canviats << Camp(c);
+    escriureCamps(canviats);
+    marcarDesats(canviats);
+}
+
+void Desk::anarAFila(int index)
+{
+    if (index < 0 || index >= m_files.size())
+        return;
+    m_actual = index;
+}
+
+Desk::FilaGim Desk::llegirFilaGim(int dorsal)
+{
+    FilaGim g;
+    QList<QVariantList> r = db().rows(
+        QStringLiteral("select Dorsal, Cognoms, Categoria, Conjunt, Corda, Aro, Pilota, Masses, Cinta, Mans, Total "
+                       "from gim where Dorsal = ?"),
+        {dorsal});
+    if (r.isEmpty())
+        return g;
+    const QVariantList &row = r.first();
+    g.trobada = true;
+    g.dorsal = row.at(0).toInt();
+    g.cognoms = row.at(1).toString();
+    g.categoria = row.at(2);
+    g.conjunt = row.at(3).toInt() != 0;
+    for (int i = 0; i < 6; ++i)
+        g.notes[i] = row.at(4 + i).toString();
+    g.total = row.at(10).toString();
+    return g;
+}
+
+// ---- The bib box -----------------------------------------------------------------------------
+
+void Desk::setTxNum(const QString &text, const QString &tag)
+{
+    m_txNum = text;
+    m_txNumTag = tag;
+}
+
+ResultatTecla Desk::teclaNum(QChar key)
+{
+    v().PassadaAutomatica = 1;
+    v().EstatAcces = 1;
+    if (key == QLatin1Char('*') || key == QLatin1Char('-')) {
+        if (m_ui->numVisible() && v().EstatPas == 0) {
+            v().EstatPas = key == QLatin1Char('*') ? 2 : 3;
+            PasarGimnastaOrdrePas();
+        }
+        return {Tecla::Silent, {}};
+    }
+    if (key == QLatin1Char('/')) {
+        if (v().EstatPas != 1)
+            TbAceptar_ButtonClick(9);
+        return {Tecla::Silent, {}};
+    }
+    const ResultatTecla r = teclaNumero(key);
+    if (r.verdict == Tecla::Beep)
+        m_ui->beep();
+    return r;
+}
+
+void Desk::enterNum()
+{
+    v().PassadaAutomatica = 1;
+    v().EstatAcces = 1;
+    if (m_txNum.isEmpty())
+        return;
+    BuscarNum();
+    m_ui->selectAllNum();
+}
+
+void Desk::entrarNum()
+{
+    if (v().ExerciciModificat == 1 && m_franja.boto7)
+        AcceptarExercici();
+    v().EstatFocus = 3;
+    m_ui->selectAllNum();
+}
+
+void Desk::mouseBtNum()
+{
+    v().PassadaAutomatica = 1;
+    v().EstatAcces = 1;
+}
+
+// ---- The lookup ------------------------------------------------------------------------------
+
+void Desk::BuscarNum()
+{
+    buscarNum(0);
+}
+
+void Desk::buscarNum(int profunditat)
+{
+    const int anterior = m_profunditatBuscar;
+    m_profunditatBuscar = profunditat;
+    Guard g(passos::buscarNum(), m_txNum, m_ui->dialogParent());
+    try {
+        // 1. Lock cleared; on a marks terminal the list's pending edit is saved first.
+        v().NotesBloquejades = false;
+        m_ui->processEvents();
+        if (v().TipusTerminal == 3 && m_hooks.llistaDesar)
+            g([&] { m_hooks.llistaDesar(); });
+        // 2. Nothing typed.
+        if (m_txNum.isEmpty()) {
+            v().PrimeraVegada = 0;
+            if (m_ui->numVisible())
+                focus({Caixa::Num, 0});
+            emetre();
+            m_profunditatBuscar = anterior;
+            return;
+        }
+        // 3. The first lookup after the window loaded shows the strip only once it is bound.
+        const bool primera = v().PrimeraVegada == 1;
+        if (primera)
+            setFranjaVisible(false);
+        // 4-5. The row being left keeps its typed marks; the bib's exercises are read.
+        g([&] { desarFila(); });
+        const int dorsal = m_txNum.toInt();
+        if (!g([&] { carregarFiles(dorsal); })) {
+            m_files.clear();
+            m_actual = -1;
+        }
+        vincular();
+        // 6. No exercise, or no judge: the participant is shown without the strip.
+        if (m_files.isEmpty() || st::JutgesComptats != 1) {
+            v().PrimeraVegada = 0;
+            v().ExerciciModificat = 0;
+            g([&] { PrepararFranjaNotes(); });
+            if (m_hooks.reprendreTmFun)
+                m_hooks.reprendreTmFun();
+            emetre();
+            m_profunditatBuscar = anterior;
+            return;
+        }
+        // 7. The exercise in progress.
+        st::NumActual = m_files.first().num;
+        if (m_files.first().rotacio == 1) {
+            st::OrdrePasActual = m_files.first().ordrePas;
+        } else {
+            g([&] {
+                const QVariant o = db().scalar(QStringLiteral("Select ordrepas from Rot where Num = ? order by Ordrepas"), {dorsal});
+                if (o.isValid())
+                    st::OrdrePasActual = o.toInt();
+            });
+        }
+        // 8. The row: the apparatus asked for, else the order of passage asked for, else the first
+        // exercise not yet accepted.
+        int fila = 0;
+        const int columna = v().ColumnaAparellDemanada;
+        if (columna >= 6 && columna <= 11) {
+            for (int i = 0; i < m_files.size(); ++i)
+                if (m_files.at(i).aparell == columna - 5) {
+                    fila = i;
+                    break;
+                }
+        } else if (m_txNumTag.isEmpty()) {
+            for (int i = 0; i < m_files.size(); ++i)
+                if (m_files.at(i).control != 1) {
+                    fila = i;
+                    break;
+                }
+        } else {
+            bool trobat = false;
+            const int ordre = m_txNumTag.toInt();
+            for (int i = 0; i < m_files.size(); ++i)
+                if (m_files.at(i).ordrePas == ordre) {
+                    fila = i;
+                    trobat = true;
+                    break;
+                }
+            if (!trobat)
+                m_txNumTag.clear();
+        }
+        anarAFila(fila);
+        // 9. The apparatus rights of this workstation.
+        if (m_tagSeguentAparell == QLatin1String("1"))
+            m_tagSeguentAparell.clear();
+        else if (m_txNumTag.isEmpty())
+            MirarSiUsuariTeAccesAparell();
+        else
+            m_txNumTag.clear();
+        // 10. Refused: back to a participant this workstation may score.
+        if (v().EstatAcces == 4) {
+            v().EstatAcces = 1;
+            m_franja.tagD0 = QStringLiteral("1");
+            v().ExerciciModificat = 0;
+            m_actual = -1;
+            vincular();
+            m_ui->processEvents();
+            const QString mostrat = dorsalDeLbNom(m_franja.LbNom);
+            if (profunditat < 3) {
+                if (!mostrat.isEmpty() && m_txNum == mostrat) {
+                    QVariant primer;
+                    const QString condicio = condicioAparells();
+                    if (!condicio.isEmpty())
+                        g([&] {
+                            primer = db().scalar(QStringLiteral("Select Num from Rot where ") + condicio +
+                                                 QStringLiteral(" order by Ordrepas"));
+                        });
+                    if (primer.isValid() && !primer.isNull() && primer.toString() != m_txNum) {
+                        m_txNum = primer.toString();
+                        buscarNum(profunditat + 1);
+                    } else if (m_ui->numVisible()) {
+                        focus({Caixa::Num, 0});
+                    }
+                } else if (!mostrat.isEmpty()) {
+                    m_txNum = mostrat;
+                    buscarNum(profunditat + 1);
+                } else if (m_ui->numVisible()) {
+                    focus({Caixa::Num, 0});
+                }
+            }
+            emetre();
+            m_profunditatBuscar = anterior;
+            return;
+        }
+        // 11-12. Binding; an exercise in progress gets its totals recomputed.
+        vincular();
+        bool algunaNota = false;
+        for (int c = CampD1; c <= CampE6; ++c)
+            if (!m_valors[c].isEmpty())
+                algunaNota = true;
+        const FilaExercici &f = m_files.at(m_actual);
+        if (algunaNota && f.control == 0)
+            recalcularTotals();
+        // 13. The do-not-score button's look.
+        m_franja.noPuntuar = f.noPuntuar;
+        // 14.
+        v().ExerciciModificat = 0;
+        v().ColumnaAparellDemanada = 0;
+        if (m_hooks.llistaAnarADorsal) {
+            const int pos = m_hooks.llistaAnarADorsal(dorsal);
+            if (pos >= 0)
+                st::PosicioLlistaGim = pos;
+        }
+        v().ControlExercici = f.control;
+        // The list's change of row shows the participant on the strip again.
+        g([&] { MostrarGimnastaActual(); });
+        // 15-16. The strip is shown unless the list is maximised.
+        if (primera)
+            setFranjaVisible(true);
+        const bool maximitzada = m_hooks.llistaMaximitzada && m_hooks.llistaMaximitzada();
+        if (!maximitzada && !m_franja.franjaVisible)
+            setFranjaVisible(true);
+        // 17.
+        m_franja.LbNom = QString::number(f.num) + QStringLiteral("   ") + f.nom;
+        // 18. Boxes, progress and focus.
+        if (m_franja.franjaVisible) {
+            MostrarCasellesNotes();
+            g([&] { CONTROLROTACIO(); });
+            if (m_franja.franjaVisible && m_ui->finestraActiva()) {
+                m_ui->processEvents();
+                Caixa primera{};
+                for (int i = 0; i < 4 && primera.kind == Caixa::Cap; ++i)
+                    if (caixaVisible({Caixa::D, i}))
+                        primera = {Caixa::D, i};
+                for (int i = 0; i < 6 && primera.kind == Caixa::Cap; ++i)
+                    if (caixaVisible({Caixa::E, i}))
+                        primera = {Caixa::E, i};
+                if (primera.kind != Caixa::Cap)
+                    focus(primera);
+            }
+        } else if (m_hooks.llistaSetColumna) {
+            m_hooks.llistaSetColumna(0);
+        }
+        // 19.
+        m_franja.signe = !m_valors[CampPANAL].isEmpty();
+        // 20. The display editor's category follows the participant.
+        if (m_hooks.sincronitzarCategoriaPanel) {
+            const QString categoria = llegirFilaGim(dorsal).categoria.toString();
+            m_hooks.sincronitzarCategoriaPanel(categoria);
+        }
+        // 21. Acceptance toolbar.
+        const bool terminal = v().TipusTerminal == 3 ||
+                              common::Settings::readInt(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal")) == 3;
+        m_franja.boto7 = true;
+        if (!terminal)
+            m_franja.boto5 = m_franja.boto9 = true;
+        if (m_hooks.reprendreTmFun)
+            m_hooks.reprendreTmFun();
+        emetre();
+    } catch (const PasAcabat &a) {
+        if (a.tancar && m_hooks.tancarFinestra)
+            m_hooks.tancarFinestra();
+        emetre();
+    }
+    m_profunditatBuscar = anterior;
+}
+
+// ---- Boxes -----------------------------------------------------------------------------------
+
+void Desk::setText(const Caixa &box, const QString &text)
+{
+    if (box.kind == Caixa::Num) {
+        m_txNum = text;
+        return;
+    }
+    const Camp c = campDeCaixa(box);
+    if (c == NumCamps || m_valors[c] == text)
+        return;
+    m_valors[c] = text;
+    v().ExerciciModificat = 1;
+    if (box.kind == Caixa::D || box.kind == Caixa::E || box.kind == Caixa::Penal) {
+        if (m_hooks.aturarTmFun)
+            m_hooks.aturarTmFun();
+    }
+    if (box.kind == Caixa::E)
+        m_notaECanviada = true;
+}
+
+void Desk::entrarCaixa(const Caixa &box)
+{
+    if (box.kind == Caixa::Temps || box.kind == Caixa::Nota || box.kind == Caixa::Num || box.kind == Caixa::Cap)
+        return;
+    const PasGuardat pas = box.kind == Caixa::D ? passos::notaD()
+                           : box.kind == Caixa::E ? passos::notaE()
+                                                  : passos::penal(box.index + 1);
+    Guard g(pas, m_txNum, m_ui->dialogParent());
+    try {
+        g([&] {
+            m_validacioPendent = true;
+            v().NotesBloquejades = v().NoModificarNotes && v().ControlExercici == 1;
+            if (box.kind == Caixa::E)
+                m_notaECanviada = false;
+        });
+    } catch (const PasAcabat &a) {
+        if (a.tancar && m_hooks.tancarFinestra)
+            m_hooks.tancarFinestra();
+    }
+}
+
+void Desk::sortirCaixa(const Caixa &box)
+{
+    switch (box.kind) {
+    case Caixa::D:
+        if (m_validacioPendent)
+            validacioD(box.index);
+        break;
+    case Caixa::E:
+        if (m_validacioPendent)
+            validacioE(box.index);
+        break;
+    case Caixa::Penal:
+        if (m_validacioPendent)
+            validacioPenal(box.index);
+        break;
+    case Caixa::Temps:
+        validarCaixa(box);
+        break;
+    case Caixa::Nota: {
+        const common::NotaComprovada n = common::ComprovarNota(m_valors[CampTOTAL]);
+        if (n.tooLarge)
+            common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, common::comprovarNotaTitle(),
+                                     common::comprovarNotaMessage());
+        if (n.text != m_valors[CampTOTAL]) {
+            m_valors[CampTOTAL] = n.text;
+            v().ExerciciModificat = 1;
+        }
+        emetre();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Desk::validarCaixa(const Caixa &box)
+{
+    switch (box.kind) {
+    case Caixa::D: validacioD(box.index); break;
+    case Caixa::E: validacioE(box.index); break;
+    case Caixa::Penal: validacioPenal(box.index); break;
+    case Caixa::Temps: {
+        const QString t = completarTemps(m_valors[CampTEMPS]);
+        if (t != m_valors[CampTEMPS]) {
+            m_valors[CampTEMPS] = t;
+            v().ExerciciModificat = 1;
+        }
+        emetre();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Desk::validacioD(int i)
+{
+    m_validacioPendent = false;
+    const Camp c = Camp(CampD1 + i);
+    if (!m_valors[c].isEmpty()) {
+        const ValidacioCaixa r = validarNotaD(m_valors[c]);
+        if (r.text != m_valors[c]) {
+            m_valors[c] = r.text;
+            v().ExerciciModificat = 1;
+        }
+        if (r.tooLarge)
+            common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, common::comprovarNotaTitle(),
+                                     common::comprovarNotaMessage());
+        if (r.focusBack)
+            focus({Caixa::D, i});
+    }
+    SumarResultatNotaD();
+    SumaResultatNotaTotal();
+    if (v().ModeJurat == ModeJuratParcial) {
+        Guard g(passos::notaD(), m_txNum, m_ui->dialogParent());
+        try {
+            g([&] { desarFila(true); });
+        } catch (const PasAcabat &) {
+        }
+    }
+    if (m_hooks.reprendreTmFun)
+        m_hooks.reprendreTmFun();
+    emetre();
+}
+
+void Desk::validacioE(int i)
+{
+    m_validacioPendent = false;
+    const Camp c = Camp(CampE1 + i);
+    if (!m_valors[c].isEmpty()) {
+        const ValidacioCaixa r = validarNotaE(m_valors[c], i, m_notaECanviada, v().ConvertDeduccio,
+                                              st::OpcioNotaEDeduccio != 0, OpcionsTotals::fromState().notaMaximaE);
+        if (r.labelOnly) {
+            emetre();
+            return;
+        }
+        if (r.text != m_valors[c]) {
+            m_valors[c] = r.text;
+            v().ExerciciModificat = 1;
+        }
+        m_notaECanviada = false;
+        if (r.tooLarge)
+            common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, common::comprovarNotaTitle(),
+                                     common::comprovarNotaMessage());
+        if (r.focusBack)
+            focus({Caixa::E, i});
+    }
+    if (i < 2)
+        SumaResultatNotaA();
+    else
+        SumaResultatNotaE();
+    SumaResultatNotaTotal();
+    if (v().ModeJurat == ModeJuratParcial) {
+        Guard g(passos::notaE(), m_txNum, m_ui->dialogParent());
+        try {
+            g([&] { desarFila(true); });
+        } catch (const PasAcabat &) {
+        }
+    }
+    if (m_hooks.reprendreTmFun)
+        m_hooks.reprendreTmFun();
+    emetre();
+}
+
+void Desk::validacioPenal(int i)
+{
+    m_validacioPendent = false;
+    const Caixa box{Caixa::Penal, i};
+    const Camp c = campDeCaixa(box);
+    bool buidada = false;
+    if (!m_valors[c].isEmpty()) {
+        const ValidacioCaixa r = validarPenalitzacio(m_valors[c]);
+        if (r.text != m_valors[c]) {
+            m_valors[c] = r.text;
+            v().ExerciciModificat = 1;
+        }
+        buidada = r.focusBack;
+    }
+    SumaResultatNotaPanal();
+    SumaResultatNotaTotal();
+    if (buidada)
+        focus(box);
+    if (v().ModeJurat == ModeJuratParcial) {
+        Guard g(passos::penal(i + 1), m_txNum, m_ui->dialogParent());
+        try {
+            g([&] { desarFila(true); });
+        } catch (const PasAcabat &) {
+        }
+    }
+    if (m_hooks.reprendreTmFun)
+        m_hooks.reprendreTmFun();
+    emetre();
+}
+
+bool Desk::tancada() const
+{
+    return v().NotesBloquejades || v().TipusTerminal == 2;
+}
+
+void Desk::refusarTecla()
+{
+    common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, missatge(490),
+                             missatge(861).toUpper() + QStringLiteral("\t\n\n") + missatge(862));
+}
+
+void Desk::teclaComuna(QChar key)
+{
+    if (key == QLatin1Char('*') || key == QLatin1Char('-')) {
+        if (m_ui->numVisible() && v().EstatPas == 0) {
+            v().EstatPas = key == QLatin1Char('*') ? 2 : 3;
+            if (v().ExerciciModificat == 1)
+                focus({Caixa::Num, 0});  // the bib box accepts, then the walk makes the move
+            else
+                PasarGimnastaOrdrePas();
+        }
+    } else if (key == QLatin1Char('+')) {
+        if (m_ui->numVisible())
+            focus({Caixa::Num, 0});
+    } else if (key == QLatin1Char('/')) {
+        if (v().EstatPas != 1)
+            TbAceptar_ButtonClick(9);
+    }
+}
+
+ResultatTecla Desk::teclaCaixa(const Caixa &box, QChar key, const QString &text, bool wholeSelected)
+{
+    if (esTeclaComuna(key)) {
+        teclaComuna(key);
+        return {Tecla::Silent, {}};
+    }
+    if (box.kind == Caixa::Nota) {
+        m_ui->beep();
+        return {Tecla::Beep, {}};
+    }
+    if (tancada()) {
+        refusarTecla();
+        return {Tecla::Silent, {}};
+    }
+    const ResultatTecla r = box.kind == Caixa::Temps ? teclaTemps(key, text, wholeSelected) : teclaNota(key, text, wholeSelected);
+    if (r.verdict == Tecla::Beep)
+        m_ui->beep();
+    return r;
+}
+
+void Desk::enterCaixa(const Caixa &box)
+{
+    const MovimentEnter m = moureAmbEnter(box, m_franja.disposicio.caixes, v().ModeJurat);
+    if (m.accept) {
+        AcceptarExercici();
+        return;
+    }
+    const bool oberta = !tancada() && !(teExercici() && m_files.at(m_actual).control == 1);
+    if (m.target.kind != Caixa::Cap)
+        focus(m.target);
+    if (!m.validate || !oberta)
+        return;
+    switch (box.kind) {
+    case Caixa::D:
+        // In judging mode 2 the row is written at once; the box's own work runs only once the focus
+        // left it.
+        if (m.target.kind != Caixa::Cap) {
+            validacioD(box.index);
+        } else if (v().ModeJurat == ModeJuratParcial) {
+            Guard g(passos::notaD(), m_txNum, m_ui->dialogParent());
+            try {
+                g([&] { desarFila(true); });
+            } catch (const PasAcabat &) {
+            }
+        }
+        break;
+    case Caixa::E:
+        validacioE(box.index);
+        break;
+    case Caixa::Penal:
+        validacioPenal(box.index);
+        break;
+    default:
+        break;
+    }
+}
+
+void Desk::TORNARATXNOTES()
+{
+    QString d[4];
+    QString e[6];
+    for (int i = 0; i < 4; ++i)
+        d[i] = m_valors[CampD1 + i];
+    for (int i = 0; i < 6; ++i)
+        e[i] = m_valors[CampE1 + i];
+    VisibilitatCaixes vis = m_franja.disposicio.caixes;
+    if (!m_franja.franjaVisible)
+        vis.panelD = vis.panelE = false;
+    const Caixa c = tornarACaixaNotes(d, e, vis);
+    if (caixaVisible(c))
+        focus(c);
+}
+
+void Desk::clicFranja()
+{
+    if (v().ExerciciModificat == 1) {
+        TORNARATXNOTES();
+    } else if (caixaVisible({Caixa::D, 0})) {
+        if (!m_franja.LbPunts.isEmpty())
+            focus({Caixa::Num, 0});
+        else
+            focus({Caixa::D, 0});
+    } else if (m_ui->numVisible()) {
+        focus({Caixa::Num, 0});
+    } else if (m_hooks.llistaSetColumna) {
+        m_hooks.llistaSetColumna(0);
+    }
+}
+
+// ---- Totals ----------------------------------------------------------------------------------
+
+void Desk::SumarResultatNotaD()
+{
+    QString d[4];
+    for (int i = 0; i < 4; ++i)
+        d[i] = m_valors[CampD1 + i];
+    const TotalD t = scoring::SumarResultatNotaD(d, OpcionsTotals::fromState());
+    m_valors[CampTOTALD1] = t.totalD1;
+    m_valors[CampTOTALD2] = t.totalD2;
+    m_valors[CampTOTALD] = t.totalD;
+}
+
+void Desk::SumaResultatNotaA()
+{
+    m_valors[CampTOTALA] = scoring::SumaResultatNotaA(m_valors[CampE1], m_valors[CampE2], OpcionsTotals::fromState());
+}
+
+void Desk::SumaResultatNotaE()
+{
+    QString e[4];
+    for (int i = 0; i < 4; ++i)
+        e[i] = m_valors[CampE3 + i];
+    m_valors[CampTOTALE] = scoring::SumaResultatNotaE(e, OpcionsTotals::fromState());
+}
+
+void Desk::SumaResultatNotaPanal()
+{
+    QString p[3] = {m_valors[CampPANALL], m_valors[CampPANALT], m_valors[CampPANALO]};
+    m_valors[CampPANAL] = scoring::SumaResultatNotaPanal(p);
+    m_franja.signe = !m_valors[CampPANAL].isEmpty();
+}
+
+void Desk::SumaResultatNotaTotal()
+{
+    const TotalFinal f = scoring::SumaResultatNotaTotal(m_valors[CampTOTALD], m_valors[CampTOTALA],
+                                                        m_valors[CampTOTALE], m_valors[CampPANAL]);
+    if (f.tooLarge)
+        common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, common::comprovarNotaTitle(),
+                                 common::comprovarNotaMessage());
+    // Writing the total box counts as a change of the strip.
+    if (f.text != m_valors[CampTOTAL]) {
+        m_valors[CampTOTAL] = f.text;
+        v().ExerciciModificat = 1;
+    }
+}
+
+void Desk::recalcularTotals()
+{
+    SumarResultatNotaD();
+    SumaResultatNotaA();
+    SumaResultatNotaE();
+    SumaResultatNotaPanal();
+    SumaResultatNotaTotal();
+}
+
+// ---- Accepting -------------------------------------------------------------------------------
+
+Desk::NotaLlistat Desk::escriureNotaLlistat(const FilaExercici &f, const QString &nota)
+{
+    store::Database &d = db();
+    NotaLlistat r;
+    const QList<QVariantList> g = d.rows(
+        QStringLiteral("select Corda, Aro, Pilota, Masses, Cinta, Mans, Total, Categoria, Conjunt from gim where Dorsal = ?"),
+        {f.num});
+    if (g.isEmpty())
+        return r;
+    QString cells[6];
+    for (int i = 0; i < 6; ++i)
+        cells[i] = g.first().at(i).toString();
+    const QString totalAbans = g.first().at(6).toString();
+    bool notaCanviada = false;
+    if (f.aparell >= 1 && f.aparell <= 6) {
+        notaCanviada = cells[f.aparell - 1] != nota;
+        cells[f.aparell - 1] = nota;
+    }
+    const QString nouTotal = scoring::CalcularTotalGimnasta(cells, st::OpcioSelNotesIndividual != 0, st::OpcioNumNotesIndividual);
+    r.totalCanviat = nouTotal != totalAbans;
+    if (notaCanviada || r.totalCanviat) {
+        if (notaCanviada)
+            d.execute(QStringLiteral("update gim set [%1] = ?, Total = ? where Dorsal = ?").arg(QLatin1String(ColumnesGim[f.aparell - 1])),
+                      {nullSiBuit(nota), nullSiBuit(nouTotal), f.num});
+        else
+            d.execute(QStringLiteral("update gim set Total = ? where Dorsal = ?"), {nullSiBuit(nouTotal), f.num});
+        r.llistaCanviada = true;
+    }
+    // An all-around that changed re-ranks the participant's category at once on a shared file.
+    if (r.totalCanviat && (v().XarxaPC || v().ExisteixClon)) {
+        bool ocult[6];
+        for (int a = 1; a <= 6; ++a)
+            ocult[a - 1] = v().ocult(a);
+        CrearRanquiMantenRed(d, {g.first().at(7), g.first().at(8).toInt() != 0}, ocult);
+    }
+    return r;
+}
+
+void Desk::ActualitzarNotaLlistat()
+{
+    if (!teExercici())
+        return;
+    const FilaExercici f = m_files.at(m_actual);
+    NotaLlistat r;
+    try {
+        store::Transaction tx(db());
+        r = escriureNotaLlistat(f, m_valors[CampTOTAL]);
+        tx.commit();
+    } catch (const store::StoreError &) {
+        return;  // every statement goes on after a failure: the list keeps what it showed
+    }
+    executarDesempatsPendents();
+    if (r.llistaCanviada && m_hooks.llistaFilaCanviada)
+        m_hooks.llistaFilaCanviada(f.num);
+    if (m_hooks.llistaFocus)
+        m_hooks.llistaFocus();
+    if (v().ExisteixClon && m_hooks.enviarDadesClon)
+        m_hooks.enviarDadesClon(f.num, f.aparell);
+}
+
+bool Desk::CalcularTotalGimnasta(int dorsal)
+{
+    FilaExercici f;
+    f.num = dorsal;
+    NotaLlistat r;
+    try {
+        store::Transaction tx(db());
+        r = escriureNotaLlistat(f, QString());
+        tx.commit();
+    } catch (const store::StoreError &) {
+        return false;
+    }
+    executarDesempatsPendents();
+    if (r.llistaCanviada && m_hooks.llistaFilaCanviada)
+        m_hooks.llistaFilaCanviada(dorsal);
+    return r.totalCanviat;
+}
+
+void Desk::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobert, bool &totalCanviat, bool &llistaCanviada)
+{
+    store::Database &d = db();
+    store::Transaction tx(d);
+    FilaExercici &f = m_files[m_actual];
+
+    // The row as the file holds it now (another workstation may have changed it).
+    const QList<QVariantList> ara = d.rows(
+        QStringLiteral("select Control, NoPuntuar, NumCon from Rot where Num = ? and Aparell = ?"), {f.num, f.aparell});
+    if (ara.isEmpty())
+        throw store::StoreError(store::jet::NoCurrentRecord, QStringLiteral("No current record."));
+    const int control = ara.first().at(0).toInt();
+    bool noPuntuar = ara.first().at(1).toInt() != 0;
+    QVariant numCon = ara.first().at(2);
+
+    // A scored total overrides an earlier do-not-score.
+    if (ambNota)
+        noPuntuar = false;
+    int nouControl = control;
+    reobert = false;
+    if (ambNota)
+        nouControl = 1;
+    else if (noPuntuar)
+        nouControl = 1;  // stays accepted as not scored
+    else if (control != 0) {
+        nouControl = 0;  // an accepted exercise whose total was erased
+        reobert = true;
+    }
+    // The register number: the file's highest plus one, taken inside this write transaction so
+    // that two workstations never give the same number; an exercise keeps its number for good.
+    if (nouControl == 1 && (numCon.isNull() || numCon.toString().isEmpty()) && v().RegistreVisible) {
+        const QVariant max = d.scalar(QStringLiteral("select max(NumCon) from Rot"));
+        numCon = (max.isNull() ? 0 : max.toLongLong()) + 1;
+    }
+
+    QVector<Camp> canviats;
+    for (int c = 0; c < NumCamps; ++c)
+        if (m_valors[c] != f.valors[c] || m_valors[c] != m_originals[c])
+            canviats << Camp(c);
+    escriureCamps(canviats, {nouControl, noPuntuar, numCon},
+                  {QStringLiteral("Control"), QStringLiteral("NoPuntuar"), QStringLiteral("NumCon")});
+
+    // The mark in the participant's apparatus column and the all-around.
+    const NotaLlistat r = escriureNotaLlistat(f, m_valors[CampTOTAL]);
+    totalCanviat = r.totalCanviat;
+    llistaCanviada = r.llistaCanviada;
+    tx.commit();
+
+    f.control = nouControl;
+    f.noPuntuar = noPuntuar;
+    f.numCon = numCon;
+    for (int c = 0; c < NumCamps; ++c) {
+        f.valors[c] = m_valors[c];
+        m_originals[c] = m_valors[c];
+    }
+    controlFinal = nouControl;
+    if (nouControl == 1)
+        m_darrerNumCon = numCon;
+}
+
+void Desk::actualitzarRegistre()
+{
+    if (m_hooks.registreCanviat)
+        m_hooks.registreCanviat();
+}
+
+void Desk::AcceptarExercici()
+{
+    if (m_acceptant)
+        return;  // the focus moves inside an acceptance never start another one
+    m_acceptant = true;
+    Guard g(passos::acceptar(), m_txNum, m_ui->dialogParent());
+    int temporitzadors = CapTemporitzador;
+    bool processat = false;
+    bool notesCanviades = false;
+    bool fallada = false;  // the exercise could not be written: it stays pending where it is
+    auto restaurar = [&] {
+        if (m_hooks.restaurarTemporitzadors)
+            m_hooks.restaurarTemporitzadors(temporitzadors);
+    };
+    try {
+        // 1. The polling timers wait until the acceptance is over.
+        if (m_hooks.aturarTemporitzadors)
+            temporitzadors = m_hooks.aturarTemporitzadors();
+        // 2. A partial-judging workstation only stores its judges' marks.
+        if (v().ModeJurat == ModeJuratParcial) {
+            if (teExercici() && m_files.at(m_actual).control != 1)
+                g([&] { desarFila(true); });
+            restaurar();
+            m_acceptant = false;
+            emetre();
+            return;
+        }
+        const bool teNota = !m_valors[CampTOTAL].isEmpty();
+        // 3-4. A scored total overrides do-not-score (written with the acceptance); normal look.
+        m_franja.noPuntuar = false;
+        // 5-6. A total that the list does not show yet counts as a change; no total and no mark in
+        // the list leaves nothing to accept.
+        if (v().ExerciciModificat == 0 && teNota && m_franja.LbPunts.isEmpty())
+            v().ExerciciModificat = 1;
+        if (v().ExerciciModificat == 1 && !teNota && m_franja.LbPunts.isEmpty())
+            v().ExerciciModificat = 0;
+        // 7.
+        if (teExercici() && (v().ForcarAcceptacio || v().ExerciciModificat == 1)) {
+            // 8. Confirmation.
+            if (v().ForcarAcceptacio) {
+                v().ForcarAcceptacio = false;
+            } else if (v().SolicitarConfirmacio) {
+                const QMessageBox::StandardButton b = common::Dialogs::message(
+                    m_ui->dialogParent(), QMessageBox::Question, missatge(849).mid(1),
+                    m_franja.LbNom.toUpper() + QStringLiteral(" : ") + m_valors[CampTOTAL],
+                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+                if (b != QMessageBox::Ok) {
+                    focus({Caixa::D, 0});
+                    restaurar();
+                    m_acceptant = false;
+                    emetre();
+                    return;
+                }
+            }
+            v().ForcarAcceptacio = false;
+            st::ResultatsCanviats = 1;
+            // 9.
+            notesCanviades = v().ExerciciModificat == 1;
+            v().ExerciciModificat = 0;
+            // 10-14. The exercise, the participant's mark and all-around, the ranks and the
+            // register number reach the file in one transaction.
+            const FilaExercici abans = m_files.at(m_actual);
+            int controlFinal = abans.control;
+            bool reobert = false;
+            bool totalCanviat = false;
+            bool llistaCanviada = false;
+            const bool escrit = g([&] { escriureAcceptacio(teNota, controlFinal, reobert, totalCanviat, llistaCanviada); });
+            if (!escrit) {
+                fallada = true;
+                notesCanviades = false;
+            }
+            if (escrit) {
+                v().ControlExercici = controlFinal;
+                executarDesempatsPendents();
+                if (reobert && (v().TipusTerminal == 1 || v().TipusTerminal == 2) && m_hooks.tornarAGdRed)
+                    m_hooks.tornarAGdRed(abans.num, abans.aparell);
+                if (controlFinal == 1 && m_hooks.treureDeGdRed)
+                    m_hooks.treureDeGdRed(abans.num, abans.aparell);
+                if (llistaCanviada && m_hooks.llistaFilaCanviada)
+                    m_hooks.llistaFilaCanviada(abans.num);
+                if (v().ExisteixClon && m_hooks.enviarDadesClon)
+                    g([&] { m_hooks.enviarDadesClon(abans.num, abans.aparell); });
+            }
+            // 12.
+            g([&] { MostrarGimnastaActual(); });
+            // 14.
+            g([&] { CONTROLROTACIO(); });
+            actualitzarRegistre();
+            // 15. The classification tab follows the participant just scored.
+            if (v().ClassificacioVisible && m_hooks.refrescarClassificacio) {
+                const FilaGim fg = llegirFilaGim(abans.num);
+                g([&] { m_hooks.refrescarClassificacio(fg.conjunt, fg.categoria.toString(), abans.num); });
+            }
+            processat = true;
+        }
+        // 16. Focus back to the bib box.
+        v().ExerciciModificat = 0;
+        if (m_hooks.llistaFocus)
+            m_hooks.llistaFocus();
+        else if (m_ui == &m_nullUi)
+            focus({});
+        m_ui->processEvents();
+        v().ExerciciModificat = 0;
+        if (m_ui->numVisible())
+            focus({Caixa::Num, 0});
+        if (fallada)
+            v().ExerciciModificat = 1;
+        if (v().PublicarPanel)
+            v().DorsalPanel = m_txNum.toInt();
+        // 17. The public display.
+        const bool terminalControl = v().TipusTerminal == 1 || v().TipusTerminal == 2;
+        if ((terminalControl && processat && v().PublicarPanel && v().PanelMonitor) ||
+            (!m_valors[CampTOTALD].isEmpty() && notesCanviades && v().PublicarPanel)) {
+            v().RefrescarModePanel = true;
+            if (m_hooks.visualitzarPanel)
+                g([&] { m_hooks.visualitzarPanel(); });
+        }
+        m_ui->processEvents();
+        // 18. The order of passage.
+        m_acceptant = false;
+        if ((notesCanviades && v().EstatPas == 1) || v().EstatPas == 2 || v().EstatPas == 3)
+            PasarGimnastaOrdrePas();
+        if (v().EstatPas == 25)
+            v().EstatPas = 1;
+        // 19.
+        restaurar();
+    } catch (const PasAcabat &a) {
+        m_acceptant = false;
+        if (a.tancar && m_hooks.tancarFinestra)
+            m_hooks.tancarFinestra();
+    }
+    m_acceptant = false;
+    emetre();
+}
+
+void Desk::TbAceptarPuntuar()
+{
+    if (v().ExerciciModificat != 0 || !m_valors[CampTOTAL].isEmpty() || !teExercici())
+        return;
+    FilaExercici &f = m_files[m_actual];
+    try {
+        if (m_franja.noPuntuar) {
+            {
+                store::Transaction tx(db());
+                db().execute(QStringLiteral("update Rot set NoPuntuar = ?, Control = 0 where Num = ? and Aparell = ?"),
+                             {false, f.num, f.aparell});
+                tx.commit();
+            }
+            f.noPuntuar = false;
+            f.control = 0;
+            v().ControlExercici = 0;
+            m_franja.noPuntuar = false;
+            CONTROLROTACIO();
+        } else {
+            if (v().SolicitarConfirmacio) {
+                const QMessageBox::StandardButton b = common::Dialogs::message(
+                    m_ui->dialogParent(), QMessageBox::Warning, missatge(1086),
+                    missatge(1087) + QLatin1Char(' ') + m_franja.LbNom + QLatin1Char('?'),
+                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+                if (b != QMessageBox::Ok)
+                    return;
+            }
+            {
+                store::Transaction tx(db());
+                db().execute(QStringLiteral("update Rot set NoPuntuar = ?, Control = 1 where Num = ? and Aparell = ?"),
+                             {true, f.num, f.aparell});
+                tx.commit();
+            }
+            f.noPuntuar = true;
+            f.control = 1;
+            v().ControlExercici = 1;
+            m_franja.noPuntuar = true;
+            CONTROLROTACIO();
+            actualitzarRegistre();
+            if (v().EstatPas == 1)
+                PasarGimnastaOrdrePas();
+        }
+    } catch (const store::StoreError &) {
+        // the toggle has no guard: a failed write leaves the exercise as it was
+    }
+    emetre();
+}
+
+void Desk::TbAceptar_ButtonClick(int index)
+{
+    switch (index) {
+    case 1:
+        if (v().ExerciciModificat == 0)
+            TbAceptarNumPrimer();
+        break;
+    case 3:
+    case 11:
+        if (m_ui->numVisible() && v().EstatPas == 0) {
+            v().EstatPas = index == 3 ? 2 : 3;
+            if (v().ExerciciModificat == 1) {
+                focus({Caixa::Num, 0});
+            } else {
+                PasarGimnastaOrdrePas();
+                entrarCaixa({Caixa::D, 0});
+            }
+        }
+        break;
+    case 5:
+        if (m_franja.boto5 && v().ExerciciModificat == 0)
+            PasarAparellAnterior();
+        break;
+    case 7:
+        if (!m_franja.boto7)
+            break;
+        if (v().TipusTerminal == 1 || v().TipusTerminal == 2)
+            v().ForcarAcceptacio = true;
+        AcceptarExercici();
+        break;
+    case 9:
+        if (m_franja.boto9 && v().ExerciciModificat == 0)
+            PasarAparellSeguent();
+        break;
+    case 13:
+        if (v().ExerciciModificat == 0)
+            TbAceptarNumUltim();
+        break;
+    case 17:
+        if (m_franja.botoPun)
+            TbAceptarPuntuar();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- The walk --------------------------------------------------------------------------------
+
+void Desk::PasarGimnastaOrdrePas()
+{
+    try {
+        pasGimnasta();
+    } catch (const PasAcabat &a) {
+        if (a.tancar && m_hooks.tancarFinestra)
+            m_hooks.tancarFinestra();
+    }
+    if (v().EstatPas == 2 || v().EstatPas == 3)
+        v().EstatPas = 0;
+    if (caixaVisible({Caixa::D, 0}))
+        focus({Caixa::D, 0});
+    emetre();
+}
+
+void Desk::pasGimnasta()
+{
+    Guard g(passos::passarGimnasta(), m_txNum, m_ui->dialogParent());
+    const bool endavant = v().EstatPas == 1 || v().EstatPas == 3;
+    const QString condicio = condicioAparells();
+    if (v().algunOcult() && condicio.isEmpty()) {
+        // Every apparatus hidden: there is nowhere to go.
+        m_ui->beep();
+        return;
+    }
+    const QString filtre = condicio.isEmpty() ? QString() : QStringLiteral(" and (") + condicio + QLatin1Char(')');
+    QList<QVariantList> r;
+    const bool ambExercici = teExercici();
+    g([&] {
+        if (ambExercici) {
+            const int ordre = m_files.at(m_actual).ordrePas;
+            // The neighbour in the order of passage among the exercises this workstation walks;
+            // an exercise of a hidden apparatus steps to its neighbours all the same.
+            r = db().rows(endavant ? QStringLiteral("select Num, OrdrePas from Rot where OrdrePas > ?") + filtre +
+                                         QStringLiteral(" order by OrdrePas limit 1")
+                                   : QStringLiteral("select Num, OrdrePas from Rot where OrdrePas < ?") + filtre +
+                                         QStringLiteral(" order by OrdrePas desc limit 1"),
+                          {ordre});
+        } else {
+            r = db().rows(QStringLiteral("select Num, OrdrePas from Rot") +
+                          (condicio.isEmpty() ? QString() : QStringLiteral(" where ") + condicio) +
+                          QStringLiteral(" order by OrdrePas limit 1"));
+        }
+    });
+    m_txNumTag.clear();
+    if (r.isEmpty()) {
+        m_ui->beep();  // the end of the order: the desk stays where it is
+        return;
+    }
+    m_txNum = r.first().at(0).toString();
+    m_txNumTag = r.first().at(1).toString();
+    v().EstatAcces = 1;
+    v().PassadaAutomatica = 1;
+    BuscarNum();
+}
+
+void Desk::primerOUltim(bool ultim)
+{
+    const QString condicio = condicioAparells();
+    if (v().algunOcult() && condicio.isEmpty()) {
+        m_ui->beep();
+        return;
+    }
+    QList<QVariantList> r;
+    try {
+        r = db().rows(QStringLiteral("select Num, OrdrePas from Rot") +
+                      (condicio.isEmpty() ? QString() : QStringLiteral(" where ") + condicio) +
+                      (ultim ? QStringLiteral(" order by OrdrePas desc limit 1") : QStringLiteral(" order by OrdrePas limit 1")));
+    } catch (const store::StoreError &) {
+    }
+    AcceptarExercici();
+    if (!r.isEmpty()) {
+        m_txNum = r.first().at(0).toString();
+        m_txNumTag.clear();
+        v().EstatAcces = 1;
+        v().PassadaAutomatica = 1;
+        BuscarNum();
+    }
+    m_ui->beep();
+}
+
+void Desk::TbAceptarNumPrimer()
+{
+    primerOUltim(false);
+}
+
+void Desk::TbAceptarNumUltim()
+{
+    primerOUltim(true);
+}
+
+void Desk::pasAparell(bool seguent)
+{
+    if (!teExercici())
+        return;
+    v().EstatAcces = 1;
+    AcceptarExercici();
+    if (!teExercici())
+        return;
+    try {
+        desarFila();
+    } catch (const store::StoreError &) {
+    }
+    const int n = int(m_files.size());
+    anarAFila(seguent ? (m_actual + 1) % n : (m_actual - 1 + n) % n);
+    v().ExerciciModificat = 0;
+    m_tagSeguentAparell = QStringLiteral("1");
+    v().EstatAcces = seguent ? 2 : 3;
+    MirarSiUsuariTeAccesAparell();
+    v().EstatAcces = 1;
+    vincular();
+    m_franja.noPuntuar = m_files.at(m_actual).noPuntuar;
+    MostrarCasellesNotes();
+    if (!seguent)
+        m_ui->processEvents();
+    emetre();
+}
+
+void Desk::PasarAparellSeguent()
+{
+    pasAparell(true);
+}
+
+void Desk::PasarAparellAnterior()
+{
+    pasAparell(false);
+}
+
+void Desk::TbAparells_ButtonClick(int index)
+{
+    if (index < 2 || index > 7)
+        return;
+    if (v().ExerciciModificat != 0 &&
+        !(v().TipusTerminal == 3 && (st::OpcioXarxaMobil == 1 || v().ModeJurat == ModeJuratParcial))) {
+        common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Warning, missatge(103),
+                                 missatge(849).mid(1) + QLatin1Char(' ') + missatge(511));
+        focus({Caixa::Nota, 0});
+        return;
+    }
+    try {
+        const QList<QVariantList> r = db().rows(
+            QStringLiteral("Select Num,ordrepas,Control from Rot where aparell = ? order by ordrepas"), {index - 1});
+        if (r.isEmpty())
+            return;
+        int darrer = -1;
+        for (int i = 0; i < r.size(); ++i)
+            if (r.at(i).at(2).toInt() == 1)
+                darrer = i;
+        const int i = darrer < 0 ? 0 : darrer + 1;
+        if (i >= r.size())
+            return;  // the apparatus's last exercise is accepted
+        const QVariant num = r.at(i).at(0);
+        if (num.isNull() || num.toString().isEmpty())
+            return;
+        v().ColumnaAparellDemanada = index + 4;
+        m_txNum = num.toString();
+        m_txNumTag.clear();
+    } catch (const store::StoreError &) {
+        return;
+    }
+    BuscarNum();
+}
+
+void Desk::MirarSiUsuariTeAccesAparell()
+{
+    if (!v().algunOcult())
+        return;
+    m_tagBtNum = condicioAparells();
+    const int n = int(m_files.size());
+    if (n == 0 || !teExercici())
+        return;
+    int idx = m_actual;
+    bool vist[7] = {};
+    for (int pas = 0; pas < 16; ++pas) {
+        const FilaExercici &f = m_files.at(idx);
+        v().ControlExercici = f.control;
+        const int a = f.aparell;
+        if (a < 1 || a > 6) {
+            m_actual = idx;
+            return;
+        }
+        if (!v().ocult(a)) {
+            if (f.control != 1 || v().EstatAcces != 1 || vist[a]) {
+                m_actual = idx;
+                return;
+            }
+            vist[a] = true;
+        }
+        idx = v().EstatAcces == 3 ? (idx - 1 + n) % n : (idx + 1) % n;
+    }
+    m_actual = idx;
+    const FilaExercici &f = m_files.at(idx);
+    common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, QStringLiteral("Control"),
+                             QString::number(f.num) + QStringLiteral("   ") + f.nom.toUpper() + QStringLiteral("   ") +
+                                 missatge(824).toUpper() + QLatin1Char('.'));
+    v().EstatAcces = 4;
+}
+
+void Desk::CONTROLROTACIO()
+{
+    m_franja.LbPortemRot.clear();
+    const int s = teExercici() ? m_files.at(m_actual).subdivisio : 0;
+    // One read of Rot: exercises still to accept, the highest subdivision, and the exercises of
+    // the strip's subdivision (all, and still to accept).
+    const QList<QVariantList> r = db().rows(
+        QStringLiteral("select sum(case when Control = 0 then 1 else 0 end), max(Subdivisio), "
+                       "sum(case when Subdivisio = ? then 1 else 0 end), "
+                       "sum(case when Subdivisio = ? and Control = 0 then 1 else 0 end) from Rot"),
+        {s, s});
+    const QVariantList row = r.isEmpty() ? QVariantList{0, 0, 0, 0} : r.first();
+    const qint64 pendents = row.at(0).toLongLong();
+    if (pendents == 0) {
+        m_franja.LbSub = missatge(258);
+        m_franja.LbPortemRot.clear();
+        emetre();
+        return;
+    }
+    const int darrera = row.at(1).toInt();
+    const qint64 tots = row.at(2).toLongLong();
+    const qint64 falten = row.at(3).toLongLong();
+    const QString linia = missatge(263) + QLatin1Char(' ') + QString::number(falten) + QLatin1Char(' ') + missatge(264) +
+                          QLatin1Char(' ') + QString::number(tots);
+    if (s == 0) {
+        m_franja.LbSub = missatge(256);
+        m_franja.LbPortemRot = falten == 0 ? QString() : linia;
+    } else if (falten > 0 && s == darrera) {
+        m_franja.LbSub = QString::number(s) + missatge(257);
+        m_franja.LbPortemRot = linia;
+    } else if (falten == 0) {
+        m_franja.LbSub = QString::number(s) + missatge(259);
+    } else {
+        m_franja.LbSub = QString::number(s) + missatge(260);
+        m_franja.LbPortemRot = linia;
+    }
+    emetre();
+}
+
+// ---- The strip -------------------------------------------------------------------------------
+
+void Desk::MostrarCasellesNotes()
+{
+    setFranjaVisible(true);
+    const int a = aparellActual();
+    if (a >= 1 && a <= 6 && m_hooks.llistaColumna && m_hooks.llistaSetColumna && m_hooks.llistaColumna() != a + 5)
+        m_hooks.llistaSetColumna(a + 5);
+    BuscarImatgeImApa();
+    m_franja.disposicio = disposicioCaixes(m_franja.disposicio, v().ModeJurat, numJutgesD(a), numJutgesE(a), v().Caixa);
+    if (m_franja.franjaVisible)
+        SituarColumnaAparell();
+    v().ExerciciModificat = 0;
+    emetre();
+}
+
+void Desk::MostrarGimnastaActual()
+{
+    int d = 0;
+    const int a = aparellActual();
+    if (v().EstatAcces == 4) {
+        static const int ordre[] = {9, 10, 11, 6, 7};
+        d = 8;
+        for (int c : ordre)
+            if (!v().ocult(c - 5)) {
+                d = c;
+                break;
+            }
+        if (m_hooks.llistaSetColumna)
+            m_hooks.llistaSetColumna(d);
+    } else if (m_files.isEmpty()) {
+        d = 0;
+    } else if (m_franja.franjaVisible) {
+        if (a >= 1 && a <= 6) {
+            d = 5 + a;
+            if (m_hooks.llistaSetColumna)
+                m_hooks.llistaSetColumna(d);
+        }
+    } else {
+        const int columna = m_hooks.llistaColumna ? m_hooks.llistaColumna() : -1;
+        d = columna >= 0 ? columna : (a >= 1 && a <= 6 ? 5 + a : 0);
+    }
+    if (d >= 6 && d <= 11)
+        BuscarImatgeImApa();
+    else
+        m_franja.imatge = ImatgeAparell();
+    const int dorsal = !m_files.isEmpty() ? m_files.first().num : m_txNum.toInt();
+    const FilaGim fg = llegirFilaGim(dorsal);
+    if (fg.trobada) {
+        m_franja.LbNom = QString::number(fg.dorsal) + QStringLiteral("   ") + fg.cognoms;
+        QString punts = d >= 6 && d <= 11 ? fg.notes[d - 6] : fg.total;
+        if (punts.size() > 1) {
+            if (punts.startsWith(QLatin1Char('0')))
+                punts.remove(0, 1);
+            else if (punts.startsWith(QLatin1String(" 0")))
+                punts.remove(0, 2);
+        }
+        m_franja.LbPunts = punts;
+    } else {
+        m_franja.LbPunts.clear();
+    }
+    emetre();
+}
+
+void Desk::BuscarImatgeImApa()
+{
+    int a = 0;
+    if (m_franja.franjaVisible) {
+        a = aparellActual();
+    } else if (m_hooks.llistaColumna) {
+        const int c = m_hooks.llistaColumna();
+        a = c >= 6 && c <= 11 ? c - 5 : 0;
+    }
+    if (a < 1 || a > 6)
+        a = 0;
+    ImatgeAparell im;
+    im.aparell = a;
+    const int dorsal = !m_files.isEmpty() ? m_files.first().num : m_txNum.toInt();
+    FilaGim fg;
+    try {
+        fg = llegirFilaGim(dorsal);
+    } catch (const store::StoreError &) {
+    }
+    if (fg.trobada && fg.conjunt && a != 0) {
+        QVector<common::GroupSlot> apar;
+        try {
+            apar = store::groupSlotsOfCategory(db(), fg.categoria.toString());
+        } catch (const store::StoreError &) {
+        }
+        if (apar.size() == 6) {
+            const common::GroupSlot &slot = apar.at(a - 1);
+            st::ObjectesConjunt = slot.objects;
+            if (slot.second == 0) {
+                st::SegonAparellConjunt.clear();
+                im.lbApa2 = slot.objects;
+                im.deu = slot.objects == QLatin1String("10");
+            } else {
+                st::SegonAparellConjunt = slot.secondObjects;
+                im.aparell = slot.second;
+                im.aparell2 = a;
+                im.lbApa = slot.objects;
+                im.lbApa2 = QStringLiteral("2");
+            }
+        }
+    }
+    m_franja.imatge = im;
+}
+
+void Desk::PrepararFranjaNotes()
+{
+    const int dorsal = m_txNum.toInt();
+    const FilaGim fg = llegirFilaGim(dorsal);
+    if (!fg.trobada) {
+        common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, missatge(244),
+                                 missatge(242) + QLatin1Char(' ') + m_txNum + QLatin1Char(' ') + missatge(243));
+        const QString mostrat = dorsalDeLbNom(m_franja.LbNom);
+        if (!mostrat.isEmpty() && mostrat != m_txNum && m_profunditatBuscar < 3) {
+            m_txNum = mostrat;
+            buscarNum(m_profunditatBuscar + 1);
+        }
+        if (m_ui->numVisible())
+            focus({Caixa::Num, 0});
+        return;
+    }
+    const int pos = m_hooks.llistaAnarADorsal ? m_hooks.llistaAnarADorsal(dorsal) : -1;
+    if (m_files.isEmpty() || v().EstatAcces == 4) {
+        setFranjaVisible(false);
+        m_franja.boto5 = m_franja.boto7 = m_franja.boto9 = false;
+        v().ExerciciModificat = 0;
+        if (pos >= 0)
+            st::PosicioLlistaGim = pos;
+        if (v().EstatAcces == 1) {
+            v().EstatAcces = 0;
+            int columna = 6;
+            for (int c = 6; c <= 12; ++c) {
+                const QString cell = c <= 11 ? fg.notes[c - 6] : fg.total;
+                if (cell.isEmpty()) {
+                    columna = c;
+                    break;
+                }
+            }
+            if (m_hooks.llistaSetColumna)
+                m_hooks.llistaSetColumna(columna);
+        } else {
+            MostrarGimnastaActual();
+        }
+    } else {
+        // Exercises but no judge counted: the list stands on the exercise's apparatus.
+        if (pos >= 0)
+            st::PosicioLlistaGim = pos;
+        const int a = m_files.first().aparell;
+        if (a >= 1 && a <= 6 && m_hooks.llistaSetColumna)
+            m_hooks.llistaSetColumna(5 + a);
+    }
+}
+
+void Desk::SituarColumnaAparell()
+{
+    m_ui->processEvents();
+    if (m_hooks.llistaMaximitzada && m_hooks.llistaMaximitzada()) {
+        const int a = aparellActual();
+        if (m_hooks.llistaSetColumna)
+            m_hooks.llistaSetColumna(a >= 1 && a <= 6 ? 5 + a : 6);
+        return;
+    }
+    if (v().PrimeraVegada == 1) {
+        v().EstatFocus = 0;
+        v().PrimeraVegada = 0;
+    }
+    switch (v().EstatFocus) {
+    case 1:
+        v().EstatFocus = 2;
+        return;
+    case 2:
+        v().EstatFocus = 0;
+        if (m_hooks.llistaSetColumna)
+            m_hooks.llistaSetColumna(v().ColumnaAparellDemanada);
+        return;
+    case 3:
+        v().EstatFocus = 0;
+        break;
+    default:
+        break;
+    }
+    if (!caixaVisible({Caixa::D, 0}))
+        return;
+    if (m_franja.tagD0 == QLatin1String("1")) {
+        m_franja.tagD0 = QStringLiteral("0");
+        if (m_ui->numVisible())
+            focus({Caixa::Num, 0});
+        return;
+    }
+    if (m_ui->finestraActiva())
+        focus({Caixa::D, 0});
+}
+
+// ---- The register ----------------------------------------------------------------------------
+
+int Desk::ActualitzarRegistreNotes()
+{
+    int numerats = 0;
+    try {
+        store::Database &d = db();
+        store::Transaction tx(d);
+        const QVariant max = d.scalar(QStringLiteral("select max(NumCon) from Rot"));
+        qint64 n = max.isNull() ? 0 : max.toLongLong();
+        const QList<QVariantList> sense = d.rows(QStringLiteral(
+            "select rowid from Rot where Control = 1 and Aparell < 7 and NumCon is null order by OrdrePas"));
+        for (const QVariantList &r : sense) {
+            d.execute(QStringLiteral("update Rot set NumCon = ? where rowid = ?"), {++n, r.first()});
+            ++numerats;
+        }
+        tx.commit();
+    } catch (const store::StoreError &) {
+        numerats = 0;  // a register that cannot be numbered stays as it is
+    }
+    for (FilaExercici &f : m_files) {
+        if (f.control == 1 && f.numCon.isNull()) {
+            try {
+                f.numCon = db().scalar(QStringLiteral("select NumCon from Rot where Num = ? and Aparell = ?"), {f.num, f.aparell});
+            } catch (const store::StoreError &) {
+            }
+        }
+    }
+    actualitzarRegistre();
+    return numerats;
+}
+
+}  // namespace scoring

@@ -1,0 +1,271 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+#include "scoring/boxrules.h"
+#include "scoring/hooks.h"
+#include "scoring/layout.h"
+#include "scoring/totals.h"
+#include "scoring/variablesform2.h"
+#include "store/database.h"
+#include "store/recordset.h"
+
+class QWidget;
+
+namespace scoring {
+
+// The Rot columns bound to the boxes and labels of the marks strip.
+enum Camp {
+    CampD1, CampD2, CampD3, CampD4,
+    CampE1, CampE2, CampE3, CampE4, CampE5, CampE6,
+    CampPANALL, CampPANALT, CampPANALO,
+    CampTEMPS,
+    CampTOTALD1, CampTOTALD2, CampTOTALD, CampTOTALA, CampTOTALE, CampPANAL, CampTOTAL,
+    NumCamps
+};
+QString nomCamp(Camp c);          // "D1" ... "TOTAL"
+Camp campDeCaixa(const Caixa &c); // the column bound to a box (NumCamps for the bib box)
+
+// What the desk asks of the widgets that show it: focus, sounds, letting events through. The
+// default does nothing, so the desk runs without widgets.
+class DeskUi {
+public:
+    virtual ~DeskUi() = default;
+    virtual void posarFocus(const Caixa &box) { Q_UNUSED(box); }  // Caixa::Num is the bib box
+    virtual void selectAllNum() {}
+    virtual bool numVisible() const { return true; }
+    virtual bool finestraActiva() const { return true; }
+    virtual void beep() {}
+    virtual void processEvents() {}
+    virtual QWidget *dialogParent() const { return nullptr; }
+};
+
+// The apparatus pictures of the strip (left to right as drawn): for an individual one picture; for
+// a group on one apparatus its object count and the picture; for a group on two apparatus the
+// own count, the own picture, "2" and the partner's picture.
+struct ImatgeAparell {
+    int aparell = 0;        // ImApa: the picture (apparatus 1-6; 0 none)
+    int aparell2 = 0;       // ImApa2 (two apparatus: the own apparatus); 0 hidden
+    QString lbApa;          // LbApa: own count with two apparatus; "" hidden
+    QString lbApa2;         // LbApa2: object count (one apparatus) or "2"; "" hidden
+    bool deu = false;       // one apparatus with "10" objects (its label stands further left)
+};
+
+// The state of the strip that the widgets draw.
+struct EstatFranja {
+    bool franjaVisible = false;        // FrNotes
+    DisposicioCaixes disposicio;
+    QString LbNom, LbPunts, LbSub, LbPortemRot;
+    ImatgeAparell imatge;
+    bool signe = false;                // the minus sign beside the penalty total
+    bool noPuntuar = false;            // button "Pun" shows the not-scored look (image 10)
+    bool boto5 = true, boto7 = true, boto9 = true;  // previous apparatus, validate, next apparatus
+    bool botoPun = true;               // button 17 enabled (the window's activation decides)
+    QString tagD0;                     // "1" left by a refused lookup for SituarColumnaAparell
+};
+
+// One Rot row of the bib on the strip.
+struct FilaExercici {
+    int num = 0;
+    int aparell = 0;
+    int ordrePas = 0;
+    int rotacio = 0;
+    int subdivisio = 0;
+    int control = 0;
+    bool noPuntuar = false;
+    QVariant numCon;
+    QString nom;
+    QString valors[NumCamps];
+};
+
+// The scoring desk without widgets: the exercise bound to the marks strip, the boxes' texts, the
+// totals, finding an exercise by bib, accepting it, the register numbers, the all-around and the
+// walk along the order of passage. The desk widget and the competition window call it; the tests
+// drive it directly.
+class Desk : public QObject {
+    Q_OBJECT
+public:
+    explicit Desk(VariablesForm2 *variables = nullptr, QObject *parent = nullptr);
+    ~Desk() override;
+
+    VariablesForm2 &v() { return *m_v; }
+    const VariablesForm2 &v() const { return *m_v; }
+    DeskHooks &hooks() { return m_hooks; }
+    void setUi(DeskUi *ui) { m_ui = ui ? ui : &m_nullUi; }
+    DeskUi &ui() { return *m_ui; }
+
+    // The connection to the open competition file (opened on first use, again when NomBaseDades
+    // changes). Throws StoreError when the file cannot be opened.
+    store::Database &db();
+    void tancarBaseDades();
+
+    // ---- State read by the widgets ----
+    const EstatFranja &franja() const { return m_franja; }
+    // The competition window's layout commands show or hide the marks strip.
+    void setFranjaVisible(bool visible);
+    // The window's activation enables the do-not-score button or not.
+    void setBotoPun(bool enabled) { m_franja.botoPun = enabled; }
+    QString text(const Caixa &box) const;
+    QString valor(Camp c) const { return m_valors[c]; }
+    bool teExercici() const;                    // the strip has a bound exercise
+    FilaExercici exercici() const;              // the bound row as stored ({} when none)
+    int numFiles() const;                       // rows of the bib on the strip
+    QString TxNum() const { return m_txNum; }
+    QString TxNumTag() const { return m_txNumTag; }
+    bool notaECanviada() const { return m_notaECanviada; }
+
+    // ---- The bib box (TxNum) ----
+    void setTxNum(const QString &text, const QString &tag = QString());
+    // A key typed in the bib box: returns the verdict (the widget types an accepted key itself).
+    ResultatTecla teclaNum(QChar key);
+    void enterNum();                            // Enter in the bib box
+    void entrarNum();                           // the bib box gets the focus
+    void mouseBtNum();                          // a mouse button pressed on the lookup button
+
+    // The lookup (the lookup button's click): binds the bib's exercise to the strip.
+    void BuscarNum();
+
+    // ---- The boxes ----
+    // The text of a box changed (typing, or a network pass writing into it).
+    void setText(const Caixa &box, const QString &text);
+    // A box gets / loses the focus.
+    void entrarCaixa(const Caixa &box);
+    void sortirCaixa(const Caixa &box);
+    // The box's own validate event.
+    void validarCaixa(const Caixa &box);
+    // A key typed in a box: handles the keys of the order of passage and of acceptance and the
+    // lock; returns what the widget does with the character.
+    ResultatTecla teclaCaixa(const Caixa &box, QChar key, const QString &text, bool wholeSelected);
+    // Enter in a box.
+    void enterCaixa(const Caixa &box);
+    // The strip's panels or labels were clicked.
+    void clicFranja();
+    void TORNARATXNOTES();
+
+    // ---- Totals of the strip ----
+    void SumarResultatNotaD();
+    void SumaResultatNotaA();
+    void SumaResultatNotaE();
+    void SumaResultatNotaPanal();
+    void SumaResultatNotaTotal();
+    void recalcularTotals();                    // the five in order
+
+    // ---- Accepting ----
+    void AcceptarExercici();
+    // The strip's final mark into the participant's apparatus column, the all-around recomputed
+    // (and the category re-ranked on a shared file or with a mirror file), the mirror file fed.
+    void ActualitzarNotaLlistat();
+    // The all-around of one participant recomputed from its six apparatus marks as the file holds
+    // them (after a mark was typed straight into the list); re-ranks like ActualitzarNotaLlistat.
+    // Returns true when the all-around changed.
+    bool CalcularTotalGimnasta(int dorsal);
+    void TbAceptarPuntuar();                    // the do-not-score toggle (button "Pun")
+    void TbAceptar_ButtonClick(int index);      // 1, 3, 5, 7, 9, 11, 13, 17
+
+    // ---- The walk along the order of passage ----
+    void PasarGimnastaOrdrePas();
+    void TbAceptarNumPrimer();
+    void TbAceptarNumUltim();
+    void PasarAparellSeguent();
+    void PasarAparellAnterior();
+    void TbAparells_ButtonClick(int index);     // 2-7 = apparatus 1-6
+    void MirarSiUsuariTeAccesAparell();
+    void CONTROLROTACIO();
+
+    // ---- The strip ----
+    void MostrarCasellesNotes();
+    void MostrarGimnastaActual();
+    void BuscarImatgeImApa();
+    void PrepararFranjaNotes();
+    void SituarColumnaAparell();
+
+    // ---- The register of entered marks ----
+    // Numbers the accepted exercises that have no number yet, after the file's highest, in order
+    // of passage (one write transaction). Returns how many got a number.
+    int ActualitzarRegistreNotes();
+
+    // The apparatus condition of the shown apparatus ("Aparell = 1 or Aparell = 3"), "" when no
+    // apparatus is hidden; the numbers come from this workstation's profile, never from a user.
+    QString condicioAparells() const;
+    // The last register number the acceptance gave (tests, benchmarks).
+    QVariant darrerNumCon() const { return m_darrerNumCon; }
+
+signals:
+    // The strip, its boxes or labels changed: the widgets draw them again.
+    void canviat();
+
+private:
+    struct FilaGim;
+    struct NotaLlistat {
+        bool totalCanviat = false;
+        bool llistaCanviada = false;
+    };
+    NotaLlistat escriureNotaLlistat(const FilaExercici &f, const QString &nota);
+    FilaGim llegirFilaGim(int dorsal);
+    void carregarFiles(int dorsal);
+    void vincular();                           // loads the current row into the boxes
+    void desarFila(bool forcar = false);       // writes the changed boxes (the data control's save)
+    void marcarDesats(const QVector<Camp> &camps);  // the boxes written are the row's values now
+    void escriureCamps(const QVector<Camp> &camps, const QVariantList &extraCols = {},
+                       const QStringList &extraNames = {});
+    int aparellActual() const;
+    void anarAFila(int index);
+    void focus(const Caixa &box);
+    void emetre();
+    void validacioD(int i);
+    void validacioE(int i);
+    void validacioPenal(int i);
+    bool caixaVisible(const Caixa &box) const;
+    bool tancada() const;                      // typing refused in the boxes
+    void refusarTecla();
+    void teclaComuna(QChar key);
+    void escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobert, bool &totalCanviat,
+                            bool &llistaCanviada);
+    void actualitzarRegistre();
+    void pasGimnasta();
+    void primerOUltim(bool ultim);
+    void pasAparell(bool seguent);
+    void buscarNum(int profunditat);
+
+    VariablesForm2 *m_v;
+    std::unique_ptr<VariablesForm2> m_ownV;
+    DeskHooks m_hooks;
+    DeskUi m_nullUi;
+    DeskUi *m_ui = &m_nullUi;
+    std::optional<store::Database> m_db;
+    QString m_dbPath;
+
+    // DtNum: the bib's rows and the bound one.
+    QVector<FilaExercici> m_files;
+    int m_actual = -1;
+    QString m_valors[NumCamps];
+    QString m_originals[NumCamps];
+
+    EstatFranja m_franja;
+    QString m_txNum;
+    QString m_txNumTag;
+    QString m_tagBtNum;              // BtNum.Tag: the apparatus condition left by the rights check
+    QString m_tagSeguentAparell;     // Tag of the next-apparatus button ("1": skip the rights check once)
+    bool m_validacioPendent = false;
+    bool m_notaECanviada = false;
+    QVariant m_darrerNumCon;
+    int m_profunditatBuscar = 0;
+    Caixa m_focusSimulat;            // the box holding the focus when the desk runs without widgets
+    bool m_acceptant = false;
+};
+
+// SeguentGimnasta: where the competition stands over the apparatus this workstation shows (its
+// profile keys OcultarCorda ... read here): the exercise after the accepted one that lies furthest
+// along the order of passage, wrapping to the first. Sets SeguentTrobat, NumActual, OrdrePasActual.
+void SeguentGimnasta();
+void SeguentGimnasta(store::Database &db);
+
+// The apparatus hidden on this workstation by its profile (index 0-5 = apparatus 1-6).
+void aparellsOcults(bool ocult[6]);
+
+}  // namespace scoring

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
+
+#include "scoring/desk.h"
+
+class QAction;
+
+namespace scoring {
+
+class DeskWidget;
+class RegistreNotes;
+
+// One box of the marks strip (TxD(i), TxE(i), TxPenal(i), TxTemps, TxNota) or the bib box TxNum:
+// its keys, focus and changes go to the desk.
+class CaixaEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    CaixaEdit(DeskWidget *desk, const Caixa &caixa, QWidget *parent);
+    Caixa caixa() const { return m_caixa; }
+    void setEtiqueta(QLabel *label) { m_etiqueta = label; }
+    QLabel *etiqueta() const { return m_etiqueta; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    DeskWidget *m_desk;
+    Caixa m_caixa;
+    QLabel *m_etiqueta = nullptr;
+};
+
+// The scoring desk as the competition window embeds it: the locator panel PnLocal (bib box TxNum,
+// lookup button BtNum, apparatus toolbar TbAparells, apparatus pictures, name and score labels),
+// the marks strip FrNotes with its boxes, totals and progress labels, and the acceptance bar
+// PnNavegar with its toolbar TbAceptar. The register of entered marks (registre()) is a separate
+// widget that the window places under its participant list.
+//
+// The window shares its variables with the desk (VariablesForm2, given or owned here) and fills
+// the hooks of desk().hooks() (list, timers, display, mirror file, classification tab); the desk
+// sets registreCanviat itself.
+class DeskWidget : public QWidget, public DeskUi {
+    Q_OBJECT
+public:
+    explicit DeskWidget(QWidget *parent = nullptr, VariablesForm2 *variables = nullptr);
+    ~DeskWidget() override;
+
+    Desk &desk() { return *m_desk; }
+    VariablesForm2 &v() { return m_desk->v(); }
+    RegistreNotes *registre() const { return m_registre; }
+
+    // The procedures of the desk, named as the window calls them.
+    void BuscarNum() { m_desk->BuscarNum(); }
+    void AcceptarExercici() { m_desk->AcceptarExercici(); }
+    void MostrarGimnastaActual() { m_desk->MostrarGimnastaActual(); }
+    void MostrarCasellesNotes() { m_desk->MostrarCasellesNotes(); }
+    void PrepararFranjaNotes() { m_desk->PrepararFranjaNotes(); }
+    void SituarColumnaAparell() { m_desk->SituarColumnaAparell(); }
+    void BuscarImatgeImApa() { m_desk->BuscarImatgeImApa(); }
+    void CONTROLROTACIO() { m_desk->CONTROLROTACIO(); }
+    void TORNARATXNOTES() { m_desk->TORNARATXNOTES(); }
+    void PasarGimnastaOrdrePas() { m_desk->PasarGimnastaOrdrePas(); }
+    void MirarSiUsuariTeAccesAparell() { m_desk->MirarSiUsuariTeAccesAparell(); }
+    void ActualitzarRegistreNotes();
+    void ActualitzarRegistreNotesDacort();
+    // Captions, tool tips and headings in the current language.
+    void Strings();
+    // Buttons 2-7 of TbAparells follow the apparatus this workstation shows (OcultCorda ...).
+    void habilitarAparells();
+
+    // Controls the window reads or sets.
+    QLineEdit *TxNum() const;
+    QToolButton *BtNum() const { return m_btNum; }
+    QWidget *PnLocal() const { return m_pnLocal; }
+    QFrame *FrNotes() const { return m_frNotes; }
+    QWidget *PnNavegar() const { return m_pnNavegar; }
+    QToolBar *TbAceptar() const { return m_tbAceptar; }
+    QToolBar *TbAparells() const { return m_tbAparells; }
+    QAction *botoAceptar(int index) const;   // 1, 3, 5, 7, 9, 11, 13, 17
+    QAction *botoAparell(int index) const;   // 2-7
+    CaixaEdit *caixa(const Caixa &c) const;  // TxD(i), TxE(i), TxPenal(i), TxTemps, TxNota, TxNum
+    QLabel *LbNom() const { return m_lbNom; }
+    QLabel *LbPunts() const { return m_lbPunts; }
+    QLabel *LbSub() const { return m_lbSub; }
+    QLabel *LbPortemRot() const { return m_lbPortemRot; }
+    QLabel *LbNE(int i) const { return m_lbNE[i]; }
+    QLabel *ImApa() const { return m_imApa; }
+    QLabel *ImApa2() const { return m_imApa2; }
+    QLabel *LbApa() const { return m_lbApa; }
+    QLabel *LbApa2() const { return m_lbApa2; }
+
+    // DeskUi
+    void posarFocus(const Caixa &box) override;
+    void selectAllNum() override;
+    bool numVisible() const override;
+    bool finestraActiva() const override;
+    void beep() override;
+    void processEvents() override;
+    QWidget *dialogParent() const override { return const_cast<DeskWidget *>(this); }
+
+    // The widgets drawn again from the desk's state.
+    void refrescar();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class CaixaEdit;
+    void construir();
+    QPixmap imatgeAparell(int aparell) const;
+    void posarImatge(QLabel *label, int aparell);
+
+    Desk *m_desk;
+    QWidget *m_pnLocal = nullptr;
+    QFrame *m_frNotes = nullptr;
+    QWidget *m_pnNavegar = nullptr;
+    QToolBar *m_tbAceptar = nullptr;
+    QToolBar *m_tbAparells = nullptr;
+    QToolButton *m_btNum = nullptr;
+    CaixaEdit *m_txNum = nullptr;
+    CaixaEdit *m_txD[4] = {};
+    CaixaEdit *m_txE[6] = {};
+    CaixaEdit *m_txPenal[3] = {};
+    CaixaEdit *m_txTemps = nullptr;
+    CaixaEdit *m_txNota = nullptr;
+    QLabel *m_lbD[4] = {};
+    QLabel *m_lbE[6] = {};
+    QLabel *m_lbPen[3] = {};
+    QLabel *m_lbTemps = nullptr;
+    QLabel *m_lbTotal = nullptr;
+    QLabel *m_txD1 = nullptr;
+    QLabel *m_txD2 = nullptr;
+    QLabel *m_lbNE[4] = {};
+    QLabel *m_signe = nullptr;
+    QLabel *m_lbNom = nullptr;
+    QLabel *m_lbPunts = nullptr;
+    QLabel *m_lbSub = nullptr;
+    QLabel *m_lbPortemRot = nullptr;
+    QLabel *m_imApa = nullptr;
+    QLabel *m_imApa2 = nullptr;
+    QLabel *m_lbApa = nullptr;
+    QLabel *m_lbApa2 = nullptr;
+    QWidget *m_spD = nullptr, *m_spDp = nullptr, *m_spP = nullptr, *m_spPp = nullptr, *m_spE = nullptr,
+            *m_spEp = nullptr, *m_spTm = nullptr, *m_spTmp = nullptr, *m_spT = nullptr, *m_spTp = nullptr;
+    QHash<int, QAction *> m_botonsAceptar;
+    QHash<int, QAction *> m_botonsAparell;
+    RegistreNotes *m_registre = nullptr;
+    bool m_refrescant = false;
+};
+
+}  // namespace scoring

@@ -1,0 +1,88 @@
+#include "scoring/layout.h"
+
+#include "common/state.h"
+
+namespace scoring {
+
+DisposicioCaixes disposicioCaixes(const DisposicioCaixes &previous, int modeJurat, int d, int e,
+                                  const bool switches[10])
+{
+    DisposicioCaixes r = previous;
+    VisibilitatCaixes &v = r.caixes;
+    bool panelD;
+    bool panelE;
+    if (modeJurat == ModeJuratTots) {
+        // Boxes by count; the box shown and its label go together.
+        static const bool dBoxes[5][4] = {
+            {true, false, true, false}, {true, false, true, false}, {true, false, true, false},
+            {true, true, true, false}, {true, true, true, true}};
+        if (d >= 0 && d <= 4) {
+            for (int i = 0; i < 4; ++i)
+                v.D[i] = r.etiquetaD[i] = dBoxes[d][i];
+        }
+        static const bool eBoxes[7][6] = {
+            {true, false, true, false, false, false}, {true, false, true, false, false, false},
+            {true, false, true, true, false, false},  {true, false, true, true, true, false},
+            {true, false, true, true, true, true},    {true, false, true, true, true, true},
+            {true, true, true, true, true, true}};
+        if (e >= 0 && e <= 6) {
+            for (int i = 0; i < 6; ++i)
+                v.E[i] = r.etiquetaE[i] = eBoxes[e][i];
+        }
+        panelD = true;
+        panelE = true;
+    } else {
+        panelD = false;
+        panelE = false;
+        for (int k = 0; k < 4; ++k) {
+            v.D[k] = k < d && switches[k];
+            r.etiquetaD[k] = k < d;
+            panelD = panelD || switches[k];
+        }
+        for (int k = 0; k < 6; ++k) {
+            v.E[k] = k < e && switches[4 + k];
+            r.etiquetaE[k] = k < e;
+            panelE = panelE || switches[4 + k];
+        }
+    }
+    v.panelP = switches[0];
+    v.panelD = panelD;
+    v.panelE = panelE;
+    r.filaEPrimera = panelE && !panelD;
+    const bool parcial = modeJurat == ModeJuratParcial;
+    v.panelNota = !parcial;
+    v.panelTemps = !parcial;
+    r.totalD = !parcial;
+    r.totalE = !parcial;
+    return r;
+}
+
+int numJutgesD(int aparell)
+{
+    using namespace common::state;
+    switch (aparell) {
+    case 1: return NumJutgesDCor;
+    case 2: return NumJutgesDAro;
+    case 3: return NumJutgesDPil;
+    case 4: return NumJutgesDMas;
+    case 5: return NumJutgesDCin;
+    case 6: return NumJutgesDMan;
+    default: return 0;
+    }
+}
+
+int numJutgesE(int aparell)
+{
+    using namespace common::state;
+    switch (aparell) {
+    case 1: return NumJutgesECor;
+    case 2: return NumJutgesEAro;
+    case 3: return NumJutgesEPil;
+    case 4: return NumJutgesEMas;
+    case 5: return NumJutgesECin;
+    case 6: return NumJutgesEMan;
+    default: return 0;
+    }
+}
+
+}  // namespace scoring

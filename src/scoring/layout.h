@@ -1,0 +1,33 @@
+#pragma once
+
+#include "scoring/boxrules.h"
+
+// Which boxes of the marks strip are shown for an exercise: from the number of D and E judges of its
+// apparatus, the judging mode of this workstation and its box switches.
+namespace scoring {
+
+// The judging mode of a workstation (ModeJurat): 0 one scorer types every mark; 1 the boxes follow
+// the judge counts in order; 2 this workstation types only the boxes switched on and writes each
+// validated box at once.
+enum { ModeJuratTots = 0, ModeJuratComptats = 1, ModeJuratParcial = 2 };
+
+struct DisposicioCaixes {
+    VisibilitatCaixes caixes;          // boxes and panels
+    bool etiquetaD[4] = {true, false, true, false};   // LbD(i)
+    bool etiquetaE[6] = {true, false, true, false, false, false};  // LbE(i)
+    bool filaEPrimera = false;         // SpE/SpEp stand on the first row (no D panel)
+    bool totalD = true;                // LbNE(0)
+    bool totalE = true;                // LbNE(2)
+};
+
+// MostrarCasellesNotes as a function of the previous layout (counts above the known ones leave
+// the boxes as they were), the mode, the counts d and e of the exercise's apparatus and the ten
+// box switches D1-D4, E1-E6.
+DisposicioCaixes disposicioCaixes(const DisposicioCaixes &previous, int modeJurat, int d, int e,
+                                  const bool switches[10]);
+
+// The D and E judge counts of apparatus 1-6 from the program-wide counters; 0 for any other value.
+int numJutgesD(int aparell);
+int numJutgesE(int aparell);
+
+}  // namespace scoring

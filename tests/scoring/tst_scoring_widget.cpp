@@ -1,0 +1,229 @@
+// The desk widget as a scorer uses it: typing a bib and moving to an apparatus binds the right
+// exercise, an unknown bib is reported, a locked box refuses digits with its message, Enter walks
+// the boxes in their order and accepts from the total box, a group's strip shows its apparatus and
+// object counts, and Enter on a register row opens that exercise.
+#include <QApplication>
+#include <QtTest>
+
+#include "common/dialogs.h"
+#include "common/state.h"
+#include "scoring/deskwidget.h"
+#include "scoring/jutges.h"
+#include "scoring/registrenotes.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+
+using namespace scoring;
+namespace st = common::state;
+
+class TstScoringWidget : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    QString path;
+    int fitxer = 0;
+
+    void nova(int groups = 0)
+    {
+        path = env->path(QStringLiteral("w%1.mdb").arg(++fitxer));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 4;
+        spec.groups = groups;
+        spec.categories = 2;
+        spec.apparatusPerIndividual = 2;
+        spec.withMarks = false;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        for (const char *code : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
+            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"), {QString::fromLatin1(code)});
+        st::NomBaseDades = path;
+        st::OpcioNotaMaximaE = 10;
+        ComptarJutges();
+    }
+
+    std::unique_ptr<DeskWidget> obrir()
+    {
+        auto w = std::make_unique<DeskWidget>();
+        w->v().ConvertDeduccio = false;
+        w->v().RegistreVisible = true;
+        w->resize(1200, 400);
+        w->show();
+        w->activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(w.get())); }();
+        return w;
+    }
+
+    static void teclejarNum(DeskWidget &w, const QString &bib)
+    {
+        w.TxNum()->setFocus();
+        w.TxNum()->selectAll();
+        QTest::keyClicks(w.TxNum(), bib);
+        QTest::keyClick(w.TxNum(), Qt::Key_Return);
+    }
+
+    static QWidget *focus() { return QApplication::focusWidget(); }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        st::Idioma = 1;
+    }
+
+    void bibAndApparatusBindTheRow()
+    {
+        nova();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update Rot set D1 = '04.000' where Num = 11 and Aparell = 2"));
+        }
+        auto w = obrir();
+        teclejarNum(*w, QStringLiteral("11"));
+        QCOMPARE(w->desk().exercici().num, 11);
+        QCOMPARE(w->desk().exercici().aparell, 1);
+        QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
+        QCOMPARE(w->LbNom()->text(), QStringLiteral("11   GIMNASTA 1, Nom"));
+        // "/" moves to the gymnast's next apparatus, whose stored marks the boxes show.
+        QTest::keyClick(w->caixa({Caixa::D, 0}), '/');
+        QCOMPARE(w->desk().exercici().aparell, 2);
+        QCOMPARE(w->caixa({Caixa::D, 0})->text(), QStringLiteral("04.000"));
+        // The bib box takes digits only.
+        w->TxNum()->setFocus();
+        w->TxNum()->clear();
+        QTest::keyClicks(w->TxNum(), QStringLiteral("1a2"));
+        QCOMPARE(w->TxNum()->text(), QStringLiteral("12"));
+    }
+
+    void unknownBibIsReported()
+    {
+        nova();
+        common::ScopedScriptedDialogs dialogs;
+        auto w = obrir();
+        teclejarNum(*w, QStringLiteral("999"));
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("El número 999 no existeix."));
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+        QVERIFY(!w->desk().teExercici());
+    }
+
+    void lockedBoxRefusesDigits()
+    {
+        nova();
+        common::ScopedScriptedDialogs dialogs;
+        auto w = obrir();
+        w->v().NoModificarNotes = true;
+        teclejarNum(*w, QStringLiteral("10"));
+        QTest::keyClicks(w->caixa({Caixa::D, 0}), QStringLiteral("5"));
+        w->caixa({Caixa::E, 2})->setFocus();
+        QTest::keyClicks(w->caixa({Caixa::E, 2}), QStringLiteral("8"));
+        w->caixa({Caixa::Nota, 0})->setFocus();
+        QTest::keyClick(w->caixa({Caixa::Nota, 0}), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().control, 1);
+
+        w->v().ColumnaAparellDemanada = 6;
+        teclejarNum(*w, QStringLiteral("10"));
+        QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
+        dialogs->clear();
+        QTest::keyClick(w->caixa({Caixa::D, 0}), '7');
+        QCOMPARE(w->caixa({Caixa::D, 0})->text(), QStringLiteral("05.000"));
+        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control Modificar"));
+        QVERIFY(dialogs->lastMessage().text.startsWith(QStringLiteral("NO TÉ PERMIS")));
+        // Enter still moves on in a closed box.
+        QTest::keyClick(w->caixa({Caixa::D, 0}), Qt::Key_Return);
+        QCOMPARE(focus(), w->caixa({Caixa::D, 2}));
+    }
+
+    void enterWalksTheBoxes()
+    {
+        nova();
+        common::ScopedScriptedDialogs dialogs;
+        auto w = obrir();
+        teclejarNum(*w, QStringLiteral("10"));
+        QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
+        QTest::keyClicks(focus(), QStringLiteral("5,5"));
+        // Mode 0 with 2 D and 4 E judges: D1, D3, the penalties, A1, E1-E4, time, total.
+        const QList<Caixa> ordre{{Caixa::D, 2},     {Caixa::Penal, 0}, {Caixa::Penal, 1}, {Caixa::Penal, 2},
+                                 {Caixa::E, 0},     {Caixa::E, 2},     {Caixa::E, 3},     {Caixa::E, 4},
+                                 {Caixa::E, 5},     {Caixa::Temps, 0}, {Caixa::Nota, 0}};
+        for (const Caixa &c : ordre) {
+            QTest::keyClick(focus(), Qt::Key_Return);
+            QCOMPARE(focus(), w->caixa(c));
+            if (c.kind == Caixa::E && c.index == 2)
+                QTest::keyClicks(focus(), QStringLiteral("8"));
+        }
+        QCOMPARE(w->caixa({Caixa::D, 0})->text(), QStringLiteral("05.500"));
+        QCOMPARE(w->caixa({Caixa::Nota, 0})->text(), QStringLiteral("13.500"));
+        QCOMPARE(w->LbNE(0)->text(), QStringLiteral("5.500"));
+        QTest::keyClick(focus(), Qt::Key_Return);  // the total box accepts
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select TOTAL from Rot where Num = 10 and Aparell = 1")).toString(),
+                 QStringLiteral("13.500"));
+        QCOMPARE(db.scalar(QStringLiteral("select Control from Rot where Num = 10 and Aparell = 1")).toInt(), 1);
+        QCOMPARE(focus(), static_cast<QWidget *>(w->TxNum()));
+        QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    void groupStripShowsApparatusAndObjects()
+    {
+        nova(1);  // bib 14 is a group of the first category, on ball and ribbon
+        store::Database db = store::Database::open(path);
+        const QString categoria = db.scalar(QStringLiteral("select Categoria from gim where Dorsal = 14")).toString();
+        db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesPil, DesCin, TotPil, TotCin) values (?, '0', '2', 10, 5)"),
+                   {categoria});
+        auto w = obrir();
+        w->v().ColumnaAparellDemanada = 10;  // ribbon
+        teclejarNum(*w, QStringLiteral("14"));
+        QCOMPARE(w->desk().exercici().aparell, 5);
+        // "3", ribbon, "2", hoop
+        QCOMPARE(w->LbApa()->text(), QStringLiteral("3"));
+        QVERIFY(w->LbApa()->isVisible());
+        QCOMPARE(w->ImApa2()->property("aparell").toInt(), 5);
+        QCOMPARE(w->LbApa2()->text(), QStringLiteral("2"));
+        QCOMPARE(w->ImApa()->property("aparell").toInt(), 2);
+        QCOMPARE(st::SegonAparellConjunt, QStringLiteral("2"));
+
+        w->v().ColumnaAparellDemanada = 8;  // ball alone, ten objects
+        teclejarNum(*w, QStringLiteral("14"));
+        QCOMPARE(w->desk().exercici().aparell, 3);
+        QVERIFY(!w->LbApa()->isVisible());
+        QVERIFY(!w->ImApa2()->isVisible());
+        QCOMPARE(w->LbApa2()->text(), QStringLiteral("10"));
+        QVERIFY(w->desk().franja().imatge.deu);
+        QCOMPARE(w->ImApa()->property("aparell").toInt(), 3);
+
+        // An individual never shows counts.
+        teclejarNum(*w, QStringLiteral("10"));
+        QVERIFY(!w->LbApa()->isVisible());
+        QVERIFY(!w->LbApa2()->isVisible());
+    }
+
+    void registerEnterOpensTheExercise()
+    {
+        nova();
+        auto w = obrir();
+        for (int dorsal : {10, 11}) {
+            teclejarNum(*w, QString::number(dorsal));
+            QTest::keyClicks(focus(), QStringLiteral("5"));
+            w->caixa({Caixa::E, 2})->setFocus();
+            QTest::keyClicks(focus(), QStringLiteral("8+"));  // "+" validates through the bib box
+        }
+        RegistreNotes *r = w->registre();
+        r->show();
+        w->ActualitzarRegistreNotes();
+        QCOMPARE(r->model()->rowCount(), 2);
+        QCOMPARE(r->model()->valor(0, 0).toInt(), 2);  // newest first
+        QCOMPARE(r->model()->valor(0, 4).toInt(), 11);
+        r->SgRot()->setCurrentIndex(r->model()->index(1, 0));
+        QCOMPARE(r->model()->headerData(9, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Corda"));
+        QTest::keyClick(r->SgRot(), Qt::Key_Space);
+        QCOMPARE(r->model()->valor(1, 3).toInt(), 1);
+        teclejarNum(*w, QStringLiteral("12"));
+        QTest::keyClick(r->SgRot(), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().num, 10);
+        QCOMPARE(w->desk().exercici().aparell, 1);
+    }
+};
+
+QTEST_MAIN(TstScoringWidget)
+#include "tst_scoring_widget.moc"
