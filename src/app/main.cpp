@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -17,8 +18,18 @@ int main(int argc, char **argv)
 
     // TORVEL_QUIT_AFTER_MS lets scripts start the program and have it close itself.
     const int quitAfter = qEnvironmentVariableIntValue("TORVEL_QUIT_AFTER_MS");
-    if (quitAfter > 0)
-        QTimer::singleShot(quitAfter, &app, [] { QApplication::closeAllWindows(); QApplication::quit(); });
+    // It keeps trying, because a modal dialog of the start-up may be open at the first attempt.
+    if (quitAfter > 0) {
+        auto *quitTimer = new QTimer(&app);
+        QObject::connect(quitTimer, &QTimer::timeout, &app, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+                    dialog->done(QDialog::Rejected);
+            QApplication::closeAllWindows();
+            QApplication::quit();
+        });
+        quitTimer->start(quitAfter);
+    }
 
 #ifdef TORVEL_HAVE_SHELL
     installProgramWiring();

@@ -23,13 +23,20 @@ QVector<common::GroupSlot> groupSlotsOfCategory(Database &db, const QString &cat
     return result;
 }
 
+namespace {
+void buidarDescripcions()
+{
+    for (int i = 0; i < 6; ++i) {
+        common::state::DescripcioAparellConjunt[i].clear();
+        common::state::CategoriaAparellConjuntDiferent[i].clear();
+    }
+}
+}  // namespace
+
 void LlegirAparellsConjunts(Database &db)
 {
     using namespace common::state;
-    for (int i = 0; i < 6; ++i) {
-        DescripcioAparellConjunt[i].clear();
-        CategoriaAparellConjuntDiferent[i].clear();
-    }
+    buidarDescripcions();
     QStringList columns{QStringLiteral("Categoria")};
     for (int n = 1; n <= 6; ++n)
         columns << common::desColumn(n);
@@ -49,6 +56,7 @@ void LlegirAparellsConjunts(Database &db)
 
 void LlegirAparellsConjunts()
 {
+    buidarDescripcions();
     try {
         Database db = Database::open(common::state::NomBaseDades, QStringLiteral(";pwd=") + common::state::ContrasenyaCompeticio);
         LlegirAparellsConjunts(db);

@@ -9,8 +9,10 @@ namespace testsupport {
 
 TestEnv::TestEnv(bool seed)
 {
+    // Both formats point into the private folder: the store opens the native one.
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/settings"));
     common::Paths::setDataRoot(m_dir.path() + QStringLiteral("/data"));
     QDir().mkpath(common::Paths::programFolder());
     if (seed)

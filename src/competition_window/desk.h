@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace competition_window {
+
+// Texts the competition window's captions procedure gives to the scoring desk's controls.
+struct DeskCaptions {
+    QString apparatusToolTips[8];   // TbAparells buttons 1-7 (index = button; 1 gets none)
+    QString validateCaption;        // TbAceptar button 7
+    QString acceptToolTips[14];     // TbAceptar buttons 1, 3, 5, 7, 9, 11, 13 (index = button)
+    QString lbTotal;                // LbTotal
+    QString lbTemps;                // LbTemps
+    QStringList registerHeadings;   // SgRot columns 0-10
+};
+
+// What the competition window asks of the scoring desk that it hosts: the number box TxNum, the
+// apparatus buttons TbAparells, the accept toolbar TbAceptar and the desk procedures. The desk
+// puts its widgets into the window's slots (Form2::locatorSlot(), marksSlot(), acceptSlot(),
+// registerSlot()) and installs its implementation with Form2::setDesk(). This base class keeps
+// the state of each control so that the window works (and can be tested) without the desk.
+class Desk {
+public:
+    virtual ~Desk() = default;
+
+    // The number box TxNum.
+    virtual QString numberText() const { return m_number; }
+    virtual void setNumberText(const QString &text) { m_number = text; }
+    virtual bool numberVisible() const { return m_numberVisible; }
+    // Gives the number box the focus when it is visible.
+    virtual void focusNumber() {}
+    // The register grid SgRot takes the focus.
+    virtual void focusRegister() {}
+
+    // Desk procedures.
+    virtual void BtNum_Click() { ++btNumCount; }
+    virtual void SituarColumnaAparell() { ++situarCount; }
+    virtual void ActualitzarRegistreNotes() { ++registreCount; }
+    virtual void MostrarGimnastaActual() { ++mostrarCount; }
+    virtual void CONTROLROTACIO() { ++controlRotacioCount; }
+    virtual void AcceptarExercici() { ++acceptarCount; }
+    // The marks' data control DtNum writes the boxes back to the exercise's Rot row.
+    virtual void escriureNotes() { ++escriureCount; }
+
+    // TbAparells (button k + 1 chooses apparatus k) and TbAceptar (button 7 validates, 17
+    // switches scoring on or off).
+    virtual void setApparatusButtonEnabled(int button, bool enabled)
+    {
+        if (button >= 0 && button < 8)
+            m_apparatusEnabled[button] = enabled;
+    }
+    virtual bool apparatusButtonEnabled(int button) const
+    {
+        return button >= 0 && button < 8 && m_apparatusEnabled[button];
+    }
+    virtual void setApparatusToolbarVisible(bool visible) { m_apparatusVisible = visible; }
+    virtual bool apparatusToolbarVisible() const { return m_apparatusVisible; }
+    virtual void setAcceptButtonEnabled(int button, bool enabled)
+    {
+        if (button >= 0 && button < 18)
+            m_acceptEnabled[button] = enabled;
+    }
+    virtual bool acceptButtonEnabled(int button) const
+    {
+        return button >= 0 && button < 18 && m_acceptEnabled[button];
+    }
+
+    virtual void applyCaptions(const DeskCaptions &captions) { m_captions = captions; }
+    const DeskCaptions &captions() const { return m_captions; }
+
+    // Counters of the calls the window made (tests, and a desk that is not built in).
+    int btNumCount = 0, situarCount = 0, registreCount = 0, mostrarCount = 0, controlRotacioCount = 0,
+        acceptarCount = 0, escriureCount = 0;
+
+protected:
+    QString m_number;
+    bool m_numberVisible = true;
+    bool m_apparatusEnabled[8] = {true, true, true, true, true, true, true, true};
+    bool m_apparatusVisible = true;
+    bool m_acceptEnabled[18] = {true, true, true, true, true, true, true, true, true,
+                                true, true, true, true, true, true, true, true, true};
+    DeskCaptions m_captions;
+};
+
+}  // namespace competition_window

@@ -1,0 +1,350 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+#include "competition_window/desk.h"
+#include "competition_window/timercontrol.h"
+#include "store/database.h"
+#include "store/recordset.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class QToolButton;
+
+namespace competition_window {
+
+class DataControl;
+class GimModel;
+class PanelEstat;
+class PanelProgres;
+struct Captions;
+
+// A request another window leaves for the competition window's next activation (the window's
+// Tag): the connected-users list or the web-service wait box ("Usuaris"), the public display
+// ("1"), the participant form ("BTNUM"), the workstation options dialog ("VincOpcions").
+enum class PeticioTag { Cap, Usuaris, Panel, BtNum, VincOpcions, Altra };
+PeticioTag peticioDeText(const QString &text);
+QString textDePeticio(PeticioTag peticio);
+
+// What the window reads of the main window: its state (0 normal, otherwise maximised or
+// minimised), place and size in twips, and the screen's width in twips.
+struct FinestraPrincipal {
+    int windowState = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+    int screenWidth = 0;
+    static FinestraPrincipal de(const QWidget *mainWindow);
+};
+
+// The competition window: the organiser window of the open competition, with the participant
+// list, the scoring desk, the register of entered marks, the side panel (classifications, tasks
+// checklist, display editor) and the status line. A separate top-level window shown modeless over
+// the main window. Every activation re-applies the workstation profile; closing brings the stored
+// results up to date where this workstation deferred that work.
+//
+// Positions and sizes are kept in twips, as the arrangement rules are written; each part is
+// placed in pixels from them.
+class Form2 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form2(QWidget *mainWindow = nullptr);
+    ~Form2() override;
+
+    // The open competition window, or nullptr.
+    static Form2 *instance();
+
+    // ---- Life cycle --------------------------------------------------------------------------
+    // Runs once after creation, before the first activation. Returns false when the user chose
+    // Abort in a database error's question: the window has then been closed (its closing ran)
+    // and must be destroyed.
+    bool Form_Load();
+    // The window became the active window / another window became active.
+    void Form_Activate();
+    void Form_Deactivate();
+    // The close request; returns false when the close is refused ("&Sortir" disabled).
+    bool Form_QueryUnload();
+
+    // The request mailbox.
+    PeticioTag Tag = PeticioTag::Cap;
+    void setTag(const QString &text) { Tag = peticioDeText(text); }
+
+    // The scoring desk hosted by the window. The window owns it.
+    Desk &desk() { return *m_desk; }
+    void setDesk(std::unique_ptr<Desk> desk);
+    // The slots the desk puts its widgets into: the locator PnLocal, the marks strip FrNotes
+    // (left of the network toolbar), the accept bar PnNavegar and the register SgRot.
+    QWidget *locatorSlot() const { return m_slotLocal; }
+    QWidget *marksSlot() const { return m_slotNotes; }
+    QWidget *acceptSlot() const { return m_slotNavegar; }
+    QWidget *registerSlot() const { return SgRot; }
+    // The desk is ready: an exercise in progress was found and the judges are counted.
+    static bool escriptoriPreparat();
+
+    // ---- Public procedures -------------------------------------------------------------------
+    void Strings();
+    void BuscarCategories();
+    void OCULTARLLISTAT();
+    void ActualitzarTotalGimnastes();
+    void DistribuirFinestra();
+    void DistribuirFinestraLlistatMaximitzat();
+    void TimerRefresh();
+    void ConfigurarXarxa();
+    void RecalcularOrdredePas();
+    void AplicarOrdreLlistat();
+    void EditarOcultar();
+    void EditarMostrar();
+    bool edicioPermesa() const { return m_edicioPermesa; }
+
+    // View commands and the side panel.
+    void MnuOpcionsNum_Click();
+    void MnuOpcionsClas_Click();
+    void MnuOpcionsTasques_Click();
+    void MnuOpcionsEditor_Click();
+    void MnuOpcionsRot_Click();
+    void MnuOpcionsLlistat_Click();
+    void LbTancar_Click(int index);
+    void PnClas_Click();
+    // A maintenance toolbar button (after the pending acceptance).
+    void TbManten_ButtonClick(int place);
+    // The arrangement switch (maintenance toolbar button 11), as pressed or released now.
+    void accioBoto11();
+    // The pending acceptance before a menu or toolbar command; true when it accepted.
+    bool acceptacioPendent();
+    // The sibling-program look-up (maintenance toolbar button 34).
+    void buscarGermans();
+
+    // The splitter between the list and the register (mouse events on the window's surface,
+    // y in twips from the top of the client area).
+    void Form_MouseDown(int yTwips);
+    void Form_MouseMove(int yTwips);
+    void Form_MouseUp(int yTwips);
+    bool punterDimensionat() const { return m_punterDimensionat; }
+
+    // Name of the mirror file of a competition file: the name without its last four characters
+    // (".mdb") followed by " CLON.mdb".
+    static QString nomFitxerClon(const QString &competitionPath);
+    // The existing mirror file beside a competition file, found without regard to case; "" when
+    // there is none.
+    static QString fitxerClonExistent(const QString &competitionPath);
+
+    // ---- Window state ------------------------------------------------------------------------
+    // Loading.
+    int SequenciaNum = 0;
+    bool ClasConjunts = false;
+    bool ExisteixClon = false;
+    QString IdCompeticio;
+    store::Database BaseDadesCompeticio;
+    int NotesModificades = 0;
+    int DescartarValidacio = 0;
+    int NavegacioEscriptori = 1;
+    int PrimeraPosicio = 1;
+    // Activation.
+    int IntervalTimeGo = 30;
+    int TempsCrono = 30;
+    int ModeJurat = 0;
+    bool CaixaD1 = true, CaixaD2 = true, CaixaD3 = true, CaixaD4 = true;
+    bool CaixaE1 = true, CaixaE2 = true, CaixaE3 = true, CaixaE4 = true, CaixaE5 = true, CaixaE6 = true;
+    bool TmFunActiu = false;
+    bool NoModificarNotes = false;
+    bool ConvertDeduccio = true;
+    bool MostrarPanel = false;
+    bool Solicitar = false;
+    bool Monitor = false;
+    bool NotaEModificada = false;
+    bool AcceptacioDirecta = false;
+    bool OcultCorda = false, OcultAro = false, OcultPilota = false, OcultMasses = false, OcultCinta = false,
+         OcultMans = false;
+    int ModeMoviment = 0;
+    store::Recordset RsAparellsConjunts;
+    bool RsAparellsConjuntsObert = false;
+    int NumEnviatPanel = 0;
+    int EstatPosicioLlista = 0;
+    int ColumnaDemanada = 0;
+    // Network.
+    int TerminalXarxa = 0;
+    bool ServeiWebFallit = false;
+    int ComptadorMatriu = 0;
+    int AmpladaXarxa = 0;
+    // The hidden work grid GdRed: bib and apparatus of the exercises not yet accepted.
+    QVector<QPair<int, int>> GdRed;
+    // List.
+    bool OrdrePasPendent = false;
+    int NotaBloquejada = 0;
+    // Whether apparatus n (1-6) is hidden on this workstation (OcultCorda ... OcultMans).
+    bool aparellOcult(int n) const;
+
+    // ---- Controls ----------------------------------------------------------------------------
+    QMenu *MnuFitxer = nullptr, *MnuEditar = nullptr, *MnuOpcions = nullptr, *MnuBloc = nullptr;
+    QAction *MnuFitxerEntrena = nullptr, *MnuFitxerJutges = nullptr, *MnuFitxerRotacio = nullptr,
+            *MnuFitxerGrups = nullptr, *MnuFitxerPenal = nullptr, *MnuFitxerVeri = nullptr,
+            *MnuFitxerImprimir = nullptr, *MnuFitxerImportar = nullptr, *MnuFitxerSortir = nullptr;
+    QAction *MnuEditarAfegir = nullptr, *MnuEditarEditar = nullptr, *MnuEditarEsborrar = nullptr,
+            *MnuEditarRenumerar = nullptr, *MnuEditarNoEquip = nullptr;
+    QAction *MnuOpcionsCol = nullptr, *MnuOpcionsSeleccio = nullptr, *MnuOpcionsLlistat = nullptr,
+            *MnuOpcionsNum = nullptr, *MnuOpcionsClas = nullptr, *MnuOpcionsTasques = nullptr,
+            *MnuOpcionsEditor = nullptr, *MnuOpcionsMarcador = nullptr, *MnuOpcionsRot = nullptr,
+            *MnuOpcionsOcultar = nullptr;
+    QAction *MnuOpcionsOrdre[7] = {};  // 1-6
+    QAction *MnuBlocAfegir = nullptr, *MnuBlocVisual = nullptr;
+
+    QFrame *PnBotons = nullptr;
+    QToolBar *TbManten = nullptr, *TbGO = nullptr, *TbSWResult = nullptr;
+    QFrame *PnLocal = nullptr, *FrNotes = nullptr, *PnNavegar = nullptr;
+    QWidget *TbXarxa = nullptr;
+    QFrame *SpPas = nullptr;
+    QTableView *SgGim = nullptr;
+    QFrame *PnRot = nullptr;
+    QFrame *SgRot = nullptr;
+    QTabWidget *PnClas = nullptr;
+    QToolBar *TbClas = nullptr, *TbPanelLlist = nullptr;
+    QLabel *LbCom[2] = {};
+    QLabel *LbTancar[3] = {};
+    QComboBox *CbCateg = nullptr, *CbCatePanel = nullptr;
+    QTableView *SgClas = nullptr;
+    QListWidget *LsTareas = nullptr, *LsRecursos = nullptr;
+    QLabel *ImTareas = nullptr;
+    QFrame *SpTareas = nullptr;
+    PanelEstat *PnTotal = nullptr, *PnOrdre = nullptr, *PnNumSel = nullptr;
+    PanelProgres *PnSelec = nullptr;
+
+    GimModel *DtGim = nullptr;
+    DataControl *DtCate = nullptr, *DtClub = nullptr, *DtGrup = nullptr, *DtNum = nullptr;
+    // Drop-down list attached to a list column (2 categories, 4 clubs, 5 groups), or nullptr.
+    DataControl *dropDownColumna(int column) const { return m_dropDowns.value(column); }
+
+    TimerControl Timer3, TmMobil, TmFun;
+
+    // Buttons by place (maintenance, classification, display toolbars) and by key (network).
+    QAction *botoManten(int place) const { return m_manten.value(place); }
+    QAction *botoClas(int place) const { return m_clas.value(place); }
+    QAction *botoPanel(int place) const { return m_panel.value(place); }
+    QAction *botoXarxa(const QString &key) const { return m_xarxa.value(key); }
+    QAction *botoGO(int place) const { return m_go.value(place); }
+    QAction *botoSWResult() const { return m_swResult; }
+    // Index of the network toolbar picture shown by a button (1, 2, 3, 6).
+    int imatgeXarxa(const QString &key) const { return m_imatgeXarxa.value(key); }
+    bool botoXarxaVisible(const QString &key) const;
+
+    // ---- Geometry in twips ------------------------------------------------------------------
+    QRect twips(const QWidget *w) const { return m_twips.value(w); }
+    int amplada() const { return m_W; }       // window width (W)
+    int alcada() const { return m_H; }        // window height as the rules count it
+    // The side panel's height P as last set.
+    int alcadaPanell() const { return m_P; }
+    // The list's row height in twips.
+    int alcadaFila() const;
+    // The width of list column c (0-12) in twips as the window keeps it.
+    int ampladaColumna(int c) const { return (c >= 0 && c < 13) ? m_ampladesColumnes[c] : 0; }
+    void setAmpladaColumna(int c, int twips);
+
+    // The side panel's tabs.
+    bool tabVisible(int i) const;
+    void setTabVisible(int i, bool visible);
+    // The number of the selected tab as stored ("0", "1", "2"), or "" when the panel is hidden.
+    QString pnClasTabText() const;
+
+    QWidget *mainWindow() const { return m_mainWindow; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    friend class Superficie;
+    void construir();
+    void construirMenus();
+    void construirBarres();
+    void construirPanellLateral();
+    void construirEstat();
+    void aplicarCaptions(const Captions &c);
+    QAction *afegirMenu(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &key = {});
+    void executarOrdre(const QString &name);
+
+    // Loading steps.
+    enum class Resultat { Continuar, Avortar };
+    Resultat guardar(const std::function<void()> &statement);
+    void llegirSeguentDorsal();
+    void llegirIdentitat();
+    void aplicarGeometriaInicial();
+
+    // Activation steps.
+    void activacioCaptionsClassificacio();
+    void activacioJurat();
+    void activacioIndicadors();
+    void activacioPanellLateral();
+    void activacioLlista();
+    void activacioEscriptori();
+    bool m_activant = false;
+
+    // Network toolbar.
+    void setBotoXarxa(const QString &key, bool pressed, int picture, const QString &onOff);
+    void setTextXarxa(const QString &key, const QString &text);
+    void mostrarBotoXarxa(const QString &key, bool visible);
+    void buidarGdRed();
+    void partWeb(int interval);
+
+    // Geometry.
+    void setTwips(QWidget *w, int left, int top, int width, int height);
+    void setTop(QWidget *w, int top);
+    void setHeight(QWidget *w, int height);
+    void setLeft(QWidget *w, int left);
+    void setWidth(QWidget *w, int width);
+    int top(QWidget *w) const { return m_twips.value(w).y(); }
+    int height(QWidget *w) const { return m_twips.value(w).height(); }
+    int left(QWidget *w) const { return m_twips.value(w).x(); }
+    int width(QWidget *w) const { return m_twips.value(w).width(); }
+    void geometriaPanell(int p);
+    void llistaAmpladaCompleta();
+    void situarRegistre();
+    bool algunaVistaTab() const;
+    bool registreMostrat() const;
+    bool numeroVisible() const;
+    void focusNumero();
+    void finalComu();
+    void aplicarDisposicio();
+    void aplicarAmpladesColumnes();
+    void aplicarColumnesVisibles();
+    void toggleTab(int i, QAction *command, const QString &key);
+
+    QPointer<QWidget> m_mainWindow;
+    std::unique_ptr<Desk> m_desk;
+    QWidget *m_central = nullptr;
+    QWidget *m_slotLocal = nullptr, *m_slotNotes = nullptr, *m_slotNavegar = nullptr;
+    QWidget *m_cantonada = nullptr;
+    QHash<const QWidget *, QRect> m_twips;
+    int m_W = 0, m_H = 0, m_P = 0;
+    int m_ampladesColumnes[13] = {};
+    int m_alcadaFila = 0;
+    QHash<int, QAction *> m_manten, m_clas, m_panel, m_go;
+    QHash<QString, QAction *> m_xarxa;
+    QHash<QString, QToolButton *> m_xarxaBotons;
+    QHash<QString, int> m_imatgeXarxa;
+    QHash<QString, QString> m_menuNames;
+    QAction *m_swResult = nullptr;
+    QHash<int, DataControl *> m_dropDowns;
+    bool m_edicioPermesa = true;
+    bool m_punterDimensionat = false;
+    bool m_carregat = false;
+    bool m_ampladesLlegides = false;
+    bool m_tancant = false;
+    bool m_avortat = false;
+};
+
+// Creates the competition window over the main window, runs its loading and shows it modeless;
+// when it is already open, brings it to the front. Returns nullptr when the loading was aborted.
+Form2 *openForm2(QWidget *mainWindow);
+
+}  // namespace competition_window

@@ -1,0 +1,393 @@
+// The loading of the competition window: once per creation, before its first activation. Every
+// statement is a guarded step: its error is logged and, for the database engine's errors, the
+// user chooses Abort, Retry or Ignore.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QWidget>
+
+#include "common/dialogs.h"
+#include "common/errorlog.h"
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/units.h"
+#include "competition_window/datacontrol.h"
+#include "competition_window/form2.h"
+#include "competition_window/gimmodel.h"
+#include "competition_window/hooks.h"
+#include "competition_window/panels.h"
+#include "competition_window/profile.h"
+#include "store/database.h"
+
+namespace competition_window {
+
+namespace st = common::state;
+using common::units::pixelsToTwips;
+using common::units::twipsToPixels;
+
+namespace {
+
+QString connectCompeticio()
+{
+    return QStringLiteral(";pwd=") + st::ContrasenyaCompeticio;
+}
+
+// Number and description of a failed statement: the engine's number for database errors, 5
+// ("invalid procedure call") for anything else.
+void descriure(std::exception_ptr e, int &number, QString &description)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const store::StoreError &err) {
+        number = err.number();
+        description = err.description();
+    } catch (const std::exception &err) {
+        number = 5;
+        description = QString::fromUtf8(err.what());
+    } catch (...) {
+        number = 5;
+        description = QStringLiteral("Invalid procedure call or argument");
+    }
+}
+
+class Rellotge {
+public:
+    void posar()
+    {
+        if (!m_on) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_on = true;
+        }
+    }
+    void treure()
+    {
+        if (m_on) {
+            QApplication::restoreOverrideCursor();
+            m_on = false;
+        }
+    }
+    ~Rellotge() { treure(); }
+
+private:
+    bool m_on = false;
+};
+
+}  // namespace
+
+Form2::Resultat Form2::guardar(const std::function<void()> &statement)
+{
+    for (;;) {
+        int number = 0;
+        QString description;
+        try {
+            statement();
+            return Resultat::Continuar;
+        } catch (...) {
+            descriure(std::current_exception(), number, description);
+        }
+        common::ErrorLog::write(m_desk->numberText(), QStringLiteral(" Evento : MANTEN_LOAD:"), number, description);
+        if (number > 2419 && number < 3624) {
+            const auto answer = common::Dialogs::message(
+                this, QMessageBox::Critical, QStringLiteral("Control"),
+                QStringLiteral("MANTEN_LOAD") + QString::number(number) + QLatin1Char(' ') + description,
+                QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort);
+            if (answer == QMessageBox::Retry)
+                continue;
+            if (answer == QMessageBox::Abort)
+                return Resultat::Avortar;
+        }
+        return Resultat::Continuar;
+    }
+}
+
+void Form2::aplicarGeometriaInicial()
+{
+    const FinestraPrincipal mw = FinestraPrincipal::de(m_mainWindow);
+    QRect g;
+    if (mw.windowState == 0)
+        g = QRect(mw.left, mw.top, mw.width, mw.height);
+    else
+        g = QRect(0, 0, mw.screenWidth, mw.height - 120);
+    const QRect px = common::units::twipsToPixels(g);
+    setFixedSize(px.size());
+    move(px.topLeft());
+    // The rules count the window's height with its caption, menu and borders (840 twips over the
+    // client area); the parts are placed in the client area under the menu.
+    const int menuHeight = menuBar()->sizeHint().height();
+    m_W = pixelsToTwips(px.width());
+    m_H = pixelsToTwips(px.height() - menuHeight) + 840;
+}
+
+void Form2::llegirSeguentDorsal()
+{
+    store::Database db = store::Database::open(st::NomBaseDades, connectCompeticio());
+    store::Query q = db.query(QStringLiteral("Select Dorsal from Gim order by dorsal;"));
+    bool any = false;
+    QVariant last;
+    while (q.next()) {
+        any = true;
+        last = q.value(0);
+    }
+    if (!any) {
+        st::SeguentDorsal = 10;
+        return;
+    }
+    if (last.isNull() || last.toString().trimmed().isEmpty()) {
+        // The highest bib is empty: the list is renumbered (with its own question).
+        if (hooks().Renumerar)
+            hooks().Renumerar(*this);
+        return;
+    }
+    st::SeguentDorsal = static_cast<int>(common::Settings::leadingNumber(last.toString())) + 1;
+}
+
+void Form2::llegirIdentitat()
+{
+    store::Database db = store::Database::open(st::NomBaseDades, connectCompeticio());
+    store::Recordset rs = db.openRecordset(QStringLiteral("Select * from Dades;"), {}, store::RecordsetType::Snapshot);
+    if (rs.eof())
+        return;
+    // A Null value leaves the value it was to set as it was.
+    const QVariant id = rs.value(QStringLiteral("Id_Compe"));
+    if (!id.isNull())
+        IdCompeticio = id.toString();
+    const QVariant mobil = rs.value(QStringLiteral("XarxaMobil"));
+    if (!mobil.isNull())
+        st::OpcioXarxaMobil = mobil.toFloat();
+    const QVariant clau = rs.value(QStringLiteral("Clau"));
+    st::ClauWebCompeticio = clau.isNull() ? QString() : clau.toString();
+}
+
+void Form2::AplicarOrdreLlistat()
+{
+    static const char *const claus[7] = {"", ",Cognoms asc", ",Dorsal", ",Categoria", ",Club asc", ",Grup", ",Total desc"};
+    static const int captions[7] = {0, 562, 1004, 93, 117, 235, 125};
+    QString clausula;
+    QString caption;
+    for (int i = 1; i <= 6; ++i)
+        if (MnuOpcionsOrdre[i])
+            MnuOpcionsOrdre[i]->setChecked(!st::CodisOrdreGim.isEmpty() && st::CodisOrdreGim.contains(QChar(u'0' + i)));
+    if (!st::CodisOrdreGim.isEmpty()) {
+        for (const QChar ch : std::as_const(st::CodisOrdreGim)) {
+            const int d = ch.digitValue();
+            if (d < 1 || d > 6)
+                continue;
+            clausula += QString::fromLatin1(claus[d]);
+            caption += QLatin1Char('+') + common::MissatgeOr(captions[d], QString());
+        }
+        clausula = clausula.mid(1);
+        caption = common::MissatgeOr(690, QStringLiteral("Ordre del Llistat")) + QStringLiteral(" : ") + caption.mid(1);
+    }
+    if (clausula.isEmpty()) {
+        clausula = QStringLiteral("Cognoms asc");
+        caption = common::MissatgeOr(1090, QStringLiteral("Ordre sense especificar"));
+    }
+    st::ClausulaOrdreGim = clausula;
+    DtGim->setOrdre(clausula);
+    PnOrdre->setText(caption);
+    DtGim->Refresh();
+    if (hooks().SeleccionarCriteri)
+        hooks().SeleccionarCriteri(*this);
+}
+
+void Form2::RecalcularOrdredePas()
+{
+    if (hooks().finestraProgres)
+        hooks().finestraProgres(common::MissatgeOr(754, QString()) + QLatin1Char(' ') + common::MissatgeOr(811, QString()));
+    try {
+        store::Database db = store::Database::open(st::NomBaseDades, connectCompeticio());
+        store::Transaction tx(db);
+        // The rows keep their present order; a row is written only when its number changes.
+        const QList<QVariantList> rows = db.rows(QStringLiteral("select rowid, OrdrePas from Rot order by ordrepas, rowid"));
+        int n = 0;
+        for (const QVariantList &r : rows) {
+            ++n;
+            if (r.value(1).isNull() || r.value(1).toInt() != n)
+                db.execute(QStringLiteral("update Rot set OrdrePas = ? where rowid = ?"), {n, r.value(0)});
+        }
+        tx.commit();
+    } catch (const store::StoreError &) {
+        // Failures are passed over: the order keeps its gap until the next renumbering.
+    }
+    if (hooks().finestraProgres)
+        hooks().finestraProgres(QString());
+    OrdrePasPendent = false;
+}
+
+bool Form2::Form_Load()
+{
+    Rellotge rellotge;
+    const QList<std::function<void()>> passos = {
+        // 1. Sibling toolbar beside button 34; display list kind.
+        [this] {
+            TbManten->setGeometry(0, 0, TbManten->sizeHint().width(), twipsToPixels(435));
+            if (TbManten->layout())
+                TbManten->layout()->activate();
+            QWidget *b34 = TbManten->widgetForAction(botoManten(34));
+            const int right = b34 ? pixelsToTwips(b34->geometry().right() + 1) : pixelsToTwips(TbManten->sizeHint().width());
+            TbGO->adjustSize();
+            TbGO->move(twipsToPixels(right + 200), (twipsToPixels(435) - TbGO->sizeHint().height()) / 2);
+            SequenciaNum = 0;
+            ClasConjunts = st::ModeConjunts != 0;
+            if (hooks().setPanelEsLlistatConjunt)
+                hooks().setPanelEsLlistatConjunt(st::ModeConjunts != 0);
+        },
+        // 2. Mirror file.
+        [this] {
+            ExisteixClon = false;
+            ExisteixClon = !fitxerClonExistent(st::NomBaseDades).isEmpty();
+        },
+        // 3. Sibling programs.
+        [this] { buscarGermans(); },
+        // 4. Results upload toolbar.
+        [this] {
+            if (st::FederacioResultatsWeb) {
+                TbSWResult->adjustSize();
+                const int w = pixelsToTwips(TbSWResult->sizeHint().width());
+                const int mainWidth = m_W > 0 ? m_W : FinestraPrincipal::de(m_mainWindow).width;
+                TbSWResult->move(twipsToPixels(mainWidth - w - 950), 0);
+                m_swResult->setEnabled(profile::present(QStringLiteral("EnviarResultWeb")) &&
+                                       profile::valor(QStringLiteral("EnviarResultWeb")) != 0);
+                TbSWResult->show();
+            } else {
+                TbSWResult->hide();
+            }
+        },
+        // 5. Profile defaults.
+        [] { profile::escriureValorsPerDefecte(); },
+        // 6. Hourglass.
+        [&rellotge] { rellotge.posar(); },
+        // 7. Tasks checklist.
+        [this] {
+            if (hooks().omplirTasques)
+                hooks().omplirTasques(*this);
+            if (LsTareas->count() > 0)
+                LsTareas->setCurrentRow(0);
+        },
+        // 8. Category lists of the side panel.
+        [this] { BuscarCategories(); },
+        // 9. Subdivisions of the display tab.
+        [this] {
+            if (hooks().BuscarSubdivisions)
+                hooks().BuscarSubdivisions(*this);
+        },
+        // 10. Geometry.
+        [this] { aplicarGeometriaInicial(); },
+        // 11. Layout for that size.
+        [this] {
+            const int L = left(SgGim);
+            setLeft(PnClas, m_W - 3 * L - 4845 + 180 + 45);
+            for (QWidget *p : {static_cast<QWidget *>(PnSelec), static_cast<QWidget *>(PnNumSel),
+                               static_cast<QWidget *>(PnOrdre), static_cast<QWidget *>(PnTotal)})
+                setTop(p, m_H - height(p) - 840);
+            setWidth(PnSelec, m_W - left(PnSelec) - 180);
+            for (QWidget *w : {static_cast<QWidget *>(PnBotons), static_cast<QWidget *>(PnLocal),
+                               static_cast<QWidget *>(FrNotes), static_cast<QWidget *>(PnNavegar),
+                               static_cast<QWidget *>(SgGim)})
+                setWidth(w, m_W - 3 * left(w));
+            for (QWidget *w : {static_cast<QWidget *>(SgRot), static_cast<QWidget *>(PnRot)})
+                setWidth(w, m_W - 3 * left(w));
+        },
+        // 12. Captions.
+        [this] { Strings(); },
+        // 13. Desk state.
+        [this] {
+            NotesModificades = 0;
+            DescartarValidacio = 0;
+            NavegacioEscriptori = 1;
+            PrimeraPosicio = 1;
+            st::AnarAGimnasta = 1;
+        },
+        // 14. Data sources.
+        [this] {
+            DtGim->setOrdre(QStringLiteral("cognoms asc"));
+            DtCate->DatabaseName = common::Paths::programFile(QStringLiteral("General.mdb"));
+            DtCate->Connect = QStringLiteral(";pwd=") + st::Contrasenya;
+            DtCate->RecordSource = QStringLiteral("select * from categoria where selec=true  and Rit=true  order by categoria;");
+            DtCate->Refresh();
+        },
+        [this] {
+            DtClub->DatabaseName = common::Paths::programFile(QStringLiteral("General.mdb"));
+            DtClub->Connect = QStringLiteral(";pwd=") + st::Contrasenya;
+            DtClub->RecordSource = QStringLiteral("select * from club where selec=true and Rit=true order by club;");
+            DtClub->Refresh();
+        },
+        [this] {
+            DtGim->DatabaseName = st::NomBaseDades;
+            DtGim->Connect = connectCompeticio();
+            DtGrup->DatabaseName = st::NomBaseDades;
+            DtGrup->Connect = connectCompeticio();
+            DtGrup->RecordSource = QStringLiteral("select * from Grups where Grup <>'' or Isnull(Grup)=false order by grup");
+            DtNum->DatabaseName = st::NomBaseDades;
+            DtNum->Connect = connectCompeticio();
+        },
+        // 15. Next bib.
+        [this] { llegirSeguentDorsal(); },
+        // 16. Competition identity.
+        [this] { llegirIdentitat(); },
+        // 17. Column widths.
+        [this] {
+            for (int c = 0; c < 13; ++c)
+                m_ampladesColumnes[c] = profile::ampladaColumna(c);
+            m_ampladesLlegides = true;
+            aplicarColumnesVisibles();
+        },
+        // 18. Alignments.
+        [this] {
+            DtGim->setAlineacio(1, Qt::AlignRight | Qt::AlignVCenter);
+            for (int c = 6; c <= 11; ++c)
+                DtGim->setAlineacio(c, Qt::AlignCenter);
+            DtGim->setAlineacio(12, Qt::AlignRight | Qt::AlignVCenter);
+        },
+        // 19. Exercise in progress.
+        [] {
+            if (hooks().SeguentGimnasta)
+                hooks().SeguentGimnasta();
+        },
+        // 20. List order.
+        [this] {
+            if (!st::CodisOrdreGim.isEmpty() && common::Settings::leadingNumber(st::CodisOrdreGim) != 0) {
+                for (const QChar ch : std::as_const(st::CodisOrdreGim)) {
+                    const int d = ch.digitValue();
+                    if (d >= 1 && d <= 6)
+                        botoManten(15 + d)->setChecked(true);
+                }
+            } else {
+                st::CodisOrdreGim.clear();
+            }
+            AplicarOrdreLlistat();
+            aplicarAmpladesColumnes();
+        },
+        // 21. The window's connection to the competition file.
+        [this] { BaseDadesCompeticio = store::Database::open(st::NomBaseDades, connectCompeticio()); },
+        // 22. Judges per apparatus.
+        [] {
+            if (hooks().ComptarJutges)
+                hooks().ComptarJutges();
+        },
+        // 23. Default pointer.
+        [&rellotge] { rellotge.treure(); },
+    };
+    for (const auto &pas : passos) {
+        if (guardar(pas) == Resultat::Avortar) {
+            rellotge.treure();
+            m_avortat = true;
+            close();
+            return false;
+        }
+    }
+    m_carregat = true;
+    return true;
+}
+
+}  // namespace competition_window

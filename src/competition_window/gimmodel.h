@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace store {
+class Database;
+}
+
+namespace competition_window {
+
+// The participant list's data control DtGim as a table model over gim: 18 columns by index
+// (0 Cognoms, 1 Dorsal, 2 Categoria, 3 Dataneix, 4 Club, 5 Grup, 6-11 the apparatus marks, 12
+// Total, 13 Licencia, 14 Fed, 15 NoEquip, 16 Institucio, 17 Conjunt), one row per participant
+// with a name, in the list order.
+//
+// Refresh() reads only the ordered bibs; the cells are read a page of rows at a time when the
+// view first asks for them, so that a long list opens at once. The connection to the file stays
+// open while the model has a database (as the data control's did); no read transaction is kept
+// between reads.
+class GimModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int NumColumnes = 18;
+    static constexpr int MidaPagina = 128;
+
+    explicit GimModel(QObject *parent = nullptr);
+    ~GimModel() override;
+
+    // The field bound to list column c (0-17).
+    static QString campColumna(int c);
+    // True when clause is an ORDER BY list over the list's fields only ("Categoria,Club asc").
+    static bool clausulaValida(const QString &clause);
+
+    QString DatabaseName;
+    QString Connect;
+    // The list order (the ORDER BY clause without its words). A clause naming anything but the
+    // list's fields is replaced by "Cognoms asc".
+    void setOrdre(const QString &clause);
+    QString ordre() const { return m_ordre; }
+    // The record source text the list is read with.
+    QString RecordSource() const;
+
+    // Reads the list again. Throws store::StoreError when the file cannot be read.
+    void Refresh();
+    // Closes the connection and empties the list.
+    void tancar();
+
+    int dorsal(int row) const;
+    // The row holding a bib; -1 when none.
+    int filaDorsal(qint64 dorsal) const;
+    QVariant valor(int row, int column) const;
+    QString text(int row, int column) const;
+    // Number of pages read from the file since the last Refresh (tests, benchmarks).
+    int paginesLlegides() const { return m_paginesLlegides; }
+
+    void setCaption(int column, const QString &caption);
+    void setAlineacio(int column, Qt::Alignment alignment);
+    Qt::Alignment alineacio(int column) const;
+    // The column whose header is shown in the selection style (0 = none).
+    void setColumnaCriteri(int column);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const QVector<QVariantList> *pagina(int page) const;
+
+    std::unique_ptr<store::Database> m_db;
+    QString m_ordre = QStringLiteral("Cognoms asc");
+    QVector<qint64> m_keys;
+    mutable QHash<int, QVector<QVariantList>> m_pagines;
+    mutable int m_paginesLlegides = 0;
+    QString m_captions[NumColumnes];
+    Qt::Alignment m_alineacions[NumColumnes];
+    int m_columnaCriteri = 0;
+};
+
+}  // namespace competition_window
