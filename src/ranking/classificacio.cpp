@@ -16,14 +16,13 @@ namespace ranking {
 
 namespace st = common::state;
 using detail::Lectura;
+using detail::ColumnesNota;
+using detail::ColumnesRang;
+using detail::NumSlots;
+using detail::SlotTotal;
 
 namespace {
 
-constexpr int NumSlots = 7;
-constexpr int SlotTotal = 6;
-// Score and rank columns by slot: apparatus 1-6, then the all-around.
-const char *const ColumnesNota[NumSlots] = {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans", "Total"};
-const char *const ColumnesRang[NumSlots] = {"RanCor", "RanAro", "RanPil", "RanMas", "RanCin", "RanMan", "RanTot"};
 
 // New place of a row: a place (1, 2 ...), the empty place (no score), Null (not ranked: no category
 // while ranking per category), or untouched by this run.

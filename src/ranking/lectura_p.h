@@ -16,6 +16,12 @@ struct sqlite3_stmt;
 
 namespace ranking::detail {
 
+// Score and rank columns of gim by slot: apparatus 1-6, then the all-around.
+constexpr int NumSlots = 7;
+constexpr int SlotTotal = 6;
+inline const char *const ColumnesNota[NumSlots] = {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans", "Total"};
+inline const char *const ColumnesRang[NumSlots] = {"RanCor", "RanAro", "RanPil", "RanMas", "RanCin", "RanMan", "RanTot"};
+
 // One SELECT read row by row straight from the connection's prepared statement (no value
 // wrapping): the reads of the ranking run over thousands of rows. The text must need no dialect
 // translation.

@@ -16,14 +16,14 @@ namespace ranking {
 
 namespace st = common::state;
 using detail::Lectura;
+using detail::ColumnesNota;
+using detail::ColumnesRang;
+using detail::NumSlots;
+using detail::SlotTotal;
 
 namespace {
 
-constexpr int NumSlots = 7;
-constexpr int SlotTotal = 6;
 constexpr int SlotConjunt = 7;  // the groups' flag
-const char *const ColumnesNota[NumSlots] = {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans", "Total"};
-const char *const ColumnesRang[NumSlots] = {"RanCor", "RanAro", "RanPil", "RanMas", "RanCin", "RanMan", "RanTot"};
 const char *const ColumnesFlag[NumSlots + 1] = {"QCor", "QAro", "QPil", "QMas", "QCin", "QMan", "QTot", "QConjun"};
 
 struct Participant {

@@ -398,12 +398,7 @@ bool ClassificarEquips(bool copiaDeCompeticio)
 {
     if (!copiaDeCompeticio)
         return true;
-    try {
-        store::Database db = obrirCompeticio();
-        return ClassificarEquips(db, copiaDeCompeticio);
-    } catch (const store::StoreError &) {
-        return false;
-    }
+    return ambCompeticio([&](store::Database &db) { return ClassificarEquips(db, copiaDeCompeticio); });
 }
 
 bool ClassificarEquips(store::Database &db, bool copiaDeCompeticio)
@@ -442,12 +437,7 @@ bool ClassificarEquipsSeleccio(bool dialegImprimir)
 
 bool ClassificarEquipsSeleccio(const common::FiltreSeleccio &seleccio)
 {
-    try {
-        store::Database db = obrirCompeticio();
-        return ClassificarEquipsSeleccio(db, seleccio);
-    } catch (const store::StoreError &) {
-        return false;
-    }
+    return ambCompeticio([&](store::Database &db) { return ClassificarEquipsSeleccio(db, seleccio); });
 }
 
 bool ClassificarEquipsSeleccio(store::Database &db, const common::FiltreSeleccio &seleccio)

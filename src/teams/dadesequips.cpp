@@ -41,6 +41,16 @@ store::Database obrirCompeticio()
                                  QStringLiteral(";pwd=") + common::state::ContrasenyaCompeticio);
 }
 
+bool ambCompeticio(const std::function<bool(store::Database &)> &fn)
+{
+    try {
+        store::Database db = obrirCompeticio();
+        return fn(db);
+    } catch (const store::StoreError &) {
+        return false;
+    }
+}
+
 QVector<QVector<int>> unitatsDeTreball(const ModelEquips &model, bool perCategoria)
 {
     QVector<QVector<int>> unitats;

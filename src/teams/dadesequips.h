@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QVector>
 
 namespace store {
@@ -24,6 +26,8 @@ DadesEquips llegirDades(store::Database &db);
 // Opens the open competition file (NomBaseDades with the competition password).
 // Throws store::StoreError.
 store::Database obrirCompeticio();
+// Runs fn on the open competition file; false when the file cannot be opened or fn fails.
+bool ambCompeticio(const std::function<bool(store::Database &)> &fn);
 
 // The team members of the model (individuals with a name, not left out of the teams), as one unit
 // for the whole competition, or one unit per category when perCategoria is set (rows without a

@@ -204,12 +204,7 @@ bool CalcularNotesEquip(bool copiaDeCompeticio)
 {
     if (!copiaDeCompeticio)
         return true;
-    try {
-        store::Database db = obrirCompeticio();
-        return CalcularNotesEquip(db, copiaDeCompeticio);
-    } catch (const store::StoreError &) {
-        return false;
-    }
+    return ambCompeticio([&](store::Database &db) { return CalcularNotesEquip(db, copiaDeCompeticio); });
 }
 
 bool CalcularNotesEquip(store::Database &db, bool copiaDeCompeticio)
@@ -264,12 +259,7 @@ QVector<int> filesDelLimit(const ModelEquips &model)
 
 bool LimitarNotesEquip()
 {
-    try {
-        store::Database db = obrirCompeticio();
-        return LimitarNotesEquip(db);
-    } catch (const store::StoreError &) {
-        return false;
-    }
+    return ambCompeticio([&](store::Database &db) { return LimitarNotesEquip(db); });
 }
 
 bool LimitarNotesEquip(store::Database &db)

@@ -100,12 +100,7 @@ bool QualificarEquips(bool copiaDeCompeticio)
 {
     if (!copiaDeCompeticio)
         return true;
-    try {
-        store::Database db = obrirCompeticio();
-        return QualificarEquips(db, copiaDeCompeticio);
-    } catch (const store::StoreError &) {
-        return false;
-    }
+    return ambCompeticio([&](store::Database &db) { return QualificarEquips(db, copiaDeCompeticio); });
 }
 
 bool QualificarEquips(store::Database &db, bool copiaDeCompeticio)
@@ -139,12 +134,7 @@ bool QualificarEquipsSeleccio(bool dialegImprimir)
 
 bool QualificarEquipsSeleccio(const common::FiltreSeleccio &seleccio)
 {
-    try {
-        store::Database db = obrirCompeticio();
-        return QualificarEquipsSeleccio(db, seleccio);
-    } catch (const store::StoreError &) {
-        return false;
-    }
+    return ambCompeticio([&](store::Database &db) { return QualificarEquipsSeleccio(db, seleccio); });
 }
 
 bool QualificarEquipsSeleccio(store::Database &db, const common::FiltreSeleccio &seleccio)
