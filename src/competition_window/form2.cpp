@@ -1,4 +1,5 @@
 #include "competition_window/form2.h"
+#include "competition_window/deskadapter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -157,6 +158,7 @@ FinestraPrincipal FinestraPrincipal::de(const QWidget *mainWindow)
 Form2::Form2(QWidget *mainWindow) : QMainWindow(nullptr), m_mainWindow(mainWindow), m_desk(std::make_unique<Desk>())
 {
     s_instance = this;
+    Variables.PassadaAutomatica = 1;
     setObjectName(QStringLiteral("Form2"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -1094,6 +1096,7 @@ Form2 *openForm2(QWidget *mainWindow)
     installDefaultServices();
     auto *f = new Form2(mainWindow);
     f->setAttribute(Qt::WA_DeleteOnClose);
+    installDesk(*f);
     if (!f->Form_Load()) {
         // The loading was aborted: the window closed itself.
         return nullptr;

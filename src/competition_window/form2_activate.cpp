@@ -164,6 +164,7 @@ void Form2::activacioIndicadors()
     pas([this] {
         const bool auto_ = profile::present(QStringLiteral("PasarOrdrePas")) && profile::valor(QStringLiteral("PasarOrdrePas")) != 0;
         ModeMoviment = auto_ ? 1 : 0;
+        Variables.ForcarAcceptacio = false;
         for (int b : {1, 3, 5, 9, 11, 13})
             m_desk->setAcceptButtonEnabled(b, !auto_);
     });

@@ -306,6 +306,8 @@ bool Form2::Form_Load()
             DescartarValidacio = 0;
             NavegacioEscriptori = 1;
             PrimeraPosicio = 1;
+            Variables.PrimeraVegada = 1;
+            Variables.DescartarEdicioNum = 0;
             st::AnarAGimnasta = 1;
         },
         // 14. Data sources.

@@ -1,0 +1,300 @@
+#include "competition_window/deskadapter.h"
+
+#include "competition_window/form2.h"
+
+#ifdef TORVEL_HAVE_SCORING
+
+#include <QAction>
+#include <QComboBox>
+#include <QLayout>
+#include <QTableView>
+#include <QToolBar>
+
+#include "competition_window/gimmodel.h"
+#include "competition_window/hooks.h"
+#include "scoring/deskwidget.h"
+#include "scoring/registrenotes.h"
+
+namespace competition_window {
+
+namespace {
+
+void posarAlSlot(QWidget *slot, QWidget *part)
+{
+    if (!slot || !part)
+        return;
+    part->setParent(slot);
+    if (QLayout *l = slot->layout())
+        l->addWidget(part);
+    part->show();
+}
+
+}  // namespace
+
+DeskAdapter::DeskAdapter(Form2 &form) : m_form(form)
+{
+    // The desk widget itself stays a hidden child of the window; its parts live in the slots.
+    m_widget = new scoring::DeskWidget(&form, &form.Variables);
+    m_widgetAlive = m_widget;
+    m_widget->hide();
+    posarAlSlot(form.locatorSlot(), m_widget->PnLocal());
+    posarAlSlot(form.marksSlot(), m_widget->FrNotes());
+    posarAlSlot(form.acceptSlot(), m_widget->PnNavegar());
+    posarAlSlot(form.registerSlot(), m_widget->registre());
+    m_parts = {m_widget->PnLocal(), m_widget->FrNotes(), m_widget->PnNavegar(), m_widget->registre()};
+
+    // The panes the acceptance refreshes follow their menu commands.
+    scoring::VariablesForm2 &v = form.Variables;
+    if (form.MnuOpcionsRot) {
+        v.RegistreVisible = form.MnuOpcionsRot->isChecked();
+        QObject::connect(form.MnuOpcionsRot, &QAction::toggled, m_widget, [&v](bool on) { v.RegistreVisible = on; });
+    }
+    if (form.MnuOpcionsClas) {
+        v.ClassificacioVisible = form.MnuOpcionsClas->isChecked();
+        QObject::connect(form.MnuOpcionsClas, &QAction::toggled, m_widget,
+                         [&v](bool on) { v.ClassificacioVisible = on; });
+    }
+    omplirHooks();
+}
+
+DeskAdapter::~DeskAdapter()
+{
+    if (!m_widgetAlive)
+        return;
+    // No request reaches the window while the desk goes away; the parts go home first so the
+    // desk widget takes them with it.
+    scoring::DeskHooks &h = m_widget->desk().hooks();
+    h = scoring::DeskHooks();
+    for (const QPointer<QWidget> &p : m_parts)
+        if (p) {
+            p->hide();
+            p->setParent(m_widget);
+        }
+    delete m_widget;
+}
+
+void DeskAdapter::omplirHooks()
+{
+    scoring::DeskHooks &h = m_widget->desk().hooks();
+    Form2 *f = &m_form;
+    h.llistaAnarADorsal = [f](int dorsal) {
+        if (!f->DtGim || !f->SgGim)
+            return -1;
+        const int row = f->DtGim->filaDorsal(dorsal);
+        if (row >= 0) {
+            const int column = std::max(0, f->SgGim->currentIndex().column());
+            f->SgGim->setCurrentIndex(f->DtGim->index(row, column));
+        }
+        return row;
+    };
+    h.llistaColumna = [f] { return f->SgGim ? f->SgGim->currentIndex().column() : -1; };
+    h.llistaSetColumna = [f](int column) {
+        if (!f->SgGim || !f->DtGim)
+            return;
+        const int row = f->SgGim->currentIndex().row();
+        if (row >= 0)
+            f->SgGim->setCurrentIndex(f->DtGim->index(row, column));
+    };
+    // The arrangement switch (maintenance button 11) pressed shows the marks strip.
+    h.llistaMaximitzada = [f] {
+        QAction *b = f->botoManten(11);
+        return b && b->isEnabled() && !b->isChecked();
+    };
+    h.maximitzarLlistat = [f] { f->MnuOpcionsLlistat_Click(); };
+    h.llistaFilaCanviada = [f](int dorsal) {
+        if (!f->DtGim || !f->SgGim)
+            return;
+        const QModelIndex cur = f->SgGim->currentIndex();
+        const int bib = cur.isValid() ? f->DtGim->dorsal(cur.row()) : dorsal;
+        f->DtGim->Refresh();
+        int row = f->DtGim->filaDorsal(bib);
+        if (row < 0 && cur.isValid() && cur.row() < f->DtGim->rowCount())
+            row = cur.row();
+        if (row >= 0)
+            f->SgGim->setCurrentIndex(f->DtGim->index(row, std::max(0, cur.column())));
+    };
+    h.llistaFocus = [f] {
+        if (f->SgGim && f->SgGim->isVisible())
+            f->SgGim->setFocus(Qt::OtherFocusReason);
+    };
+    h.tancarFinestra = [f] { f->close(); };
+    h.aturarTemporitzadors = [f] {
+        const int enabled = (f->Timer3.Enabled() ? 1 : 0) | (f->TmMobil.Enabled() ? 2 : 0) | (f->TmFun.Enabled() ? 4 : 0);
+        f->Timer3.setEnabled(false);
+        f->TmMobil.setEnabled(false);
+        f->TmFun.setEnabled(false);
+        return enabled;
+    };
+    h.restaurarTemporitzadors = [f](int enabled) {
+        f->Timer3.setEnabled(enabled & 1);
+        f->TmMobil.setEnabled(enabled & 2);
+        f->TmFun.setEnabled(enabled & 4);
+    };
+    h.aturarTmFun = [f] { f->TmFun.setEnabled(false); };
+    h.reprendreTmFun = [f] {
+        if (f->TmFunActiu)
+            f->TmFun.setEnabled(true);
+    };
+    h.treureDeGdRed = [f](int dorsal, int aparell) { f->GdRed.removeAll(qMakePair(dorsal, aparell)); };
+    h.tornarAGdRed = [f](int dorsal, int aparell) {
+        f->GdRed.removeAll(qMakePair(dorsal, aparell));
+        f->GdRed.prepend(qMakePair(dorsal, aparell));
+    };
+    h.visualitzarPanel = [f] {
+        if (hooks().VISUALITZARPANEL)
+            hooks().VISUALITZARPANEL(*f);
+    };
+    h.refrescarClassificacio = [f](bool conjunt, const QString &categoria, int dorsal) {
+        Q_UNUSED(conjunt);
+        Q_UNUSED(dorsal);
+        if (f->CbCateg) {
+            const int idx = f->CbCateg->findText(categoria);
+            if (idx >= 0)
+                f->CbCateg->setCurrentIndex(idx);
+        }
+        if (hooks().classificacionsActivades)
+            hooks().classificacionsActivades(*f);
+    };
+    h.sincronitzarCategoriaPanel = [f](const QString &categoria) {
+        if (!f->CbCatePanel)
+            return;
+        const int idx = f->CbCatePanel->findText(categoria);
+        if (idx >= 0)
+            f->CbCatePanel->setCurrentIndex(idx);
+    };
+}
+
+QString DeskAdapter::numberText() const
+{
+    return widget() ? m_widget->desk().TxNum() : Desk::numberText();
+}
+
+void DeskAdapter::setNumberText(const QString &text)
+{
+    Desk::setNumberText(text);
+    if (widget())
+        m_widget->desk().setTxNum(text);
+}
+
+bool DeskAdapter::numberVisible() const
+{
+    return m_widget ? !m_widget->TxNum()->isHidden() : Desk::numberVisible();
+}
+
+void DeskAdapter::focusNumber()
+{
+    if (widget() && m_widget->TxNum()->isVisible()) {
+        m_widget->TxNum()->setFocus(Qt::OtherFocusReason);
+        m_widget->selectAllNum();
+    }
+}
+
+void DeskAdapter::focusRegister()
+{
+    if (widget())
+        m_widget->registre()->SgRot()->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskAdapter::BtNum_Click()
+{
+    Desk::BtNum_Click();
+    if (widget())
+        m_widget->BuscarNum();
+}
+
+void DeskAdapter::SituarColumnaAparell()
+{
+    Desk::SituarColumnaAparell();
+    if (widget())
+        m_widget->SituarColumnaAparell();
+}
+
+void DeskAdapter::ActualitzarRegistreNotes()
+{
+    Desk::ActualitzarRegistreNotes();
+    if (widget())
+        m_widget->ActualitzarRegistreNotes();
+}
+
+void DeskAdapter::MostrarGimnastaActual()
+{
+    Desk::MostrarGimnastaActual();
+    if (widget())
+        m_widget->MostrarGimnastaActual();
+}
+
+void DeskAdapter::CONTROLROTACIO()
+{
+    Desk::CONTROLROTACIO();
+    if (widget())
+        m_widget->CONTROLROTACIO();
+}
+
+void DeskAdapter::AcceptarExercici()
+{
+    Desk::AcceptarExercici();
+    if (widget())
+        m_widget->AcceptarExercici();
+}
+
+void DeskAdapter::setApparatusButtonEnabled(int button, bool enabled)
+{
+    Desk::setApparatusButtonEnabled(button, enabled);
+    if (widget())
+        if (QAction *a = m_widget->botoAparell(button))
+            a->setEnabled(enabled);
+}
+
+void DeskAdapter::setApparatusToolbarVisible(bool visible)
+{
+    Desk::setApparatusToolbarVisible(visible);
+    if (widget())
+        m_widget->TbAparells()->setVisible(visible);
+}
+
+void DeskAdapter::setAcceptButtonEnabled(int button, bool enabled)
+{
+    Desk::setAcceptButtonEnabled(button, enabled);
+    if (!widget())
+        return;
+    if (button == 17)
+        m_widget->desk().setBotoPun(enabled);
+    if (QAction *a = m_widget->botoAceptar(button))
+        a->setEnabled(enabled);
+}
+
+void DeskAdapter::applyCaptions(const DeskCaptions &captions)
+{
+    Desk::applyCaptions(captions);
+    if (!widget())
+        return;
+    m_widget->Strings();
+    for (int b = 2; b <= 7; ++b)
+        if (QAction *a = m_widget->botoAparell(b); a && !captions.apparatusToolTips[b].isEmpty())
+            a->setToolTip(captions.apparatusToolTips[b]);
+    for (int b : {1, 3, 5, 7, 9, 11, 13})
+        if (QAction *a = m_widget->botoAceptar(b); a && !captions.acceptToolTips[b].isEmpty())
+            a->setToolTip(captions.acceptToolTips[b]);
+    if (!captions.registerHeadings.isEmpty())
+        m_widget->registre()->model()->setCapcaleres(captions.registerHeadings);
+}
+
+void installDesk(Form2 &form)
+{
+    form.setDesk(std::make_unique<DeskAdapter>(form));
+}
+
+}  // namespace competition_window
+
+#else
+
+namespace competition_window {
+
+void installDesk(Form2 &form)
+{
+    Q_UNUSED(form);
+}
+
+}  // namespace competition_window
+
+#endif
