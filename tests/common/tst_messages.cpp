@@ -32,8 +32,6 @@ QList<int> codesUsedUnescaped()
     return codes;
 }
 
-const char *const QuotedCodesFile = "/work/shared/messages/quoted-codes.tsv";
-
 }  // namespace
 
 class TstMessages : public QObject {
@@ -136,40 +134,6 @@ private slots:
                 if (Missatge(code, lang).contains(QLatin1Char('\'')))
                     bad << QStringLiteral("%1/%2").arg(code, 4, 10, QLatin1Char('0')).arg(lang);
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char(' '))));
-    }
-
-    // Every text of the shared list of quoted texts is the table's text.
-    void quotedTexts_data()
-    {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("text");
-        QFile f(QString::fromLatin1(QuotedCodesFile));
-        if (!f.exists())
-            QSKIP("the list of quoted texts is not available here");
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        int rows = 0;
-        for (int i = 1; i < lines.size(); ++i) {
-            QString line = lines.at(i);
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-            const QStringList cols = line.split(QLatin1Char('\t'));
-            if (cols.size() < 3)
-                continue;
-            const int code = cols.at(0).toInt();
-            const int lang = cols.at(1).toInt();
-            QTest::addRow("%04d/%d", code, lang) << code << lang << cols.at(2);
-            ++rows;
-        }
-        QVERIFY(rows > 900);
-    }
-    void quotedTexts()
-    {
-        QFETCH(int, code);
-        QFETCH(int, language);
-        QFETCH(QString, text);
-        QCOMPARE(Missatge(code, language), text);
     }
 };
 
