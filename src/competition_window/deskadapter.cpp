@@ -237,6 +237,13 @@ void DeskAdapter::AcceptarExercici()
         m_widget->AcceptarExercici();
 }
 
+void DeskAdapter::escriureNotes()
+{
+    Desk::escriureNotes();
+    if (widget())
+        m_widget->desk().escriureNotes();
+}
+
 void DeskAdapter::setApparatusButtonEnabled(int button, bool enabled)
 {
     Desk::setApparatusButtonEnabled(button, enabled);
@@ -257,10 +264,13 @@ void DeskAdapter::setAcceptButtonEnabled(int button, bool enabled)
     Desk::setAcceptButtonEnabled(button, enabled);
     if (!widget())
         return;
+    scoring::Desk &d = m_widget->desk();
     if (button == 17)
-        m_widget->desk().setBotoPun(enabled);
+        d.setBotoPun(enabled);
+    else if (button == 5 || button == 7 || button == 9)
+        d.setBotoPermes(button, enabled);  // the desk's own state still counts when it redraws
     if (QAction *a = m_widget->botoAceptar(button))
-        a->setEnabled(enabled);
+        a->setEnabled(button == 5 || button == 7 || button == 9 ? d.botoActiu(button) : enabled);
 }
 
 void DeskAdapter::applyCaptions(const DeskCaptions &captions)

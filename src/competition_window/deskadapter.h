@@ -36,6 +36,7 @@ public:
     void MostrarGimnastaActual() override;
     void CONTROLROTACIO() override;
     void AcceptarExercici() override;
+    void escriureNotes() override;
 
     void setApparatusButtonEnabled(int button, bool enabled) override;
     void setApparatusToolbarVisible(bool visible) override;

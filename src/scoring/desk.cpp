@@ -356,6 +356,44 @@ void Desk::desarFila(bool forcar)
     marcarDesats(canviats);
 }
 
+void Desk::escriureNotes()
+{
+    if (!teExercici())
+        return;
+    bool canviat = false;
+    for (int c = 0; c < NumCamps && !canviat; ++c)
+        canviat = m_valors[c] != m_originals[c];
+    if (!canviat || v().DescartarEdicioNum == 1) {
+        desarFila();  // writes nothing; drops the changes the list asked to discard
+        return;
+    }
+    store::Transaction tx(db());
+    desarFila();
+    tx.commit();
+}
+
+void Desk::setBotoPermes(int boto, bool permes)
+{
+    switch (boto) {
+    case 5: m_franja.permes5 = permes; break;
+    case 7: m_franja.permes7 = permes; break;
+    case 9: m_franja.permes9 = permes; break;
+    default: return;
+    }
+    emetre();
+}
+
+bool Desk::botoActiu(int boto) const
+{
+    switch (boto) {
+    case 5: return m_franja.boto5 && m_franja.permes5;
+    case 7: return m_franja.boto7 && m_franja.permes7;
+    case 9: return m_franja.boto9 && m_franja.permes9;
+    case 17: return m_franja.botoPun;
+    default: return true;
+    }
+}
+
 void Desk::anarAFila(int index)
 {
     if (index < 0 || index >= m_files.size())
@@ -1363,18 +1401,18 @@ void Desk::TbAceptar_ButtonClick(int index)
         }
         break;
     case 5:
-        if (m_franja.boto5 && v().ExerciciModificat == 0)
+        if (botoActiu(5) && v().ExerciciModificat == 0)
             PasarAparellAnterior();
         break;
     case 7:
-        if (!m_franja.boto7)
+        if (!botoActiu(7))
             break;
         if (v().TipusTerminal == 1 || v().TipusTerminal == 2)
             v().ForcarAcceptacio = true;
         AcceptarExercici();
         break;
     case 9:
-        if (m_franja.boto9 && v().ExerciciModificat == 0)
+        if (botoActiu(9) && v().ExerciciModificat == 0)
             PasarAparellSeguent();
         break;
     case 13:

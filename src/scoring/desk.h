@@ -65,6 +65,9 @@ struct EstatFranja {
     bool signe = false;                // the minus sign beside the penalty total
     bool noPuntuar = false;            // button "Pun" shows the not-scored look (image 10)
     bool boto5 = true, boto7 = true, boto9 = true;  // previous apparatus, validate, next apparatus
+    // The same three buttons as the hosting window allows them (its automatic-move mode turns the
+    // apparatus walk off); a button is enabled only when both the desk and the window allow it.
+    bool permes5 = true, permes7 = true, permes9 = true;
     bool botoPun = true;               // button 17 enabled (the window's activation decides)
     QString tagD0;                     // "1" left by a refused lookup for SituarColumnaAparell
 };
@@ -110,6 +113,11 @@ public:
     void setFranjaVisible(bool visible);
     // The window's activation enables the do-not-score button or not.
     void setBotoPun(bool enabled) { m_franja.botoPun = enabled; }
+    // The hosting window allows or forbids accept button 5, 7 or 9 (other buttons are ignored);
+    // the desk's own state still decides within what the window allows.
+    void setBotoPermes(int boto, bool permes);
+    // Accept button 5, 7, 9 or 17 as drawn: the desk's own state and the window's permission.
+    bool botoActiu(int boto) const;
     QString text(const Caixa &box) const;
     QString valor(Camp c) const { return m_valors[c]; }
     bool teExercici() const;                    // the strip has a bound exercise
@@ -154,6 +162,11 @@ public:
     void SumaResultatNotaPanal();
     void SumaResultatNotaTotal();
     void recalcularTotals();                    // the five in order
+
+    // The boxes typed so far on the bound exercise written to its Rot row (the data control's
+    // save, in one transaction), without accepting it. Nothing happens when no exercise is bound
+    // or no box changed. Throws StoreError when the write fails.
+    void escriureNotes();
 
     // ---- Accepting ----
     void AcceptarExercici();

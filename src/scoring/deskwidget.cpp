@@ -565,9 +565,8 @@ void DeskWidget::refrescar()
     visible(m_lbApa2, !im.lbApa2.isEmpty());
 
     // Acceptance toolbar.
-    m_botonsAceptar.value(5)->setEnabled(f.boto5);
-    m_botonsAceptar.value(7)->setEnabled(f.boto7);
-    m_botonsAceptar.value(9)->setEnabled(f.boto9);
+    for (int b : {5, 7, 9})
+        m_botonsAceptar.value(b)->setEnabled(m_desk->botoActiu(b));
     QAction *pun = m_botonsAceptar.value(17);
     pun->setEnabled(f.botoPun);
     const QString puntuar = common::MissatgeOr(1086, QStringLiteral("Puntuar"));

@@ -13,6 +13,7 @@
 #include "competition_window/form2.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
+#include "competition_window/profile.h"
 #include "scoring/deskwidget.h"
 #include "store/database.h"
 #include "support/fixture.h"
@@ -110,6 +111,96 @@ private slots:
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
 
         f->grab().save(QStringLiteral("/tmp/form2-desk-live.png"));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The desk's save (the network refresh's first step) writes the marks typed so far on the strip
+    // to the exercise's Rot row; the exercise stays unaccepted and a second refresh with nothing new writes nothing.
+    void refreshSavesTypedMarksWithoutAccepting()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        scoring::DeskWidget *w = adapter->widget();
+        w->v().ConvertDeduccio = false;
+
+        w->TxNum()->setFocus();
+        w->TxNum()->selectAll();
+        QTest::keyClicks(w->TxNum(), QStringLiteral("12"));
+        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().num, 12);
+        const int aparell = w->desk().exercici().aparell;
+        QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
+        QTest::keyClicks(focus(), QStringLiteral("4,5"));
+
+        const QString sql = QStringLiteral("select %1 from Rot where Num = 12 and Aparell = ?");
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.scalar(sql.arg(QStringLiteral("D1")), {aparell}).isNull());
+
+        const int control = db.scalar(sql.arg(QStringLiteral("Control")), {aparell}).toInt();
+        adapter->escriureNotes();
+        const QString tecleja = w->desk().valor(scoring::CampD1);
+        QVERIFY(!tecleja.isEmpty());
+        QCOMPARE(db.scalar(sql.arg(QStringLiteral("D1")), {aparell}).toString(), tecleja);
+        QCOMPARE(db.scalar(sql.arg(QStringLiteral("Control")), {aparell}).toInt(), control);
+        QCOMPARE(db.scalar(sql.arg(QStringLiteral("TOTAL")), {aparell}), QVariant());
+
+        // Another computer changes the row; with nothing new typed the desk leaves it alone.
+        db.execute(QStringLiteral("update Rot set D1 = '3.0' where Num = 12 and Aparell = ?"), {aparell});
+        adapter->escriureNotes();
+        QCOMPARE(db.scalar(sql.arg(QStringLiteral("D1")), {aparell}).toString(), QStringLiteral("3.0"));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+
+        // Leave the strip unchanged so closing accepts nothing.
+        w->desk().setText({Caixa::D, 0}, tecleja);
+        adapter->escriureNotes();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // In automatic-move mode the window turns off the apparatus walk (buttons 5 and 9); the desk
+    // enabling them for a newly shown exercise does not bring them back, while 7 follows the desk.
+    void automaticMoveKeepsApparatusWalkOff()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        profile::escriure(QStringLiteral("PasarOrdrePas"), QStringLiteral("1"));
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QVERIFY(!f->desk().acceptButtonEnabled(5));
+        QVERIFY(!f->desk().acceptButtonEnabled(9));
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        scoring::DeskWidget *w = adapter->widget();
+
+        w->desk().setTxNum(QStringLiteral("13"));
+        w->BuscarNum();
+        QCOMPARE(w->desk().exercici().num, 13);
+        w->MostrarGimnastaActual();
+        QVERIFY(w->desk().franja().boto5 && w->desk().franja().boto9);  // the desk's own state
+        w->refrescar();
+        QVERIFY(!w->botoAceptar(5)->isEnabled());
+        QVERIFY(!w->botoAceptar(9)->isEnabled());
+        QVERIFY(w->botoAceptar(7)->isEnabled());
+        // Triggered anyway (a shortcut), the walk stays put.
+        const int aparell = w->desk().exercici().aparell;
+        w->desk().TbAceptar_ButtonClick(9);
+        QCOMPARE(w->desk().exercici().aparell, aparell);
+
+        // The window allows them again: the desk's own state decides once more.
+        adapter->setAcceptButtonEnabled(5, true);
+        adapter->setAcceptButtonEnabled(9, true);
+        w->refrescar();
+        QVERIFY(w->botoAceptar(5)->isEnabled());
+        QVERIFY(w->botoAceptar(9)->isEnabled());
+
+        profile::escriure(QStringLiteral("PasarOrdrePas"), QString());
         f->close();
         QTRY_VERIFY(f.isNull());
     }
