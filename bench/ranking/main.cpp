@@ -17,6 +17,7 @@
 #include "common/state.h"
 #include "ranking/classificacio.h"
 #include "store/database.h"
+#include "support/benchtools.h"
 #include "support/fixture.h"
 
 namespace {
@@ -28,24 +29,12 @@ const char *const Ranks[] = {"RanCor", "RanAro", "RanPil", "RanMas", "RanCin", "
 
 void copy(const QString &from, const QString &to)
 {
-    QFile::remove(to);
-    QFile::copy(from, to);
-    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+    testsupport::copyWritable(from, to);
 }
 
-// Runs prepare() untimed, then f() timed; the best of repeats, in milliseconds.
 double timeIt(const std::function<void()> &prepare, const std::function<void()> &f, int repeats)
 {
-    double best = 1e100;
-    for (int r = 0; r < repeats; ++r) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = qMin(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return testsupport::bestOfMs(prepare, f, repeats);
 }
 
 // binary: partition by the category's bytes instead of the file's text order (for information:

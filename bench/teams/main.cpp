@@ -18,6 +18,7 @@
 
 #include "common/state.h"
 #include "store/database.h"
+#include "support/benchtools.h"
 #include "support/fixture.h"
 #include "teams/equips.h"
 
@@ -27,24 +28,12 @@ namespace st = common::state;
 
 void copy(const QString &from, const QString &to)
 {
-    QFile::remove(to);
-    QFile::copy(from, to);
-    QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
+    testsupport::copyWritable(from, to);
 }
 
-// prepare() untimed, then f() timed; the best of repeats, in milliseconds.
 double timeIt(const std::function<void()> &prepare, const std::function<void()> &f, int repeats)
 {
-    double best = 1e100;
-    for (int r = 0; r < repeats; ++r) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = qMin(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+    return testsupport::bestOfMs(prepare, f, repeats);
 }
 
 qint64 readAll(store::Database &db, const char *table)
