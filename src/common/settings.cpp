@@ -1,5 +1,7 @@
 #include "common/settings.h"
 
+#include "common/marks.h"
+
 #include <QSettings>
 
 namespace common {
@@ -25,24 +27,8 @@ void Settings::write(const QString &section, const QString &key, const QString &
 
 double Settings::leadingNumber(const QString &text)
 {
-    const QString t = text.trimmed();
-    int i = 0;
-    QString num;
-    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-        num += t.at(i++);
-    bool digits = false;
-    while (i < t.size() && t.at(i).isDigit()) {
-        num += t.at(i++);
-        digits = true;
-    }
-    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
-        num += t.at(i++);
-        while (i < t.size() && t.at(i).isDigit()) {
-            num += t.at(i++);
-            digits = true;
-        }
-    }
-    return digits ? num.toDouble() : 0.0;
+    // The same leading-number rule as the numeric reading of a mark.
+    return markValue(text);
 }
 
 double Settings::readNumber(const QString &section, const QString &key)
