@@ -778,26 +778,21 @@ void Desk::validarCaixa(const Caixa &box)
     }
 }
 
-void Desk::validacioD(int i)
+// Takes a box's normalised text; a change marks the exercise as modified.
+void Desk::prendreText(Camp c, const QString &text)
 {
-    m_validacioPendent = false;
-    const Camp c = Camp(CampD1 + i);
-    if (!m_valors[c].isEmpty()) {
-        const ValidacioCaixa r = validarNotaD(m_valors[c]);
-        if (r.text != m_valors[c]) {
-            m_valors[c] = r.text;
-            v().ExerciciModificat = 1;
-        }
-        if (r.tooLarge)
-            common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, common::comprovarNotaTitle(),
-                                     common::comprovarNotaMessage());
-        if (r.focusBack)
-            focus({Caixa::D, i});
+    if (text != m_valors[c]) {
+        m_valors[c] = text;
+        v().ExerciciModificat = 1;
     }
-    SumarResultatNotaD();
-    SumaResultatNotaTotal();
+}
+
+// The end of every box's validation: in partial jury mode the box is written at once (a guarded
+// step), the paused timer resumes and the strip is redrawn.
+void Desk::acabarValidacio(const PasGuardat &pas)
+{
     if (v().ModeJurat == ModeJuratParcial) {
-        Guard g(passos::notaD(), m_txNum, m_ui->dialogParent());
+        Guard g(pas, m_txNum, m_ui->dialogParent());
         try {
             g([&] { desarFila(true); });
         } catch (const PasAcabat &) {
@@ -806,6 +801,24 @@ void Desk::validacioD(int i)
     if (m_hooks.reprendreTmFun)
         m_hooks.reprendreTmFun();
     emetre();
+}
+
+void Desk::validacioD(int i)
+{
+    m_validacioPendent = false;
+    const Camp c = Camp(CampD1 + i);
+    if (!m_valors[c].isEmpty()) {
+        const ValidacioCaixa r = validarNotaD(m_valors[c]);
+        prendreText(c, r.text);
+        if (r.tooLarge)
+            common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, common::comprovarNotaTitle(),
+                                     common::comprovarNotaMessage());
+        if (r.focusBack)
+            focus({Caixa::D, i});
+    }
+    SumarResultatNotaD();
+    SumaResultatNotaTotal();
+    acabarValidacio(passos::notaD());
 }
 
 void Desk::validacioE(int i)
@@ -819,10 +832,7 @@ void Desk::validacioE(int i)
             emetre();
             return;
         }
-        if (r.text != m_valors[c]) {
-            m_valors[c] = r.text;
-            v().ExerciciModificat = 1;
-        }
+        prendreText(c, r.text);
         m_notaECanviada = false;
         if (r.tooLarge)
             common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, common::comprovarNotaTitle(),
@@ -835,16 +845,7 @@ void Desk::validacioE(int i)
     else
         SumaResultatNotaE();
     SumaResultatNotaTotal();
-    if (v().ModeJurat == ModeJuratParcial) {
-        Guard g(passos::notaE(), m_txNum, m_ui->dialogParent());
-        try {
-            g([&] { desarFila(true); });
-        } catch (const PasAcabat &) {
-        }
-    }
-    if (m_hooks.reprendreTmFun)
-        m_hooks.reprendreTmFun();
-    emetre();
+    acabarValidacio(passos::notaE());
 }
 
 void Desk::validacioPenal(int i)
@@ -855,26 +856,14 @@ void Desk::validacioPenal(int i)
     bool buidada = false;
     if (!m_valors[c].isEmpty()) {
         const ValidacioCaixa r = validarPenalitzacio(m_valors[c]);
-        if (r.text != m_valors[c]) {
-            m_valors[c] = r.text;
-            v().ExerciciModificat = 1;
-        }
+        prendreText(c, r.text);
         buidada = r.focusBack;
     }
     SumaResultatNotaPanal();
     SumaResultatNotaTotal();
     if (buidada)
         focus(box);
-    if (v().ModeJurat == ModeJuratParcial) {
-        Guard g(passos::penal(i + 1), m_txNum, m_ui->dialogParent());
-        try {
-            g([&] { desarFila(true); });
-        } catch (const PasAcabat &) {
-        }
-    }
-    if (m_hooks.reprendreTmFun)
-        m_hooks.reprendreTmFun();
-    emetre();
+    acabarValidacio(passos::penal(i + 1));
 }
 
 bool Desk::tancada() const

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "scoring/boxrules.h"
+#include "scoring/guard.h"
 #include "scoring/hooks.h"
 #include "scoring/layout.h"
 #include "scoring/totals.h"
@@ -233,6 +234,8 @@ private:
     void validacioD(int i);
     void validacioE(int i);
     void validacioPenal(int i);
+    void prendreText(Camp c, const QString &text);
+    void acabarValidacio(const PasGuardat &pas);
     bool caixaVisible(const Caixa &box) const;
     bool tancada() const;                      // typing refused in the boxes
     void refusarTecla();
