@@ -1,48 +1,80 @@
-# Shared build helpers: one interface target carrying Qt and SQLite, one precompiled header reused by
-# every library, test and benchmark, and short functions to declare them.
+# Shared build helpers. Every source folder has two tiers, each its own static library:
+#   the engine  (src/<folder>/,    target torvel_<folder>):    Qt Core, Gui, Sql (and Network where asked);
+#   the windows (src/<folder>/ui/, target torvel_<folder>_ui): Qt Widgets, PrintSupport, Multimedia.
+# Engine targets never see the widget, multimedia or test include paths, so an engine file that includes
+# <QWidget> or <QMessageBox> does not compile. Only test programs link Qt Test.
 
-add_library(torvel_qt INTERFACE)
-target_link_libraries(torvel_qt INTERFACE
-  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network Qt6::Multimedia
-  SQLite::SQLite3)
-# Qt Test is taken without its per-folder build-directory definition, so that every library, test
-# and benchmark compiles with the same flags and shares one precompiled header.
-get_target_property(TORVEL_QTTEST_INCLUDES Qt6::Test INTERFACE_INCLUDE_DIRECTORIES)
-target_include_directories(torvel_qt INTERFACE ${TORVEL_QTTEST_INCLUDES})
-target_link_libraries(torvel_qt INTERFACE $<TARGET_FILE:Qt6::Test>)
-target_compile_definitions(torvel_qt INTERFACE QT_TESTLIB_LIB QT_TESTCASE_BUILDDIR="${CMAKE_BINARY_DIR}")
-target_include_directories(torvel_qt INTERFACE ${PROJECT_SOURCE_DIR}/src)
-target_compile_options(torvel_qt INTERFACE -Wall -Wextra -Wno-unused-parameter)
+add_library(torvel_engine_qt INTERFACE)
+target_link_libraries(torvel_engine_qt INTERFACE Qt6::Core Qt6::Gui Qt6::Sql SQLite::SQLite3)
+target_include_directories(torvel_engine_qt INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(torvel_engine_qt INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
-add_library(torvel_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(torvel_pch PUBLIC torvel_qt)
-target_precompile_headers(torvel_pch PRIVATE
-  <QtCore> <QtGui> <QtWidgets> <QtSql> <QtTest> <vector> <string> <memory> <functional> <algorithm>)
+add_library(torvel_ui_qt INTERFACE)
+target_link_libraries(torvel_ui_qt INTERFACE torvel_engine_qt
+  Qt6::Widgets Qt6::PrintSupport Qt6::Multimedia Qt6::Network)
 
-# torvel_library(<folder> SOURCES ... [DEPS ...]) builds library torvel_<folder>.
+function(torvel_check_deps kind target)
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "_ui$" OR dep MATCHES "^Qt6::(Widgets|Multimedia|MultimediaWidgets|PrintSupport|Test)$")
+      message(FATAL_ERROR "${target}: an engine library cannot depend on ${dep}")
+    endif()
+  endforeach()
+endfunction()
+
+# torvel_engine(<folder> SOURCES ... [DEPS ...]) builds the engine library torvel_<folder>.
+function(torvel_engine folder)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  torvel_check_deps(engine torvel_${folder} ${ARG_DEPS})
+  add_library(torvel_${folder} STATIC ${ARG_SOURCES})
+  target_link_libraries(torvel_${folder} PUBLIC torvel_engine_qt ${ARG_DEPS})
+endfunction()
+
+# torvel_ui(<folder> SOURCES ... [DEPS ...]) builds the window library torvel_<folder>_ui; it links the
+# folder's engine when there is one.
+function(torvel_ui folder)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(torvel_${folder}_ui STATIC ${ARG_SOURCES})
+  set(deps ${ARG_DEPS})
+  if(TARGET torvel_${folder})
+    list(PREPEND deps torvel_${folder})
+  endif()
+  if(NOT folder STREQUAL "common")
+    list(APPEND deps torvel_common_ui)
+  endif()
+  target_link_libraries(torvel_${folder}_ui PUBLIC torvel_ui_qt ${deps})
+endfunction()
+
+# torvel_library(<folder> SOURCES ... [DEPS ...]): a folder whose engine and windows are not apart yet;
+# it builds torvel_<folder> with the window tier's libraries. Each such folder is being split.
 function(torvel_library folder)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(torvel_${folder} STATIC ${ARG_SOURCES})
-  target_link_libraries(torvel_${folder} PUBLIC torvel_qt ${ARG_DEPS})
-  target_precompile_headers(torvel_${folder} REUSE_FROM torvel_pch)
+  target_link_libraries(torvel_${folder} PUBLIC torvel_ui_qt torvel_common_ui ${ARG_DEPS})
 endfunction()
 
-# torvel_test(<name> SOURCES ... [DEPS ...]) builds a Qt Test program and registers it with CTest.
+# Test programs. A folder's tests share one program: each test class registers itself with
+# TORVEL_TEST_CLASS(Class) (tests/support/testmain.h) and CTest runs each class as its own test.
+# torvel_test(<program> SOURCES ... [DEPS ...] [CLASSES ...]): with CLASSES, one CTest test per class
+# (named as the class's file); without, the program is one test using its own QTEST_MAIN.
 function(torvel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;CLASSES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE torvel_qt torvel_testsupport ${ARG_DEPS})
-  target_precompile_headers(${name} REUSE_FROM torvel_pch)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TORVEL_SHIPPED_DIR=${TORVEL_SHIPPED_DIR}"
-    TIMEOUT 600)
+  target_link_libraries(${name} PRIVATE torvel_testsupport Qt6::Test ${ARG_DEPS})
+  set(env "QT_QPA_PLATFORM=offscreen;TORVEL_SHIPPED_DIR=${TORVEL_SHIPPED_DIR}")
+  if(ARG_CLASSES)
+    foreach(c IN LISTS ARG_CLASSES)
+      add_test(NAME ${c} COMMAND ${name} ${c})
+      set_tests_properties(${c} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  endif()
 endfunction()
 
 # torvel_bench(<name> SOURCES ... [DEPS ...]) builds a benchmark program (not a test).
 function(torvel_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE torvel_qt torvel_testsupport ${ARG_DEPS})
-  target_precompile_headers(${name} REUSE_FROM torvel_pch)
+  target_link_libraries(${name} PRIVATE torvel_benchsupport ${ARG_DEPS})
 endfunction()

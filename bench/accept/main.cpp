@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/state.h"
 #include "scoring/desk.h"
 #include "scoring/jutges.h"

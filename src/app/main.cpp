@@ -1,13 +1,10 @@
 #include <QApplication>
 #include <QDialog>
-#include <QMainWindow>
 #include <QTimer>
 
 #include "common/paths.h"
-#ifdef TORVEL_HAVE_SHELL
 #include "shell/startup.h"
 #include "wiring.h"
-#endif
 
 int main(int argc, char **argv)
 {
@@ -31,13 +28,11 @@ int main(int argc, char **argv)
         quitTimer->start(quitAfter);
     }
 
-#ifdef TORVEL_HAVE_SHELL
     installProgramWiring();
-    return shell::runProgram(app);
-#else
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Torvel RG"));
-    window.showMaximized();
-    return app.exec();
+#ifndef NDEBUG
+    // Every entry of the windows' hook sets is filled, or the program is not whole.
+    if (const QStringList buides = entradesBuides(); !buides.isEmpty())
+        qFatal("Hook entries left empty: %s", qPrintable(buides.join(QStringLiteral(", "))));
 #endif
+    return shell::runProgram(app);
 }

@@ -1,31 +1,33 @@
 #include "wiring.h"
 
+#include <QComboBox>
+
+#include "competition_window/form2.h"
+#include "competition_window/hooks.h"
+#include "common/hookcheck.h"
+#include "scoring/jutges.h"
 #include "shell/form5.h"
 #include "shell/hooks.h"
 #include "shell/idioma.h"
 #include "shell/mdiform1.h"
 #include "shell/preferencies.h"
-#ifdef TORVEL_HAVE_SCORING
-#include "scoring/jutges.h"
-#endif
-#ifdef TORVEL_HAVE_COMPETITION_WINDOW
-#include "competition_window/form2.h"
-#endif
 
-void installProgramWiring()
+namespace {
+
+// The main window's entry points: the windows its commands open and the services run after a file
+// is opened.
+void connectarFinestraPrincipal()
 {
     shell::installOptionWindows();
     shell::installCompetitionWindows();
-#ifdef TORVEL_HAVE_SCORING
-    shell::hooks().comptarJutges = [] { scoring::ComptarJutges(); };
-#endif
-#ifdef TORVEL_HAVE_COMPETITION_WINDOW
+    shell::installDefaultServices();
+    shell::Hooks &h = shell::hooks();
+    h.comptarJutges = [] { scoring::ComptarJutges(); };
     // The competition window, registered with the main window while it is open.
-    shell::hooks().mostrarCompeticio = [] {
+    h.mostrarCompeticio = [] {
         competition_window::Form2 *f = competition_window::openForm2(shell::MDIForm1::instance());
         shell::hooks().form2 = f;
     };
-#endif
     shell::idioma::onCaptionsChanged() = [] {
         if (shell::MDIForm1 *w = shell::MDIForm1::instance())
             w->MDIStrings();
@@ -34,4 +36,109 @@ void installProgramWiring()
         if (shell::MDIForm1 *w = shell::MDIForm1::instance())
             w->CarpetaCDDesar = carpeta;
     };
+}
+
+// The competition window's entry points.
+void connectarFinestraCompeticio()
+{
+    competition_window::installDefaultServices();
+    competition_window::Hooks &h = competition_window::hooks();
+
+    // What the competition window reads of, and asks of, the main window.
+    h.setRefrescarLlistats = [](int valor) {
+        if (shell::MDIForm1 *w = shell::MDIForm1::instance())
+            w->RefrescarLlistats = valor;
+    };
+    h.indexCategoriaPrincipal = [] {
+        shell::MDIForm1 *w = shell::MDIForm1::instance();
+        return w && w->CbCateg() ? w->CbCateg()->currentIndex() : -1;
+    };
+    h.captioFitxerPrincipal = [] {
+        shell::MDIForm1 *w = shell::MDIForm1::instance();
+        return w ? w->captioFitxer() : QString();
+    };
+    h.captioImprimirPrincipal = [] {
+        shell::MDIForm1 *w = shell::MDIForm1::instance();
+        return w ? w->captioImprimir() : QString();
+    };
+
+    // Sibling programs of the same family do not exist on this platform: the look-up finds none, so
+    // their buttons stay disabled.
+    h.finestraExisteix = [](const QString &) { return false; };
+    h.activarFinestra = [](const QString &) { return false; };
+}
+
+}  // namespace
+
+void installProgramWiring()
+{
+    connectarFinestraPrincipal();
+    connectarFinestraCompeticio();
+}
+
+// Entries left empty on purpose: the windows and services behind them are not built yet, and the
+// commands that lead to them stay disabled. Each is filled, and taken off this list, when its window
+// lands.
+static const QStringList EntradesPendents = {
+    // Competition window.
+    QStringLiteral("competition_window::hooks().GravarPenalEquip"),
+    QStringLiteral("competition_window::hooks().SeleccionarCriteri"),
+    QStringLiteral("competition_window::hooks().Renumerar"),
+    QStringLiteral("competition_window::hooks().finestraProgres"),
+    QStringLiteral("competition_window::hooks().panelEsLlistatConjunt"),
+    QStringLiteral("competition_window::hooks().setPanelEsLlistatConjunt"),
+    QStringLiteral("competition_window::hooks().tancarPanel"),
+    QStringLiteral("competition_window::hooks().panelVincOpcions"),
+    QStringLiteral("competition_window::hooks().VISUALITZARPANEL"),
+    QStringLiteral("competition_window::hooks().BURCARRECURSPANEL"),
+    QStringLiteral("competition_window::hooks().BuscarSubdivisions"),
+    QStringLiteral("competition_window::hooks().omplirTasques"),
+    QStringLiteral("competition_window::hooks().clickTasques"),
+    QStringLiteral("competition_window::hooks().classificacionsActivades"),
+    QStringLiteral("competition_window::hooks().editorActivat"),
+    QStringLiteral("competition_window::hooks().tancarForm8"),
+    QStringLiteral("competition_window::hooks().Timer3_Timer"),
+    QStringLiteral("competition_window::hooks().TmMobil_Timer"),
+    QStringLiteral("competition_window::hooks().TmFun_Timer"),
+    QStringLiteral("competition_window::hooks().CREARMATRIUACTUALITZAR"),
+    QStringLiteral("competition_window::hooks().OBRIRBBDDSERVIDORWEB"),
+    QStringLiteral("competition_window::hooks().TbXarxa_ButtonClick"),
+    QStringLiteral("competition_window::hooks().TbSWResult_ButtonClick"),
+    QStringLiteral("competition_window::hooks().activacioAcabada"),
+    QStringLiteral("competition_window::hooks().ordre"),
+    // Main window.
+    QStringLiteral("shell::hooks().mostrarRegistre"),
+    QStringLiteral("shell::hooks().carregarImatgesImpressio"),
+    QStringLiteral("shell::hooks().mostrarImpressio"),
+    QStringLiteral("shell::hooks().mostrarExportacio"),
+    QStringLiteral("shell::hooks().mostrarConsulta"),
+};
+
+QStringList entradesBuides()
+{
+    QStringList buides;
+    for (const QString &nom : competition_window::entradesBuides(competition_window::hooks()))
+        buides << QStringLiteral("competition_window::hooks().") + nom;
+    const shell::Hooks &s = shell::hooks();
+    for (const QString &nom : common::entradesBuides({
+             TORVEL_HOOK_ENTRY(s, mostrarCompeticio),
+             TORVEL_HOOK_ENTRY(s, mostrarRegistre),
+             TORVEL_HOOK_ENTRY(s, carregarImatgesImpressio),
+             TORVEL_HOOK_ENTRY(s, mostrarNovaCompeticio),
+             TORVEL_HOOK_ENTRY(s, mostrarDadesCompeticio),
+             TORVEL_HOOK_ENTRY(s, mostrarPreferencies),
+             TORVEL_HOOK_ENTRY(s, mostrarImpressio),
+             TORVEL_HOOK_ENTRY(s, mostrarExportacio),
+             TORVEL_HOOK_ENTRY(s, mostrarConsulta),
+             TORVEL_HOOK_ENTRY(s, mostrarMeuEquip),
+             TORVEL_HOOK_ENTRY(s, actualitzarVersio),
+             TORVEL_HOOK_ENTRY(s, llegirAparellsConjunts),
+             TORVEL_HOOK_ENTRY(s, tipusCompeticio),
+             TORVEL_HOOK_ENTRY(s, construirSeleccio),
+             TORVEL_HOOK_ENTRY(s, comptarJutges),
+         }))
+        buides << QStringLiteral("shell::hooks().") + nom;
+    for (const QString &pendent : EntradesPendents)
+        buides.removeAll(pendent);
+    return buides;
 }

@@ -28,11 +28,6 @@ QString apparatusHideKey(int n)
     return n >= 1 && n <= 6 ? QString::fromLatin1(names[n - 1]) : QString();
 }
 
-QString apparatusName(int n)
-{
-    return Missatge(apparatusMessage(n));
-}
-
 QString apparatusName(int n, int language)
 {
     return Missatge(apparatusMessage(n), language);

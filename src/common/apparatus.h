@@ -18,7 +18,6 @@ int apparatusMessage(int n);
 QString apparatusHideKey(int n);
 // Name of apparatus n (1-6) in the current language / in a given language, from the message table
 // (throws MissingText while no language is set).
-QString apparatusName(int n);
 QString apparatusName(int n, int language);
 // Column of the competition window's participant list that shows apparatus n: n + 5 (1-6), and the
 // all-around column for 7.

@@ -2,7 +2,6 @@
 
 #include "common/apparatus.h"
 #include "common/marks.h"
-#include "common/state.h"
 
 namespace common {
 
@@ -42,11 +41,6 @@ void repartirObjectes(QString &objectesConjunt, QString &segonAparellConjunt)
     default:
         break;
     }
-}
-
-void RepartirObjectesConjunt()
-{
-    repartirObjectes(state::ObjectesConjunt, state::SegonAparellConjunt);
 }
 
 int segonAparell(int x, int des)

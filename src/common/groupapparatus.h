@@ -16,13 +16,11 @@ QString desColumn(int n);
 QString desIndividualColumn(int n);
 QString totColumn(int n);
 
-// Splits the object count of a combined exercise. Reads and rewrites state::ObjectesConjunt (the
-// slot's count) and state::SegonAparellConjunt ("2" when there is a second apparatus, else "").
+// Splits the object count of a combined exercise: objectesConjunt is the slot's count and
+// segonAparellConjunt "2" when there is a second apparatus, else "".
 // Without a second apparatus nothing changes; with one, the second apparatus gets "2" and the
 // count left for the slot's apparatus is 10 -> "8", 8 -> "6", 5 -> "3" (compared by value); any
 // other count stays as it is.
-void RepartirObjectesConjunt();
-// The same on explicit values.
 void repartirObjectes(QString &objectesConjunt, QString &segonAparellConjunt);
 
 // The second apparatus of slot x for a DesX number 1-5: counting along rope, hoop, ball, clubs,

@@ -292,14 +292,14 @@ QString normalitzarPenalitzacio(const QString &typed)
     return t;
 }
 
-QString comprovarNotaTitle()
+QString comprovarNotaTitle(int language)
 {
-    return Missatge(236);
+    return Missatge(236, language);
 }
 
-QString comprovarNotaMessage()
+QString comprovarNotaMessage(int language)
 {
-    return Missatge(238) + QStringLiteral("0.");
+    return Missatge(238, language) + QStringLiteral("0.");
 }
 
 }  // namespace common

@@ -74,7 +74,7 @@ QString normalitzarPenalitzacio(const QString &typed);
 
 // Title and text of the message shown when a mark of 100 or more is refused, in the current
 // language (throws MissingText while no language is set).
-QString comprovarNotaTitle();
-QString comprovarNotaMessage();
+QString comprovarNotaTitle(int language);
+QString comprovarNotaMessage(int language);
 
 }  // namespace common

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include "common/state.h"
 
 namespace common {
 
@@ -93,15 +92,10 @@ QString Missatge(int code, int language)
     return table().texts[language - 1].at(code);
 }
 
-QString Missatge(int code)
-{
-    return Missatge(code, state::Idioma);
-}
-
-QString MissatgeOr(int code, const QString &fallback)
+QString MissatgeOr(int code, int language, const QString &fallback)
 {
     try {
-        return Missatge(code);
+        return Missatge(code, language);
     } catch (const MissingText &) {
         return fallback;
     }

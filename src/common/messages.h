@@ -5,6 +5,7 @@
 
 namespace common {
 
+// The texts in the language the window side is using are in common/ui/current.h.
 // Every text the program shows comes from the message table: codes 0001-1093 in four languages
 // (1 Catalan, 2 Spanish, 3 English, 4 Portuguese), compiled into the program.
 
@@ -20,12 +21,10 @@ private:
     int m_language;
 };
 
-// The text of a code in the current language (state Idioma). Throws MissingText.
-QString Missatge(int code);
 // The text of a code in a given language. Throws MissingText.
 QString Missatge(int code, int language);
 // The text, or fallback when the request fails (for captions that keep their design text).
-QString MissatgeOr(int code, const QString &fallback);
+QString MissatgeOr(int code, int language, const QString &fallback);
 // Number of codes in the table.
 int messageCount();
 

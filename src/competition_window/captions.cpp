@@ -1,3 +1,4 @@
+#include "common/ui/current.h"
 #include "competition_window/captions.h"
 
 #include "common/messages.h"

@@ -142,7 +142,7 @@ void DeskAdapter::omplirHooks()
     };
     h.visualitzarPanel = [f] {
         if (hooks().VISUALITZARPANEL)
-            hooks().VISUALITZARPANEL(*f);
+            hooks().VISUALITZARPANEL();
     };
     h.refrescarClassificacio = [f](bool conjunt, const QString &categoria, int dorsal) {
         Q_UNUSED(conjunt);
@@ -153,7 +153,7 @@ void DeskAdapter::omplirHooks()
                 f->CbCateg->setCurrentIndex(idx);
         }
         if (hooks().classificacionsActivades)
-            hooks().classificacionsActivades(*f);
+            hooks().classificacionsActivades();
     };
     h.sincronitzarCategoriaPanel = [f](const QString &categoria) {
         if (!f->CbCatePanel)

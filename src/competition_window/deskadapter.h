@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 #include <QVector>
 
 #include "competition_window/desk.h"

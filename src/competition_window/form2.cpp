@@ -1,7 +1,11 @@
+#include "common/ui/current.h"
 #include "competition_window/form2.h"
 #include "competition_window/deskadapter.h"
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -24,6 +28,7 @@
 #include <QWindow>
 
 #include "common/messages.h"
+#include "common/hookcheck.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/units.h"
@@ -44,6 +49,47 @@ Hooks &hooks()
 {
     static Hooks h;
     return h;
+}
+
+QStringList entradesBuides(const Hooks &h)
+{
+    return common::entradesBuides({
+        TORVEL_HOOK_ENTRY(h, SeguentGimnasta),
+        TORVEL_HOOK_ENTRY(h, ComptarJutges),
+        TORVEL_HOOK_ENTRY(h, CalcularClassificacioIndividual),
+        TORVEL_HOOK_ENTRY(h, CalcularQualificats),
+        TORVEL_HOOK_ENTRY(h, GravarPenalEquip),
+        TORVEL_HOOK_ENTRY(h, SeleccionarCriteri),
+        TORVEL_HOOK_ENTRY(h, Renumerar),
+        TORVEL_HOOK_ENTRY(h, finestraProgres),
+        TORVEL_HOOK_ENTRY(h, setRefrescarLlistats),
+        TORVEL_HOOK_ENTRY(h, indexCategoriaPrincipal),
+        TORVEL_HOOK_ENTRY(h, captioFitxerPrincipal),
+        TORVEL_HOOK_ENTRY(h, captioImprimirPrincipal),
+        TORVEL_HOOK_ENTRY(h, panelEsLlistatConjunt),
+        TORVEL_HOOK_ENTRY(h, setPanelEsLlistatConjunt),
+        TORVEL_HOOK_ENTRY(h, tancarPanel),
+        TORVEL_HOOK_ENTRY(h, panelVincOpcions),
+        TORVEL_HOOK_ENTRY(h, VISUALITZARPANEL),
+        TORVEL_HOOK_ENTRY(h, BURCARRECURSPANEL),
+        TORVEL_HOOK_ENTRY(h, BuscarSubdivisions),
+        TORVEL_HOOK_ENTRY(h, omplirTasques),
+        TORVEL_HOOK_ENTRY(h, clickTasques),
+        TORVEL_HOOK_ENTRY(h, classificacionsActivades),
+        TORVEL_HOOK_ENTRY(h, editorActivat),
+        TORVEL_HOOK_ENTRY(h, tancarForm8),
+        TORVEL_HOOK_ENTRY(h, Timer3_Timer),
+        TORVEL_HOOK_ENTRY(h, TmMobil_Timer),
+        TORVEL_HOOK_ENTRY(h, TmFun_Timer),
+        TORVEL_HOOK_ENTRY(h, CREARMATRIUACTUALITZAR),
+        TORVEL_HOOK_ENTRY(h, OBRIRBBDDSERVIDORWEB),
+        TORVEL_HOOK_ENTRY(h, TbXarxa_ButtonClick),
+        TORVEL_HOOK_ENTRY(h, TbSWResult_ButtonClick),
+        TORVEL_HOOK_ENTRY(h, finestraExisteix),
+        TORVEL_HOOK_ENTRY(h, activarFinestra),
+        TORVEL_HOOK_ENTRY(h, activacioAcabada),
+        TORVEL_HOOK_ENTRY(h, ordre),
+    });
 }
 
 namespace {
@@ -167,15 +213,15 @@ Form2::Form2(QWidget *mainWindow) : QMainWindow(nullptr), m_mainWindow(mainWindo
     construir();
     Timer3.onTimer = [this] {
         if (hooks().Timer3_Timer)
-            hooks().Timer3_Timer(*this);
+            hooks().Timer3_Timer();
     };
     TmMobil.onTimer = [this] {
         if (hooks().TmMobil_Timer)
-            hooks().TmMobil_Timer(*this);
+            hooks().TmMobil_Timer();
     };
     TmFun.onTimer = [this] {
         if (hooks().TmFun_Timer)
-            hooks().TmFun_Timer(*this);
+            hooks().TmFun_Timer();
     };
 }
 
@@ -399,7 +445,7 @@ void Form2::construirBarres()
     m_swResult->setObjectName(QStringLiteral("TbSWResult1"));
     connect(m_swResult, &QAction::triggered, this, [this] {
         if (hooks().TbSWResult_ButtonClick)
-            hooks().TbSWResult_ButtonClick(*this);
+            hooks().TbSWResult_ButtonClick();
     });
     TbSWResult->hide();
 
@@ -458,7 +504,7 @@ void Form2::construirBarres()
         m_xarxaBotons.insert(k, tb);
         connect(a, &QAction::triggered, this, [this, k] {
             if (hooks().TbXarxa_ButtonClick)
-                hooks().TbXarxa_ButtonClick(*this, k);
+                hooks().TbXarxa_ButtonClick(k);
         });
     }
     grid->setRowStretch(6, 1);
@@ -552,7 +598,7 @@ void Form2::construirPanellLateral()
         m_clas.insert(i, a);
         connect(a, &QAction::triggered, this, [this, i] {
             if (hooks().ordre)
-                hooks().ordre(*this, QStringLiteral("TbClas%1").arg(i));
+                hooks().ordre(QStringLiteral("TbClas%1").arg(i));
         });
     }
     fila0->addWidget(TbClas);
@@ -591,7 +637,7 @@ void Form2::construirPanellLateral()
     lt->addWidget(SpTareas);
     connect(LsTareas, &QListWidget::itemClicked, this, [this] {
         if (hooks().clickTasques)
-            hooks().clickTasques(*this);
+            hooks().clickTasques();
     });
     PnClas->addTab(tasques, QStringLiteral("Tasques"));
 
@@ -618,7 +664,7 @@ void Form2::construirPanellLateral()
         m_panel.insert(i, a);
         connect(a, &QAction::triggered, this, [this, i] {
             if (hooks().ordre)
-                hooks().ordre(*this, QStringLiteral("TbPanelLlist%1").arg(i));
+                hooks().ordre(QStringLiteral("TbPanelLlist%1").arg(i));
         });
     }
     lp->addWidget(TbPanelLlist);
@@ -946,7 +992,7 @@ void Form2::executarOrdre(const QString &name)
                 TimerRefresh();
         }
         if (hooks().ordre)
-            hooks().ordre(*this, name);
+            hooks().ordre(name);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFrame>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>

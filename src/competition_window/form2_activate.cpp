@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "common/ui/current.h"
 #include "common/messages.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -234,7 +235,7 @@ void Form2::activacioPanellLateral()
             if (pnClasTab == QLatin1String("1")) {
                 PnClas->setCurrentIndex(1);
                 if (hooks().clickTasques)
-                    hooks().clickTasques(*this);
+                    hooks().clickTasques();
             }
             PnClas->show();
         } else if (drets) {
@@ -273,7 +274,7 @@ void Form2::activacioPanellLateral()
                 for (int b : {4, 5, 14})
                     botoPanel(b)->setEnabled(drets);
                 if (hooks().BURCARRECURSPANEL)
-                    hooks().BURCARRECURSPANEL(*this);
+                    hooks().BURCARRECURSPANEL();
                 PnClas->show();
                 if (Tag == PeticioTag::VincOpcions && hooks().panelVincOpcions)
                     hooks().panelVincOpcions();
@@ -286,7 +287,7 @@ void Form2::activacioPanellLateral()
             }
             NumEnviatPanel = 0;
             if (hooks().VISUALITZARPANEL)
-                hooks().VISUALITZARPANEL(*this);
+                hooks().VISUALITZARPANEL();
             LsRecursos->update();
         } else {
             setTabVisible(2, false);
@@ -346,7 +347,7 @@ void Form2::activacioLlista()
     pas([this] {
         if (st::CriteriAplicat == 1) {
             if (hooks().SeleccionarCriteri)
-                hooks().SeleccionarCriteri(*this);
+                hooks().SeleccionarCriteri();
             DtGim->Refresh();
             SgGim->viewport()->update();
             if (DtGim->rowCount() > 0)
@@ -473,7 +474,7 @@ void Form2::Form_Activate()
     });
     pas([this] {
         if (hooks().activacioAcabada)
-            hooks().activacioAcabada(*this);
+            hooks().activacioAcabada();
     });
 }
 
@@ -534,7 +535,7 @@ void Form2::partWeb(int interval)
 {
     if (!st::ClauWebCompeticio.isEmpty()) {
         if (hooks().OBRIRBBDDSERVIDORWEB)
-            hooks().OBRIRBBDDSERVIDORWEB(*this);
+            hooks().OBRIRBBDDSERVIDORWEB();
     } else {
         ServeiWebFallit = true;
     }
@@ -609,7 +610,7 @@ void Form2::ConfigurarXarxa()
             step([this] { TimerRefresh(); });
             step([this] {
                 if (hooks().CREARMATRIUACTUALITZAR)
-                    hooks().CREARMATRIUACTUALITZAR(*this);
+                    hooks().CREARMATRIUACTUALITZAR();
             });
             setBotoXarxa(QStringLiteral("PC"), true, 1, QStringLiteral(" : On"));
             nomesLocals(true);
@@ -618,7 +619,7 @@ void Form2::ConfigurarXarxa()
             step([this] { TimerRefresh(); });
             step([this] {
                 if (hooks().CREARMATRIUACTUALITZAR)
-                    hooks().CREARMATRIUACTUALITZAR(*this);
+                    hooks().CREARMATRIUACTUALITZAR();
             });
             step([&] { partWeb(interval); });
             setBotoXarxa(QStringLiteral("PC"), true, 1, QStringLiteral(" : On"));
@@ -636,7 +637,7 @@ void Form2::ConfigurarXarxa()
         step([this] { TimerRefresh(); });
         step([this] {
             if (hooks().CREARMATRIUACTUALITZAR)
-                hooks().CREARMATRIUACTUALITZAR(*this);
+                hooks().CREARMATRIUACTUALITZAR();
         });
         setBotoXarxa(QStringLiteral("PC"), true, 1, QStringLiteral(" : On"));
         nomesLocals(false);

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "common/ui/current.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
@@ -264,7 +265,7 @@ void Form2::MnuOpcionsClas_Click()
         if (CbCateg->count() > 0)
             CbCateg->setCurrentIndex(idx);
         if (hooks().classificacionsActivades)
-            hooks().classificacionsActivades(*this);
+            hooks().classificacionsActivades();
     }
     aplicarDisposicio();
     focusNumero();
@@ -278,7 +279,7 @@ void Form2::MnuOpcionsTasques_Click()
         b->setChecked(turningOn);
     aplicarDisposicio();
     if (hooks().clickTasques)
-        hooks().clickTasques(*this);
+        hooks().clickTasques();
     repaint();
     focusNumero();
 }
@@ -296,7 +297,7 @@ void Form2::MnuOpcionsEditor_Click()
             CbCatePanel->setCurrentIndex(idx < 0 ? 0 : idx);
         }
         if (hooks().editorActivat)
-            hooks().editorActivat(*this);
+            hooks().editorActivat();
     } else {
         for (int b : {16, 17})
             if (QAction *a = botoPanel(b))

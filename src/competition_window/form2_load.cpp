@@ -14,7 +14,8 @@
 #include <QToolBar>
 #include <QWidget>
 
-#include "common/dialogs.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
 #include "common/errorlog.h"
 #include "common/messages.h"
 #include "common/paths.h"
@@ -145,7 +146,7 @@ void Form2::llegirSeguentDorsal()
     if (last.isNull() || last.toString().trimmed().isEmpty()) {
         // The highest bib is empty: the list is renumbered (with its own question).
         if (hooks().Renumerar)
-            hooks().Renumerar(*this);
+            hooks().Renumerar();
         return;
     }
     st::SeguentDorsal = static_cast<int>(common::Settings::leadingNumber(last.toString())) + 1;
@@ -197,7 +198,7 @@ void Form2::AplicarOrdreLlistat()
     PnOrdre->setText(caption);
     DtGim->Refresh();
     if (hooks().SeleccionarCriteri)
-        hooks().SeleccionarCriteri(*this);
+        hooks().SeleccionarCriteri();
 }
 
 void Form2::RecalcularOrdredePas()
@@ -270,7 +271,7 @@ bool Form2::Form_Load()
         // 7. Tasks checklist.
         [this] {
             if (hooks().omplirTasques)
-                hooks().omplirTasques(*this);
+                hooks().omplirTasques();
             if (LsTareas->count() > 0)
                 LsTareas->setCurrentRow(0);
         },
@@ -279,7 +280,7 @@ bool Form2::Form_Load()
         // 9. Subdivisions of the display tab.
         [this] {
             if (hooks().BuscarSubdivisions)
-                hooks().BuscarSubdivisions(*this);
+                hooks().BuscarSubdivisions();
         },
         // 10. Geometry.
         [this] { aplicarGeometriaInicial(); },

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include "store/database.h"
 
@@ -16,19 +17,27 @@ const char *const Camps[GimModel::NumColumnes] = {
     "Masses",  "Cinta",  "Mans",      "Total",    "Licencia",   "Fed",    "NoEquip", "Institucio", "Conjunt",
 };
 
-QString llistaCamps()
+}  // namespace
+
+namespace {
+// The list: every participant with a name, in the list order, read by bib.
+store::PagedModel::Consulta consultaLlista(const QString &ordre)
 {
-    QStringList l;
-    for (const char *c : Camps)
-        l << QString::fromLatin1(c);
-    return l.join(QLatin1Char(','));
+    store::PagedModel::Consulta c;
+    for (const char *camp : Camps)
+        c.columnes << QString::fromLatin1(camp);
+    c.origen = QStringLiteral("gim");
+    c.condicio = QStringLiteral("Cognoms <> ''");
+    c.ordre = ordre;
+    c.columnaClau = QStringLiteral("Dorsal");
+    return c;
 }
 }  // namespace
 
-GimModel::GimModel(QObject *parent) : QAbstractTableModel(parent)
+GimModel::GimModel(QObject *parent) : store::PagedModel(parent)
 {
-    for (auto &a : m_alineacions)
-        a = Qt::AlignLeft | Qt::AlignVCenter;
+    setMidaPagina(MidaPagina);
+    setConsulta(consultaLlista(m_ordre));
 }
 
 GimModel::~GimModel() = default;
@@ -73,84 +82,25 @@ void GimModel::Refresh()
 {
     if (!m_db || !m_db->isOpen() || m_db->path() != DatabaseName)
         m_db = std::make_unique<store::Database>(store::Database::open(DatabaseName, Connect));
-    QVector<qint64> keys;
-    store::Query q = m_db->query(QStringLiteral("select Dorsal from gim where Cognoms <> '' order by ") + m_ordre);
-    while (q.next())
-        keys << q.value(0).toLongLong();
-    beginResetModel();
-    m_keys = keys;
-    m_pagines.clear();
-    m_paginesLlegides = 0;
-    endResetModel();
+    setDatabase(m_db.get());
+    setConsulta(consultaLlista(m_ordre));
+    refresh();
 }
 
 void GimModel::tancar()
 {
-    beginResetModel();
-    m_keys.clear();
-    m_pagines.clear();
-    endResetModel();
+    buidar();
     m_db.reset();
-}
-
-const QVector<QVariantList> *GimModel::pagina(int page) const
-{
-    auto it = m_pagines.constFind(page);
-    if (it != m_pagines.constEnd())
-        return &it.value();
-    if (!m_db)
-        return nullptr;
-    const int first = page * MidaPagina;
-    const int last = std::min<int>(first + MidaPagina, m_keys.size());
-    if (first >= last)
-        return nullptr;
-    QStringList marks;
-    QVariantList params;
-    for (int r = first; r < last; ++r) {
-        marks << QStringLiteral("?");
-        params << m_keys.at(r);
-    }
-    QVector<QVariantList> rows(last - first);
-    try {
-        store::Query q = m_db->query(QStringLiteral("select ") + llistaCamps() + QStringLiteral(" from gim where Dorsal in (") +
-                                     marks.join(QLatin1Char(',')) + QStringLiteral(")"),
-                                     params);
-        QHash<qint64, QVariantList> byKey;
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(NumColumnes);
-            for (int i = 0; i < NumColumnes; ++i)
-                row << q.value(i);
-            byKey.insert(row.at(1).toLongLong(), row);
-        }
-        for (int r = first; r < last; ++r)
-            rows[r - first] = byKey.value(m_keys.at(r));
-    } catch (const store::StoreError &) {
-        // A row that cannot be read shows empty; the next refresh reads it again.
-        return nullptr;
-    }
-    ++m_paginesLlegides;
-    return &m_pagines.insert(page, rows).value();
 }
 
 int GimModel::dorsal(int row) const
 {
-    return (row >= 0 && row < m_keys.size()) ? static_cast<int>(m_keys.at(row)) : 0;
+    return clau(row).toInt();
 }
 
 int GimModel::filaDorsal(qint64 dorsal) const
 {
-    return static_cast<int>(m_keys.indexOf(dorsal));
-}
-
-QVariant GimModel::valor(int row, int column) const
-{
-    if (row < 0 || row >= m_keys.size() || column < 0 || column >= NumColumnes)
-        return QVariant();
-    const QVector<QVariantList> *p = pagina(row / MidaPagina);
-    if (!p)
-        return QVariant();
-    return p->at(row % MidaPagina).value(column);
+    return filaClau(dorsal);
 }
 
 QString GimModel::text(int row, int column) const
@@ -170,40 +120,23 @@ QString GimModel::text(int row, int column) const
 
 void GimModel::setCaption(int column, const QString &caption)
 {
-    if (column < 0 || column >= NumColumnes)
-        return;
-    m_captions[column] = caption;
-    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (column >= 0 && column < NumColumnes)
+        setCapcalera(column, caption);
 }
 
 void GimModel::setAlineacio(int column, Qt::Alignment alignment)
 {
     if (column < 0 || column >= NumColumnes)
         return;
-    m_alineacions[column] = alignment;
-    if (!m_keys.isEmpty())
-        emit dataChanged(index(0, column), index(m_keys.size() - 1, column), {Qt::TextAlignmentRole});
-}
-
-Qt::Alignment GimModel::alineacio(int column) const
-{
-    return (column >= 0 && column < NumColumnes) ? m_alineacions[column] : Qt::Alignment();
+    store::PagedModel::setAlineacio(column, alignment);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
 }
 
 void GimModel::setColumnaCriteri(int column)
 {
     m_columnaCriteri = column;
     emit headerDataChanged(Qt::Horizontal, 0, NumColumnes - 1);
-}
-
-int GimModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_keys.size();
-}
-
-int GimModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : NumColumnes;
 }
 
 QVariant GimModel::data(const QModelIndex &index, int role) const
@@ -231,7 +164,7 @@ QVariant GimModel::headerData(int section, Qt::Orientation orientation, int role
     const bool seleccio = section != 0 && section == m_columnaCriteri;
     switch (role) {
     case Qt::DisplayRole:
-        return m_captions[section].isEmpty() ? campColumna(section) : m_captions[section];
+        return store::PagedModel::headerData(section, orientation, role);
     case Qt::ForegroundRole:
         return seleccio ? QBrush(Qt::blue) : QVariant();
     case Qt::FontRole:

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QFont>
-#include <QHash>
 #include <QString>
 #include <QVariant>
-#include <QVector>
 #include <memory>
+
+#include "store/pagedmodel.h"
 
 namespace store {
 class Database;
@@ -20,10 +19,10 @@ namespace competition_window {
 // with a name, in the list order.
 //
 // Refresh() reads only the ordered bibs; the cells are read a page of rows at a time when the
-// view first asks for them, so that a long list opens at once. The connection to the file stays
-// open while the model has a database (as the data control's did); no read transaction is kept
-// between reads.
-class GimModel : public QAbstractTableModel {
+// view first asks for them (the program's paged model), so that a long list opens at once. The
+// connection to the file stays open while the model has a database (as the data control's did); no
+// read transaction is kept between reads.
+class GimModel : public store::PagedModel {
     Q_OBJECT
 public:
     static constexpr int NumColumnes = 18;
@@ -54,32 +53,20 @@ public:
     int dorsal(int row) const;
     // The row holding a bib; -1 when none.
     int filaDorsal(qint64 dorsal) const;
-    QVariant valor(int row, int column) const;
+    using store::PagedModel::valor;
     QString text(int row, int column) const;
-    // Number of pages read from the file since the last Refresh (tests, benchmarks).
-    int paginesLlegides() const { return m_paginesLlegides; }
 
     void setCaption(int column, const QString &caption);
     void setAlineacio(int column, Qt::Alignment alignment);
-    Qt::Alignment alineacio(int column) const;
     // The column whose header is shown in the selection style (0 = none).
     void setColumnaCriteri(int column);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    const QVector<QVariantList> *pagina(int page) const;
-
     std::unique_ptr<store::Database> m_db;
     QString m_ordre = QStringLiteral("Cognoms asc");
-    QVector<qint64> m_keys;
-    mutable QHash<int, QVector<QVariantList>> m_pagines;
-    mutable int m_paginesLlegides = 0;
-    QString m_captions[NumColumnes];
-    Qt::Alignment m_alineacions[NumColumnes];
     int m_columnaCriteri = 0;
 };
 

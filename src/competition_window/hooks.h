@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace competition_window {
 
-class Form2;
-
 // Entry points through which the competition window reaches procedures that live in other parts
 // of the program (scoring desk, rankings, teams, order of passage, public display, network,
-// tasks checklist, main window). Each part fills its own entries when it is built into the
-// program; an entry left empty is skipped, as a command whose window is not there yet.
+// tasks checklist, main window). They take values, never the window itself: what another part
+// needs of the window it asks through the window's public procedures. The program fills every
+// entry at start-up (a debug build stops when one is left empty); an entry left empty in a test
+// is skipped.
 struct Hooks {
     // ---- Shared procedures -----------------------------------------------------------------
     // Finds the exercise in progress (sets NumActual, OrdrePasActual and SeguentTrobat).
@@ -24,9 +25,9 @@ struct Hooks {
     // The team penalty window's rewrite of gim.PenEquip, with its two change flags.
     std::function<void(int siHiHaCanviPen, int siSHaEsborrat)> GravarPenalEquip;
     // Rebuilds the selection by criterion in the list order (FilesSeleccio, PnNumSel).
-    std::function<void(Form2 &)> SeleccionarCriteri;
+    std::function<void()> SeleccionarCriteri;
     // The renumbering command of the participant list (with its own question).
-    std::function<void(Form2 &)> Renumerar;
+    std::function<void()> Renumerar;
     // The progress window shown while the order of passage is renumbered (text; "" closes it).
     std::function<void(const QString &text)> finestraProgres;
 
@@ -46,35 +47,35 @@ struct Hooks {
     std::function<void()> tancarPanel;
     // The display's Tag gets "VincOpcions" and the display takes the focus.
     std::function<void()> panelVincOpcions;
-    std::function<void(Form2 &)> VISUALITZARPANEL;
-    std::function<void(Form2 &)> BURCARRECURSPANEL;
-    std::function<void(Form2 &)> BuscarSubdivisions;
+    std::function<void()> VISUALITZARPANEL;
+    std::function<void()> BURCARRECURSPANEL;
+    std::function<void()> BuscarSubdivisions;
 
     // ---- Tasks checklist ----------------------------------------------------------------------
     // Fills the checklist (and selects its first item).
-    std::function<void(Form2 &)> omplirTasques;
+    std::function<void()> omplirTasques;
     // The checklist's click action.
-    std::function<void(Form2 &)> clickTasques;
+    std::function<void()> clickTasques;
 
     // ---- Side panel tabs: what the tab commands do besides showing their tab -----------------
     // Classifications turned on: press TbClas button 1 and run it, select the category.
-    std::function<void(Form2 &)> classificacionsActivades;
+    std::function<void()> classificacionsActivades;
     // Display editor turned on: choose the display category, show the monitors dialog.
-    std::function<void(Form2 &)> editorActivat;
+    std::function<void()> editorActivat;
     // List columns dialog Form8: closed with the window.
     std::function<void()> tancarForm8;
 
     // ---- Network (the timers' work) ------------------------------------------------------------
-    std::function<void(Form2 &)> Timer3_Timer;
-    std::function<void(Form2 &)> TmMobil_Timer;
-    std::function<void(Form2 &)> TmFun_Timer;
-    std::function<void(Form2 &)> CREARMATRIUACTUALITZAR;
+    std::function<void()> Timer3_Timer;
+    std::function<void()> TmMobil_Timer;
+    std::function<void()> TmFun_Timer;
+    std::function<void()> CREARMATRIUACTUALITZAR;
     // Registers the competition with the web service; sets ServeiWebFallit on failure.
-    std::function<void(Form2 &)> OBRIRBBDDSERVIDORWEB;
+    std::function<void()> OBRIRBBDDSERVIDORWEB;
     // Network toolbar buttons ("PC", "SW", "Op", "Us", "Key", "Exp", "Imp", "Des", "Kil").
-    std::function<void(Form2 &, const QString &key)> TbXarxa_ButtonClick;
+    std::function<void(const QString &key)> TbXarxa_ButtonClick;
     // Results upload toolbar button 1.
-    std::function<void(Form2 &)> TbSWResult_ButtonClick;
+    std::function<void()> TbSWResult_ButtonClick;
 
     // ---- Sibling programs of the same family -------------------------------------------------
     // Whether a top-level window with that exact title exists, and bringing it to the front.
@@ -84,14 +85,17 @@ struct Hooks {
     // ---- The scoring desk ------------------------------------------------------------------------
     // Called at the end of every activation, once the window state is rebuilt from the profile
     // (the desk takes the values it keeps in its own variables).
-    std::function<void(Form2 &)> activacioAcabada;
+    std::function<void()> activacioAcabada;
 
     // ---- Commands of the menus and toolbar whose windows live elsewhere ----------------------
     // Called with the command's name (the menu item's name, e.g. "MnuFitxerJutges").
-    std::function<void(Form2 &, const QString &ordre)> ordre;
+    std::function<void(const QString &ordre)> ordre;
 };
 
 Hooks &hooks();
+
+// The names of the entries left empty (none once the program has filled them).
+QStringList entradesBuides(const Hooks &h);
 
 // Fills the entries of the shared procedures that this build links (the exercise in progress and
 // the judges' count of the scoring desk, the ranking and the qualification), leaving entries

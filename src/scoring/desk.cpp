@@ -1,9 +1,10 @@
+#include "common/ui/current.h"
 #include "scoring/desk.h"
 
 #include <QVector>
 
 #include "common/apparatus.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/marks.h"
 #include "common/messages.h"
 #include "common/settings.h"

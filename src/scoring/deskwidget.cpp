@@ -1,3 +1,4 @@
+#include "common/ui/current.h"
 #include "scoring/deskwidget.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "scoring/guard.h"
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/errorlog.h"
 #include "store/storeerror.h"
 

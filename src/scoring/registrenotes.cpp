@@ -1,3 +1,4 @@
+#include "common/ui/current.h"
 #include "scoring/registrenotes.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/state.h"
 #include "shell/form23.h"
 #include "shell/openfile.h"

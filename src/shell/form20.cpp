@@ -1,4 +1,5 @@
 // The copy options dialog and the thinning of a copied competition.
+#include "common/ui/current.h"
 #include "shell/form20.h"
 
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"

@@ -1,3 +1,4 @@
+#include "common/ui/current.h"
 #include "shell/mdiform1.h"
 
 #include <QAction>
@@ -16,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/apparatus.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -294,6 +295,17 @@ void MDIForm1::crearBarra()
 QToolButton *MDIForm1::boto(int posicio) const
 {
     return (posicio >= 1 && posicio < m_botons.size()) ? m_botons.at(posicio) : nullptr;
+}
+
+QString MDIForm1::captioFitxer() const
+{
+    return m_mnuFitxer->title();
+}
+
+QString MDIForm1::captioImprimir() const
+{
+    const auto *a = findChild<QAction *>(QStringLiteral("MnuFitxerImprimir"));
+    return a ? a->text() : QString();
 }
 
 QAction *MDIForm1::accioRanquing(int finestra) const

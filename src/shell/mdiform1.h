@@ -131,6 +131,10 @@ public:
     QIcon ImMDI(int posicio) const;
     QIcon ImIcon(int aparell) const;
 
+    // The captions of the File menu and of its print item, as shown now.
+    QString captioFitxer() const;
+    QString captioImprimir() const;
+
     // Lays out the top bar for the current width (done at every resize).
     void distribuirBarra();
 

@@ -2,7 +2,7 @@
 // repair of a damaged file and the loading of the chosen file.
 #include <QFileInfo>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/state.h"
 #include "shell/hooks.h"
 #include "shell/mdiform1.h"

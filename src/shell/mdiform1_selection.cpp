@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "common/ui/current.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/units.h"

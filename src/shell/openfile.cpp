@@ -1,3 +1,4 @@
+#include "common/ui/current.h"
 #include "shell/openfile.h"
 
 #include <QFileInfo>

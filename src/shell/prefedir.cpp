@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QStorageInfo>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/units.h"
 #include "shell/openfile.h"

@@ -15,7 +15,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"

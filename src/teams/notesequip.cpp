@@ -1,3 +1,4 @@
+#include "common/ui/current.h"
 #include "teams/notesequip.h"
 
 #include <algorithm>

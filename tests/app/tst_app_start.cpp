@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "support/testmain.h"
+
 class TestAppStart : public QObject {
     Q_OBJECT
 
@@ -37,5 +39,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppStart)
+TORVEL_TEST_CLASS(TestAppStart)
 #include "tst_app_start.moc"

@@ -2,6 +2,8 @@
 // competition file stores them.
 #include <QtTest>
 
+#include "support/testmain.h"
+#include "common/ui/current.h"
 #include "common/groupapparatus.h"
 #include "common/state.h"
 #include "store/aparellsconjunts.h"
@@ -130,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstGroupApparatus)
+TORVEL_TEST_CLASS(TstGroupApparatus)
 #include "tst_groupapparatus.moc"

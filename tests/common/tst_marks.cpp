@@ -2,6 +2,8 @@
 // and penalties, and the apparatus vocabulary.
 #include <QtTest>
 
+#include "support/testmain.h"
+#include "common/ui/current.h"
 #include "common/apparatus.h"
 #include "common/marks.h"
 #include "common/messages.h"
@@ -283,5 +285,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMarks)
+TORVEL_TEST_CLASS(TstMarks)
 #include "tst_marks.moc"

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include "support/testmain.h"
+#include "common/ui/current.h"
 #include "common/messages.h"
 #include "common/state.h"
 
@@ -137,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMessages)
+TORVEL_TEST_CLASS(TstMessages)
 #include "tst_messages.moc"

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "support/testmain.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "support/testenv.h"
@@ -85,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPathsSettings)
+TORVEL_TEST_CLASS(TstPathsSettings)
 #include "tst_paths_settings.moc"

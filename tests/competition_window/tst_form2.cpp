@@ -14,7 +14,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "common/dialogs.h"
+#include "support/testmain.h"
+#include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -366,7 +367,7 @@ private slots:
         QVERIFY(f);
         int vincOpcions = 0, visualitzar = 0;
         hooks().panelVincOpcions = [&vincOpcions] { ++vincOpcions; };
-        hooks().VISUALITZARPANEL = [&visualitzar](Form2 &) { ++visualitzar; };
+        hooks().VISUALITZARPANEL = [&visualitzar]() { ++visualitzar; };
         f->setTag(QStringLiteral("VincOpcions"));
         f->Form_Activate();
         QCOMPARE(vincOpcions, 1);
@@ -498,8 +499,8 @@ private slots:
         st::OpcioXarxaMobil = mobile;
         st::ClauWebCompeticio = key;
         int registrations = 0, snapshots = 0;
-        hooks().OBRIRBBDDSERVIDORWEB = [&registrations](Form2 &) { ++registrations; };
-        hooks().CREARMATRIUACTUALITZAR = [&snapshots](Form2 &) { ++snapshots; };
+        hooks().OBRIRBBDDSERVIDORWEB = [&registrations]() { ++registrations; };
+        hooks().CREARMATRIUACTUALITZAR = [&snapshots]() { ++snapshots; };
         f->Form_Activate();
         QCOMPARE(f->TerminalXarxa, terminal);
         QCOMPARE(f->Timer3.Interval(), timer3);
@@ -972,5 +973,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstForm2)
+TORVEL_TEST_CLASS(TstForm2)
 #include "tst_form2.moc"

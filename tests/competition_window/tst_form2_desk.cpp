@@ -6,8 +6,9 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "support/testmain.h"
 #include "common/apparatus.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/state.h"
 #include "competition_window/deskadapter.h"
 #include "competition_window/form2.h"
@@ -206,5 +207,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstForm2Desk)
+TORVEL_TEST_CLASS(TstForm2Desk)
 #include "tst_form2_desk.moc"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "support/testmain.h"
 #include "common/state.h"
 #include "rankingfixture.h"
 #include "ranking/classificacio.h"
@@ -515,5 +516,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRankingEngine)
+TORVEL_TEST_CLASS(TstRankingEngine)
 #include "tst_ranking_engine.moc"

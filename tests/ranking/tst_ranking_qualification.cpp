@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "support/testmain.h"
 #include "common/state.h"
 #include "rankingfixture.h"
 #include "ranking/classificacio.h"
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRankingQualification)
+TORVEL_TEST_CLASS(TstRankingQualification)
 #include "tst_ranking_qualification.moc"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "support/testmain.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "rankingfixture.h"
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRankingSelection)
+TORVEL_TEST_CLASS(TstRankingSelection)
 #include "tst_ranking_selection.moc"

@@ -5,12 +5,13 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/marks.h"
 #include "common/state.h"
 #include "scoring/desk.h"
 #include "scoring/jutges.h"
 #include "store/database.h"
+#include "support/testmain.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 
@@ -118,14 +119,9 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    const QString path = qEnvironmentVariable("TST_SCORING_WORKER");
-    if (!path.isEmpty())
-        return worker(path, qEnvironmentVariableIntValue("TST_SCORING_APARELL"));
-    TstScoringConcurrency t;
-    return QTest::qExec(&t, argc, argv);
-}
+TORVEL_TEST_CLASS(TstScoringConcurrency)
+TORVEL_TEST_CHILD(scoringWorker, "TST_SCORING_WORKER", [] {
+    return worker(qEnvironmentVariable("TST_SCORING_WORKER"), qEnvironmentVariableIntValue("TST_SCORING_APARELL"));
+})
 
 #include "tst_scoring_concurrency.moc"

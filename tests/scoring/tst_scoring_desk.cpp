@@ -5,8 +5,9 @@
 #include <QDir>
 #include <QtTest>
 
+#include "support/testmain.h"
 #include "common/apparatus.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/marks.h"
 #include "common/messages.h"
 #include "common/paths.h"
@@ -912,5 +913,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstScoringDesk)
+TORVEL_TEST_CLASS(TstScoringDesk)
 #include "tst_scoring_desk.moc"

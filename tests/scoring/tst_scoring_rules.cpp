@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "support/testmain.h"
 #include "common/errorlog.h"
 #include "common/paths.h"
 #include "scoring/allaround.h"
@@ -435,5 +436,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstScoringRules)
+TORVEL_TEST_CLASS(TstScoringRules)
 #include "tst_scoring_rules.moc"

@@ -5,7 +5,8 @@
 #include <QApplication>
 #include <QtTest>
 
-#include "common/dialogs.h"
+#include "support/testmain.h"
+#include "common/ui/dialogs.h"
 #include "common/state.h"
 #include "scoring/deskwidget.h"
 #include "scoring/jutges.h"
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstScoringWidget)
+TORVEL_TEST_CLASS(TstScoringWidget)
 #include "tst_scoring_widget.moc"

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "support/testmain.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -294,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDesarCompeticio)
+TORVEL_TEST_CLASS(TstDesarCompeticio)
 #include "tst_desarcompeticio.moc"

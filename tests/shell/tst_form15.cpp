@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "common/dialogs.h"
+#include "support/testmain.h"
+#include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "shell/form15.h"
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstForm15)
+TORVEL_TEST_CLASS(TstForm15)
 #include "tst_form15.moc"

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "support/testmain.h"
 #include "common/state.h"
 #include "shell/desarcompeticio.h"
 #include "shell/form20.h"
@@ -413,5 +414,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstForm20)
+TORVEL_TEST_CLASS(TstForm20)
 #include "tst_form20.moc"

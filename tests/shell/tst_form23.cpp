@@ -1,10 +1,12 @@
 // The picture chooser and the folder chooser.
 #include <QtTest>
+#include <QtWidgets>
 
 #include <memory>
 #include <optional>
 
-#include "common/dialogs.h"
+#include "support/testmain.h"
+#include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -311,5 +313,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm23)
+TORVEL_TEST_CLASS(TestForm23)
 #include "tst_form23.moc"

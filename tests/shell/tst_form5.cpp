@@ -9,7 +9,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "common/dialogs.h"
+#include "support/testmain.h"
+#include "common/ui/dialogs.h"
 #include "common/settings.h"
 #include "common/state.h"
 #include "shell/form20.h"
@@ -433,5 +434,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstForm5)
+TORVEL_TEST_CLASS(TstForm5)
 #include "tst_form5.moc"

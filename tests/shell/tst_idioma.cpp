@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "support/testmain.h"
+#include "common/ui/current.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -276,5 +278,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIdioma)
+TORVEL_TEST_CLASS(TestIdioma)
 #include "tst_idioma.moc"

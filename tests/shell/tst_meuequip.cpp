@@ -1,9 +1,12 @@
 // The organisation profile.
 #include <QtTest>
+#include <QtWidgets>
 
 #include <memory>
 
-#include "common/dialogs.h"
+#include "support/testmain.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -272,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMeuEquip)
+TORVEL_TEST_CLASS(TestMeuEquip)
 #include "tst_meuequip.moc"

@@ -1,9 +1,11 @@
 // The options dialog: team defaults, Apply, the first-run form and its categories, the folders.
 #include <QtTest>
+#include <QtWidgets>
 
 #include <memory>
 
-#include "common/dialogs.h"
+#include "support/testmain.h"
+#include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -416,5 +418,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPreferencies)
+TORVEL_TEST_CLASS(TestPreferencies)
 #include "tst_preferencies.moc"

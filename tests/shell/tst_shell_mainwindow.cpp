@@ -9,7 +9,9 @@
 #include <QToolButton>
 #include <memory>
 
-#include "common/dialogs.h"
+#include "support/testmain.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -414,5 +416,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellMainWindow)
+TORVEL_TEST_CLASS(TestShellMainWindow)
 #include "tst_shell_mainwindow.moc"

@@ -1,10 +1,13 @@
 // Opening competition and query files from the main window: checks, refusals, options, repair and
 // the recent-files list.
 #include <QtTest>
+#include <QtWidgets>
 
 #include <memory>
 
-#include "common/dialogs.h"
+#include "support/testmain.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -589,5 +592,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellOpen)
+TORVEL_TEST_CLASS(TestShellOpen)
 #include "tst_shell_open.moc"

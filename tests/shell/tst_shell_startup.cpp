@@ -3,7 +3,9 @@
 
 #include <memory>
 
-#include "common/dialogs.h"
+#include "support/testmain.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -324,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellStartup)
+TORVEL_TEST_CLASS(TestShellStartup)
 #include "tst_shell_startup.moc"

@@ -1,6 +1,7 @@
 // The open competition's group apparatus descriptions read from AparellsConjunts.
 #include <QtTest>
 
+#include "support/testmain.h"
 #include "common/state.h"
 #include "store/aparellsconjunts.h"
 #include "store/database.h"
@@ -43,5 +44,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstAparellsConjunts)
+TORVEL_TEST_CLASS(TstAparellsConjunts)
 #include "tst_aparellsconjunts.moc"

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include "support/testmain.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -608,5 +609,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstShippedDatabases)
+TORVEL_TEST_CLASS(TstShippedDatabases)
 #include "tst_shipped_databases.moc"

@@ -11,6 +11,7 @@
 #include "store/jetfunctions.h"
 #include "store/recordset.h"
 #include "support/testenv.h"
+#include "support/testmain.h"
 
 using store::Database;
 using store::StoreError;
@@ -395,14 +396,7 @@ static int runWriter(const QString &path)
     return 0;
 }
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    const QString writer = qEnvironmentVariable("TST_STORE_WRITER");
-    if (!writer.isEmpty())
-        return runWriter(writer);
-    TstStore t;
-    return QTest::qExec(&t, argc, argv);
-}
+TORVEL_TEST_CLASS(TstStore)
+TORVEL_TEST_CHILD(storeWriter, "TST_STORE_WRITER", [] { return runWriter(qEnvironmentVariable("TST_STORE_WRITER")); })
 
 #include "tst_store.moc"

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QtTest>
 
+#include "support/testmain.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "store/database.h"
@@ -670,5 +671,5 @@ private:
     std::unique_ptr<testsupport::TestEnv> m_env;
 };
 
-QTEST_GUILESS_MAIN(TstUpgrade)
+TORVEL_TEST_CLASS(TstUpgrade)
 #include "tst_upgrade.moc"

@@ -4,6 +4,8 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include "support/testmain.h"
+#include "common/ui/current.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
@@ -773,5 +775,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTeams)
+TORVEL_TEST_CLASS(TstTeams)
 #include "tst_teams.moc"

@@ -1,4 +1,4 @@
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 
 #include <QFileDialog>
 

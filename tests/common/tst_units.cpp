@@ -1,6 +1,7 @@
 // Window measures in twips and stored colour values.
 #include <QtTest>
 
+#include "support/testmain.h"
 #include "common/units.h"
 
 using namespace common::units;
@@ -94,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstUnits)
+TORVEL_TEST_CLASS(TstUnits)
 #include "tst_units.moc"

@@ -1,0 +1,41 @@
+#include "common/ui/current.h"
+
+#include "common/apparatus.h"
+#include "common/groupapparatus.h"
+#include "common/marks.h"
+#include "common/messages.h"
+#include "common/state.h"
+
+namespace common {
+
+QString Missatge(int code)
+{
+    return Missatge(code, state::Idioma);
+}
+
+QString MissatgeOr(int code, const QString &fallback)
+{
+    return MissatgeOr(code, state::Idioma, fallback);
+}
+
+QString apparatusName(int n)
+{
+    return apparatusName(n, state::Idioma);
+}
+
+QString comprovarNotaTitle()
+{
+    return comprovarNotaTitle(state::Idioma);
+}
+
+QString comprovarNotaMessage()
+{
+    return comprovarNotaMessage(state::Idioma);
+}
+
+void RepartirObjectesConjunt()
+{
+    repartirObjectes(state::ObjectesConjunt, state::SegonAparellConjunt);
+}
+
+}  // namespace common

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Shortcuts of the window side that read the program-wide state: the texts and names in the language
+// the program is using, and the group object split of the exercise in progress. Engines take the
+// language as a value and call the functions of common/messages.h and friends instead.
+namespace common {
+
+// The text of a code in the current language (state Idioma). Throws MissingText.
+QString Missatge(int code);
+// The text in the current language, or fallback when the request fails.
+QString MissatgeOr(int code, const QString &fallback);
+// The apparatus name (1 rope ... 6 free hands) in the current language.
+QString apparatusName(int n);
+// The title and text of the message about a mark above 100, in the current language.
+QString comprovarNotaTitle();
+QString comprovarNotaMessage();
+// Splits the object count of the exercise in progress (state ObjectesConjunt and
+// SegonAparellConjunt) when the exercise combines two apparatus.
+void RepartirObjectesConjunt();
+
+}  // namespace common

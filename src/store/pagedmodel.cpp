@@ -1,0 +1,308 @@
+#include "store/pagedmodel.h"
+
+#include "store/database.h"
+
+namespace store {
+
+namespace {
+
+QString clauText(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+PagedModel::PagedModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+PagedModel::~PagedModel() = default;
+
+void PagedModel::setDatabase(Database *db)
+{
+    m_db = db;
+}
+
+void PagedModel::setConsulta(const Consulta &consulta)
+{
+    // The columns of a query given by its parts are known at once, so that a view can set up its
+    // columns before the first read.
+    const QStringList &noms = consulta.columnes;
+    const bool reset = consulta.text.isEmpty() && noms != m_noms;
+    if (reset)
+        beginResetModel();
+    m_consulta = consulta;
+    if (reset) {
+        m_noms = noms;
+        m_files = 0;
+        m_claus.clear();
+        m_filaDeClau.clear();
+        m_pagines.clear();
+        m_ordreLectura.clear();
+        endResetModel();
+    }
+}
+
+QString PagedModel::select() const
+{
+    if (!m_consulta.text.isEmpty()) {
+        QString t = m_consulta.text.trimmed();
+        while (t.endsWith(QLatin1Char(';')))
+            t.chop(1);
+        return t;
+    }
+    QString sql = QStringLiteral("select ") + m_consulta.columnes.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
+                  m_consulta.origen;
+    if (!m_consulta.condicio.isEmpty())
+        sql += QStringLiteral(" where ") + m_consulta.condicio;
+    return sql;
+}
+
+QStringList PagedModel::llegirNoms() const
+{
+    if (m_consulta.text.isEmpty())
+        return m_consulta.columnes;
+    QStringList noms;
+    Query q = m_db->query(QStringLiteral("select * from (") + select() + QStringLiteral(") limit 0"), m_consulta.valors);
+    for (int i = 0; i < q.columnCount(); ++i)
+        noms << q.columnName(i);
+    return noms;
+}
+
+int PagedModel::columnaDe(const QString &columna) const
+{
+    for (int i = 0; i < m_noms.size(); ++i)
+        if (m_noms.at(i).compare(columna, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void PagedModel::llegirInstantania()
+{
+    if (!m_db)
+        return;
+    const QStringList noms = llegirNoms();
+    QVector<QVariantList> rows;
+    Query q = m_db->query(select() + (m_consulta.text.isEmpty() && !m_consulta.ordre.isEmpty()
+                                          ? QStringLiteral(" order by ") + m_consulta.ordre
+                                          : QString()),
+                          m_consulta.valors);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(noms.size());
+        for (int c = 0; c < noms.size(); ++c)
+            row << q.value(c);
+        rows << row;
+    }
+    beginResetModel();
+    m_noms = noms;
+    m_claus.clear();
+    m_filaDeClau.clear();
+    m_files = int(rows.size());
+    m_pagines.clear();
+    m_ordreLectura.clear();
+    m_paginesLlegides = 0;
+    // The whole snapshot is one page that is never dropped.
+    m_midaPagina = qMax(1, m_files);
+    m_maxPagines = 1;
+    m_pagines.insert(0, rows);
+    m_ordreLectura.append(0);
+    endResetModel();
+}
+
+void PagedModel::refresh()
+{
+    beginResetModel();
+    m_pagines.clear();
+    m_ordreLectura.clear();
+    m_paginesLlegides = 0;
+    m_claus.clear();
+    m_filaDeClau.clear();
+    m_files = 0;
+    try {
+        if (m_db && (!m_consulta.columnes.isEmpty() || !m_consulta.text.isEmpty())) {
+            m_noms = llegirNoms();
+            if (!m_consulta.columnaClau.isEmpty() && m_consulta.text.isEmpty()) {
+                QString sql = QStringLiteral("select ") + m_consulta.columnaClau + QStringLiteral(" from ") +
+                              m_consulta.origen;
+                if (!m_consulta.condicio.isEmpty())
+                    sql += QStringLiteral(" where ") + m_consulta.condicio;
+                if (!m_consulta.ordre.isEmpty())
+                    sql += QStringLiteral(" order by ") + m_consulta.ordre;
+                Query q = m_db->query(sql, m_consulta.valors);
+                while (q.next()) {
+                    const QVariant k = q.value(0);
+                    m_filaDeClau.insert(clauText(k), int(m_claus.size()));
+                    m_claus.append(k);
+                }
+                m_files = int(m_claus.size());
+            } else {
+                m_files = m_db->scalar(QStringLiteral("select count(*) from (") + select() + QLatin1Char(')'),
+                                       m_consulta.valors)
+                              .toInt();
+            }
+        }
+    } catch (...) {
+        m_claus.clear();
+        m_filaDeClau.clear();
+        if (!m_consulta.text.isEmpty())
+            m_noms.clear();
+        m_files = 0;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void PagedModel::buidar()
+{
+    beginResetModel();
+    m_db = nullptr;
+    m_pagines.clear();
+    m_ordreLectura.clear();
+    m_claus.clear();
+    m_filaDeClau.clear();
+    m_files = 0;
+    endResetModel();
+}
+
+QVector<QVariantList> PagedModel::llegirPagina(int page) const
+{
+    QVector<QVariantList> rows;
+    const int first = page * m_midaPagina;
+    const int last = qMin(m_files, first + m_midaPagina);
+    if (!m_db || first >= last)
+        return rows;
+    if (!m_consulta.columnaClau.isEmpty() && m_consulta.text.isEmpty()) {
+        // The page's keys, read in one statement and put back in list order.
+        QString in;
+        QVariantList values = m_consulta.valors;
+        for (int r = first; r < last; ++r) {
+            in += in.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+            values << m_claus.at(r);
+        }
+        QString sql = select();
+        sql += (m_consulta.condicio.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
+               m_consulta.columnaClau + QStringLiteral(" in (") + in + QLatin1Char(')');
+        const int keyColumn = columnaDe(m_consulta.columnaClau);
+        QHash<QString, QVariantList> byKey;
+        Query q = m_db->query(sql, values);
+        const int n = q.columnCount();
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(n);
+            for (int c = 0; c < n; ++c)
+                row << q.value(c);
+            byKey.insert(clauText(row.value(keyColumn)), row);
+        }
+        rows.reserve(last - first);
+        for (int r = first; r < last; ++r)
+            rows << byKey.value(clauText(m_claus.at(r)));
+        return rows;
+    }
+    QString sql = select();
+    if (!m_consulta.ordre.isEmpty() && m_consulta.text.isEmpty())
+        sql += QStringLiteral(" order by ") + m_consulta.ordre;
+    sql += QStringLiteral(" limit ? offset ?");
+    QVariantList values = m_consulta.valors;
+    values << (last - first) << first;
+    Query q = m_db->query(sql, values);
+    const int n = q.columnCount();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row << q.value(c);
+        rows << row;
+    }
+    return rows;
+}
+
+const QVector<QVariantList> *PagedModel::pagina(int page) const
+{
+    auto it = m_pagines.constFind(page);
+    if (it != m_pagines.constEnd())
+        return &it.value();
+    QVector<QVariantList> rows;
+    try {
+        rows = llegirPagina(page);
+    } catch (...) {
+        // A page that cannot be read shows empty cells; the next refresh tries again.
+        return nullptr;
+    }
+    ++m_paginesLlegides;
+    if (m_ordreLectura.size() >= m_maxPagines)
+        m_pagines.remove(m_ordreLectura.takeFirst());
+    m_ordreLectura.append(page);
+    return &m_pagines.insert(page, rows).value();
+}
+
+QVariant PagedModel::valor(int row, int column) const
+{
+    if (row < 0 || row >= m_files || column < 0 || column >= m_noms.size())
+        return {};
+    const QVector<QVariantList> *p = pagina(row / m_midaPagina);
+    if (!p)
+        return {};
+    const int i = row % m_midaPagina;
+    return i < p->size() ? p->at(i).value(column) : QVariant();
+}
+
+QVariant PagedModel::valor(int row, const QString &columna) const
+{
+    return valor(row, columnaDe(columna));
+}
+
+QVariant PagedModel::clau(int row) const
+{
+    return row >= 0 && row < m_claus.size() ? m_claus.at(row) : QVariant();
+}
+
+int PagedModel::filaClau(const QVariant &key) const
+{
+    return m_filaDeClau.value(clauText(key), -1);
+}
+
+void PagedModel::setCapcalera(int column, const QString &text)
+{
+    m_capcaleres.insert(column, text);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void PagedModel::setAlineacio(int column, Qt::Alignment alignment)
+{
+    m_alineacions.insert(column, alignment);
+}
+
+int PagedModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_files;
+}
+
+int PagedModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_noms.size());
+}
+
+QVariant PagedModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        const QVariant v = valor(index.row(), index.column());
+        if (m_format)
+            return m_format(index.column(), v);
+        return v.isNull() ? QString() : v.toString();
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(alineacio(index.column()));
+    return m_rols ? m_rols(index.row(), index.column(), role) : QVariant();
+}
+
+QVariant PagedModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return m_capcaleres.value(section, m_noms.value(section));
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+}  // namespace store
