@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "competition_window/form2.h"
+#include "competition_window/ui/form2.h"
 #include "competition_window/hooks.h"
 #include "common/hookcheck.h"
 #include "scoring/jutges.h"

@@ -1,4 +1,3 @@
-#include "common/ui/current.h"
 #include "competition_window/captions.h"
 
 #include "common/messages.h"

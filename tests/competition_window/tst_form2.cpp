@@ -21,10 +21,10 @@
 #include "common/state.h"
 #include "competition_window/captions.h"
 #include "competition_window/datacontrol.h"
-#include "competition_window/form2.h"
+#include "competition_window/ui/form2.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
-#include "competition_window/panels.h"
+#include "competition_window/ui/panels.h"
 #include "competition_window/profile.h"
 #include "store/database.h"
 #include "support/fixture.h"
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(!Form2::fitxerClonExistent(path).isEmpty(), exists);
         auto f = obrir(path);
         QVERIFY(f);
-        QCOMPARE(f->ExisteixClon, exists);
+        QCOMPARE(f->Variables.ExisteixClon, exists);
         // The loading never creates the mirror file.
         QCOMPARE(QDir(dir).entryList(QDir::Files).size(), mirrorName.isEmpty() ? 1 : 2);
     }
@@ -338,7 +338,7 @@ private slots:
         auto f = obrir(fixture60);
         QVERIFY(f);
         f->Form_Activate();
-        QCOMPARE(f->ModeJurat, 0);
+        QCOMPARE(f->Variables.ModeJurat, 0);
         f->Form_Deactivate();
         QVERIFY(!f->Timer3.Enabled());
         f->SgGim->setCurrentIndex(f->DtGim->index(4, 0));
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(f->Tag, PeticioTag::Cap);
         // The timers are enabled again in every case.
         QVERIFY(f->Timer3.Enabled() && f->TmMobil.Enabled());
-        QCOMPARE(f->ModeJurat, wholeActivation ? 1 : 0);
+        QCOMPARE(f->Variables.ModeJurat, wholeActivation ? 1 : 0);
         QCOMPARE(f->desk().btNumCount - before, lookups);
         if (tag == QLatin1String("BTNUM")) {
             QCOMPARE(st::SeguentTrobat, 1);
@@ -409,9 +409,9 @@ private slots:
         auto f = obrir(fixture60);
         QVERIFY(f);
         f->Form_Activate();
-        QCOMPARE(f->ModeJurat, mode);
-        const bool got[10] = {f->CaixaD1, f->CaixaD2, f->CaixaD3, f->CaixaD4, f->CaixaE1,
-                              f->CaixaE2, f->CaixaE3, f->CaixaE4, f->CaixaE5, f->CaixaE6};
+        QCOMPARE(f->Variables.ModeJurat, mode);
+        const bool got[10] = {f->Variables.Caixa[0], f->Variables.Caixa[1], f->Variables.Caixa[2], f->Variables.Caixa[3], f->Variables.Caixa[4],
+                              f->Variables.Caixa[5], f->Variables.Caixa[6], f->Variables.Caixa[7], f->Variables.Caixa[8], f->Variables.Caixa[9]};
         QString s;
         for (bool b : got)
             s += b ? QLatin1Char('1') : QLatin1Char('0');
@@ -502,7 +502,7 @@ private slots:
         hooks().OBRIRBBDDSERVIDORWEB = [&registrations]() { ++registrations; };
         hooks().CREARMATRIUACTUALITZAR = [&snapshots]() { ++snapshots; };
         f->Form_Activate();
-        QCOMPARE(f->TerminalXarxa, terminal);
+        QCOMPARE(f->Variables.TipusTerminal, terminal);
         QCOMPARE(f->Timer3.Interval(), timer3);
         QCOMPARE(f->TmMobil.Interval(), tmMobil);
         QCOMPARE(f->TmFun.Interval(), tmFun);

@@ -10,8 +10,8 @@
 #include "common/apparatus.h"
 #include "common/ui/dialogs.h"
 #include "common/state.h"
-#include "competition_window/deskadapter.h"
-#include "competition_window/form2.h"
+#include "competition_window/ui/deskadapter.h"
+#include "competition_window/ui/form2.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
 #include "competition_window/profile.h"
@@ -87,7 +87,7 @@ private slots:
 
         QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
         QTest::keyClicks(focus(), QStringLiteral("5,5"));
-        QCOMPARE(f->NotesModificades, 1);
+        QCOMPARE(f->Variables.ExerciciModificat, 1);
         for (int step = 0; step < 12 && focus() != w->caixa({Caixa::Nota, 0}); ++step) {
             if (focus() == w->caixa({Caixa::E, 2}))
                 QTest::keyClicks(focus(), QStringLiteral("8"));
@@ -104,7 +104,7 @@ private slots:
         const QString columna = common::apparatusColumn(2);
         QCOMPARE(db.scalar(QStringLiteral("select %1 from gim where Dorsal = 11").arg(columna)).toDouble(), 13.5);
         QCOMPARE(db.scalar(QStringLiteral("select Total from gim where Dorsal = 11")).toDouble(), 13.5);
-        QCOMPARE(f->NotesModificades, 0);
+        QCOMPARE(f->Variables.ExerciciModificat, 0);
         // The list shows the new mark on the participant's row (column 7 = the second apparatus).
         const int row = f->DtGim->filaDorsal(11);
         QVERIFY(row >= 0);

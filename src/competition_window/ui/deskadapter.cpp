@@ -1,6 +1,6 @@
-#include "competition_window/deskadapter.h"
+#include "competition_window/ui/deskadapter.h"
 
-#include "competition_window/form2.h"
+#include "competition_window/ui/form2.h"
 
 #ifdef TORVEL_HAVE_SCORING
 

@@ -23,10 +23,10 @@
 #include "common/state.h"
 #include "common/units.h"
 #include "competition_window/datacontrol.h"
-#include "competition_window/form2.h"
+#include "competition_window/ui/form2.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
-#include "competition_window/panels.h"
+#include "competition_window/ui/panels.h"
 #include "competition_window/profile.h"
 #include "store/database.h"
 
@@ -245,8 +245,8 @@ bool Form2::Form_Load()
         },
         // 2. Mirror file.
         [this] {
-            ExisteixClon = false;
-            ExisteixClon = !fitxerClonExistent(st::NomBaseDades).isEmpty();
+            Variables.ExisteixClon = false;
+            Variables.ExisteixClon = !fitxerClonExistent(st::NomBaseDades).isEmpty();
         },
         // 3. Sibling programs.
         [this] { buscarGermans(); },
@@ -303,9 +303,9 @@ bool Form2::Form_Load()
         [this] { Strings(); },
         // 13. Desk state.
         [this] {
-            NotesModificades = 0;
+            Variables.ExerciciModificat = 0;
             DescartarValidacio = 0;
-            NavegacioEscriptori = 1;
+            Variables.PassadaAutomatica = 1;
             PrimeraPosicio = 1;
             Variables.PrimeraVegada = 1;
             Variables.DescartarEdicioNum = 0;

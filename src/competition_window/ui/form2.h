@@ -142,45 +142,26 @@ public:
     static QString fitxerClonExistent(const QString &competitionPath);
 
     // ---- Window state ------------------------------------------------------------------------
-    // The variables the window shares with the scoring desk. The window's own names below for the
-    // same variables are references into it, so both sides always read one value.
+    // The variables the window shares with the scoring desk (one value for both sides).
     scoring::VariablesForm2 Variables;
     // Loading.
     int SequenciaNum = 0;
     bool ClasConjunts = false;
-    bool &ExisteixClon = Variables.ExisteixClon;
     QString IdCompeticio;
     store::Database BaseDadesCompeticio;
-    int &NotesModificades = Variables.ExerciciModificat;
     int DescartarValidacio = 0;
-    int &NavegacioEscriptori = Variables.PassadaAutomatica;  // 1 from the constructor
     int PrimeraPosicio = 1;
     // Activation.
     int IntervalTimeGo = 30;
     int TempsCrono = 30;
-    int &ModeJurat = Variables.ModeJurat;
-    bool &CaixaD1 = Variables.Caixa[0], &CaixaD2 = Variables.Caixa[1], &CaixaD3 = Variables.Caixa[2],
-         &CaixaD4 = Variables.Caixa[3];
-    bool &CaixaE1 = Variables.Caixa[4], &CaixaE2 = Variables.Caixa[5], &CaixaE3 = Variables.Caixa[6],
-         &CaixaE4 = Variables.Caixa[7], &CaixaE5 = Variables.Caixa[8], &CaixaE6 = Variables.Caixa[9];
     bool TmFunActiu = false;
-    bool &NoModificarNotes = Variables.NoModificarNotes;
-    bool &ConvertDeduccio = Variables.ConvertDeduccio;
-    bool &MostrarPanel = Variables.PublicarPanel;
-    bool &Solicitar = Variables.SolicitarConfirmacio;
-    bool &Monitor = Variables.PanelMonitor;
     bool NotaEModificada = false;
     bool AcceptacioDirecta = false;
-    bool &OcultCorda = Variables.OcultCorda, &OcultAro = Variables.OcultAro, &OcultPilota = Variables.OcultPilota,
-         &OcultMasses = Variables.OcultMasses, &OcultCinta = Variables.OcultCinta, &OcultMans = Variables.OcultMans;
-    int &ModeMoviment = Variables.EstatPas;
     store::Recordset RsAparellsConjunts;
     bool RsAparellsConjuntsObert = false;
     int NumEnviatPanel = 0;
     int EstatPosicioLlista = 0;
-    int &ColumnaDemanada = Variables.ColumnaAparellDemanada;
     // Network.
-    int &TerminalXarxa = Variables.TipusTerminal;
     bool ServeiWebFallit = false;
     int ComptadorMatriu = 0;
     int AmpladaXarxa = 0;

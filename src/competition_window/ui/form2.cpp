@@ -1,6 +1,6 @@
 #include "common/ui/current.h"
-#include "competition_window/form2.h"
-#include "competition_window/deskadapter.h"
+#include "competition_window/ui/form2.h"
+#include "competition_window/ui/deskadapter.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -36,7 +36,7 @@
 #include "competition_window/datacontrol.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
-#include "competition_window/panels.h"
+#include "competition_window/ui/panels.h"
 #include "competition_window/profile.h"
 
 namespace competition_window {
@@ -45,52 +45,6 @@ namespace st = common::state;
 using common::units::pixelsToTwips;
 using common::units::twipsToPixels;
 
-Hooks &hooks()
-{
-    static Hooks h;
-    return h;
-}
-
-QStringList entradesBuides(const Hooks &h)
-{
-    return common::entradesBuides({
-        TORVEL_HOOK_ENTRY(h, SeguentGimnasta),
-        TORVEL_HOOK_ENTRY(h, ComptarJutges),
-        TORVEL_HOOK_ENTRY(h, CalcularClassificacioIndividual),
-        TORVEL_HOOK_ENTRY(h, CalcularQualificats),
-        TORVEL_HOOK_ENTRY(h, GravarPenalEquip),
-        TORVEL_HOOK_ENTRY(h, SeleccionarCriteri),
-        TORVEL_HOOK_ENTRY(h, Renumerar),
-        TORVEL_HOOK_ENTRY(h, finestraProgres),
-        TORVEL_HOOK_ENTRY(h, setRefrescarLlistats),
-        TORVEL_HOOK_ENTRY(h, indexCategoriaPrincipal),
-        TORVEL_HOOK_ENTRY(h, captioFitxerPrincipal),
-        TORVEL_HOOK_ENTRY(h, captioImprimirPrincipal),
-        TORVEL_HOOK_ENTRY(h, panelEsLlistatConjunt),
-        TORVEL_HOOK_ENTRY(h, setPanelEsLlistatConjunt),
-        TORVEL_HOOK_ENTRY(h, tancarPanel),
-        TORVEL_HOOK_ENTRY(h, panelVincOpcions),
-        TORVEL_HOOK_ENTRY(h, VISUALITZARPANEL),
-        TORVEL_HOOK_ENTRY(h, BURCARRECURSPANEL),
-        TORVEL_HOOK_ENTRY(h, BuscarSubdivisions),
-        TORVEL_HOOK_ENTRY(h, omplirTasques),
-        TORVEL_HOOK_ENTRY(h, clickTasques),
-        TORVEL_HOOK_ENTRY(h, classificacionsActivades),
-        TORVEL_HOOK_ENTRY(h, editorActivat),
-        TORVEL_HOOK_ENTRY(h, tancarForm8),
-        TORVEL_HOOK_ENTRY(h, Timer3_Timer),
-        TORVEL_HOOK_ENTRY(h, TmMobil_Timer),
-        TORVEL_HOOK_ENTRY(h, TmFun_Timer),
-        TORVEL_HOOK_ENTRY(h, CREARMATRIUACTUALITZAR),
-        TORVEL_HOOK_ENTRY(h, OBRIRBBDDSERVIDORWEB),
-        TORVEL_HOOK_ENTRY(h, TbXarxa_ButtonClick),
-        TORVEL_HOOK_ENTRY(h, TbSWResult_ButtonClick),
-        TORVEL_HOOK_ENTRY(h, finestraExisteix),
-        TORVEL_HOOK_ENTRY(h, activarFinestra),
-        TORVEL_HOOK_ENTRY(h, activacioAcabada),
-        TORVEL_HOOK_ENTRY(h, ordre),
-    });
-}
 
 namespace {
 Form2 *s_instance = nullptr;
@@ -254,12 +208,12 @@ bool Form2::escriptoriPreparat()
 bool Form2::aparellOcult(int n) const
 {
     switch (n) {
-    case 1: return OcultCorda;
-    case 2: return OcultAro;
-    case 3: return OcultPilota;
-    case 4: return OcultMasses;
-    case 5: return OcultCinta;
-    case 6: return OcultMans;
+    case 1: return Variables.OcultCorda;
+    case 2: return Variables.OcultAro;
+    case 3: return Variables.OcultPilota;
+    case 4: return Variables.OcultMasses;
+    case 5: return Variables.OcultCinta;
+    case 6: return Variables.OcultMans;
     default: return false;
     }
 }
@@ -942,9 +896,9 @@ void Form2::Strings()
 
 bool Form2::acceptacioPendent()
 {
-    if (NotesModificades == 1 && m_desk->acceptButtonEnabled(7)) {
-        if (ModeMoviment == 1)
-            ModeMoviment = 25;
+    if (Variables.ExerciciModificat == 1 && m_desk->acceptButtonEnabled(7)) {
+        if (Variables.EstatPas == 1)
+            Variables.EstatPas = 25;
         m_desk->AcceptarExercici();
         return true;
     }
@@ -988,7 +942,7 @@ void Form2::executarOrdre(const QString &name)
                 MnuOpcionsRot_Click();
             if (MnuOpcionsClas->isChecked())
                 MnuOpcionsClas_Click();
-            if (TerminalXarxa == 3)
+            if (Variables.TipusTerminal == 3)
                 TimerRefresh();
         }
         if (hooks().ordre)
@@ -1076,7 +1030,7 @@ void Form2::accioBoto11()
         const QString num = m_desk->numberText();
         if (!num.isEmpty() && SgGim->currentIndex().isValid() && num != bib) {
             m_desk->setNumberText(bib);
-            ColumnaDemanada = SgGim->currentIndex().column();
+            Variables.ColumnaAparellDemanada = SgGim->currentIndex().column();
             m_desk->BtNum_Click();
         }
     } else {

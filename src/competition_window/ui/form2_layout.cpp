@@ -18,10 +18,10 @@
 #include "common/paths.h"
 #include "common/state.h"
 #include "competition_window/datacontrol.h"
-#include "competition_window/form2.h"
+#include "competition_window/ui/form2.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
-#include "competition_window/panels.h"
+#include "competition_window/ui/panels.h"
 #include "competition_window/profile.h"
 #include "store/database.h"
 
@@ -419,9 +419,9 @@ void Form2::OCULTARLLISTAT()
         });
         // c
         pas([this] {
-            if (TerminalXarxa == 2) {
+            if (Variables.TipusTerminal == 2) {
                 MnuFitxerVeri->setEnabled(false);
-            } else if (TerminalXarxa == 1 || TerminalXarxa == 3) {
+            } else if (Variables.TipusTerminal == 1 || Variables.TipusTerminal == 3) {
                 MnuFitxerVeri->setEnabled(true);
                 if (!MnuOpcionsClas->isChecked())
                     MnuOpcionsClas_Click();
@@ -451,13 +451,13 @@ void Form2::OCULTARLLISTAT()
         focusNumero();
     } else {
         // a
-        MnuEditarNoEquip->setEnabled(TerminalXarxa <= 1);
-        MnuFitxerVeri->setEnabled(TerminalXarxa != 2);
+        MnuEditarNoEquip->setEnabled(Variables.TipusTerminal <= 1);
+        MnuFitxerVeri->setEnabled(Variables.TipusTerminal != 2);
         // b
         habilitar({MnuEditarAfegir, botoManten(1), MnuEditarEditar, botoManten(2), MnuEditarEsborrar, botoManten(3),
                    MnuFitxerImprimir, botoManten(26)},
                   true);
-        MnuFitxerImportar->setEnabled(TerminalXarxa <= 1);
+        MnuFitxerImportar->setEnabled(Variables.TipusTerminal <= 1);
         habilitar({MnuEditarRenumerar, MnuBlocAfegir, botoManten(23), MnuBlocVisual, botoManten(24), MnuOpcionsCol,
                    botoManten(14), MnuOpcionsSeleccio, botoManten(13), MnuOpcionsTasques, botoManten(27)},
                   true);

@@ -20,10 +20,10 @@
 #include "common/state.h"
 #include "common/units.h"
 #include "competition_window/datacontrol.h"
-#include "competition_window/form2.h"
+#include "competition_window/ui/form2.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
-#include "competition_window/panels.h"
+#include "competition_window/ui/panels.h"
 #include "competition_window/profile.h"
 
 namespace competition_window {
@@ -114,14 +114,14 @@ void Form2::activacioJurat()
     });
     // 12
     pas([this] {
-        ModeJurat = profile::modeJurat();
+        Variables.ModeJurat = profile::modeJurat();
         TmFun.setEnabled(false);
         TmFun.setInterval(0);
         TmFunActiu = false;
-        bool *caixes[10] = {&CaixaD1, &CaixaD2, &CaixaD3, &CaixaD4, &CaixaE1, &CaixaE2, &CaixaE3, &CaixaE4, &CaixaE5, &CaixaE6};
+        bool *caixes[10] = {&Variables.Caixa[0], &Variables.Caixa[1], &Variables.Caixa[2], &Variables.Caixa[3], &Variables.Caixa[4], &Variables.Caixa[5], &Variables.Caixa[6], &Variables.Caixa[7], &Variables.Caixa[8], &Variables.Caixa[9]};
         static const char *const claus[10] = {"D1", "D2", "D3", "D4", "E1", "E2", "E3", "E4", "E5", "E6"};
         for (int i = 0; i < 10; ++i)
-            *caixes[i] = ModeJurat == 2 ? profile::boolea(QString::fromLatin1(claus[i]), false) : true;
+            *caixes[i] = Variables.ModeJurat == 2 ? profile::boolea(QString::fromLatin1(claus[i]), false) : true;
     });
     // 13
     pas([this] { ConfigurarXarxa(); });
@@ -131,11 +131,11 @@ void Form2::activacioIndicadors()
 {
     // 14
     pas([this] {
-        NoModificarNotes = profile::boolea(QStringLiteral("NoModificarNotes"), false);
-        ConvertDeduccio = profile::boolea(QStringLiteral("ConvertDeduccio"), true);
-        MostrarPanel = profile::boolea(QStringLiteral("Panel"), false);
-        Solicitar = st::OpcioXarxaMobil >= 2 ? false : profile::boolea(QStringLiteral("Solicitar"), false);
-        Monitor = profile::boolea(QStringLiteral("Monitor"), false);
+        Variables.NoModificarNotes = profile::boolea(QStringLiteral("NoModificarNotes"), false);
+        Variables.ConvertDeduccio = profile::boolea(QStringLiteral("ConvertDeduccio"), true);
+        Variables.PublicarPanel = profile::boolea(QStringLiteral("Panel"), false);
+        Variables.SolicitarConfirmacio = st::OpcioXarxaMobil >= 2 ? false : profile::boolea(QStringLiteral("Solicitar"), false);
+        Variables.PanelMonitor = profile::boolea(QStringLiteral("Monitor"), false);
         NotaEModificada = false;
         AcceptacioDirecta = false;
     });
@@ -144,12 +144,12 @@ void Form2::activacioIndicadors()
         for (int n : {4, 5, 6, 1, 2, 3}) {
             const bool hidden = profile::aparellOcult(n);
             switch (n) {
-            case 1: OcultCorda = hidden; break;
-            case 2: OcultAro = hidden; break;
-            case 3: OcultPilota = hidden; break;
-            case 4: OcultMasses = hidden; break;
-            case 5: OcultCinta = hidden; break;
-            case 6: OcultMans = hidden; break;
+            case 1: Variables.OcultCorda = hidden; break;
+            case 2: Variables.OcultAro = hidden; break;
+            case 3: Variables.OcultPilota = hidden; break;
+            case 4: Variables.OcultMasses = hidden; break;
+            case 5: Variables.OcultCinta = hidden; break;
+            case 6: Variables.OcultMans = hidden; break;
             }
             m_desk->setApparatusButtonEnabled(n + 1, !hidden);
         }
@@ -158,13 +158,13 @@ void Form2::activacioIndicadors()
     pas([this] { m_desk->setApparatusToolbarVisible(escriptoriPreparat()); });
     // 17
     pas([this] {
-        const bool off = ModeJurat == 2 || TerminalXarxa == 2 || (TerminalXarxa == 3 && st::OpcioXarxaMobil >= 2);
+        const bool off = Variables.ModeJurat == 2 || Variables.TipusTerminal == 2 || (Variables.TipusTerminal == 3 && st::OpcioXarxaMobil >= 2);
         m_desk->setAcceptButtonEnabled(17, !off);
     });
     // 18
     pas([this] {
         const bool auto_ = profile::present(QStringLiteral("PasarOrdrePas")) && profile::valor(QStringLiteral("PasarOrdrePas")) != 0;
-        ModeMoviment = auto_ ? 1 : 0;
+        Variables.EstatPas = auto_ ? 1 : 0;
         Variables.ForcarAcceptacio = false;
         for (int b : {1, 3, 5, 9, 11, 13})
             m_desk->setAcceptButtonEnabled(b, !auto_);
@@ -255,7 +255,7 @@ void Form2::activacioPanellLateral()
     // 24
     pas([&] {
         const int L = left(SgGim);
-        if (Monitor && DtGim->rowCount() > 0) {
+        if (Variables.PanelMonitor && DtGim->rowCount() > 0) {
             if (profile::boolea(QStringLiteral("Editor"), true)) {
                 setTabVisible(2, true);
                 if (pnClasTab == QLatin1String("2"))
@@ -320,7 +320,7 @@ void Form2::activacioLlista()
                 MnuOpcionsLlistat->setEnabled(true);
                 if (st::AnarAGimnasta == 1 && numeroDe(m_desk->numberText()) == 0) {
                     st::AnarAGimnasta = 0;
-                    NavegacioEscriptori = 1;
+                    Variables.PassadaAutomatica = 1;
                 }
                 b11->setChecked(true);
                 accioBoto11();
@@ -369,7 +369,7 @@ void Form2::activacioEscriptori()
         if (numeroDe(m_desk->numberText()) != 0) {
             if (st::AnarAGimnasta == 1) {
                 st::AnarAGimnasta = 0;
-                NavegacioEscriptori = 1;
+                Variables.PassadaAutomatica = 1;
                 m_desk->BtNum_Click();
             }
             m_desk->SituarColumnaAparell();
@@ -397,13 +397,13 @@ void Form2::activacioEscriptori()
             st::AnarAGimnasta = 0;
             PrimeraPosicio = 0;
             EstatPosicioLlista = 2;
-            ColumnaDemanada = numeroDe(PnTotal->Tag);
+            Variables.ColumnaAparellDemanada = numeroDe(PnTotal->Tag);
             m_desk->SituarColumnaAparell();
         }
     });
     // 34
     pas([this] {
-        const bool dropDowns = TerminalXarxa < 3 && !NoModificarNotes && MnuEditarAfegir->isEnabled();
+        const bool dropDowns = Variables.TipusTerminal < 3 && !Variables.NoModificarNotes && MnuEditarAfegir->isEnabled();
         m_dropDowns.clear();
         if (dropDowns) {
             m_dropDowns.insert(4, DtClub);
@@ -562,8 +562,8 @@ void Form2::ConfigurarXarxa()
 {
     auto step = [](const std::function<void()> &f) { pas(f); };
     // 1
-    step([this] { TerminalXarxa = profile::terminalXarxa(); });
-    const int kind = TerminalXarxa;
+    step([this] { Variables.TipusTerminal = profile::terminalXarxa(); });
+    const int kind = Variables.TipusTerminal;
     if (kind < 0 || kind > 3)
         return;  // any other kind leaves the timers and the toolbar as they are
     // 2
@@ -648,7 +648,7 @@ void Form2::ConfigurarXarxa()
         buidarGdRed();
         if (mobil == 0) {
             TmMobil.setInterval(0);
-            if (ModeJurat != 0) {
+            if (Variables.ModeJurat != 0) {
                 TmFun.setInterval(interval);
                 TmFun.setEnabled(true);
                 TmFunActiu = true;
@@ -689,9 +689,9 @@ void Form2::TimerRefresh()
         if (!escriptoriPreparat())
             return;
         m_desk->escriureNotes();
-        if (NotesModificades == 1) {
+        if (Variables.ExerciciModificat == 1) {
             m_desk->MostrarGimnastaActual();
-            NotesModificades = 0;
+            Variables.ExerciciModificat = 0;
             focusNumero();
         }
     });
@@ -736,9 +736,9 @@ bool Form2::Form_QueryUnload()
     });
     // 3
     pas([this] {
-        if (TerminalXarxa == 1 || TerminalXarxa == 2)
-            st::ResultatsCanviats = NoModificarNotes ? 0 : 1;
-        if (TerminalXarxa == 3 || NoModificarNotes)
+        if (Variables.TipusTerminal == 1 || Variables.TipusTerminal == 2)
+            st::ResultatsCanviats = Variables.NoModificarNotes ? 0 : 1;
+        if (Variables.TipusTerminal == 3 || Variables.NoModificarNotes)
             st::ResultatsCanviats = 0;
     });
     // 4

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
-#include "competition_window/form2.h"
+#include "competition_window/ui/form2.h"
 #include "competition_window/hooks.h"
-#include "competition_window/panels.h"
+#include "competition_window/ui/panels.h"
 
 #ifdef TORVEL_HAVE_SCORING
 #include "scoring/desk.h"

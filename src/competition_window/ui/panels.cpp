@@ -1,4 +1,4 @@
-#include "competition_window/panels.h"
+#include "competition_window/ui/panels.h"
 
 #include <QPainter>
 
