@@ -2,6 +2,7 @@
 // apparatus in the locator, types the marks and accepts; the exercise is accepted, the
 // participant's apparatus mark and all-around are written and the participant list shows them.
 #include <QApplication>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTableView>
 #include <QtTest>
@@ -111,7 +112,63 @@ private slots:
         QCOMPARE(f->DtGim->valor(row, 7).toDouble(), 13.5);
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
 
-        f->grab().save(QStringLiteral("/tmp/form2-desk-live.png"));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // Coming back to the window with marks half typed (from another program, or from a message box
+    // about a mark) accepts nothing: the focus returns to the box the scorer was in.
+    void reactivationAcceptsNothing()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        scoring::DeskWidget *w = adapter->widget();
+        w->v().ConvertDeduccio = false;
+        auto tornarALaFinestra = [&f] {
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QApplication::sendEvent(f.data(), &deactivate);
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(f.data(), &activate);
+        };
+        auto acceptat = [this] {
+            store::Database db = store::Database::open(path);
+            return db.scalar(QStringLiteral("select count(*) from Rot where Num = 13 and (Control = 1 or NumCon is not null)")).toInt();
+        };
+
+        w->TxNum()->setFocus();
+        w->TxNum()->selectAll();
+        QTest::keyClicks(w->TxNum(), QStringLiteral("13"));
+        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().num, 13);
+        QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
+        QTest::keyClicks(focus(), QStringLiteral("5"));
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QWidget *caixa = focus();
+        QVERIFY(caixa && caixa != w->TxNum());
+        QCOMPARE(f->Variables.ExerciciModificat, 1);
+
+        // Another program, then back.
+        tornarALaFinestra();
+        QCOMPARE(focus(), caixa);
+        QCOMPARE(acceptat(), 0);
+
+        // A mark above 100: the message, then the window is active again; the box is emptied and keeps
+        // the focus, nothing is accepted.
+        QTest::keyClicks(caixa, QStringLiteral("100"));
+        QTest::keyClick(caixa, Qt::Key_Return);
+        QCOMPARE(dialogs->messages().size(), 1);
+        tornarALaFinestra();
+        QCOMPARE(focus(), caixa);
+        QCOMPARE(qobject_cast<QLineEdit *>(caixa)->text(), QString());
+        QCOMPARE(acceptat(), 0);
+
+        // Only the judge's own accepting action accepts.
+        f->Variables.ExerciciModificat = 0;
         f->close();
         QTRY_VERIFY(f.isNull());
     }

@@ -721,8 +721,18 @@ bool Form2::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        if (m_carregat && !m_tancant)
+        if (m_carregat && !m_tancant) {
+            // Coming back to the window (from a message box or another program) while an exercise
+            // is being entered keeps the focus where the scorer left it: giving it to the bib box
+            // would accept the half-typed exercise behind the judge's back.
+            const bool enCurs = Variables.ExerciciModificat != 0;
+            QPointer<QWidget> focus = focusWidget();
+            m_mantenirFocus = enCurs;
             Form_Activate();
+            m_mantenirFocus = false;
+            if (enCurs && focus && focus->isVisible())
+                focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
         break;
     case QEvent::WindowDeactivate:
         if (m_carregat && !m_tancant)

@@ -329,6 +329,8 @@ private:
     bool m_ampladesLlegides = false;
     bool m_tancant = false;
     bool m_avortat = false;
+    // While an activation runs over an exercise being entered: the focus stays where it was.
+    bool m_mantenirFocus = false;
 };
 
 // Creates the competition window over the main window, runs its loading and shows it modeless;

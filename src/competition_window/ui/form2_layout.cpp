@@ -52,7 +52,7 @@ bool Form2::numeroVisible() const
 
 void Form2::focusNumero()
 {
-    if (numeroVisible())
+    if (numeroVisible() && !m_mantenirFocus)
         m_desk->focusNumber();
 }
 
