@@ -958,7 +958,7 @@ private slots:
         QTest::qWait(50);
         const QPixmap shot = f->grab();
         QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QStringLiteral("/tmp/form2.png")));
+        QVERIFY(shot.save(env->path(QStringLiteral("form2.png"))));
         QVERIFY(f->close());
         // The same with the scoring desk ready (marks strip shown, placeholders for the desk).
         setProfiles(QStringLiteral("RegistreNotes=True"));
@@ -968,7 +968,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(g.get()));
         g->Form_Activate();
         QTest::qWait(50);
-        QVERIFY(g->grab().save(QStringLiteral("/tmp/form2-desk.png")));
+        QVERIFY(g->grab().save(env->path(QStringLiteral("form2-desk.png"))));
         QVERIFY(g->close());
     }
 };
