@@ -22,6 +22,7 @@
 #include "competition_window/captions.h"
 #include "competition_window/datacontrol.h"
 #include "competition_window/ui/form2.h"
+#include "form2controls.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
 #include "competition_window/ui/panels.h"
@@ -340,8 +341,8 @@ private slots:
         f->Form_Activate();
         QCOMPARE(f->Variables.ModeJurat, 0);
         f->Form_Deactivate();
-        QVERIFY(!f->Timer3.Enabled());
-        f->SgGim->setCurrentIndex(f->DtGim->index(4, 0));
+        QVERIFY(!ctl(f).Timer3().Enabled());
+        ctl(f).SgGim()->setCurrentIndex(ctl(f).DtGim()->index(4, 0));
         int vincOpcions = 0;
         hooks().panelVincOpcions = [&vincOpcions] { ++vincOpcions; };
         setProfiles(QStringLiteral("TotJurat=0;D1V=1"));
@@ -350,12 +351,12 @@ private slots:
         f->Form_Activate();
         QCOMPARE(f->Tag, PeticioTag::Cap);
         // The timers are enabled again in every case.
-        QVERIFY(f->Timer3.Enabled() && f->TmMobil.Enabled());
+        QVERIFY(ctl(f).Timer3().Enabled() && ctl(f).TmMobil().Enabled());
         QCOMPARE(f->Variables.ModeJurat, wholeActivation ? 1 : 0);
         QCOMPARE(f->desk().btNumCount - before, lookups);
         if (tag == QLatin1String("BTNUM")) {
             QCOMPARE(st::SeguentTrobat, 1);
-            QCOMPARE(f->desk().numberText(), QString::number(f->DtGim->dorsal(4)));
+            QCOMPARE(f->desk().numberText(), QString::number(ctl(f).DtGim()->dorsal(4)));
         }
         QCOMPARE(vincOpcions, 0);  // no display editor tab without an extended desktop
     }
@@ -373,8 +374,8 @@ private slots:
         QCOMPARE(vincOpcions, 1);
         QCOMPARE(visualitzar, 1);
         QVERIFY(f->tabVisible(2));
-        QVERIFY(!f->PnClas->isHidden());
-        QVERIFY(f->MnuOpcionsEditor->isChecked());
+        QVERIFY(!ctl(f).PnClas()->isHidden());
+        QVERIFY(ctl(f).MnuOpcionsEditor()->isChecked());
         // An empty list closes the display and hides the tab.
         int tancat = 0;
         hooks().tancarPanel = [&tancat] { ++tancat; };
@@ -382,7 +383,7 @@ private slots:
         QVERIFY(g);
         g->Form_Activate();
         QVERIFY(!g->tabVisible(2));
-        QVERIFY(!g->MnuOpcionsEditor->isEnabled());
+        QVERIFY(!ctl(g).MnuOpcionsEditor()->isEnabled());
         QCOMPARE(tancat, 1);
     }
 
@@ -503,11 +504,11 @@ private slots:
         hooks().CREARMATRIUACTUALITZAR = [&snapshots]() { ++snapshots; };
         f->Form_Activate();
         QCOMPARE(f->Variables.TipusTerminal, terminal);
-        QCOMPARE(f->Timer3.Interval(), timer3);
-        QCOMPARE(f->TmMobil.Interval(), tmMobil);
-        QCOMPARE(f->TmFun.Interval(), tmFun);
+        QCOMPARE(ctl(f).Timer3().Interval(), timer3);
+        QCOMPARE(ctl(f).TmMobil().Interval(), tmMobil);
+        QCOMPARE(ctl(f).TmFun().Interval(), tmFun);
         QCOMPARE(f->TmFunActiu, tmFun > 0);
-        QCOMPARE(f->Timer3.actiu(), timer3 > 0);
+        QCOMPARE(ctl(f).Timer3().actiu(), timer3 > 0);
         QCOMPARE(f->botoXarxa(QStringLiteral("PC"))->isChecked(), pcOn);
         QCOMPARE(f->imatgeXarxa(QStringLiteral("PC")), pcOn ? 1 : 6);
         QVERIFY(f->botoXarxa(QStringLiteral("PC"))->text().startsWith(pcOn ? QStringLiteral("Xarxa Local : On")
@@ -515,13 +516,13 @@ private slots:
         QCOMPARE(f->botoXarxaVisible(QStringLiteral("SW")), webShown);
         if (webShown)
             QCOMPARE(f->botoXarxa(QStringLiteral("Exp"))->isEnabled(), webEnabled);
-        QCOMPARE(f->twips(f->TbXarxa).width(), webShown ? 4920 : 2660);
+        QCOMPARE(f->twips(ctl(f).TbXarxa()).width(), webShown ? 4920 : 2660);
         // The registration is tried only with a key, on the competition control computer.
         QCOMPARE(registrations, (terminal == 1 && mobile != 0 && !key.isEmpty()) ? 1 : 0);
         QCOMPARE(snapshots, ((terminal == 1 && mobile < 3) || terminal == 2) ? 1 : 0);
         // Deactivation stops all three timers.
         f->Form_Deactivate();
-        QVERIFY(!f->Timer3.actiu() && !f->TmMobil.actiu() && !f->TmFun.actiu());
+        QVERIFY(!ctl(f).Timer3().actiu() && !ctl(f).TmMobil().actiu() && !ctl(f).TmFun().actiu());
     }
 
     void deactivationStoresSidePanelTab()
@@ -529,13 +530,13 @@ private slots:
         auto f = obrir(fixture60);
         QVERIFY(f);
         f->Form_Activate();
-        QVERIFY(f->PnClas->isHidden() || f->tabVisible(1));
+        QVERIFY(ctl(f).PnClas()->isHidden() || f->tabVisible(1));
         // Tasks tab shown by default (administrator rights and the checklist on).
         QVERIFY(f->tabVisible(1));
         f->Form_Deactivate();
         QCOMPARE(profileValue(QStringLiteral("PnClasTab")), QStringLiteral("1"));
         f->LbTancar_Click(1);
-        QVERIFY(f->PnClas->isHidden());
+        QVERIFY(ctl(f).PnClas()->isHidden());
         QCOMPARE(profileValue(QStringLiteral("ControlTareas")), QStringLiteral("False"));
         f->Form_Deactivate();
         QCOMPARE(profileValue(QStringLiteral("PnClasTab")), QString());
@@ -549,15 +550,15 @@ private slots:
         f->Form_Activate();
         QCOMPARE(profileValue(QStringLiteral("ControlTareas")), QStringLiteral("False"));
         QVERIFY(!f->tabVisible(1));
-        QVERIFY(!f->MnuOpcionsTasques->isChecked());
+        QVERIFY(!ctl(f).MnuOpcionsTasques()->isChecked());
         // The commands that need rights are disabled.
-        for (QAction *a : {f->MnuEditarAfegir, f->MnuEditarEsborrar, f->MnuFitxerImprimir, f->MnuOpcionsCol, f->MnuEditarNoEquip})
+        for (QAction *a : {ctl(f).MnuEditarAfegir(), ctl(f).MnuEditarEsborrar(), ctl(f).MnuFitxerImprimir(), ctl(f).MnuOpcionsCol(), ctl(f).MnuEditarNoEquip()})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(!f->botoManten(1)->isEnabled());
         QVERIFY(!f->botoManten(16)->isEnabled());
         // The register is shown and its command disabled.
-        QVERIFY(f->MnuOpcionsRot->isChecked());
-        QVERIFY(!f->MnuOpcionsRot->isEnabled());
+        QVERIFY(ctl(f).MnuOpcionsRot()->isChecked());
+        QVERIFY(!ctl(f).MnuOpcionsRot()->isEnabled());
     }
 
     void arrangementForEmptyListAndReadyDesk()
@@ -566,18 +567,18 @@ private slots:
             auto f = obrir(fixtureEmpty);
             QVERIFY(f);
             f->Form_Activate();
-            QVERIFY(f->FrNotes->isHidden());
-            QVERIFY(f->PnNavegar->isHidden());
+            QVERIFY(ctl(f).FrNotes()->isHidden());
+            QVERIFY(ctl(f).PnNavegar()->isHidden());
             QVERIFY(!f->botoManten(11)->isChecked());
             QVERIFY(!f->botoManten(11)->isEnabled());
-            QVERIFY(!f->MnuOpcionsLlistat->isEnabled());
+            QVERIFY(!ctl(f).MnuOpcionsLlistat()->isEnabled());
             QVERIFY(!f->desk().apparatusToolbarVisible());
-            QVERIFY(!f->MnuFitxerRotacio->isEnabled());
-            QCOMPARE(f->PnTotal->text(), QStringLiteral("Nº Gimnastes : 0"));
+            QVERIFY(!ctl(f).MnuFitxerRotacio()->isEnabled());
+            QCOMPARE(ctl(f).PnTotal()->text(), QStringLiteral("Nº Gimnastes : 0"));
             // The list moves up under the locator and reaches the status line.
-            QCOMPARE(f->twips(f->SgGim).top(), f->twips(f->FrNotes).top());
-            QCOMPARE(f->twips(f->SgGim).top() + f->twips(f->SgGim).height(), f->twips(f->PnOrdre).top() - 100);
-            QCOMPARE(f->MnuOpcionsLlistat->text(), QStringLiteral("&Minimitzar Llistat"));
+            QCOMPARE(f->twips(ctl(f).SgGim()).top(), f->twips(ctl(f).FrNotes()).top());
+            QCOMPARE(f->twips(ctl(f).SgGim()).top() + f->twips(ctl(f).SgGim()).height(), f->twips(ctl(f).PnOrdre()).top() - 100);
+            QCOMPARE(ctl(f).MnuOpcionsLlistat()->text(), QStringLiteral("&Minimitzar Llistat"));
         }
         {
             auto f = obrir(fixtureReady, true);
@@ -587,36 +588,36 @@ private slots:
             QCOMPARE(st::NumJutgesEMan, 1);
             st::NumActual = 12;
             f->Form_Activate();
-            QVERIFY(!f->FrNotes->isHidden());
-            QVERIFY(!f->PnNavegar->isHidden());
-            QVERIFY(!f->PnLocal->isHidden());
+            QVERIFY(!ctl(f).FrNotes()->isHidden());
+            QVERIFY(!ctl(f).PnNavegar()->isHidden());
+            QVERIFY(!ctl(f).PnLocal()->isHidden());
             QVERIFY(f->botoManten(11)->isChecked());
             QVERIFY(f->botoManten(11)->isEnabled());
-            QVERIFY(f->MnuOpcionsNum->isChecked());
+            QVERIFY(ctl(f).MnuOpcionsNum()->isChecked());
             QVERIFY(f->desk().apparatusToolbarVisible());
-            QCOMPARE(f->twips(f->SgGim).top(), f->twips(f->PnNavegar).top() + f->twips(f->PnNavegar).height());
-            QCOMPARE(f->MnuOpcionsLlistat->text(), QStringLiteral("&Màximitzar Llistat"));
+            QCOMPARE(f->twips(ctl(f).SgGim()).top(), f->twips(ctl(f).PnNavegar()).top() + f->twips(ctl(f).PnNavegar()).height());
+            QCOMPARE(ctl(f).MnuOpcionsLlistat()->text(), QStringLiteral("&Màximitzar Llistat"));
             // The number box took the exercise in progress and the desk looked it up.
             QCOMPARE(f->desk().numberText(), QStringLiteral("12"));
             QVERIFY(f->desk().btNumCount >= 1);
             QCOMPARE(st::AnarAGimnasta, 0);
             // The register leaves 2000 twips between the list and the status line.
-            const int S = f->twips(f->PnOrdre).top();
-            QCOMPARE(f->twips(f->SgGim).bottom() + 1, S - 100);
+            const int S = f->twips(ctl(f).PnOrdre()).top();
+            QCOMPARE(f->twips(ctl(f).SgGim()).bottom() + 1, S - 100);
             f->MnuOpcionsRot_Click();
-            const int strips = f->twips(f->PnBotons).height() + f->twips(f->PnLocal).height() +
-                               f->twips(f->FrNotes).height() + f->twips(f->PnNavegar).height();
-            QCOMPARE(f->twips(f->SgGim).height(), S - 100 - strips - 2000);
-            QVERIFY(!f->SgRot->isHidden());
-            QCOMPARE(f->twips(f->SgRot).top(), f->twips(f->SgGim).bottom() + 1 + 105);
-            QCOMPARE(f->twips(f->SgRot).bottom() + 1 + 105, f->twips(f->PnTotal).top());
+            const int strips = f->twips(ctl(f).PnBotons()).height() + f->twips(ctl(f).PnLocal()).height() +
+                               f->twips(ctl(f).FrNotes()).height() + f->twips(ctl(f).PnNavegar()).height();
+            QCOMPARE(f->twips(ctl(f).SgGim()).height(), S - 100 - strips - 2000);
+            QVERIFY(!ctl(f).SgRot()->isHidden());
+            QCOMPARE(f->twips(ctl(f).SgRot()).top(), f->twips(ctl(f).SgGim()).bottom() + 1 + 105);
+            QCOMPARE(f->twips(ctl(f).SgRot()).bottom() + 1 + 105, f->twips(ctl(f).PnTotal()).top());
             QCOMPARE(profileValue(QStringLiteral("RegistreNotes")), QStringLiteral("True"));
             // Switching to the maximised list and back.
             f->MnuOpcionsLlistat_Click();
-            QVERIFY(f->FrNotes->isHidden());
-            QCOMPARE(f->twips(f->SgGim).top(), f->twips(f->FrNotes).top());
+            QVERIFY(ctl(f).FrNotes()->isHidden());
+            QCOMPARE(f->twips(ctl(f).SgGim()).top(), f->twips(ctl(f).FrNotes()).top());
             f->MnuOpcionsLlistat_Click();
-            QVERIFY(!f->FrNotes->isHidden());
+            QVERIFY(!ctl(f).FrNotes()->isHidden());
         }
     }
 
@@ -625,21 +626,21 @@ private slots:
         auto f = obrir(fixture60);
         QVERIFY(f);
         f->Form_Activate();
-        QVERIFY(f->MnuOpcionsNum->isChecked());
+        QVERIFY(ctl(f).MnuOpcionsNum()->isChecked());
         f->MnuOpcionsNum_Click();
-        QVERIFY(f->PnLocal->isHidden());
-        QCOMPARE(f->twips(f->SgGim).top(), f->twips(f->PnLocal).top());
+        QVERIFY(ctl(f).PnLocal()->isHidden());
+        QCOMPARE(f->twips(ctl(f).SgGim()).top(), f->twips(ctl(f).PnLocal()).top());
         QCOMPARE(profileValue(QStringLiteral("Localitzar")), QStringLiteral("False"));
         f->MnuOpcionsNum_Click();
-        QVERIFY(!f->PnLocal->isHidden());
+        QVERIFY(!ctl(f).PnLocal()->isHidden());
         QCOMPARE(profileValue(QStringLiteral("Localitzar")), QStringLiteral("True"));
         // While the desk is ready the locator stays.
         auto g = obrir(fixtureReady, true);
         QVERIFY(g);
         g->Form_Activate();
         g->MnuOpcionsNum_Click();
-        QVERIFY(!g->PnLocal->isHidden());
-        QVERIFY(g->MnuOpcionsNum->isChecked());
+        QVERIFY(!ctl(g).PnLocal()->isHidden());
+        QVERIFY(ctl(g).MnuOpcionsNum()->isChecked());
         QCOMPARE(profileValue(QStringLiteral("Localitzar")), QStringLiteral("True"));
     }
 
@@ -649,22 +650,22 @@ private slots:
         QVERIFY(f);
         f->Form_Activate();
         f->MnuOpcionsRot_Click();
-        const QRect list = f->twips(f->SgGim);
+        const QRect list = f->twips(ctl(f).SgGim());
         const int boundary = list.bottom() + 1;
         f->Form_MouseMove(boundary + 200);  // outside the band
         QVERIFY(!f->punterDimensionat());
         f->Form_MouseMove(boundary + 50);
         QVERIFY(f->punterDimensionat());
         f->Form_MouseDown(boundary + 50);
-        QVERIFY(!f->PnRot->isHidden());
+        QVERIFY(!ctl(f).PnRot()->isHidden());
         f->Form_MouseMove(list.top() + 1000);  // within 1500 of the list's top: nothing
-        QCOMPARE(f->twips(f->SgGim).height(), list.height());
+        QCOMPARE(f->twips(ctl(f).SgGim()).height(), list.height());
         f->Form_MouseMove(list.top() + 2000);
-        QCOMPARE(f->twips(f->SgGim).height(), 2000 - 30);
-        QCOMPARE(f->twips(f->SgRot).top(), f->twips(f->SgGim).bottom() + 1 + 105);
-        QCOMPARE(f->twips(f->SgRot).bottom() + 1 + 105, f->twips(f->PnTotal).top());
+        QCOMPARE(f->twips(ctl(f).SgGim()).height(), 2000 - 30);
+        QCOMPARE(f->twips(ctl(f).SgRot()).top(), f->twips(ctl(f).SgGim()).bottom() + 1 + 105);
+        QCOMPARE(f->twips(ctl(f).SgRot()).bottom() + 1 + 105, f->twips(ctl(f).PnTotal()).top());
         f->Form_MouseUp(list.top() + 2000);
-        QVERIFY(f->PnRot->isHidden());
+        QVERIFY(ctl(f).PnRot()->isHidden());
     }
 
     void exitDisabledRefusesClose()
@@ -676,7 +677,7 @@ private slots:
         hooks().tancarPanel = [&tancat] { ++tancat; };
         f->Form_Activate();
         tancat = 0;
-        QVERIFY(!f->MnuFitxerSortir->isEnabled());
+        QVERIFY(!ctl(f).MnuFitxerSortir()->isEnabled());
         QVERIFY(!f->botoManten(29)->isEnabled());
         QVERIFY(!mainWindow->isEnabled());
         QVERIFY(!f->close());
@@ -820,16 +821,16 @@ private slots:
         auto f = obrir(fixture60);
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), QStringLiteral("Torvel RG - [Competition] - [Copa Catalana]"));
-        QCOMPARE(f->DtGim->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name of gymnast"));
-        QCOMPARE(f->PnClas->tabText(0), QStringLiteral("Classification"));
+        QCOMPARE(ctl(f).DtGim()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name of gymnast"));
+        QCOMPARE(ctl(f).PnClas()->tabText(0), QStringLiteral("Classification"));
         QCOMPARE(f->botoManten(34)->toolTip(), QStringLiteral("Search Torvel"));
-        QCOMPARE(f->MnuFitxerJutges->text(), QStringLiteral("&Judges"));
+        QCOMPARE(ctl(f).MnuFitxerJutges()->text(), QStringLiteral("&Judges"));
         QCOMPARE(f->desk().captions().acceptToolTips[3], QStringLiteral("Previous Gymnast {Key * }"));
         st::Idioma = 1;
         auto g = obrir(fixture60);
         QCOMPARE(g->windowTitle(), QStringLiteral("Torvel RG - [Organitzador] - [Copa Catalana]"));
         QCOMPARE(g->desk().captions().apparatusToolTips[5], QStringLiteral("Següent gimnasta : Maces"));
-        QCOMPARE(g->MnuOpcionsRot->text(), QStringLiteral("&Registre de Notes"));
+        QCOMPARE(ctl(g).MnuOpcionsRot()->text(), QStringLiteral("&Registre de Notes"));
     }
 
     // ---- Category lists --------------------------------------------------------------------
@@ -852,12 +853,12 @@ private slots:
         auto f = obrir(fixture60);
         QVERIFY(f);
         QStringList items;
-        for (int i = 0; i < f->CbCateg->count(); ++i)
-            items << f->CbCateg->itemText(i);
+        for (int i = 0; i < ctl(f).CbCateg()->count(); ++i)
+            items << ctl(f).CbCateg()->itemText(i);
         const QStringList expected = {QStringLiteral("(Totes)"), QStringLiteral("ALFA"), QStringLiteral("BASE"),
                                       QStringLiteral("Aleví d'Or"), QStringLiteral("Categoria 2"), QStringLiteral("Categoria 3")};
         QCOMPARE(items, expected);
-        QCOMPARE(f->CbCatePanel->count(), expected.size());
+        QCOMPARE(ctl(f).CbCatePanel()->count(), expected.size());
         store::Database db = store::Database::open(general);
         db.execute(QStringLiteral("delete from CategoriaGrup"));
     }
@@ -871,28 +872,28 @@ private slots:
         QVERIFY(f);
         QCOMPARE(st::ClausulaOrdreGim, QStringLiteral("Categoria,Cognoms asc"));
         QVERIFY(f->botoManten(18)->isChecked() && f->botoManten(16)->isChecked());
-        QVERIFY(f->MnuOpcionsOrdre[3]->isChecked() && !f->MnuOpcionsOrdre[2]->isChecked());
-        QCOMPARE(f->PnOrdre->text(), QStringLiteral("Ordre del Llistat : Categoria+Nom"));
-        QCOMPARE(f->DtGim->rowCount(), 60);
-        QCOMPARE(f->DtGim->columnCount(), 18);
+        QVERIFY(ctl(f).MnuOpcionsOrdre()[3]->isChecked() && !ctl(f).MnuOpcionsOrdre()[2]->isChecked());
+        QCOMPARE(ctl(f).PnOrdre()->text(), QStringLiteral("Ordre del Llistat : Categoria+Nom"));
+        QCOMPARE(ctl(f).DtGim()->rowCount(), 60);
+        QCOMPARE(ctl(f).DtGim()->columnCount(), 18);
         // The drop-down lists read the registry's selected categories and clubs.
-        QVERIFY(f->DtCate->refreshed() && f->DtClub->refreshed());
-        QVERIFY(f->DtCate->fieldNames().contains(QStringLiteral("Categoria"), Qt::CaseInsensitive));
+        QVERIFY(ctl(f).DtCate()->refreshed() && ctl(f).DtClub()->refreshed());
+        QVERIFY(ctl(f).DtCate()->fieldNames().contains(QStringLiteral("Categoria"), Qt::CaseInsensitive));
         f->Form_Activate();
-        QVERIFY(f->DtGrup->refreshed());
-        QCOMPARE(f->DtGim->text(0, 2), QStringLiteral("Aleví d'Or"));
-        for (int r = 1; r < f->DtGim->rowCount(); ++r)
-            QVERIFY(f->DtGim->text(r - 1, 2) <= f->DtGim->text(r, 2) || f->DtGim->text(r - 1, 2) == QStringLiteral("Aleví d'Or"));
+        QVERIFY(ctl(f).DtGrup()->refreshed());
+        QCOMPARE(ctl(f).DtGim()->text(0, 2), QStringLiteral("Aleví d'Or"));
+        for (int r = 1; r < ctl(f).DtGim()->rowCount(); ++r)
+            QVERIFY(ctl(f).DtGim()->text(r - 1, 2) <= ctl(f).DtGim()->text(r, 2) || ctl(f).DtGim()->text(r - 1, 2) == QStringLiteral("Aleví d'Or"));
         for (int c = 13; c < 18; ++c)
-            QVERIFY(f->SgGim->isColumnHidden(c));
-        QCOMPARE(f->DtGim->alineacio(1), Qt::AlignRight | Qt::AlignVCenter);
-        QCOMPARE(f->DtGim->alineacio(8), Qt::Alignment(Qt::AlignCenter));
+            QVERIFY(ctl(f).SgGim()->isColumnHidden(c));
+        QCOMPARE(ctl(f).DtGim()->alineacio(1), Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(ctl(f).DtGim()->alineacio(8), Qt::Alignment(Qt::AlignCenter));
         // CodisOrdreGim 0 is cleared and the list is ordered by name.
         st::CodisOrdreGim = QStringLiteral("0");
         auto g = obrir(fixture60);
         QCOMPARE(st::CodisOrdreGim, QString());
         QCOMPARE(st::ClausulaOrdreGim, QStringLiteral("Cognoms asc"));
-        QCOMPARE(g->PnOrdre->text(), QStringLiteral("Ordre sense especificar"));
+        QCOMPARE(ctl(g).PnOrdre()->text(), QStringLiteral("Ordre sense especificar"));
     }
 
     void sortKeyRefusedAfterAnEndingKey()
@@ -954,7 +955,7 @@ private slots:
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         f->Form_Activate();
-        f->SgGim->setCurrentIndex(f->DtGim->index(0, 0));
+        ctl(f).SgGim()->setCurrentIndex(ctl(f).DtGim()->index(0, 0));
         QTest::qWait(50);
         const QPixmap shot = f->grab();
         QVERIFY(!shot.isNull());

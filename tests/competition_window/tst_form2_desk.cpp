@@ -13,6 +13,7 @@
 #include "common/state.h"
 #include "competition_window/ui/deskadapter.h"
 #include "competition_window/ui/form2.h"
+#include "form2controls.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
 #include "competition_window/profile.h"
@@ -84,7 +85,7 @@ private slots:
         QTest::keyClick(focus(), '/');
         QCOMPARE(w->desk().exercici().aparell, 2);
         // The list stands on the participant.
-        QCOMPARE(f->DtGim->dorsal(f->SgGim->currentIndex().row()), 11);
+        QCOMPARE(ctl(f).DtGim()->dorsal(ctl(f).SgGim()->currentIndex().row()), 11);
 
         QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
         QTest::keyClicks(focus(), QStringLiteral("5,5"));
@@ -107,9 +108,9 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select Total from gim where Dorsal = 11")).toDouble(), 13.5);
         QCOMPARE(f->Variables.ExerciciModificat, 0);
         // The list shows the new mark on the participant's row (column 7 = the second apparatus).
-        const int row = f->DtGim->filaDorsal(11);
+        const int row = ctl(f).DtGim()->filaDorsal(11);
         QVERIFY(row >= 0);
-        QCOMPARE(f->DtGim->valor(row, 7).toDouble(), 13.5);
+        QCOMPARE(ctl(f).DtGim()->valor(row, 7).toDouble(), 13.5);
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
 
         f->close();

@@ -20,7 +20,6 @@
 namespace competition_window {
 
 #ifdef TORVEL_HAVE_RANKING
-namespace {
 // The ranking's progress in the selection panel PnSelec, while the competition window is the
 // active window.
 class ProgresPnSelec : public ranking::ProgressoRanquing {
@@ -52,7 +51,6 @@ private:
         return (f && f->isActiveWindow()) ? f->PnSelec : nullptr;
     }
 };
-}  // namespace
 #endif
 
 void installDefaultServices()

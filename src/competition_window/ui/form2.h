@@ -173,46 +173,9 @@ public:
     // Whether apparatus n (1-6) is hidden on this workstation (OcultCorda ... OcultMans).
     bool aparellOcult(int n) const;
 
-    // ---- Controls ----------------------------------------------------------------------------
-    QMenu *MnuFitxer = nullptr, *MnuEditar = nullptr, *MnuOpcions = nullptr, *MnuBloc = nullptr;
-    QAction *MnuFitxerEntrena = nullptr, *MnuFitxerJutges = nullptr, *MnuFitxerRotacio = nullptr,
-            *MnuFitxerGrups = nullptr, *MnuFitxerPenal = nullptr, *MnuFitxerVeri = nullptr,
-            *MnuFitxerImprimir = nullptr, *MnuFitxerImportar = nullptr, *MnuFitxerSortir = nullptr;
-    QAction *MnuEditarAfegir = nullptr, *MnuEditarEditar = nullptr, *MnuEditarEsborrar = nullptr,
-            *MnuEditarRenumerar = nullptr, *MnuEditarNoEquip = nullptr;
-    QAction *MnuOpcionsCol = nullptr, *MnuOpcionsSeleccio = nullptr, *MnuOpcionsLlistat = nullptr,
-            *MnuOpcionsNum = nullptr, *MnuOpcionsClas = nullptr, *MnuOpcionsTasques = nullptr,
-            *MnuOpcionsEditor = nullptr, *MnuOpcionsMarcador = nullptr, *MnuOpcionsRot = nullptr,
-            *MnuOpcionsOcultar = nullptr;
-    QAction *MnuOpcionsOrdre[7] = {};  // 1-6
-    QAction *MnuBlocAfegir = nullptr, *MnuBlocVisual = nullptr;
-
-    QFrame *PnBotons = nullptr;
-    QToolBar *TbManten = nullptr, *TbGO = nullptr, *TbSWResult = nullptr;
-    QFrame *PnLocal = nullptr, *FrNotes = nullptr, *PnNavegar = nullptr;
-    QWidget *TbXarxa = nullptr;
-    QFrame *SpPas = nullptr;
-    QTableView *SgGim = nullptr;
-    QFrame *PnRot = nullptr;
-    QFrame *SgRot = nullptr;
-    QTabWidget *PnClas = nullptr;
-    QToolBar *TbClas = nullptr, *TbPanelLlist = nullptr;
-    QLabel *LbCom[2] = {};
-    QLabel *LbTancar[3] = {};
-    QComboBox *CbCateg = nullptr, *CbCatePanel = nullptr;
-    QTableView *SgClas = nullptr;
-    QListWidget *LsTareas = nullptr, *LsRecursos = nullptr;
-    QLabel *ImTareas = nullptr;
-    QFrame *SpTareas = nullptr;
-    PanelEstat *PnTotal = nullptr, *PnOrdre = nullptr, *PnNumSel = nullptr;
-    PanelProgres *PnSelec = nullptr;
-
-    GimModel *DtGim = nullptr;
-    DataControl *DtCate = nullptr, *DtClub = nullptr, *DtGrup = nullptr, *DtNum = nullptr;
     // Drop-down list attached to a list column (2 categories, 4 clubs, 5 groups), or nullptr.
     DataControl *dropDownColumna(int column) const { return m_dropDowns.value(column); }
 
-    TimerControl Timer3, TmMobil, TmFun;
 
     // Buttons by place (maintenance, classification, display toolbars) and by key (network).
     QAction *botoManten(int place) const { return m_manten.value(place); }
@@ -252,6 +215,50 @@ protected:
 
 private:
     friend class Superficie;
+    // The window's own parts: the desk adapter it hosts and the tests' view of its controls.
+    friend class DeskAdapter;
+    friend void installDesk(Form2 &form);
+    friend class Form2Controls;
+    friend class ProgresPnSelec;
+
+    // ---- Controls (private: other windows reach the window through its procedures and hooks) ----------------------------------------------------------------------------
+    QMenu *MnuFitxer = nullptr, *MnuEditar = nullptr, *MnuOpcions = nullptr, *MnuBloc = nullptr;
+    QAction *MnuFitxerEntrena = nullptr, *MnuFitxerJutges = nullptr, *MnuFitxerRotacio = nullptr,
+            *MnuFitxerGrups = nullptr, *MnuFitxerPenal = nullptr, *MnuFitxerVeri = nullptr,
+            *MnuFitxerImprimir = nullptr, *MnuFitxerImportar = nullptr, *MnuFitxerSortir = nullptr;
+    QAction *MnuEditarAfegir = nullptr, *MnuEditarEditar = nullptr, *MnuEditarEsborrar = nullptr,
+            *MnuEditarRenumerar = nullptr, *MnuEditarNoEquip = nullptr;
+    QAction *MnuOpcionsCol = nullptr, *MnuOpcionsSeleccio = nullptr, *MnuOpcionsLlistat = nullptr,
+            *MnuOpcionsNum = nullptr, *MnuOpcionsClas = nullptr, *MnuOpcionsTasques = nullptr,
+            *MnuOpcionsEditor = nullptr, *MnuOpcionsMarcador = nullptr, *MnuOpcionsRot = nullptr,
+            *MnuOpcionsOcultar = nullptr;
+    QAction *MnuOpcionsOrdre[7] = {};  // 1-6
+    QAction *MnuBlocAfegir = nullptr, *MnuBlocVisual = nullptr;
+
+    QFrame *PnBotons = nullptr;
+    QToolBar *TbManten = nullptr, *TbGO = nullptr, *TbSWResult = nullptr;
+    QFrame *PnLocal = nullptr, *FrNotes = nullptr, *PnNavegar = nullptr;
+    QWidget *TbXarxa = nullptr;
+    QFrame *SpPas = nullptr;
+    QTableView *SgGim = nullptr;
+    QFrame *PnRot = nullptr;
+    QFrame *SgRot = nullptr;
+    QTabWidget *PnClas = nullptr;
+    QToolBar *TbClas = nullptr, *TbPanelLlist = nullptr;
+    QLabel *LbCom[2] = {};
+    QLabel *LbTancar[3] = {};
+    QComboBox *CbCateg = nullptr, *CbCatePanel = nullptr;
+    QTableView *SgClas = nullptr;
+    QListWidget *LsTareas = nullptr, *LsRecursos = nullptr;
+    QLabel *ImTareas = nullptr;
+    QFrame *SpTareas = nullptr;
+    PanelEstat *PnTotal = nullptr, *PnOrdre = nullptr, *PnNumSel = nullptr;
+    PanelProgres *PnSelec = nullptr;
+
+    GimModel *DtGim = nullptr;
+    DataControl *DtCate = nullptr, *DtClub = nullptr, *DtGrup = nullptr, *DtNum = nullptr;
+    TimerControl Timer3, TmMobil, TmFun;
+
     void construir();
     void construirMenus();
     void construirBarres();
