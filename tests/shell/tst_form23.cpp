@@ -75,6 +75,11 @@ private slots:
     {
         env = std::make_unique<testsupport::TestEnv>();
         program = QDir::cleanPath(common::Paths::programFolder());
+        // The chooser lists picture files: the shipped pictures make way for the test's own.
+        const QStringList shipped = QDir(program).entryList(
+            {QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.gif")}, QDir::Files);
+        for (const QString &f : shipped)
+            QVERIFY(QFile::remove(program + QLatin1Char('/') + f));
         outside = QDir::cleanPath(env->path(QStringLiteral("Pics")));
         picture(program + QStringLiteral("/a.bmp"));
         picture(program + QStringLiteral("/b.jpg"), Qt::blue);
