@@ -122,5 +122,16 @@ inline int ColumnaCriteri = 0;
 inline int OperadorCriteri = 0;
 inline QString TextCriteri;
 inline int CriteriAplicat = 0;
+// The column code kept for the selection dialog, the number of participants the selection by
+// criterion holds and their row indexes in the participant list.
+inline int ColumnaCriteriDesada = 0;
+inline int NumFilesSeleccio = 0;
+inline QVector<int> FilesSeleccio;
+
+// The order-of-passage organiser: the request left for its next activation (1 offer the automatic
+// completion after a draw, 2 reload the grid after the consistency check deleted rows, 0 none) and
+// the number of subdivision headers in its grid (at most 20).
+inline int AccioOrganitzador = 0;
+inline int NumSubdivisions = 0;
 
 }  // namespace common::state

@@ -1,0 +1,288 @@
+#include "passage_order/ordrepas.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "common/groupapparatus.h"
+#include "passage_order/subdivisions.h"
+#include "store/database.h"
+
+namespace passage_order {
+
+namespace {
+
+// The columns of an exercise that hold its results and its place in the register: a row written
+// in its place keeps them.
+const char *const ColumnesResultat[] = {
+    "D1", "D2", "D3", "D4", "A1", "A2", "A3", "A4", "E1", "E2", "E3", "E4", "E5", "E6",
+    "PANAL", "PANALL", "PANALT", "PANALO", "TEMPS", "TOTALD", "TOTALD1", "TOTALD2", "TOTALA", "TOTALE",
+    "TOTALEXE", "EXEELE", "EXPEXE", "TOTAL", "NumCon", "NoPuntuar", "Control"};
+constexpr int NumColumnesResultat = int(sizeof(ColumnesResultat) / sizeof(ColumnesResultat[0]));
+
+// The gim columns that erasing the results empties, in this order.
+const char *const ColumnesGimResultat[] = {
+    "Masses", "Salt2", "Cinta", "Mans", "Corda", "Aro", "Pilota", "Total", "ClasMillor", "EquipCor", "EquipAro",
+    "EquipPil", "EquipCin", "EquipMas", "EquipMan", "EquipTot", "EquipTotal", "Desempat", "RanEquip"};
+
+QString llistaColumnesResultat()
+{
+    QStringList cols;
+    for (const char *c : ColumnesResultat)
+        cols << QLatin1String(c);
+    return cols.join(QStringLiteral(", "));
+}
+
+AparellsCategoria llegirAparells(store::Database &db, const QString &taula, const QString &categoria, bool conjunt)
+{
+    QStringList cols;
+    for (int x = 1; x <= 6; ++x)
+        cols << (conjunt ? common::desColumn(x) : common::desIndividualColumn(x));
+    const QList<QVariantList> rows =
+        db.rows(QStringLiteral("select %1 from %2 where Categoria = ?").arg(cols.join(QStringLiteral(", ")), taula),
+                {categoria});
+    if (rows.isEmpty())
+        return std::nullopt;
+    std::array<bool, 6> fa{};
+    for (int x = 0; x < 6; ++x) {
+        const QVariant v = rows.first().value(x);
+        fa[x] = !v.isNull() && !v.toString().isEmpty();
+    }
+    return fa;
+}
+
+QVariant textONull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+}  // namespace
+
+AparellsCategoria aparellsCategoria(store::Database &db, const QString &fitxerGeneral, const QString &categoria,
+                                    bool conjunt)
+{
+    AparellsCategoria fa = llegirAparells(db, QStringLiteral("AparellsConjunts"), categoria, conjunt);
+    if (fa || fitxerGeneral.isEmpty())
+        return fa;
+    store::Database general = store::Database::open(fitxerGeneral);
+    return llegirAparells(general, QStringLiteral("Categoria"), categoria, conjunt);
+}
+
+void CarregarOrdrePas(store::Database &db, ModelOrdrePas &model)
+{
+    QVector<FilaOrdre> files;
+    store::Query q = db.query(QStringLiteral(
+        "select OrdrePas, Num, Nom, Club, Categoria, Grup, Aparell, Rotacio, Conjunt, Subdivisio from Rot "
+        "order by Subdivisio, OrdrePas, rowid"));
+    int llistada = 0;
+    while (q.next()) {
+        const int sub = q.value(9).toInt();
+        if (sub != llistada) {
+            if (sub != 0) {
+                FilaOrdre capcalera;
+                capcalera.nom = textCapcalera(sub, model.idioma());
+                files.append(capcalera);
+            }
+            llistada = sub;
+        }
+        const int aparell = q.value(6).toInt();
+        if (aparell < 1 || aparell > 6)
+            continue;
+        FilaOrdre f;
+        f.ordrePas = q.text(0);
+        f.num = q.text(1);
+        f.nom = q.text(2);
+        f.club = q.text(3);
+        f.categoria = q.text(4);
+        f.grup = q.text(5);
+        f.aparell = aparell;
+        f.rotacio = q.text(7);
+        f.conjunt = q.value(8).toInt() == 0 ? QStringLiteral("0") : QStringLiteral("1");
+        files.append(f);
+    }
+    model.setFiles(files);
+}
+
+SubdivisionsRot OmplirSubdivisions(store::Database &db)
+{
+    SubdivisionsRot r;
+    QSet<int> usades;
+    bool buida = true;
+    store::Query q = db.query(QStringLiteral("select Subdivisio from Rot group by Subdivisio"));
+    while (q.next()) {
+        buida = false;
+        usades.insert(q.value(0).toInt());
+    }
+    for (int n = 1; n <= MaxSubdivisions; ++n) {
+        if (!buida && usades.contains(n))
+            ++r.numSubdivisions;
+        else
+            r.lliures.append(n);
+    }
+    return r;
+}
+
+int llegirCombiApa(store::Database &db)
+{
+    const QVariant v = db.scalar(QStringLiteral("select CombiApa from Dades order by rowid"));
+    if (v.isNull() || v.toInt() == 0)
+        return 0;
+    return v.toInt() == 2 ? 2 : 4;
+}
+
+void gravarCombiApa(store::Database &db, int combinacio)
+{
+    db.execute(QStringLiteral("update Dades set CombiApa = ? where rowid = (select min(rowid) from Dades)"),
+               {combinacio});
+}
+
+Afegiment afegirCompetidor(store::Database &db, ModelOrdrePas &model, const QString &txNum,
+                           const OpcionsOrganitzador &opcions)
+{
+    Afegiment r;
+    if (txNum.isEmpty())
+        return r;
+    r.resultat = ResultatAfegir::NoExisteix;
+    bool ok = false;
+    const int dorsal = txNum.trimmed().toInt(&ok);
+    if (!ok)
+        return r;
+    const QList<QVariantList> rows = db.rows(
+        QStringLiteral("select Dorsal, Cognoms, Club, Categoria, Grup, Conjunt from gim where Dorsal = ?"), {dorsal});
+    if (rows.isEmpty())
+        return r;
+    const QVariantList &g = rows.first();
+    r.cognoms = g.value(1).toString();
+    const QString categoria = g.value(3).toString();
+    const bool conjunt = g.value(5).toInt() != 0;
+    r.categoria = categoria;
+    r.conjunt = conjunt;
+
+    r.resultat = ResultatAfegir::SenseAparells;
+    AparellsCategoria aparells;
+    try {
+        aparells = aparellsCategoria(db, opcions.fitxerGeneral, categoria, conjunt);
+    } catch (const store::StoreError &) {
+        return r;
+    }
+    r.aparell = BuscarGimnasta(model.files(), model.filaActual(), txNum, categoria, opcions.combinacio, aparells);
+    if (r.aparell == 0)
+        return r;
+
+    FilaOrdre f;
+    f.num = QString::number(dorsal);
+    f.nom = r.cognoms;
+    f.club = g.value(2).toString();
+    f.categoria = categoria;
+    f.grup = g.value(4).toString();
+    f.aparell = r.aparell;
+    f.conjunt = conjunt ? QStringLiteral("1") : QStringLiteral("0");
+    r.fila = model.inserirFila();
+    model.setFila(r.fila, f);
+    model.CambiarRotacio(dorsal);
+    r.resultat = ResultatAfegir::Afegit;
+    return r;
+}
+
+int comptarAmbResultats(store::Database &db)
+{
+    return db.scalar(QStringLiteral("select count(*) from Rot where Total is not null")).toInt();
+}
+
+void EsborrarResultats(store::Database &db)
+{
+    for (const char *col : ColumnesGimResultat)
+        db.execute(QStringLiteral("update gim set %1 = Null").arg(QLatin1String(col)));
+}
+
+ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, bool esborrarResultats)
+{
+    ResultatGravar r;
+    store::Transaction tx(db);
+    if (esborrarResultats) {
+        db.execute(QStringLiteral("delete from Rot"));
+        EsborrarResultats(db);
+    } else {
+        db.execute(QStringLiteral("delete from Rot where Total is null"));
+    }
+
+    // The exercises with results that stay, by bib and apparatus (the first found first).
+    struct AmbResultats {
+        qint64 rowid = 0;
+        QVariantList valors;
+        bool pres = false;
+    };
+    QVector<AmbResultats> ambResultats;
+    QHash<QPair<int, int>, QVector<int>> perClau;
+    {
+        store::Query q = db.query(QStringLiteral("select rowid, Num, Aparell, %1 from Rot order by OrdrePas, rowid")
+                                      .arg(llistaColumnesResultat()));
+        while (q.next()) {
+            AmbResultats a;
+            a.rowid = q.value(0).toLongLong();
+            for (int i = 0; i < NumColumnesResultat; ++i)
+                a.valors << q.value(3 + i);
+            perClau[{q.value(1).toInt(), q.value(2).toInt()}].append(ambResultats.size());
+            ambResultats.append(a);
+        }
+    }
+
+    const QString base = QStringLiteral("Subdivisio, Rotacio, Aparell, OrdrePas, Num, Nom, Club, Categoria, Grup, Conjunt");
+    const QString inserirSense =
+        QStringLiteral("insert into Rot (%1, Control) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)").arg(base);
+    QString marques = QStringLiteral("?");
+    for (int i = 1; i < NumColumnesResultat; ++i)
+        marques += QStringLiteral(", ?");
+    const QString inserirAmb = QStringLiteral("insert into Rot (%1, %2) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %3)")
+                                   .arg(base, llistaColumnesResultat(), marques);
+
+    const QVector<int> subdivisions = model.subdivisions();
+    QSet<QPair<int, int>> escrites;
+    int comptador = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const FilaOrdre &f = model.fila(row);
+        if (!f.esCompetidor() || f.aparell < 1 || f.aparell > 6)
+            continue;
+        const QPair<int, int> clau{f.numValor(), f.aparell};
+        // Rot keeps one row per bib and apparatus: a later grid row of the same exercise is left
+        // out (the consistency check would delete it the same way).
+        if (escrites.contains(clau)) {
+            ++r.duplicatsOmesos;
+            continue;
+        }
+        escrites.insert(clau);
+        QVariantList v{subdivisions.at(row),
+                       f.rotacio.isEmpty() ? QVariant() : QVariant(f.rotacioValor()),
+                       f.aparell,
+                       ++comptador,
+                       clau.first,
+                       textONull(f.nom),
+                       textONull(f.club),
+                       textONull(f.categoria),
+                       textONull(f.grup),
+                       QVariant(f.conjunt != QLatin1String("0") && !f.conjunt.isEmpty())};
+        const auto it = perClau.find(clau);
+        if (it != perClau.end() && !it->isEmpty()) {
+            AmbResultats &a = ambResultats[it->takeFirst()];
+            db.execute(QStringLiteral("delete from Rot where rowid = ?"), {a.rowid});
+            a.pres = true;
+            v << a.valors;
+            db.execute(inserirAmb, v);
+            ++r.ambMarques;
+        } else {
+            db.execute(inserirSense, v);
+        }
+        ++r.escrites;
+    }
+
+    // Exercises with results that left the grid keep their subdivision and rotation, after the grid.
+    for (const AmbResultats &a : ambResultats) {
+        if (a.pres)
+            continue;
+        db.execute(QStringLiteral("update Rot set OrdrePas = ? where rowid = ?"), {++comptador, a.rowid});
+        ++r.renumerades;
+    }
+    tx.commit();
+    return r;
+}
+
+}  // namespace passage_order

@@ -1,0 +1,21 @@
+#include "passage_order/ui/situar.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace passage_order::ui {
+
+void situarFinestra(QWidget *w)
+{
+    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = w->frameGeometry().size().expandedTo(w->size());
+    const int width = qMin(size.width(), area.width());
+    const int height = qMin(size.height(), area.height());
+    w->move(area.left() + (area.width() - width) / 2, area.top() + qMax(0, (area.height() - height) / 3));
+}
+
+}  // namespace passage_order::ui
