@@ -1,10 +1,14 @@
 #include "wiring.h"
 
 #include <QComboBox>
+#include <QHash>
+#include <functional>
 
 #include "competition_window/ui/form2.h"
 #include "competition_window/hooks.h"
 #include "common/hookcheck.h"
+#include "common/ui/current.h"
+#include "passage_order/ui/hooks.h"
 #include "scoring/jutges.h"
 #include "shell/form5.h"
 #include "shell/hooks.h"
@@ -68,12 +72,52 @@ void connectarFinestraCompeticio()
     h.activarFinestra = [](const QString &) { return false; };
 }
 
+// The competition window's commands whose windows live in other folders, by the command's name
+// (the menu item's name); a command not listed does nothing.
+QHash<QString, std::function<void()>> &ordresCompeticio()
+{
+    static QHash<QString, std::function<void()>> ordres;
+    return ordres;
+}
+
+// The order-of-passage organiser: opened by the competition window's order-of-passage command, it
+// hands the exercise in progress and the subdivisions back to that window when it closes.
+void connectarOrdrePas()
+{
+    passage_order::ui::HooksOrganitzador &h = passage_order::ui::hooks();
+    // The command's caption in the competition window is message 0195 in the current language.
+    h.captioOrdrePas = [] { return common::Missatge(195); };
+    h.SeguentGimnasta = [] {
+        if (competition_window::hooks().SeguentGimnasta)
+            competition_window::hooks().SeguentGimnasta();
+    };
+    h.BuscarSubdivisions = [] {
+        if (competition_window::hooks().BuscarSubdivisions)
+            competition_window::hooks().BuscarSubdivisions();
+    };
+    h.posarNumActual = [](int num) {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->desk().setNumberText(QString::number(num));
+    };
+    h.mostrarNumSeleccio = [](int count) {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->mostrarNumSeleccio(count);
+    };
+    ordresCompeticio().insert(QStringLiteral("MnuFitxerRotacio"),
+                              [] { passage_order::ui::mostrarOrganitzador(competition_window::Form2::instance()); });
+}
+
 }  // namespace
 
 void installProgramWiring()
 {
     connectarFinestraPrincipal();
     connectarFinestraCompeticio();
+    connectarOrdrePas();
+    competition_window::hooks().ordre = [](const QString &nom) {
+        if (const std::function<void()> ordre = ordresCompeticio().value(nom))
+            ordre();
+    };
 }
 
 // Entries left empty on purpose: the windows and services behind them are not built yet, and the
@@ -105,7 +149,10 @@ static const QStringList EntradesPendents = {
     QStringLiteral("competition_window::hooks().TbXarxa_ButtonClick"),
     QStringLiteral("competition_window::hooks().TbSWResult_ButtonClick"),
     QStringLiteral("competition_window::hooks().activacioAcabada"),
-    QStringLiteral("competition_window::hooks().ordre"),
+    // Order-of-passage organiser: the automatic completion, the draw and the schedule.
+    QStringLiteral("passage_order::ui::hooks().AutomaticOriginal"),
+    QStringLiteral("passage_order::ui::hooks().Sorteig"),
+    QStringLiteral("passage_order::ui::hooks().Horari"),
     // Main window.
     QStringLiteral("shell::hooks().mostrarRegistre"),
     QStringLiteral("shell::hooks().carregarImatgesImpressio"),
@@ -119,6 +166,8 @@ QStringList entradesBuides()
     QStringList buides;
     for (const QString &nom : competition_window::entradesBuides(competition_window::hooks()))
         buides << QStringLiteral("competition_window::hooks().") + nom;
+    for (const QString &nom : passage_order::ui::entradesBuides(passage_order::ui::hooks()))
+        buides << QStringLiteral("passage_order::ui::hooks().") + nom;
     const shell::Hooks &s = shell::hooks();
     for (const QString &nom : common::entradesBuides({
              TORVEL_HOOK_ENTRY(s, mostrarCompeticio),

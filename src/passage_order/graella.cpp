@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "common/apparatus.h"
+#include "common/pictures.h"
 #include "common/units.h"
 #include "passage_order/subdivisions.h"
 #include "store/jetfunctions.h"
@@ -104,9 +105,20 @@ QVariant ModelOrdrePas::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || section < ColCorda || section > ColMans)
         return role == Qt::DisplayRole && orientation == Qt::Horizontal ? QVariant(QString()) : QVariant();
     const int aparell = section - 5;
+    if (!m_imatgesLlegides) {
+        // The apparatus pictures stand above their columns; the short name where one is missing.
+        for (int x = 1; x <= 6; ++x) {
+            const QImage image = common::Pictures::icon(common::Pictures::apparatusIconName(x));
+            m_imatges[x - 1] = image.isNull() ? image : image.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        m_imatgesLlegides = true;
+    }
+    const QImage &imatge = m_imatges[aparell - 1];
     switch (role) {
     case Qt::DisplayRole:
-        return common::apparatusSuffix(aparell);
+        return imatge.isNull() ? QVariant(common::apparatusSuffix(aparell)) : QVariant(QString());
+    case Qt::DecorationRole:
+        return imatge.isNull() ? QVariant() : QVariant(imatge);
     case Qt::ToolTipRole:
         try {
             return common::apparatusName(aparell, m_idioma);

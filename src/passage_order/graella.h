@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QImage>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -105,6 +106,8 @@ private:
     void emetreFila(int row);
     QVector<FilaOrdre> m_files;
     int m_actual = -1;
+    mutable QImage m_imatges[6];
+    mutable bool m_imatgesLlegides = false;
     int m_idioma = 1;
 };
 

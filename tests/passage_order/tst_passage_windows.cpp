@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -17,12 +18,15 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
+#include "competition_window/hooks.h"
+#include "competition_window/ui/form2.h"
 #include "passage_order/ui/form21.h"
 #include "passage_order/ui/form6.h"
 #include "passagefixture.h"
 #include "store/database.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
+#include "wiring.h"
 
 using namespace passage_order;
 using namespace passage_order::ui;
@@ -320,6 +324,53 @@ private slots:
         f->close();
         QVERIFY(vist);
         QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // Through the program's wiring: the competition window's order-of-passage button opens the
+    // organiser under that command's caption; a bib typed there lands in the grid, and closing saves
+    // on request, checks the order and puts the exercise in progress back in the window's bib box.
+    void opensFromTheCompetitionWindow()
+    {
+        const QString path = competicio();
+        ordreComplet(path);
+        store::Database::open(path).execute(QStringLiteral("delete from Rot where Num = 12 and Rotacio = 4"));
+        competition_window::hooks() = competition_window::Hooks{};
+        passage_order::ui::hooks() = HooksOrganitzador{};
+        installProgramWiring();
+        QVERIFY(passage_order::ui::entradesBuides(passage_order::ui::hooks()).size() == 3);
+        QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        dialogs.clear();
+
+        bool vist = false;
+        QString titol;
+        QStringList files;
+        quanAparegui<Form21>(
+            [&](Form21 *o) {
+                titol = o->windowTitle();
+                o->model().setFilaActual(o->model().rowCount() - 1);
+                teclejar(o->TxNum(), QStringLiteral("12"), Qt::Key_Return);
+                files = grid(*o);
+                dialogs.answerButton(QMessageBox::Yes);  // save the change on closing
+                o->boto(11)->trigger();
+            },
+            &vist);
+        f->TbManten_ButtonClick(7);
+        QVERIFY(vist);
+        QCOMPARE(titol, QStringLiteral("Ordre de Pas"));
+        QCOMPARE(files.size(), 13);
+        QCOMPARE(files.last(), QStringLiteral("12 3 r4"));
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.lastMessage().text, m(320));
+        // Saved, complete: the check stayed hidden; the first exercise is the one in progress.
+        QCOMPARE(store::Database::open(path).scalar(QStringLiteral("select count(*) from Rot")).toInt(), 12);
+        QCOMPARE(st::NumActual, 10);
+        QCOMPARE(f->desk().numberText(), QStringLiteral("10"));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+        competition_window::hooks() = competition_window::Hooks{};
+        passage_order::ui::hooks() = HooksOrganitzador{};
     }
 
     // The check removes a double and asks the organiser to reload; the organiser's next activation

@@ -960,6 +960,11 @@ void Form2::executarOrdre(const QString &name)
     }
 }
 
+void Form2::mostrarNumSeleccio(int count)
+{
+    PnNumSel->setText(common::Missatge(226) + QString::number(count));
+}
+
 void Form2::MnuOpcionsLlistat_Click()
 {
     if (QAction *b = m_manten.value(11)) {

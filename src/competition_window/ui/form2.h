@@ -108,6 +108,8 @@ public:
     void EditarOcultar();
     void EditarMostrar();
     bool edicioPermesa() const { return m_edicioPermesa; }
+    // The selection count panel PnNumSel shows "Rg.Sel : " and a count.
+    void mostrarNumSeleccio(int count);
 
     // View commands and the side panel.
     void MnuOpcionsNum_Click();
