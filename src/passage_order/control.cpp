@@ -18,11 +18,7 @@ constexpr int IdiomaAngles = 3;
 
 QString missatge(int code, int idioma)
 {
-    try {
-        return common::Missatge(code, idioma);
-    } catch (const common::MissingText &) {
-        return QString();
-    }
+    return common::MissatgeOr(code, idioma, QString());
 }
 
 struct FilaRot {

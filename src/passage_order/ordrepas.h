@@ -16,10 +16,8 @@ namespace passage_order {
 
 // What the organiser's engine needs besides the competition file.
 struct OpcionsOrganitzador {
-    int idioma = 1;          // language of the header texts
     QString fitxerGeneral;   // General.mdb, whose Categoria rows describe categories the file lacks
     int combinacio = 0;      // 0 none, 2 by two, 4 by four
-    bool modeAutomatic = false;
 };
 
 // The apparatus a category performs for individuals or groups: its AparellsConjunts row in the

@@ -13,11 +13,7 @@ constexpr int CodiSubdivisio = 319;
 
 QString missatge(int code, int idioma)
 {
-    try {
-        return common::Missatge(code, idioma);
-    } catch (const common::MissingText &) {
-        return QString();
-    }
+    return common::MissatgeOr(code, idioma, QString());
 }
 
 }  // namespace

@@ -225,10 +225,8 @@ int Form21::combinacio() const
 OpcionsOrganitzador Form21::opcions() const
 {
     OpcionsOrganitzador o;
-    o.idioma = st::Idioma;
     o.fitxerGeneral = common::Paths::programFile(QStringLiteral("General.mdb"));
     o.combinacio = combinacio();
-    o.modeAutomatic = ModeAutomatic;
     return o;
 }
 
