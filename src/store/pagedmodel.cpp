@@ -11,6 +11,21 @@ QString clauText(const QVariant &v)
     return v.isNull() ? QString() : v.toString();
 }
 
+// Every row left in a query, each a list of its column values.
+QVector<QVariantList> llegirFiles(Query &q)
+{
+    QVector<QVariantList> rows;
+    const int n = q.columnCount();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row << q.value(c);
+        rows << row;
+    }
+    return rows;
+}
+
 }  // namespace
 
 PagedModel::PagedModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -81,18 +96,11 @@ void PagedModel::llegirInstantania()
     if (!m_db)
         return;
     const QStringList noms = llegirNoms();
-    QVector<QVariantList> rows;
     Query q = m_db->query(select() + (m_consulta.text.isEmpty() && !m_consulta.ordre.isEmpty()
                                           ? QStringLiteral(" order by ") + m_consulta.ordre
                                           : QString()),
                           m_consulta.valors);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(noms.size());
-        for (int c = 0; c < noms.size(); ++c)
-            row << q.value(c);
-        rows << row;
-    }
+    const QVector<QVariantList> rows = llegirFiles(q);
     beginResetModel();
     m_noms = noms;
     m_claus.clear();
@@ -186,14 +194,8 @@ QVector<QVariantList> PagedModel::llegirPagina(int page) const
         const int keyColumn = columnaDe(m_consulta.columnaClau);
         QHash<QString, QVariantList> byKey;
         Query q = m_db->query(sql, values);
-        const int n = q.columnCount();
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(n);
-            for (int c = 0; c < n; ++c)
-                row << q.value(c);
+        for (const QVariantList &row : llegirFiles(q))
             byKey.insert(clauText(row.value(keyColumn)), row);
-        }
         rows.reserve(last - first);
         for (int r = first; r < last; ++r)
             rows << byKey.value(clauText(m_claus.at(r)));
@@ -206,15 +208,7 @@ QVector<QVariantList> PagedModel::llegirPagina(int page) const
     QVariantList values = m_consulta.valors;
     values << (last - first) << first;
     Query q = m_db->query(sql, values);
-    const int n = q.columnCount();
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int c = 0; c < n; ++c)
-            row << q.value(c);
-        rows << row;
-    }
-    return rows;
+    return llegirFiles(q);
 }
 
 const QVector<QVariantList> *PagedModel::pagina(int page) const
