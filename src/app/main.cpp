@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "common/paths.h"
-#include "shell/startup.h"
+#include "shell/ui/startup.h"
 #include "wiring.h"
 
 int main(int argc, char **argv)

@@ -10,11 +10,11 @@
 #include "common/ui/current.h"
 #include "passage_order/ui/hooks.h"
 #include "scoring/jutges.h"
-#include "shell/form5.h"
-#include "shell/hooks.h"
-#include "shell/idioma.h"
-#include "shell/mdiform1.h"
-#include "shell/preferencies.h"
+#include "shell/ui/form5.h"
+#include "shell/ui/hooks.h"
+#include "shell/ui/idioma.h"
+#include "shell/ui/mdiform1.h"
+#include "shell/ui/preferencies.h"
 
 namespace {
 

@@ -276,9 +276,26 @@ Quotes llegirQuotes(const QVariant &qApa, const QVariant &qApaRes, const QVarian
 
 ResultatQualificacio CalcularQualificats()
 {
-    ResultatQualificacio r;
     try {
         store::Database db = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+        return CalcularQualificats(db);
+    } catch (const store::StoreError &e) {
+        ResultatQualificacio r;
+        r.ok = false;
+        r.error = e.description();
+        return r;
+    } catch (const std::exception &e) {
+        ResultatQualificacio r;
+        r.ok = false;
+        r.error = QString::fromLocal8Bit(e.what());
+        return r;
+    }
+}
+
+ResultatQualificacio CalcularQualificats(store::Database &db)
+{
+    ResultatQualificacio r;
+    try {
         store::Transaction tx(db);
         const QStringList cols = detail::columnesDe(db, QStringLiteral("Dades"));
         QVariantList v;

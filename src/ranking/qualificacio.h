@@ -3,6 +3,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace store {
+class Database;
+}
+
 // Qualification for the finals: who goes to each apparatus final, to the all-around final and which
 // groups, with reserves and a limit per club or federation, from the places the ranking stored.
 namespace ranking {
@@ -30,5 +34,7 @@ struct ResultatQualificacio {
 // file (state NomBaseDades): 1 qualified, 2 reserve, 0 not. Reads the quotas from the file. Run it
 // right after the ranking. Never throws; only the flags that change are written.
 ResultatQualificacio CalcularQualificats();
+// The same on a file already open (in one transaction of db).
+ResultatQualificacio CalcularQualificats(store::Database &db);
 
 }  // namespace ranking

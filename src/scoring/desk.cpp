@@ -12,7 +12,7 @@
 #include "scoring/allaround.h"
 #include "scoring/guard.h"
 #include "scoring/ranquired.h"
-#include "store/aparellsconjunts.h"
+#include "store/groupapparatus.h"
 
 namespace scoring {
 
@@ -1741,13 +1741,13 @@ void Desk::BuscarImatgeImApa()
     } catch (const store::StoreError &) {
     }
     if (fg.trobada && fg.conjunt && a != 0) {
-        QVector<common::GroupSlot> apar;
+        QVector<store::GroupSlot> apar;
         try {
             apar = store::groupSlotsOfCategory(db(), fg.categoria.toString());
         } catch (const store::StoreError &) {
         }
         if (apar.size() == 6) {
-            const common::GroupSlot &slot = apar.at(a - 1);
+            const store::GroupSlot &slot = apar.at(a - 1);
             st::ObjectesConjunt = slot.objects;
             if (slot.second == 0) {
                 st::SegonAparellConjunt.clear();

@@ -11,25 +11,15 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
-#include "common/state.h"
-#include "shell/hooks.h"
-#include "shell/mdiform1.h"
 #include "shell/openfile.h"
-#include "shell/rankingwindows.h"
+#include "shell/organisationprofile.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "store/upgrade.h"
 
 namespace shell {
 
-namespace st = common::state;
-
 namespace {
-
-QString connectText()
-{
-    return QStringLiteral(";pwd=") + st::ContrasenyaCompeticio;
-}
 
 QString preferencia(const char *key)
 {
@@ -86,22 +76,6 @@ std::optional<int> quota(const QString &text)
     return v;
 }
 
-// The first row's logo of the organisation profile; an invalid value when there is none to take.
-QVariant logoOrganitzacio(const QString &general)
-{
-    try {
-        store::Database db = store::Database::open(general, QStringLiteral(";pwd=") + st::Contrasenya);
-        const QList<QVariantList> rows = db.rows(QStringLiteral("select Fotos from [El Meu Equip] order by rowid limit 1"));
-        if (rows.isEmpty())
-            return QVariant();
-        const QVariant v = rows.first().value(0);
-        return v.isNull() ? QVariant(QMetaType(QMetaType::QByteArray)) : v;
-    } catch (const std::exception &) {
-        // No profile to take the logo from: the template's stays.
-        return QVariant();
-    }
-}
-
 // The Dades row of a file made from the template.
 void escriureDadesPlantilla(store::Database &db, const PeticioCreacio &p, const QString &identitat)
 {
@@ -109,8 +83,8 @@ void escriureDadesPlantilla(store::Database &db, const PeticioCreacio &p, const 
     store::Recordset rs = db.openRecordset(QStringLiteral("Dades"), {}, store::RecordsetType::Table);
     rs.moveFirst();
     rs.edit();
-    const QVariant logo = logoOrganitzacio(p.general.isEmpty() ? common::Paths::programFile(QStringLiteral("General.mdb"))
-                                                               : p.general);
+    const QVariant logo = logoOrganitzacio(
+        p.general.isEmpty() ? common::Paths::programFile(QStringLiteral("General.mdb")) : p.general, p.connectGeneral);
     if (logo.isValid())
         rs.setValue(QStringLiteral("1LogoNom"), logo);
     rs.setValue(QStringLiteral("Titol"), p.titol.toUpper());
@@ -145,9 +119,9 @@ void escriureDadesPlantilla(store::Database &db, const PeticioCreacio &p, const 
     rs.update();
 }
 
-void escriureJutges(store::Database &db, const OpcionsNovaCompeticio &o)
+void escriureJutges(store::Database &db, const OpcionsNovaCompeticio &o, int idioma)
 {
-    for (const FilaJutge &j : jutgesNovaCompeticio(o))
+    for (const FilaJutge &j : jutgesNovaCompeticio(o, idioma))
         db.execute(QStringLiteral("insert into Jutges (Nom, NumJut, Aparell, NumAparell, TipusCom) values (?, ?, ?, ?, ?)"),
                    {j.nom, j.numJut, j.aparell, j.numAparell, j.tipusCom});
 }
@@ -185,7 +159,7 @@ QuotesDesades quotesDesades()
     return q;
 }
 
-QVector<FilaJutge> jutgesNovaCompeticio(const OpcionsNovaCompeticio &o)
+QVector<FilaJutge> jutgesNovaCompeticio(const OpcionsNovaCompeticio &o, int idioma)
 {
     QVector<FilaJutge> out;
     if (o.jutgesD <= 0)
@@ -196,10 +170,10 @@ QVector<FilaJutge> jutgesNovaCompeticio(const OpcionsNovaCompeticio &o)
             panels << a;
     if (panels.isEmpty())
         panels << 0;
-    const QString jutgessa = text(144);
+    const QString jutgessa = text(144, idioma);
     int n = 0;
     for (int a : panels) {
-        const QString aparell = a == 0 ? text(10) : text(common::apparatusMessage(a));
+        const QString aparell = a == 0 ? text(10, idioma) : text(common::apparatusMessage(a), idioma);
         for (int k = 1; k <= o.jutgesD; ++k)
             out.append({jutgessa + QLatin1Char(' ') + QString::number(++n), QStringLiteral("D-") + QString::number(k),
                         aparell, a, 1});
@@ -210,11 +184,11 @@ QVector<FilaJutge> jutgesNovaCompeticio(const OpcionsNovaCompeticio &o)
     return out;
 }
 
-ValorsPlantilla llegirValorsPlantilla(const QString &plantilla)
+ValorsPlantilla llegirValorsPlantilla(const QString &plantilla, const QString &connect)
 {
     ValorsPlantilla v;
     try {
-        store::Database db = store::Database::open(plantilla, connectText());
+        store::Database db = store::Database::open(plantilla, connect);
         const QList<QVariantList> rows = db.rows(
             QStringLiteral("select NumGm, NumPar, NumNt, NumNotesEquips, SelNotesEquips from Dades order by rowid limit 1"));
         if (rows.isEmpty())
@@ -264,29 +238,29 @@ ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p)
     }
 
     const QString temporal = nomTemporal(desti);
-    const QString identitat = p.identitat.isEmpty() ? store::identitatCompeticio() : p.identitat;
+    const QString identitat = p.identitat.isEmpty() ? store::identitatCompeticio(p.identificadorInstallacio) : p.identitat;
     try {
         // A consistent copy of the source, also when other computers are writing to it.
         {
-            store::Database source = store::Database::open(origen, connectText());
+            store::Database source = store::Database::open(origen, p.connect);
             source.compactInto(temporal);
         }
         if (!r.copia) {
             // The schema upgrade runs before anything is written into the new file.
-            store::ActualitzarVersioCompeticio(temporal, connectText());
-            store::Database db = store::Database::open(temporal, connectText());
+            store::ActualitzarVersioCompeticio(temporal, p.connect, p.identificadorInstallacio);
+            store::Database db = store::Database::open(temporal, p.connect);
             store::Transaction tx(db);
             escriureDadesPlantilla(db, p, identitat);
-            escriureJutges(db, p.opcions);
+            escriureJutges(db, p.opcions, p.idioma);
             tx.commit();
         } else {
             {
-                store::Database db = store::Database::open(temporal, connectText());
-                const QString cap = p.textCap.isEmpty() ? (st::TextCap.isEmpty() ? text(8) : st::TextCap) : p.textCap;
+                store::Database db = store::Database::open(temporal, p.connect);
+                const QString cap = p.textCap.isEmpty() ? text(8, p.idioma) : p.textCap;
                 r.copiaFinal = aprimarCopia(db, p.copia, cap, p.esborrarResultatsFinal).copiaFinal;
             }
-            store::ActualitzarVersioCompeticio(temporal, connectText());
-            store::Database db = store::Database::open(temporal, connectText());
+            store::ActualitzarVersioCompeticio(temporal, p.connect, p.identificadorInstallacio);
+            store::Database db = store::Database::open(temporal, p.connect);
             escriureDadesCopia(db, p, identitat);
         }
         // Complete: the file takes its name (never over a file that appeared meanwhile).
@@ -308,47 +282,6 @@ ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p)
         r.error = ErrorCreacio::Altre;
     }
     return r;
-}
-
-bool obrirNovaCompeticio(const ResultatCreacio &r)
-{
-    if (!r.ok() || r.path.isEmpty())
-        return false;
-    DadesFitxer d;
-    try {
-        d = llegirDades(r.path);
-    } catch (const std::exception &) {
-        return false;
-    }
-    // Nothing has been qualified in a new competition, nor in the copy that prepares a final.
-    if (!r.copia || r.copiaFinal)
-        d.qualificacio = false;
-    aplicarDades(d);
-
-    auto run = [](const std::function<void()> &service) {
-        if (!service)
-            return;
-        try {
-            service();
-        } catch (const std::exception &) {
-        }
-    };
-    Hooks &h = hooks();
-    run(h.comptarJutges);
-    // The group apparatus of the new file replace those of the file open before.
-    run(h.llegirAparellsConjunts);
-    if (MDIForm1 *m = MDIForm1::instance()) {
-        m->ActualitzarRecents();
-        m->ControlRegistresBtnMnuInsert();
-        if (!st::NomBaseDades.isEmpty() && st::ModeConsulta == 0)
-            m->TraduirGrupsCompeticio();
-    }
-    RankingWindows &rw = rankingWindows();
-    const int modificacio = rw.modificacioNoEquip();
-    if (modificacio == 1 || modificacio == 2)
-        rw.loadOpcions();
-    run(h.tipusCompeticio);
-    return true;
 }
 
 }  // namespace shell

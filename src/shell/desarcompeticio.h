@@ -7,12 +7,12 @@
 #include <functional>
 #include <optional>
 
-#include "shell/form20.h"
+#include "shell/aprimarcopia.h"
 
 // Creating a competition file: from the template with the choices of the new-competition wizard,
 // or as a copy of another competition thinned out as the copy options say. The file is built
 // under a temporary name beside the target and takes the target's name only when complete, so a
-// failed creation leaves no file behind and changes nothing in the program-wide state.
+// failed creation leaves no file behind.
 namespace shell {
 
 // The choices of a competition made from the template.
@@ -53,7 +53,8 @@ struct FilaJutge {
 };
 // The judges panel of a new competition: per panel (one per apparatus with a panel of its own,
 // else one for every apparatus) its D judges and then its E judges, with a running number.
-QVector<FilaJutge> jutgesNovaCompeticio(const OpcionsNovaCompeticio &o);
+// Names and apparatus in language idioma.
+QVector<FilaJutge> jutgesNovaCompeticio(const OpcionsNovaCompeticio &o, int idioma);
 
 // The team defaults of the template's Dades row.
 struct ValorsPlantilla {
@@ -61,7 +62,7 @@ struct ValorsPlantilla {
     bool selNotesEquips = false;
     bool llegida = false;  // false when the template could not be read (the values are the defaults)
 };
-ValorsPlantilla llegirValorsPlantilla(const QString &plantilla);
+ValorsPlantilla llegirValorsPlantilla(const QString &plantilla, const QString &connect = QString());
 
 // What to create.
 struct PeticioCreacio {
@@ -73,8 +74,12 @@ struct PeticioCreacio {
     OpcionsNovaCompeticio opcions;  // template mode
     QuotesDesades quotes;           // template mode
     QString identitat;              // Id_Compe; a fresh one when ""
+    QString identificadorInstallacio;  // begins a fresh Id_Compe
+    QString connect;                // the ";pwd=" text of competition files
+    QString connectGeneral;         // the ";pwd=" text of the program's own databases
     OpcionsCopia copia;             // copy mode
     QString textCap;                // the none entry of the groups (copy mode); the message table's when ""
+    int idioma = 0;                 // the language of the judges' names and of the none entry
     // Copy for a final that keeps its results: asked whether to clear them (empty: kept).
     std::function<bool()> esborrarResultatsFinal;
 };
@@ -100,15 +105,7 @@ struct ResultatCreacio {
     bool ok() const { return error == ErrorCreacio::Cap; }
 };
 
-// Builds the new file. Changes no program-wide state (the qualification of a copy for a final
-// works on the unfinished file for the length of its call) and writes no settings.
+// Builds the new file. Writes no settings.
 ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p);
-
-// Makes the new file the open file: its title and options into the program-wide state (the
-// qualification option off after a creation from the template and after a copy for a final), the
-// judges counted, the main window brought up to date (recent files, caption, menus, the groups'
-// none entry in the current language, the classification options) and the kind of participants
-// set. Returns false when the file could not be read.
-bool obrirNovaCompeticio(const ResultatCreacio &r);
 
 }  // namespace shell

@@ -1,4 +1,3 @@
-#include "common/ui/current.h"
 #include "shell/idioma.h"
 
 #include <QFileInfo>
@@ -7,36 +6,15 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
-#include "common/state.h"
 #include "store/database.h"
 
 namespace shell::idioma {
-
-namespace st = common::state;
 
 QString textCap(int idioma)
 {
     if (idioma < 1 || idioma > 4)
         return QString();
     return common::Missatge(8, idioma);
-}
-
-std::function<void()> &onCaptionsChanged()
-{
-    static std::function<void()> f;
-    return f;
-}
-
-std::function<void(int, int)> &ModificarIdiomaFormatsHook()
-{
-    static std::function<void(int, int)> f;
-    return f;
-}
-
-void ModificarIdiomaFormats(int anterior, int nou)
-{
-    if (ModificarIdiomaFormatsHook())
-        ModificarIdiomaFormatsHook()(anterior, nou);
 }
 
 namespace {
@@ -131,9 +109,9 @@ void traduirGrups(store::Database &db, int nou, int de, bool afegirSiFalta)
     renombrarCap(db, TaulaGrups, nou, de == 0 ? altresIdiomes(nou) : QList<int>{de}, afegirSiFalta);
 }
 
-void traduirGrupsCompeticio(const QString &path, int idioma)
+void traduirGrupsCompeticio(const QString &path, int idioma, const QString &connect)
 {
-    store::Database db = store::Database::open(path, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+    store::Database db = store::Database::open(path, connect);
     traduirGrups(db, idioma);
 }
 
@@ -184,7 +162,7 @@ void traduirConcursos(store::Database &general, int idioma)
     tx.commit();
 }
 
-Resultat canviarIdioma(int anterior, int nou)
+Resultat canviarIdioma(const OpcionsIdioma &o, int anterior, int nou)
 {
     Resultat r;
     if (nou < 1 || nou > 4) {
@@ -192,50 +170,44 @@ Resultat canviarIdioma(int anterior, int nou)
         r.descripcio = QStringLiteral("language %1").arg(nou);
         return r;
     }
-    const QString connect = QStringLiteral(";pwd=") + st::Contrasenya;
     QString fitxer;
-    // The formats' rules read the new language from the state while they run.
-    st::Idioma = nou;
     try {
         fitxer = common::Paths::programFile(QStringLiteral("format.mdb"));
-        ModificarIdiomaFormats(anterior, nou);
+        if (o.modificarFormats)
+            o.modificarFormats(anterior, nou);
 
         fitxer = common::Paths::programFile(QStringLiteral("Gim~¬.mdb"));
         {
-            store::Database plantilla = store::Database::open(fitxer, connect);
+            store::Database plantilla = store::Database::open(fitxer, o.connect);
             // Only the old language's none group is renamed; from no language at all, any.
             traduirGrups(plantilla, nou, anterior >= 1 && anterior <= 4 ? anterior : 0, false);
         }
 
-        if (!st::NomBaseDades.isEmpty() && st::ModeConsulta != 1) {
-            fitxer = st::NomBaseDades;
-            traduirGrupsCompeticio(fitxer, nou);
+        if (!o.competicio.isEmpty()) {
+            fitxer = o.competicio;
+            traduirGrupsCompeticio(fitxer, nou, o.connectCompeticio);
         }
 
         fitxer = common::Paths::programFile(QStringLiteral("General.mdb"));
         {
-            store::Database general = store::Database::open(fitxer, connect);
+            store::Database general = store::Database::open(fitxer, o.connect);
             traduirFormatCognoms(general, nou);
             traduirTaulesRegistre(general, nou);
             traduirConcursos(general, nou);
         }
     } catch (const store::StoreError &e) {
-        st::Idioma = anterior;
         r.ok = false;
         r.fitxer = fitxer;
         r.numero = e.number();
         r.descripcio = e.description();
         return r;
     } catch (const std::exception &e) {
-        st::Idioma = anterior;
         r.ok = false;
         r.fitxer = fitxer;
         r.descripcio = QString::fromLocal8Bit(e.what());
         return r;
     }
     common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(nou));
-    if (onCaptionsChanged())
-        onCaptionsChanged()();
     return r;
 }
 

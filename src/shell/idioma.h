@@ -9,24 +9,12 @@ class Database;
 
 // The change of the interface language: the texts stored in databases in the language of the day
 // (the none entry of the registry lists and of the groups, the display-name recipe, the contest
-// names, the stock print formats) are rewritten into the new language, and the captions of the
-// open windows are set again.
+// names, the stock print formats) are rewritten into the new language.
 namespace shell::idioma {
 
 // The none entry of the lists in a language 1-4 ("(Cap)", "(Ninguno)", "(None)", "(Nenhum)");
 // "" for any other value.
 QString textCap(int idioma);
-
-// Sets the captions of the main window again (its MDIStrings); filled by the program's start-up.
-// Left empty, the switch sets no main-window captions.
-std::function<void()> &onCaptionsChanged();
-
-// The rewrite of the stock print formats of format.mdb from one language into another. The rule
-// lists live with the print formats; their library fills this entry. Empty: nothing is rewritten.
-// It may throw (store::StoreError or std::exception) to report a failure.
-std::function<void(int anterior, int nou)> &ModificarIdiomaFormatsHook();
-// Runs the entry above (state Idioma is already the new language while it runs).
-void ModificarIdiomaFormats(int anterior, int nou);
 
 // ---- The single rewrites, each in one transaction of db; they throw store::StoreError ----------
 
@@ -35,8 +23,8 @@ void ModificarIdiomaFormats(int anterior, int nou);
 // into it. With afegirSiFalta, a none(nou) row is added when the table has none.
 void traduirGrups(store::Database &db, int nou, int de = 0, bool afegirSiFalta = true);
 // The groups of a competition file into a language (every other language's none text), with the
-// none row added when missing. Opens and closes the file.
-void traduirGrupsCompeticio(const QString &path, int idioma);
+// none row added when missing. Opens (with connect, its ";pwd=" text) and closes the file.
+void traduirGrupsCompeticio(const QString &path, int idioma, const QString &connect = QString());
 // The display-name recipe of the registry: every FormatCognoms row whose first two characters
 // read 1-11 gets the recipe's text in the language.
 void traduirFormatCognoms(store::Database &general, int idioma);
@@ -58,13 +46,23 @@ struct Resultat {
     QString descripcio;  // what failed
 };
 
+// What the switch works on.
+struct OpcionsIdioma {
+    QString connect;             // the ";pwd=" text of the program's own databases
+    QString connectCompeticio;   // and of competition files
+    QString competicio;          // the open competition file; "" with none open or a query file open
+    // The rewrite of the stock print formats of format.mdb from one language into another (the
+    // rule lists live with the print formats). Empty: nothing is rewritten. It may throw
+    // (store::StoreError or std::exception) to report a failure.
+    std::function<void(int anterior, int nou)> modificarFormats;
+};
+
 // Switches from language `anterior` (0 when none was chosen yet) to `nou` (1-4): the stock
 // print formats, the template's groups (only the old language's none text, or every language's
-// when anterior is 0), the open competition's groups (not for a query file), the display-name
-// recipe, the registry's none rows and the contest names, in that order; it stops at the first
-// failure. Only when every rewrite succeeded do the state Idioma and the setting
-// Preferencies/Idioma take the new language and the main window's captions get set again;
-// after a failure both keep the old language (the rewrites done are harmless to repeat).
-Resultat canviarIdioma(int anterior, int nou);
+// when anterior is 0), the open competition's groups, the display-name recipe, the registry's
+// none rows and the contest names, in that order; it stops at the first failure. Only when every
+// rewrite succeeded does the setting Preferencies/Idioma take the new language; after a failure
+// it keeps the old one (the rewrites done are harmless to repeat).
+Resultat canviarIdioma(const OpcionsIdioma &opcions, int anterior, int nou);
 
 }  // namespace shell::idioma

@@ -1,22 +1,18 @@
-#include "common/ui/current.h"
 #include "shell/openfile.h"
 
 #include <QFileInfo>
 
 #include "common/messages.h"
 #include "common/settings.h"
-#include "common/state.h"
 #include "store/database.h"
 #include "store/recordset.h"
 
 namespace shell {
 
-namespace st = common::state;
-
-QString text(int code)
+QString text(int code, int idioma)
 {
     try {
-        return common::Missatge(code);
+        return common::Missatge(code, idioma);
     } catch (const common::MissingText &) {
     }
     try {
@@ -88,11 +84,11 @@ float single(const QVariant &v, float fallback)
 
 }  // namespace
 
-DadesFitxer llegirDades(const QString &path)
+DadesFitxer llegirDades(const QString &path, const QString &connect)
 {
     DadesFitxer d;
     d.path = path;
-    store::Database db = store::Database::open(path, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+    store::Database db = store::Database::open(path, connect);
     // The engine here reports a damaged page only when it reads it: the file's own check finds the
     // damage at once, so that the repair is offered before anything is read from it.
     {
@@ -145,44 +141,6 @@ DadesFitxer llegirDades(const QString &path)
     if (!d.consulta && d.versio > 18)
         d.notaEDeduccio = boolean(rs.value(QStringLiteral("NotaEDeduccio")));
     return d;
-}
-
-void aplicarDades(const DadesFitxer &d)
-{
-    const int True = -1;
-    st::PosicioLlistaGim = 0;
-    st::NomBaseDades = d.path;
-    st::TitolCompeticio = d.titol;
-    st::NumFilesRanquing = 0;
-    st::OrdrePasActual = 0;
-    st::NumActual = 0;
-    st::OpcioNumGm = d.numGm;
-    st::OpcioNumNt = d.numNt;
-    st::OpcioNumPar = d.numPar;
-    if (d.consulta) {
-        st::ModeConsulta = 1;
-        st::OpcioSiNoPunts = d.siNoPunts;
-    } else {
-        st::ModeConsulta = 0;
-        st::OpcioSiNoPunts = 0;
-    }
-    if (d.ranquinCat) {
-        st::OpcioRanquinCat = True;
-        // With ranks per category the selector must stand on a real category.
-        if (st::CategoriaSeleccio == text(9))
-            st::CategoriaSeleccio.clear();
-    } else {
-        st::OpcioRanquinCat = 0;
-    }
-    st::OpcioSelNotesEquips = d.selNotesEquips ? True : 0;
-    st::OpcioNumNotesEquips = d.numNotesEquips;
-    st::OpcioSelNotesIndividual = d.selNotesIndividual ? True : 0;
-    st::OpcioNumNotesIndividual = d.numNotesIndividual;
-    st::OpcioDesempat = d.desempat ? True : 0;
-    st::OpcioQualificacio = d.qualificacio ? True : 0;
-    st::OpcioNotaMaximaD = d.notaMaximaD;
-    st::OpcioNotaMaximaE = d.notaMaximaE;
-    st::OpcioNotaEDeduccio = d.notaEDeduccio ? True : 0;
 }
 
 }  // namespace shell

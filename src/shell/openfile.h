@@ -13,7 +13,7 @@ enum class CallerObrir {
     FitxerRecent,   // an entry of the recent-files list
 };
 
-// The options of one Dades row, as the program-wide state takes them.
+// The options of one Dades row.
 struct DadesFitxer {
     QString path;
     QString model;
@@ -42,18 +42,15 @@ bool esNomReservat(const QString &path);
 // The message code that refuses a file of kind model for a caller, 0 when the kind is accepted.
 int codiModelRebutjat(const QString &model, CallerObrir caller);
 
-// Opens the file with the competition password, checks the database, and reads its Dades row.
+// Opens the file (connect: the ";pwd=" text of competition files), checks the database, and reads
+// its Dades row.
 // Throws store::StoreError: the engine's numbers for a missing file, a file that is not a
 // database, a damaged file (also when the file's own check finds damage), a missing Dades table
 // or column, and 3021 when Dades has no row.
-DadesFitxer llegirDades(const QString &path);
+DadesFitxer llegirDades(const QString &path, const QString &connect);
 
-// Makes d the open file in the program-wide state: path, title, options, and the exercise in
-// progress, list position and ranking rows reset.
-void aplicarDades(const DadesFitxer &d);
-
-// The text of a message in the current language, or in Catalan when the current language has
-// none (a first start whose language could not be detected).
-QString text(int code);
+// The text of a message in language idioma (1-4), or in Catalan when that language has none (a
+// first start whose language could not be detected); "" when the code has no text at all.
+QString text(int code, int idioma);
 
 }  // namespace shell

@@ -6,17 +6,11 @@
 #include <sqlite3.h>
 
 #include "common/paths.h"
-#include "common/state.h"
 #include "store/database.h"
 
 namespace shell {
 
 namespace {
-
-QString connectText()
-{
-    return QStringLiteral(";pwd=") + common::state::ContrasenyaCompeticio;
-}
 
 QString quoted(const QString &name)
 {
@@ -138,10 +132,10 @@ bool salvage(store::Database &src, const QString &target, QString *error)
 }
 
 // A repaired copy is taken only when it is sound and still holds the Dades row.
-bool verify(const QString &copy, bool needsDades, QString *error)
+bool verify(const QString &copy, const QString &connect, bool needsDades, QString *error)
 {
     try {
-        store::Database db = store::Database::open(copy, connectText());
+        store::Database db = store::Database::open(copy, connect);
         const QStringList problems = db.integrityProblems();
         if (!problems.isEmpty()) {
             *error = problems.join(QLatin1Char('\n'));
@@ -198,7 +192,7 @@ bool reparable(const QString &path)
     return QFileInfo(path).isFile() && store::isSqliteFile(path) && !store::isAccessFile(path);
 }
 
-ResultatReparacio repararFitxer(const QString &path)
+ResultatReparacio repararFitxer(const QString &path, const QString &connect)
 {
     ResultatReparacio r;
     if (!reparable(path)) {
@@ -213,7 +207,7 @@ ResultatReparacio repararFitxer(const QString &path)
     {
         store::Database src;
         try {
-            src = store::Database::open(path, connectText());
+            src = store::Database::open(path, connect);
             needsDades = src.hasTable(QStringLiteral("Dades"));
             // The check tells what is wrong; the copy is made in any case.
             src.integrityProblems();
@@ -225,14 +219,14 @@ ResultatReparacio repararFitxer(const QString &path)
         bool made = false;
         try {
             src.compactInto(copy);
-            made = verify(copy, needsDades, &why);
+            made = verify(copy, connect, needsDades, &why);
         } catch (const store::StoreError &e) {
             why = e.description();
         }
         if (!made) {
             QFile::remove(copy);
             try {
-                made = salvage(src, copy, &why) && verify(copy, needsDades, &why);
+                made = salvage(src, copy, &why) && verify(copy, connect, needsDades, &why);
             } catch (const store::StoreError &e) {
                 why = e.description();
                 made = false;

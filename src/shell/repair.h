@@ -22,7 +22,8 @@ struct ResultatReparacio {
     QString error;        // why the repair failed; the file is then left as it was
 };
 
-// Repairs path in place. On failure nothing is renamed or deleted except the unfinished copy.
-ResultatReparacio repararFitxer(const QString &path);
+// Repairs path in place (connect: the ";pwd=" text of competition files). On failure nothing is
+// renamed or deleted except the unfinished copy.
+ResultatReparacio repararFitxer(const QString &path, const QString &connect = QString());
 
 }  // namespace shell

@@ -1,13 +1,10 @@
 #include "shell/startup.h"
 
-#include <QApplication>
 #include <QLocale>
+#include <exception>
 
 #include "common/paths.h"
 #include "common/settings.h"
-#include "common/state.h"
-#include "shell/hooks.h"
-#include "shell/mdiform1.h"
 #include "store/database.h"
 
 namespace shell {
@@ -17,23 +14,12 @@ namespace {
 const char *const DefaultPassword = "gimr1977";
 }  // namespace
 
-int runProgram(QApplication &app)
-{
-    installDefaultServices();
-    MDIForm1 window;
-    QObject::connect(&window, &MDIForm1::tancat, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    window.carregar();
-    window.showMaximized();
-    return app.exec();
-}
-
-int detectarIdioma()
+int detectarIdioma(const QString &connect)
 {
     static const char *const Titles[] = {"Data competició", "Fecha competición", "Date of competition",
                                          "Data da competição"};
     try {
-        store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("Format.mdb")),
-                                                   QStringLiteral(";pwd=") + common::state::Contrasenya);
+        store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("Format.mdb")), connect);
         store::Query q = db.query(QStringLiteral("Select * from FormatIndividual order by Id,IdAuto"));
         if (!q.next())
             return 0;
@@ -75,22 +61,33 @@ QString contrasenyaBaseDades()
     return stored.isEmpty() ? QString::fromLatin1(DefaultPassword) : stored;
 }
 
-bool perfilOrganitzacioIncomplet()
+ValorsInici llegirValorsInici()
 {
-    try {
-        store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
-                                                   QStringLiteral(";pwd=") + common::state::Contrasenya);
-        const QList<QVariantList> rows = db.rows(QStringLiteral("select club, Fotos from [El Meu Equip]"));
-        if (rows.isEmpty())
-            return true;
-        const QVariant club = rows.first().value(0);
-        const QVariant logo = rows.first().value(1);
-        if (club.isNull() || club.toString().trimmed().isEmpty())
-            return true;
-        return logo.isNull() || logo.toByteArray().isEmpty();
-    } catch (const std::exception &) {
-        return true;
+    ValorsInici v;
+    // The user's clock: 12 hours when the locale's time format shows a morning/afternoon mark.
+    v.format12Hores = format12HoresDelSistema();
+    v.contrasenya = contrasenyaBaseDades();
+    // Sort keys of the competition window's list.
+    v.codisOrdreGim = QStringLiteral("1");
+    const QString ordre = common::Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("Ordre"));
+    if (!ordre.isEmpty())
+        v.codisOrdreGim = QString::number(static_cast<qlonglong>(common::Settings::leadingNumber(ordre)));
+    // Language: detected and stored at the first start.
+    const int idioma = common::Settings::readInt(QStringLiteral("Preferencies"), QStringLiteral("Idioma"));
+    if (idioma != 0) {
+        v.idioma = idioma;
+    } else {
+        v.idioma = detectarIdioma(QStringLiteral(";pwd=") + v.contrasenya);
+        v.primeraVegada = true;
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(v.idioma));
     }
+    return v;
+}
+
+QString carpetaInicial(const QString &clau)
+{
+    const QString carpeta = common::Settings::read(QStringLiteral("Preferencies"), clau);
+    return carpeta.isEmpty() ? common::Paths::programFolder() : carpeta;
 }
 
 }  // namespace shell

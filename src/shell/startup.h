@@ -2,17 +2,13 @@
 
 #include <QString>
 
-class QApplication;
-
+// The start-up values the main window takes before it is shown.
 namespace shell {
 
-// Starts the program: the main window loads (start-up sequence), is shown maximised, and the
-// program runs until it is closed. Returns the application's exit code.
-int runProgram(QApplication &app);
-
 // The language of the stock print formats in format.mdb (the first individual ranking format's
-// title): 1 Catalan, 2 Spanish, 3 English, 4 Portuguese; 0 when it cannot be told.
-int detectarIdioma();
+// title): 1 Catalan, 2 Spanish, 3 English, 4 Portuguese; 0 when it cannot be told. connect is the
+// ";pwd=" text of the program's own databases.
+int detectarIdioma(const QString &connect);
 
 // True when a Qt time format shows the morning/afternoon mark ("AP", "ap", "A", "a" outside quoted
 // text): the user reads the clock in 12 hours.
@@ -24,8 +20,20 @@ int format12HoresDelSistema();
 // log or shown).
 QString contrasenyaBaseDades();
 
-// True when the organisation profile (General.mdb, El Meu Equip) has no name or no logo, or
-// cannot be read.
-bool perfilOrganitzacioIncomplet();
+// The values the start-up reads from the settings and the system.
+struct ValorsInici {
+    int format12Hores = 0;    // -1 for a 12-hour clock
+    QString contrasenya;      // the databases' password
+    QString codisOrdreGim;    // the sort keys of the competition window's list ("1" by default)
+    int idioma = 0;           // the language stored, or the one detected at a first start
+    bool primeraVegada = false;  // no language was stored: the detected one has just been stored
+};
+// Reads them; at a first start (no language stored, or "0") the language of the stock formats is
+// detected and stored.
+ValorsInici llegirValorsInici();
+
+// The starting folder of a file dialog stored as Preferencies/<clau> ("Competicio", "Consulta"):
+// the program folder when none is stored.
+QString carpetaInicial(const QString &clau);
 
 }  // namespace shell

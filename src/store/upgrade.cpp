@@ -11,7 +11,6 @@
 
 #include "common/messages.h"
 #include "common/paths.h"
-#include "common/state.h"
 #include "store/database.h"
 
 namespace store {
@@ -115,7 +114,7 @@ int runLadder(int lastFrom, ReadVersion readVersionNow, ApplyStep applyStep)
     return readVersionNow();
 }
 
-void applyDadesStep(Database &db, const DadesStep &step)
+void applyDadesStep(Database &db, const DadesStep &step, const QString &identificadorInstallacio)
 {
     Transaction tx(db);
     for (const NewColumn &c : step.columns)
@@ -130,7 +129,7 @@ void applyDadesStep(Database &db, const DadesStep &step)
     }
     if (step.idCompe) {
         sets << QStringLiteral("[Id_Compe] = ?");
-        params << identitatCompeticio();
+        params << identitatCompeticio(identificadorInstallacio);
     }
     sets << QStringLiteral("[Versio] = ?");
     params << step.from + 1;
@@ -138,7 +137,8 @@ void applyDadesStep(Database &db, const DadesStep &step)
     tx.commit();
 }
 
-int runDadesLadder(const QString &path, const QString &connect, const std::vector<DadesStep> &steps)
+int runDadesLadder(const QString &path, const QString &connect, const std::vector<DadesStep> &steps,
+                   const QString &identificadorInstallacio = QString())
 {
     Database db = Database::open(path, connect);
     ensureVersionColumn(db, QStringLiteral("Dades"));
@@ -148,7 +148,7 @@ int runDadesLadder(const QString &path, const QString &connect, const std::vecto
         [&](int version) {
             for (const DadesStep &s : steps)
                 if (s.from == version)
-                    applyDadesStep(db, s);
+                    applyDadesStep(db, s, identificadorInstallacio);
             return true;
         });
 }
@@ -393,7 +393,7 @@ void setFormatVersion(Database &db, int version)
 
 // ---------------------------------------------------------------------------------------------
 
-QString identitatCompeticio(const QDateTime &when)
+QString identitatCompeticio(const QString &identificadorInstallacio, const QDateTime &when)
 {
     const QLocale locale = QLocale::system();
     // The system's time format without the time zone, which the clock of the original desktop
@@ -401,14 +401,14 @@ QString identitatCompeticio(const QDateTime &when)
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     static const QRegularExpression zone(QStringLiteral("\\s*(?<![A-Za-z'])t+(?![A-Za-z'])"));
     timeFormat.remove(zone);
-    return common::state::IdentificadorInstallacio + QLatin1Char(' ')
+    return identificadorInstallacio + QLatin1Char(' ')
         + locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + locale.toString(when.time(), timeFormat.trimmed());
 }
 
-int ActualitzarVersioCompeticio(const QString &path, const QString &connect)
+int ActualitzarVersioCompeticio(const QString &path, const QString &connect, const QString &identificadorInstallacio)
 {
-    return runDadesLadder(path, connect, competitionSteps());
+    return runDadesLadder(path, connect, competitionSteps(), identificadorInstallacio);
 }
 
 int ActualitzarVersioConsulta(const QString &path, const QString &connect)
@@ -569,22 +569,20 @@ int ActualitzarVersioFormat(const QString &path, const QString &stockSet, int id
     return reached;
 }
 
-bool ActualitzarVersio()
+bool ActualitzarVersio(const OpcionsActualitzacio &o)
 {
-    using namespace common::state;
-    const QString where = NomBaseDades.isEmpty() ? QStringLiteral("General.mdb / format.mdb") : NomBaseDades;
+    const QString where = o.fitxer.isEmpty() ? QStringLiteral("General.mdb / format.mdb") : o.fitxer;
     try {
-        if (NomBaseDades.isEmpty()) {
-            const QString connect = QStringLiteral(";pwd=") + Contrasenya;
+        if (o.fitxer.isEmpty()) {
             ActualitzarVersioGeneral(common::Paths::programFile(QStringLiteral("General.mdb")),
-                                     common::Paths::programFile(QStringLiteral("NewGener.mdb")), connect);
+                                     common::Paths::programFile(QStringLiteral("NewGener.mdb")), o.connect);
             ActualitzarVersioFormat(common::Paths::programFile(QStringLiteral("format.mdb")),
-                                    common::Paths::programFile(QStringLiteral("NewFor%1.mdb").arg(Idioma)), Idioma,
-                                    connect);
-        } else if (ModeConsulta == 1) {
-            ActualitzarVersioConsulta(NomBaseDades, QStringLiteral(";pwd=") + ContrasenyaCompeticio);
+                                    common::Paths::programFile(QStringLiteral("NewFor%1.mdb").arg(o.idioma)), o.idioma,
+                                    o.connect);
+        } else if (o.consulta) {
+            ActualitzarVersioConsulta(o.fitxer, o.connectCompeticio);
         } else {
-            ActualitzarVersioCompeticio(NomBaseDades, QStringLiteral(";pwd=") + ContrasenyaCompeticio);
+            ActualitzarVersioCompeticio(o.fitxer, o.connectCompeticio, o.identificadorInstallacio);
         }
     } catch (const StoreError &e) {
         qWarning().noquote() << "schema upgrade of" << where << "stopped:" << e.number() << e.description();

@@ -15,11 +15,20 @@ constexpr int VersioConsulta = 2;     // query files (Dades.Versio)
 constexpr int VersioGeneral = 5;      // General.mdb (El Meu Equip.Versio)
 constexpr int VersioFormat = 8;       // format.mdb (Versio.Versio)
 
-// Upgrades by the program-wide state: with no file open (NomBaseDades "") General.mdb and then
-// format.mdb in the program folder (format.mdb only when General.mdb's ladder completed);
-// otherwise the open file NomBaseDades, as a query file when ModeConsulta is 1 and as a
-// competition file otherwise. Shows no message; returns false when a ladder stopped on a failure.
-bool ActualitzarVersio();
+// What ActualitzarVersio upgrades.
+struct OpcionsActualitzacio {
+    QString fitxer;             // the open file; "" when none is open
+    bool consulta = false;      // the open file is a query file
+    QString connect;            // the ";pwd=" text of the program's own databases
+    QString connectCompeticio;  // and of competition and query files
+    int idioma = 0;             // the language of the stock formats (NewFor<idioma>.mdb)
+    QString identificadorInstallacio;  // begins the Id_Compe an old competition file receives
+};
+
+// With no file open, General.mdb and then format.mdb in the program folder (format.mdb only when
+// General.mdb's ladder completed); otherwise the open file, as a query file or as a competition
+// file. Shows no message; returns false when a ladder stopped on a failure.
+bool ActualitzarVersio(const OpcionsActualitzacio &opcions);
 
 // The ladders of one file, for an explicit path. Each returns the version the file holds at the
 // end and throws (StoreError, or MissingText for a text of the message table) on the failure that
@@ -27,7 +36,9 @@ bool ActualitzarVersio();
 //
 // A file without its version (no Dades.Versio column, no El Meu Equip.Versio column, no Versio
 // table in format.mdb) gets it, at 0, and passes every step: columns it already has are skipped.
-int ActualitzarVersioCompeticio(const QString &path, const QString &connect = QString());
+// identificadorInstallacio begins the Id_Compe that step 10 -> 11 gives the file.
+int ActualitzarVersioCompeticio(const QString &path, const QString &connect = QString(),
+                                const QString &identificadorInstallacio = QString());
 int ActualitzarVersioConsulta(const QString &path, const QString &connect = QString());
 // newGener: the file of stock federations imported by step 2 -> 3.
 int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect = QString());
@@ -41,6 +52,7 @@ int ActualitzarVersioFormat(const QString &path, const QString &stockSet, int id
 // The identity a competition receives at the federation web service: the installation identifier,
 // a blank, the date in the system's short date format, a blank and the time in the system's time
 // format.
-QString identitatCompeticio(const QDateTime &when = QDateTime::currentDateTime());
+QString identitatCompeticio(const QString &identificadorInstallacio,
+                            const QDateTime &when = QDateTime::currentDateTime());
 
 }  // namespace store

@@ -9,7 +9,7 @@
 #include "common/state.h"
 #include "common/ui/dialogs.h"
 #include "competition_window/hooks.h"
-#include "shell/mdiform1.h"
+#include "shell/ui/mdiform1.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "wiring.h"

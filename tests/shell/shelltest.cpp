@@ -5,7 +5,7 @@
 
 #include "common/paths.h"
 #include "common/state.h"
-#include "shell/mdiform1.h"
+#include "shell/ui/mdiform1.h"
 #include "store/database.h"
 
 namespace shelltest {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "shell/rankingwindows.h"
+#include "shell/ui/rankingwindows.h"
 #include "support/fixture.h"
 
 // Helpers shared by the main window's tests.

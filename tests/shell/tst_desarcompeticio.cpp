@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "shell/desarcompeticio.h"
+#include "shell/ui/fitxerobert.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
@@ -45,6 +46,7 @@ class TstDesarCompeticio : public QObject {
         p.lloc = QStringLiteral("Girona");
         p.data = QStringLiteral("1-2 de maig");
         p.identitat = QStringLiteral("INST 01/05/2024 10:00:00");
+        p.textCap = QStringLiteral("(Cap)");
         return p;
     }
 
@@ -52,13 +54,14 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        st::Idioma = 1;
-        st::TextCap = QStringLiteral("(Cap)");
     }
 
+    // The state only matters to the opening of the new file (and shows that the creation leaves
+    // it alone).
     void init()
     {
         env->clearSettings();
+        st::Idioma = 1;
         st::NomBaseDades.clear();
         st::TitolCompeticio = QStringLiteral("ANTERIOR");
     }

@@ -9,7 +9,7 @@
 #include "support/testmain.h"
 #include "common/state.h"
 #include "shell/desarcompeticio.h"
-#include "shell/form20.h"
+#include "shell/ui/form20.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
@@ -90,8 +90,6 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        st::Idioma = 1;
-        st::TextCap = QStringLiteral("(Cap)");
         // Eight individuals (bibs 10-17, each its own club, all six apparatus) and two groups
         // (18, 19), with marks, and every result column filled.
         source = env->path(QStringLiteral("font.mdb"));

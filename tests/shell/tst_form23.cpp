@@ -10,8 +10,8 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
-#include "shell/form23.h"
-#include "shell/prefedir.h"
+#include "shell/ui/form23.h"
+#include "shell/ui/prefedir.h"
 #include "support/testenv.h"
 
 namespace st = common::state;

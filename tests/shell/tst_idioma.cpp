@@ -10,6 +10,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "shell/idioma.h"
+#include "shell/ui/idioma.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
@@ -77,11 +78,16 @@ private:
     QList<QPair<int, int>> formatCalls;
     QList<int> idiomaDuringFormats;
     int captionCalls = 0;
+    // The engine's options: the open competition and the formats' rewrite.
+    OpcionsIdioma opcions;
+
+    Resultat canviar(int anterior, int nou) { return canviarIdioma(opcions, anterior, nou); }
 
 private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
+        // The window side's entries, for the switch run on the program-wide state.
         ModificarIdiomaFormatsHook() = [this](int a, int n) {
             formatCalls << qMakePair(a, n);
             idiomaDuringFormats << st::Idioma;
@@ -95,9 +101,8 @@ private slots:
         restore(QStringLiteral("Gim~¬.mdb"));
         env->clearSettings();
         common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
-        st::Idioma = 1;
-        st::NomBaseDades.clear();
-        st::ModeConsulta = 0;
+        opcions = OpcionsIdioma();
+        opcions.modificarFormats = [this](int a, int n) { formatCalls << qMakePair(a, n); };
         formatCalls.clear();
         idiomaDuringFormats.clear();
         captionCalls = 0;
@@ -112,9 +117,9 @@ private slots:
         testsupport::FixtureSpec spec;
         spec.individuals = 3;
         testsupport::buildCompetition(compe, spec);
-        st::NomBaseDades = compe;
+        opcions.competicio = compe;
 
-        const Resultat r = canviarIdioma(1, 3);
+        const Resultat r = canviar(1, 3);
         QVERIFY2(r.ok, qPrintable(r.descripcio));
 
         for (const char *t : RegistryTables) {
@@ -128,14 +133,11 @@ private slots:
                  (QStringList{QStringLiteral("Concourse I"), QStringLiteral("Concourse II"), QStringLiteral("Concourse III"),
                               QStringLiteral("Concourse IV"), QStringLiteral("Modified Concourse")}));
 
-        QCOMPARE(st::Idioma, 3);
         QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("3"));
         QCOMPARE(formatCalls, (QList<QPair<int, int>>{qMakePair(1, 3)}));
-        QCOMPARE(idiomaDuringFormats, QList<int>{3});
-        QCOMPARE(captionCalls, 1);
 
         // Switching back rewrites them again.
-        QVERIFY(canviarIdioma(3, 1).ok);
+        QVERIFY(canviar(3, 1).ok);
         QCOMPARE(noneNames(general(), QStringLiteral("Club"), QStringLiteral("Club")), QStringList{QStringLiteral("(Cap)")});
         QCOMPARE(noneNames(compe, QStringLiteral("Grups"), QStringLiteral("Grup")), QStringList{QStringLiteral("(Cap)")});
     }
@@ -150,7 +152,7 @@ private slots:
         exec(general(), QStringLiteral("insert into Federacio (Federacio, abre) values ('(Ninguno)', 'X1')"));
         exec(general(), QStringLiteral("insert into Federacio (Federacio, abre) values ('(Nenhum)', 'X2')"));
 
-        const Resultat r = canviarIdioma(1, 2);
+        const Resultat r = canviar(1, 2);
         QVERIFY2(r.ok, qPrintable(QString::number(r.numero) + QLatin1Char(' ') + r.descripcio));
 
         for (const char *t : RegistryTables) {
@@ -186,7 +188,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         exec(general(), QStringLiteral("insert into FormatCognoms (Format) values (?)"), {before});
-        QVERIFY(canviarIdioma(1, idioma).ok);
+        QVERIFY(canviar(1, idioma).ok);
         QCOMPARE(column(general(), QStringLiteral("select Format from FormatCognoms")), QStringList{after});
     }
 
@@ -214,7 +216,7 @@ private slots:
         exec(general(), QStringLiteral("delete from Concurs"));
         for (int i = 1; i <= rows; ++i)
             exec(general(), QStringLiteral("insert into Concurs (Concurs) values (?)"), {QStringLiteral("row %1").arg(i)});
-        QVERIFY(canviarIdioma(1, idioma).ok);
+        QVERIFY(canviar(1, idioma).ok);
         QCOMPARE(column(general(), QStringLiteral("select Concurs from Concurs order by IdAuto")), expected);
     }
 
@@ -223,28 +225,17 @@ private slots:
     void templateAndQueryGroups()
     {
         exec(templateFile(), QStringLiteral("update Grups set Grup = '(Ninguno)'"));
-        QVERIFY(canviarIdioma(1, 3).ok);
+        QVERIFY(canviar(1, 3).ok);
         QCOMPARE(noneNames(templateFile(), QStringLiteral("Grups"), QStringLiteral("Grup")),
                  QStringList{QStringLiteral("(Ninguno)")});
 
         restore(QStringLiteral("Gim~¬.mdb"));
-        st::Idioma = 0;
-        QVERIFY(canviarIdioma(0, 2).ok);
+        QVERIFY(canviar(0, 2).ok);
         QCOMPARE(noneNames(templateFile(), QStringLiteral("Grups"), QStringLiteral("Grup")),
                  QStringList{QStringLiteral("(Ninguno)")});
-
-        const QString file = env->path(QStringLiteral("query-like.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 1;
-        testsupport::buildCompetition(file, spec);
-        st::NomBaseDades = file;
-        st::ModeConsulta = 1;
-        QVERIFY(canviarIdioma(2, 3).ok);
-        QCOMPARE(noneNames(file, QStringLiteral("Grups"), QStringLiteral("Grup")), QStringList{QStringLiteral("(Cap)")});
     }
 
-    // A rewrite that fails leaves the language as it was, in the state and in the settings, and
-    // names the file.
+    // A rewrite that fails leaves the language setting as it was, and names the file.
     void failureKeepsLanguage_data()
     {
         QTest::addColumn<QString>("broken");
@@ -261,20 +252,65 @@ private slots:
             exec(general(), QStringLiteral("drop table Concurs"));
             expectedFile = general();
         } else if (broken == QLatin1String("format.mdb")) {
-            ModificarIdiomaFormatsHook() = [](int, int) { throw store::StoreError(3011, QStringLiteral("no table")); };
+            opcions.modificarFormats = [](int, int) { throw store::StoreError(3011, QStringLiteral("no table")); };
             expectedFile = common::Paths::programFile(QStringLiteral("format.mdb"));
         } else {
-            st::NomBaseDades = env->path(QStringLiteral("missing.mdb"));
-            expectedFile = st::NomBaseDades;
+            opcions.competicio = env->path(QStringLiteral("missing.mdb"));
+            expectedFile = opcions.competicio;
         }
-        const Resultat r = canviarIdioma(1, 3);
-        ModificarIdiomaFormatsHook() = [this](int a, int n) { formatCalls << qMakePair(a, n); };
+        const Resultat r = canviar(1, 3);
         QVERIFY(!r.ok);
         QCOMPARE(r.fitxer, expectedFile);
         QVERIFY(r.numero != 0);
-        QCOMPARE(st::Idioma, 1);
         QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("1"));
-        QCOMPARE(captionCalls, 0);
+    }
+
+    // The switch run on the program-wide state: the state's language is the new one while the
+    // formats are rewritten and stays so, with the captions set again, only after a complete
+    // switch; a failure puts the old language back and sets no captions. A query file's groups
+    // are left alone.
+    void switchOnTheState_data()
+    {
+        QTest::addColumn<bool>("formatsFail");
+        QTest::newRow("complete") << false;
+        QTest::newRow("formats fail") << true;
+    }
+
+    void switchOnTheState()
+    {
+        QFETCH(bool, formatsFail);
+        const QString file = env->path(QStringLiteral("query-like.mdb"));
+        QFile::remove(file);
+        testsupport::FixtureSpec spec;
+        spec.individuals = 1;
+        testsupport::buildCompetition(file, spec);
+        st::Idioma = 1;
+        st::NomBaseDades = file;
+        st::ModeConsulta = 1;
+        if (formatsFail)
+            ModificarIdiomaFormatsHook() = [this](int, int) {
+                idiomaDuringFormats << st::Idioma;
+                throw store::StoreError(3011, QStringLiteral("no table"));
+            };
+        const Resultat r = canviarIdioma(1, 3);
+        ModificarIdiomaFormatsHook() = [this](int a, int n) {
+            formatCalls << qMakePair(a, n);
+            idiomaDuringFormats << st::Idioma;
+        };
+        QCOMPARE(idiomaDuringFormats, QList<int>{3});
+        if (formatsFail) {
+            QVERIFY(!r.ok);
+            QCOMPARE(st::Idioma, 1);
+            QCOMPARE(captionCalls, 0);
+        } else {
+            QVERIFY(r.ok);
+            QCOMPARE(st::Idioma, 3);
+            QCOMPARE(formatCalls, (QList<QPair<int, int>>{qMakePair(1, 3)}));
+            QCOMPARE(captionCalls, 1);
+            QCOMPARE(noneNames(file, QStringLiteral("Grups"), QStringLiteral("Grup")), QStringList{QStringLiteral("(Cap)")});
+        }
+        st::NomBaseDades.clear();
+        st::ModeConsulta = 0;
     }
 };
 

@@ -11,8 +11,8 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
-#include "shell/form23.h"
-#include "shell/meuequip.h"
+#include "shell/ui/form23.h"
+#include "shell/ui/meuequip.h"
 #include "store/database.h"
 #include "support/testenv.h"
 

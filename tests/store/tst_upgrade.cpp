@@ -7,7 +7,6 @@
 
 #include "support/testmain.h"
 #include "common/paths.h"
-#include "common/state.h"
 #include "store/database.h"
 #include "store/upgrade.h"
 #include "support/testenv.h"
@@ -251,6 +250,16 @@ QStringList titles(Database &db, const QString &table)
     return out;
 }
 
+// The upgrade of the open file (none: the program's own databases, in Catalan).
+bool upgrade(const QString &fitxer = QString(), bool consulta = false)
+{
+    store::OpcionsActualitzacio o;
+    o.fitxer = fitxer;
+    o.consulta = consulta;
+    o.idioma = 1;
+    return store::ActualitzarVersio(o);
+}
+
 }  // namespace
 
 class TstUpgrade : public QObject {
@@ -262,15 +271,6 @@ private slots:
         if (!QFile::exists(shippedFile(QStringLiteral("Gim~¬.mdb"))))
             QSKIP("the shipped databases are not built");
         m_env.reset(new testsupport::TestEnv);
-        common::state::IdentificadorInstallacio = QStringLiteral("TORVEL-TEST");
-        common::state::Idioma = 1;
-    }
-
-    void init()
-    {
-        common::state::NomBaseDades.clear();
-        common::state::ModeConsulta = 0;
-        common::state::Idioma = 1;
     }
 
     // The shipped template is at the current version and holds every column the ladder adds.
@@ -301,7 +301,8 @@ private slots:
                 if (e.step < from)
                     db.execute(QStringLiteral("UPDATE Dades SET [%1] = 77").arg(QString::fromLatin1(e.column)));
         }
-        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
+        QCOMPARE(store::ActualitzarVersioCompeticio(path, QString(), QStringLiteral("TORVEL-TEST")),
+                 store::VersioCompeticio);
 
         Database db = Database::open(path);
         Database shipped = Database::open(shippedFile(QStringLiteral("Gim~¬.mdb")));
@@ -419,19 +420,16 @@ private slots:
             db.execute(QStringLiteral("UPDATE Dades SET Versio = NULL"));
         }
         const QByteArray before = fileBytes(path);
-        common::state::NomBaseDades = path;
-        QVERIFY(!store::ActualitzarVersio());
+        QVERIFY(!upgrade(path));
         QCOMPARE(fileBytes(path), before);
     }
 
-    // The program-wide state chooses the file and its ladder.
+    // The options choose the file and its ladder.
     void upgradeOfTheOpenFile()
     {
         const QString competition = m_env->path(QStringLiteral("open-competition.mdb"));
         buildOldCompetition(competition, 0);
-        common::state::NomBaseDades = competition;
-        common::state::ModeConsulta = 0;
-        QVERIFY(store::ActualitzarVersio());
+        QVERIFY(upgrade(competition));
         {
             Database db = Database::open(competition);
             QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 20);
@@ -439,9 +437,7 @@ private slots:
 
         const QString query = m_env->path(QStringLiteral("open-query.mdb"));
         buildOldQuery(query);
-        common::state::NomBaseDades = query;
-        common::state::ModeConsulta = 1;
-        QVERIFY(store::ActualitzarVersio());
+        QVERIFY(upgrade(query, true));
         Database db = Database::open(query);
         QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 2);
     }
@@ -652,14 +648,14 @@ private slots:
             db.execute(QStringLiteral("UPDATE [El Meu Equip] SET Versio = NULL"));
         }
         const QByteArray formatBefore = fileBytes(format);
-        QVERIFY(!store::ActualitzarVersio());
+        QVERIFY(!upgrade());
         QCOMPARE(fileBytes(format), formatBefore);
 
         {
             Database db = Database::open(general);
             db.execute(QStringLiteral("UPDATE [El Meu Equip] SET Versio = 0"));
         }
-        QVERIFY(store::ActualitzarVersio());
+        QVERIFY(upgrade());
         Database g = Database::open(general);
         QCOMPARE(text(g, QStringLiteral("SELECT Versio FROM [El Meu Equip]")), QStringLiteral("5"));
         Database f = Database::open(format);

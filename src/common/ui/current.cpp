@@ -1,10 +1,10 @@
 #include "common/ui/current.h"
 
 #include "common/apparatus.h"
-#include "common/groupapparatus.h"
 #include "common/marks.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "store/groupapparatus.h"
 
 namespace common {
 
@@ -35,7 +35,7 @@ QString comprovarNotaMessage()
 
 void RepartirObjectesConjunt()
 {
-    repartirObjectes(state::ObjectesConjunt, state::SegonAparellConjunt);
+    store::repartirObjectes(state::ObjectesConjunt, state::SegonAparellConjunt);
 }
 
 }  // namespace common

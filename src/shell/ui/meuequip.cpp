@@ -1,4 +1,4 @@
-#include "shell/meuequip.h"
+#include "shell/ui/meuequip.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -10,11 +10,13 @@
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/units.h"
-#include "shell/form23.h"
+#include "shell/ui/form23.h"
 #include "shell/openfile.h"
-#include "shell/prefedir.h"
+#include "shell/organisationprofile.h"
+#include "shell/ui/fitxerobert.h"
+#include "shell/ui/prefedir.h"
 #include "store/database.h"
-#include "store/recordset.h"
+#include "shell/ui/text.h"
 
 namespace shell {
 
@@ -25,10 +27,9 @@ QRect twips(int left, int top, int width, int height)
     return common::units::twipsToPixels(QRect(left, top, width, height));
 }
 
-// One box of the profile: its column, its maximum length, the message codes of its label, and its
-// place (label 250 twips above the box, same left).
+// One box of the profile (in the profile's field order): its maximum length, the message codes of
+// its label, and its place (label 250 twips above the box, same left).
 struct Camp {
-    const char *columna;
     int maxim;
     int codi;
     int codi2;  // a second word after a blank (the telephones), 0 when none
@@ -36,18 +37,18 @@ struct Camp {
 };
 
 const Camp Camps[MeuEquip::NumCaixes] = {
-    {"licencia", 8, 419, 0, 1520, 800, 1100, 350},
-    {"club", 60, 117, 0, 2920, 2800, 3200, 350},
-    {"fed", 4, 268, 0, 6420, 900, 900, 350},
-    {"Nif", 20, 428, 0, 1520, 1500, 1600, 1000},
-    {"Ciutat", 60, 422, 0, 3420, 2100, 2700, 1000},
-    {"CodiPostal", 10, 423, 0, 6420, 1000, 900, 1000},
-    {"direccio", 200, 421, 0, 1520, 4800, 5800, 1650},
-    {"1Telefon", 20, 431, 425, 1520, 1700, 1700, 2300},
-    {"2Telefon", 20, 432, 425, 3520, 1700, 1700, 2300},
-    {"Fax", 20, 429, 0, 5520, 1800, 1800, 2300},
-    {"Email", 250, 426, 0, 1520, 3500, 3500, 2950},
-    {"Web", 250, 427, 0, 5320, 2000, 2000, 2950},
+    {8, 419, 0, 1520, 800, 1100, 350},
+    {60, 117, 0, 2920, 2800, 3200, 350},
+    {4, 268, 0, 6420, 900, 900, 350},
+    {20, 428, 0, 1520, 1500, 1600, 1000},
+    {60, 422, 0, 3420, 2100, 2700, 1000},
+    {10, 423, 0, 6420, 1000, 900, 1000},
+    {200, 421, 0, 1520, 4800, 5800, 1650},
+    {20, 431, 425, 1520, 1700, 1700, 2300},
+    {20, 432, 425, 3520, 1700, 1700, 2300},
+    {20, 429, 0, 5520, 1800, 1800, 2300},
+    {250, 426, 0, 1520, 3500, 3500, 2950},
+    {250, 427, 0, 5320, 2000, 2000, 2950},
 };
 
 struct CursorEspera {
@@ -56,6 +57,11 @@ struct CursorEspera {
 };
 
 const QChar AccentAgut(0x00B4);
+
+QString generalMdb()
+{
+    return common::Paths::programFile(QStringLiteral("General.mdb"));
+}
 
 }  // namespace
 
@@ -161,9 +167,7 @@ MeuEquip::MeuEquip(QWidget *parent)
 
 QString MeuEquip::columna(int index)
 {
-    if (index < 0 || index >= NumCaixes)
-        return QString();
-    return QString::fromLatin1(Camps[index].columna);
+    return columnaPerfil(index);
 }
 
 void MeuEquip::CrearCampsFitxa()
@@ -201,16 +205,13 @@ void MeuEquip::CrearCampsFitxa()
     QWidget::setTabOrder(anterior, m_btFoto);
     QWidget::setTabOrder(m_btFoto, m_btDire);
 
-    const QString path = common::Paths::programFile(QStringLiteral("General.mdb"));
     try {
-        store::Database db = store::Database::open(path, QStringLiteral(";pwd=") + common::state::Contrasenya);
-        store::Recordset rs = db.openRecordset(QStringLiteral("select * from [El Meu Equip];"));
-        if (rs.eof()) {
-            m_filaNova = true;
-        } else {
+        const PerfilOrganitzacio perfil = llegirPerfil(generalMdb(), connexioPrograma());
+        m_filaNova = perfil.filaNova;
+        if (!perfil.filaNova) {
             for (int i = 0; i < NumCaixes; ++i)
-                m_caixes.at(i)->setText(rs.text(columna(i)));
-            setLogo(rs.value(QStringLiteral("Fotos")).toByteArray());
+                m_caixes.at(i)->setText(perfil.camps[i]);
+            setLogo(perfil.fotos);
         }
         m_carregat = true;
     } catch (const store::StoreError &) {
@@ -306,22 +307,13 @@ bool MeuEquip::desar()
 {
     if (!m_carregat || !m_canviat)
         return true;
-    const QString path = common::Paths::programFile(QStringLiteral("General.mdb"));
+    const QString path = generalMdb();
     try {
-        store::Database db = store::Database::open(path, QStringLiteral(";pwd=") + common::state::Contrasenya);
-        store::Transaction tx(db);
-        store::Recordset rs = db.openRecordset(QStringLiteral("select * from [El Meu Equip];"));
-        if (rs.eof())
-            rs.addNew();
-        else
-            rs.edit();
-        for (int i = 0; i < NumCaixes; ++i) {
-            const QString t = m_caixes.at(i)->text();
-            rs.setValue(columna(i), t.isEmpty() ? QVariant() : QVariant(t));
-        }
-        rs.setValue(QStringLiteral("Fotos"), m_fotos.isEmpty() ? QVariant() : QVariant(m_fotos));
-        rs.update();
-        tx.commit();
+        PerfilOrganitzacio perfil;
+        for (int i = 0; i < NumCaixes; ++i)
+            perfil.camps[i] = m_caixes.at(i)->text();
+        perfil.fotos = m_fotos;
+        desarPerfil(path, connexioPrograma(), perfil);
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
                                  path + QStringLiteral("\n\n") + QString::number(e.number()) + QLatin1Char(' ') +

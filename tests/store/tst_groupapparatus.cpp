@@ -1,16 +1,16 @@
-// Object counts of group exercises per apparatus slot, and the slots of a category as the
-// competition file stores them.
+// Object counts of group exercises per apparatus slot, the slots of a category as the competition
+// file stores them, and the competition's group apparatus descriptions.
 #include <QtTest>
 
+#include <memory>
+
 #include "support/testmain.h"
-#include "common/ui/current.h"
-#include "common/groupapparatus.h"
-#include "common/state.h"
-#include "store/aparellsconjunts.h"
 #include "store/database.h"
+#include "store/groupapparatus.h"
+#include "support/fixture.h"
 #include "support/testenv.h"
 
-using namespace common;
+using namespace store;
 
 class TstGroupApparatus : public QObject {
     Q_OBJECT
@@ -36,11 +36,9 @@ private slots:
     {
         QFETCH(QString, objects);
         QFETCH(QString, second);
-        state::ObjectesConjunt = objects;
-        state::SegonAparellConjunt = second;
-        RepartirObjectesConjunt();
-        QTEST(state::ObjectesConjunt, "objectsAfter");
-        QTEST(state::SegonAparellConjunt, "secondAfter");
+        repartirObjectes(objects, second);
+        QTEST(objects, "objectsAfter");
+        QTEST(second, "secondAfter");
     }
 
     void secondApparatus_data()
@@ -117,7 +115,7 @@ private slots:
         db.execute(QStringLiteral("INSERT INTO AparellsConjunts VALUES (?, '', '0', '', '', '3', '', "
                                   "'1', '', '', '', '', '', 5, 5, 5, 5, 5, 10)"),
                    {QStringLiteral("Aleví d'Or")});
-        const QVector<GroupSlot> slotList = store::groupSlotsOfCategory(db, QStringLiteral("ALEVÍ D'OR"));
+        const QVector<GroupSlot> slotList = groupSlotsOfCategory(db, QStringLiteral("ALEVÍ D'OR"));
         QCOMPARE(slotList.size(), 6);
         QVERIFY(!slotList[0].performed);
         QVERIFY(slotList[0].individuals);
@@ -128,7 +126,27 @@ private slots:
         QCOMPARE(slotList[4].second, 3);
         QCOMPARE(slotList[4].secondObjects, QStringLiteral("2"));
         QVERIFY(!slotList[5].performed);
-        QVERIFY(store::groupSlotsOfCategory(db, QStringLiteral("Aleví")).isEmpty());
+        QVERIFY(groupSlotsOfCategory(db, QStringLiteral("Aleví")).isEmpty());
+    }
+
+    // The descriptions per apparatus: the first one found, and the first category that differs.
+    void descriptions()
+    {
+        testsupport::TestEnv env;
+        const QString path = env.path("groups.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 2;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        db.execute("insert into AparellsConjunts (Categoria, DesCor, DesPil) values ('Aleví', '', '0')");
+        db.execute("insert into AparellsConjunts (Categoria, DesCor, DesPil) values ('Infantil d''Or', '2', '0')");
+        db.execute("insert into AparellsConjunts (Categoria, DesCor, DesPil) values ('Cadet', '3', '0')");
+        const GroupApparatusDescriptions d = LlegirAparellsConjunts(db);
+        QCOMPARE(d.descripcio[0], QStringLiteral("2"));
+        QCOMPARE(d.categoriaDiferent[0], QStringLiteral("Cadet"));
+        QCOMPARE(d.descripcio[2], QStringLiteral("0"));
+        QCOMPARE(d.categoriaDiferent[2], QString());
+        QCOMPARE(d.descripcio[5], QString());
     }
 };
 

@@ -1,4 +1,4 @@
-#include "shell/prefedir.h"
+#include "shell/ui/prefedir.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +13,7 @@
 #include "common/paths.h"
 #include "common/units.h"
 #include "shell/openfile.h"
+#include "shell/ui/text.h"
 
 namespace shell {
 

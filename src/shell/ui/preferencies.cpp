@@ -1,4 +1,4 @@
-#include "shell/preferencies.h"
+#include "shell/ui/preferencies.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,13 +20,14 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/units.h"
-#include "shell/hooks.h"
-#include "shell/idioma.h"
-#include "shell/meuequip.h"
+#include "shell/ui/hooks.h"
+#include "shell/ui/idioma.h"
+#include "shell/ui/meuequip.h"
 #include "shell/openfile.h"
-#include "shell/prefedir.h"
+#include "shell/ui/prefedir.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "shell/ui/text.h"
 
 namespace shell {
 

@@ -11,10 +11,11 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
-#include "shell/hooks.h"
-#include "shell/mdiform1.h"
-#include "shell/rankingwindows.h"
+#include "shell/ui/hooks.h"
+#include "shell/ui/mdiform1.h"
+#include "shell/ui/rankingwindows.h"
 #include "store/database.h"
+#include "shell/ui/text.h"
 
 namespace shell {
 

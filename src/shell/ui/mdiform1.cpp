@@ -1,5 +1,5 @@
 #include "common/ui/current.h"
-#include "shell/mdiform1.h"
+#include "shell/ui/mdiform1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,11 +23,13 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/units.h"
-#include "shell/hooks.h"
-#include "shell/rankingwindows.h"
+#include "shell/ui/hooks.h"
+#include "shell/ui/rankingwindows.h"
+#include "shell/ui/startup.h"
 #include "shell/startup.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "shell/ui/text.h"
 
 namespace shell {
 
@@ -430,37 +432,25 @@ bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
 
 void MDIForm1::carregar()
 {
+    const ValorsInici inici = llegirValorsInici();
     // 1. The user's clock: 12 hours when the locale's time format shows a morning/afternoon mark.
-    st::Format12Hores = format12HoresDelSistema();
+    st::Format12Hores = inici.format12Hores;
     // 3. Passwords and the window's starting values.
-    st::Contrasenya = contrasenyaBaseDades();
+    st::Contrasenya = inici.contrasenya;
     st::ContrasenyaCompeticio = st::Contrasenya;
     VincDeFormLoad = 1;
-    st::CodisOrdreGim = QStringLiteral("1");
     RefrescarLlistats = 0;
     st::ModeCopia = 0;
     // 4. Sort keys of the competition window's list.
-    const QString ordre = common::Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("Ordre"));
-    if (!ordre.isEmpty())
-        st::CodisOrdreGim = QString::number(static_cast<qlonglong>(common::Settings::leadingNumber(ordre)));
+    st::CodisOrdreGim = inici.codisOrdreGim;
     // 5. Language: detected and stored at the first start, then the options dialog in its
     // first-run form.
-    const int idioma = common::Settings::readInt(QStringLiteral("Preferencies"), QStringLiteral("Idioma"));
-    if (idioma != 0) {
-        st::Idioma = idioma;
-    } else {
-        st::Idioma = detectarIdioma();
-        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(st::Idioma));
-        if (hooks().mostrarPreferencies)
-            run([] { hooks().mostrarPreferencies(true); });
-    }
+    st::Idioma = inici.idioma;
+    if (inici.primeraVegada && hooks().mostrarPreferencies)
+        run([] { hooks().mostrarPreferencies(true); });
     // 6. Starting folders of the open and save dialogs.
-    CarpetaCDDesar = common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Competicio"));
-    if (CarpetaCDDesar.isEmpty())
-        CarpetaCDDesar = common::Paths::programFolder();
-    CarpetaCdGuardar = common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Consulta"));
-    if (CarpetaCdGuardar.isEmpty())
-        CarpetaCdGuardar = common::Paths::programFolder();
+    CarpetaCDDesar = carpetaInicial(QStringLiteral("Competicio"));
+    CarpetaCdGuardar = carpetaInicial(QStringLiteral("Consulta"));
     // 7. The base selection.
     st::FiltreSeleccio = common::FiltreSeleccio::base();
     // 8. Captions.

@@ -4,11 +4,13 @@
 
 #include "common/ui/dialogs.h"
 #include "common/state.h"
-#include "shell/hooks.h"
-#include "shell/mdiform1.h"
-#include "shell/rankingwindows.h"
+#include "shell/ui/fitxerobert.h"
+#include "shell/ui/hooks.h"
+#include "shell/ui/mdiform1.h"
+#include "shell/ui/rankingwindows.h"
 #include "shell/repair.h"
 #include "store/database.h"
+#include "shell/ui/text.h"
 
 namespace shell {
 
@@ -190,7 +192,7 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                                                          question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
             if (answer != QMessageBox::Ok)
                 return std::nullopt;
-            const ResultatReparacio r = repararFitxer(path);
+            const ResultatReparacio r = repararFitxer(path, connexioCompeticio());
             if (!r.ok) {
                 missatgeError(QStringLiteral("Control Competición"), text(44) + QStringLiteral("\n\n") + r.error);
                 return std::nullopt;

@@ -5,7 +5,7 @@
 #include <QVector>
 
 #include "shell/desarcompeticio.h"
-#include "shell/mdiform1.h"
+#include "shell/ui/mdiform1.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -1,5 +1,5 @@
 // The new-competition wizard.
-#include "shell/form5.h"
+#include "shell/ui/form5.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,10 +23,12 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
-#include "shell/form15.h"
-#include "shell/form20.h"
-#include "shell/hooks.h"
+#include "shell/ui/form15.h"
+#include "shell/ui/form20.h"
+#include "shell/ui/fitxerobert.h"
+#include "shell/ui/hooks.h"
 #include "shell/openfile.h"
+#include "shell/ui/text.h"
 
 namespace shell {
 
@@ -376,7 +378,7 @@ void Form5::Strings()
 void Form5::carregarValors()
 {
     // The team defaults of the template, as the options dialog shows them.
-    m_plantilla = llegirValorsPlantilla(common::Paths::programFile(QStringLiteral("Gim~¬.mdb")));
+    m_plantilla = llegirValorsPlantilla(common::Paths::programFile(QStringLiteral("Gim~¬.mdb")), connexioCompeticio());
     m_cbNotesIndividual->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     m_cbNotesIndividual->setCurrentIndex(2);
     m_chSelNotesIndividual->setChecked(false);
@@ -699,7 +701,7 @@ OpcionsNovaCompeticio Form5::opcions() const
 
 bool Form5::DESARCOMPETICIO()
 {
-    PeticioCreacio p;
+    PeticioCreacio p = peticioCreacio();
     p.desti = m_txUbicacio->text();
     p.origen = DireTxRelacio;
     p.titol = m_txTitol->text();

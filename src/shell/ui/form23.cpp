@@ -1,4 +1,4 @@
-#include "shell/form23.h"
+#include "shell/ui/form23.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +17,8 @@
 #include "common/state.h"
 #include "common/units.h"
 #include "shell/openfile.h"
-#include "shell/prefedir.h"
+#include "shell/ui/prefedir.h"
+#include "shell/ui/text.h"
 
 namespace shell {
 

@@ -1,5 +1,5 @@
 // The competition details window.
-#include "shell/form15.h"
+#include "shell/ui/form15.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -15,9 +15,10 @@
 
 #include "common/ui/dialogs.h"
 #include "common/state.h"
-#include "shell/form23.h"
+#include "shell/ui/form23.h"
 #include "shell/openfile.h"
 #include "store/database.h"
+#include "shell/ui/text.h"
 
 namespace shell {
 

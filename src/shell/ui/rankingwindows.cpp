@@ -1,4 +1,4 @@
-#include "shell/rankingwindows.h"
+#include "shell/ui/rankingwindows.h"
 
 namespace shell {
 

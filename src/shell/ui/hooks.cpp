@@ -1,7 +1,6 @@
-#include "shell/hooks.h"
+#include "shell/ui/hooks.h"
 
-#include "shell/services.h"
-#include "store/aparellsconjunts.h"
+#include "shell/ui/services.h"
 
 namespace shell {
 
@@ -21,7 +20,7 @@ void installDefaultServices()
     if (!h.tipusCompeticio)
         h.tipusCompeticio = serveiTipusCompeticio();
     if (!h.llegirAparellsConjunts)
-        h.llegirAparellsConjunts = [] { store::LlegirAparellsConjunts(); };
+        h.llegirAparellsConjunts = [] { LlegirAparellsConjunts(); };
 }
 
 }  // namespace shell

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
+#include <array>
 
 // Group apparatus per category. A group (ensemble) performs in an apparatus slot either with
 // objects of that apparatus alone or combined with a second apparatus. Per category and slot X
@@ -9,7 +11,9 @@
 // perform in the slot, "0" apparatus X alone, "1" ... "5" the second apparatus, the n-th of the
 // other five in apparatus order), DesXI ("1" when the category's individuals perform X) and TotX
 // (the object count: 10, 8 or 5). The registry's Categoria table carries the same columns.
-namespace common {
+namespace store {
+
+class Database;
 
 // Column names of slot n (1-6): "DesCor", "DesCorI", "TotCor" ... "DesMan", "DesManI", "TotMan".
 QString desColumn(int n);
@@ -17,10 +21,9 @@ QString desIndividualColumn(int n);
 QString totColumn(int n);
 
 // Splits the object count of a combined exercise: objectesConjunt is the slot's count and
-// segonAparellConjunt "2" when there is a second apparatus, else "".
-// Without a second apparatus nothing changes; with one, the second apparatus gets "2" and the
-// count left for the slot's apparatus is 10 -> "8", 8 -> "6", 5 -> "3" (compared by value); any
-// other count stays as it is.
+// segonAparellConjunt "2" when there is a second apparatus, else "". Without a second apparatus
+// nothing changes; with one, the second apparatus gets "2" and the count left for the slot's
+// apparatus is 10 -> "8", 8 -> "6", 5 -> "3" (compared by value); any other count stays as it is.
 void repartirObjectes(QString &objectesConjunt, QString &segonAparellConjunt);
 
 // The second apparatus of slot x for a DesX number 1-5: counting along rope, hoop, ball, clubs,
@@ -46,4 +49,19 @@ struct GroupSlot {
 // apparatus and is read as apparatus x alone.
 GroupSlot groupSlot(int x, const QString &des, const QVariant &tot, const QString &desIndividual = QString());
 
-}  // namespace common
+// The six apparatus slots (index 0 = rope ... 5 = free hands) of a category as its row of
+// AparellsConjunts holds them; empty when the category has no row. The category is compared as the
+// file compares texts (without regard to case).
+QVector<GroupSlot> groupSlotsOfCategory(Database &db, const QString &category);
+
+// The competition's group apparatus descriptions, per apparatus (index 0 rope ... 5 free hands):
+// the first non-empty DesCor ... DesMan of AparellsConjunts, and the category of the first row
+// whose value differs from it ("" when every row agrees).
+struct GroupApparatusDescriptions {
+    std::array<QString, 6> descripcio;
+    std::array<QString, 6> categoriaDiferent;
+};
+// Reads every row of AparellsConjunts. Throws StoreError.
+GroupApparatusDescriptions LlegirAparellsConjunts(Database &db);
+
+}  // namespace store

@@ -1,0 +1,59 @@
+#include "shell/ui/services.h"
+
+#include "common/state.h"
+#include "ranking/seleccio.h"
+#include "shell/ui/fitxerobert.h"
+#include "store/database.h"
+#include "store/groupapparatus.h"
+#include "store/upgrade.h"
+
+namespace shell {
+
+namespace st = common::state;
+
+std::function<void()> serveiActualitzarVersio()
+{
+    return [] { ActualitzarVersio(); };
+}
+
+std::function<void()> serveiConstruirSeleccio()
+{
+    return [] { ranking::ConstruirSeleccio(); };
+}
+
+std::function<void()> serveiTipusCompeticio()
+{
+    return [] { ranking::TipusCompeticio(); };
+}
+
+bool ActualitzarVersio()
+{
+    store::OpcionsActualitzacio o;
+    o.fitxer = st::NomBaseDades;
+    o.consulta = st::ModeConsulta == 1;
+    o.connect = connexioPrograma();
+    o.connectCompeticio = connexioCompeticio();
+    o.idioma = st::Idioma;
+    o.identificadorInstallacio = st::IdentificadorInstallacio;
+    return store::ActualitzarVersio(o);
+}
+
+void LlegirAparellsConjunts()
+{
+    for (int i = 0; i < 6; ++i) {
+        st::DescripcioAparellConjunt[i].clear();
+        st::CategoriaAparellConjuntDiferent[i].clear();
+    }
+    try {
+        store::Database db = store::Database::open(st::NomBaseDades, connexioCompeticio());
+        const store::GroupApparatusDescriptions d = store::LlegirAparellsConjunts(db);
+        for (int i = 0; i < 6; ++i) {
+            st::DescripcioAparellConjunt[i] = d.descripcio[i];
+            st::CategoriaAparellConjuntDiferent[i] = d.categoriaDiferent[i];
+        }
+    } catch (const store::StoreError &) {
+        // The descriptions stay empty.
+    }
+}
+
+}  // namespace shell
