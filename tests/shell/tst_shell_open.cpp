@@ -14,6 +14,7 @@
 #include "common/state.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
+#include "shell/ui/services.h"
 #include "shell/repair.h"
 #include "store/database.h"
 #include "shelltest.h"
@@ -525,6 +526,34 @@ private slots:
         QVERIFY(salvaged ? rows < 300 : rows == 300);
         // The other tables come through whole.
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
+    }
+
+    // The open file's group apparatus descriptions come into the state, replacing those of the
+    // file open before; a file that cannot be read leaves them empty.
+    void groupApparatusOfTheOpenFile()
+    {
+        const QString path = file(QStringLiteral("groups.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 2;
+        shelltest::makeFixture(path, spec, QStringLiteral("Groups"));
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCor, DesPil) values ('Aleví', '', '0')"));
+            db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCor, DesPil) values ('Infantil d''Or', '2', '0')"));
+            db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCor, DesPil) values ('Cadet', '3', '0')"));
+        }
+        st::DescripcioAparellConjunt[5] = QStringLiteral("stale");
+        st::NomBaseDades = path;
+        shell::LlegirAparellsConjunts();
+        QCOMPARE(st::DescripcioAparellConjunt[0], QStringLiteral("2"));
+        QCOMPARE(st::CategoriaAparellConjuntDiferent[0], QStringLiteral("Cadet"));
+        QCOMPARE(st::DescripcioAparellConjunt[2], QStringLiteral("0"));
+        QCOMPARE(st::CategoriaAparellConjuntDiferent[2], QString());
+        QCOMPARE(st::DescripcioAparellConjunt[5], QString());
+        st::NomBaseDades = file(QStringLiteral("missing.mdb"));
+        shell::LlegirAparellsConjunts();
+        QCOMPARE(st::DescripcioAparellConjunt[0], QString());
+        st::NomBaseDades.clear();
     }
 
     void repairNames()

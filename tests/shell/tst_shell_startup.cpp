@@ -12,6 +12,7 @@
 #include "common/state.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
+#include "shell/startup.h"
 #include "shell/ui/startup.h"
 #include "store/database.h"
 #include "shelltest.h"
