@@ -4,7 +4,7 @@
 #include <QVector>
 
 #include "common/apparatus.h"
-#include "common/groupapparatus.h"
+#include "store/groupapparatus.h"
 #include "common/messages.h"
 #include "store/database.h"
 
@@ -88,7 +88,7 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
             return *it;
         QStringList cols;
         for (int x = 1; x <= 6; ++x)
-            cols << common::desIndividualColumn(x) << common::desColumn(x);
+            cols << store::desIndividualColumn(x) << store::desColumn(x);
         const QList<QVariantList> rows = db.rows(
             QStringLiteral("select %1 from AparellsConjunts where Categoria = ?").arg(cols.join(QStringLiteral(", "))),
             {categoria});

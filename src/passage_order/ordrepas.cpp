@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QSet>
 
-#include "common/groupapparatus.h"
+#include "store/groupapparatus.h"
 #include "passage_order/subdivisions.h"
 #include "store/database.h"
 
@@ -36,7 +36,7 @@ AparellsCategoria llegirAparells(store::Database &db, const QString &taula, cons
 {
     QStringList cols;
     for (int x = 1; x <= 6; ++x)
-        cols << (conjunt ? common::desColumn(x) : common::desIndividualColumn(x));
+        cols << (conjunt ? store::desColumn(x) : store::desIndividualColumn(x));
     const QList<QVariantList> rows =
         db.rows(QStringLiteral("select %1 from %2 where Categoria = ?").arg(cols.join(QStringLiteral(", ")), taula),
                 {categoria});

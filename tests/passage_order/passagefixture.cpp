@@ -3,7 +3,7 @@
 #include <QFile>
 #include <stdexcept>
 
-#include "common/groupapparatus.h"
+#include "store/groupapparatus.h"
 #include "store/database.h"
 #include "support/fixture.h"
 
@@ -30,7 +30,7 @@ void afegirCategoria(store::Database &db, const QString &categoria, const QStrin
     QVariantList vals{categoria};
     for (int x = 1; x <= 6; ++x) {
         const QString d = QString::number(x);
-        cols << common::desIndividualColumn(x) << common::desColumn(x);
+        cols << store::desIndividualColumn(x) << store::desColumn(x);
         vals << (individuals.contains(d) ? QVariant(QStringLiteral("1")) : QVariant())
              << (conjunts.contains(d) ? QVariant(QStringLiteral("0")) : QVariant());
     }
