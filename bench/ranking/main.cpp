@@ -14,15 +14,12 @@
 #include <functional>
 #include <sqlite3.h>
 
-#include "common/state.h"
 #include "ranking/classificacio.h"
 #include "store/database.h"
 #include "support/benchtools.h"
 #include "support/fixture.h"
 
 namespace {
-
-namespace st = common::state;
 
 const char *const Scores[] = {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans", "Total"};
 const char *const Ranks[] = {"RanCor", "RanAro", "RanPil", "RanMas", "RanCin", "RanMan", "RanTot"};
@@ -115,15 +112,19 @@ int main(int argc, char **argv)
     spec.markedShare = 0.95;
     testsupport::buildCompetition(base, spec);
 
-    st::NomBaseDades = work;
-    st::OpcioRanquinCat = 1;
-    st::OpcioDesempat = 1;
-    st::ModeConsulta = 0;
+    ranking::Opcions opcions;
+    opcions.perCategoria = true;
+    opcions.desempat = true;
+    // A run opens the file itself, as the window's procedure does.
+    auto run = [&] {
+        store::Database db = store::Database::open(work);
+        return ranking::classificar(db, opcions).valorsEscrits;
+    };
     const int repeats = 7;
 
     int written = 0;
     const double a = timeIt([&] { copy(base, work); },
-                            [&] { written = ranking::CalcularClassificacioIndividual().valorsEscrits; }, repeats);
+                            [&] { written = run(); }, repeats);
     {
         // Every row written in gim from now on leaves one row here, so (b) can prove it wrote
         // nothing (the log is added after (a) so that it costs neither (a) nor (c) anything).
@@ -132,7 +133,7 @@ int main(int argc, char **argv)
         db.execute(QStringLiteral("CREATE TRIGGER canvis AFTER UPDATE ON gim BEGIN INSERT INTO canvis_log VALUES (1); END"));
     }
     int again = -1;
-    const double b = timeIt(nullptr, [&] { again = ranking::CalcularClassificacioIndividual().valorsEscrits; }, repeats);
+    const double b = timeIt(nullptr, [&] { again = run(); }, repeats);
     const int logged = totalChanges(work);
 
     const double c = timeIt([&] { copy(base, floor); }, [&] { floorWrite(floor); }, repeats);

@@ -16,15 +16,12 @@
 #include <cstdio>
 #include <functional>
 
-#include "common/state.h"
 #include "store/database.h"
 #include "support/benchtools.h"
 #include "support/fixture.h"
 #include "teams/equips.h"
 
 namespace {
-
-namespace st = common::state;
 
 void copy(const QString &from, const QString &to)
 {
@@ -55,8 +52,17 @@ void fail(const char *what)
 
 // A window's refresh: pass with the cap, ranking and qualification of its selection, in one
 // transaction (separate: the three procedures one after the other, each committing).
+// The options the windows run with: the file's, with a cap of 12 marks per team.
+teams::Opcions opcions(store::Database &db)
+{
+    teams::Opcions o = teams::llegirOpcions(db);
+    o.numNotesEquips = 12;
+    return o;
+}
+
 void windowForm(store::Database &db, const QString &categoria, bool separate)
 {
+    const teams::Opcions o = opcions(db);
     teams::PassadaSeleccio passada;
     passada.limitar = true;
     common::FiltreSeleccio seleccio;
@@ -70,10 +76,10 @@ void windowForm(store::Database &db, const QString &categoria, bool separate)
     condicions << teams::condicioEquips(false);
     seleccio.alternatives.push_back(condicions);
     if (separate) {
-        if (!teams::CalcularNotesEquipSeleccio(db, passada) || !teams::ClassificarEquipsSeleccio(db, seleccio)
-            || !teams::QualificarEquipsSeleccio(db, seleccio))
+        if (!teams::calcularNotesEquipSeleccio(db, o, passada) || !teams::classificarEquipsSeleccio(db, o, seleccio)
+            || !teams::qualificarEquipsSeleccio(db, o, seleccio))
             fail("team procedures");
-    } else if (!teams::ActualitzarEquips(db, passada, seleccio, true, true)) {
+    } else if (!teams::actualitzarEquips(db, o, passada, seleccio, true, true)) {
         fail("team refresh");
     }
 }
@@ -87,8 +93,9 @@ void everyCategory(store::Database &db)
 
 void wholeFileForm(store::Database &db)
 {
-    if (!teams::CalcularNotesEquip(db, true) || !teams::LimitarNotesEquip(db) || !teams::ClassificarEquips(db, true)
-        || !teams::QualificarEquips(db, true))
+    const teams::Opcions o = opcions(db);
+    if (!teams::calcularNotesEquip(db, o) || !teams::limitarNotesEquip(db, o, std::nullopt)
+        || !teams::classificarEquips(db, o) || !teams::qualificarEquips(db, o))
         fail("whole-file team procedures");
 }
 
@@ -119,12 +126,6 @@ int main(int argc, char **argv)
         store::Database db = store::Database::open(base);
         db.execute("update Dades set NumNt = 3, RanquinCat = false, Desempat = true, QEquip = 8");
     }
-    st::Idioma = 1;
-    st::ModeConsulta = 0;
-    st::OpcioNumNt = 3;
-    st::OpcioNumNotesEquips = 12;
-    st::OpcioDesempat = 1;
-    st::CategoriaSeleccio = QStringLiteral("(Totes)");
     const int repeats = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
 
     std::unique_ptr<store::Database> db;

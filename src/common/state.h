@@ -72,16 +72,6 @@ inline QString ColumnaAparell;         // score column of the step ("Corda" ... 
 inline QString ColumnaRang;            // its rank column ("RanCor" ... "RanTot")
 inline QString ValorEmpat;             // the tied score text
 inline int RangEmpat = 0;              // the place the tied participants share
-// Team tie-break rounds: QuedenEmpats is 0 when the round just run left a group still equal and -1
-// when it left none; the two lists hold the first place of each group still equal (filled
-// alternately by successive rounds), their last index kept as text ("-1" when empty);
-// NotesAparellsEmpat the six apparatus sums of the team being compared, sorted from the highest.
-inline int QuedenEmpats = 0;
-inline QVector<int> EmpatsPendents;
-inline QString UltimEmpatPendent = QStringLiteral("-1");
-inline QVector<int> EmpatsPendents2;
-inline QString UltimEmpatPendent2 = QStringLiteral("-1");
-inline QVector<double> NotesAparellsEmpat;
 inline int AparellActual = 0;          // step counter 1-7 of a ranking run, left at 7
 
 // Judges per apparatus (difficulty and execution), counted from the judges panel; JutgesComptats is

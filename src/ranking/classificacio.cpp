@@ -7,14 +7,12 @@
 #include <cmath>
 
 #include "common/marks.h"
-#include "common/state.h"
 #include "ranking/lectura_p.h"
 #include "ranking/ordenar.h"
 #include "store/database.h"
 
 namespace ranking {
 
-namespace st = common::state;
 using detail::Lectura;
 using detail::ColumnesNota;
 using detail::ColumnesRang;
@@ -29,8 +27,6 @@ namespace {
 constexpr int RangIntacte = -2;
 constexpr int RangNull = -1;
 constexpr int RangBuit = 0;
-
-ProgressoRanquing *g_progressPerDefecte = nullptr;
 
 struct Fila {
     qint64 rowid = 0;
@@ -68,7 +64,10 @@ struct Conjunt {
 
 class Motor {
 public:
-    Motor(store::Database &db, ProgressoRanquing *progress) : m_db(db), m_progress(progress) {}
+    Motor(store::Database &db, const Opcions &opcions, EstatPassada &estat, ProgressoRanquing *progress)
+        : m_db(db), m_o(opcions), m_estat(estat), m_progress(progress)
+    {
+    }
 
     // Reads the participants (all, or those matching where/params) in one statement.
     void carregar(const QString &where = QString(), const QVariantList &params = QVariantList());
@@ -92,6 +91,7 @@ public:
 
     // The progress counter of a pass.
     void iniciComptador() { m_comptador = 0; }
+    EstatPassada &estat() { return m_estat; }
 
 private:
     void carregarRot();
@@ -104,6 +104,8 @@ private:
     void avancar(int files);
 
     store::Database &m_db;
+    const Opcions &m_o;
+    EstatPassada &m_estat;
     ProgressoRanquing *m_progress;
     bool m_hiHaDorsal = false;
     bool m_hiHaDesempat = false;
@@ -319,7 +321,7 @@ void Motor::desempatTotal(Conjunt &c, const QVector<int> &empatats, int rang)
     for (int i : empatats)
         values << sumaNotes(i, 2);
     QVector<int> pendents = posar(empatats, values, rang, SlotTotal);
-    if (pendents.isEmpty() || st::ModeConsulta)
+    if (pendents.isEmpty() || m_o.consulta)
         return;
 
     // Stages 2-5: execution on the three and two best apparatus, then difficulty on the same.
@@ -365,9 +367,9 @@ void Motor::classificar(Conjunt &c, const QVector<int> &seleccio)
         const int slot = passos[pas].slot;
         if (!seleccio.contains(slot))
             continue;
-        st::AparellActual = pas + 1;
-        st::ColumnaAparell = QString::fromLatin1(ColumnesNota[slot]);
-        st::ColumnaRang = QString::fromLatin1(ColumnesRang[slot]);
+        m_estat.pas = pas + 1;
+        m_estat.columnaAparell = QString::fromLatin1(ColumnesNota[slot]);
+        m_estat.columnaRang = QString::fromLatin1(ColumnesRang[slot]);
         if (!m_slotLlegible[slot]) {
             avancar(n);
             continue;
@@ -382,7 +384,7 @@ void Motor::classificar(Conjunt &c, const QVector<int> &seleccio)
         }
         std::stable_sort(ordre.begin(), ordre.end(),
                          [&](int a, int b) { return files.at(a).nota[slot] > files.at(b).nota[slot]; });
-        const bool desempat = st::OpcioDesempat && (slot == SlotTotal || !st::ModeConsulta);
+        const bool desempat = m_o.desempat && (slot == SlotTotal || !m_o.consulta);
         for (int i = 0; i < ordre.size();) {
             const qint64 v = files.at(ordre[i]).nota[slot];
             int j = i + 1;
@@ -390,8 +392,8 @@ void Motor::classificar(Conjunt &c, const QVector<int> &seleccio)
                 ++j;
             const int lloc = i + 1;
             if (j - i > 1 && desempat && v > 0) {
-                st::ValorEmpat = files.at(ordre[i]).textNota[slot];
-                st::RangEmpat = lloc;
+                m_estat.valorEmpat = files.at(ordre[i]).textNota[slot];
+                m_estat.rangEmpat = lloc;
                 const QVector<int> empatats = ordre.mid(i, j - i);
                 if (slot == SlotTotal)
                     desempatTotal(c, empatats, lloc);
@@ -417,14 +419,14 @@ void Motor::esborrar(const QVector<int> &membres, const QVector<int> &seleccio)
 
 void Motor::passada(bool conjunts, bool perCategoria, const QVector<int> &seleccio)
 {
-    st::PassadaConjunts = conjunts;
+    m_estat.conjunts = conjunts;
     iniciComptador();
     QVector<int> delTipus;
     for (int i = 0; i < files.size(); ++i)
         if (files.at(i).conjunt == conjunts)
             delTipus << i;
     if (!perCategoria) {
-        st::CategoriaRanquing = marcadorTotaCompeticio();
+        m_estat.categoria = marcadorTotaCompeticio();
         Conjunt c{delTipus};
         classificar(c, seleccio);
         return;
@@ -444,7 +446,7 @@ void Motor::passada(bool conjunts, bool perCategoria, const QVector<int> &selecc
         auto it = perGrup.find(g);
         if (it == perGrup.end())
             continue;
-        st::CategoriaRanquing = categories.representant(g);
+        m_estat.categoria = categories.representant(g);
         classificar(*it, seleccio);
     }
 }
@@ -504,21 +506,15 @@ QVector<int> totsElsSlots()
     return {0, 1, 2, 3, 4, 5, 6};
 }
 
-store::Database obrir()
-{
-    return store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
-}
-
 template <class Fn>
-ResultatRanquing executar(ProgressoRanquing *progress, Fn &&fn)
+ResultatRanquing executar(store::Database &db, const Opcions &opcions, ProgressoRanquing *progress, Fn &&fn)
 {
     ResultatRanquing r;
     if (progress)
         progress->inici();
     try {
-        store::Database db = obrir();
         store::Transaction tx(db);
-        Motor m(db, progress);
+        Motor m(db, opcions, r.estat, progress);
         fn(m);
         r.valorsEscrits = m.escriure();
         tx.commit();
@@ -542,31 +538,29 @@ int slotDeColumna(const QString &column)
     return -1;
 }
 
-// The tie-break procedures over the state variables.
-ResultatRanquing desempatDesDeLEstat(bool total)
+ResultatRanquing desempatSol(store::Database &db, const Opcions &opcions, const Empat &e, bool total)
 {
-    const int slot = total ? SlotTotal : slotDeColumna(st::ColumnaAparell);
+    const int slot = total ? SlotTotal : slotDeColumna(e.columnaAparell);
     if (slot < 0 || (!total && slot == SlotTotal)) {
         ResultatRanquing r;
         r.ok = false;
         r.error = QStringLiteral("unknown score column");
         return r;
     }
-    return executar(nullptr, [slot](Motor &m) {
-        const bool totaCompeticio = st::CategoriaRanquing == marcadorTotaCompeticio();
+    return executar(db, opcions, nullptr, [&](Motor &m) {
+        const bool totaCompeticio = e.categoria == marcadorTotaCompeticio();
         QString where = QStringLiteral("[Conjunt] = ?");
-        QVariantList params{st::PassadaConjunts};
+        QVariantList params{e.conjunts};
         if (!totaCompeticio) {
             where += QStringLiteral(" AND [Categoria] = ?");
-            params << st::CategoriaRanquing;
+            params << e.categoria;
         }
         m.carregar(where, params);
         if (!m.slotLlegible(slot))
             return;
-        const QString valor = st::ValorEmpat;
-        if (valor.trimmed().isEmpty())
+        if (e.valor.trimmed().isEmpty())
             return;
-        const qint64 v = common::markThousandths(valor);
+        const qint64 v = common::markThousandths(e.valor);
         Conjunt c;
         QVector<int> empatats;
         for (int i = 0; i < m.files.size(); ++i) {
@@ -577,18 +571,13 @@ ResultatRanquing desempatDesDeLEstat(bool total)
         if (empatats.isEmpty())
             return;
         if (slot == SlotTotal)
-            m.desempatTotal(c, empatats, st::RangEmpat);
+            m.desempatTotal(c, empatats, e.rang);
         else
-            m.desempatAparell(empatats, st::RangEmpat, slot);
+            m.desempatAparell(empatats, e.rang, slot);
     });
 }
 
 }  // namespace
-
-void setProgressPerDefecte(ProgressoRanquing *progress)
-{
-    g_progressPerDefecte = progress;
-}
 
 const QVector<PasRanquing> &passosRanquing()
 {
@@ -614,11 +603,9 @@ QString textDesempat(qint64 thousandths)
         .arg(a % 1000, 3, 10, QLatin1Char('0'));
 }
 
-ResultatRanquing CalcularClassificacioIndividual(ProgressoRanquing *progress)
+ResultatRanquing classificar(store::Database &db, const Opcions &opcions, ProgressoRanquing *progress)
 {
-    if (!progress)
-        progress = g_progressPerDefecte;
-    const ResultatRanquing r = executar(progress, [](Motor &m) {
+    return executar(db, opcions, progress, [&](Motor &m) {
         m.carregar();
         // Both kinds are ranked whenever the file has them (a pass over a kind the file does not
         // hold changes nothing), so a stale kind-of-competition value never leaves stale places.
@@ -626,27 +613,22 @@ ResultatRanquing CalcularClassificacioIndividual(ProgressoRanquing *progress)
         bool conjunts = false;
         for (const Fila &f : std::as_const(m.files))
             (f.conjunt ? conjunts : individus) = true;
-        const bool perCategoria = st::OpcioRanquinCat != 0;
         if (individus || !conjunts)
-            m.passada(false, perCategoria, totsElsSlots());
+            m.passada(false, opcions.perCategoria, totsElsSlots());
         if (conjunts || !individus)
-            m.passada(true, perCategoria, totsElsSlots());
+            m.passada(true, opcions.perCategoria, totsElsSlots());
     });
-    st::AparellActual = 7;
-    if (r.ok)
-        st::ResultatsCanviats = 0;
-    return r;
 }
 
-ResultatRanquing ReclassificarCategoria(bool conjunts, const QVariant &categoria, const QVector<int> &seleccio)
+ResultatRanquing reclassificarCategoria(store::Database &db, const Opcions &opcions, bool conjunts,
+                                        const QVariant &categoria, const QVector<int> &seleccio)
 {
     const QVector<int> quins = seleccio.isEmpty() ? totsElsSlots() : seleccio;
-    const ResultatRanquing r = executar(nullptr, [&](Motor &m) {
-        st::PassadaConjunts = conjunts;
-        const bool perCategoria = st::OpcioRanquinCat != 0;
-        if (!perCategoria) {
+    return executar(db, opcions, nullptr, [&](Motor &m) {
+        m.estat().conjunts = conjunts;
+        if (!opcions.perCategoria) {
             m.carregar(QStringLiteral("[Conjunt] = ?"), {conjunts});
-            st::CategoriaRanquing = marcadorTotaCompeticio();
+            m.estat().categoria = marcadorTotaCompeticio();
             Conjunt c;
             for (int i = 0; i < m.files.size(); ++i)
                 c.membres << i;
@@ -662,25 +644,22 @@ ResultatRanquing ReclassificarCategoria(bool conjunts, const QVariant &categoria
             return;
         }
         m.carregar(QStringLiteral("[Conjunt] = ? AND [Categoria] = ?"), {conjunts, categoria.toString()});
-        st::CategoriaRanquing = categoria.toString();
+        m.estat().categoria = categoria.toString();
         Conjunt c;
         for (int i = 0; i < m.files.size(); ++i)
             c.membres << i;
         m.classificar(c, quins);
     });
-    if (r.ok)
-        st::ResultatsCanviats = 0;
-    return r;
 }
 
-ResultatRanquing DesempatAparell()
+ResultatRanquing desempatAparell(store::Database &db, const Opcions &opcions, const Empat &empat)
 {
-    return desempatDesDeLEstat(false);
+    return desempatSol(db, opcions, empat, false);
 }
 
-ResultatRanquing DesempatTotal()
+ResultatRanquing desempatTotal(store::Database &db, const Opcions &opcions, const Empat &empat)
 {
-    return desempatDesDeLEstat(true);
+    return desempatSol(db, opcions, empat, true);
 }
 
 }  // namespace ranking

@@ -3,6 +3,13 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <optional>
+
+#include "ranking/opcions.h"
+
+namespace store {
+class Database;
+}
 
 // The individual ranking: places per apparatus and all-around for every gymnast and every group,
 // within each category or over the whole competition, with the tie-break rounds. Marks are read as
@@ -10,8 +17,8 @@
 // one read of the file, and only the values that changed are written, in one transaction.
 namespace ranking {
 
-// Receives the progress of a ranking run. The window that starts a run passes one (or registers a
-// default one) and draws it as it likes.
+// Receives the progress of a ranking run. The window that starts a run passes one and draws it as
+// it likes.
 class ProgressoRanquing {
 public:
     virtual ~ProgressoRanquing() = default;
@@ -22,9 +29,6 @@ public:
     // The run is over.
     virtual void fi() {}
 };
-
-// The sink used when a caller passes none (nullptr: no progress is shown).
-void setProgressPerDefecte(ProgressoRanquing *progress);
 
 // The steps of a ranking run, in their fixed order: the all-around tie-break runs last, so its
 // value is the one Desempat keeps.
@@ -38,32 +42,53 @@ const QVector<PasRanquing> &passosRanquing();  // Corda, Mans, Cinta, Masses, Ar
 // The category marker of a whole-competition run (CategoriaRanquing).
 QString marcadorTotaCompeticio();
 
+// Where a run stood when it ended: the kind and category of its last pass, the columns of its last
+// step and the last tie it handed to a tie-break (each unset when the run never got there). The
+// window side keeps these as its ranking-pass variables.
+struct EstatPassada {
+    std::optional<bool> conjunts;
+    std::optional<QString> categoria;  // a category, or marcadorTotaCompeticio()
+    std::optional<int> pas;            // 1-7, the step in the fixed order
+    std::optional<QString> columnaAparell;
+    std::optional<QString> columnaRang;
+    std::optional<QString> valorEmpat;
+    std::optional<int> rangEmpat;
+};
+
 // What a run did. A run never throws: a failure leaves the file as it was and is told here.
 struct ResultatRanquing {
     bool ok = true;
     int valorsEscrits = 0;  // rank and tie-break values written
     QString error;
+    EstatPassada estat;
 };
 
-// Ranks every individual and group of the open file (state NomBaseDades), per category when
-// OpcioRanquinCat is on, with tie-breaks when OpcioDesempat is on (only the all-around one, first
-// stage, in a query file: ModeConsulta). Sets the ranking-pass variables of the state, leaves
-// AparellActual at 7 and clears ResultatsCanviats when the run succeeded.
-ResultatRanquing CalcularClassificacioIndividual(ProgressoRanquing *progress = nullptr);
+// Ranks every individual and group of the file, per category when opcions.perCategoria, with
+// tie-breaks when opcions.desempat (only the all-around one, first stage, in a query file), in one
+// write transaction on db.
+ResultatRanquing classificar(store::Database &db, const Opcions &opcions, ProgressoRanquing *progress = nullptr);
 
 // Re-ranks one kind of participant (groups when conjunts) around one participant's category: the
-// category alone when OpcioRanquinCat is on (a Null category clears the places of that kind's
-// participants without a category), else the whole kind. seleccio: the slots (0-6) to rank; empty = all,
-// in the fixed order. Used after one exercise is accepted on a shared file.
-ResultatRanquing ReclassificarCategoria(bool conjunts, const QVariant &categoria,
-                                        const QVector<int> &seleccio = {});
+// category alone when opcions.perCategoria (a Null category clears the places of that kind's
+// participants without a category), else the whole kind. seleccio: the slots (0-6) to rank; empty =
+// all, in the fixed order. Used after one exercise is accepted on a shared file.
+ResultatRanquing reclassificarCategoria(store::Database &db, const Opcions &opcions, bool conjunts,
+                                        const QVariant &categoria, const QVector<int> &seleccio = {});
 
-// The two tie-breaks as stand-alone procedures over the state variables PassadaConjunts,
-// CategoriaRanquing, ColumnaAparell, ColumnaRang, ValorEmpat and RangEmpat: every participant of
-// the pass (and category) whose score equals ValorEmpat gets its place from RangEmpat upwards and
-// a new Desempat. The caller does not write those places itself.
-ResultatRanquing DesempatAparell();
-ResultatRanquing DesempatTotal();
+// One tie handed over on its own: the participants of one kind (and category, or the whole
+// competition) whose score in columnaAparell equals valor share the place rang.
+struct Empat {
+    bool conjunts = false;
+    QString categoria;       // a category, or marcadorTotaCompeticio()
+    QString columnaAparell;  // "Corda" ... "Total"
+    QString valor;           // the tied score text
+    int rang = 0;
+};
+
+// The two tie-breaks as stand-alone steps: every participant of the tie gets its place from
+// empat.rang upwards and a new Desempat. The caller does not write those places itself.
+ResultatRanquing desempatAparell(store::Database &db, const Opcions &opcions, const Empat &empat);
+ResultatRanquing desempatTotal(store::Database &db, const Opcions &opcions, const Empat &empat);
 
 // Text of a tie-break value: "000.000" with the system's decimal separator (9.35 -> "009.350").
 QString textDesempat(qint64 thousandths);

@@ -7,14 +7,12 @@
 #include <array>
 
 #include "common/marks.h"
-#include "common/state.h"
 #include "ranking/lectura_p.h"
 #include "store/database.h"
 #include "store/jetfunctions.h"
 
 namespace ranking {
 
-namespace st = common::state;
 using detail::Lectura;
 using detail::ColumnesNota;
 using detail::ColumnesRang;
@@ -274,43 +272,11 @@ Quotes llegirQuotes(const QVariant &qApa, const QVariant &qApaRes, const QVarian
     return q;
 }
 
-ResultatQualificacio CalcularQualificats()
-{
-    try {
-        store::Database db = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
-        return CalcularQualificats(db);
-    } catch (const store::StoreError &e) {
-        ResultatQualificacio r;
-        r.ok = false;
-        r.error = e.description();
-        return r;
-    } catch (const std::exception &e) {
-        ResultatQualificacio r;
-        r.ok = false;
-        r.error = QString::fromLocal8Bit(e.what());
-        return r;
-    }
-}
-
-ResultatQualificacio CalcularQualificats(store::Database &db)
+ResultatQualificacio calcularQualificats(store::Database &db, const Quotes &quotes)
 {
     ResultatQualificacio r;
     try {
         store::Transaction tx(db);
-        const QStringList cols = detail::columnesDe(db, QStringLiteral("Dades"));
-        QVariantList v;
-        static const char *const names[] = {"QApa", "QApaRes", "QApaMax", "QInd", "QIndRes", "QIndMax",
-                                            "QConjun", "QAgrupar", "RanquinCat"};
-        QStringList select;
-        for (const char *n : names)
-            select << col(cols, n, "NULL");
-        {
-            Lectura q(db, QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM [Dades] LIMIT 1"));
-            const bool fila = q.next();
-            for (int i = 0; i < 9; ++i)
-                v << ((fila && !q.isNull(i)) ? QVariant(q.integer(i)) : QVariant());
-        }
-        const Quotes quotes = llegirQuotes(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
         Qualificador qual(db, quotes);
         qual.carregar();
         qual.calcular();

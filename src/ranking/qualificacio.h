@@ -30,11 +30,9 @@ struct ResultatQualificacio {
     QString error;
 };
 
-// Rewrites QCor ... QMan, QTot (individuals) and QConjun (groups) of every participant of the open
-// file (state NomBaseDades): 1 qualified, 2 reserve, 0 not. Reads the quotas from the file. Run it
-// right after the ranking. Never throws; only the flags that change are written.
-ResultatQualificacio CalcularQualificats();
-// The same on a file already open (in one transaction of db).
-ResultatQualificacio CalcularQualificats(store::Database &db);
+// Rewrites QCor ... QMan, QTot (individuals) and QConjun (groups) of every participant of the file:
+// 1 qualified, 2 reserve, 0 not, by the quotas given (llegirOpcions reads the file's). Run it right
+// after the ranking. Never throws; only the flags that change are written, in one transaction.
+ResultatQualificacio calcularQualificats(store::Database &db, const Quotes &quotes);
 
 }  // namespace ranking

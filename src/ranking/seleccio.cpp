@@ -1,13 +1,9 @@
 #include "ranking/seleccio.h"
 
 #include "common/messages.h"
-#include "common/paths.h"
-#include "common/state.h"
 #include "store/database.h"
 
 namespace ranking {
-
-namespace st = common::state;
 
 namespace {
 
@@ -18,12 +14,6 @@ QString textOr(int code, int idioma)
     } catch (const common::MissingText &) {
         return QString();
     }
-}
-
-store::Database obrirGeneral()
-{
-    return store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
-                                 QStringLiteral(";pwd=") + st::Contrasenya);
 }
 
 }  // namespace
@@ -65,13 +55,12 @@ common::FiltreSeleccio construirSeleccio(const QString &categoria, const QString
     return f;
 }
 
-QStringList membresGrupCategories(const QString &grup)
+QStringList membresGrupCategories(store::Database &general, const QString &grup)
 {
     QStringList out;
     try {
-        store::Database db = obrirGeneral();
-        store::Query q = db.query(QStringLiteral("select Categoria from CategoriaGrup where Grup = ? and Rit = true order by rowid"),
-                                  {grup});
+        store::Query q = general.query(
+            QStringLiteral("select Categoria from CategoriaGrup where Grup = ? and Rit = true order by rowid"), {grup});
         while (q.next())
             if (!q.value(0).isNull())
                 out << q.text(0);
@@ -82,37 +71,25 @@ QStringList membresGrupCategories(const QString &grup)
     return out;
 }
 
-void ConstruirSeleccio()
+int tipusCompeticio(store::Database &db)
 {
-    const QStringList membres = membresGrupCategories(st::CategoriaSeleccio);
-    st::EsGrupCategories = !membres.isEmpty();
-    st::FiltreSeleccio = construirSeleccio(st::CategoriaSeleccio, membres, st::ClubSeleccio, st::ModeConjunts != 0,
-                                           st::CondicioFiltre, st::Idioma);
-}
-
-int TipusCompeticio()
-{
-    st::TipusParticipants = 0;
     try {
-        store::Database db = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
         const bool conjunts = db.scalar(QStringLiteral("select count(*) from (select 1 from gim where Conjunt = true limit 1)")).toInt() > 0;
         const bool individus = db.scalar(QStringLiteral("select count(*) from (select 1 from gim where Conjunt = false limit 1)")).toInt() > 0;
         if (individus && !conjunts)
-            st::TipusParticipants = 1;
-        else if (conjunts && !individus)
-            st::TipusParticipants = 2;
+            return 1;
+        if (conjunts && !individus)
+            return 2;
     } catch (const store::StoreError &) {
-        st::TipusParticipants = 0;
     }
-    return st::TipusParticipants;
+    return 0;
 }
 
-bool ComprovarGrupCategoria(const QString &grup, const QString &categoria)
+bool comprovarGrupCategoria(store::Database &general, const QString &grup, const QString &categoria)
 {
     try {
-        store::Database db = obrirGeneral();
-        return db.scalar(QStringLiteral("select count(*) from (select 1 from CategoriaGrup where Grup = ? and Categoria = ? limit 1)"),
-                         {grup, categoria})
+        return general.scalar(QStringLiteral("select count(*) from (select 1 from CategoriaGrup where Grup = ? and Categoria = ? limit 1)"),
+                              {grup, categoria})
                    .toInt()
             > 0;
     } catch (const store::StoreError &) {

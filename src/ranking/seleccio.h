@@ -5,6 +5,10 @@
 
 #include "common/filtreseleccio.h"
 
+namespace store {
+class Database;
+}
+
 // The selection over the participants (one category or a group of categories, one club or all,
 // individuals or groups), the kind of participants of the open competition, and membership of a
 // category in a group of categories.
@@ -17,20 +21,16 @@ common::FiltreSeleccio construirSeleccio(const QString &categoria, const QString
                                          const QString &club, bool conjunts,
                                          const common::CondicioSeleccio &condicio, int idioma);
 
-// The member categories of a group of categories in General.mdb (discipline rows only), in stored
-// order; empty when the name is no group or the registry cannot be read.
-QStringList membresGrupCategories(const QString &grup);
+// The member categories of a group of categories in the registry general (discipline rows only), in
+// stored order; empty when the name is no group or the registry cannot be read.
+QStringList membresGrupCategories(store::Database &general, const QString &grup);
 
-// Builds state FiltreSeleccio and EsGrupCategories from CategoriaSeleccio, ClubSeleccio,
-// ModeConjunts, CondicioFiltre and Idioma. A name that is also a group of categories is taken as
-// the group.
-void ConstruirSeleccio();
+// The kind of participants of a competition file: 1 only individuals, 2 only groups, 0 both or none
+// (also when the file cannot be read).
+int tipusCompeticio(store::Database &db);
 
-// Sets state TipusParticipants from the open file: 1 only individuals, 2 only groups, 0 both or none
-// (also when the file cannot be read). Returns the value.
-int TipusCompeticio();
-
-// True when categoria is a member of the group of categories grup (General.mdb; any discipline).
-bool ComprovarGrupCategoria(const QString &grup, const QString &categoria);
+// True when categoria is a member of the group of categories grup in the registry general (any
+// discipline).
+bool comprovarGrupCategoria(store::Database &general, const QString &grup, const QString &categoria);
 
 }  // namespace ranking

@@ -2,6 +2,7 @@
 
 #include <QVector>
 #include <algorithm>
+#include <optional>
 
 #include "common/marks.h"
 #include "common/state.h"
@@ -37,27 +38,19 @@ QVector<DesempatPendent> &pendents()
     return p;
 }
 
-// Runs a tie-break round on the caller's connection when the ranking library offers one there;
-// otherwise keeps it for executarDesempatsPendents().
+// Keeps a tie-break round for executarDesempatsPendents(), run once the caller's transaction is over.
 template <class Db>
-void desempat(Db &db, bool total)
+void desempat(Db &, bool total)
 {
-    if constexpr (requires { ranking::DesempatAparell(db); ranking::DesempatTotal(db); }) {
-        if (total)
-            ranking::DesempatTotal(db);
-        else
-            ranking::DesempatAparell(db);
-    } else {
-        DesempatPendent p;
-        p.total = total;
-        p.passadaConjunts = st::PassadaConjunts;
-        p.categoriaRanquing = st::CategoriaRanquing;
-        p.columnaAparell = st::ColumnaAparell;
-        p.columnaRang = st::ColumnaRang;
-        p.valorEmpat = st::ValorEmpat;
-        p.rangEmpat = st::RangEmpat;
-        pendents().append(p);
-    }
+    DesempatPendent p;
+    p.total = total;
+    p.passadaConjunts = st::PassadaConjunts;
+    p.categoriaRanquing = st::CategoriaRanquing;
+    p.columnaAparell = st::ColumnaAparell;
+    p.columnaRang = st::ColumnaRang;
+    p.valorEmpat = st::ValorEmpat;
+    p.rangEmpat = st::RangEmpat;
+    pendents().append(p);
 }
 
 struct Fila {
@@ -162,6 +155,18 @@ void CrearRanquiMantenRed(store::Database &db, const FilaRanquing &fila, const b
 int executarDesempatsPendents()
 {
     const QVector<DesempatPendent> llista = std::exchange(pendents(), {});
+    if (llista.isEmpty())
+        return 0;
+    ranking::Opcions opcions;
+    opcions.perCategoria = st::OpcioRanquinCat != 0;
+    opcions.desempat = st::OpcioDesempat != 0;
+    opcions.consulta = st::ModeConsulta != 0;
+    std::optional<store::Database> db;
+    try {
+        db.emplace(store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio));
+    } catch (const store::StoreError &) {
+        // A file that cannot be opened takes no tie-break: the places stay as the pass left them.
+    }
     for (const DesempatPendent &p : llista) {
         st::PassadaConjunts = p.passadaConjunts;
         st::CategoriaRanquing = p.categoriaRanquing;
@@ -169,10 +174,13 @@ int executarDesempatsPendents()
         st::ColumnaRang = p.columnaRang;
         st::ValorEmpat = p.valorEmpat;
         st::RangEmpat = p.rangEmpat;
+        if (!db)
+            continue;
+        const ranking::Empat e{p.passadaConjunts, p.categoriaRanquing, p.columnaAparell, p.valorEmpat, p.rangEmpat};
         if (p.total)
-            ranking::DesempatTotal();
+            ranking::desempatTotal(*db, opcions, e);
         else
-            ranking::DesempatAparell();
+            ranking::desempatAparell(*db, opcions, e);
     }
     return int(llista.size());
 }

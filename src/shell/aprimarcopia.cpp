@@ -5,6 +5,7 @@
 
 #include "common/apparatus.h"
 #include "common/messages.h"
+#include "ranking/opcions.h"
 #include "ranking/qualificacio.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -134,13 +135,14 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
         // The flags stored in the source are used as they are when its qualification is on;
         // otherwise they are computed on the copy.
         if (!qualificacio) {
-            const ranking::ResultatQualificacio q = ranking::CalcularQualificats(db);
+            const ranking::ResultatQualificacio q = ranking::calcularQualificats(db, ranking::llegirOpcions(db).quotes);
             if (!q.ok)
                 throw std::runtime_error(q.error.toStdString());
         }
         if (tipus == 0 || tipus == 3) {
-            if (!teams::CalcularNotesEquip(db, true) || !teams::ClassificarEquips(db, true)
-                || !teams::QualificarEquips(db, true))
+            const teams::Opcions opcions = teams::llegirOpcions(db);
+            if (!teams::calcularNotesEquip(db, opcions) || !teams::classificarEquips(db, opcions)
+                || !teams::qualificarEquips(db, opcions))
                 throw std::runtime_error("the team values could not be computed");
         }
         r.copiaFinal = true;

@@ -6,16 +6,16 @@
 
 namespace teams {
 
-bool ActualitzarEquips(store::Database &db, const PassadaSeleccio &passada, const common::FiltreSeleccio &seleccio,
-                       bool classificar, bool qualificar)
+bool actualitzarEquips(store::Database &db, const Opcions &opcions, const PassadaSeleccio &passada,
+                       const common::FiltreSeleccio &seleccio, bool classificar, bool qualificar)
 {
     try {
         store::Transaction tx(db);
-        bool ok = CalcularNotesEquipSeleccio(db, passada);
+        bool ok = calcularNotesEquipSeleccio(db, opcions, passada);
         if (classificar)
-            ok = ClassificarEquipsSeleccio(db, seleccio) && ok;
+            ok = classificarEquipsSeleccio(db, opcions, seleccio) && ok;
         if (classificar && qualificar)
-            ok = QualificarEquipsSeleccio(db, seleccio) && ok;
+            ok = qualificarEquipsSeleccio(db, opcions, seleccio) && ok;
         tx.commit();
         return ok;
     } catch (const store::StoreError &) {

@@ -14,7 +14,7 @@ namespace teams {
 // qualification of its selection; all inside one write transaction, so that another computer never
 // reads a half-made classification and the file is synchronised once. Returns false when a step
 // could not read the file or the transaction could not be committed (nothing is written then).
-bool ActualitzarEquips(store::Database &db, const PassadaSeleccio &passada, const common::FiltreSeleccio &seleccio,
-                       bool classificar, bool qualificar);
+bool actualitzarEquips(store::Database &db, const Opcions &opcions, const PassadaSeleccio &passada,
+                       const common::FiltreSeleccio &seleccio, bool classificar, bool qualificar);
 
 }  // namespace teams

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "common/state.h"
 #include "ranking/ordenar.h"
-#include "ranking/seleccio.h"
 #include "store/database.h"
 #include "store/jetfunctions.h"
 #include "teams/dadesequips.h"
@@ -13,8 +11,6 @@
 #include "teams/valorsequip.h"
 
 namespace teams {
-
-namespace st = common::state;
 
 // ---------------------------------------------------------------------------------------------
 // Totals of the exercises
@@ -58,36 +54,35 @@ qint64 TotalsRot::dificultat(qint64 dorsal, int aparell)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Shared tie-break state
+// The lists of groups still equal
 
 namespace {
 
-void buidarPendents(int llista)
+void buidarPendents(EstatEmpats &e, int llista)
 {
     if (llista == 1) {
-        st::EmpatsPendents.clear();
-        st::UltimEmpatPendent = QStringLiteral("-1");
+        e.empatsPendents.clear();
+        e.ultimEmpatPendent = QStringLiteral("-1");
     } else {
-        st::EmpatsPendents2.clear();
-        st::UltimEmpatPendent2 = QStringLiteral("-1");
+        e.empatsPendents2.clear();
+        e.ultimEmpatPendent2 = QStringLiteral("-1");
     }
 }
 
-void afegirPendent(int llista, int lloc)
+void afegirPendent(EstatEmpats &e, int llista, int lloc)
 {
     if (llista == 1) {
-        st::EmpatsPendents.push_back(lloc);
-        st::UltimEmpatPendent = QString::number(st::EmpatsPendents.size() - 1);
+        e.empatsPendents.push_back(lloc);
+        e.ultimEmpatPendent = QString::number(e.empatsPendents.size() - 1);
     } else {
-        st::EmpatsPendents2.push_back(lloc);
-        st::UltimEmpatPendent2 = QString::number(st::EmpatsPendents2.size() - 1);
+        e.empatsPendents2.push_back(lloc);
+        e.ultimEmpatPendent2 = QString::number(e.empatsPendents2.size() - 1);
     }
 }
 
-QVector<int> pendents(int llista)
+QVector<int> pendents(const EstatEmpats &e, int llista)
 {
-    const auto &l = llista == 1 ? st::EmpatsPendents : st::EmpatsPendents2;
-    return QVector<int>(l.begin(), l.end());
+    return llista == 1 ? e.empatsPendents : e.empatsPendents2;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -103,7 +98,10 @@ struct Equip {
 
 class Cascada {
 public:
-    Cascada(ModelEquips &model, QVector<Equip> &equips, TotalsRot &rot) : m_model(model), m_equips(equips), m_rot(rot) {}
+    Cascada(ModelEquips &model, QVector<Equip> &equips, TotalsRot &rot, bool consulta, EstatEmpats &estat)
+        : m_model(model), m_equips(equips), m_rot(rot), m_consulta(consulta), m_e(estat)
+    {
+    }
 
     // DesempatEquips: the teams `empat` (indexes into equips) share the place rang.
     void DesempatEquips(const QVector<int> &empat, int rang);
@@ -121,7 +119,7 @@ private:
 
     void DesempatEquipsTotals(bool execucio);  // DesempatEquipsE / DesempatEquipsD
 
-    qint64 sumaAparells(const Equip &e, int millors) const;
+    qint64 sumaAparells(const Equip &e, int millors);
     qint64 sumaRot(const Equip &e, int millors, bool execucio);
     qint64 millorGimnasta(const Equip &e) const;
 
@@ -130,30 +128,32 @@ private:
     ModelEquips &m_model;
     QVector<Equip> &m_equips;
     TotalsRot &m_rot;
+    bool m_consulta;
+    EstatEmpats &m_e;
     QVector<int> m_empat;
 };
 
-// The six sums of the team being compared, as marks, for whoever reads the shared state.
-void publicarSumes(const QVector<double> &milesimes)
+// The six sums of the team being compared, as marks.
+void publicarSumes(EstatEmpats &e, const QVector<double> &milesimes)
 {
     QVector<double> v(milesimes.size());
     for (int i = 0; i < v.size(); ++i)
         v[i] = milesimes[i] / 1000.0;
-    st::NotesAparellsEmpat = v;
+    e.notesAparellsEmpat = v;
 }
 
 // The best `millors` of six sums, sorted from the highest (all six when millors is 6).
-qint64 millors(QVector<double> &sumes, int quants)
+qint64 millors(EstatEmpats &e, QVector<double> &sumes, int quants)
 {
     ranking::OrdenarVector(sumes);
-    publicarSumes(sumes);
+    publicarSumes(e, sumes);
     qint64 s = 0;
     for (int i = 0; i < quants && i < sumes.size(); ++i)
         s += qint64(sumes[i]);
     return s;
 }
 
-qint64 Cascada::sumaAparells(const Equip &e, int quants) const
+qint64 Cascada::sumaAparells(const Equip &e, int quants)
 {
     QVector<double> sumes(6, 0.0);
     for (int i : e.files) {
@@ -162,7 +162,7 @@ qint64 Cascada::sumaAparells(const Equip &e, int quants) const
             if (!buit(f.valor[a]))
                 sumes[a] += double(llegirMilesimes(f.valor[a]));
     }
-    return millors(sumes, quants);
+    return millors(m_e, sumes, quants);
 }
 
 qint64 Cascada::sumaRot(const Equip &e, int quants, bool execucio)
@@ -175,13 +175,13 @@ qint64 Cascada::sumaRot(const Equip &e, int quants, bool execucio)
                 sumes[a] += double(execucio ? m_rot.execucio(f.dorsal, a + 1) : m_rot.dificultat(f.dorsal, a + 1));
     }
     if (quants >= 6) {
-        publicarSumes(sumes);
+        publicarSumes(m_e, sumes);
         qint64 s = 0;
         for (double v : sumes)
             s += qint64(v);
         return s;
     }
-    return millors(sumes, quants);
+    return millors(m_e, sumes, quants);
 }
 
 qint64 Cascada::millorGimnasta(const Equip &e) const
@@ -239,10 +239,10 @@ void Cascada::ronda(const QVector<int> &grup, int primer, const Valor &valor, in
         } else {
             e.lloc = compartit;
             if (sortida != 0 && compartit != ultimRegistrat) {
-                afegirPendent(sortida, compartit);
+                afegirPendent(m_e, sortida, compartit);
                 ultimRegistrat = compartit;
             }
-            st::QuedenEmpats = 0;
+            m_e.quedenEmpats = 0;
         }
         escriure(e, RanEquip, QString::number(e.lloc));
     }
@@ -250,7 +250,7 @@ void Cascada::ronda(const QVector<int> &grup, int primer, const Valor &valor, in
 
 void Cascada::rondaPendents(int entrada, const Valor &valor, int sortida)
 {
-    for (int lloc : pendents(entrada))
+    for (int lloc : pendents(m_e, entrada))
         ronda(grupAlLloc(lloc), lloc, valor, sortida);
 }
 
@@ -262,11 +262,11 @@ void Cascada::DesempatEquipsTotals(bool execucio)
     int entrada = 1;
     for (int r = 0; r < 6; ++r) {
         const int sortida = entrada == 1 ? 2 : 1;
-        st::QuedenEmpats = -1;
-        buidarPendents(sortida);
+        m_e.quedenEmpats = -1;
+        buidarPendents(m_e, sortida);
         const int quants = millorsPerRonda[r];
         rondaPendents(entrada, [&](const Equip &e) { return sumaRot(e, quants, execucio); }, sortida);
-        if (st::QuedenEmpats != 0)
+        if (m_e.quedenEmpats != 0)
             return;
         entrada = sortida;
     }
@@ -276,36 +276,36 @@ void Cascada::DesempatEquipsTotals(bool execucio)
 void Cascada::DesempatEquips(const QVector<int> &empat, int rang)
 {
     m_empat = empat;
-    st::NotesAparellsEmpat = QVector<double>(6, 0.0);
-    st::QuedenEmpats = 0;
+    m_e.notesAparellsEmpat = QVector<double>(6, 0.0);
+    m_e.quedenEmpats = 0;
     if (empat.isEmpty())
         return;
 
     // Best five apparatus over the whole tie.
-    buidarPendents(1);
-    st::QuedenEmpats = -1;
+    buidarPendents(m_e, 1);
+    m_e.quedenEmpats = -1;
     ronda(empat, rang, [&](const Equip &e) { return sumaAparells(e, 5); }, 1);
 
     // Best four, three, two and the best apparatus over the groups still equal.
     int entrada = 1;
-    for (int quants = 4; quants >= 1 && st::QuedenEmpats == 0; --quants) {
+    for (int quants = 4; quants >= 1 && m_e.quedenEmpats == 0; --quants) {
         const int sortida = entrada == 1 ? 2 : 1;
-        st::QuedenEmpats = -1;
-        buidarPendents(sortida);
+        m_e.quedenEmpats = -1;
+        buidarPendents(m_e, sortida);
         rondaPendents(entrada, [&](const Equip &e) { return sumaAparells(e, quants); }, sortida);
         entrada = sortida;
     }
     // entrada is list 1 again here: the open groups stand in EmpatsPendents.
 
-    const bool consulta = st::ModeConsulta != 0;
-    if (st::QuedenEmpats == 0 && !consulta)
+    const bool consulta = m_consulta;
+    if (m_e.quedenEmpats == 0 && !consulta)
         DesempatEquipsTotals(true);   // DesempatEquipsE
-    if (st::QuedenEmpats == 0 && !consulta)
+    if (m_e.quedenEmpats == 0 && !consulta)
         DesempatEquipsTotals(false);  // DesempatEquipsD
 
     // The best counted total of a single gymnast; teams still equal keep the shared place.
-    if (st::QuedenEmpats == 0) {
-        st::QuedenEmpats = -1;
+    if (m_e.quedenEmpats == 0) {
+        m_e.quedenEmpats = -1;
         rondaPendents(1, [&](const Equip &e) { return millorGimnasta(e); }, 0);
     }
 }
@@ -315,7 +315,8 @@ void Cascada::DesempatEquips(const QVector<int> &empat, int rang)
 // ---------------------------------------------------------------------------------------------
 // Rank walk
 
-void classificarLlista(ModelEquips &model, const QVector<int> &filesLlista, bool desempat, TotalsRot &rot)
+void classificarLlista(ModelEquips &model, const QVector<int> &filesLlista, bool desempat, bool consulta, TotalsRot &rot,
+                       EstatEmpats &estat)
 {
     QVector<int> files;
     for (int i : filesLlista)
@@ -367,7 +368,7 @@ void classificarLlista(ModelEquips &model, const QVector<int> &filesLlista, bool
 
     if (!desempat)
         return;
-    Cascada cascada(model, equips, rot);
+    Cascada cascada(model, equips, rot, consulta, estat);
     for (int t = 0; t < equips.size();) {
         int fi = t + 1;
         while (fi < equips.size() && equips[fi].puntuacio == equips[t].puntuacio)
@@ -376,8 +377,8 @@ void classificarLlista(ModelEquips &model, const QVector<int> &filesLlista, bool
             QVector<int> empat;
             for (int k = t; k < fi; ++k)
                 empat.push_back(k);
-            st::ValorEmpat = equips[t].textPuntuacio;
-            st::RangEmpat = equips[t].lloc;
+            estat.valorEmpat = equips[t].textPuntuacio;
+            estat.rangEmpat = equips[t].lloc;
             cascada.DesempatEquips(empat, equips[t].lloc);
         }
         t = fi;
@@ -394,18 +395,8 @@ common::CondicioSeleccio condicioEquips(bool consulta)
     return {QStringLiteral("isnull(ClasMillor)=false and NoEquip=false and ClasMillor<>'000,000'"), {}};
 }
 
-bool ClassificarEquips(bool copiaDeCompeticio)
+bool classificarEquips(store::Database &db, const Opcions &opcions, EstatEmpats *estat)
 {
-    if (!copiaDeCompeticio)
-        return true;
-    return ambCompeticio([&](store::Database &db) { return ClassificarEquips(db, copiaDeCompeticio); });
-}
-
-bool ClassificarEquips(store::Database &db, bool copiaDeCompeticio)
-{
-    if (!copiaDeCompeticio)
-        return true;
-    const DadesEquips dades = llegirDades(db);
     ModelEquips model;
     try {
         model.carregar(db);
@@ -413,36 +404,17 @@ bool ClassificarEquips(store::Database &db, bool copiaDeCompeticio)
         return false;
     }
     TotalsRot rot(&db);
-    for (const QVector<int> &unitat : unitatsDeTreball(model, dades.ranquinCat))
-        classificarLlista(model, unitat, dades.desempat, rot);
+    EstatEmpats e;
+    for (const QVector<int> &unitat : unitatsDeTreball(model, opcions.perCategoria))
+        classificarLlista(model, unitat, opcions.desempat, opcions.consulta, rot, e);
+    if (estat)
+        *estat = e;
     return model.desar(db) >= 0;
 }
 
-common::FiltreSeleccio seleccioEquips(bool dialegImprimir)
+bool classificarEquipsSeleccio(store::Database &db, const Opcions &opcions, const common::FiltreSeleccio &seleccio,
+                               EstatEmpats *estat)
 {
-    if (dialegImprimir)
-        return st::FiltreSeleccio;
-    const common::FiltreSeleccio desada = st::FiltreSeleccio;
-    st::CondicioFiltre = condicioEquips(st::ModeConsulta != 0);
-    ranking::ConstruirSeleccio();
-    const common::FiltreSeleccio seleccio = st::FiltreSeleccio;
-    st::FiltreSeleccio = desada;
-    return seleccio;
-}
-
-bool ClassificarEquipsSeleccio(bool dialegImprimir)
-{
-    return ClassificarEquipsSeleccio(seleccioEquips(dialegImprimir));
-}
-
-bool ClassificarEquipsSeleccio(const common::FiltreSeleccio &seleccio)
-{
-    return ambCompeticio([&](store::Database &db) { return ClassificarEquipsSeleccio(db, seleccio); });
-}
-
-bool ClassificarEquipsSeleccio(store::Database &db, const common::FiltreSeleccio &seleccio)
-{
-    const bool consulta = st::ModeConsulta != 0;
     ModelEquips model;
     try {
         model.carregar(db, seleccio.sql(), seleccio.values());
@@ -452,12 +424,15 @@ bool ClassificarEquipsSeleccio(store::Database &db, const common::FiltreSeleccio
     QVector<int> files;
     for (int i = 0; i < model.files.size(); ++i) {
         const FilaEquip &f = model.files[i];
-        if (f.conjunt || f.cognoms.isNull() || f.cognoms.toString().isEmpty() || (!consulta && f.noEquip))
+        if (f.conjunt || f.cognoms.isNull() || f.cognoms.toString().isEmpty() || (!opcions.consulta && f.noEquip))
             continue;
         files.push_back(i);
     }
     TotalsRot rot(&db);
-    classificarLlista(model, files, st::OpcioDesempat != 0, rot);
+    EstatEmpats e;
+    classificarLlista(model, files, opcions.desempat, opcions.consulta, rot, e);
+    if (estat)
+        *estat = e;
     return model.desar(db) >= 0;
 }
 

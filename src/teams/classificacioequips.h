@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QHash>
+#include <QPair>
+#include <QString>
 #include <QVector>
 
 #include "common/filtreseleccio.h"
+#include "teams/dadesequips.h"
 
 namespace store {
 class Database;
@@ -23,30 +27,33 @@ class ModelEquips;
 //   and last the best counted total of a single gymnast of the team.
 // Each round writes its value into Desempat of the teams it compares ("000,000") and places them
 // from the first place of their group; teams that every round leaves equal share their place.
-// The shared tie-break state (ValorEmpat, RangEmpat, QuedenEmpats, EmpatsPendents,
-// EmpatsPendents2, their last indexes and NotesAparellsEmpat) is kept as the rounds go.
+
+// Where the tie-break rounds of one ranking run stand: the tie handed to the cascade (valorEmpat,
+// rangEmpat); quedenEmpats, 0 when the round just run left a group still equal and -1 when it left
+// none; the first place of each group still equal, in two lists filled alternately by successive
+// rounds, with their last index as text ("-1" when empty); notesAparellsEmpat, the six apparatus
+// sums of the team last compared, sorted from the highest. One per run: the rounds keep it as they go.
+struct EstatEmpats {
+    QString valorEmpat;
+    int rangEmpat = 0;
+    int quedenEmpats = 0;
+    QVector<int> empatsPendents;
+    QString ultimEmpatPendent = QStringLiteral("-1");
+    QVector<int> empatsPendents2;
+    QString ultimEmpatPendent2 = QStringLiteral("-1");
+    QVector<double> notesAparellsEmpat;
+};
 
 // The whole-file ranking of a copy of a competition: whole competition, or every category in turn
-// when Dades.RanquinCat is on, tie-breaking as Dades.Desempat says. Does nothing unless the new
-// competition is a copy (copiaDeCompeticio). Returns false when the file could not be read or
-// written.
-bool ClassificarEquips(bool copiaDeCompeticio);
-bool ClassificarEquips(store::Database &db, bool copiaDeCompeticio);
+// when opcions.perCategoria, tie-breaking as opcions.desempat says. Returns false when the file
+// could not be read or written. estat, when given, receives where the rounds stood at the end.
+bool classificarEquips(store::Database &db, const Opcions &opcions, EstatEmpats *estat = nullptr);
 
-// The ranking of the teams inside a selection (a category or a group of categories, a club), all
-// in one list, tie-breaking as OpcioDesempat says. The selection is the caller's: the one
-// ConstruirSeleccio builds with the team condition (condicioEquips), or, while the team ranking
-// report is printed, the print dialog's own. Only the rows of the selection are written.
-bool ClassificarEquipsSeleccio(const common::FiltreSeleccio &seleccio);
-bool ClassificarEquipsSeleccio(store::Database &db, const common::FiltreSeleccio &seleccio);
-
-// The same on the selection the team rankings use: while the team ranking report is printed
-// (dialegImprimir) FiltreSeleccio as the print dialog built it; otherwise the selection that
-// ConstruirSeleccio builds from the current selection state (CategoriaSeleccio, ClubSeleccio,
-// ModeConjunts) with the team condition. FiltreSeleccio is left as it was; CondicioFiltre holds the
-// team condition when the selection was built here.
-common::FiltreSeleccio seleccioEquips(bool dialegImprimir);
-bool ClassificarEquipsSeleccio(bool dialegImprimir);
+// The ranking of the teams inside a selection (a category or a group of categories, a club), all in
+// one list, tie-breaking as opcions.desempat says. The selection is the caller's (with the team
+// condition, condicioEquips). Only the rows of the selection are written.
+bool classificarEquipsSeleccio(store::Database &db, const Opcions &opcions, const common::FiltreSeleccio &seleccio,
+                               EstatEmpats *estat = nullptr);
 
 // The condition that the team rankings put at the end of their selection (CondicioFiltre):
 // teams with a score other than zero, and in a competition file not left out of the teams.
@@ -55,8 +62,10 @@ common::CondicioSeleccio condicioEquips(bool consulta);
 // Lower level: ranks the rows `files` of the model as one list (rows without a team score are
 // passed over). rot gives the execution and difficulty totals of the counted exercises; it is
 // read from db on first need.
+// In a query file (consulta) the rounds on the execution and difficulty totals are left out.
 class TotalsRot;
-void classificarLlista(ModelEquips &model, const QVector<int> &files, bool desempat, TotalsRot &rot);
+void classificarLlista(ModelEquips &model, const QVector<int> &files, bool desempat, bool consulta, TotalsRot &rot,
+                       EstatEmpats &estat);
 
 // The execution (TOTALE) and difficulty (TOTALD) totals of the individuals' exercises, read once
 // from Rot when a tie first needs them.

@@ -2,15 +2,14 @@
 
 #include <QHash>
 
-#include "common/state.h"
 #include "store/database.h"
 #include "teams/modelequips.h"
 
 namespace teams {
 
-DadesEquips llegirDades(store::Database &db)
+Opcions llegirOpcions(store::Database &db)
 {
-    DadesEquips d;
+    Opcions d;
     try {
         store::Query q = db.query(QStringLiteral("select * from Dades"));
         if (!q.next())
@@ -19,11 +18,17 @@ DadesEquips llegirDades(store::Database &db)
             const QString nom = q.columnName(i).toLower();
             const QVariant v = q.value(i);
             if (nom == QLatin1String("ranquincat"))
-                d.ranquinCat = !v.isNull() && v.toLongLong() != 0;
+                d.perCategoria = !v.isNull() && v.toLongLong() != 0;
             else if (nom == QLatin1String("desempat"))
                 d.desempat = !v.isNull() && v.toLongLong() != 0;
             else if (nom == QLatin1String("numnt"))
                 d.numNt = v.isNull() ? 0 : int(q.number(i));
+            else if (nom == QLatin1String("selnotesequips"))
+                d.limitar = !v.isNull() && v.toLongLong() != 0;
+            else if (nom == QLatin1String("numnotesequips"))
+                d.numNotesEquips = v.isNull() ? 0 : int(q.number(i));
+            else if (nom == QLatin1String("model"))
+                d.consulta = v.toString().startsWith(QLatin1Char('C'));
             else if (nom == QLatin1String("qequip")) {
                 d.qEquipPresent = !v.isNull() && !v.toString().trimmed().isEmpty();
                 d.qEquip = d.qEquipPresent ? int(q.number(i)) : 0;
@@ -33,22 +38,6 @@ DadesEquips llegirDades(store::Database &db)
         // Settings that cannot be read count as off.
     }
     return d;
-}
-
-store::Database obrirCompeticio()
-{
-    return store::Database::open(common::state::NomBaseDades,
-                                 QStringLiteral(";pwd=") + common::state::ContrasenyaCompeticio);
-}
-
-bool ambCompeticio(const std::function<bool(store::Database &)> &fn)
-{
-    try {
-        store::Database db = obrirCompeticio();
-        return fn(db);
-    } catch (const store::StoreError &) {
-        return false;
-    }
 }
 
 QVector<QVector<int>> unitatsDeTreball(const ModelEquips &model, bool perCategoria)

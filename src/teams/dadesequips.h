@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QVector>
 
 namespace store {
@@ -12,22 +10,20 @@ namespace teams {
 
 class ModelEquips;
 
-// The competition settings the team engines read from the one Dades row. A missing or unreadable
-// value counts as off (flags) or 0 (numbers); qEquipPresent tells whether QEquip holds a number.
-struct DadesEquips {
-    bool ranquinCat = false;
-    bool desempat = false;
-    int numNt = 0;
-    int qEquip = 0;
+// The settings the team engines run with. llegirOpcions reads them from the file's one Dades row: a
+// missing or unreadable value counts as off (flags) or 0 (numbers); qEquipPresent tells whether
+// QEquip holds a number; a query file is told by its model code.
+struct Opcions {
+    bool consulta = false;      // a query file: NoEquip is not tested, no execution or difficulty rounds
+    bool perCategoria = false;  // teams within each category (RanquinCat)
+    bool desempat = false;      // tie-break cascade (Desempat)
+    int numNt = 0;              // marks counted per apparatus and team (NumNt)
+    bool limitar = false;       // cap on the counted marks of a team (SelNotesEquips)
+    int numNotesEquips = 0;     // the cap (NumNotesEquips)
+    int qEquip = 0;             // teams that qualify (QEquip)
     bool qEquipPresent = false;
 };
-DadesEquips llegirDades(store::Database &db);
-
-// Opens the open competition file (NomBaseDades with the competition password).
-// Throws store::StoreError.
-store::Database obrirCompeticio();
-// Runs fn on the open competition file; false when the file cannot be opened or fn fails.
-bool ambCompeticio(const std::function<bool(store::Database &)> &fn);
+Opcions llegirOpcions(store::Database &db);
 
 // The team members of the model (individuals with a name, not left out of the teams), as one unit
 // for the whole competition, or one unit per category when perCategoria is set (rows without a

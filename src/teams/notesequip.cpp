@@ -1,10 +1,7 @@
-#include "common/ui/current.h"
 #include "teams/notesequip.h"
 
 #include <algorithm>
 
-#include "common/messages.h"
-#include "common/state.h"
 #include "ranking/ordenar.h"
 #include "store/database.h"
 #include "store/jetfunctions.h"
@@ -201,47 +198,27 @@ void limitarEquips(ModelEquips &model, const QVector<int> &files, int maxim)
     }
 }
 
-bool CalcularNotesEquip(bool copiaDeCompeticio)
+bool calcularNotesEquip(store::Database &db, const Opcions &opcions)
 {
-    if (!copiaDeCompeticio)
-        return true;
-    return ambCompeticio([&](store::Database &db) { return CalcularNotesEquip(db, copiaDeCompeticio); });
-}
-
-bool CalcularNotesEquip(store::Database &db, bool copiaDeCompeticio)
-{
-    if (!copiaDeCompeticio)
-        return true;
-    const DadesEquips dades = llegirDades(db);
-    common::state::OpcioNumNt = dades.numNt;
     ModelEquips model;
     try {
         model.carregar(db);
     } catch (const store::StoreError &) {
         return false;
     }
-    const OpcionsPassada opcions{dades.numNt, true};
-    for (const QVector<int> &unitat : unitatsDeTreball(model, dades.ranquinCat))
-        passadaEquips(model, unitat, opcions);
+    const OpcionsPassada o{opcions.numNt, true};
+    for (const QVector<int> &unitat : unitatsDeTreball(model, opcions.perCategoria))
+        passadaEquips(model, unitat, o);
     return model.desar(db) >= 0;
 }
 
 namespace {
 
-// The rows of the cap: the category of CategoriaSeleccio (all for "(Totes)"), individuals with a
-// name, not left out of the teams in a competition file.
-QVector<int> filesDelLimit(const ModelEquips &model)
+// The rows of the cap: the category chosen (all without one), individuals with a name, not left
+// out of the teams in a competition file.
+QVector<int> filesDelLimit(const ModelEquips &model, bool consulta, const std::optional<QString> &categoria)
 {
-    const bool consulta = common::state::ModeConsulta != 0;
-    QString totes;
-    try {
-        totes = common::Missatge(9);
-    } catch (const common::MissingText &) {
-        totes = QStringLiteral("(Totes)");
-    }
-    const QString categoria = common::state::CategoriaSeleccio;
-    const bool totesCategories = categoria == totes;
-    const QString clau = categoria.toCaseFolded();
+    const QString clau = categoria ? categoria->toCaseFolded() : QString();
     QVector<int> out;
     for (int i = 0; i < model.files.size(); ++i) {
         const FilaEquip &f = model.files[i];
@@ -249,7 +226,7 @@ QVector<int> filesDelLimit(const ModelEquips &model)
             continue;
         if (!consulta && f.noEquip)
             continue;
-        if (!totesCategories && (f.categoriaNull || f.clauCategoria != clau))
+        if (categoria && (f.categoriaNull || f.clauCategoria != clau))
             continue;
         out.push_back(i);
     }
@@ -258,12 +235,7 @@ QVector<int> filesDelLimit(const ModelEquips &model)
 
 }  // namespace
 
-bool LimitarNotesEquip()
-{
-    return ambCompeticio([&](store::Database &db) { return LimitarNotesEquip(db); });
-}
-
-bool LimitarNotesEquip(store::Database &db)
+bool limitarNotesEquip(store::Database &db, const Opcions &opcions, const std::optional<QString> &categoria)
 {
     ModelEquips model;
     try {
@@ -271,13 +243,12 @@ bool LimitarNotesEquip(store::Database &db)
     } catch (const store::StoreError &) {
         return false;
     }
-    limitarEquips(model, filesDelLimit(model), common::state::OpcioNumNotesEquips);
+    limitarEquips(model, filesDelLimit(model, opcions.consulta, categoria), opcions.numNotesEquips);
     return model.desar(db) >= 0;
 }
 
-bool CalcularNotesEquipSeleccio(store::Database &db, const PassadaSeleccio &passada)
+bool calcularNotesEquipSeleccio(store::Database &db, const Opcions &opcions, const PassadaSeleccio &passada)
 {
-    const bool consulta = common::state::ModeConsulta != 0;
     ModelEquips model;
     try {
         model.carregar(db, passada.files.sql(), passada.files.values());
@@ -287,13 +258,13 @@ bool CalcularNotesEquipSeleccio(store::Database &db, const PassadaSeleccio &pass
     QVector<int> files;
     for (int i = 0; i < model.files.size(); ++i) {
         const FilaEquip &f = model.files[i];
-        if (f.conjunt || f.cognoms.isNull() || f.cognoms.toString().isEmpty() || (!consulta && f.noEquip))
+        if (f.conjunt || f.cognoms.isNull() || f.cognoms.toString().isEmpty() || (!opcions.consulta && f.noEquip))
             continue;
         files.push_back(i);
     }
-    passadaEquips(model, files, OpcionsPassada{common::state::OpcioNumNt, false});
+    passadaEquips(model, files, OpcionsPassada{opcions.numNt, false});
     if (passada.limitar)
-        limitarEquips(model, files, common::state::OpcioNumNotesEquips);
+        limitarEquips(model, files, opcions.numNotesEquips);
     return model.desar(db) >= 0;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
 #include <QVector>
+#include <optional>
 
 #include "common/filtreseleccio.h"
+#include "teams/dadesequips.h"
 
 namespace store {
 class Database;
@@ -12,7 +15,7 @@ namespace teams {
 
 class ModelEquips;
 
-// Team scores: per apparatus the best OpcioNumNt marks of each club count; each gymnast's counted
+// Team scores: per apparatus the best numNt marks of each club count; each gymnast's counted
 // marks go into EquipCor ... EquipMan and their sum into EquipTot; the club's sum into EquipTotal
 // and the team score (EquipTotal less the team penalty PenEquip) into ClasMillor, in every row of
 // the team. A team is a club's individual gymnasts with a name who are not left out of the teams.
@@ -33,25 +36,22 @@ void passadaEquips(ModelEquips &model, const QVector<int> &files, const OpcionsP
 void limitarEquips(ModelEquips &model, const QVector<int> &files, int maxim);
 
 // The whole-file pass that the copy of a competition for a final runs: whole competition, or
-// category by category when Dades.RanquinCat is on; OpcioNumNt is reloaded from Dades.NumNt.
-// Does nothing unless the new competition is a copy (copiaDeCompeticio). Works on the open file
-// (NomBaseDades) or on db. Returns false when the file could not be read or written.
-bool CalcularNotesEquip(bool copiaDeCompeticio);
-bool CalcularNotesEquip(store::Database &db, bool copiaDeCompeticio);
+// category by category when opcions.perCategoria, counting opcions.numNt marks. Returns false when
+// the file could not be read or written.
+bool calcularNotesEquip(store::Database &db, const Opcions &opcions);
 
-// The cap on the counted marks of a team (OpcioNumNotesEquips), over the category chosen in
-// CategoriaSeleccio ("(Totes)" for all), for the teams just computed by a pass over the same rows.
-bool LimitarNotesEquip();
-bool LimitarNotesEquip(store::Database &db);
+// The cap on the counted marks of a team (opcions.numNotesEquips), over one category (nullopt: all
+// categories), for the teams just computed by a pass over the same rows.
+bool limitarNotesEquip(store::Database &db, const Opcions &opcions, const std::optional<QString> &categoria);
 
 // One pass over the rows of a selection (a window's own pass: its category, or all), optionally
-// followed by the cap over the same rows, read once and written once. OpcioNumNt and
-// OpcioNumNotesEquips are taken as they stand. The selection should hold the team condition
-// (individuals, and in a competition file NoEquip false); it is added when missing.
+// followed by the cap over the same rows, read once and written once, with opcions.numNt and
+// opcions.numNotesEquips. The selection should hold the team condition (individuals, and in a
+// competition file NoEquip false); it is added when missing.
 struct PassadaSeleccio {
     common::FiltreSeleccio files = common::FiltreSeleccio::base();
-    bool limitar = false;        // apply the cap (OpcioSelNotesEquips)
+    bool limitar = false;        // apply the cap
 };
-bool CalcularNotesEquipSeleccio(store::Database &db, const PassadaSeleccio &passada);
+bool calcularNotesEquipSeleccio(store::Database &db, const Opcions &opcions, const PassadaSeleccio &passada);
 
 }  // namespace teams

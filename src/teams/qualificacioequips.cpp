@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "common/state.h"
 #include "store/database.h"
 #include "store/jetfunctions.h"
 #include "teams/classificacioequips.h"
@@ -96,18 +95,8 @@ void qualificarLlista(ModelEquips &model, const QVector<int> &filesLlista, int p
     }
 }
 
-bool QualificarEquips(bool copiaDeCompeticio)
+bool qualificarEquips(store::Database &db, const Opcions &opcions)
 {
-    if (!copiaDeCompeticio)
-        return true;
-    return ambCompeticio([&](store::Database &db) { return QualificarEquips(db, copiaDeCompeticio); });
-}
-
-bool QualificarEquips(store::Database &db, bool copiaDeCompeticio)
-{
-    if (!copiaDeCompeticio)
-        return true;
-    const DadesEquips dades = llegirDades(db);
     ModelEquips model;
     try {
         model.carregar(db);
@@ -117,30 +106,18 @@ bool QualificarEquips(store::Database &db, bool copiaDeCompeticio)
     // Every row of the file starts as not qualified.
     for (FilaEquip &f : model.files)
         posarQEquip(f, 0);
-    for (const QVector<int> &unitat : unitatsDeTreball(model, dades.ranquinCat)) {
+    for (const QVector<int> &unitat : unitatsDeTreball(model, opcions.perCategoria)) {
         QVector<int> llista;
         for (int i : unitat)
             if (teLloc(model.files[i]))
                 llista.push_back(i);
-        qualificarLlista(model, llista, dades.qEquip);
+        qualificarLlista(model, llista, opcions.qEquip);
     }
     return model.desar(db) >= 0;
 }
 
-bool QualificarEquipsSeleccio(bool dialegImprimir)
+bool qualificarEquipsSeleccio(store::Database &db, const Opcions &opcions, const common::FiltreSeleccio &seleccio)
 {
-    return QualificarEquipsSeleccio(seleccioEquips(dialegImprimir));
-}
-
-bool QualificarEquipsSeleccio(const common::FiltreSeleccio &seleccio)
-{
-    return ambCompeticio([&](store::Database &db) { return QualificarEquipsSeleccio(db, seleccio); });
-}
-
-bool QualificarEquipsSeleccio(store::Database &db, const common::FiltreSeleccio &seleccio)
-{
-    const DadesEquips dades = llegirDades(db);
-    const bool consulta = common::state::ModeConsulta != 0;
     ModelEquips model;
     try {
         model.carregar(db, seleccio.sql(), seleccio.values());
@@ -150,11 +127,11 @@ bool QualificarEquipsSeleccio(store::Database &db, const common::FiltreSeleccio 
     QVector<int> llista;
     for (int i = 0; i < model.files.size(); ++i) {
         const FilaEquip &f = model.files[i];
-        if (f.conjunt || (!consulta && f.noEquip) || !teLloc(f))
+        if (f.conjunt || (!opcions.consulta && f.noEquip) || !teLloc(f))
             continue;
         llista.push_back(i);
     }
-    qualificarLlista(model, llista, dades.qEquip);
+    qualificarLlista(model, llista, opcions.qEquip);
     return model.desar(db) >= 0;
 }
 

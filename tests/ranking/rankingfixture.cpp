@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "common/paths.h"
-#include "common/state.h"
 #include "support/fixture.h"
 
 namespace rankingtest {
@@ -75,13 +74,13 @@ void Fitxer::dades(const QString &column, const QVariant &value)
     m_db.execute(QStringLiteral("UPDATE Dades SET [%1] = ?").arg(column), {value});
 }
 
-void Fitxer::obrir(bool perCategoria, bool desempat, bool consulta)
+ranking::Opcions opcions(bool perCategoria, bool desempat, bool consulta)
 {
-    namespace st = common::state;
-    st::NomBaseDades = m_path;
-    st::OpcioRanquinCat = perCategoria ? 1 : 0;
-    st::OpcioDesempat = desempat ? 1 : 0;
-    st::ModeConsulta = consulta ? 1 : 0;
+    ranking::Opcions o;
+    o.perCategoria = perCategoria;
+    o.desempat = desempat;
+    o.consulta = consulta;
+    return o;
 }
 
 QString plantillaConsulta()

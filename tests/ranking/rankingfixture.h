@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include "ranking/opcions.h"
 #include "store/database.h"
 
 // Small competition files for the ranking tests: a copy of the template with the rows a case needs,
@@ -42,13 +43,13 @@ public:
     void netejarCanvis();
     void dades(const QString &column, const QVariant &value);
 
-    // Makes this file the open one in the program-wide state.
-    void obrir(bool perCategoria, bool desempat, bool consulta = false);
-
 private:
     QString m_path;
     store::Database m_db;
 };
+
+// The options of a ranking run.
+ranking::Opcions opcions(bool perCategoria, bool desempat, bool consulta = false);
 
 // The shipped query-file template.
 QString plantillaConsulta();

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "support/testmain.h"
-#include "common/state.h"
 #include "rankingfixture.h"
 #include "ranking/classificacio.h"
 #include "ranking/ordenar.h"
@@ -11,7 +10,6 @@
 #include "support/testenv.h"
 
 using namespace rankingtest;
-namespace st = common::state;
 
 namespace {
 
@@ -53,13 +51,6 @@ private slots:
         m_env = std::make_unique<testsupport::TestEnv>();
         // Tie-break values follow the system's decimal separator; the tables below use a point.
         QLocale::setDefault(QLocale::c());
-    }
-    void init()
-    {
-        st::ModeConsulta = 0;
-        st::OpcioDesempat = 0;
-        st::OpcioRanquinCat = 1;
-        st::ResultatsCanviats = 1;
     }
 
     // ---- The shared sorts ------------------------------------------------------------------
@@ -154,8 +145,7 @@ private slots:
             if (i < rangsAbans.size())
                 f.db().execute(QStringLiteral("UPDATE gim SET RanCor = ? WHERE Dorsal = ?"), {valorCas(rangsAbans[i]), 10 + i});
         }
-        f.obrir(true, desempat);
-        QVERIFY(ranking::CalcularClassificacioIndividual().ok);
+        QVERIFY(ranking::classificar(f.db(), opcions(true, desempat)).ok);
         QStringList rangs;
         for (int i = 0; i < notes.size(); ++i)
             rangs << mostrar(f.valor(10 + i, QStringLiteral("RanCor")));
@@ -202,8 +192,7 @@ private slots:
             if (execucio[i] != Null)
                 f.exercici(10 + i, 5, execucio[i], dificultat[i], false, QStringLiteral("A"));
         }
-        f.obrir(true, true);
-        QVERIFY(ranking::CalcularClassificacioIndividual().ok);
+        QVERIFY(ranking::classificar(f.db(), opcions(true, true)).ok);
         QStringList rangs, valors;
         for (int i = 0; i < execucio.size(); ++i) {
             rangs << f.text(10 + i, QStringLiteral("RanCin"));
@@ -273,8 +262,7 @@ private slots:
                     f.exercici(10 + i, x[0].toInt(), x[1], x[2], false, QStringLiteral("A"));
                 }
         }
-        f.obrir(true, true, consulta);
-        QVERIFY(ranking::CalcularClassificacioIndividual().ok);
+        QVERIFY(ranking::classificar(f.db(), opcions(true, true, consulta)).ok);
         QStringList rangs, valors;
         for (int i = 0; i < participants.size(); ++i) {
             rangs << f.text(10 + i, QStringLiteral("RanTot"));
@@ -294,8 +282,7 @@ private slots:
                       QStringLiteral(" 17.000")});
         f.exercici(10, 1, QStringLiteral("7.000"), QStringLiteral("2.000"), false, QStringLiteral("A"));
         f.exercici(11, 1, QStringLiteral("7.500"), QStringLiteral("2.000"), false, QStringLiteral("A"));
-        f.obrir(true, true);
-        QVERIFY(ranking::CalcularClassificacioIndividual().ok);
+        QVERIFY(ranking::classificar(f.db(), opcions(true, true)).ok);
         QCOMPARE(f.text(11, QStringLiteral("RanCor")), QStringLiteral("1"));
         QCOMPARE(f.text(10, QStringLiteral("RanCor")), QStringLiteral("2"));
         QCOMPARE(f.text(10, QStringLiteral("RanTot")), QStringLiteral("1"));
@@ -319,8 +306,7 @@ private slots:
         f.afegir({15, QStringLiteral("N1"), QVariant(), QStringLiteral("Club"), false, {QStringLiteral("09.990")}, QVariant()});
         f.db().execute(QStringLiteral("UPDATE gim SET RanCor = '7', RanTot = '3' WHERE Dorsal = 15"));
 
-        f.obrir(true, false);
-        QVERIFY(ranking::CalcularClassificacioIndividual().ok);
+        QVERIFY(ranking::classificar(f.db(), opcions(true, false)).ok);
         auto rangs = [&]() {
             QStringList r;
             for (int d = 10; d <= 15; ++d)
@@ -331,10 +317,10 @@ private slots:
         QVERIFY(f.valor(15, QStringLiteral("RanTot")).isNull());
 
         // Over the whole competition: categories mix, individuals and groups still apart.
-        f.obrir(false, false);
-        QVERIFY(ranking::CalcularClassificacioIndividual().ok);
+        const ranking::ResultatRanquing totaCompeticio = ranking::classificar(f.db(), opcions(false, false));
+        QVERIFY(totaCompeticio.ok);
         QCOMPARE(rangs(), (QStringList{"2", "4", "3", "2", "1", "1"}));
-        QCOMPARE(st::CategoriaRanquing, ranking::marcadorTotaCompeticio());
+        QCOMPARE(totaCompeticio.estat.categoria.value_or(QString()), ranking::marcadorTotaCompeticio());
     }
 
     void consultaEmpatAparellCompartit()
@@ -344,8 +330,7 @@ private slots:
         f.db().execute(QStringLiteral("INSERT INTO gim (Cognoms, Categoria, Conjunt, Corda, Total) VALUES "
                                       "('X', 'A', 0, ' 9.500', ' 30.000'), ('Y', 'A', 0, ' 9.500', '  9.000'), "
                                       "('Z', 'A', 0, '10.000', ' 30.000')"));
-        f.obrir(true, true, true);
-        QVERIFY(ranking::CalcularClassificacioIndividual().ok);
+        QVERIFY(ranking::classificar(f.db(), opcions(true, true, true)).ok);
         const auto files = f.db().rows(QStringLiteral("SELECT Cognoms, RanCor, RanTot FROM gim ORDER BY Cognoms"));
         QCOMPARE(files.size(), 3);
         QCOMPARE(files[0][1].toString(), QStringLiteral("2"));
@@ -381,17 +366,15 @@ private slots:
         store::Database db = store::Database::open(path);
         db.execute(QStringLiteral("CREATE TABLE canvis_log (n INTEGER)"));
         db.execute(QStringLiteral("CREATE TRIGGER l1 AFTER UPDATE ON gim BEGIN INSERT INTO canvis_log VALUES (1); END"));
-        st::NomBaseDades = path;
-        st::OpcioRanquinCat = perCategoria;
-        st::OpcioDesempat = desempat;
+        const ranking::Opcions o = opcions(perCategoria, desempat);
 
-        const auto primera = ranking::CalcularClassificacioIndividual();
+        const auto primera = ranking::classificar(db, o);
         QVERIFY(primera.ok);
         QVERIFY(primera.valorsEscrits > 0);
         QVERIFY(db.scalar(QStringLiteral("SELECT count(*) FROM canvis_log")).toInt() > 0);
         db.execute(QStringLiteral("DELETE FROM canvis_log"));
 
-        const auto segona = ranking::CalcularClassificacioIndividual();
+        const auto segona = ranking::classificar(db, o);
         QVERIFY(segona.ok);
         QCOMPARE(segona.valorsEscrits, 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM canvis_log")).toInt(), 0);
@@ -429,7 +412,7 @@ private slots:
             "SELECT RanCor, RanAro, RanPil, RanMas, RanCin, RanMan, RanTot, Desempat FROM gim ORDER BY Dorsal");
         const QList<QVariantList> abans = db.rows(instantania);
         db.execute(QStringLiteral("UPDATE gim SET Corda = '09.999' WHERE Dorsal = 10"));
-        const auto tercera = ranking::CalcularClassificacioIndividual();
+        const auto tercera = ranking::classificar(db, o);
         QVERIFY(tercera.ok);
         const QList<QVariantList> despres = db.rows(instantania);
         int diferents = 0;
@@ -447,9 +430,10 @@ private slots:
         spec.individuals = 40;
         spec.categories = 2;
         testsupport::buildCompetition(path, spec);
-        st::NomBaseDades = path;
+        store::Database db = store::Database::open(path);
         Registre r;
-        QVERIFY(ranking::CalcularClassificacioIndividual(&r).ok);
+        const ranking::ResultatRanquing resultat = ranking::classificar(db, opcions(true, false), &r);
+        QVERIFY(resultat.ok);
         QCOMPARE(r.inicis, 1);
         QCOMPARE(r.fins, 1);
         QVERIFY(!r.valors.isEmpty());
@@ -458,17 +442,9 @@ private slots:
             QVERIFY(r.valors[i] > r.valors[i - 1] || r.valors[i] < r.valors[i - 1]);  // only changes reported
         for (int p : std::as_const(r.valors))
             QVERIFY(p >= 0 && p <= 100);
-        QCOMPARE(st::AparellActual, 7);
-        QCOMPARE(st::ResultatsCanviats, 0);
-    }
-
-    void fitxerQueNoHiEs()
-    {
-        st::NomBaseDades = m_env->path(QStringLiteral("no-such-file.mdb"));
-        const auto r = ranking::CalcularClassificacioIndividual();
-        QVERIFY(!r.ok);
-        // Nothing was ranked, so the results are still pending.
-        QCOMPARE(st::ResultatsCanviats, 1);
+        // The run ended on its last step, the all-around.
+        QCOMPARE(resultat.estat.pas.value_or(0), 7);
+        QCOMPARE(resultat.estat.columnaRang.value_or(QString()), QStringLiteral("RanTot"));
     }
 
     // ---- One category after one exercise, and the tie-breaks on their own ----------------------
@@ -480,17 +456,17 @@ private slots:
         f.afegir({12, QStringLiteral("B1"), QStringLiteral("B"), QStringLiteral("Club"), false, {QStringLiteral("09.000")}, QVariant()});
         f.afegir({13, QStringLiteral("N"), QVariant(), QStringLiteral("Club"), false, {QStringLiteral("09.000")}, QVariant()});
         f.db().execute(QStringLiteral("UPDATE gim SET RanCor = '9'"));
-        f.obrir(true, false);
-        QVERIFY(ranking::ReclassificarCategoria(false, QStringLiteral("a"), {0}).ok);
+        const ranking::Opcions o = opcions(true, false);
+        QVERIFY(ranking::reclassificarCategoria(f.db(), o, false, QStringLiteral("a"), {0}).ok);
         QCOMPARE(f.text(10, QStringLiteral("RanCor")), QStringLiteral("2"));
         QCOMPARE(f.text(11, QStringLiteral("RanCor")), QStringLiteral("1"));
         QCOMPARE(f.text(12, QStringLiteral("RanCor")), QStringLiteral("9"));  // another category: untouched
         QVERIFY(f.valor(10, QStringLiteral("RanTot")).isNull());                 // another step: untouched
-        QVERIFY(ranking::ReclassificarCategoria(false, QVariant(), {0}).ok);
+        QVERIFY(ranking::reclassificarCategoria(f.db(), o, false, QVariant(), {0}).ok);
         QVERIFY(f.valor(13, QStringLiteral("RanCor")).isNull());
     }
 
-    void desempatsDesDeLEstat()
+    void desempatSol()
     {
         Fitxer f(nouFitxer());
         for (int i = 0; i < 3; ++i)
@@ -501,14 +477,8 @@ private slots:
         f.exercici(10, 2, QStringLiteral("8.000"), QStringLiteral("1.000"));
         f.exercici(11, 2, QStringLiteral("8.500"), QStringLiteral("1.000"));
         f.exercici(12, 2, QStringLiteral("8.000"), QStringLiteral("2.000"));
-        f.obrir(true, true);
-        st::PassadaConjunts = false;
-        st::CategoriaRanquing = QStringLiteral("A");
-        st::ColumnaAparell = QStringLiteral("Aro");
-        st::ColumnaRang = QStringLiteral("RanAro");
-        st::ValorEmpat = QStringLiteral("09.000");
-        st::RangEmpat = 3;
-        QVERIFY(ranking::DesempatAparell().ok);
+        const ranking::Empat empat{false, QStringLiteral("A"), QStringLiteral("Aro"), QStringLiteral("09.000"), 3};
+        QVERIFY(ranking::desempatAparell(f.db(), opcions(true, true), empat).ok);
         QCOMPARE(f.text(11, QStringLiteral("RanAro")), QStringLiteral("3"));
         QCOMPARE(f.text(12, QStringLiteral("RanAro")), QStringLiteral("4"));
         QCOMPARE(f.text(10, QStringLiteral("RanAro")), QStringLiteral("5"));

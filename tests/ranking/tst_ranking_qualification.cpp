@@ -3,14 +3,12 @@
 #include <memory>
 
 #include "support/testmain.h"
-#include "common/state.h"
 #include "rankingfixture.h"
 #include "ranking/classificacio.h"
 #include "ranking/qualificacio.h"
 #include "support/testenv.h"
 
 using namespace rankingtest;
-namespace st = common::state;
 
 class TstRankingQualification : public QObject {
     Q_OBJECT
@@ -26,6 +24,12 @@ private:
         for (int i = 0; i < count; ++i)
             out << f.text(first + i, column);
         return out;
+    }
+
+    // The qualification with the quotas stored in the file.
+    static ranking::ResultatQualificacio qualificar(Fitxer &f)
+    {
+        return ranking::calcularQualificats(f.db(), ranking::llegirOpcions(f.db()).quotes);
     }
 
 private slots:
@@ -118,12 +122,33 @@ private slots:
         f.dades(QStringLiteral("QApaMax"), limit);
         f.dades(QStringLiteral("QAgrupar"), perClub);
         f.dades(QStringLiteral("RanquinCat"), true);
-        f.obrir(true, false);
-        QVERIFY(ranking::CalcularQualificats().ok);
+        QVERIFY(qualificar(f).ok);
         QTEST(flags(f, QStringLiteral("QCor"), 10, notes.size()), "esperat");
         // Every other flag was written 0.
         QCOMPARE(f.db().scalar(QStringLiteral("SELECT count(*) FROM gim WHERE QAro <> 0 OR QTot <> 0 OR QConjun <> 0 "
                                               "OR QAro IS NULL OR QTot IS NULL OR QConjun IS NULL")).toInt(), 0);
+    }
+
+    // The options come from the file's Dades row; a query file is told by its model code.
+    void opcionsDelFitxer()
+    {
+        Fitxer f(nouFitxer());
+        f.dades(QStringLiteral("RanquinCat"), true);
+        f.dades(QStringLiteral("Desempat"), false);
+        f.dades(QStringLiteral("QApa"), 3);
+        ranking::Opcions o = ranking::llegirOpcions(f.db());
+        QVERIFY(o.perCategoria);
+        QVERIFY(!o.desempat);
+        QVERIFY(!o.consulta);
+        QVERIFY(o.quotes.perCategoria);
+        QCOMPARE(o.quotes.qApa, 3);
+        f.dades(QStringLiteral("RanquinCat"), false);
+        f.dades(QStringLiteral("Desempat"), true);
+        o = ranking::llegirOpcions(f.db());
+        QVERIFY(!o.perCategoria);
+        QVERIFY(o.desempat);
+        Fitxer consulta(nouFitxer(), plantillaConsulta());
+        QVERIFY(ranking::llegirOpcions(consulta.db()).consulta);
     }
 
     void grupsSenseReserves()
@@ -136,8 +161,7 @@ private slots:
             f.db().execute(QStringLiteral("UPDATE gim SET RanTot = ? WHERE Dorsal = ?"), {llocs[i], 10 + i});
         }
         f.dades(QStringLiteral("QConjun"), 3);
-        f.obrir(true, false);
-        QVERIFY(ranking::CalcularQualificats().ok);
+        QVERIFY(qualificar(f).ok);
         QCOMPARE(flags(f, QStringLiteral("QConjun"), 10, 5), (QStringList{"1", "1", "1", "1", "0"}));
         QCOMPARE(flags(f, QStringLiteral("QTot"), 10, 5), (QStringList{"0", "0", "0", "0", "0"}));
     }
@@ -157,31 +181,23 @@ private slots:
         f.dades(QStringLiteral("QIndRes"), 1);
 
         f.dades(QStringLiteral("RanquinCat"), true);
-        f.obrir(true, false);
-        QVERIFY(ranking::CalcularClassificacioIndividual().ok);
-        QVERIFY(ranking::CalcularQualificats().ok);
+        QVERIFY(ranking::classificar(f.db(), opcions(true, false)).ok);
+        QVERIFY(qualificar(f).ok);
         QCOMPARE(flags(f, QStringLiteral("QCor"), 10, 4), (QStringList{"1", "0", "1", "0"}));
         QCOMPARE(flags(f, QStringLiteral("QTot"), 10, 4), (QStringList{"1", "2", "1", "0"}));
 
         // Running it again changes nothing and writes nothing.
         f.netejarCanvis();
-        const auto again = ranking::CalcularQualificats();
+        const auto again = qualificar(f);
         QVERIFY(again.ok);
         QCOMPARE(again.valorsEscrits, 0);
         QCOMPARE(f.canvis(), 0);
 
         f.dades(QStringLiteral("RanquinCat"), false);
-        f.obrir(false, false);
-        QVERIFY(ranking::CalcularClassificacioIndividual().ok);
-        QVERIFY(ranking::CalcularQualificats().ok);
+        QVERIFY(ranking::classificar(f.db(), opcions(false, false)).ok);
+        QVERIFY(qualificar(f).ok);
         QCOMPARE(flags(f, QStringLiteral("QCor"), 10, 4), (QStringList{"0", "0", "0", "1"}));
         QCOMPARE(flags(f, QStringLiteral("QTot"), 10, 4), (QStringList{"2", "0", "0", "1"}));
-    }
-
-    void fitxerQueNoHiEs()
-    {
-        st::NomBaseDades = m_env->path(QStringLiteral("missing.mdb"));
-        QVERIFY(!ranking::CalcularQualificats().ok);
     }
 };
 

@@ -4,14 +4,12 @@
 
 #include "support/testmain.h"
 #include "common/paths.h"
-#include "common/state.h"
 #include "rankingfixture.h"
 #include "ranking/seleccio.h"
 #include "store/database.h"
 #include "support/testenv.h"
 
 using namespace rankingtest;
-namespace st = common::state;
 
 class TstRankingSelection : public QObject {
     Q_OBJECT
@@ -19,14 +17,15 @@ class TstRankingSelection : public QObject {
 private:
     std::unique_ptr<testsupport::TestEnv> m_env;
     std::unique_ptr<Fitxer> m_fitxer;
+    std::unique_ptr<store::Database> m_general;
 
-    // Bibs selected by the current state filter.
-    QList<int> seleccionats()
+    // Bibs selected by a filter.
+    QList<int> seleccionats(const common::FiltreSeleccio &filtre)
     {
         QList<int> out;
-        const auto rows = m_fitxer->db().rows(QStringLiteral("SELECT Dorsal FROM gim WHERE ") + st::FiltreSeleccio.sql()
+        const auto rows = m_fitxer->db().rows(QStringLiteral("SELECT Dorsal FROM gim WHERE ") + filtre.sql()
                                                   + QStringLiteral(" ORDER BY Dorsal"),
-                                              st::FiltreSeleccio.values());
+                                              filtre.values());
         for (const auto &r : rows)
             out << r[0].toInt();
         return out;
@@ -36,10 +35,11 @@ private slots:
     void initTestCase()
     {
         m_env = std::make_unique<testsupport::TestEnv>();
-        st::Idioma = 1;
         // Groups of categories in the registry: "Base" = A + Aleví d'Or; a group named like a
         // category ("B") whose only member is C; a group of another discipline.
-        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        m_general = std::make_unique<store::Database>(
+            store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb"))));
+        store::Database &general = *m_general;
         general.execute(QStringLiteral("DELETE FROM CategoriaGrup"));
         const QList<QVariantList> files{{"Base", "A", true}, {"Base", "Aleví d'Or", true}, {"B", "C", true},
                                         {"Altres", "A", false}, {"Grup d'Or", "A", true}};
@@ -92,16 +92,14 @@ private slots:
         QFETCH(QString, categoria);
         QFETCH(QString, club);
         QFETCH(bool, conjunts);
-        st::CategoriaSeleccio = categoria;
-        st::ClubSeleccio = club;
-        st::ModeConjunts = conjunts;
-        st::CondicioFiltre = {QStringLiteral("Isnull(Total) = false"), {}};
-        ranking::ConstruirSeleccio();
-        QTEST(st::EsGrupCategories, "esGrup");
-        QTEST(seleccionats(), "esperat");
+        const QStringList membres = ranking::membresGrupCategories(*m_general, categoria);
+        const common::FiltreSeleccio filtre = ranking::construirSeleccio(
+            categoria, membres, club, conjunts, {QStringLiteral("Isnull(Total) = false"), {}}, 1);
+        QTEST(!membres.isEmpty(), "esGrup");
+        QTEST(seleccionats(filtre), "esperat");
         // No name ever reaches the SQL text.
-        QVERIFY(!st::FiltreSeleccio.sql().contains(QLatin1Char('\'') + categoria));
-        QVERIFY(!st::FiltreSeleccio.sql().contains(QStringLiteral("Hospitalet")));
+        QVERIFY(!filtre.sql().contains(QLatin1Char('\'') + categoria));
+        QVERIFY(!filtre.sql().contains(QStringLiteral("Hospitalet")));
     }
 
     void cadaAlternativaPortaElTipusILaCondicio()
@@ -126,26 +124,22 @@ private slots:
     void tipusCompeticio()
     {
         Fitxer f(m_env->path(QStringLiteral("t.mdb")));
-        st::NomBaseDades = f.path();
-        QCOMPARE(ranking::TipusCompeticio(), 0);
+        QCOMPARE(ranking::tipusCompeticio(f.db()), 0);
         f.afegir({10, QStringLiteral("G"), QStringLiteral("A"), QStringLiteral("Club"), false, {}, QVariant()});
-        QCOMPARE(ranking::TipusCompeticio(), 1);
-        QCOMPARE(st::TipusParticipants, 1);
+        QCOMPARE(ranking::tipusCompeticio(f.db()), 1);
         f.db().execute(QStringLiteral("UPDATE gim SET Conjunt = true"));
-        QCOMPARE(ranking::TipusCompeticio(), 2);
+        QCOMPARE(ranking::tipusCompeticio(f.db()), 2);
         f.afegir({11, QStringLiteral("G"), QStringLiteral("A"), QStringLiteral("Club"), false, {}, QVariant()});
-        QCOMPARE(ranking::TipusCompeticio(), 0);
-        st::NomBaseDades = m_env->path(QStringLiteral("none.mdb"));
-        QCOMPARE(ranking::TipusCompeticio(), 0);
+        QCOMPARE(ranking::tipusCompeticio(f.db()), 0);
     }
 
     void comprovarGrupCategoria()
     {
-        QVERIFY(ranking::ComprovarGrupCategoria(QStringLiteral("Base"), QStringLiteral("Aleví d'Or")));
-        QVERIFY(ranking::ComprovarGrupCategoria(QStringLiteral("base"), QStringLiteral("a")));
-        QVERIFY(!ranking::ComprovarGrupCategoria(QStringLiteral("Base"), QStringLiteral("C")));
+        QVERIFY(ranking::comprovarGrupCategoria(*m_general, QStringLiteral("Base"), QStringLiteral("Aleví d'Or")));
+        QVERIFY(ranking::comprovarGrupCategoria(*m_general, QStringLiteral("base"), QStringLiteral("a")));
+        QVERIFY(!ranking::comprovarGrupCategoria(*m_general, QStringLiteral("Base"), QStringLiteral("C")));
         // The discipline is not looked at here.
-        QVERIFY(ranking::ComprovarGrupCategoria(QStringLiteral("Altres"), QStringLiteral("A")));
+        QVERIFY(ranking::comprovarGrupCategoria(*m_general, QStringLiteral("Altres"), QStringLiteral("A")));
     }
 };
 

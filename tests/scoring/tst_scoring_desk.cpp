@@ -13,7 +13,7 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
-#include "ranking/classificacio.h"
+#include "ranking/ui/procediments.h"
 #include "scoring/desk.h"
 #include "scoring/guard.h"
 #include "scoring/jutges.h"

@@ -2,159 +2,35 @@
 // counted marks, the team ranking with its tie-break cascade and team qualification.
 #include <QFile>
 #include <QtTest>
+#include <optional>
 #include <sqlite3.h>
 
 #include "support/testmain.h"
-#include "common/ui/current.h"
-#include "common/messages.h"
 #include "common/paths.h"
-#include "common/state.h"
-#include "store/database.h"
-#include "support/fixture.h"
-#include "support/testenv.h"
-#include "teams/equips.h"
+#include "teamsfixture.h"
 
-using store::Database;
-namespace st = common::state;
+using namespace teamstest;
 
 namespace {
 
-const char *const MarkColumns[6] = {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans"};
-const char *const TeamColumns[6] = {"EquipCor", "EquipAro", "EquipPil", "EquipMas", "EquipCin", "EquipMan"};
-
-// "<null>" in a table stands for Null.
-QVariant cell(const QString &s)
+// The options the file holds, with a query file told by the caller.
+teams::Opcions opcions(Database &db, bool consulta = false)
 {
-    return s == QLatin1String("<null>") ? QVariant() : QVariant(s);
-}
-
-QString shown(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("<null>") : v.toString();
-}
-
-// One gim row. Marks: six texts ("" = Null) by apparatus.
-struct Gym {
-    Gym(int d, const QString &c, const QStringList &m, const QString &t, const QString &cat = QStringLiteral("Infantil"))
-        : dorsal(d), club(c), marks(m), total(t), category(cat)
-    {
-    }
-    int dorsal;
-    QString club;
-    QStringList marks;
-    QString total;
-    QString category;
-    QString pen;
-};
-
-// Gymnasts given as "dorsal|club|m1,m2,m3,m4,m5,m6|total": the shape used by the tables below.
-Gym parseGym(const QString &spec)
-{
-    const QStringList p = spec.split(QLatin1Char('|'));
-    Gym g{p.value(0).toInt(), p.value(1), p.value(2).split(QLatin1Char(',')), p.value(3)};
-    while (g.marks.size() < 6)
-        g.marks << QString();
-    return g;
+    teams::Opcions o = teams::llegirOpcions(db);
+    o.consulta = consulta;
+    return o;
 }
 
 }  // namespace
 
-class TstTeams : public QObject {
+class TstTeams : public teamstest::TeamsFixture {
     Q_OBJECT
-
-private:
-    std::unique_ptr<testsupport::TestEnv> env;
-    int fileCount = 0;
-
-    // A fresh competition file from the template, with no participants.
-    QString newFile(int numNt = 3, bool perCategory = false, bool tieBreak = false, QVariant quota = 8)
-    {
-        const QString path = env->path(QStringLiteral("comp%1.mdb").arg(++fileCount));
-        QFile::remove(path);
-        if (!QFile::copy(testsupport::templatePath(), path))
-            qFatal("cannot copy the competition template");
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        Database db = Database::open(path);
-        db.execute("delete from gim");
-        db.execute("delete from Rot");
-        db.execute("update Dades set NumNt = ?, RanquinCat = ?, Desempat = ?, QEquip = ?",
-                   {numNt, perCategory, tieBreak, quota});
-        return path;
-    }
-
-    static void addGym(Database &db, const Gym &g)
-    {
-        QVariantList v{g.dorsal, QStringLiteral("GIMNASTA %1").arg(g.dorsal), g.category.isNull() ? QVariant() : QVariant(g.category),
-                       g.club.isNull() ? QVariant() : QVariant(g.club), false,
-                       g.total.isEmpty() ? QVariant() : QVariant(g.total), g.pen.isEmpty() ? QVariant() : QVariant(g.pen)};
-        for (int a = 0; a < 6; ++a)
-            v << (g.marks.value(a).isEmpty() ? QVariant() : QVariant(g.marks.value(a)));
-        db.execute("insert into gim (Dorsal, Cognoms, Categoria, Club, Conjunt, NoEquip, Total, PenEquip, "
-                   "Corda, Aro, Pilota, Masses, Cinta, Mans) values (?, ?, ?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   v);
-    }
-
-    // A team already scored: one row per gymnast with counted marks, counted total and team score.
-    static void addScored(Database &db, int dorsal, const QString &club, const QString &score, const QStringList &counted,
-                          const QString &category = QStringLiteral("Infantil"))
-    {
-        QVariantList v{dorsal, QStringLiteral("GIMNASTA %1").arg(dorsal), category, club, score};
-        qint64 sum = 0;
-        for (int a = 0; a < 6; ++a) {
-            const QString m = counted.value(a);
-            v << (m.isEmpty() ? QVariant() : QVariant(m));
-            sum += teams::llegirMilesimes(m);
-        }
-        v << teams::formatEquip(sum);
-        db.execute("insert into gim (Dorsal, Cognoms, Categoria, Club, Conjunt, NoEquip, ClasMillor, EquipCor, EquipAro, "
-                   "EquipPil, EquipMas, EquipCin, EquipMan, EquipTot) values (?, ?, ?, ?, false, false, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   v);
-    }
-
-    static QVariant value(Database &db, int dorsal, const QString &column)
-    {
-        // Column names come from the test's own fixed lists.
-        return db.scalar(QStringLiteral("select ") + column + QStringLiteral(" from gim where Dorsal = ?"), {dorsal});
-    }
-    static QString text(Database &db, int dorsal, const QString &column) { return shown(value(db, dorsal, column)); }
-
-    // dorsal:value pairs of one column, in bib order, as "10=09.500 11=<null>".
-    static QString columnOf(Database &db, const QString &column)
-    {
-        QStringList out;
-        for (const auto &r : db.rows(QStringLiteral("select Dorsal, ") + column + QStringLiteral(" from gim order by Dorsal")))
-            out << QStringLiteral("%1=%2").arg(r.value(0).toInt()).arg(shown(r.value(1)));
-        return out.join(QLatin1Char(' '));
-    }
-
-    static common::FiltreSeleccio teamSelection(const QString &category = QString())
-    {
-        common::FiltreSeleccio f;
-        QVector<common::CondicioSeleccio> alt{{QStringLiteral("Conjunt=false"), {}}};
-        if (!category.isEmpty())
-            alt.push_back({QStringLiteral("Categoria = ?"), {category}});
-        else
-            alt.push_back({QStringLiteral("Cognoms <> ''"), {}});
-        alt.push_back(teams::condicioEquips(false));
-        f.alternatives.push_back(alt);
-        return f;
-    }
 
 private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
         QVERIFY(QFile::exists(testsupport::templatePath()));
-        st::Idioma = 1;
-        st::ModeConsulta = 0;
-    }
-
-    void init()
-    {
-        st::ModeConsulta = 0;
-        st::OpcioDesempat = 0;
-        st::OpcioNumNotesEquips = 0;
-        st::CategoriaSeleccio = QStringLiteral("(Totes)");
     }
 
     // ------------------------------------------------------------------------------------------
@@ -240,8 +116,8 @@ private slots:
             if (!p[4].isEmpty())
                 db.execute("update gim set EquipPil = ? where Dorsal = ?", {p[4], g.dorsal});
         }
-        QVERIFY(teams::CalcularNotesEquip(db, true));
-        QCOMPARE(st::OpcioNumNt, numNt);
+        QCOMPARE(opcions(db).numNt, numNt);
+        QVERIFY(teams::calcularNotesEquip(db, opcions(db)));
         QCOMPARE(columnOf(db, "EquipPil"), expected);
     }
 
@@ -296,7 +172,7 @@ private slots:
         }
         if (!staleTot.isEmpty())
             db.execute("update gim set EquipTot = ? where Dorsal = 11", {staleTot});
-        QVERIFY(teams::CalcularNotesEquip(db, true));
+        QVERIFY(teams::calcularNotesEquip(db, opcions(db)));
         QCOMPARE(columnOf(db, "EquipTot"), equipTot);
         QCOMPARE(columnOf(db, "EquipTotal"), equipTotal);
         QCOMPARE(columnOf(db, "ClasMillor"), clasMillor);
@@ -315,11 +191,12 @@ private slots:
         g1.pen = g2.pen = "00,500";
         for (const Gym &g : {g1, g2, g3})
             addGym(db, g);
-        st::OpcioNumNotesEquips = 4;
+        teams::Opcions o = opcions(db);
+        o.numNotesEquips = 4;
 
-        QVERIFY(teams::CalcularNotesEquip(db, true));
+        QVERIFY(teams::calcularNotesEquip(db, o));
         QCOMPARE(text(db, 10, "EquipTotal"), QStringLiteral("056,000"));
-        QVERIFY(teams::LimitarNotesEquip(db));
+        QVERIFY(teams::limitarNotesEquip(db, o, std::nullopt));
         auto check = [&] {
             QCOMPARE(text(db, 10, "EquipTotal"), QStringLiteral("037,600"));
             QCOMPARE(text(db, 11, "EquipTotal"), QStringLiteral("037,600"));
@@ -342,20 +219,20 @@ private slots:
         QCOMPARE(text(db, 11, "EquipTot").size(), 7);
 
         // The next pass gives the marks back ...
-        QVERIFY(teams::CalcularNotesEquip(db, true));
+        QVERIFY(teams::calcularNotesEquip(db, o));
         QCOMPARE(text(db, 11, "EquipMan"), QStringLiteral("09.100"));
         QCOMPARE(text(db, 10, "EquipTotal"), QStringLiteral("056,000"));
         // ... and the cap takes them again.
-        QVERIFY(teams::LimitarNotesEquip(db));
+        QVERIFY(teams::limitarNotesEquip(db, o, std::nullopt));
         check();
 
         // The window form (pass and cap in one) ends in the same values and, run again over
         // unchanged marks, finds nothing to write.
         db.execute("update gim set EquipCor = null, EquipTotal = null, ClasMillor = null");
-        st::OpcioNumNt = 3;
+        o.numNt = 3;
         teams::PassadaSeleccio passada;
         passada.limitar = true;
-        QVERIFY(teams::CalcularNotesEquipSeleccio(db, passada));
+        QVERIFY(teams::calcularNotesEquipSeleccio(db, o, passada));
         check();
         teams::ModelEquips model;
         model.carregar(db);
@@ -375,13 +252,12 @@ private slots:
         addGym(db, a);
         addGym(db, b);
         db.execute("update Dades set RanquinCat = true");
-        QVERIFY(teams::CalcularNotesEquip(db, true));
-        st::OpcioNumNotesEquips = 1;
-        st::CategoriaSeleccio = QStringLiteral("Grup Infantil");
-        QVERIFY(teams::LimitarNotesEquip(db));
+        teams::Opcions o = opcions(db);
+        QVERIFY(teams::calcularNotesEquip(db, o));
+        o.numNotesEquips = 1;
+        QVERIFY(teams::limitarNotesEquip(db, o, QStringLiteral("Grup Infantil")));
         QCOMPARE(columnOf(db, "EquipAro"), QStringLiteral("10=09.400 11=09.400"));
-        st::CategoriaSeleccio = QStringLiteral("infantil");
-        QVERIFY(teams::LimitarNotesEquip(db));
+        QVERIFY(teams::limitarNotesEquip(db, o, QStringLiteral("infantil")));
         QCOMPARE(columnOf(db, "EquipAro"), QStringLiteral("10=<null> 11=09.400"));
         QCOMPARE(columnOf(db, "EquipTotal"), QStringLiteral("10=009,500 11=018,900"));
     }
@@ -417,7 +293,7 @@ private slots:
             addScored(db, 10 + i, QString(QChar('A' + i)), QString(), {"09.000"});
             db.execute("update gim set ClasMillor = ? where Dorsal = ?", {cell(scores[i]), 10 + i});
         }
-        QVERIFY(teams::ClassificarEquips(db, true));
+        QVERIFY(teams::classificarEquips(db, opcions(db)));
         QCOMPARE(columnOf(db, "RanEquip"), places);
     }
 
@@ -433,38 +309,8 @@ private slots:
         addScored(db, 13, "D", "031,000", {"09.000"});
         addScored(db, 14, "A", "030,000", {"09.000"}, "Cadet");  // club A in another category
         db.execute("update gim set RanEquip = '9'");
-        QVERIFY(teams::ClassificarEquipsSeleccio(db, teamSelection("Infantil")));
+        QVERIFY(teams::classificarEquipsSeleccio(db, opcions(db), teamSelection("Infantil")));
         QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=2 11=9 12=3 13=1 14=9"));
-    }
-
-    // The team rankings' own selection: built from the selection state with the team condition, or
-    // while printing the print dialog's as it stands; FiltreSeleccio is left as it was.
-    void selectionFromState()
-    {
-        const QString path = newFile(3, false, false, 1);
-        {
-            Database db = Database::open(path);
-            addScored(db, 10, "A", "030,000", {"09.000"});
-            addScored(db, 11, "B", "031,000", {"09.000"});
-            addScored(db, 12, "A", "030,000", {"09.000"}, "Cadet");
-        }
-        st::NomBaseDades = path;
-        st::CategoriaSeleccio = QStringLiteral("Infantil");
-        st::ClubSeleccio = common::Missatge(10);
-        st::ModeConjunts = 0;
-        const common::FiltreSeleccio before = teamSelection("Elsewhere");
-        st::FiltreSeleccio = before;
-        QVERIFY(teams::ClassificarEquipsSeleccio(false));
-        QVERIFY(teams::QualificarEquipsSeleccio(false));
-        QVERIFY(st::FiltreSeleccio == before);
-        QCOMPARE(st::CondicioFiltre.sql, teams::condicioEquips(false).sql);
-        Database db = Database::open(path);
-        QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=2 11=1 12=<null>"));
-        QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=0 11=1 12=<null>"));
-
-        st::FiltreSeleccio = teamSelection("Cadet");
-        QVERIFY(teams::ClassificarEquipsSeleccio(true));
-        QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=2 11=1 12=1"));
     }
 
     // ------------------------------------------------------------------------------------------
@@ -528,7 +374,7 @@ private slots:
         addScored(db, dorsal, "Y", "001,000", {"01.000"});
         bibs["Y"] << dorsal;
 
-        QVERIFY(teams::ClassificarEquips(db, true));
+        QVERIFY(teams::classificarEquips(db, opcions(db)));
         QCOMPARE(text(db, 10, "RanEquip"), QStringLiteral("1"));
         for (const QString &e : expected.split(QLatin1Char(' '))) {
             const QString club = e.section(QLatin1Char('='), 0, 0);
@@ -542,8 +388,9 @@ private slots:
         }
         // The same through the selection ranking.
         db.execute("update gim set RanEquip = null, Desempat = null");
-        st::OpcioDesempat = 1;
-        QVERIFY(teams::ClassificarEquipsSeleccio(db, teamSelection()));
+        teams::Opcions o = opcions(db);
+        o.desempat = true;
+        QVERIFY(teams::classificarEquipsSeleccio(db, o, teamSelection()));
         for (const QString &e : expected.split(QLatin1Char(' '))) {
             const QString club = e.section(QLatin1Char('='), 0, 0);
             const QString place = e.section(QLatin1Char('='), 1).section(QLatin1Char('/'), 0, 0);
@@ -559,12 +406,13 @@ private slots:
         Database db = Database::open(path);
         addScored(db, 10, "A", "018,000", {"9.000", "9.000"});
         addScored(db, 11, "B", "018,000", {"9.000", "9.000"});
-        QVERIFY(teams::ClassificarEquips(db, true));
-        QCOMPARE(st::ValorEmpat, QStringLiteral("018,000"));
-        QCOMPARE(st::RangEmpat, 1);
-        QCOMPARE(st::QuedenEmpats, 0);    // left equal by the last round too, which records nothing
-        QCOMPARE(st::UltimEmpatPendent, QStringLiteral("0"));
-        QCOMPARE(st::EmpatsPendents.value(0), 1);
+        teams::EstatEmpats estat;
+        QVERIFY(teams::classificarEquips(db, opcions(db), &estat));
+        QCOMPARE(estat.valorEmpat, QStringLiteral("018,000"));
+        QCOMPARE(estat.rangEmpat, 1);
+        QCOMPARE(estat.quedenEmpats, 0);    // left equal by the last round too, which records nothing
+        QCOMPARE(estat.ultimEmpatPendent, QStringLiteral("0"));
+        QCOMPARE(estat.empatsPendents.value(0), 1);
     }
 
     // ------------------------------------------------------------------------------------------
@@ -602,11 +450,11 @@ private slots:
             addScored(db, 10 + i, QString(QChar('A' + i)), p[0], {"09.000"});
             db.execute("update gim set RanEquip = ?, QEquip = 1 where Dorsal = ?", {p[1], 10 + i});
         }
-        QVERIFY(teams::QualificarEquips(db, true));
+        QVERIFY(teams::qualificarEquips(db, opcions(db)));
         QCOMPARE(columnOf(db, "QEquip"), expected);
         db.execute("update gim set QEquip = 1");
         common::FiltreSeleccio all = common::FiltreSeleccio::base();
-        QVERIFY(teams::QualificarEquipsSeleccio(db, all));
+        QVERIFY(teams::qualificarEquipsSeleccio(db, opcions(db), all));
         QCOMPARE(columnOf(db, "QEquip"), expected);
     }
 
@@ -622,10 +470,10 @@ private slots:
         addScored(db, 13, "A", "030,000", {"09.000"}, "Cadet");
         db.execute("update gim set RanEquip = '1' where Dorsal in (10, 12)");
         db.execute("update gim set RanEquip = '2' where Dorsal in (11, 13)");
-        QVERIFY(teams::QualificarEquips(db, true));
+        QVERIFY(teams::qualificarEquips(db, opcions(db)));
         QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=1 11=0 12=1 13=0"));
         db.execute("update gim set QEquip = 5");
-        QVERIFY(teams::QualificarEquipsSeleccio(db, teamSelection("Cadet")));
+        QVERIFY(teams::qualificarEquipsSeleccio(db, opcions(db), teamSelection("Cadet")));
         QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=5 11=5 12=1 13=0"));
     }
 
@@ -644,9 +492,9 @@ private slots:
         }
         db.execute("update gim set EquipCor = '9.500', EquipTot = '018,500' where Dorsal = 10");
         db.execute("update gim set NoEquip = true where Dorsal = 10");
-        st::ModeConsulta = 1;
-        st::OpcioNumNotesEquips = 1;
-        QVERIFY(teams::LimitarNotesEquip(db));
+        teams::Opcions o = opcions(db, true);
+        o.numNotesEquips = 1;
+        QVERIFY(teams::limitarNotesEquip(db, o, std::nullopt));
         QCOMPARE(text(db, 10, "EquipAro"), QStringLiteral("<null>"));
         QCOMPARE(text(db, 10, "EquipTotal"), QStringLiteral("009,500"));
         QCOMPARE(text(db, 10, "EquipTot"), QStringLiteral("009,500"));
@@ -656,10 +504,10 @@ private slots:
                    "EquipTot = '018,000'");
         addScored(db, 12, "A", "018,000", {"", ""});
         db.execute("update gim set EquipTot = '020,000' where Dorsal = 12");
-        st::OpcioDesempat = 1;
+        o.desempat = true;
         common::FiltreSeleccio all = common::FiltreSeleccio::base();
         all.addToEvery(teams::condicioEquips(true));
-        QVERIFY(teams::ClassificarEquipsSeleccio(db, all));
+        QVERIFY(teams::classificarEquipsSeleccio(db, o, all));
         QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=1 11=2 12=1"));
         QCOMPARE(text(db, 11, "Desempat"), QStringLiteral("018,000"));
         QCOMPARE(text(db, 10, "Desempat"), QStringLiteral("020,000"));
@@ -675,8 +523,7 @@ private slots:
             addScored(db, 11, "B", "009,000", {"9.000"});
             db.execute("insert into Rot (Num, Aparell, Conjunt, TOTALE) values (10, 1, false, '7.500')");
             db.execute("insert into Rot (Num, Aparell, Conjunt, TOTALE) values (11, 1, false, '8.000')");
-            st::ModeConsulta = mode;
-            QVERIFY(teams::ClassificarEquips(db, true));
+            QVERIFY(teams::classificarEquips(db, opcions(db, mode == 1)));
             QCOMPARE(columnOf(db, "RanEquip"), QString::fromLatin1(mode ? "10=1 11=1" : "10=2 11=1"));
         }
     }
@@ -697,9 +544,9 @@ private slots:
         Gym e{14, club, {"07.000", "", "", "", "", ""}, " 07.000", QString()};
         for (const Gym &g : {a, b, c, d, e})
             addGym(db, g);
-        QVERIFY(teams::CalcularNotesEquip(db, true));
-        QVERIFY(teams::ClassificarEquips(db, true));
-        QVERIFY(teams::QualificarEquips(db, true));
+        QVERIFY(teams::calcularNotesEquip(db, opcions(db)));
+        QVERIFY(teams::classificarEquips(db, opcions(db)));
+        QVERIFY(teams::qualificarEquips(db, opcions(db)));
         QCOMPARE(columnOf(db, "EquipCor"), QStringLiteral("10=09.500 11=<null> 12=09.400 13=08.000 14=<null>"));
         QCOMPARE(columnOf(db, "EquipTotal"), QStringLiteral("10=009,500 11=009,500 12=009,400 13=008,000 14=<null>"));
         QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=1 11=1 12=2 13=1 14=<null>"));
@@ -707,15 +554,10 @@ private slots:
 
         // The selection ranking of one category does not write the club's rows of another.
         db.execute("update gim set RanEquip = '7' where Dorsal = 13");
-        QVERIFY(teams::ClassificarEquipsSeleccio(db, teamSelection(cat)));
+        teams::Opcions seleccio = opcions(db);
+        seleccio.desempat = false;
+        QVERIFY(teams::classificarEquipsSeleccio(db, seleccio, teamSelection(cat)));
         QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=1 11=1 12=2 13=7 14=<null>"));
-
-        // Nothing happens unless the competition is a copy.
-        db.execute("update gim set EquipTotal = 'x', RanEquip = 'x', QEquip = 7");
-        QVERIFY(teams::CalcularNotesEquip(db, false));
-        QVERIFY(teams::ClassificarEquips(db, false));
-        QVERIFY(teams::QualificarEquips(db, false));
-        QCOMPARE(columnOf(db, "EquipTotal"), QStringLiteral("10=x 11=x 12=x 13=x 14=x"));
     }
 
     // Gymnasts without a club (Null or empty) make one team, as the empty club name.
@@ -725,7 +567,7 @@ private slots:
         Database db = Database::open(path);
         addGym(db, Gym{10, QString(), {"09.500", "", "", "", "", ""}, " 09.500"});
         addGym(db, Gym{11, QStringLiteral(""), {"09.000", "", "", "", "", ""}, " 09.000"});
-        QVERIFY(teams::CalcularNotesEquip(db, true));
+        QVERIFY(teams::calcularNotesEquip(db, opcions(db)));
         QCOMPARE(columnOf(db, "EquipTotal"), QStringLiteral("10=018,500 11=018,500"));
     }
 
@@ -737,41 +579,22 @@ private slots:
         Database db = Database::open(path);
         addGym(db, Gym{10, "A", {"09.500", "", "", "", "", ""}, " 09.500"});
         addGym(db, Gym{11, "B", {"09.000", "", "", "", "", ""}, " 09.000"});
-        st::OpcioNumNt = 3;
-        st::OpcioDesempat = 1;
+        teams::Opcions o = opcions(db);
+        o.numNt = 3;
+        o.desempat = true;
         teams::PassadaSeleccio passada;
         {
             Database other = Database::open(path);
             other.beginTransaction(true);
             sqlite3_busy_timeout(db.handle(), 50);
-            QVERIFY(!teams::ActualitzarEquips(db, passada, teamSelection(), true, true));
+            QVERIFY(!teams::actualitzarEquips(db, o, passada, teamSelection(), true, true));
             other.rollback();
         }
         QCOMPARE(columnOf(db, "ClasMillor"), QStringLiteral("10=<null> 11=<null>"));
-        QVERIFY(teams::ActualitzarEquips(db, passada, teamSelection(), true, true));
+        QVERIFY(teams::actualitzarEquips(db, o, passada, teamSelection(), true, true));
         QCOMPARE(columnOf(db, "ClasMillor"), QStringLiteral("10=009,500 11=009,000"));
         QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=1 11=2"));
         QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=1 11=0"));
-    }
-
-    // The procedures without a connection work on the open file.
-    void openFile()
-    {
-        const QString path = newFile(3, false, true, 1);
-        {
-            Database db = Database::open(path);
-            addGym(db, Gym{10, "A", {"09.500", "", "", "", "", ""}, " 09.500"});
-            addGym(db, Gym{11, "B", {"09.000", "", "", "", "", ""}, " 09.000"});
-        }
-        st::NomBaseDades = path;
-        QVERIFY(teams::CalcularNotesEquip(true));
-        QVERIFY(teams::ClassificarEquips(true));
-        QVERIFY(teams::QualificarEquips(true));
-        Database db = Database::open(path);
-        QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=1 11=0"));
-        st::NomBaseDades = env->path(QStringLiteral("missing.mdb"));
-        QVERIFY(!teams::CalcularNotesEquip(true));
-        QVERIFY(!teams::LimitarNotesEquip());
     }
 };
 

@@ -13,8 +13,7 @@
 #include "scoring/jutges.h"
 #endif
 #ifdef TORVEL_HAVE_RANKING
-#include "ranking/classificacio.h"
-#include "ranking/qualificacio.h"
+#include "ranking/ui/procediments.h"
 #endif
 
 namespace competition_window {

@@ -1,7 +1,7 @@
 #include "shell/ui/services.h"
 
 #include "common/state.h"
-#include "ranking/seleccio.h"
+#include "ranking/ui/procediments.h"
 #include "shell/ui/fitxerobert.h"
 #include "store/database.h"
 #include "store/groupapparatus.h"
