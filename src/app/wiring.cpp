@@ -15,6 +15,8 @@
 #include "shell/ui/idioma.h"
 #include "shell/ui/mdiform1.h"
 #include "shell/ui/preferencies.h"
+#include "teams/ui/form31.h"
+#include "teams/ui/noequip.h"
 
 namespace {
 
@@ -66,6 +68,9 @@ void connectarFinestraCompeticio()
         return w ? w->captioImprimir() : QString();
     };
 
+    // Team penalties: rewritten without the window when the competition window closes.
+    h.GravarPenalEquip = [](int siHiHaCanviPen, int siSHaEsborrat) { teams::GravarPenalEquip(siHiHaCanviPen, siSHaEsborrat); };
+
     // Sibling programs of the same family do not exist on this platform: the look-up finds none, so
     // their buttons stay disabled.
     h.finestraExisteix = [](const QString &) { return false; };
@@ -107,6 +112,21 @@ void connectarOrdrePas()
                               [] { passage_order::ui::mostrarOrganitzador(competition_window::Form2::instance()); });
 }
 
+// The team penalty and exclusion windows, opened by the competition window's commands.
+void connectarEquips()
+{
+    ordresCompeticio().insert(QStringLiteral("MnuFitxerPenal"), [] {
+        teams::Form31 w(competition_window::Form2::instance());
+        w.exec();
+    });
+    ordresCompeticio().insert(QStringLiteral("MnuEditarNoEquip"), [] {
+        shell::MDIForm1 *principal = shell::MDIForm1::instance();
+        const QString categoria = principal && principal->CbCateg() ? principal->CbCateg()->currentText() : QString();
+        teams::NoEquip w(competition_window::Form2::instance(), teams::NoEquip::Altre, categoria);
+        w.exec();
+    });
+}
+
 }  // namespace
 
 void installProgramWiring()
@@ -114,6 +134,7 @@ void installProgramWiring()
     connectarFinestraPrincipal();
     connectarFinestraCompeticio();
     connectarOrdrePas();
+    connectarEquips();
     competition_window::hooks().ordre = [](const QString &nom) {
         if (const std::function<void()> ordre = ordresCompeticio().value(nom))
             ordre();
@@ -125,7 +146,6 @@ void installProgramWiring()
 // lands.
 static const QStringList EntradesPendents = {
     // Competition window.
-    QStringLiteral("competition_window::hooks().GravarPenalEquip"),
     QStringLiteral("competition_window::hooks().SeleccionarCriteri"),
     QStringLiteral("competition_window::hooks().Renumerar"),
     QStringLiteral("competition_window::hooks().finestraProgres"),

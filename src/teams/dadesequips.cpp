@@ -27,6 +27,8 @@ Opcions llegirOpcions(store::Database &db)
                 d.limitar = !v.isNull() && v.toLongLong() != 0;
             else if (nom == QLatin1String("numnotesequips"))
                 d.numNotesEquips = v.isNull() ? 0 : int(q.number(i));
+            else if (nom == QLatin1String("qualificacio"))
+                d.qualificacio = !v.isNull() && v.toLongLong() != 0;
             else if (nom == QLatin1String("model"))
                 d.consulta = v.toString().startsWith(QLatin1Char('C'));
             else if (nom == QLatin1String("qequip")) {

@@ -20,6 +20,7 @@ struct Opcions {
     int numNt = 0;              // marks counted per apparatus and team (NumNt)
     bool limitar = false;       // cap on the counted marks of a team (SelNotesEquips)
     int numNotesEquips = 0;     // the cap (NumNotesEquips)
+    bool qualificacio = false;  // team qualification in the windows that qualify (Qualificacio)
     int qEquip = 0;             // teams that qualify (QEquip)
     bool qEquipPresent = false;
 };

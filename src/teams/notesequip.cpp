@@ -78,7 +78,10 @@ void passadaEquips(ModelEquips &model, const QVector<int> &files, const OpcionsP
             for (int i : club) {
                 FilaEquip &f = model.files[i];
                 ++posicio;
-                if (posicio <= opcions.numNt) {
+                if (posicio <= opcions.numNt && opcions.compta && !opcions.compta(f, a)) {
+                    if (f.valor[a].isNull() || !f.valor[a].toString().isEmpty())
+                        posar(f, a, text(QString()));
+                } else if (posicio <= opcions.numNt) {
                     if (!mateixValor(f.valor[a], f.nota[a]))
                         posar(f, a, f.nota[a]);
                 } else if (!buit(f.valor[a])) {
@@ -118,7 +121,9 @@ void passadaEquips(ModelEquips &model, const QVector<int> &files, const OpcionsP
             penalitzacio = f.penEquip;  // the club's penalty, as the last row of the club holds it
         }
         const QString totalEquip = sumaComencada ? formatEquip(sumaClub) : QString();
-        const QString classificacio = formatEquip((sumaComencada ? sumaClub : 0) - llegirMilesimes(penalitzacio));
+        const QString classificacio = (!sumaComencada && opcions.buitSenseNotes)
+            ? QString()
+            : formatEquip((sumaComencada ? sumaClub : 0) - llegirMilesimes(penalitzacio));
         for (int i : club) {
             FilaEquip &f = model.files[i];
             // An empty total leaves a Null as it is.
@@ -206,7 +211,9 @@ bool calcularNotesEquip(store::Database &db, const Opcions &opcions)
     } catch (const store::StoreError &) {
         return false;
     }
-    const OpcionsPassada o{opcions.numNt, true};
+    OpcionsPassada o;
+    o.numNt = opcions.numNt;
+    o.equipTotCurt = true;
     for (const QVector<int> &unitat : unitatsDeTreball(model, opcions.perCategoria))
         passadaEquips(model, unitat, o);
     return model.desar(db) >= 0;
@@ -262,7 +269,9 @@ bool calcularNotesEquipSeleccio(store::Database &db, const Opcions &opcions, con
             continue;
         files.push_back(i);
     }
-    passadaEquips(model, files, OpcionsPassada{opcions.numNt, false});
+    OpcionsPassada o;
+    o.numNt = opcions.numNt;
+    passadaEquips(model, files, o);
     if (passada.limitar)
         limitarEquips(model, files, opcions.numNotesEquips);
     return model.desar(db) >= 0;

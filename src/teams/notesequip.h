@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 #include "common/filtreseleccio.h"
@@ -14,6 +15,7 @@ class Database;
 namespace teams {
 
 class ModelEquips;
+struct FilaEquip;
 
 // Team scores: per apparatus the best numNt marks of each club count; each gymnast's counted
 // marks go into EquipCor ... EquipMan and their sum into EquipTot; the club's sum into EquipTotal
@@ -24,6 +26,11 @@ class ModelEquips;
 struct OpcionsPassada {
     int numNt = 0;               // marks counted per apparatus and team
     bool equipTotCurt = false;   // EquipTot as "00,000" (the whole-file pass) instead of "000,000"
+    // When set, a mark at a counted position counts only when this says so (the print dialog's
+    // subdivision: the exercise belongs to it); otherwise its place stays empty.
+    std::function<bool(const FilaEquip &, int aparell)> compta;
+    // A club none of whose members has any mark gets no total and no score (the print dialog).
+    bool buitSenseNotes = false;
 };
 
 // The pass over the rows `files` of the model (indexes), taken as one unit: the whole competition or

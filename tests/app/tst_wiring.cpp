@@ -2,7 +2,13 @@
 // window through them is the main window's real state.
 #include <QtTest>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QTimer>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <memory>
 
 #include "common/settings.h"
@@ -10,6 +16,10 @@
 #include "common/ui/dialogs.h"
 #include "competition_window/hooks.h"
 #include "shell/ui/mdiform1.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "teams/ui/form31.h"
+#include "teams/ui/noequip.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "wiring.h"
@@ -58,6 +68,57 @@ private slots:
         QVERIFY(!h.captioFitxerPrincipal().isEmpty());
         QCOMPARE(h.captioImprimirPrincipal(), w.captioImprimir());
         QVERIFY(!h.captioImprimirPrincipal().isEmpty());
+    }
+
+    // The team penalty and exclusion windows open from the competition window's commands, and the
+    // penalties are rewritten without the window when the competition window asks.
+    void teamWindowsFromTheCommands()
+    {
+        const QString path = env->path(QStringLiteral("equips.mdb"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(testsupport::templatePath(), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("delete from gim"));
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Conjunt, NoEquip, ClasMillor) values "
+                                      "(10, 'A1', 'Junior', 'A', false, false, '009,000'), "
+                                      "(11, 'B1', 'Junior', 'B', false, false, '008,000')"));
+            db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen) values ('PEN1', 'A', '01.500')"));
+        }
+        common::state::NomBaseDades = path;
+        competition_window::Hooks &h = competition_window::hooks();
+        common::ScopedScriptedDialogs dialogs;
+
+        QString titol;
+        QTimer::singleShot(0, [&] {
+            if (auto *w = qobject_cast<teams::Form31 *>(QApplication::activeModalWidget())) {
+                titol = w->windowTitle();
+                w->SiHiHaCanviPen = 1;
+                w->BtSortir->trigger();
+            }
+        });
+        h.ordre(QStringLiteral("MnuFitxerPenal"));
+        QCOMPARE(titol, QStringLiteral("Penalise Teams"));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select PenEquip from gim where Dorsal = 10")).toString(), QStringLiteral("01,500"));
+
+        db.execute(QStringLiteral("update gim set PenEquip = null"));
+        h.GravarPenalEquip(1, 1);
+        QCOMPARE(db.scalar(QStringLiteral("select PenEquip from gim where Dorsal = 10")).toString(), QStringLiteral("01,500"));
+
+        QTimer::singleShot(0, [&] {
+            if (auto *w = qobject_cast<teams::NoEquip *>(QApplication::activeModalWidget())) {
+                titol = w->windowTitle();
+                w->LsImSeleccio->topLevelItem(0)->setCheckState(0, Qt::Checked);
+                w->BtImSortir->click();
+            }
+        });
+        h.ordre(QStringLiteral("MnuEditarNoEquip"));
+        QCOMPARE(titol, QStringLiteral("Gymnasts who are not part of the Team"));
+        QCOMPARE(db.scalar(QStringLiteral("select NoEquip from gim where Dorsal = 10")).toInt(), -1);
+        QVERIFY(db.scalar(QStringLiteral("select ClasMillor from gim where Dorsal = 10")).isNull());
+        QCOMPARE(db.scalar(QStringLiteral("select ClasMillor from gim where Dorsal = 11")).toString(), QStringLiteral("008,000"));
     }
 
     void withoutMainWindow()

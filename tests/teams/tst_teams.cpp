@@ -7,6 +7,10 @@
 
 #include "support/testmain.h"
 #include "common/paths.h"
+#include "teams/exclusio.h"
+#include "teams/passadafinestres.h"
+#include "teams/penalitzacions.h"
+#include "teams/puntsequips.h"
 #include "teamsfixture.h"
 
 using namespace teamstest;
@@ -237,7 +241,9 @@ private slots:
         teams::ModelEquips model;
         model.carregar(db);
         QVector<int> all{0, 1, 2};
-        teams::passadaEquips(model, all, {3, false});
+        teams::OpcionsPassada tres;
+        tres.numNt = 3;
+        teams::passadaEquips(model, all, tres);
         teams::limitarEquips(model, all, 4);
         QCOMPARE(model.filesCanviades(), 0);
     }
@@ -595,6 +601,327 @@ private slots:
         QCOMPARE(columnOf(db, "ClasMillor"), QStringLiteral("10=009,500 11=009,000"));
         QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=1 11=2"));
         QCOMPARE(columnOf(db, "QEquip"), QStringLiteral("10=1 11=0"));
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Team penalties: the typed value brought into its stored form, or refused.
+    void penaltyValue_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("one digit") << "5" << true << "05.000";
+        QTest::newRow("one decimal") << "1.5" << true << "01.500";
+        QTest::newRow("two digits") << "12" << true << "12.000";
+        QTest::newRow("separator last") << "5." << true << "05.000";
+        QTest::newRow("decimals beyond the third are cut") << "12.3456" << true << "12.345";
+        QTest::newRow("zero") << "0" << true << "0";
+        QTest::newRow("zero with decimals") << "00.000" << true << "0";
+        QTest::newRow("empty stays empty") << "" << true << "";
+        QTest::newRow("separator first") << ".5" << false << "";
+        QTest::newRow("a hundred or more does not fit") << "123" << false << "";
+        QTest::newRow("three integer digits with decimals") << "100.5" << false << "";
+    }
+    void penaltyValue()
+    {
+        QFETCH(QString, typed);
+        const teams::ValorPenalitzacio v = teams::normalitzarPenalitzacio(typed);
+        QTEST(v.valid, "valid");
+        QTEST(v.text, "stored");
+    }
+
+    // The keys the penalty value takes.
+    void penaltyKeys()
+    {
+        using T = teams::TeclaPenalitzacio;
+        bool sep = false;
+        QCOMPARE(teams::jutjarTecla(QString(), sep, QLatin1Char('7'), false, false, false).judici, T::Acceptada);
+        QCOMPARE(teams::jutjarTecla(QString(), sep, QLatin1Char(','), false, false, false).judici, T::Refusada);
+        const teams::JudiciTecla coma = teams::jutjarTecla(QStringLiteral("7"), sep, QLatin1Char(','), false, false, false);
+        QCOMPARE(coma.judici, T::Acceptada);
+        QCOMPARE(coma.caracter, QLatin1Char('.'));
+        QVERIFY(sep);
+        QCOMPARE(teams::jutjarTecla(QStringLiteral("7."), sep, QLatin1Char('.'), false, false, false).judici, T::Refusada);
+        QCOMPARE(teams::jutjarTecla(QStringLiteral("7.5"), sep, QLatin1Char('a'), false, false, false).judici, T::Refusada);
+        QCOMPARE(teams::jutjarTecla(QStringLiteral("7.5"), sep, QChar(), true, false, false).judici, T::Acceptada);
+        QCOMPARE(teams::jutjarTecla(QStringLiteral("7.5"), sep, QChar(), false, false, true).judici, T::Seguent);
+        // A value shortened to one character may take a separator again.
+        QCOMPARE(teams::jutjarTecla(QStringLiteral("7"), sep, QLatin1Char('.'), false, false, false).judici, T::Acceptada);
+    }
+
+    // Numbers run 1 ... n in the order the penalties were added, after every deletion; the grid
+    // lists them by number as text.
+    void penaltyNumbers()
+    {
+        Database db = Database::open(newFile());
+        int counter = teams::comptarPenalitzacions(db);
+        QCOMPARE(counter, 0);
+        QList<teams::Penalitzacio> added;
+        for (int i = 0; i < 11; ++i) {
+            teams::Penalitzacio p;
+            p.club = QStringLiteral("Club %1").arg(i);
+            QVERIFY(teams::desarPenalitzacio(db, p, counter));
+            added << p;
+        }
+        teams::Penalitzacio noClub;
+        QVERIFY(!teams::desarPenalitzacio(db, noClub, counter));
+        QCOMPARE(counter, 11);
+        const QList<teams::Penalitzacio> listed = teams::llegirPenalitzacions(db);
+        QCOMPARE(listed.value(1).numero, QStringLiteral("PEN10"));
+        QCOMPARE(listed.value(3).numero, QStringLiteral("PEN2"));
+
+        QCOMPARE(teams::esborrarPenalitzacions(db, {added[1].id}), 10);
+        counter = 10;
+        QCOMPARE(db.scalar("select Club from PenEquip where NumPen = 'PEN2'").toString(), QStringLiteral("Club 2"));
+        teams::Penalitzacio next;
+        next.club = QStringLiteral("Club X");
+        QVERIFY(teams::desarPenalitzacio(db, next, counter));
+        QCOMPARE(next.numero, QStringLiteral("PEN11"));
+        QCOMPARE(db.scalar("select count(*) from PenEquip").toInt(), 11);
+    }
+
+    // Each club's penalties added up into every row of the club, Null when they make zero.
+    void penaltyTotals()
+    {
+        Database db = Database::open(newFile());
+        addGym(db, Gym{10, "L'Hospitalet", {"09.000", "", "", "", "", ""}, " 09.000"});
+        addGym(db, Gym{11, "L'Hospitalet", {"09.000", "", "", "", "", ""}, " 09.000", "Cadet"});
+        addGym(db, Gym{12, "B", {"09.000", "", "", "", "", ""}, " 09.000"});
+        addGym(db, Gym{13, "C", {"09.000", "", "", "", "", ""}, " 09.000"});
+        db.execute("update gim set NoEquip = true where Dorsal = 11");
+        db.execute("update gim set PenEquip = '09,000' where Dorsal = 13");
+        int counter = 0;
+        for (const QStringList &p : {QStringList{"L'Hospitalet", "01.000"}, QStringList{"l'hospitalet", "00.500"},
+                                     QStringList{"B", "0"}, QStringList{"B", ""}, QStringList{"", "05.000"}}) {
+            teams::Penalitzacio pen;
+            pen.club = p[0];
+            pen.valor = p[1];
+            if (!pen.club.isEmpty())
+                teams::desarPenalitzacio(db, pen, counter);
+            else
+                db.execute("insert into PenEquip (NumPen, Club, VarPen) values ('PEN9', null, '05.000')");
+        }
+        // Nothing changed: nothing is written.
+        QVERIFY(!teams::gravarPenalEquip(db, 0, 0));
+        QCOMPARE(columnOf(db, "PenEquip"), QStringLiteral("10=<null> 11=<null> 12=<null> 13=09,000"));
+        QVERIFY(teams::gravarPenalEquip(db, 1, 0));
+        QCOMPARE(columnOf(db, "PenEquip"), QStringLiteral("10=01,500 11=01,500 12=<null> 13=09,000"));
+        // Deleted penalties: every total is cleared first.
+        db.execute("delete from PenEquip where Club <> 'B' or Club is null");
+        QVERIFY(teams::gravarPenalEquip(db, 1, 1));
+        QCOMPARE(columnOf(db, "PenEquip"), QStringLiteral("10=<null> 11=<null> 12=<null> 13=<null>"));
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Exclusion: the stored ticks, and the ten team columns of every excluded gymnast cleared.
+    void exclusion()
+    {
+        Database db = Database::open(newFile());
+        addScored(db, 10, "A", "030,000", {"09.000"});
+        addScored(db, 11, "A", "030,000", {"09.000"}, "Cadet");
+        addScored(db, 12, "B", "020,000", {"09.000"});
+        db.execute("update gim set PenEquip = '01,000', EquipTotal = '031,000', RanEquip = '1'");
+        db.execute("insert into gim (Dorsal, Cognoms, Club, Conjunt, NoEquip, EquipTot) values (13, 'GROUP', 'A', true, true, '1')");
+        QCOMPARE(teams::clubsExclusio(db), (QStringList{"A", "B"}));
+        QCOMPARE(teams::categoriesClub(db, "A"), (QStringList{"Cadet", "Infantil"}));
+        const auto all = teams::gimnastesClub(db, "A", QString());
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[0].categoria, QStringLiteral("Cadet"));
+        QCOMPARE(teams::gimnastesClub(db, "A", "infantil").size(), 1);
+
+        QHash<qint64, bool> ticks{{all[0].rowid, true}, {all[1].rowid, false}};
+        QVERIFY(teams::gravarExclusions(db, ticks));
+        QVERIFY(!teams::gravarExclusions(db, ticks));  // the same ticks again change nothing
+        teams::netejarExclosos(db);
+        for (const char *c : {"EquipCor", "EquipTot", "PenEquip", "EquipTotal", "ClasMillor"}) {
+            QVERIFY2(value(db, 11, c).isNull(), c);
+            QVERIFY2(!value(db, 10, c).isNull(), c);
+        }
+        QCOMPARE(text(db, 11, "RanEquip"), QStringLiteral("1"));  // not a team column of the pass
+        QVERIFY(value(db, 13, "EquipTot").isNull());              // any excluded row
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // The windows' team passes: the rows each covers, the rows a club's totals reach, and what runs
+    // after the pass. Club A: 10 and 11 Infantil, 12 Cadet, 13 Infantil left out of the team, 14 a
+    // group; club B: 15 Infantil; one mark counts per apparatus; A carries a penalty of 1.
+    void windowPass_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("category");     // "*" all
+        QTest::addColumn<bool>("perCategory");
+        QTest::addColumn<QString>("equipCor");
+        QTest::addColumn<QString>("equipTotal");
+        QTest::addColumn<QString>("ranEquip");
+        QTest::addColumn<QString>("qEquip");
+        using W = teams::FinestraEquips;
+        const QString untouchedQ = "10=7 11=7 12=7 13=7 14=7 15=7";
+        QTest::newRow("competition window, one category: the club's totals reach its other categories")
+            << int(W::Competicio) << "Infantil" << false << "10=09.500 11=<null> 12=<null> 13=<null> 14=<null> 15=08.000"
+            << "10=009,500 11=009,500 12=009,500 13=<null> 14=<null> 15=008,000"
+            << "10=1 11=1 12=9 13=9 14=9 15=2" << untouchedQ;
+        QTest::newRow("display, all categories")
+            << int(W::Marcador) << "*" << false << "10=09.500 11=<null> 12=<null> 13=<null> 14=<null> 15=08.000"
+            << "10=009,500 11=009,500 12=009,500 13=<null> 14=<null> 15=008,000"
+            << "10=1 11=1 12=1 13=9 14=9 15=2" << untouchedQ;
+        QTest::newRow("team ranking window qualifies")
+            << int(W::Classificacio) << "Infantil" << false << "10=09.500 11=<null> 12=<null> 13=<null> 14=<null> 15=08.000"
+            << "10=009,500 11=009,500 12=009,500 13=<null> 14=<null> 15=008,000"
+            << "10=1 11=1 12=9 13=9 14=9 15=2" << "10=1 11=1 12=7 13=7 14=7 15=0";
+        QTest::newRow("print qualifies")
+            << int(W::Impressio) << "Infantil" << false << "10=09.500 11=<null> 12=<null> 13=<null> 14=<null> 15=08.000"
+            << "10=009,500 11=009,500 12=009,500 13=<null> 14=<null> 15=008,000"
+            << "10=1 11=1 12=9 13=9 14=9 15=2" << "10=1 11=1 12=7 13=7 14=7 15=0";
+        QTest::newRow("export per category: each club closed within its category, groups reached")
+            << int(W::Exportacio) << "*" << true << "10=09.500 11=<null> 12=08.000 13=<null> 14=<null> 15=08.000"
+            << "10=009,500 11=009,500 12=008,000 13=<null> 14=009,500 15=008,000"
+            << "10=1 11=1 12=1 13=9 14=9 15=2" << untouchedQ;
+        QTest::newRow("competition window, a category without gymnasts: nothing at all")
+            << int(W::Competicio) << "Senior" << false << "10=<null> 11=<null> 12=<null> 13=<null> 14=<null> 15=<null>"
+            << "10=<null> 11=<null> 12=<null> 13=<null> 14=<null> 15=<null>"
+            << "10=9 11=9 12=9 13=9 14=9 15=9" << untouchedQ;
+        QTest::newRow("print, a category without gymnasts: the ranking still runs")
+            << int(W::Impressio) << "Senior" << false << "10=<null> 11=<null> 12=<null> 13=<null> 14=<null> 15=<null>"
+            << "10=<null> 11=<null> 12=<null> 13=<null> 14=<null> 15=<null>"
+            << "10=9 11=9 12=9 13=9 14=9 15=9" << untouchedQ;
+    }
+    void windowPass()
+    {
+        QFETCH(int, window);
+        QFETCH(QString, category);
+        QFETCH(bool, perCategory);
+        Database db = Database::open(newFile(1, false, false, 1));
+        addGym(db, Gym{10, "A", {"09.500", "", "", "", "", ""}, " 09.500"});
+        addGym(db, Gym{11, "A", {"09.000", "", "", "", "", ""}, " 09.000"});
+        addGym(db, Gym{12, "A", {"08.000", "", "", "", "", ""}, " 08.000", "Cadet"});
+        addGym(db, Gym{13, "A", {"10.000", "", "", "", "", ""}, " 10.000"});
+        addGym(db, Gym{14, "A", {"10.000", "", "", "", "", ""}, " 10.000"});
+        addGym(db, Gym{15, "B", {"08.000", "", "", "", "", ""}, " 08.000"});
+        db.execute("update gim set NoEquip = true where Dorsal = 13");
+        db.execute("update gim set Conjunt = true where Dorsal = 14");
+        db.execute("update gim set PenEquip = '01,000' where Club = 'A'");
+        db.execute("update gim set QEquip = 7, RanEquip = '9'");
+        teams::Opcions o = opcions(db);
+        o.qualificacio = true;
+        teams::PassadaFinestra p;
+        p.finestra = teams::FinestraEquips(window);
+        if (category != QLatin1String("*"))
+            p.categoria = category;
+        p.perCategoria = perCategory;
+        p.seleccio = teamSelection(category == QLatin1String("*") ? QString() : category);
+        const teams::ResultatPassadaFinestra r = teams::passadaFinestra(db, o, p);
+        QVERIFY(r.ok);
+        QTEST(columnOf(db, "EquipCor"), "equipCor");
+        QTEST(columnOf(db, "EquipTotal"), "equipTotal");
+        if (r.filesPassada > 0)
+            QCOMPARE(text(db, 10, "ClasMillor"), QStringLiteral("008,500"));
+        QTEST(columnOf(db, "RanEquip"), "ranEquip");
+        QTEST(columnOf(db, "QEquip"), "qEquip");
+        const bool stops = category == QLatin1String("Senior") && p.finestra == teams::FinestraEquips::Competicio;
+        QCOMPARE(r.classificat, !stops);
+    }
+
+    // The cap runs after every window's pass when the competition limits team marks; a query file
+    // is never ranked and its club totals reach the club's groups too.
+    void windowPassCapAndQueryFile()
+    {
+        Database db = Database::open(newFile(3));
+        addGym(db, Gym{10, "A", {"09.500", "09.400", "", "", "", ""}, " 18.900"});
+        teams::Opcions o = opcions(db);
+        o.limitar = true;
+        o.numNotesEquips = 1;
+        teams::PassadaFinestra p;
+        p.seleccio = teamSelection();
+        const auto r = teams::passadaFinestra(db, o, p);
+        QVERIFY(r.limitat && r.classificat && !r.qualificat);
+        QCOMPARE(columnOf(db, "EquipAro"), QStringLiteral("10=<null>"));
+        QCOMPARE(columnOf(db, "EquipTotal"), QStringLiteral("10=009,500"));
+
+        const QString path = env->path(QStringLiteral("querypass.mdb"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(common::Paths::shippedFolder() + QStringLiteral("/RG/Consulta.mdb"), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        Database q = Database::open(path);
+        q.execute("delete from gim");
+        addGym(q, Gym{10, "A", {"09.500", "", "", "", "", ""}, " 09.500"});
+        addGym(q, Gym{11, "A", {"09.000", "", "", "", "", ""}, " 09.000"});
+        q.execute("update gim set NoEquip = true where Dorsal = 11");
+        q.execute("insert into gim (Dorsal, Cognoms, Club, Conjunt) values (12, 'GROUP', 'A', true)");
+        teams::Opcions oq = opcions(q, true);
+        oq.numNt = 3;
+        oq.limitar = false;
+        const auto rq = teams::passadaFinestra(q, oq, p);
+        QVERIFY(rq.ok && !rq.classificat);
+        QCOMPARE(columnOf(q, "EquipTotal"), QStringLiteral("10=018,500 11=018,500 12=018,500"));
+        QVERIFY(value(q, 10, "RanEquip").isNull());
+    }
+
+    // The print dialog: a club without any mark gets no score; an all-zero club is scored like in
+    // the other windows; with one subdivision chosen a counted mark of another subdivision leaves
+    // its place empty instead of passing it to the next gymnast.
+    void printPass()
+    {
+        Database db = Database::open(newFile(1));
+        addGym(db, Gym{10, "A", {"", "", "09.500", "", "", ""}, " 09.500"});
+        addGym(db, Gym{11, "A", {"", "", "09.000", "", "", ""}, " 09.000"});
+        addGym(db, Gym{12, "B", {"", "", "", "", "", ""}, ""});
+        addGym(db, Gym{13, "C", {"00.000", "", "", "", "", ""}, " 00.000"});
+        db.execute("update gim set PenEquip = '01,000' where Club in ('B', 'C')");
+        teams::PassadaFinestra p;
+        p.finestra = teams::FinestraEquips::Impressio;
+        p.seleccio = teamSelection();
+        QVERIFY(teams::passadaFinestra(db, opcions(db), p).ok);
+        QCOMPARE(columnOf(db, "EquipTotal"), QStringLiteral("10=009,500 11=009,500 12=<null> 13=000,000"));
+        QCOMPARE(columnOf(db, "ClasMillor"), QStringLiteral("10=009,500 11=009,500 12=<null> 13=-001,000"));
+
+        QCOMPARE(teams::subdivisioDeLEntrada(QStringLiteral("12ª Subdivisió")), 12);
+        QCOMPARE(teams::subdivisioDeLEntrada(QStringLiteral("Final")), 0);
+        QCOMPARE(teams::subdivisioDeLEntrada(QStringLiteral("(No hi ha subdivisions)")), 0);
+        db.execute("insert into Rot (Num, Aparell, Conjunt, Subdivisio) values (10, 3, false, 2), (11, 3, false, 12)");
+        p.subdivisio = teams::subdivisioDeLEntrada(QStringLiteral("12ª Subdivisió"));
+        QVERIFY(teams::passadaFinestra(db, opcions(db), p).ok);
+        QCOMPARE(columnOf(db, "EquipPil").section(QLatin1Char(' '), 0, 1), QStringLiteral("10= 11=<null>"));
+        teams::Opcions dos = opcions(db);
+        dos.numNt = 2;
+        QVERIFY(teams::passadaFinestra(db, dos, p).ok);
+        QCOMPARE(columnOf(db, "EquipPil").section(QLatin1Char(' '), 0, 1), QStringLiteral("10= 11=09.000"));
+    }
+
+    // ------------------------------------------------------------------------------------------
+    // Team points of a query with points: the best points per club and apparatus, a gymnast
+    // without points on any apparatus brings her overall points.
+    void teamPoints()
+    {
+        const QString path = env->path(QStringLiteral("points.mdb"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(common::Paths::shippedFolder() + QStringLiteral("/RG/Consulta.mdb"), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        Database db = Database::open(path);
+        db.execute("delete from gim");
+        const QList<QVariantList> rows{{10, "A", 9.0, QVariant(), " 20.000"}, {11, "A", 8.0, QVariant(), " 19.000"},
+                                       {12, "A", 6.0, QVariant(), " 18.000"}, {13, "A", QVariant(), 12.0, " 17.000"},
+                                       {14, "B", QVariant(), QVariant(), ""}};
+        for (const QVariantList &r : rows)
+            db.execute("insert into gim (Dorsal, Cognoms, Categoria, Club, Conjunt, PuntPil, PuntTot, Total) "
+                       "values (?, 'G', 'Infantil', ?, false, ?, ?, ?)",
+                       {r[0], r[1], r[2], r[3], r[4]});
+        db.execute("insert into gim (Dorsal, Cognoms, Club, Conjunt, PuntPil) values (15, 'GROUP', 'A', true, 10)");
+        db.execute("update gim set PuntEquipCor = 5 where Dorsal = 10");
+        teams::PassadaPunts p;
+        p.numNt = 2;
+        p.seleccio = teamSelection();
+        p.seleccio.alternatives[0].removeLast();  // the points pass of the window covers its individuals
+        QVERIFY(teams::puntsEquips(db, p));
+        QCOMPARE(columnOf(db, "PuntEquipPil"), QStringLiteral("10=9 11=8 12=<null> 13=<null> 14=<null> 15=<null>"));
+        QCOMPARE(columnOf(db, "PuntEquipCor"), QStringLiteral("10=<null> 11=<null> 12=<null> 13=<null> 14=<null> 15=<null>"));
+        QCOMPARE(columnOf(db, "PuntEquipTot"), QStringLiteral("10=9 11=8 12=0 13=12 14=0 15=<null>"));
+        QCOMPARE(columnOf(db, "PuntEquipTotal"), QStringLiteral("10=29 11=29 12=29 13=29 14=0 15=<null>"));
+
+        // The export covers every row, groups included; the print reaches every row of the club.
+        p.finestra = teams::FinestraPunts::Exportacio;
+        QVERIFY(teams::puntsEquips(db, p));
+        QCOMPARE(columnOf(db, "PuntEquipPil"), QStringLiteral("10=9 11=<null> 12=<null> 13=<null> 14=<null> 15=10"));
+        QCOMPARE(columnOf(db, "PuntEquipTotal"), QStringLiteral("10=31 11=31 12=31 13=31 14=0 15=31"));
     }
 };
 

@@ -1,11 +1,19 @@
 // The team procedures as the windows call them: they read the program-wide state (the open file,
 // the cached options, the selection), run the team engine and write back what the state keeps.
 #include <QFile>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "support/testmain.h"
 #include "common/ui/current.h"
+#include "common/ui/dialogs.h"
 #include "common/state.h"
+#include "teams/ui/form31.h"
+#include "teams/ui/noequip.h"
 #include "teams/ui/procediments.h"
 #include "teamsfixture.h"
 
@@ -110,6 +118,135 @@ private slots:
         st::FiltreSeleccio = teamSelection("Cadet");
         QVERIFY(teams::ClassificarEquipsSeleccio(true));
         QCOMPARE(columnOf(db, "RanEquip"), QStringLiteral("10=2 11=1 12=1"));
+    }
+
+    // The team penalty window: a penalty entered in the grid is numbered and normalised, a wrong
+    // value is refused with the data-format message, a deletion asks first and renumbers, and
+    // closing the window writes the clubs' totals.
+    void penaltyWindow()
+    {
+        const QString path = newFile();
+        {
+            Database db = Database::open(path);
+            addGym(db, Gym{10, "A", {"09.000", "", "", "", "", ""}, " 09.000"});
+            addGym(db, Gym{11, "B", {"09.000", "", "", "", "", ""}, " 09.000"});
+        }
+        st::NomBaseDades = path;
+        st::ResultatsCanviats = 0;
+        common::ScopedScriptedDialogs dialogs;
+        teams::Form31 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Penalitzar Equips"));
+        QCOMPARE(w.SgPen->rowCount(), 1);
+
+        // The editor open in the grid (an editor closed a moment ago may still be around, hidden).
+        auto editor = [&](auto *tipus, const QString &nom) {
+            using T = std::remove_pointer_t<decltype(tipus)>;
+            for (T *e : w.SgPen->findChildren<T *>(nom))
+                if (e->isVisible())
+                    return e;
+            return static_cast<T *>(nullptr);
+        };
+        auto entrar = [&](int row, const QString &club, const QString &keys, const QString &description) {
+            w.SgPen->setCurrentCell(row, teams::Form31::ColClub);
+            w.SgPen->editItem(w.SgPen->item(row, teams::Form31::ColClub));
+            auto *combo = editor(static_cast<QComboBox *>(nullptr), QStringLiteral("SdClub"));
+            QVERIFY(combo);
+            const int i = combo->findText(club);
+            QVERIFY(i >= 0);
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            QTRY_COMPARE(w.SgPen->currentColumn(), int(teams::Form31::ColValor));
+            w.SgPen->editItem(w.SgPen->item(row, teams::Form31::ColValor));
+            auto *valor = editor(static_cast<QLineEdit *>(nullptr), QStringLiteral("TxValor"));
+            QVERIFY(valor);
+            QTest::keyClicks(valor, keys);
+            QTest::keyClick(valor, Qt::Key_Return);
+            QTRY_COMPARE(w.SgPen->currentColumn(), int(teams::Form31::ColDescripcio));
+            if (!description.isEmpty()) {
+                w.SgPen->editItem(w.SgPen->item(row, teams::Form31::ColDescripcio));
+                auto *d = editor(static_cast<QLineEdit *>(nullptr), QStringLiteral("TxDescripcio"));
+                QVERIFY(d);
+                QTest::keyClicks(d, description);
+                QTest::keyClick(d, Qt::Key_Return);
+                QTRY_COMPARE(w.SgPen->currentColumn(), int(teams::Form31::ColClub));
+            }
+        };
+        // "," is the separator, a second one and letters are refused.
+        entrar(0, QStringLiteral("A"), QStringLiteral("1,,x5"), QStringLiteral("l'entrada"));
+        QCOMPARE(w.SgPen->item(0, teams::Form31::ColNum)->text(), QStringLiteral("PEN1"));
+        QCOMPARE(w.SgPen->item(0, teams::Form31::ColValor)->text(), QStringLiteral("01.500"));
+        QCOMPARE(w.SgPen->item(0, teams::Form31::ColDescripcio)->text(), QStringLiteral("l\u00B4entrada"));
+        QCOMPARE(w.SgPen->rowCount(), 2);
+        entrar(1, QStringLiteral("A"), QStringLiteral("123"), QString());
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(237));
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+        QCOMPARE(w.SgPen->item(1, teams::Form31::ColValor)->text(), QString());
+        entrar(2, QStringLiteral("B"), QStringLiteral("2"), QString());
+        QCOMPARE(w.SgPen->item(2, teams::Form31::ColNum)->text(), QStringLiteral("PEN3"));
+
+        // Deleting PEN2: No keeps it, Yes deletes and renumbers.
+        w.SgPen->setCurrentCell(1, teams::Form31::ColClub);
+        dialogs->answerButton(QMessageBox::No);
+        w.BtEsborrar->trigger();
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("Segur que vols esborrar la penalització al equip A ?."));
+        QCOMPARE(dialogs->lastMessage().defaultButton, QMessageBox::No);
+        QCOMPARE(w.SgPen->rowCount(), 4);
+        w.SgPen->setCurrentCell(1, teams::Form31::ColClub);
+        dialogs->answerButton(QMessageBox::Yes);
+        w.BtEsborrar->trigger();
+        QCOMPARE(w.SgPen->rowCount(), 3);
+        QCOMPARE(w.SgPen->item(1, teams::Form31::ColNum)->text(), QStringLiteral("PEN2"));
+        QCOMPARE(w.comptador(), 2);
+        QCOMPARE(st::ResultatsCanviats, 1);
+
+        w.BtSortir->trigger();
+        QTRY_VERIFY(!w.isVisible());
+        Database db = Database::open(path);
+        QCOMPARE(columnOf(db, "PenEquip"), QStringLiteral("10=01,500 11=02,000"));
+    }
+
+    // The exclusion window: the main window's category is chosen for the first club, ticks are
+    // stored when the category changes and at the OK button, and closing clears the team columns
+    // of the excluded gymnasts.
+    void exclusionWindow()
+    {
+        const QString path = newFile();
+        {
+            Database db = Database::open(path);
+            addScored(db, 10, "A", "030,000", {"09.000"});
+            addScored(db, 11, "A", "030,000", {"09.000"}, "Cadet");
+            addScored(db, 12, "B", "020,000", {"09.000"});
+            db.execute("insert into gim (Dorsal, Cognoms, Club, Conjunt, NoEquip) values (13, 'GROUP', 'A', true, false)");
+        }
+        st::NomBaseDades = path;
+        st::ResultatsCanviats = 0;
+        int modificacions = 0;
+        teams::NoEquip w(nullptr, teams::NoEquip::Altre, QStringLiteral("cadet"), [&] { ++modificacions; });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), common::Missatge(1038));
+        QCOMPARE(w.CbEquip->currentText(), QStringLiteral("A"));
+        QCOMPARE(w.CbCate->currentText(), QStringLiteral("Cadet"));
+        QCOMPARE(w.LsImSeleccio->topLevelItemCount(), 1);
+        QCOMPARE(w.LsImSeleccio->topLevelItem(0)->text(0), QStringLiteral("11"));
+        w.LsImSeleccio->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        w.CbCate->setCurrentIndex(0);  // all categories: the tick was stored
+        QCOMPARE(w.LsImSeleccio->topLevelItemCount(), 2);
+        QCOMPARE(w.LsImSeleccio->topLevelItem(0)->checkState(0), Qt::Checked);  // Cadet before Infantil
+        QCOMPARE(w.BtSelec->text(), QLatin1Char('&') + common::Missatge(406));
+        QTest::mouseClick(w.BtSelec, Qt::LeftButton);
+        QCOMPARE(w.BtSelec->text(), QLatin1Char('&') + common::Missatge(411));
+        QCOMPARE(w.LsImSeleccio->topLevelItem(1)->checkState(0), Qt::Checked);
+        QTest::mouseClick(w.BtImSortir, Qt::LeftButton);
+        QTRY_VERIFY(!w.isVisible());
+        QCOMPARE(st::ResultatsCanviats, 1);
+        QCOMPARE(modificacions, 0);
+        Database db = Database::open(path);
+        QCOMPARE(columnOf(db, "NoEquip"), QStringLiteral("10=-1 11=-1 12=0 13=0"));
+        QCOMPARE(columnOf(db, "ClasMillor"), QStringLiteral("10=<null> 11=<null> 12=020,000 13=<null>"));
     }
 };
 

@@ -35,6 +35,7 @@ Opcions opcionsDeLEstat(store::Database &db)
     o.numNt = st::OpcioNumNt;
     o.limitar = st::OpcioSelNotesEquips != 0;
     o.numNotesEquips = st::OpcioNumNotesEquips;
+    o.qualificacio = st::OpcioQualificacio != 0;
     return o;
 }
 
@@ -63,15 +64,41 @@ bool QualificarEquips(bool copiaDeCompeticio)
     return ambCompeticio([](store::Database &db) { return qualificarEquips(db, opcionsFitxer(db)); });
 }
 
+std::optional<QString> categoriaDeLEstat()
+{
+    if (st::CategoriaSeleccio == common::MissatgeOr(9, QStringLiteral("(Totes)")))
+        return std::nullopt;
+    return st::CategoriaSeleccio;
+}
+
 bool LimitarNotesEquip()
 {
-    return ambCompeticio([](store::Database &db) {
-        const QString totes = common::MissatgeOr(9, QStringLiteral("(Totes)"));
-        std::optional<QString> categoria;
-        if (st::CategoriaSeleccio != totes)
-            categoria = st::CategoriaSeleccio;
-        return limitarNotesEquip(db, opcionsDeLEstat(db), categoria);
-    });
+    return ambCompeticio(
+        [](store::Database &db) { return limitarNotesEquip(db, opcionsDeLEstat(db), categoriaDeLEstat()); });
+}
+
+ResultatPassadaFinestra CreraMillorEquipResultats(store::Database &db, FinestraEquips finestra,
+                                                  const std::optional<QString> &categoria, int subdivisio,
+                                                  bool perCategoria)
+{
+    PassadaFinestra p;
+    p.finestra = finestra;
+    p.categoria = categoria;
+    p.subdivisio = subdivisio;
+    p.perCategoria = perCategoria;
+    if (finestra != FinestraEquips::Exportacio)
+        p.seleccio = seleccioEquips(finestra == FinestraEquips::Impressio);
+    return passadaFinestra(db, opcionsDeLEstat(db), p);
+}
+
+bool CreraMillorEquipPunts(store::Database &db, FinestraPunts finestra, bool perCategoria)
+{
+    PassadaPunts p;
+    p.finestra = finestra;
+    p.numNt = st::OpcioNumNt;
+    p.seleccio = st::FiltreSeleccio;
+    p.perCategoria = perCategoria;
+    return puntsEquips(db, p);
 }
 
 common::FiltreSeleccio seleccioEquips(bool dialegImprimir)

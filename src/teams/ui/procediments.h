@@ -4,6 +4,8 @@
 
 #include "common/filtreseleccio.h"
 #include "teams/equips.h"
+#include "teams/passadafinestres.h"
+#include "teams/puntsequips.h"
 
 namespace store {
 class Database;
@@ -49,5 +51,22 @@ bool ClassificarEquipsSeleccio(const common::FiltreSeleccio &seleccio);
 bool ClassificarEquipsSeleccio(bool dialegImprimir);
 bool QualificarEquipsSeleccio(const common::FiltreSeleccio &seleccio);
 bool QualificarEquipsSeleccio(bool dialegImprimir);
+
+// The category the team rankings cover: CategoriaSeleccio, or every category (nullopt) when it is
+// the "all categories" text of the current language.
+std::optional<QString> categoriaDeLEstat();
+
+// A window's team pass (its CreraMillorEquipResultats) on its connection, with the cached options
+// (OpcioNumNt, OpcioSelNotesEquips, OpcioNumNotesEquips, OpcioDesempat, OpcioQualificacio,
+// ModeConsulta). The team ranking covers the selection the team rankings use (seleccioEquips: the
+// print dialog's FiltreSeleccio while printing).
+ResultatPassadaFinestra CreraMillorEquipResultats(store::Database &db, FinestraEquips finestra,
+                                                  const std::optional<QString> &categoria, int subdivisio = 0,
+                                                  bool perCategoria = false);
+
+// A window's team points pass (its CreraMillorEquipPunts) on its connection, counting OpcioNumNt
+// points: the team ranking window and the print dialog over FiltreSeleccio as it stands, the export
+// over every row. The callers run it only in a query file whose query gives points.
+bool CreraMillorEquipPunts(store::Database &db, FinestraPunts finestra, bool perCategoria = false);
 
 }  // namespace teams

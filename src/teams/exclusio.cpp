@@ -1,0 +1,80 @@
+#include "teams/exclusio.h"
+
+#include <QVariant>
+
+#include "store/database.h"
+
+namespace teams {
+
+QStringList clubsExclusio(store::Database &db)
+{
+    QStringList out;
+    store::Query q = db.query(
+        QStringLiteral("select club from gim where isnull(club) = false and Conjunt = false group by club order by club"));
+    while (q.next())
+        out << q.text(0);
+    return out;
+}
+
+QStringList categoriesClub(store::Database &db, const QString &club)
+{
+    QStringList out;
+    store::Query q = db.query(
+        QStringLiteral("select categoria from gim where club = ? and Conjunt = false group by categoria order by categoria"),
+        {club});
+    while (q.next())
+        out << q.text(0);
+    return out;
+}
+
+QList<GimnastaExclusio> gimnastesClub(store::Database &db, const QString &club, const QString &categoria)
+{
+    QList<GimnastaExclusio> out;
+    store::Query q = categoria.isEmpty()
+        ? db.query(QStringLiteral("select rowid, Dorsal, Cognoms, Categoria, NoEquip from gim where club = ? and "
+                                  "Conjunt = false order by categoria, cognoms, rowid"),
+                   {club})
+        : db.query(QStringLiteral("select rowid, Dorsal, Cognoms, Categoria, NoEquip from gim where club = ? and "
+                                  "categoria = ? and Conjunt = false order by cognoms, rowid"),
+                   {club, categoria});
+    while (q.next()) {
+        GimnastaExclusio g;
+        g.rowid = q.value(0).toLongLong();
+        g.dorsal = q.value(1);
+        g.cognoms = q.text(2);
+        g.categoria = q.text(3);
+        g.noEquip = !q.value(4).isNull() && q.value(4).toLongLong() != 0;
+        out << g;
+    }
+    return out;
+}
+
+bool gravarExclusions(store::Database &db, const QHash<qint64, bool> &exclosos)
+{
+    bool canviat = false;
+    store::Transaction tx(db);
+    for (auto it = exclosos.constBegin(); it != exclosos.constEnd(); ++it) {
+        const QVariant ara = db.scalar(QStringLiteral("select NoEquip from gim where rowid = ? and Conjunt = false"), {it.key()});
+        if (!ara.isValid())
+            continue;
+        const bool exclos = !ara.isNull() && ara.toLongLong() != 0;
+        if (exclos == it.value())
+            continue;
+        db.execute(QStringLiteral("update gim set NoEquip = ? where rowid = ?"), {it.value(), it.key()});
+        canviat = true;
+    }
+    tx.commit();
+    return canviat;
+}
+
+void netejarExclosos(store::Database &db)
+{
+    static const char *const columnes[] = {"EquipCor", "EquipAro", "EquipPil", "EquipMas", "EquipCin",
+                                           "EquipMan", "EquipTot", "PenEquip", "EquipTotal", "ClasMillor"};
+    store::Transaction tx(db);
+    for (const char *c : columnes)
+        db.execute(QStringLiteral("update gim set [%1] = null where NoEquip = true").arg(QLatin1String(c)));
+    tx.commit();
+}
+
+}  // namespace teams

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace store {
+class Database;
+}
+
+// Team penalties: the table PenEquip of a competition (one row per penalty: its number, the club, the
+// value and a description) and the per-club totals written into gim.PenEquip, which the team score
+// takes off the team total.
+namespace teams {
+
+// A penalty value as typed, brought into its stored form: two integer digits and three decimals with
+// a point ("5" -> "05.000", "1.5" -> "01.500", "12.3456" -> "12.345"), "0" for a zero value, "" for
+// an empty one. A value that begins with the separator, or whose integer part has more than two
+// digits, is refused (valid false).
+struct ValorPenalitzacio {
+    bool valid = true;
+    QString text;
+};
+ValorPenalitzacio normalitzarPenalitzacio(const QString &typed);
+
+// One key typed into the penalty value: digits, Backspace and Escape are taken; "." or "," is the
+// decimal separator (taken as "." once, never into an empty value); Enter moves on; anything else is
+// refused. separador tells whether the value being edited holds a separator already, and is kept up
+// to date here.
+enum class TeclaPenalitzacio { Acceptada, Refusada, Seguent };
+struct JudiciTecla {
+    TeclaPenalitzacio judici = TeclaPenalitzacio::Refusada;
+    QChar caracter;  // the character to put in (a "," becomes ".")
+};
+JudiciTecla jutjarTecla(const QString &textActual, bool &separador, QChar tecla, bool backspace, bool escape,
+                        bool enter);
+
+// The number of the n-th penalty: "PEN" + n.
+QString numeroPenalitzacio(int n);
+
+struct Penalitzacio {
+    qint64 id = 0;  // the row's key; 0 for a penalty not stored yet
+    QString numero;
+    QString club;
+    QString valor;
+    QString descripcio;
+};
+
+// Every penalty, ordered by its number as text (PEN10 before PEN2). Throws store::StoreError.
+QList<Penalitzacio> llegirPenalitzacions(store::Database &db);
+// The rows of PenEquip; 0 when the table cannot be read.
+int comptarPenalitzacions(store::Database &db);
+// The clubs a penalty can be given to: every club name of gim, in the file's text order.
+QStringList clubsPenalitzables(store::Database &db);
+
+// Stores one penalty. A penalty without a club is not stored (false). A new penalty without a number
+// takes the next one: comptador goes up by one and the number becomes "PEN" + comptador. Throws
+// store::StoreError.
+bool desarPenalitzacio(store::Database &db, Penalitzacio &p, int &comptador);
+
+// Deletes the penalties with these keys and numbers the rest PEN1, PEN2 ... in the order they were
+// added; returns the number of penalties left. Throws store::StoreError.
+int esborrarPenalitzacions(store::Database &db, const QList<qint64> &ids);
+int renumerarPenalitzacions(store::Database &db);
+
+// Rewrites gim.PenEquip: with siSHaEsborrat every value is cleared first; with siHiHaCanviPen each
+// club's penalties are added up and the sum ("00,000") written into every row of the club, Null when
+// it is zero. Returns true when the results must be ranked again (either flag was 1). Throws
+// store::StoreError.
+bool gravarPenalEquip(store::Database &db, int siHiHaCanviPen, int siSHaEsborrat);
+
+}  // namespace teams
