@@ -13,8 +13,7 @@ Lectura::Lectura(store::Database &db, const QString &sql, const QVariantList &pa
     try {
         m_db.bindAll(m_stmt, params);
     } catch (...) {
-        if (!m_cached)
-            sqlite3_finalize(m_stmt);
+        m_db.finishStatement(m_stmt, m_cached);
         m_stmt = nullptr;
         throw;
     }
@@ -22,12 +21,7 @@ Lectura::Lectura(store::Database &db, const QString &sql, const QVariantList &pa
 
 Lectura::~Lectura()
 {
-    if (!m_stmt)
-        return;
-    if (m_cached)
-        sqlite3_reset(m_stmt);
-    else
-        sqlite3_finalize(m_stmt);
+    m_db.finishStatement(m_stmt, m_cached);
 }
 
 bool Lectura::next()

@@ -65,12 +65,7 @@ void Query::release()
 {
     if (!m_stmt)
         return;
-    if (m_owned) {
-        sqlite3_finalize(m_stmt);
-    } else {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
+    m_db->finishStatement(m_stmt, !m_owned);
     m_stmt = nullptr;
 }
 
@@ -160,11 +155,13 @@ Database::Database(Database &&o) noexcept
       m_db(std::move(o.m_db)),
       m_handle(o.m_handle),
       m_statements(std::move(o.m_statements)),
+      m_inUse(std::move(o.m_inUse)),
       m_txDepth(o.m_txDepth)
 {
     o.m_handle = nullptr;
     o.m_connectionName.clear();
     o.m_statements.clear();
+    o.m_inUse.clear();
     o.m_txDepth = 0;
 }
 
@@ -177,10 +174,12 @@ Database &Database::operator=(Database &&o) noexcept
         m_db = std::move(o.m_db);
         m_handle = o.m_handle;
         m_statements = std::move(o.m_statements);
+        m_inUse = std::move(o.m_inUse);
         m_txDepth = o.m_txDepth;
         o.m_handle = nullptr;
         o.m_connectionName.clear();
         o.m_statements.clear();
+        o.m_inUse.clear();
         o.m_txDepth = 0;
     }
     return *this;
@@ -270,6 +269,7 @@ void Database::finalizeAll()
     for (sqlite3_stmt *s : std::as_const(m_statements))
         sqlite3_finalize(s);
     m_statements.clear();
+    m_inUse.clear();
 }
 
 void Database::close()
@@ -306,7 +306,7 @@ void Database::raise(int rc, const QString &context) const
         object = msg.section(QLatin1Char(':'), 1).trimmed();
     }
     QString description = jetDescription(number, object);
-    if (number == jet::Other)
+    if (number == jet::Other || msg.startsWith(QLatin1String("Invalid pattern string")))
         description = msg;
     throw StoreError(number, description);
 }
@@ -316,9 +316,10 @@ sqlite3_stmt *Database::prepare(const QString &translatedSql, bool *cached)
     if (!m_handle)
         throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
     auto it = m_statements.constFind(translatedSql);
-    if (it != m_statements.constEnd() && !sqlite3_stmt_busy(*it)) {
+    if (it != m_statements.constEnd() && !m_inUse.contains(*it)) {
         sqlite3_reset(*it);
         sqlite3_clear_bindings(*it);
+        m_inUse.insert(*it);
         if (cached)
             *cached = true;
         return *it;
@@ -334,19 +335,69 @@ sqlite3_stmt *Database::prepare(const QString &translatedSql, bool *cached)
     if (!stmt)
         throw StoreError(jet::Syntax, jetDescription(jet::Syntax, translatedSql));
     // Reads and row changes are kept for reuse; schema statements would go stale and are
-    // finalized by their caller.
+    // finalized by their caller. A statement whose cached twin is in use is the caller's own.
     const QByteArray verb = utf8.trimmed().left(7).toUpper();
     const bool keep = it == m_statements.constEnd()
         && (sqlite3_stmt_readonly(stmt) || verb.startsWith("UPDATE") || verb.startsWith("INSERT")
             || verb.startsWith("DELETE") || verb.startsWith("REPLACE"));
     if (keep) {
-        if (m_statements.size() > 512)
-            finalizeAll();
+        if (m_statements.size() >= 512) {
+            // Make room by finalizing the idle statements; those a caller holds stay.
+            for (auto e = m_statements.begin(); e != m_statements.end();) {
+                if (m_inUse.contains(*e)) {
+                    ++e;
+                } else {
+                    sqlite3_finalize(*e);
+                    e = m_statements.erase(e);
+                }
+            }
+        }
         m_statements.insert(translatedSql, stmt);
+        m_inUse.insert(stmt);
     }
     if (cached)
         *cached = keep;
     return stmt;
+}
+
+void Database::finishStatement(sqlite3_stmt *stmt, bool cached)
+{
+    if (!stmt)
+        return;
+    if (!cached) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    // A cached statement that is no longer known was finalized when the file was closed.
+    if (m_inUse.remove(stmt)) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+}
+
+TranslatedSql Database::translate(const QString &jetSql)
+{
+    return translateJetSql(jetSql, [this](const QString &column) { return isYesNoColumn(column); });
+}
+
+bool Database::isYesNoColumn(const QString &column)
+{
+    // Read with SQLite's own dialect: the translator is asking.
+    static const QByteArray sql = "SELECT 1 FROM sqlite_master m, pragma_table_info(m.name) p "
+                                  "WHERE m.type = 'table' AND p.name = ?1 COLLATE NOCASE "
+                                  "AND upper(p.type) IN ('BOOLEAN', 'YESNO', 'BIT', 'LOGICAL', 'LOGICAL1') LIMIT 1";
+    if (!m_handle)
+        return false;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_handle, sql.constData(), sql.size(), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    const QByteArray name = column.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
 }
 
 void Database::bindAll(sqlite3_stmt *stmt, const QVariantList &params)
@@ -419,29 +470,30 @@ QVariant Database::columnValue(sqlite3_stmt *stmt, int i)
 
 int Database::execute(const QString &sql, const QVariantList &params)
 {
-    const TranslatedSql t = translateJetSql(sql);
+    const TranslatedSql t = translate(sql);
     if (!t.intoTable.isEmpty()) {
         selectInto(t.intoTable, t.sql, params);
         return changes();
     }
+    return executeTranslated(t.sql, params, sql);
+}
+
+int Database::executeTranslated(const QString &sql, const QVariantList &params, const QString &context)
+{
     bool cached = false;
-    sqlite3_stmt *stmt = prepare(t.sql, &cached);
+    sqlite3_stmt *stmt = prepare(sql, &cached);
     try {
         bindAll(stmt, params);
     } catch (...) {
-        if (!cached)
-            sqlite3_finalize(stmt);
+        finishStatement(stmt, cached);
         throw;
     }
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    if (cached)
-        sqlite3_reset(stmt);
-    else
-        sqlite3_finalize(stmt);
+    finishStatement(stmt, cached);
     if (rc != SQLITE_DONE)
-        raise(rc, sql);
+        raise(rc, context);
     return sqlite3_changes(m_handle);
 }
 
@@ -455,7 +507,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
 
 Query Database::query(const QString &sql, const QVariantList &params)
 {
-    const TranslatedSql t = translateJetSql(sql);
+    const TranslatedSql t = translate(sql);
     bool cached = false;
     sqlite3_stmt *stmt = prepare(t.sql, &cached);
     Query q(this, stmt, sql, !cached);
@@ -513,7 +565,7 @@ void Database::selectInto(const QString &table, const QString &selectSql, const 
             }
             if (rc != SQLITE_DONE && rc != SQLITE_OK)
                 raise(rc, QString::fromUtf8(createSql));
-            execute(QStringLiteral("INSERT INTO %1 %2").arg(quoteName(table), selectSql), params);
+            executeTranslated(QStringLiteral("INSERT INTO %1 %2").arg(quoteName(table), selectSql), params, selectSql);
             tx.commit();
             return;
         }
@@ -532,52 +584,64 @@ void Database::selectInto(const QString &table, const QString &selectSql, const 
         defs << quoteName(name) + QLatin1Char(' ') + type;
         names << quoteName(name);
     }
-    if (cached)
-        sqlite3_reset(stmt);
-    else
-        sqlite3_finalize(stmt);
+    finishStatement(stmt, cached);
     Transaction tx(*this);
     execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(table), defs.join(QStringLiteral(", "))));
-    execute(QStringLiteral("INSERT INTO %1 (%2) %3").arg(quoteName(table), names.join(QStringLiteral(", ")), selectSql), params);
+    executeTranslated(QStringLiteral("INSERT INTO %1 (%2) %3").arg(quoteName(table), names.join(QStringLiteral(", ")), selectSql), params, selectSql);
     tx.commit();
 }
 
 void Database::beginTransaction(bool immediate)
 {
-    if (m_txDepth == 0) {
-        const char *sql = immediate ? "BEGIN IMMEDIATE" : "BEGIN";
-        const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            raise(rc);
-    }
+    if (!m_handle)
+        throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
+    const QByteArray sql = m_txDepth == 0 ? QByteArray(immediate ? "BEGIN IMMEDIATE" : "BEGIN")
+                                          : QByteArray("SAVEPOINT torvel_") + QByteArray::number(m_txDepth);
+    const int rc = sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        raise(rc);
     ++m_txDepth;
 }
 
 void Database::commit()
 {
-    if (m_txDepth <= 0)
+    if (m_txDepth <= 0 || !m_handle)
         return;
-    if (--m_txDepth == 0) {
-        const int rc = sqlite3_exec(m_handle, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    --m_txDepth;
+    if (m_txDepth > 0) {
+        const QByteArray sql = QByteArray("RELEASE torvel_") + QByteArray::number(m_txDepth);
+        const int rc = sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
             raise(rc);
-        }
+        return;
+    }
+    const int rc = sqlite3_exec(m_handle, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        raise(rc);
     }
 }
 
 void Database::rollback()
 {
-    if (m_txDepth <= 0)
+    if (m_txDepth <= 0 || !m_handle)
         return;
-    m_txDepth = 0;
+    --m_txDepth;
+    if (m_txDepth > 0) {
+        // Undo the savepoint's changes and leave the outer transaction as it was before it.
+        const QByteArray name = QByteArray("torvel_") + QByteArray::number(m_txDepth);
+        sqlite3_exec(m_handle, ("ROLLBACK TO " + name).constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(m_handle, ("RELEASE " + name).constData(), nullptr, nullptr, nullptr);
+        return;
+    }
     sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 QStringList Database::tableNames()
 {
     QStringList out;
-    Query q = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite^_%' ESCAPE '^' ORDER BY rowid"));
+    // SQLite's own tables (sqlite_sequence, sqlite_stat1...) are not the program's.
+    Query q = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND lower(substr(name, 1, 7)) <> 'sqlite_' ORDER BY rowid"));
     while (q.next())
         out << q.text(0);
     return out;

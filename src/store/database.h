@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QHash>
+#include <QSet>
 #include <memory>
 
 #include "store/storeerror.h"
@@ -16,6 +17,7 @@ struct sqlite3_stmt;
 namespace store {
 
 class Recordset;
+struct TranslatedSql;
 
 // Kinds of recordset the program asks for: table (1), dynaset (2, editable result of a query) and
 // snapshot (4, read only).
@@ -95,7 +97,8 @@ public:
                             RecordsetType type = RecordsetType::Dynaset);
 
     // Transactions. A write transaction starts IMMEDIATE (the write lock is taken at once, so two
-    // computers never interleave a read-then-write); nested calls are counted.
+    // computers never interleave a read-then-write). A transaction begun inside another is a
+    // savepoint: its rollback undoes only its own changes, its commit keeps them for the outer one.
     void beginTransaction(bool immediate = true);
     void commit();
     void rollback();
@@ -121,8 +124,13 @@ public:
     // Integrity check of the open file: empty when sound, else the problems found.
     QStringList integrityProblems();
 
-    // Internal: prepared statement cache and error raising, used by Query and Recordset.
+    // Internal: prepared statement cache and error raising, used by Query and Recordset. A statement
+    // from prepare() is the caller's until it hands it back with finishStatement(); a cached
+    // statement is never reused or finalized while a caller holds it.
     sqlite3_stmt *prepare(const QString &translatedSql, bool *cached = nullptr);
+    void finishStatement(sqlite3_stmt *stmt, bool cached);
+    // The dialect translation of a statement for this file (it knows the file's Yes/No columns).
+    TranslatedSql translate(const QString &jetSql);
     void bindAll(sqlite3_stmt *stmt, const QVariantList &params);
     [[noreturn]] void raise(int rc, const QString &context = QString()) const;
     static QVariant columnValue(sqlite3_stmt *stmt, int i);
@@ -131,12 +139,16 @@ private:
     void openConnection(const QString &path, bool mustExist);
     void finalizeAll();
     void selectInto(const QString &table, const QString &selectSql, const QVariantList &params);
+    int executeTranslated(const QString &sql, const QVariantList &params, const QString &context);
 
     QString m_connectionName;
     QString m_path;
     QSqlDatabase m_db;
     sqlite3 *m_handle = nullptr;
+    bool isYesNoColumn(const QString &column);
+
     QHash<QString, sqlite3_stmt *> m_statements;
+    QSet<sqlite3_stmt *> m_inUse;  // cached statements held by a caller
     int m_txDepth = 0;
 };
 

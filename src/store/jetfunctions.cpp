@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QVector>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -22,9 +23,11 @@ Weight weightOf(char32_t c)
             c += 32;
         return {c, 0};
     }
-    static Weight table[0x250];
-    static bool ready = false;
-    if (!ready) {
+    struct Table {
+        Weight w[0x250];
+    };
+    static const Table table = [] {
+        Table out;
         for (char32_t u = 0; u < 0x250; ++u) {
             const QChar ch(static_cast<char16_t>(u));
             const QString d = ch.decomposition();
@@ -35,12 +38,12 @@ Weight weightOf(char32_t c)
                 accent = d.size() > 1 ? d.at(1).unicode() : 1;
             }
             base = QChar(static_cast<char16_t>(base)).toLower().unicode();
-            table[u] = {base, accent};
+            out.w[u] = {base, accent};
         }
-        ready = true;
-    }
+        return out;
+    }();
     if (c < 0x250)
-        return table[c];
+        return table.w[c];
     const QString s = QString::fromUcs4(&c, 1);
     const QString d = s.normalized(QString::NormalizationForm_D);
     const char32_t base = d.isEmpty() ? c : QChar::toLower(d.toUcs4().value(0));
@@ -326,13 +329,6 @@ void fnInstr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, hay.indexOf(needle, start - 1, Qt::CaseInsensitive) + 1);
 }
 
-void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    if (anyNull(argc, argv, 2))
-        return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, jetLike(argText(argv[0]), argText(argv[1])) ? 1 : 0);
-}
-
 bool sameLetter(QChar a, QChar b)
 {
     if (a == b)
@@ -340,68 +336,172 @@ bool sameLetter(QChar a, QChar b)
     return a.toLower() == b.toLower();
 }
 
-bool matchFrom(const QString &p, int pi, const QString &t, int ti)
+// One compiled element of a pattern.
+struct PatternItem {
+    enum Kind { Literal, AnyRun, AnyOne, Digit, Set } kind;
+    QChar ch;              // Literal
+    QString set;           // Set: single characters and "a-z" ranges, lower case
+    bool negate = false;   // Set: [!...]
+};
+
+// Compiles a pattern: "*" any run, "?" one character, "#" one digit, "[...]" a class ("[!...]"
+// negated, "a-z" ranges), the escape character (when given) makes the next character literal;
+// every other character, "%" and "_" included, stands for itself. False for an unclosed "[".
+bool compilePattern(const QString &p, QChar escape, QVector<PatternItem> &out)
 {
-    while (pi < p.size()) {
-        const QChar c = p.at(pi);
-        if (c == QLatin1Char('*') || c == QLatin1Char('%')) {
-            while (pi < p.size() && (p.at(pi) == QLatin1Char('*') || p.at(pi) == QLatin1Char('%')))
-                ++pi;
-            if (pi == p.size())
-                return true;
-            for (int k = ti; k <= t.size(); ++k)
-                if (matchFrom(p, pi, t, k))
-                    return true;
-            return false;
-        }
-        if (ti >= t.size())
-            return false;
-        if (c == QLatin1Char('?') || c == QLatin1Char('_')) {
-            ++pi;
-            ++ti;
+    out.clear();
+    for (int i = 0; i < p.size(); ++i) {
+        const QChar c = p.at(i);
+        if (!escape.isNull() && c == escape && i + 1 < p.size()) {
+            out.push_back({PatternItem::Literal, p.at(++i), {}, false});
+        } else if (c == QLatin1Char('*')) {
+            if (out.isEmpty() || out.last().kind != PatternItem::AnyRun)
+                out.push_back({PatternItem::AnyRun, {}, {}, false});
+        } else if (c == QLatin1Char('?')) {
+            out.push_back({PatternItem::AnyOne, {}, {}, false});
         } else if (c == QLatin1Char('#')) {
-            if (!t.at(ti).isDigit())
-                return false;
-            ++pi;
-            ++ti;
+            out.push_back({PatternItem::Digit, {}, {}, false});
         } else if (c == QLatin1Char('[')) {
-            const int close = p.indexOf(QLatin1Char(']'), pi + 1);
-            if (close < 0) {
-                if (!sameLetter(c, t.at(ti)))
-                    return false;
-                ++pi;
-                ++ti;
-                continue;
-            }
-            QString set = p.mid(pi + 1, close - pi - 1);
+            const int close = p.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0)
+                return false;
+            QString set = p.mid(i + 1, close - i - 1);
             bool negate = false;
             if (set.startsWith(QLatin1Char('!'))) {
                 negate = true;
                 set.remove(0, 1);
             }
-            bool in = false;
-            const QChar ch = t.at(ti).toLower();
-            for (int k = 0; k < set.size(); ++k) {
-                if (k + 2 < set.size() && set.at(k + 1) == QLatin1Char('-')) {
-                    if (ch >= set.at(k).toLower() && ch <= set.at(k + 2).toLower())
-                        in = true;
-                    k += 2;
-                } else if (sameLetter(set.at(k), ch)) {
-                    in = true;
-                }
-            }
-            if (in == negate)
-                return false;
-            pi = close + 1;
-            ++ti;
+            out.push_back({PatternItem::Set, {}, set.toLower(), negate});
+            i = close;
         } else {
-            if (!sameLetter(c, t.at(ti)))
-                return false;
-            ++pi;
-            ++ti;
+            out.push_back({PatternItem::Literal, c, {}, false});
         }
     }
-    return ti == t.size();
+    return true;
+}
+
+bool inSet(const PatternItem &item, QChar c)
+{
+    const QChar ch = c.toLower();
+    const QString &set = item.set;
+    bool in = false;
+    for (int k = 0; k < set.size() && !in; ++k) {
+        if (k + 2 < set.size() && set.at(k + 1) == QLatin1Char('-')) {
+            in = ch >= set.at(k) && ch <= set.at(k + 2);
+            k += 2;
+        } else {
+            in = set.at(k) == ch;
+        }
+    }
+    return in != item.negate;
+}
+
+// Iterative match with one back-tracking point per "*" (linear in practice, no recursion).
+bool matchItems(const QVector<PatternItem> &p, const QString &t)
+{
+    int pi = 0;
+    int ti = 0;
+    int starP = -1;
+    int starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size()) {
+            const PatternItem &item = p.at(pi);
+            if (item.kind == PatternItem::AnyRun) {
+                starP = pi++;
+                starT = ti;
+                continue;
+            }
+            bool ok = false;
+            switch (item.kind) {
+            case PatternItem::Literal:
+                ok = sameLetter(item.ch, t.at(ti));
+                break;
+            case PatternItem::AnyOne:
+                ok = true;
+                break;
+            case PatternItem::Digit:
+                ok = t.at(ti).isDigit();
+                break;
+            case PatternItem::Set:
+                ok = inSet(item, t.at(ti));
+                break;
+            case PatternItem::AnyRun:
+                break;
+            }
+            if (ok) {
+                ++pi;
+                ++ti;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        pi = starP + 1;
+        ti = ++starT;
+    }
+    while (pi < p.size() && p.at(pi).kind == PatternItem::AnyRun)
+        ++pi;
+    return pi == p.size();
+}
+
+// SQLite calls like(pattern, text[, escape]) for "text LIKE pattern [ESCAPE e]".
+void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv, argc))
+        return sqlite3_result_null(ctx);
+    QChar escape;
+    if (argc > 2) {
+        const QString e = argText(argv[2]);
+        if (e.size() != 1)
+            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        escape = e.at(0);
+    }
+    const QString pattern = argText(argv[0]);
+    QVector<PatternItem> items;
+    if (!compilePattern(pattern, escape, items)) {
+        const QByteArray msg = QStringLiteral("Invalid pattern string '%1'.").arg(pattern).toUtf8();
+        return sqlite3_result_error(ctx, msg.constData(), msg.size());
+    }
+    sqlite3_result_int(ctx, matchItems(items, argText(argv[1])) ? 1 : 0);
+}
+
+// The truth of a value standing alone as a condition: Null is false, a number is true unless 0,
+// a text is true (the engine keeps the rows whose text is not Null).
+void fnCond(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_int(ctx, 0);
+    case SQLITE_INTEGER:
+        return sqlite3_result_int(ctx, sqlite3_value_int64(argv[0]) != 0 ? -1 : 0);
+    case SQLITE_FLOAT:
+        return sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0 ? -1 : 0);
+    default:
+        return sqlite3_result_int(ctx, -1);
+    }
+}
+
+// "a & b & ...": the texts of the operands joined; a Null operand adds nothing; all Null gives Null.
+void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QByteArray out;
+    bool any = false;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL:
+            continue;
+        case SQLITE_FLOAT:
+            out += QByteArray::number(sqlite3_value_double(argv[i]), 'g', 15);
+            break;
+        default:
+            out += QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+            break;
+        }
+        any = true;
+    }
+    if (!any)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_text(ctx, out.constData(), out.size(), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -462,7 +562,8 @@ double jetVal(const QString &text)
 
 bool jetLike(const QString &pattern, const QString &text)
 {
-    return matchFrom(pattern, 0, text, 0);
+    QVector<PatternItem> items;
+    return compilePattern(pattern, QChar(), items) && matchItems(items, text);
 }
 
 bool registerJetFunctions(sqlite3 *db)
@@ -481,7 +582,8 @@ bool registerJetFunctions(sqlite3 *db)
         {"jet_cdbl", 1, fnCdbl},     {"jet_csng", 1, fnCdbl},     {"jet_cstr", 1, fnCstr},
         {"jet_int", 1, fnInt},       {"jet_fix", 1, fnFix},       {"jet_str", 1, fnStr},
         {"jet_space", 1, fnSpace},   {"jet_instr", 2, fnInstr},   {"jet_instr", 3, fnInstr},
-        {"like", 2, fnLike},         {"like", 3, fnLike},
+        {"like", 2, fnLike},         {"like", 3, fnLike},         {"jet_cond", 1, fnCond},
+        {"jet_concat", -1, fnConcat},
     };
     bool ok = sqlite3_create_collation(db, "JET", SQLITE_UTF8, nullptr, jetCollation) == SQLITE_OK;
     for (const Fn &f : fns)

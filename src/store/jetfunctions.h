@@ -7,8 +7,9 @@ struct sqlite3;
 namespace store {
 
 // Registers the JET collation and the engine's functions (isnull, val, len, mid, left, right, ucase,
-// lcase, format, nz, cint, clng, cdbl, csng, cstr, int, fix, str, space, instr, and LIKE with the
-// engine's wildcards) on one SQLite connection. Returns false when SQLite refused one.
+// lcase, format, nz, cint, clng, cdbl, csng, cstr, int, fix, str, space, instr, the translator's
+// helpers jet_cond and jet_concat, and LIKE with the engine's wildcards) on one SQLite connection.
+// Returns false when SQLite refused one.
 bool registerJetFunctions(sqlite3 *db);
 
 // The JET text order: case-insensitive, accents significant, accented letters sorted with their base
@@ -18,8 +19,9 @@ int jetCompare(const QString &a, const QString &b);
 // VB's Val(): the number at the start of a text (blanks skipped, "." as the decimal point), 0 when none.
 double jetVal(const QString &text);
 
-// The engine's LIKE: "*" or "%" any run, "?" or "_" one character, "#" one digit, "[a-z]" and
-// "[!x]" classes; case-insensitive, accents significant.
+// The engine's LIKE: "*" any run, "?" one character, "#" one digit, "[a-z]" and "[!x]" classes;
+// every other character ("%" and "_" too) stands for itself; case-insensitive, accents
+// significant. A pattern with an unclosed "[" matches nothing (in SQL it raises an error).
 bool jetLike(const QString &pattern, const QString &text);
 
 }  // namespace store

@@ -26,6 +26,12 @@ QString singleBaseTable(const QString &sql, bool &selectStar)
                                               QRegularExpression::CaseInsensitiveOption);
     if (forbidden.match(cols).hasMatch() || forbidden.match(rest).hasMatch())
         return QString();
+    // Totals over the rows (count, sum ...) are no row of the table.
+    static const QRegularExpression aggregate(
+        QStringLiteral(R"(\b(count|sum|avg|min|max|first|last|stdev|stdevp|var|varp|total|group_concat)\s*\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (aggregate.match(cols).hasMatch())
+        return QString();
     selectStar = cols == QLatin1String("*");
     QString table = m.captured(2);
     if (table.startsWith(QLatin1Char('[')))
@@ -51,9 +57,12 @@ Recordset::Recordset(Database *db, const QString &tableOrSql, const QVariantList
         m_fullRow = true;
         m_sql = QStringLiteral("SELECT rowid AS __rowid, * FROM %1").arg(quoteName(table));
     } else {
-        const QString translated = translateJetSql(trimmed).sql;
+        const TranslatedSql t = m_db->translate(trimmed);
+        const QString translated = t.sql;
         bool star = false;
-        const QString table = singleBaseTable(translated, star);
+        // A TOP query keeps the rows of its table: its LIMIT (which reads the table again) does
+        // not make it a query of several tables.
+        const QString table = singleBaseTable(translated.left(translated.size() - t.topLimit.size()), star);
         if (!table.isEmpty() && !m_readOnly) {
             m_table = table;
             m_fullRow = star;
@@ -78,16 +87,11 @@ void Recordset::load()
     bool cached = false;
     sqlite3_stmt *stmt = m_db->prepare(m_sql, &cached);
     struct Finish {
+        Database *db;
         sqlite3_stmt *s;
         bool cached;
-        ~Finish()
-        {
-            if (cached)
-                sqlite3_reset(s);
-            else
-                sqlite3_finalize(s);
-        }
-    } finish{stmt, cached};
+        ~Finish() { db->finishStatement(s, cached); }
+    } finish{m_db, stmt, cached};
     m_db->bindAll(stmt, m_params);
     const int n = sqlite3_column_count(stmt);
     const int first = m_table.isEmpty() ? 0 : 1;
@@ -246,7 +250,14 @@ void Recordset::update()
             for (const QString &n : std::as_const(names))
                 sets << n + QStringLiteral(" = ?");
             values << rowId;
-            m_db->execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteName(m_table), sets.join(QStringLiteral(", "))), values);
+            // The row's id changes with its key (an INTEGER PRIMARY KEY is the row id): the
+            // statement returns the id the row has now, so that later edits find it.
+            Query q = m_db->query(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? RETURNING rowid").arg(quoteName(m_table), sets.join(QStringLiteral(", "))), values);
+            if (!q.next())
+                throw StoreError(jet::RecordDeleted, jetDescription(jet::RecordDeleted));
+            rowId = q.value(0).toLongLong();
+            while (q.next()) {
+            }
         }
     } else {
         if (names.isEmpty()) {
@@ -268,6 +279,7 @@ void Recordset::update()
     }
     if (m_editMode == EditMode::Edit) {
         m_rows[m_pos] = row;
+        m_rowIds[m_pos] = rowId;
         m_lastModified = m_pos;
     } else {
         m_rows.push_back(row);
@@ -292,7 +304,8 @@ void Recordset::deleteRecord()
     if (m_table.isEmpty())
         throw StoreError(jet::ReadOnly, jetDescription(jet::ReadOnly));
     checkCurrent();
-    m_db->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(m_table)), {m_rowIds.at(m_pos)});
+    if (m_db->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(m_table)), {m_rowIds.at(m_pos)}) == 0)
+        throw StoreError(jet::RecordDeleted, jetDescription(jet::RecordDeleted));
     m_rows.removeAt(m_pos);
     m_rowIds.removeAt(m_pos);
     m_deletedCurrent = true;
@@ -317,7 +330,7 @@ bool Recordset::findFrom(int start, const QString &condition, const QVariantList
     QStringList cols;
     for (const QString &f : std::as_const(m_fields))
         cols << QStringLiteral("? COLLATE JET AS ") + quoteName(f);
-    const QString where = translateJetSql(condition).sql;
+    const QString where = m_db->translate(condition).sql;
     const QString sql = QStringLiteral("SELECT 1 FROM (SELECT %1) WHERE %2").arg(cols.join(QStringLiteral(", ")), where);
     for (int r = qMax(0, start); r < m_rows.size(); ++r) {
         QVariantList values = m_rows.at(r);

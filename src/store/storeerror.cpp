@@ -53,7 +53,8 @@ int jetNumberFor(int code, const QString &message)
         return jet::FieldExists;
     if (message.contains(QLatin1String("already exists")))
         return jet::TableExists;
-    if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input")))
+    if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))
+        || message.startsWith(QLatin1String("Invalid pattern string")))
         return jet::Syntax;
     return jet::Other;
 }
@@ -99,6 +100,10 @@ QString jetDescription(int number, const QString &object)
         return QStringLiteral("The field cannot contain a Null value.");
     case jet::TypeMismatch:
         return QStringLiteral("Data type mismatch in criteria expression.");
+    case jet::SelectSyntax:
+        return QStringLiteral("The SELECT statement includes a reserved word or an argument name that is misspelled or missing, or the punctuation is incorrect.");
+    case jet::RecordDeleted:
+        return QStringLiteral("Record is deleted.");
     case jet::UpdateNotEnabled:
         return QStringLiteral("Operation is not supported for this type of object.");
     default:

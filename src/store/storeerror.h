@@ -27,6 +27,8 @@ constexpr int Syntax = 3075;             // syntax error in an expression
 constexpr int NullNotAllowed = 3314;     // the field cannot contain Null
 constexpr int TypeMismatch = 3464;       // data type mismatch
 constexpr int UpdateNotEnabled = 3251;   // operation not supported by this recordset
+constexpr int SelectSyntax = 3141;       // malformed SELECT clause (a reserved word or argument missing)
+constexpr int RecordDeleted = 3167;      // the record was deleted (by another user)
 constexpr int Other = 3000;              // anything else
 }  // namespace jet
 

@@ -13,6 +13,8 @@
 #include "support/testenv.h"
 #include "support/testmain.h"
 
+#include <functional>
+
 using store::Database;
 using store::StoreError;
 
@@ -44,6 +46,43 @@ QStringList column(Database &db, const QString &sql, const QVariantList &params 
     for (const auto &row : db.rows(sql, params))
         out << row.value(0).toString();
     return out;
+}
+
+// Rankings for the TOP cases: series 1 has the ranks 1, 2, 3, 3, 5 and series 2 the ranks 1, 2, 2, 4;
+// series 3 holds team rows (several gymnasts per club) with the team's best mark and rank.
+void makePodium(Database &db)
+{
+    db.execute("CREATE TABLE Podi (Serie INTEGER, Nom TEXT(50), RanTot TEXT(5), Total TEXT(10), Club TEXT(50), "
+               "ClasMillor TEXT(10), RanEquip TEXT(5))");
+    const QVariantList rows[] = {
+        {1, "ANNA", "1", "28.000", "A", QVariant(), QVariant()},
+        {1, "BEA", "2", "27.000", "B", QVariant(), QVariant()},
+        {1, "CARLA", "3", "26.000", "C", QVariant(), QVariant()},
+        {1, "DORA", "3", "26.000", "D", QVariant(), QVariant()},
+        {1, "EVA", "5", "25.000", "E", QVariant(), QVariant()},
+        {2, "FIONA", "1", "20.000", "F", QVariant(), QVariant()},
+        {2, "GINA", "2", "19.000", "G", QVariant(), QVariant()},
+        {2, "HELENA", "2", "19.000", "H", QVariant(), QVariant()},
+        {2, "IONA", "4", "18.000", "I", QVariant(), QVariant()},
+        {3, "J1", QVariant(), QVariant(), "Club X", "050,000", "1"},
+        {3, "J2", QVariant(), QVariant(), "Club X", "050,000", "1"},
+        {3, "K1", QVariant(), QVariant(), "Club Y", "045,000", "2"},
+        {3, "L1", QVariant(), QVariant(), "Club Z", "045,000", "2"},
+        {3, "L2", QVariant(), QVariant(), "Club Z", "045,000", "2"},
+        {3, "M1", QVariant(), QVariant(), "Club W", "040,000", "4"},
+    };
+    for (const auto &r : rows)
+        db.execute("INSERT INTO Podi VALUES (?,?,?,?,?,?,?)", r);
+}
+
+int errorNumber(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const StoreError &e) {
+        return e.number();
+    }
+    return 0;
 }
 
 }  // namespace
@@ -114,6 +153,480 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QStringList, expected);
         QCOMPARE(column(db, sql), expected);
+    }
+
+    // SELECT TOP n keeps every row tied with the n-th on all the ORDER BY keys.
+    void topWithTies_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("updatable");
+        QTest::newRow("podium 1 2 3 3 5: four rows")
+            << "select Top 3 Nom from Podi where Serie = 1 order by val(RanTot);" << QVariantList{}
+            << QStringList{"ANNA", "BEA", "CARLA", "DORA"} << true;
+        QTest::newRow("podium 1 2 2 4: three rows")
+            << "select top 3 Nom from Podi where Serie = 2 order by val(RanTot)" << QVariantList{}
+            << QStringList{"FIONA", "GINA", "HELENA"} << true;
+        QTest::newRow("ranking order of the lists")
+            << "select Top 3 Nom,Total,RanTot from Podi where Serie = 1 order by total desc,RanTot" << QVariantList{}
+            << QStringList{"ANNA", "BEA", "CARLA", "DORA"} << true;
+        QTest::newRow("a last key that differs: no tie")
+            << "select Top 3 Nom from Podi where Serie = 1 order by total desc,RanTot,Nom" << QVariantList{}
+            << QStringList{"ANNA", "BEA", "CARLA"} << true;
+        QTest::newRow("bound values in the condition")
+            << "select top 3 Nom from Podi where Serie = ? and Nom <> ? order by val(RanTot)" << QVariantList{1, "BEA"}
+            << QStringList{"ANNA", "CARLA", "DORA"} << true;
+        QTest::newRow("more than there are") << "select top 10 Nom from Podi where Serie = 2 order by RanTot" << QVariantList{}
+                                             << QStringList{"FIONA", "GINA", "HELENA", "IONA"} << true;
+        QTest::newRow("no order: the first n") << "select top 2 Nom from Podi where Serie = 1" << QVariantList{}
+                                               << QStringList{"ANNA", "BEA"} << true;
+        QTest::newRow("teams: grouped, tied teams")
+            << "Select Top 2 club,ClasMillor,RanEquip from Podi where  Serie = 3  group by Club,ClasMillor,RanEquip order by ClasMillor desc,RanEquip;"
+            << QVariantList{} << QStringList{"Club X", "Club Y", "Club Z"} << false;
+        QTest::newRow("teams: grouped, club as last key")
+            << "Select Top 2 club,ClasMillor,RanEquip from Podi where  Serie = 3  group by Club,ClasMillor,RanEquip order by ClasMillor desc,val(RanEquip),Club;"
+            << QVariantList{} << QStringList{"Club X", "Club Y"} << false;
+        QTest::newRow("distinct values") << "select distinct top 2 RanTot from Podi where Serie = 1 order by RanTot desc"
+                                         << QVariantList{} << QStringList{"5", "3"} << false;
+        QTest::newRow("in a subquery")
+            << "select Club from Podi where Nom in (select top 3 Nom from Podi where Serie = ? order by val(RanTot)) order by Club"
+            << QVariantList{2} << QStringList{"F", "G", "H"} << false;
+        QTest::newRow("a column named Top is no TOP") << "select Top from Marges" << QVariantList{} << QStringList{"120"} << true;
+    }
+
+    void topWithTies()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, updatable);
+        makePodium(db);
+        db.execute("create table Marges ([Top] INTEGER)");
+        db.execute("insert into Marges values (120)");
+        QCOMPARE(column(db, sql, params), expected);
+        // A recordset over it has the same rows and stays updatable when it reads one table.
+        store::Recordset rs = db.openRecordset(sql, params);
+        QCOMPARE(rs.recordCount(), expected.size());
+        QCOMPARE(rs.updatable(), updatable);
+    }
+
+    void topRecordsetEdits()
+    {
+        makePodium(db);
+        store::Recordset rs = db.openRecordset("select Top 3 Nom, Total from Podi where Serie = 1 order by total desc,RanTot");
+        QCOMPARE(rs.recordCount(), 4);
+        rs.moveLast();
+        rs.edit();
+        rs.setValue("Total", "26.500");
+        rs.update();
+        QCOMPARE(db.scalar("select Total from Podi where Nom = 'DORA'").toString(), QStringLiteral("26.500"));
+    }
+
+    // Malformed input: an error with the engine's number, never a crash or a wrong result.
+    void badInput_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<int>("number");
+        QTest::newRow("top with a word") << "select top x Nom from Podi order by Nom" << QVariantList{} << 3141;
+        QTest::newRow("top with a text") << "select top 'abc' Nom from Podi" << QVariantList{} << 3141;
+        QTest::newRow("top 0") << "select top 0 Nom from Podi order by Nom" << QVariantList{} << 3141;
+        QTest::newRow("top with a fraction") << "select top 2.5 Nom from Podi order by Nom" << QVariantList{} << 3141;
+        QTest::newRow("top with a bound value") << "select top ? Nom from Podi order by Nom" << QVariantList{3} << 3141;
+        QTest::newRow("top with nothing") << "select top" << QVariantList{} << 3141;
+        QTest::newRow("top percent") << "select top 10 percent Nom from Podi order by Nom" << QVariantList{} << 3251;
+        QTest::newRow("unclosed [ in like") << "select Nom from Podi where Nom like '[ab*'" << QVariantList{} << 3075;
+        QTest::newRow("unclosed [ bound") << "select count(*) from Podi where Nom like ?" << QVariantList{"A[!x"} << 3075;
+    }
+
+    void badInput()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QFETCH(int, number);
+        makePodium(db);
+        QCOMPARE(errorNumber([&] { db.rows(sql, params); }), number);
+        QCOMPARE(errorNumber([&] { db.openRecordset(sql, params); }), number);
+        QCOMPARE(errorNumber([&] { db.execute(sql, params); }), number);
+        // The file is still usable.
+        QCOMPARE(db.scalar("select count(*) from Podi").toInt(), 15);
+    }
+
+    // "WHERE column" alone keeps the rows whose value is not Null.
+    void bareColumnCondition_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("text column") << "select Dorsal from gim where cognoms order by Dorsal;"
+                                     << QStringList{"10", "11", "12", "13", "14", "15"};
+        QTest::newRow("text column, bracketed") << "Select * from gim where [Cognoms] order by Dorsal desc"
+                                                << QStringList{"15", "14", "13", "12", "11", "10"};
+        QTest::newRow("qualified") << "select g.Dorsal from gim g where g.Total order by g.Dorsal"
+                                   << QStringList{"10", "12", "13"};
+        QTest::newRow("yes/no column") << "select Dorsal from gim where Conjunt" << QStringList{"12"};
+        QTest::newRow("part of a condition stays SQL's") << "select Dorsal from gim where Conjunt and Dorsal > 0"
+                                                         << QStringList{"12"};
+    }
+
+    void bareColumnCondition()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, expected);
+        db.execute("insert into gim (Dorsal, Cognoms) values (14, 'Garcia, Anna')");
+        db.execute("insert into gim (Dorsal, Cognoms) values (15, '')");
+        db.execute("insert into gim (Dorsal, Cognoms) values (16, Null)");
+        QCOMPARE(column(db, sql), expected);
+    }
+
+    // A quoted number compared with a numeric function is that number: len(x)='0'.
+    void quotedNumberAgainstFunction_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("changed");
+        QTest::newRow("len = '0'") << "update gim set Total = Null where len(Total)='0'" << 1;
+        QTest::newRow("'0' = len") << "update gim set Total = Null where '0' = len(Total)" << 1;
+        QTest::newRow("len trim") << "update gim set Corda = Null where len(trim(Corda)) = '0'" << 2;
+        QTest::newRow("len > ' 6'") << "update gim set Club = 'x' where len(Club) > ' 6'" << 1;
+        QTest::newRow("val <> '0'") << "update gim set Club = 'x' where val(Total) <> '0'" << 3;
+        QTest::newRow("text against a text column stays text") << "update gim set Club = 'x' where Corda = '9.1'" << 0;
+    }
+
+    void quotedNumberAgainstFunction()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, changed);
+        db.execute("update gim set Total = '', Corda = '   ' where Dorsal = 11");
+        db.execute("update gim set Corda = '' where Dorsal = 13");
+        QCOMPARE(db.execute(sql), changed);
+    }
+
+    // 'True' and 'False' as texts into or against a Yes/No column are the values True and False.
+    void yesNoTexts_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<int>("count");
+        QTest::newRow("set 'False'") << "Update jutges set SiNoRes = 'False'" << "select count(*) from jutges where SiNoRes = false" << 3;
+        QTest::newRow("set 'True'") << "update Jutges set SiNoRes='True' where Nom = 'A'" << "select count(*) from jutges where SiNoRes = true" << 2;
+        QTest::newRow("against 'True'") << "update jutges set SiNoRes = true where Nom = 'A'" << "select count(*) from jutges where SiNoRes = 'TRUE'" << 2;
+        QTest::newRow("against 'False', qualified") << "update jutges set SiNoRes = true where Nom = 'A'" << "select count(*) from jutges j where 'false' = j.[SiNoRes]" << 1;
+        QTest::newRow("insert 'True'") << "insert into jutges (Nom, SiNoRes) values ('D', 'True')" << "select count(*) from jutges where SiNoRes = -1" << 2;
+        QTest::newRow("a text column keeps the text") << "update jutges set Nom = 'False' where Nom = 'A'" << "select count(*) from jutges where Nom = 'False'" << 1;
+        QTest::newRow("bound values are not texts") << "update jutges set SiNoRes = false" << "select count(*) from jutges where SiNoRes = 0" << 3;
+    }
+
+    void yesNoTexts()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, check);
+        QFETCH(int, count);
+        db.execute("create table Jutges (Nom TEXT(50), NumJut TEXT(5), SiNoRes YESNO NOT NULL DEFAULT 0)");
+        db.execute("insert into Jutges (Nom, NumJut, SiNoRes) values ('A', 'j2', false), ('B', 'J1', false), ('C', 'e1', true)");
+        db.execute(change);
+        QCOMPARE(db.scalar(check).toInt(), count);
+    }
+
+    // Results of text functions compare and sort like text columns: case ignored, accents kept.
+    void textFunctionResults_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("mid against upper case") << "select Nom from Jutges where mid(NumJut,1,1)='J' order by Nom"
+                                                << QStringList{"A", "B"};
+        QTest::newRow("left") << "select Nom from Jutges where left(NumJut,1) = 'e'" << QStringList{"à"};
+        QTest::newRow("right") << "select Nom from Jutges where right(NumJut, 1) = '2' and left(NumJut,1) = 'J'"
+                               << QStringList{"A"};
+        QTest::newRow("ucase against lower case") << "select Nom from Jutges where ucase(Nom) = 'à'" << QStringList{"à"};
+        QTest::newRow("accents count") << "select Nom from Jutges where lcase(Nom) = 'a' order by Nom" << QStringList{"A"};
+        QTest::newRow("trim") << "select Nom from Jutges where trim(NumJut) = 'E1'" << QStringList{"C"};
+        QTest::newRow("sorted like a column") << "select Nom from Jutges order by mid(NumJut,1,1), Nom"
+                                              << QStringList{"C", "à", "A", "B"};
+    }
+
+    void textFunctionResults()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, expected);
+        db.execute("create table Jutges (Nom TEXT(50), NumJut TEXT(5))");
+        db.execute("insert into Jutges values ('A', 'j2'), ('B', 'J1'), ('C', ' e1 '), ('à', 'E3')");
+        QCOMPARE(column(db, sql), expected);
+    }
+
+    // LIKE: only * ? # [..] are wildcards; % and _ stand for themselves.
+    void likePatterns_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("* any run") << "club*" << "Club A" << true;
+        QTest::newRow("? one") << "?EA" << "bea" << true;
+        QTest::newRow("? not two") << "?EA" << "xbea" << false;
+        QTest::newRow("# digit") << "J#" << "j2" << true;
+        QTest::newRow("# not a letter") << "J#" << "jx" << false;
+        QTest::newRow("class") << "[a-c]*" << "Bea" << true;
+        QTest::newRow("negated class") << "[!a-c]*" << "Bea" << false;
+        QTest::newRow("[*] literal star") << "a[*]" << "a*" << true;
+        QTest::newRow("% literal") << "100%" << "100%" << true;
+        QTest::newRow("% not a wildcard") << "100%" << "1000" << false;
+        QTest::newRow("_ literal") << "a_b" << "a_b" << true;
+        QTest::newRow("_ not a wildcard") << "a_b" << "axb" << false;
+        QTest::newRow("accents count") << "a*" << "àb" << false;
+        QTest::newRow("star then text") << "*ell*" << "Raquel Lloret" << false;
+        QTest::newRow("star back-tracks") << "*a*a" << "banana" << true;
+    }
+
+    void likePatterns()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(bool, matches);
+        QCOMPARE(store::jetLike(pattern, text), matches);
+        QCOMPARE(db.scalar("select count(*) from gim where ? like ?", {text, pattern}).toInt(), matches ? 4 : 0);
+    }
+
+    void likeEscapeAndTableNames()
+    {
+        QCOMPARE(db.scalar("select count(*) from gim where 'a*b' like 'a!*b' escape '!'").toInt(), 4);
+        QCOMPARE(db.scalar("select count(*) from gim where 'axb' like 'a!*b' escape '!'").toInt(), 0);
+        // An automatic number makes SQLite keep its own sqlite_sequence table: not a user table.
+        db.execute("create table Numeros (Id INTEGER PRIMARY KEY AUTOINCREMENT, Nom TEXT)");
+        db.execute("insert into Numeros (Nom) values ('x')");
+        QCOMPARE(db.tableNames(), (QStringList{"gim", "Categoria", "Numeros"}));
+        QVERIFY(!db.tableNames().contains("sqlite_sequence"));
+    }
+
+    // A comparison or Not used as a value is -1 (True) or 0 (False).
+    void yesNoValues_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("sum of comparisons counts negatively") << "select sum(len(Trim(Total))<> 0) from gim" << QVariant(-3);
+        QTest::newRow("the same with a space") << "select sum(len(Trim(Total))<> 0) from gim ;" << QVariant(-3);
+        QTest::newRow("not isnull") << "select sum(val(not isnull(Corda))) from gim" << QVariant(-3);
+        QTest::newRow("comparison as a column") << "select Dorsal = 10 from gim where Dorsal = 10" << QVariant(-1);
+        QTest::newRow("comparison with an alias") << "select Dorsal > 10 as Gran from gim where Dorsal = 10" << QVariant(0);
+        QTest::newRow("not as a column") << "select not Conjunt from gim where Dorsal = 10" << QVariant(-1);
+        QTest::newRow("parenthesised comparison against true") << "select count(*) from gim where (Dorsal > 11) = true" << QVariant(2);
+        QTest::newRow("arithmetic on comparisons") << "select sum((Dorsal > 11) + (Dorsal > 12)) from gim" << QVariant(-3);
+        QTest::newRow("iif condition") << "select iif(Dorsal > 11, 'a', 'b') from gim where Dorsal = 12" << QVariant("a");
+        QTest::newRow("conditions stay conditions") << "select count(*) from gim where not isnull(Total) and (Dorsal = 10 or Dorsal = 13)" << QVariant(2);
+        QTest::newRow("subquery value") << "select (select count(*) from gim where Dorsal > 11) from gim where Dorsal = 10" << QVariant(2);
+    }
+
+    void yesNoValues()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariant, expected);
+        QCOMPARE(db.scalar(sql), expected);
+    }
+
+    void yesNoValueStored()
+    {
+        db.execute("update gim set Conjunt = (Dorsal > 11)");
+        QCOMPARE(column(db, "select Dorsal from gim where Conjunt = true order by Dorsal"), (QStringList{"12", "13"}));
+        db.execute("insert into Categoria (Nom, grup) values ('X', 1 = 1)");
+        QCOMPARE(db.scalar("select grup from Categoria where Nom = 'X'").toInt(), -1);
+    }
+
+    // "&" concatenates; Null counts as an empty text, Null & Null is Null.
+    void concatenation_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("text & Null") << "select 'a' & Null" << QVariant("a");
+        QTest::newRow("Null & text") << "select Null & 'b'" << QVariant("b");
+        QTest::newRow("Null & Null") << "select Null & Null" << QVariant();
+        QTest::newRow("column Null") << "select Cognoms & ' ' & Total & '.' from gim where Dorsal = 11" << QVariant("BEA .");
+        QTest::newRow("numbers as texts") << "select 1 + 2 & 'x' & 1.5" << QVariant("3x1.5");
+        QTest::newRow("functions and columns") << "select ucase(left(Categoria, 3)) & lcase(mid(Cognoms, 2, 2)) & len(Club) from gim where Dorsal = 13"
+                                               << QVariant("CADíd6");
+        QTest::newRow("compared like a text") << "select count(*) from gim where Cognoms & '-' & Club = 'bea-CLUB A'" << QVariant(1);
+        QTest::newRow("in a condition with a bound value") << "select count(*) from gim where Club & ? = ?" << QVariant(1);
+    }
+
+    void concatenation()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariant, expected);
+        const QVariantList params = sql.contains('?') ? QVariantList{"!", "club b!"} : QVariantList{};
+        const QVariant v = db.scalar(sql, params);
+        QCOMPARE(v.isNull(), expected.isNull());
+        if (!expected.isNull())
+            QCOMPARE(v.toString(), expected.toString());
+    }
+
+    // DISTINCTROW: distinct rows of the source, not distinct values of the selected columns.
+    void distinctRow_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one table: every row") << "select distinctrow Club from gim" << 4;
+        QTest::newRow("distinct for comparison") << "select distinct Club from gim" << 3;
+        QTest::newRow("join: rows of the named table") << "select distinctrow k.Nom from Clubs k, gim g where g.Club = k.Nom order by k.Nom" << 3;
+        QTest::newRow("join, inner join form") << "select distinctrow k.* from Clubs k inner join gim g on g.Club = k.Nom" << 3;
+        QTest::newRow("join without distinctrow") << "select k.Nom from Clubs k, gim g where g.Club = k.Nom" << 5;
+    }
+
+    void distinctRow()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, rows);
+        db.execute("create table Clubs (Nom TEXT(50), Ciutat TEXT(50))");
+        db.execute("insert into Clubs values ('Club A', 'Reus'), ('Club A', 'Vic'), ('Club B', 'Olot'), ('Club C', 'Sort')");
+        QCOMPARE(db.rows(sql).size(), rows);
+    }
+
+    // Changing the key of a row through a recordset (Dorsal is the row id) keeps the row current.
+    void recordsetKeyChange()
+    {
+        store::Recordset rs = db.openRecordset("select * from gim order by Dorsal");
+        QVERIFY(rs.findFirst("Dorsal = 11"));
+        rs.edit();
+        rs.setValue("Dorsal", 111);
+        rs.update();
+        rs.edit();
+        rs.setValue("Cognoms", "BEATRIU");
+        rs.update();
+        QCOMPARE(db.scalar("select Cognoms from gim where Dorsal = 111").toString(), QStringLiteral("BEATRIU"));
+        QCOMPARE(db.scalar("select count(*) from gim where Dorsal = 11").toInt(), 0);
+        // Bib renumbering: every row gets a new bib, then a second pass edits each again.
+        store::Recordset all = db.openRecordset("gim");
+        int bib = 500;
+        for (all.moveFirst(); !all.eof(); all.moveNext()) {
+            all.edit();
+            all.setValue("Dorsal", bib++);
+            all.update();
+        }
+        for (all.moveFirst(); !all.eof(); all.moveNext()) {
+            all.edit();
+            all.setValue("Club", "Renumerat");
+            all.update();
+        }
+        QCOMPARE(db.scalar("select count(*) from gim where Club = 'Renumerat' and Dorsal >= 500").toInt(), 4);
+        all.moveFirst();
+        all.deleteRecord();
+        QCOMPARE(db.scalar("select count(*) from gim").toInt(), 3);
+        // A row deleted behind the recordset's back is reported, not silently missed.
+        all.moveLast();
+        db.execute("delete from gim where Dorsal = ?", {all.value("Dorsal")});
+        all.edit();
+        all.setValue("Club", "x");
+        QCOMPARE(errorNumber([&] { all.update(); }), 3167);
+    }
+
+    // Totals and groups are no rows of a table: such recordsets are read-only.
+    void readOnlyRecordsets_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("count") << "select count(*) as n from gim";
+        QTest::newRow("sum with a condition") << "select sum(val(Total)) as s from gim where Conjunt = false";
+        QTest::newRow("max") << "select Max(Dorsal) from gim";
+        QTest::newRow("group by") << "select Club, count(*) from gim group by Club";
+        QTest::newRow("distinct") << "select distinct Club from gim";
+    }
+
+    void readOnlyRecordsets()
+    {
+        QFETCH(QString, sql);
+        store::Recordset rs = db.openRecordset(sql);
+        QVERIFY(!rs.updatable());
+        QVERIFY(rs.recordCount() > 0);
+        QCOMPARE(errorNumber([&] { rs.edit(); }), 3027);
+        QCOMPARE(errorNumber([&] { rs.addNew(); }), 3027);
+        QCOMPARE(errorNumber([&] { rs.deleteRecord(); }), 3027);
+    }
+
+    // A transaction inside another is a savepoint: its rollback undoes only its own work.
+    void nestedTransactions()
+    {
+        db.execute("create table N (x INTEGER)");
+        {
+            store::Transaction outer(db);
+            db.execute("insert into N values (1)");
+            try {
+                store::Transaction inner(db);
+                db.execute("insert into N values (2)");
+                db.execute("insert into gim (Dorsal) values (10)");  // duplicate key
+                inner.commit();
+            } catch (const StoreError &e) {
+                QCOMPARE(e.number(), 3022);
+            }
+            QVERIFY(db.inTransaction());
+            db.execute("insert into N values (3)");
+            outer.commit();
+        }
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(column(db, "select x from N order by x"), (QStringList{"1", "3"}));
+        {
+            store::Transaction outer(db);
+            db.execute("insert into N values (4)");
+            {
+                store::Transaction inner(db);
+                db.execute("insert into N values (5)");
+                inner.commit();
+            }
+            // outer is not committed: everything since it began goes.
+        }
+        QCOMPARE(column(db, "select x from N order by x"), (QStringList{"1", "3"}));
+        // Three levels, the middle one rolled back.
+        {
+            store::Transaction a(db);
+            db.execute("insert into N values (6)");
+            {
+                store::Transaction b(db);
+                db.execute("insert into N values (7)");
+                {
+                    store::Transaction c(db);
+                    db.execute("insert into N values (8)");
+                    c.commit();
+                }
+            }
+            a.commit();
+        }
+        QCOMPARE(column(db, "select x from N order by x"), (QStringList{"1", "3", "6"}));
+    }
+
+    // More distinct statements than the cache holds while a query is open: the open query's
+    // statement stays valid and reads all its rows.
+    void statementCacheOverflow()
+    {
+        db.execute("create table Molts (n INTEGER)");
+        {
+            store::Transaction tx(db);
+            for (int i = 0; i < 50; ++i)
+                db.execute("insert into Molts values (?)", {i});
+            tx.commit();
+        }
+        store::Query open = db.query("select n from Molts order by n");
+        int read = 0;
+        while (read < 3 && open.next())
+            ++read;
+        for (int i = 0; i < 600; ++i)
+            QCOMPARE(db.scalar(QStringLiteral("select %1 + count(*) from Molts").arg(i)).toInt(), 50 + i);
+        while (open.next()) {
+            QCOMPARE(open.value(0).toInt(), read);
+            ++read;
+        }
+        QCOMPARE(read, 50);
+        // The same statement opened twice at once: two independent reads.
+        store::Query a = db.query("select n from Molts where n < ? order by n", {5});
+        store::Query b = db.query("select n from Molts where n < ? order by n", {3});
+        int na = 0;
+        int nb = 0;
+        for (bool more = true; more;) {
+            more = false;
+            if (a.next()) {
+                QCOMPARE(a.value(0).toInt(), na++);
+                more = true;
+            }
+            if (b.next()) {
+                QCOMPARE(b.value(0).toInt(), nb++);
+                more = true;
+            }
+        }
+        QCOMPARE(na, 5);
+        QCOMPARE(nb, 3);
     }
 
     void valFunction_data()
