@@ -330,8 +330,8 @@ bool Recordset::findFrom(int start, const QString &condition, const QVariantList
     QStringList cols;
     for (const QString &f : std::as_const(m_fields))
         cols << QStringLiteral("? COLLATE JET AS ") + quoteName(f);
-    const QString where = m_db->translate(condition).sql;
-    const QString sql = QStringLiteral("SELECT 1 FROM (SELECT %1) WHERE %2").arg(cols.join(QStringLiteral(", ")), where);
+    // The whole statement is in the engine's dialect and translated once, by scalar().
+    const QString sql = QStringLiteral("SELECT 1 FROM (SELECT %1) WHERE %2").arg(cols.join(QStringLiteral(", ")), condition);
     for (int r = qMax(0, start); r < m_rows.size(); ++r) {
         QVariantList values = m_rows.at(r);
         values += params;
