@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "common/ui/dialogs.h"
-#include "common/state.h"
 #include "scoring/desk.h"
 #include "scoring/jutges.h"
 #include "store/database.h"
@@ -37,13 +35,30 @@ Stats stats(QVector<double> v)
     return s;
 }
 
-QVector<double> acceptances(const QString &path, bool xarxa)
+// The scorer's questions are counted (none is expected) and answered with their default button.
+struct Finestra : scoring::DeskUi {
+    int missatges = 0;
+    QString primer;
+    int missatge(scoring::Icona icona, const QString &titol, const QString &text, int botons, int perDefecte) override
+    {
+        if (missatges++ == 0)
+            primer = text;
+        return DeskUi::missatge(icona, titol, text, botons, perDefecte);
+    }
+};
+
+QVector<double> acceptances(const QString &path, bool xarxa, Finestra &finestra)
 {
-    scoring::Desk desk;
+    store::Database db = store::Database::open(path);
+    scoring::Opcions opcions;
+    opcions.totals = scoring::OpcionsTotals::de(10, 10, false);
+    opcions.perCategoria = true;
+    scoring::EntornFix entorn(db, opcions, scoring::ComptarJutges(db));
+    scoring::DeskEngine desk(entorn);
+    desk.setUi(&finestra);
     desk.v().ConvertDeduccio = false;
     desk.v().RegistreVisible = true;
     desk.v().XarxaPC = xarxa;
-    common::state::OpcioRanquinCat = 1;
     QVector<double> ms;
     for (int i = 0; i < Accepted; ++i) {
         const int dorsal = 10 + (i * 37) % Gymnasts;  // spread over the file
@@ -97,9 +112,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testsupport::TestEnv env;
-    common::ScopedScriptedDialogs dialogs;
-    common::state::Idioma = 1;
-    common::state::OpcioNotaMaximaE = 10;
+    Finestra finestra;
 
     for (bool xarxa : {false, true}) {
         const QString path = env.path(xarxa ? QStringLiteral("bench-xarxa.mdb") : QStringLiteral("bench.mdb"));
@@ -115,14 +128,11 @@ int main(int argc, char **argv)
             db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, 'D-1')"));
             db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, 'E-1')"));
         }
-        common::state::NomBaseDades = path;
-        scoring::ComptarJutges();
-        const Stats a = stats(acceptances(path, xarxa));
+        const Stats a = stats(acceptances(path, xarxa, finestra));
         const Stats f = stats(floorUpdates(path));
         report(xarxa ? "accept + network re-ranking" : "accept (single workstation)", a, f);
     }
-    if (!dialogs->messages().isEmpty())
-        std::printf("unexpected messages: %d (first: %s)\n", int(dialogs->messages().size()),
-                    qPrintable(dialogs->messages().first().text));
+    if (finestra.missatges)
+        std::printf("unexpected messages: %d (first: %s)\n", finestra.missatges, qPrintable(finestra.primer));
     return 0;
 }

@@ -12,8 +12,8 @@
 
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
-#include "scoring/deskwidget.h"
-#include "scoring/registrenotes.h"
+#include "scoring/ui/deskwidget.h"
+#include "scoring/ui/registrenotes.h"
 
 namespace competition_window {
 
@@ -264,7 +264,7 @@ void DeskAdapter::setAcceptButtonEnabled(int button, bool enabled)
     Desk::setAcceptButtonEnabled(button, enabled);
     if (!widget())
         return;
-    scoring::Desk &d = m_widget->desk();
+    scoring::DeskEngine &d = m_widget->desk();
     if (button == 17)
         d.setBotoPun(enabled);
     else if (button == 5 || button == 7 || button == 9)
