@@ -862,7 +862,7 @@ private slots:
         }
         // The full ranking pass agrees with the ranks written after each acceptance.
         const QList<QVariantList> before = db.rows(QStringLiteral("select RanCor, RanAro, RanPil, RanTot from gim order by Dorsal"));
-        QVERIFY(classificacioCompleta(*db, true));
+        QVERIFY(classificacioCompleta(db, true));
         const QList<QVariantList> after = db.rows(QStringLiteral("select RanCor, RanAro, RanPil, RanTot from gim order by Dorsal"));
         QCOMPARE(after, before);
         QVERIFY(finestra.missatges.isEmpty());
