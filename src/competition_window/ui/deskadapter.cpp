@@ -197,49 +197,42 @@ void DeskAdapter::focusRegister()
 
 void DeskAdapter::BtNum_Click()
 {
-    Desk::BtNum_Click();
     if (widget())
         m_widget->BuscarNum();
 }
 
 void DeskAdapter::SituarColumnaAparell()
 {
-    Desk::SituarColumnaAparell();
     if (widget())
         m_widget->SituarColumnaAparell();
 }
 
 void DeskAdapter::ActualitzarRegistreNotes()
 {
-    Desk::ActualitzarRegistreNotes();
     if (widget())
         m_widget->ActualitzarRegistreNotes();
 }
 
 void DeskAdapter::MostrarGimnastaActual()
 {
-    Desk::MostrarGimnastaActual();
     if (widget())
         m_widget->MostrarGimnastaActual();
 }
 
 void DeskAdapter::CONTROLROTACIO()
 {
-    Desk::CONTROLROTACIO();
     if (widget())
         m_widget->CONTROLROTACIO();
 }
 
 void DeskAdapter::AcceptarExercici()
 {
-    Desk::AcceptarExercici();
     if (widget())
         m_widget->AcceptarExercici();
 }
 
 void DeskAdapter::escriureNotes()
 {
-    Desk::escriureNotes();
     if (widget())
         m_widget->desk().escriureNotes();
 }
