@@ -1,5 +1,6 @@
 #include "scoring/desk.h"
 
+#include <QHash>
 #include <QVector>
 
 #include "common/apparatus.h"
@@ -57,6 +58,18 @@ Camp campDeCaixa(const Caixa &c)
     default: return NumCamps;
     }
 }
+
+// The exercises of Rot still to accept, the highest subdivision and, per subdivision, its
+// exercises and those still to accept, as read on one connection at one data version of the file.
+struct DeskEngine::ResumRot {
+    bool valid = false;
+    const void *connexio = nullptr;
+    QString fitxer;
+    qint64 versio = 0;
+    qint64 pendents = 0;
+    int darrera = 0;
+    QHash<int, QPair<qint64, qint64>> perSubdivisio;  // subdivision -> (exercises, still to accept)
+};
 
 struct DeskEngine::FilaGim {
     bool trobada = false;
@@ -1113,10 +1126,12 @@ void DeskEngine::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobe
 
     // The row as the file holds it now (another workstation may have changed it).
     const QList<QVariantList> ara = d.rows(
-        QStringLiteral("select Control, NoPuntuar, NumCon from Rot where Num = ? and Aparell = ?"), {f.num, f.aparell});
+        QStringLiteral("select Control, NoPuntuar, NumCon, Subdivisio from Rot where Num = ? and Aparell = ?"),
+        {f.num, f.aparell});
     if (ara.isEmpty())
         throw store::StoreError(store::jet::NoCurrentRecord, QStringLiteral("No current record."));
-    const int control = ara.first().at(0).toInt();
+    const QVariant controlAra = ara.first().at(0);
+    const int control = controlAra.toInt();
     bool noPuntuar = ara.first().at(1).toInt() != 0;
     QVariant numCon = ara.first().at(2);
 
@@ -1152,6 +1167,7 @@ void DeskEngine::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobe
     totalCanviat = r.totalCanviat;
     llistaCanviada = r.llistaCanviada;
     tx.commit();
+    resumAcceptat(ara.first().at(3), !controlAra.isNull() && control == 0, nouControl == 0);
 
     f.control = nouControl;
     f.noPuntuar = noPuntuar;
@@ -1314,6 +1330,8 @@ void DeskEngine::TbAceptarPuntuar()
     if (v().ExerciciModificat != 0 || !m_valors[CampTOTAL].isEmpty() || !teExercici())
         return;
     FilaExercici &f = m_files[m_actual];
+    if (m_resum)
+        m_resum->valid = false;  // the toggle moves the exercise in or out of the ones still to accept
     try {
         if (m_franja.noPuntuar) {
             {
@@ -1601,28 +1619,75 @@ void DeskEngine::MirarSiUsuariTeAccesAparell()
     v().EstatAcces = 4;
 }
 
+const DeskEngine::ResumRot &DeskEngine::resumRot()
+{
+    if (!m_resum)
+        m_resum = std::make_unique<ResumRot>();
+    store::Database &d = db();
+    // The file's data version moves whenever another connection (another workstation, or another
+    // part of this program) committed a change; this desk's own changes are counted as it makes them.
+    const qint64 versio = d.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    ResumRot &r = *m_resum;
+    if (r.valid && r.connexio == d.handle() && r.fitxer == d.path() && r.versio == versio)
+        return r;
+    ResumRot nou;
+    nou.connexio = d.handle();
+    nou.fitxer = d.path();
+    nou.versio = versio;
+    bool algunaSubdivisio = false;
+    store::Query q = d.query(QStringLiteral(
+        "select Subdivisio, count(*), sum(case when Control = 0 then 1 else 0 end) from Rot group by Subdivisio"));
+    while (q.next()) {
+        const qint64 pendents = q.value(2).toLongLong();
+        nou.pendents += pendents;
+        if (q.value(0).isNull())
+            continue;
+        const int s = q.value(0).toInt();
+        nou.darrera = algunaSubdivisio ? qMax(nou.darrera, s) : s;
+        algunaSubdivisio = true;
+        QPair<qint64, qint64> &c = nou.perSubdivisio[s];
+        c.first += q.value(1).toLongLong();
+        c.second += pendents;
+    }
+    nou.valid = true;
+    r = std::move(nou);
+    return r;
+}
+
+void DeskEngine::resumAcceptat(const QVariant &subdivisio, bool eraPendent, bool esPendent)
+{
+    if (!m_resum || !m_resum->valid || eraPendent == esPendent)
+        return;
+    const int delta = esPendent ? 1 : -1;
+    m_resum->pendents += delta;
+    if (!subdivisio.isNull()) {
+        const auto it = m_resum->perSubdivisio.find(subdivisio.toInt());
+        if (it == m_resum->perSubdivisio.end()) {
+            m_resum->valid = false;  // a subdivision the summary never saw: read it all again
+            return;
+        }
+        it->second += delta;
+    }
+}
+
 void DeskEngine::CONTROLROTACIO()
 {
     m_franja.LbPortemRot.clear();
     const int s = teExercici() ? m_files.at(m_actual).subdivisio : 0;
-    // One read of Rot: exercises still to accept, the highest subdivision, and the exercises of
-    // the strip's subdivision (all, and still to accept).
-    const QList<QVariantList> r = db().rows(
-        QStringLiteral("select sum(case when Control = 0 then 1 else 0 end), max(Subdivisio), "
-                       "sum(case when Subdivisio = ? then 1 else 0 end), "
-                       "sum(case when Subdivisio = ? and Control = 0 then 1 else 0 end) from Rot"),
-        {s, s});
-    const QVariantList row = r.isEmpty() ? QVariantList{0, 0, 0, 0} : r.first();
-    const qint64 pendents = row.at(0).toLongLong();
+    // Exercises still to accept, the highest subdivision, and the exercises of the strip's
+    // subdivision (all, and still to accept).
+    const ResumRot &r = resumRot();
+    const qint64 pendents = r.pendents;
     if (pendents == 0) {
         m_franja.LbSub = missatge(258);
         m_franja.LbPortemRot.clear();
         emetre();
         return;
     }
-    const int darrera = row.at(1).toInt();
-    const qint64 tots = row.at(2).toLongLong();
-    const qint64 falten = row.at(3).toLongLong();
+    const int darrera = r.darrera;
+    const QPair<qint64, qint64> sub = r.perSubdivisio.value(s);
+    const qint64 tots = sub.first;
+    const qint64 falten = sub.second;
     const QString linia = missatge(263) + QLatin1Char(' ') + QString::number(falten) + QLatin1Char(' ') + missatge(264) +
                           QLatin1Char(' ') + QString::number(tots);
     if (s == 0) {

@@ -239,6 +239,11 @@ private:
     };
     NotaLlistat escriureNotaLlistat(const FilaExercici &f, const QString &nota);
     void executarDesempats();                  // the tie-break rounds of the last write, after its commit
+    // The progress summary of Rot, read again only when another connection changed the file.
+    struct ResumRot;
+    const ResumRot &resumRot();
+    // This desk's own acceptance moved one exercise of subdivisio from or to the pending ones.
+    void resumAcceptat(const QVariant &subdivisio, bool eraPendent, bool esPendent);
     Guard guard(const PasGuardat &pas);        // a guarded step asking through the window
     void avis(const QString &titol, const QString &text);  // a critical message with Ok
     void avisNota();                           // the refusal of a mark of 100 or more
@@ -278,6 +283,7 @@ private:
     DeskUi m_nullUi;
     DeskUi *m_ui = &m_nullUi;
     QVector<Desempat> m_desempats;   // tie-break rounds handed over by the write in progress
+    std::unique_ptr<ResumRot> m_resum;
 
     // DtNum: the bib's rows and the bound one.
     QVector<FilaExercici> m_files;

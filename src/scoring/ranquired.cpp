@@ -39,36 +39,56 @@ QVector<Desempat> CrearRanquiMantenRed(store::Database &db, const FilaRanquing &
     const bool perCategoria = perCategoriaOpcio && !categoria.isEmpty();
     const QString categoriaRanquing = perCategoria ? categoria : ranking::marcadorTotaCompeticio();
 
+    // One read of the participants concerned: the kind, within the category when ranking per
+    // category. Column names come from the fixed table above; the category and the kind are bound.
+    QStringList columnes{QStringLiteral("rowid")};
+    for (const Passada &pas : Passades)
+        columnes << QStringLiteral("[%1]").arg(QLatin1String(pas.nota)) << QStringLiteral("[%1]").arg(QLatin1String(pas.rang));
+    QString sql = QStringLiteral("select ") + columnes.join(QStringLiteral(", ")) + QStringLiteral(" from gim where ");
+    QVariantList params;
+    if (perCategoria) {
+        sql += QStringLiteral("Categoria = ? and ");
+        params << categoria;
+    }
+    sql += QStringLiteral("Conjunt = ?");
+    params << fila.conjunt;
+    struct Llegida {
+        qint64 rowid = 0;
+        QString nota[7];
+        QVariant rang[7];
+    };
+    QVector<Llegida> llegides;
+    try {
+        store::Query q = db.query(sql, params);
+        while (q.next()) {
+            Llegida r;
+            r.rowid = q.value(0).toLongLong();
+            for (int p = 0; p < 7; ++p) {
+                r.nota[p] = q.text(1 + 2 * p);
+                r.rang[p] = q.value(2 + 2 * p);
+            }
+            llegides << r;
+        }
+    } catch (const store::StoreError &) {
+        return desempats;  // participants that cannot be read keep their places
+    }
+
     for (int p = 0; p < 7; ++p) {
         const Passada &pas = Passades[p];
         if (pas.aparell != 0 && ocult[pas.aparell - 1])
             continue;
         const QString nota = QString::fromLatin1(pas.nota);
         const QString rang = QString::fromLatin1(pas.rang);
-        // Column names come from the fixed table above; the category and the kind are bound.
-        QString sql = QStringLiteral("select rowid, [%1], [%2] from gim where ").arg(nota, rang);
-        QVariantList params;
-        if (perCategoria) {
-            sql += QStringLiteral("Categoria = ? and ");
-            params << categoria;
-        }
-        sql += QStringLiteral("Conjunt = ?");
-        params << fila.conjunt;
-
         QVector<Fila> files;
-        try {
-            store::Query q = db.query(sql, params);
-            while (q.next()) {
-                Fila f;
-                f.rowid = q.value(0).toLongLong();
-                f.text = q.text(1);
-                f.teNota = !f.text.trimmed().isEmpty();
-                f.nota = f.teNota ? common::markThousandths(f.text) : 0;
-                f.rang = q.value(2);
-                files << f;
-            }
-        } catch (const store::StoreError &) {
-            continue;  // a pass that cannot be read writes nothing
+        files.reserve(llegides.size());
+        for (const Llegida &r : std::as_const(llegides)) {
+            Fila f;
+            f.rowid = r.rowid;
+            f.text = r.nota[p];
+            f.teNota = !f.text.trimmed().isEmpty();
+            f.nota = f.teNota ? common::markThousandths(f.text) : 0;
+            f.rang = r.rang[p];
+            files << f;
         }
         // Marks are compared as numbers (an all-around of 100 or more is wider than one below);
         // participants without a mark come last and get no place.
