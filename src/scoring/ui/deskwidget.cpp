@@ -13,7 +13,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/units.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "scoring/ui/registrenotes.h"
 
 namespace scoring {
