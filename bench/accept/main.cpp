@@ -1,17 +1,21 @@
-// Latency of accepting one exercise at the scoring desk on a large competition: 3,000 gymnasts
-// with four apparatus each (12,000 exercises). 300 exercises are looked up, typed and accepted one
-// after another (register shown, all-around recomputed); only the acceptance is timed. The floor
-// is the same work's two bare UPDATEs (the exercise row and the participant row) in one
-// transaction on the same file. Prints the median and the 95th percentile of both and their ratio,
-// once on a single workstation and once with the local-network re-ranking after each acceptance.
-#include <QApplication>
+// Latency of accepting one exercise at the scoring desk as the competition grows: 300, 3,000 and
+// 30,000 gymnasts with four apparatus each (1,200 to 120,000 exercises), or the one number of
+// gymnasts given as the argument. At each size 300 exercises spread over the file are looked up,
+// typed and accepted one after another (register shown, all-around recomputed); only the
+// acceptance is timed. The floor is the same work's two bare UPDATEs (the exercise row and the
+// participant row) in one transaction on the same file. Prints the median and the 95th percentile
+// of both and their ratio, once on a single workstation and once with the local-network
+// re-ranking of the participant's category after each acceptance.
+//
+// Target: at 30,000 gymnasts one acceptance takes at most twice its time at 3,000 and at most ten
+// times its floor, with and without the re-ranking.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
-#include "common/ui/dialogs.h"
-#include "common/state.h"
 #include "scoring/desk.h"
 #include "scoring/jutges.h"
 #include "store/database.h"
@@ -20,7 +24,6 @@
 
 namespace {
 
-constexpr int Gymnasts = 3000;
 constexpr int Accepted = 300;
 
 struct Stats {
@@ -37,18 +40,40 @@ Stats stats(QVector<double> v)
     return s;
 }
 
-QVector<double> acceptances(const QString &path, bool xarxa)
+// The scorer's questions are counted (none is expected) and answered with their default button.
+struct Finestra : scoring::DeskUi {
+    int missatges = 0;
+    QString primer;
+    int missatge(scoring::Icona icona, const QString &titol, const QString &text, int botons, int perDefecte) override
+    {
+        if (missatges++ == 0)
+            primer = text;
+        return DeskUi::missatge(icona, titol, text, botons, perDefecte);
+    }
+};
+
+// The bib of the i-th exercise accepted: spread over the whole file.
+int dorsal(int i, int gymnasts)
 {
-    scoring::Desk desk;
+    return 10 + int((qint64(i) * 7919) % gymnasts);
+}
+
+QVector<double> acceptances(const QString &path, int gymnasts, bool xarxa, Finestra &finestra)
+{
+    store::Database db = store::Database::open(path);
+    scoring::Opcions opcions;
+    opcions.totals = scoring::OpcionsTotals::de(10, 10, false);
+    opcions.perCategoria = true;
+    scoring::EntornFix entorn(db, opcions, scoring::ComptarJutges(db));
+    scoring::DeskEngine desk(entorn);
+    desk.setUi(&finestra);
     desk.v().ConvertDeduccio = false;
     desk.v().RegistreVisible = true;
     desk.v().XarxaPC = xarxa;
-    common::state::OpcioRanquinCat = 1;
     QVector<double> ms;
     for (int i = 0; i < Accepted; ++i) {
-        const int dorsal = 10 + (i * 37) % Gymnasts;  // spread over the file
         desk.v().ColumnaAparellDemanada = 6 + i % 4;
-        desk.setTxNum(QString::number(dorsal));
+        desk.setTxNum(QString::number(dorsal(i, gymnasts)));
         desk.BuscarNum();
         desk.entrarCaixa({scoring::Caixa::D, 0});
         desk.setText({scoring::Caixa::D, 0}, QStringLiteral("%1.%2").arg(3 + i % 5).arg(i % 1000, 3, 10, QLatin1Char('0')));
@@ -64,65 +89,100 @@ QVector<double> acceptances(const QString &path, bool xarxa)
     return ms;
 }
 
-QVector<double> floorUpdates(const QString &path)
+QVector<double> floorUpdates(const QString &path, int gymnasts)
 {
     store::Database db = store::Database::open(path);
     QVector<double> ms;
     for (int i = 0; i < Accepted; ++i) {
-        const int dorsal = 10 + (i * 37) % Gymnasts;
         const int aparell = 1 + i % 4;
+        const int bib = dorsal(i, gymnasts);
         QElapsedTimer t;
         t.start();
         store::Transaction tx(db);
         db.execute(QStringLiteral("update Rot set D1 = ?, TOTALD = ?, TOTAL = ?, Control = 1 where Num = ? and Aparell = ?"),
-                   {QStringLiteral("05.000"), QStringLiteral("5.000"), QStringLiteral("13.000"), dorsal, aparell});
+                   {QStringLiteral("05.000"), QStringLiteral("5.000"), QStringLiteral("13.000"), bib, aparell});
         db.execute(QStringLiteral("update gim set Corda = ?, Total = ? where Dorsal = ?"),
-                   {QStringLiteral("13.000"), QStringLiteral(" 13.000"), dorsal});
+                   {QStringLiteral("13.000"), QStringLiteral(" 13.000"), bib});
         tx.commit();
         ms << t.nsecsElapsed() / 1e6;
     }
     return ms;
 }
 
-void report(const char *what, const Stats &a, const Stats &f)
+struct Mesura {
+    Stats accept;
+    Stats floor;
+};
+
+void report(int gymnasts, const char *what, const Mesura &m)
 {
-    std::printf("%-34s median %8.3f ms  p95 %8.3f ms | floor median %7.3f ms  p95 %7.3f ms | ratio %6.1fx\n", what,
-                a.median, a.p95, f.median, f.p95, a.median / f.median);
+    std::printf("%6d gymnasts  %-24s median %8.3f ms  p95 %8.3f ms | floor median %7.3f ms  p95 %7.3f ms | ratio %6.1fx\n",
+                gymnasts, what, m.accept.median, m.accept.p95, m.floor.median, m.floor.p95,
+                m.accept.median / m.floor.median);
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::TestEnv env;
-    common::ScopedScriptedDialogs dialogs;
-    common::state::Idioma = 1;
-    common::state::OpcioNotaMaximaE = 10;
-
-    for (bool xarxa : {false, true}) {
-        const QString path = env.path(xarxa ? QStringLiteral("bench-xarxa.mdb") : QStringLiteral("bench.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = Gymnasts;
-        spec.categories = 10;
-        spec.clubs = 40;
-        spec.apparatusPerIndividual = 4;
-        spec.withMarks = false;
-        testsupport::buildCompetition(path, spec);
-        {
-            store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, 'D-1')"));
-            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, 'E-1')"));
+    QCoreApplication app(argc, argv);
+    QVector<int> sizes{300, 3000, 30000};
+    if (argc > 1) {
+        bool ok = false;
+        const int n = QString::fromLocal8Bit(argv[1]).toInt(&ok);
+        if (!ok || n < 1) {
+            std::fprintf(stderr, "usage: %s [number of gymnasts]\n", argv[0]);
+            return 2;
         }
-        common::state::NomBaseDades = path;
-        scoring::ComptarJutges();
-        const Stats a = stats(acceptances(path, xarxa));
-        const Stats f = stats(floorUpdates(path));
-        report(xarxa ? "accept + network re-ranking" : "accept (single workstation)", a, f);
+        sizes = {n};
     }
-    if (!dialogs->messages().isEmpty())
-        std::printf("unexpected messages: %d (first: %s)\n", int(dialogs->messages().size()),
-                    qPrintable(dialogs->messages().first().text));
+    testsupport::TestEnv env;
+    Finestra finestra;
+    std::map<std::pair<int, bool>, Mesura> mesures;
+    for (int gymnasts : sizes) {
+        for (bool xarxa : {false, true}) {
+            const QString path = env.path(QStringLiteral("bench-%1-%2.mdb").arg(gymnasts).arg(xarxa ? "xarxa" : "sol"));
+            testsupport::FixtureSpec spec;
+            spec.individuals = gymnasts;
+            spec.categories = 10;
+            spec.clubs = 40;
+            spec.apparatusPerIndividual = 4;
+            spec.withMarks = false;
+            testsupport::buildCompetition(path, spec);
+            {
+                store::Database db = store::Database::open(path);
+                db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, 'D-1')"));
+                db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, 'E-1')"));
+            }
+            Mesura m;
+            m.accept = stats(acceptances(path, gymnasts, xarxa, finestra));
+            m.floor = stats(floorUpdates(path, gymnasts));
+            report(gymnasts, xarxa ? "accept + network re-rank" : "accept", m);
+            mesures[{gymnasts, xarxa}] = m;
+            QFile::remove(path);
+        }
+    }
+    if (finestra.missatges)
+        std::printf("unexpected messages: %d (first: %s)\n", finestra.missatges, qPrintable(finestra.primer));
+
+    // The largest size measured is compared with its floor and, when 3,000 was measured too, with
+    // its time at 3,000.
+    const int gran = *std::max_element(sizes.begin(), sizes.end());
+    bool met = finestra.missatges == 0;
+    for (bool xarxa : {false, true}) {
+        const Mesura &m = mesures[{gran, xarxa}];
+        const double floorRatio = m.accept.median / m.floor.median;
+        std::printf("%-24s at %d: %.1fx its floor (target <= 10x)", xarxa ? "accept + network re-rank" : "accept", gran,
+                    floorRatio);
+        met = met && floorRatio <= 10.0;
+        if (gran > 3000 && mesures.count({3000, xarxa})) {
+            const double growth = m.accept.median / mesures[{3000, xarxa}].accept.median;
+            std::printf(", %.2fx its time at 3000 (target <= 2x)", growth);
+            met = met && growth <= 2.0;
+        }
+        std::printf("\n");
+    }
+    std::printf("target: one acceptance at %d gymnasts within 10x its floor%s, with and without network re-ranking: %s\n",
+                gran, gran > 3000 && mesures.count({3000, false}) ? " and within 2x of 3000" : "", met ? "met" : "not met");
     return 0;
 }

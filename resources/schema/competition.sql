@@ -120,6 +120,7 @@ CREATE TABLE [gim] (
   [Salt2] TEXT COLLATE JET
 );
 CREATE UNIQUE INDEX [gim_Licencia] ON [gim] ([Licencia]);
+CREATE INDEX [gim_Categoria] ON [gim] ([Categoria]);
 
 -- One row per participant and apparatus: the order of passage and the judges' marks.
 CREATE TABLE [Rot] (
@@ -184,6 +185,9 @@ CREATE TABLE [Rot] (
   [DesManI] TEXT COLLATE JET,
   UNIQUE ([Num], [Aparell])
 );
+CREATE INDEX [Rot_NumCon] ON [Rot] ([NumCon]);
+CREATE INDEX [Rot_OrdrePas] ON [Rot] ([OrdrePas]);
+CREATE INDEX [Rot_Subdivisio_Control] ON [Rot] ([Subdivisio], [Control]);
 
 -- The judges panel.
 CREATE TABLE [Jutges] (

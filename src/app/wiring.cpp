@@ -9,7 +9,7 @@
 #include "common/hookcheck.h"
 #include "common/ui/current.h"
 #include "passage_order/ui/hooks.h"
-#include "scoring/jutges.h"
+#include "scoring/ui/estat.h"
 #include "shell/ui/form5.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/idioma.h"

@@ -33,15 +33,15 @@ public:
     // The register grid SgRot takes the focus.
     virtual void focusRegister() {}
 
-    // Desk procedures.
-    virtual void BtNum_Click() { ++btNumCount; }
-    virtual void SituarColumnaAparell() { ++situarCount; }
-    virtual void ActualitzarRegistreNotes() { ++registreCount; }
-    virtual void MostrarGimnastaActual() { ++mostrarCount; }
-    virtual void CONTROLROTACIO() { ++controlRotacioCount; }
-    virtual void AcceptarExercici() { ++acceptarCount; }
+    // Desk procedures (a window without the desk built in does nothing).
+    virtual void BtNum_Click() {}
+    virtual void SituarColumnaAparell() {}
+    virtual void ActualitzarRegistreNotes() {}
+    virtual void MostrarGimnastaActual() {}
+    virtual void CONTROLROTACIO() {}
+    virtual void AcceptarExercici() {}
     // The marks' data control DtNum writes the boxes back to the exercise's Rot row.
-    virtual void escriureNotes() { ++escriureCount; }
+    virtual void escriureNotes() {}
 
     // TbAparells (button k + 1 chooses apparatus k) and TbAceptar (button 7 validates, 17
     // switches scoring on or off).
@@ -68,10 +68,6 @@ public:
 
     virtual void applyCaptions(const DeskCaptions &captions) { m_captions = captions; }
     const DeskCaptions &captions() const { return m_captions; }
-
-    // Counters of the calls the window made (tests, and a desk that is not built in).
-    int btNumCount = 0, situarCount = 0, registreCount = 0, mostrarCount = 0, controlRotacioCount = 0,
-        acceptarCount = 0, escriureCount = 0;
 
 protected:
     QString m_number;

@@ -1,22 +1,18 @@
-#include "common/ui/current.h"
 #include "scoring/desk.h"
 
+#include <QHash>
 #include <QVector>
 
 #include "common/apparatus.h"
-#include "common/ui/dialogs.h"
 #include "common/marks.h"
 #include "common/messages.h"
 #include "common/settings.h"
-#include "common/state.h"
 #include "scoring/allaround.h"
 #include "scoring/guard.h"
 #include "scoring/ranquired.h"
 #include "store/groupapparatus.h"
 
 namespace scoring {
-
-namespace st = common::state;
 
 namespace {
 
@@ -29,11 +25,6 @@ const char *const ColumnesGim[6] = {"Corda", "Aro", "Pilota", "Masses", "Cinta",
 QVariant nullSiBuit(const QString &t)
 {
     return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
-QString missatge(int code)
-{
-    return common::MissatgeOr(code, QString());
 }
 
 // The bib at the start of the name label ("23   SURNAME, Name" -> "23"); "" when it holds none.
@@ -68,7 +59,19 @@ Camp campDeCaixa(const Caixa &c)
     }
 }
 
-struct Desk::FilaGim {
+// The exercises of Rot still to accept, the highest subdivision and, per subdivision, its
+// exercises and those still to accept, as read on one connection at one data version of the file.
+struct DeskEngine::ResumRot {
+    bool valid = false;
+    const void *connexio = nullptr;
+    QString fitxer;
+    qint64 versio = 0;
+    qint64 pendents = 0;
+    int darrera = 0;
+    QHash<int, QPair<qint64, qint64>> perSubdivisio;  // subdivision -> (exercises, still to accept)
+};
+
+struct DeskEngine::FilaGim {
     bool trobada = false;
     int dorsal = 0;
     QString cognoms;
@@ -88,10 +91,8 @@ void aparellsOcults(bool ocult[6])
     }
 }
 
-void SeguentGimnasta(store::Database &db)
+Seguent SeguentGimnasta(store::Database &db, const bool ocult[6])
 {
-    bool ocult[6];
-    aparellsOcults(ocult);
     QStringList terms;
     bool algun = false;
     for (int a = 1; a <= 6; ++a) {
@@ -100,11 +101,8 @@ void SeguentGimnasta(store::Database &db)
         else
             terms << QStringLiteral("Aparell = %1").arg(a);
     }
-    if (terms.isEmpty()) {
-        // Every apparatus hidden: this workstation has no exercise to stand on.
-        st::SeguentTrobat = 0;
-        return;
-    }
+    if (terms.isEmpty())
+        return {};  // every apparatus hidden: this workstation has no exercise to stand on
     QString sql = QStringLiteral("Select Num,ordrepas,Control from Rot");
     if (algun)
         sql += QStringLiteral(" where ") + terms.join(QStringLiteral(" or "));
@@ -118,10 +116,8 @@ void SeguentGimnasta(store::Database &db)
     store::Query q = db.query(sql);
     while (q.next())
         files.append({q.value(0), int(q.number(1)), q.number(2) == 1});
-    if (files.isEmpty()) {
-        st::SeguentTrobat = 0;
-        return;
-    }
+    if (files.isEmpty())
+        return {};
     int darrer = -1;
     for (int i = 0; i < files.size(); ++i)
         if (files.at(i).acceptat)
@@ -130,28 +126,14 @@ void SeguentGimnasta(store::Database &db)
     if (i >= files.size())
         i = 0;
     const QVariant num = files.at(i).num;
-    if (!num.isNull() && !num.toString().isEmpty()) {
-        st::SeguentTrobat = 1;
-        st::NumActual = num.toInt();
-        st::OrdrePasActual = files.at(i).ordre;
-    } else {
-        st::SeguentTrobat = 0;
-    }
-}
-
-void SeguentGimnasta()
-{
-    try {
-        store::Database db = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
-        SeguentGimnasta(db);
-    } catch (const store::StoreError &) {
-        // every statement goes on after a failure: the exercise in progress stays as it was
-    }
+    if (num.isNull() || num.toString().isEmpty())
+        return {};
+    return {true, num.toInt(), files.at(i).ordre};
 }
 
 // The desk -------------------------------------------------------------------------------------
 
-Desk::Desk(VariablesForm2 *variables, QObject *parent) : QObject(parent)
+DeskEngine::DeskEngine(DeskEntorn &entorn, VariablesForm2 *variables, QObject *parent) : QObject(parent), m_entorn(entorn)
 {
     if (!variables) {
         m_ownV = std::make_unique<VariablesForm2>();
@@ -160,25 +142,39 @@ Desk::Desk(VariablesForm2 *variables, QObject *parent) : QObject(parent)
     m_v = variables;
 }
 
-Desk::~Desk() = default;
+DeskEngine::~DeskEngine() = default;
 
-store::Database &Desk::db()
+store::Database &DeskEngine::db()
 {
-    if (!m_db || m_dbPath != st::NomBaseDades) {
-        m_db.reset();
-        m_db.emplace(store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio));
-        m_dbPath = st::NomBaseDades;
-    }
-    return *m_db;
+    return m_entorn.baseDades();
 }
 
-void Desk::tancarBaseDades()
+Guard DeskEngine::guard(const PasGuardat &pas)
 {
-    m_db.reset();
-    m_dbPath.clear();
+    return Guard(pas, m_txNum, [this](const QString &titol, const QString &text) {
+        const int b = m_ui->missatge(Icona::Critica, titol, text, BotoAbort | BotoRetry | BotoIgnore, BotoAbort);
+        return b == BotoRetry    ? common::RespostaControl::Reintentar
+               : b == BotoIgnore ? common::RespostaControl::Ignorar
+                                 : common::RespostaControl::Avortar;
+    });
 }
 
-QString Desk::text(const Caixa &box) const
+void DeskEngine::avis(const QString &titol, const QString &text)
+{
+    m_ui->missatge(Icona::Critica, titol, text);
+}
+
+void DeskEngine::avisNota()
+{
+    avis(common::comprovarNotaTitle(m_entorn.idioma()), common::comprovarNotaMessage(m_entorn.idioma()));
+}
+
+QString DeskEngine::missatge(int code) const
+{
+    return common::MissatgeOr(code, m_entorn.idioma(), QString());
+}
+
+QString DeskEngine::text(const Caixa &box) const
 {
     if (box.kind == Caixa::Num)
         return m_txNum;
@@ -186,37 +182,37 @@ QString Desk::text(const Caixa &box) const
     return c == NumCamps ? QString() : m_valors[c];
 }
 
-bool Desk::teExercici() const
+bool DeskEngine::teExercici() const
 {
     return m_actual >= 0 && m_actual < m_files.size();
 }
 
-FilaExercici Desk::exercici() const
+FilaExercici DeskEngine::exercici() const
 {
     return teExercici() ? m_files.at(m_actual) : FilaExercici();
 }
 
-int Desk::numFiles() const
+int DeskEngine::numFiles() const
 {
     return int(m_files.size());
 }
 
-int Desk::aparellActual() const
+int DeskEngine::aparellActual() const
 {
     return teExercici() ? m_files.at(m_actual).aparell : 0;
 }
 
-void Desk::emetre()
+void DeskEngine::emetre()
 {
     emit canviat();
 }
 
-void Desk::setFranjaVisible(bool visible)
+void DeskEngine::setFranjaVisible(bool visible)
 {
     m_franja.franjaVisible = visible;
 }
 
-QString Desk::condicioAparells() const
+QString DeskEngine::condicioAparells() const
 {
     if (!v().algunOcult())
         return QString();
@@ -229,9 +225,9 @@ QString Desk::condicioAparells() const
 
 // ---- Focus -----------------------------------------------------------------------------------
 
-void Desk::focus(const Caixa &box)
+void DeskEngine::focus(const Caixa &box)
 {
-    if (m_ui != &m_nullUi) {
+    if (m_ui->gestionaFocus()) {
         m_ui->posarFocus(box);
         return;
     }
@@ -249,7 +245,7 @@ void Desk::focus(const Caixa &box)
         entrarCaixa(box);
 }
 
-bool Desk::caixaVisible(const Caixa &box) const
+bool DeskEngine::caixaVisible(const Caixa &box) const
 {
     const VisibilitatCaixes &c = m_franja.disposicio.caixes;
     const bool franja = m_franja.franjaVisible;
@@ -266,7 +262,7 @@ bool Desk::caixaVisible(const Caixa &box) const
 
 // ---- Rows of the bib -------------------------------------------------------------------------
 
-void Desk::carregarFiles(int dorsal)
+void DeskEngine::carregarFiles(int dorsal)
 {
     m_files.clear();
     m_actual = -1;
@@ -294,7 +290,7 @@ void Desk::carregarFiles(int dorsal)
         m_actual = 0;
 }
 
-void Desk::vincular()
+void DeskEngine::vincular()
 {
     for (int c = 0; c < NumCamps; ++c) {
         m_valors[c] = teExercici() ? m_files.at(m_actual).valors[c] : QString();
@@ -306,7 +302,7 @@ void Desk::vincular()
     }
 }
 
-void Desk::escriureCamps(const QVector<Camp> &camps, const QVariantList &extraCols, const QStringList &extraNames)
+void DeskEngine::escriureCamps(const QVector<Camp> &camps, const QVariantList &extraCols, const QStringList &extraNames)
 {
     if (!teExercici() || (camps.isEmpty() && extraNames.isEmpty()))
         return;
@@ -327,7 +323,7 @@ void Desk::escriureCamps(const QVector<Camp> &camps, const QVariantList &extraCo
                  params);
 }
 
-void Desk::marcarDesats(const QVector<Camp> &camps)
+void DeskEngine::marcarDesats(const QVector<Camp> &camps)
 {
     if (!teExercici())
         return;
@@ -338,7 +334,7 @@ void Desk::marcarDesats(const QVector<Camp> &camps)
     }
 }
 
-void Desk::desarFila(bool forcar)
+void DeskEngine::desarFila(bool forcar)
 {
     if (!teExercici())
         return;
@@ -357,7 +353,7 @@ void Desk::desarFila(bool forcar)
     marcarDesats(canviats);
 }
 
-void Desk::escriureNotes()
+void DeskEngine::escriureNotes()
 {
     if (!teExercici())
         return;
@@ -373,7 +369,7 @@ void Desk::escriureNotes()
     tx.commit();
 }
 
-void Desk::setBotoPermes(int boto, bool permes)
+void DeskEngine::setBotoPermes(int boto, bool permes)
 {
     switch (boto) {
     case 5: m_franja.permes5 = permes; break;
@@ -384,7 +380,7 @@ void Desk::setBotoPermes(int boto, bool permes)
     emetre();
 }
 
-bool Desk::botoActiu(int boto) const
+bool DeskEngine::botoActiu(int boto) const
 {
     switch (boto) {
     case 5: return m_franja.boto5 && m_franja.permes5;
@@ -395,14 +391,14 @@ bool Desk::botoActiu(int boto) const
     }
 }
 
-void Desk::anarAFila(int index)
+void DeskEngine::anarAFila(int index)
 {
     if (index < 0 || index >= m_files.size())
         return;
     m_actual = index;
 }
 
-Desk::FilaGim Desk::llegirFilaGim(int dorsal)
+DeskEngine::FilaGim DeskEngine::llegirFilaGim(int dorsal)
 {
     FilaGim g;
     QList<QVariantList> r = db().rows(
@@ -425,13 +421,13 @@ Desk::FilaGim Desk::llegirFilaGim(int dorsal)
 
 // ---- The bib box -----------------------------------------------------------------------------
 
-void Desk::setTxNum(const QString &text, const QString &tag)
+void DeskEngine::setTxNum(const QString &text, const QString &tag)
 {
     m_txNum = text;
     m_txNumTag = tag;
 }
 
-ResultatTecla Desk::teclaNum(QChar key)
+ResultatTecla DeskEngine::teclaNum(QChar key)
 {
     v().PassadaAutomatica = 1;
     v().EstatAcces = 1;
@@ -453,7 +449,7 @@ ResultatTecla Desk::teclaNum(QChar key)
     return r;
 }
 
-void Desk::enterNum()
+void DeskEngine::enterNum()
 {
     v().PassadaAutomatica = 1;
     v().EstatAcces = 1;
@@ -463,7 +459,7 @@ void Desk::enterNum()
     m_ui->selectAllNum();
 }
 
-void Desk::entrarNum()
+void DeskEngine::entrarNum()
 {
     if (v().ExerciciModificat == 1 && m_franja.boto7)
         AcceptarExercici();
@@ -471,7 +467,7 @@ void Desk::entrarNum()
     m_ui->selectAllNum();
 }
 
-void Desk::mouseBtNum()
+void DeskEngine::mouseBtNum()
 {
     v().PassadaAutomatica = 1;
     v().EstatAcces = 1;
@@ -479,16 +475,16 @@ void Desk::mouseBtNum()
 
 // ---- The lookup ------------------------------------------------------------------------------
 
-void Desk::BuscarNum()
+void DeskEngine::BuscarNum()
 {
     buscarNum(0);
 }
 
-void Desk::buscarNum(int profunditat)
+void DeskEngine::buscarNum(int profunditat)
 {
     const int anterior = m_profunditatBuscar;
     m_profunditatBuscar = profunditat;
-    Guard g(passos::buscarNum(), m_txNum, m_ui->dialogParent());
+    Guard g = guard(passos::buscarNum());
     try {
         // 1. Lock cleared; on a marks terminal the list's pending edit is saved first.
         v().NotesBloquejades = false;
@@ -517,7 +513,7 @@ void Desk::buscarNum(int profunditat)
         }
         vincular();
         // 6. No exercise, or no judge: the participant is shown without the strip.
-        if (m_files.isEmpty() || st::JutgesComptats != 1) {
+        if (m_files.isEmpty() || !m_entorn.jutges().comptats) {
             v().PrimeraVegada = 0;
             v().ExerciciModificat = 0;
             g([&] { PrepararFranjaNotes(); });
@@ -528,14 +524,14 @@ void Desk::buscarNum(int profunditat)
             return;
         }
         // 7. The exercise in progress.
-        st::NumActual = m_files.first().num;
+        m_entorn.setNumActual(m_files.first().num);
         if (m_files.first().rotacio == 1) {
-            st::OrdrePasActual = m_files.first().ordrePas;
+            m_entorn.setOrdrePasActual(m_files.first().ordrePas);
         } else {
             g([&] {
                 const QVariant o = db().scalar(QStringLiteral("Select ordrepas from Rot where Num = ? order by Ordrepas"), {dorsal});
                 if (o.isValid())
-                    st::OrdrePasActual = o.toInt();
+                    m_entorn.setOrdrePasActual(o.toInt());
             });
         }
         // 8. The row: the apparatus asked for, else the order of passage asked for, else the first
@@ -626,7 +622,7 @@ void Desk::buscarNum(int profunditat)
         if (m_hooks.llistaAnarADorsal) {
             const int pos = m_hooks.llistaAnarADorsal(dorsal);
             if (pos >= 0)
-                st::PosicioLlistaGim = pos;
+                m_entorn.setPosicioLlista(pos);
         }
         v().ControlExercici = f.control;
         // The list's change of row shows the participant on the strip again.
@@ -684,7 +680,7 @@ void Desk::buscarNum(int profunditat)
 
 // ---- Boxes -----------------------------------------------------------------------------------
 
-void Desk::setText(const Caixa &box, const QString &text)
+void DeskEngine::setText(const Caixa &box, const QString &text)
 {
     if (box.kind == Caixa::Num) {
         m_txNum = text;
@@ -703,14 +699,14 @@ void Desk::setText(const Caixa &box, const QString &text)
         m_notaECanviada = true;
 }
 
-void Desk::entrarCaixa(const Caixa &box)
+void DeskEngine::entrarCaixa(const Caixa &box)
 {
     if (box.kind == Caixa::Temps || box.kind == Caixa::Nota || box.kind == Caixa::Num || box.kind == Caixa::Cap)
         return;
     const PasGuardat pas = box.kind == Caixa::D ? passos::notaD()
                            : box.kind == Caixa::E ? passos::notaE()
                                                   : passos::penal(box.index + 1);
-    Guard g(pas, m_txNum, m_ui->dialogParent());
+    Guard g = guard(pas);
     try {
         g([&] {
             m_validacioPendent = true;
@@ -724,7 +720,7 @@ void Desk::entrarCaixa(const Caixa &box)
     }
 }
 
-void Desk::sortirCaixa(const Caixa &box)
+void DeskEngine::sortirCaixa(const Caixa &box)
 {
     switch (box.kind) {
     case Caixa::D:
@@ -745,8 +741,7 @@ void Desk::sortirCaixa(const Caixa &box)
     case Caixa::Nota: {
         const common::NotaComprovada n = common::ComprovarNota(m_valors[CampTOTAL]);
         if (n.tooLarge)
-            common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, common::comprovarNotaTitle(),
-                                     common::comprovarNotaMessage());
+            avisNota();
         if (n.text != m_valors[CampTOTAL]) {
             m_valors[CampTOTAL] = n.text;
             v().ExerciciModificat = 1;
@@ -759,7 +754,7 @@ void Desk::sortirCaixa(const Caixa &box)
     }
 }
 
-void Desk::validarCaixa(const Caixa &box)
+void DeskEngine::validarCaixa(const Caixa &box)
 {
     switch (box.kind) {
     case Caixa::D: validacioD(box.index); break;
@@ -780,7 +775,7 @@ void Desk::validarCaixa(const Caixa &box)
 }
 
 // Takes a box's normalised text; a change marks the exercise as modified.
-void Desk::prendreText(Camp c, const QString &text)
+void DeskEngine::prendreText(Camp c, const QString &text)
 {
     if (text != m_valors[c]) {
         m_valors[c] = text;
@@ -790,10 +785,10 @@ void Desk::prendreText(Camp c, const QString &text)
 
 // The end of every box's validation: in partial jury mode the box is written at once (a guarded
 // step), the paused timer resumes and the strip is redrawn.
-void Desk::acabarValidacio(const PasGuardat &pas)
+void DeskEngine::acabarValidacio(const PasGuardat &pas)
 {
     if (v().ModeJurat == ModeJuratParcial) {
-        Guard g(pas, m_txNum, m_ui->dialogParent());
+        Guard g = guard(pas);
         try {
             g([&] { desarFila(true); });
         } catch (const PasAcabat &) {
@@ -804,7 +799,7 @@ void Desk::acabarValidacio(const PasGuardat &pas)
     emetre();
 }
 
-void Desk::validacioD(int i)
+void DeskEngine::validacioD(int i)
 {
     m_validacioPendent = false;
     const Camp c = Camp(CampD1 + i);
@@ -812,8 +807,7 @@ void Desk::validacioD(int i)
         const ValidacioCaixa r = validarNotaD(m_valors[c]);
         prendreText(c, r.text);
         if (r.tooLarge)
-            common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, common::comprovarNotaTitle(),
-                                     common::comprovarNotaMessage());
+            avisNota();
         if (r.focusBack)
             focus({Caixa::D, i});
     }
@@ -822,13 +816,14 @@ void Desk::validacioD(int i)
     acabarValidacio(passos::notaD());
 }
 
-void Desk::validacioE(int i)
+void DeskEngine::validacioE(int i)
 {
     m_validacioPendent = false;
     const Camp c = Camp(CampE1 + i);
     if (!m_valors[c].isEmpty()) {
-        const ValidacioCaixa r = validarNotaE(m_valors[c], i, m_notaECanviada, v().ConvertDeduccio,
-                                              st::OpcioNotaEDeduccio != 0, OpcionsTotals::fromState().notaMaximaE);
+        const OpcionsTotals o = m_entorn.opcions().totals;
+        const ValidacioCaixa r =
+            validarNotaE(m_valors[c], i, m_notaECanviada, v().ConvertDeduccio, o.notaEDeduccio, o.notaMaximaE);
         if (r.labelOnly) {
             emetre();
             return;
@@ -836,8 +831,7 @@ void Desk::validacioE(int i)
         prendreText(c, r.text);
         m_notaECanviada = false;
         if (r.tooLarge)
-            common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, common::comprovarNotaTitle(),
-                                     common::comprovarNotaMessage());
+            avisNota();
         if (r.focusBack)
             focus({Caixa::E, i});
     }
@@ -849,7 +843,7 @@ void Desk::validacioE(int i)
     acabarValidacio(passos::notaE());
 }
 
-void Desk::validacioPenal(int i)
+void DeskEngine::validacioPenal(int i)
 {
     m_validacioPendent = false;
     const Caixa box{Caixa::Penal, i};
@@ -867,18 +861,17 @@ void Desk::validacioPenal(int i)
     acabarValidacio(passos::penal(i + 1));
 }
 
-bool Desk::tancada() const
+bool DeskEngine::tancada() const
 {
     return v().NotesBloquejades || v().TipusTerminal == 2;
 }
 
-void Desk::refusarTecla()
+void DeskEngine::refusarTecla()
 {
-    common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, missatge(490),
-                             missatge(861).toUpper() + QStringLiteral("\t\n\n") + missatge(862));
+    avis(missatge(490), missatge(861).toUpper() + QStringLiteral("\t\n\n") + missatge(862));
 }
 
-void Desk::teclaComuna(QChar key)
+void DeskEngine::teclaComuna(QChar key)
 {
     if (key == QLatin1Char('*') || key == QLatin1Char('-')) {
         if (m_ui->numVisible() && v().EstatPas == 0) {
@@ -897,7 +890,7 @@ void Desk::teclaComuna(QChar key)
     }
 }
 
-ResultatTecla Desk::teclaCaixa(const Caixa &box, QChar key, const QString &text, bool wholeSelected)
+ResultatTecla DeskEngine::teclaCaixa(const Caixa &box, QChar key, const QString &text, bool wholeSelected)
 {
     if (esTeclaComuna(key)) {
         teclaComuna(key);
@@ -917,7 +910,7 @@ ResultatTecla Desk::teclaCaixa(const Caixa &box, QChar key, const QString &text,
     return r;
 }
 
-void Desk::enterCaixa(const Caixa &box)
+void DeskEngine::enterCaixa(const Caixa &box)
 {
     const MovimentEnter m = moureAmbEnter(box, m_franja.disposicio.caixes, v().ModeJurat);
     if (m.accept) {
@@ -936,7 +929,7 @@ void Desk::enterCaixa(const Caixa &box)
         if (m.target.kind != Caixa::Cap) {
             validacioD(box.index);
         } else if (v().ModeJurat == ModeJuratParcial) {
-            Guard g(passos::notaD(), m_txNum, m_ui->dialogParent());
+            Guard g = guard(passos::notaD());
             try {
                 g([&] { desarFila(true); });
             } catch (const PasAcabat &) {
@@ -954,7 +947,7 @@ void Desk::enterCaixa(const Caixa &box)
     }
 }
 
-void Desk::TORNARATXNOTES()
+void DeskEngine::TORNARATXNOTES()
 {
     QString d[4];
     QString e[6];
@@ -970,7 +963,7 @@ void Desk::TORNARATXNOTES()
         focus(c);
 }
 
-void Desk::clicFranja()
+void DeskEngine::clicFranja()
 {
     if (v().ExerciciModificat == 1) {
         TORNARATXNOTES();
@@ -988,44 +981,43 @@ void Desk::clicFranja()
 
 // ---- Totals ----------------------------------------------------------------------------------
 
-void Desk::SumarResultatNotaD()
+void DeskEngine::SumarResultatNotaD()
 {
     QString d[4];
     for (int i = 0; i < 4; ++i)
         d[i] = m_valors[CampD1 + i];
-    const TotalD t = scoring::SumarResultatNotaD(d, OpcionsTotals::fromState());
+    const TotalD t = scoring::SumarResultatNotaD(d, m_entorn.opcions().totals);
     m_valors[CampTOTALD1] = t.totalD1;
     m_valors[CampTOTALD2] = t.totalD2;
     m_valors[CampTOTALD] = t.totalD;
 }
 
-void Desk::SumaResultatNotaA()
+void DeskEngine::SumaResultatNotaA()
 {
-    m_valors[CampTOTALA] = scoring::SumaResultatNotaA(m_valors[CampE1], m_valors[CampE2], OpcionsTotals::fromState());
+    m_valors[CampTOTALA] = scoring::SumaResultatNotaA(m_valors[CampE1], m_valors[CampE2], m_entorn.opcions().totals);
 }
 
-void Desk::SumaResultatNotaE()
+void DeskEngine::SumaResultatNotaE()
 {
     QString e[4];
     for (int i = 0; i < 4; ++i)
         e[i] = m_valors[CampE3 + i];
-    m_valors[CampTOTALE] = scoring::SumaResultatNotaE(e, OpcionsTotals::fromState());
+    m_valors[CampTOTALE] = scoring::SumaResultatNotaE(e, m_entorn.opcions().totals);
 }
 
-void Desk::SumaResultatNotaPanal()
+void DeskEngine::SumaResultatNotaPanal()
 {
     QString p[3] = {m_valors[CampPANALL], m_valors[CampPANALT], m_valors[CampPANALO]};
     m_valors[CampPANAL] = scoring::SumaResultatNotaPanal(p);
     m_franja.signe = !m_valors[CampPANAL].isEmpty();
 }
 
-void Desk::SumaResultatNotaTotal()
+void DeskEngine::SumaResultatNotaTotal()
 {
     const TotalFinal f = scoring::SumaResultatNotaTotal(m_valors[CampTOTALD], m_valors[CampTOTALA],
                                                         m_valors[CampTOTALE], m_valors[CampPANAL]);
     if (f.tooLarge)
-        common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, common::comprovarNotaTitle(),
-                                 common::comprovarNotaMessage());
+        avisNota();
     // Writing the total box counts as a change of the strip.
     if (f.text != m_valors[CampTOTAL]) {
         m_valors[CampTOTAL] = f.text;
@@ -1033,7 +1025,7 @@ void Desk::SumaResultatNotaTotal()
     }
 }
 
-void Desk::recalcularTotals()
+void DeskEngine::recalcularTotals()
 {
     SumarResultatNotaD();
     SumaResultatNotaA();
@@ -1044,10 +1036,11 @@ void Desk::recalcularTotals()
 
 // ---- Accepting -------------------------------------------------------------------------------
 
-Desk::NotaLlistat Desk::escriureNotaLlistat(const FilaExercici &f, const QString &nota)
+DeskEngine::NotaLlistat DeskEngine::escriureNotaLlistat(const FilaExercici &f, const QString &nota)
 {
     store::Database &d = db();
     NotaLlistat r;
+    m_desempats.clear();  // rounds of a write that never reached its commit are stale
     const QList<QVariantList> g = d.rows(
         QStringLiteral("select Corda, Aro, Pilota, Masses, Cinta, Mans, Total, Categoria, Conjunt from gim where Dorsal = ?"),
         {f.num});
@@ -1062,7 +1055,8 @@ Desk::NotaLlistat Desk::escriureNotaLlistat(const FilaExercici &f, const QString
         notaCanviada = cells[f.aparell - 1] != nota;
         cells[f.aparell - 1] = nota;
     }
-    const QString nouTotal = scoring::CalcularTotalGimnasta(cells, st::OpcioSelNotesIndividual != 0, st::OpcioNumNotesIndividual);
+    const Opcions o = m_entorn.opcions();
+    const QString nouTotal = scoring::CalcularTotalGimnasta(cells, o.selNotesIndividual, o.numNotesIndividual);
     r.totalCanviat = nouTotal != totalAbans;
     if (notaCanviada || r.totalCanviat) {
         if (notaCanviada)
@@ -1077,12 +1071,14 @@ Desk::NotaLlistat Desk::escriureNotaLlistat(const FilaExercici &f, const QString
         bool ocult[6];
         for (int a = 1; a <= 6; ++a)
             ocult[a - 1] = v().ocult(a);
-        CrearRanquiMantenRed(d, {g.first().at(7), g.first().at(8).toInt() != 0}, ocult);
+        m_desempats = CrearRanquiMantenRed(d, {g.first().at(7), g.first().at(8).toInt() != 0}, ocult, o.perCategoria,
+                                           o.desempat);
+        m_entorn.setResultatsCanviats(0);
     }
     return r;
 }
 
-void Desk::ActualitzarNotaLlistat()
+void DeskEngine::ActualitzarNotaLlistat()
 {
     if (!teExercici())
         return;
@@ -1095,7 +1091,7 @@ void Desk::ActualitzarNotaLlistat()
     } catch (const store::StoreError &) {
         return;  // every statement goes on after a failure: the list keeps what it showed
     }
-    executarDesempatsPendents();
+    executarDesempats();
     if (r.llistaCanviada && m_hooks.llistaFilaCanviada)
         m_hooks.llistaFilaCanviada(f.num);
     if (m_hooks.llistaFocus)
@@ -1104,7 +1100,7 @@ void Desk::ActualitzarNotaLlistat()
         m_hooks.enviarDadesClon(f.num, f.aparell);
 }
 
-bool Desk::CalcularTotalGimnasta(int dorsal)
+bool DeskEngine::CalcularTotalGimnasta(int dorsal)
 {
     FilaExercici f;
     f.num = dorsal;
@@ -1116,13 +1112,13 @@ bool Desk::CalcularTotalGimnasta(int dorsal)
     } catch (const store::StoreError &) {
         return false;
     }
-    executarDesempatsPendents();
+    executarDesempats();
     if (r.llistaCanviada && m_hooks.llistaFilaCanviada)
         m_hooks.llistaFilaCanviada(dorsal);
     return r.totalCanviat;
 }
 
-void Desk::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobert, bool &totalCanviat, bool &llistaCanviada)
+void DeskEngine::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobert, bool &totalCanviat, bool &llistaCanviada)
 {
     store::Database &d = db();
     store::Transaction tx(d);
@@ -1130,10 +1126,12 @@ void Desk::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobert, bo
 
     // The row as the file holds it now (another workstation may have changed it).
     const QList<QVariantList> ara = d.rows(
-        QStringLiteral("select Control, NoPuntuar, NumCon from Rot where Num = ? and Aparell = ?"), {f.num, f.aparell});
+        QStringLiteral("select Control, NoPuntuar, NumCon, Subdivisio from Rot where Num = ? and Aparell = ?"),
+        {f.num, f.aparell});
     if (ara.isEmpty())
         throw store::StoreError(store::jet::NoCurrentRecord, QStringLiteral("No current record."));
-    const int control = ara.first().at(0).toInt();
+    const QVariant controlAra = ara.first().at(0);
+    const int control = controlAra.toInt();
     bool noPuntuar = ara.first().at(1).toInt() != 0;
     QVariant numCon = ara.first().at(2);
 
@@ -1169,6 +1167,7 @@ void Desk::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobert, bo
     totalCanviat = r.totalCanviat;
     llistaCanviada = r.llistaCanviada;
     tx.commit();
+    resumAcceptat(ara.first().at(3), !controlAra.isNull() && control == 0, nouControl == 0);
 
     f.control = nouControl;
     f.noPuntuar = noPuntuar;
@@ -1178,22 +1177,26 @@ void Desk::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobert, bo
         m_originals[c] = m_valors[c];
     }
     controlFinal = nouControl;
-    if (nouControl == 1)
-        m_darrerNumCon = numCon;
 }
 
-void Desk::actualitzarRegistre()
+void DeskEngine::executarDesempats()
+{
+    for (const Desempat &d : std::exchange(m_desempats, {}))
+        m_entorn.desempatar(d);
+}
+
+void DeskEngine::actualitzarRegistre()
 {
     if (m_hooks.registreCanviat)
         m_hooks.registreCanviat();
 }
 
-void Desk::AcceptarExercici()
+void DeskEngine::AcceptarExercici()
 {
     if (m_acceptant)
         return;  // the focus moves inside an acceptance never start another one
     m_acceptant = true;
-    Guard g(passos::acceptar(), m_txNum, m_ui->dialogParent());
+    Guard g = guard(passos::acceptar());
     int temporitzadors = CapTemporitzador;
     bool processat = false;
     bool notesCanviades = false;
@@ -1230,11 +1233,10 @@ void Desk::AcceptarExercici()
             if (v().ForcarAcceptacio) {
                 v().ForcarAcceptacio = false;
             } else if (v().SolicitarConfirmacio) {
-                const QMessageBox::StandardButton b = common::Dialogs::message(
-                    m_ui->dialogParent(), QMessageBox::Question, missatge(849).mid(1),
-                    m_franja.LbNom.toUpper() + QStringLiteral(" : ") + m_valors[CampTOTAL],
-                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
-                if (b != QMessageBox::Ok) {
+                const int b = m_ui->missatge(Icona::Pregunta, missatge(849).mid(1),
+                                             m_franja.LbNom.toUpper() + QStringLiteral(" : ") + m_valors[CampTOTAL],
+                                             BotoOk | BotoCancel, BotoOk);
+                if (b != BotoOk) {
                     focus({Caixa::D, 0});
                     restaurar();
                     m_acceptant = false;
@@ -1243,7 +1245,7 @@ void Desk::AcceptarExercici()
                 }
             }
             v().ForcarAcceptacio = false;
-            st::ResultatsCanviats = 1;
+            m_entorn.setResultatsCanviats(1);
             // 9.
             notesCanviades = v().ExerciciModificat == 1;
             v().ExerciciModificat = 0;
@@ -1261,7 +1263,7 @@ void Desk::AcceptarExercici()
             }
             if (escrit) {
                 v().ControlExercici = controlFinal;
-                executarDesempatsPendents();
+                executarDesempats();
                 if (reobert && (v().TipusTerminal == 1 || v().TipusTerminal == 2) && m_hooks.tornarAGdRed)
                     m_hooks.tornarAGdRed(abans.num, abans.aparell);
                 if (controlFinal == 1 && m_hooks.treureDeGdRed)
@@ -1287,7 +1289,7 @@ void Desk::AcceptarExercici()
         v().ExerciciModificat = 0;
         if (m_hooks.llistaFocus)
             m_hooks.llistaFocus();
-        else if (m_ui == &m_nullUi)
+        else if (!m_ui->gestionaFocus())
             focus({});
         m_ui->processEvents();
         v().ExerciciModificat = 0;
@@ -1323,11 +1325,13 @@ void Desk::AcceptarExercici()
     emetre();
 }
 
-void Desk::TbAceptarPuntuar()
+void DeskEngine::TbAceptarPuntuar()
 {
     if (v().ExerciciModificat != 0 || !m_valors[CampTOTAL].isEmpty() || !teExercici())
         return;
     FilaExercici &f = m_files[m_actual];
+    if (m_resum)
+        m_resum->valid = false;  // the toggle moves the exercise in or out of the ones still to accept
     try {
         if (m_franja.noPuntuar) {
             {
@@ -1343,11 +1347,10 @@ void Desk::TbAceptarPuntuar()
             CONTROLROTACIO();
         } else {
             if (v().SolicitarConfirmacio) {
-                const QMessageBox::StandardButton b = common::Dialogs::message(
-                    m_ui->dialogParent(), QMessageBox::Warning, missatge(1086),
-                    missatge(1087) + QLatin1Char(' ') + m_franja.LbNom + QLatin1Char('?'),
-                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-                if (b != QMessageBox::Ok)
+                const int b = m_ui->missatge(Icona::Avis, missatge(1086),
+                                             missatge(1087) + QLatin1Char(' ') + m_franja.LbNom + QLatin1Char('?'),
+                                             BotoOk | BotoCancel, BotoCancel);
+                if (b != BotoOk)
                     return;
             }
             {
@@ -1371,7 +1374,7 @@ void Desk::TbAceptarPuntuar()
     emetre();
 }
 
-void Desk::TbAceptar_ButtonClick(int index)
+void DeskEngine::TbAceptar_ButtonClick(int index)
 {
     switch (index) {
     case 1:
@@ -1420,7 +1423,7 @@ void Desk::TbAceptar_ButtonClick(int index)
 
 // ---- The walk --------------------------------------------------------------------------------
 
-void Desk::PasarGimnastaOrdrePas()
+void DeskEngine::PasarGimnastaOrdrePas()
 {
     try {
         pasGimnasta();
@@ -1435,9 +1438,9 @@ void Desk::PasarGimnastaOrdrePas()
     emetre();
 }
 
-void Desk::pasGimnasta()
+void DeskEngine::pasGimnasta()
 {
-    Guard g(passos::passarGimnasta(), m_txNum, m_ui->dialogParent());
+    Guard g = guard(passos::passarGimnasta());
     const bool endavant = v().EstatPas == 1 || v().EstatPas == 3;
     const QString condicio = condicioAparells();
     if (v().algunOcult() && condicio.isEmpty()) {
@@ -1476,7 +1479,7 @@ void Desk::pasGimnasta()
     BuscarNum();
 }
 
-void Desk::primerOUltim(bool ultim)
+void DeskEngine::primerOUltim(bool ultim)
 {
     const QString condicio = condicioAparells();
     if (v().algunOcult() && condicio.isEmpty()) {
@@ -1501,17 +1504,17 @@ void Desk::primerOUltim(bool ultim)
     m_ui->beep();
 }
 
-void Desk::TbAceptarNumPrimer()
+void DeskEngine::TbAceptarNumPrimer()
 {
     primerOUltim(false);
 }
 
-void Desk::TbAceptarNumUltim()
+void DeskEngine::TbAceptarNumUltim()
 {
     primerOUltim(true);
 }
 
-void Desk::pasAparell(bool seguent)
+void DeskEngine::pasAparell(bool seguent)
 {
     if (!teExercici())
         return;
@@ -1538,24 +1541,23 @@ void Desk::pasAparell(bool seguent)
     emetre();
 }
 
-void Desk::PasarAparellSeguent()
+void DeskEngine::PasarAparellSeguent()
 {
     pasAparell(true);
 }
 
-void Desk::PasarAparellAnterior()
+void DeskEngine::PasarAparellAnterior()
 {
     pasAparell(false);
 }
 
-void Desk::TbAparells_ButtonClick(int index)
+void DeskEngine::TbAparells_ButtonClick(int index)
 {
     if (index < 2 || index > 7)
         return;
     if (v().ExerciciModificat != 0 &&
-        !(v().TipusTerminal == 3 && (st::OpcioXarxaMobil == 1 || v().ModeJurat == ModeJuratParcial))) {
-        common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Warning, missatge(103),
-                                 missatge(849).mid(1) + QLatin1Char(' ') + missatge(511));
+        !(v().TipusTerminal == 3 && (m_entorn.opcions().xarxaMobil || v().ModeJurat == ModeJuratParcial))) {
+        m_ui->missatge(Icona::Avis, missatge(103), missatge(849).mid(1) + QLatin1Char(' ') + missatge(511));
         focus({Caixa::Nota, 0});
         return;
     }
@@ -1583,7 +1585,7 @@ void Desk::TbAparells_ButtonClick(int index)
     BuscarNum();
 }
 
-void Desk::MirarSiUsuariTeAccesAparell()
+void DeskEngine::MirarSiUsuariTeAccesAparell()
 {
     if (!v().algunOcult())
         return;
@@ -1612,34 +1614,80 @@ void Desk::MirarSiUsuariTeAccesAparell()
     }
     m_actual = idx;
     const FilaExercici &f = m_files.at(idx);
-    common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, QStringLiteral("Control"),
-                             QString::number(f.num) + QStringLiteral("   ") + f.nom.toUpper() + QStringLiteral("   ") +
-                                 missatge(824).toUpper() + QLatin1Char('.'));
+    avis(QStringLiteral("Control"), QString::number(f.num) + QStringLiteral("   ") + f.nom.toUpper() +
+                                        QStringLiteral("   ") + missatge(824).toUpper() + QLatin1Char('.'));
     v().EstatAcces = 4;
 }
 
-void Desk::CONTROLROTACIO()
+const DeskEngine::ResumRot &DeskEngine::resumRot()
+{
+    if (!m_resum)
+        m_resum = std::make_unique<ResumRot>();
+    store::Database &d = db();
+    // The file's data version moves whenever another connection (another workstation, or another
+    // part of this program) committed a change; this desk's own changes are counted as it makes them.
+    const qint64 versio = d.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    ResumRot &r = *m_resum;
+    if (r.valid && r.connexio == d.handle() && r.fitxer == d.path() && r.versio == versio)
+        return r;
+    ResumRot nou;
+    nou.connexio = d.handle();
+    nou.fitxer = d.path();
+    nou.versio = versio;
+    bool algunaSubdivisio = false;
+    store::Query q = d.query(QStringLiteral(
+        "select Subdivisio, count(*), sum(case when Control = 0 then 1 else 0 end) from Rot group by Subdivisio"));
+    while (q.next()) {
+        const qint64 pendents = q.value(2).toLongLong();
+        nou.pendents += pendents;
+        if (q.value(0).isNull())
+            continue;
+        const int s = q.value(0).toInt();
+        nou.darrera = algunaSubdivisio ? qMax(nou.darrera, s) : s;
+        algunaSubdivisio = true;
+        QPair<qint64, qint64> &c = nou.perSubdivisio[s];
+        c.first += q.value(1).toLongLong();
+        c.second += pendents;
+    }
+    nou.valid = true;
+    r = std::move(nou);
+    return r;
+}
+
+void DeskEngine::resumAcceptat(const QVariant &subdivisio, bool eraPendent, bool esPendent)
+{
+    if (!m_resum || !m_resum->valid || eraPendent == esPendent)
+        return;
+    const int delta = esPendent ? 1 : -1;
+    m_resum->pendents += delta;
+    if (!subdivisio.isNull()) {
+        const auto it = m_resum->perSubdivisio.find(subdivisio.toInt());
+        if (it == m_resum->perSubdivisio.end()) {
+            m_resum->valid = false;  // a subdivision the summary never saw: read it all again
+            return;
+        }
+        it->second += delta;
+    }
+}
+
+void DeskEngine::CONTROLROTACIO()
 {
     m_franja.LbPortemRot.clear();
     const int s = teExercici() ? m_files.at(m_actual).subdivisio : 0;
-    // One read of Rot: exercises still to accept, the highest subdivision, and the exercises of
-    // the strip's subdivision (all, and still to accept).
-    const QList<QVariantList> r = db().rows(
-        QStringLiteral("select sum(case when Control = 0 then 1 else 0 end), max(Subdivisio), "
-                       "sum(case when Subdivisio = ? then 1 else 0 end), "
-                       "sum(case when Subdivisio = ? and Control = 0 then 1 else 0 end) from Rot"),
-        {s, s});
-    const QVariantList row = r.isEmpty() ? QVariantList{0, 0, 0, 0} : r.first();
-    const qint64 pendents = row.at(0).toLongLong();
+    // Exercises still to accept, the highest subdivision, and the exercises of the strip's
+    // subdivision (all, and still to accept).
+    const ResumRot &r = resumRot();
+    const qint64 pendents = r.pendents;
     if (pendents == 0) {
         m_franja.LbSub = missatge(258);
         m_franja.LbPortemRot.clear();
         emetre();
         return;
     }
-    const int darrera = row.at(1).toInt();
-    const qint64 tots = row.at(2).toLongLong();
-    const qint64 falten = row.at(3).toLongLong();
+    const int darrera = r.darrera;
+    const QPair<qint64, qint64> sub = r.perSubdivisio.value(s);
+    const qint64 tots = sub.first;
+    const qint64 falten = sub.second;
     const QString linia = missatge(263) + QLatin1Char(' ') + QString::number(falten) + QLatin1Char(' ') + missatge(264) +
                           QLatin1Char(' ') + QString::number(tots);
     if (s == 0) {
@@ -1659,21 +1707,22 @@ void Desk::CONTROLROTACIO()
 
 // ---- The strip -------------------------------------------------------------------------------
 
-void Desk::MostrarCasellesNotes()
+void DeskEngine::MostrarCasellesNotes()
 {
     setFranjaVisible(true);
     const int a = aparellActual();
     if (a >= 1 && a <= 6 && m_hooks.llistaColumna && m_hooks.llistaSetColumna && m_hooks.llistaColumna() != a + 5)
         m_hooks.llistaSetColumna(a + 5);
     BuscarImatgeImApa();
-    m_franja.disposicio = disposicioCaixes(m_franja.disposicio, v().ModeJurat, numJutgesD(a), numJutgesE(a), v().Caixa);
+    const RecompteJutges jutges = m_entorn.jutges();
+    m_franja.disposicio = disposicioCaixes(m_franja.disposicio, v().ModeJurat, jutges.numD(a), jutges.numE(a), v().Caixa);
     if (m_franja.franjaVisible)
         SituarColumnaAparell();
     v().ExerciciModificat = 0;
     emetre();
 }
 
-void Desk::MostrarGimnastaActual()
+void DeskEngine::MostrarGimnastaActual()
 {
     int d = 0;
     const int a = aparellActual();
@@ -1721,7 +1770,7 @@ void Desk::MostrarGimnastaActual()
     emetre();
 }
 
-void Desk::BuscarImatgeImApa()
+void DeskEngine::BuscarImatgeImApa()
 {
     int a = 0;
     if (m_franja.franjaVisible) {
@@ -1748,13 +1797,12 @@ void Desk::BuscarImatgeImApa()
         }
         if (apar.size() == 6) {
             const store::GroupSlot &slot = apar.at(a - 1);
-            st::ObjectesConjunt = slot.objects;
             if (slot.second == 0) {
-                st::SegonAparellConjunt.clear();
+                m_entorn.setObjectesConjunt(slot.objects, QString());
                 im.lbApa2 = slot.objects;
                 im.deu = slot.objects == QLatin1String("10");
             } else {
-                st::SegonAparellConjunt = slot.secondObjects;
+                m_entorn.setObjectesConjunt(slot.objects, slot.secondObjects);
                 im.aparell = slot.second;
                 im.aparell2 = a;
                 im.lbApa = slot.objects;
@@ -1765,13 +1813,12 @@ void Desk::BuscarImatgeImApa()
     m_franja.imatge = im;
 }
 
-void Desk::PrepararFranjaNotes()
+void DeskEngine::PrepararFranjaNotes()
 {
     const int dorsal = m_txNum.toInt();
     const FilaGim fg = llegirFilaGim(dorsal);
     if (!fg.trobada) {
-        common::Dialogs::message(m_ui->dialogParent(), QMessageBox::Critical, missatge(244),
-                                 missatge(242) + QLatin1Char(' ') + m_txNum + QLatin1Char(' ') + missatge(243));
+        avis(missatge(244), missatge(242) + QLatin1Char(' ') + m_txNum + QLatin1Char(' ') + missatge(243));
         const QString mostrat = dorsalDeLbNom(m_franja.LbNom);
         if (!mostrat.isEmpty() && mostrat != m_txNum && m_profunditatBuscar < 3) {
             m_txNum = mostrat;
@@ -1787,7 +1834,7 @@ void Desk::PrepararFranjaNotes()
         m_franja.boto5 = m_franja.boto7 = m_franja.boto9 = false;
         v().ExerciciModificat = 0;
         if (pos >= 0)
-            st::PosicioLlistaGim = pos;
+            m_entorn.setPosicioLlista(pos);
         if (v().EstatAcces == 1) {
             v().EstatAcces = 0;
             int columna = 6;
@@ -1806,14 +1853,14 @@ void Desk::PrepararFranjaNotes()
     } else {
         // Exercises but no judge counted: the list stands on the exercise's apparatus.
         if (pos >= 0)
-            st::PosicioLlistaGim = pos;
+            m_entorn.setPosicioLlista(pos);
         const int a = m_files.first().aparell;
         if (a >= 1 && a <= 6 && m_hooks.llistaSetColumna)
             m_hooks.llistaSetColumna(5 + a);
     }
 }
 
-void Desk::SituarColumnaAparell()
+void DeskEngine::SituarColumnaAparell()
 {
     m_ui->processEvents();
     if (m_hooks.llistaMaximitzada && m_hooks.llistaMaximitzada()) {
@@ -1855,7 +1902,7 @@ void Desk::SituarColumnaAparell()
 
 // ---- The register ----------------------------------------------------------------------------
 
-int Desk::ActualitzarRegistreNotes()
+int DeskEngine::ActualitzarRegistreNotes()
 {
     int numerats = 0;
     try {

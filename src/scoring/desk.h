@@ -8,15 +8,13 @@
 #include <optional>
 
 #include "scoring/boxrules.h"
+#include "scoring/entorn.h"
 #include "scoring/guard.h"
 #include "scoring/hooks.h"
 #include "scoring/layout.h"
 #include "scoring/totals.h"
 #include "scoring/variablesform2.h"
 #include "store/database.h"
-#include "store/recordset.h"
-
-class QWidget;
 
 namespace scoring {
 
@@ -32,18 +30,40 @@ enum Camp {
 QString nomCamp(Camp c);          // "D1" ... "TOTAL"
 Camp campDeCaixa(const Caixa &c); // the column bound to a box (NumCamps for the bib box)
 
-// What the desk asks of the widgets that show it: focus, sounds, letting events through. The
-// default does nothing, so the desk runs without widgets.
+// The icon and the buttons of a message the desk shows.
+enum class Icona { Critica, Avis, Pregunta };
+enum Boto { BotoOk = 0x1, BotoCancel = 0x2, BotoAbort = 0x4, BotoRetry = 0x8, BotoIgnore = 0x10 };
+
+// What the desk asks of the window that shows it: focus, sounds, letting events through, and the
+// messages and questions for the scorer. The default has no window: it moves no focus (the desk
+// plays the focus moves itself), shows nothing and answers every question with its default
+// button, so the desk runs without widgets.
 class DeskUi {
 public:
     virtual ~DeskUi() = default;
+    // True when the window moves the focus itself (its boxes tell the desk when they get or lose it).
+    virtual bool gestionaFocus() const { return false; }
     virtual void posarFocus(const Caixa &box) { Q_UNUSED(box); }  // Caixa::Num is the bib box
     virtual void selectAllNum() {}
     virtual bool numVisible() const { return true; }
     virtual bool finestraActiva() const { return true; }
     virtual void beep() {}
     virtual void processEvents() {}
-    virtual QWidget *dialogParent() const { return nullptr; }
+    // Shows a message with the buttons given (Boto flags) and returns the one chosen; perDefecte is
+    // the default button (0: none).
+    virtual int missatge(Icona icona, const QString &titol, const QString &text, int botons = BotoOk,
+                         int perDefecte = 0)
+    {
+        Q_UNUSED(icona);
+        Q_UNUSED(titol);
+        Q_UNUSED(text);
+        if (perDefecte)
+            return perDefecte;
+        for (int b = BotoOk; b <= BotoIgnore; b <<= 1)
+            if (botons & b)
+                return b;
+        return 0;
+    }
 };
 
 // The apparatus pictures of the strip (left to right as drawn): for an individual one picture; for
@@ -89,24 +109,24 @@ struct FilaExercici {
 
 // The scoring desk without widgets: the exercise bound to the marks strip, the boxes' texts, the
 // totals, finding an exercise by bib, accepting it, the register numbers, the all-around and the
-// walk along the order of passage. The desk widget and the competition window call it; the tests
-// drive it directly.
-class Desk : public QObject {
+// walk along the order of passage. It works on the file, options and judge counts its environment
+// gives; the desk widget and the competition window call it; the tests drive it directly.
+class DeskEngine : public QObject {
     Q_OBJECT
 public:
-    explicit Desk(VariablesForm2 *variables = nullptr, QObject *parent = nullptr);
-    ~Desk() override;
+    explicit DeskEngine(DeskEntorn &entorn, VariablesForm2 *variables = nullptr, QObject *parent = nullptr);
+    ~DeskEngine() override;
 
     VariablesForm2 &v() { return *m_v; }
     const VariablesForm2 &v() const { return *m_v; }
     DeskHooks &hooks() { return m_hooks; }
     void setUi(DeskUi *ui) { m_ui = ui ? ui : &m_nullUi; }
     DeskUi &ui() { return *m_ui; }
+    DeskEntorn &entorn() { return m_entorn; }
 
-    // The connection to the open competition file (opened on first use, again when NomBaseDades
-    // changes). Throws StoreError when the file cannot be opened.
+    // The connection to the open competition file (the environment's). Throws StoreError when the
+    // file cannot be opened.
     store::Database &db();
-    void tancarBaseDades();
 
     // ---- State read by the widgets ----
     const EstatFranja &franja() const { return m_franja; }
@@ -206,8 +226,6 @@ public:
     // The apparatus condition of the shown apparatus ("Aparell = 1 or Aparell = 3"), "" when no
     // apparatus is hidden; the numbers come from this workstation's profile, never from a user.
     QString condicioAparells() const;
-    // The last register number the acceptance gave (tests, benchmarks).
-    QVariant darrerNumCon() const { return m_darrerNumCon; }
 
 signals:
     // The strip, its boxes or labels changed: the widgets draw them again.
@@ -220,6 +238,16 @@ private:
         bool llistaCanviada = false;
     };
     NotaLlistat escriureNotaLlistat(const FilaExercici &f, const QString &nota);
+    void executarDesempats();                  // the tie-break rounds of the last write, after its commit
+    // The progress summary of Rot, read again only when another connection changed the file.
+    struct ResumRot;
+    const ResumRot &resumRot();
+    // This desk's own acceptance moved one exercise of subdivisio from or to the pending ones.
+    void resumAcceptat(const QVariant &subdivisio, bool eraPendent, bool esPendent);
+    Guard guard(const PasGuardat &pas);        // a guarded step asking through the window
+    void avis(const QString &titol, const QString &text);  // a critical message with Ok
+    void avisNota();                           // the refusal of a mark of 100 or more
+    QString missatge(int code) const;          // a text of the message table in the desk's language
     FilaGim llegirFilaGim(int dorsal);
     void carregarFiles(int dorsal);
     void vincular();                           // loads the current row into the boxes
@@ -248,13 +276,14 @@ private:
     void pasAparell(bool seguent);
     void buscarNum(int profunditat);
 
+    DeskEntorn &m_entorn;
     VariablesForm2 *m_v;
     std::unique_ptr<VariablesForm2> m_ownV;
     DeskHooks m_hooks;
     DeskUi m_nullUi;
     DeskUi *m_ui = &m_nullUi;
-    std::optional<store::Database> m_db;
-    QString m_dbPath;
+    QVector<Desempat> m_desempats;   // tie-break rounds handed over by the write in progress
+    std::unique_ptr<ResumRot> m_resum;
 
     // DtNum: the bib's rows and the bound one.
     QVector<FilaExercici> m_files;
@@ -269,19 +298,23 @@ private:
     QString m_tagSeguentAparell;     // Tag of the next-apparatus button ("1": skip the rights check once)
     bool m_validacioPendent = false;
     bool m_notaECanviada = false;
-    QVariant m_darrerNumCon;
     int m_profunditatBuscar = 0;
     Caixa m_focusSimulat;            // the box holding the focus when the desk runs without widgets
     bool m_acceptant = false;
 };
 
-// SeguentGimnasta: where the competition stands over the apparatus this workstation shows (its
-// profile keys OcultarCorda ... read here): the exercise after the accepted one that lies furthest
-// along the order of passage, wrapping to the first. Sets SeguentTrobat, NumActual, OrdrePasActual.
-void SeguentGimnasta();
-void SeguentGimnasta(store::Database &db);
+// SeguentGimnasta: where the competition stands over the apparatus this workstation shows
+// (ocult[0..5] true = hidden): the exercise after the accepted one that lies furthest along the
+// order of passage, wrapping to the first. Throws StoreError when the file cannot be read.
+struct Seguent {
+    bool trobat = false;  // SeguentTrobat
+    int num = 0;          // NumActual (when found)
+    int ordrePas = 0;     // OrdrePasActual (when found)
+};
+Seguent SeguentGimnasta(store::Database &db, const bool ocult[6]);
 
-// The apparatus hidden on this workstation by its profile (index 0-5 = apparatus 1-6).
+// The apparatus hidden on this workstation by its profile keys OcultarCorda ... (index 0-5 =
+// apparatus 1-6).
 void aparellsOcults(bool ocult[6]);
 
 }  // namespace scoring

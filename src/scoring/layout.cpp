@@ -1,7 +1,5 @@
 #include "scoring/layout.h"
 
-#include "common/state.h"
-
 namespace scoring {
 
 DisposicioCaixes disposicioCaixes(const DisposicioCaixes &previous, int modeJurat, int d, int e,
@@ -55,34 +53,6 @@ DisposicioCaixes disposicioCaixes(const DisposicioCaixes &previous, int modeJura
     r.totalD = !parcial;
     r.totalE = !parcial;
     return r;
-}
-
-int numJutgesD(int aparell)
-{
-    using namespace common::state;
-    switch (aparell) {
-    case 1: return NumJutgesDCor;
-    case 2: return NumJutgesDAro;
-    case 3: return NumJutgesDPil;
-    case 4: return NumJutgesDMas;
-    case 5: return NumJutgesDCin;
-    case 6: return NumJutgesDMan;
-    default: return 0;
-    }
-}
-
-int numJutgesE(int aparell)
-{
-    using namespace common::state;
-    switch (aparell) {
-    case 1: return NumJutgesECor;
-    case 2: return NumJutgesEAro;
-    case 3: return NumJutgesEPil;
-    case 4: return NumJutgesEMas;
-    case 5: return NumJutgesECin;
-    case 6: return NumJutgesEMan;
-    default: return 0;
-    }
 }
 
 }  // namespace scoring

@@ -26,8 +26,4 @@ struct DisposicioCaixes {
 DisposicioCaixes disposicioCaixes(const DisposicioCaixes &previous, int modeJurat, int d, int e,
                                   const bool switches[10]);
 
-// The D and E judge counts of apparatus 1-6 from the program-wide counters; 0 for any other value.
-int numJutgesD(int aparell);
-int numJutgesE(int aparell);
-
 }  // namespace scoring

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 namespace store {
 class Database;
@@ -15,21 +16,29 @@ struct FilaRanquing {
     bool conjunt = false; // the row is a group
 };
 
+// One tie-break round handed over by the re-ranking: the participants of one kind (and category,
+// or the whole competition) whose score in columnaAparell equals valorEmpat share the place
+// rangEmpat; `total` for the all-around.
+struct Desempat {
+    bool total = false;
+    bool passadaConjunts = false;
+    QString categoriaRanquing;  // a category, or ranking::marcadorTotaCompeticio()
+    QString columnaAparell, columnaRang, valorEmpat;
+    int rangEmpat = 0;
+};
+
 // CrearRanquiMantenRed: re-ranks at once one kind of participant (groups or individuals, the kind
-// of the row) within the row's category when ranking per category is on and the row has one, else
-// over the whole competition, on every apparatus this workstation shows (ocult[0..5] true = hidden,
-// in apparatus order) and always on the all-around, writing RanCor ... RanTot. Equal scores share
-// the place; with tie-breaks on (OpcioDesempat) a tied score above zero is handed to the
-// tie-break rounds. Only ranks that change are written. Sets the ranking-pass variables of the
-// state as the full ranking does and clears ResultatsCanviats.
+// of the row) within the row's category when ranking per category is on (perCategoria) and the
+// row has one, else over the whole competition, on every apparatus this workstation shows
+// (ocult[0..5] true = hidden, in apparatus order) and always on the all-around, writing RanCor ...
+// RanTot. Equal scores share the place; with tie-breaks on (desempat) a tied score above zero is
+// handed to a tie-break round instead, returned here in the order met. Only ranks that change are
+// written.
 //
 // Runs on the caller's connection and inside the caller's transaction, so that an accepted
-// exercise, its all-around and the ranks reach the file together.
-void CrearRanquiMantenRed(store::Database &db, const FilaRanquing &fila, const bool ocult[6]);
-
-// Tie-break rounds that could not run inside the caller's transaction (the ranking library offers
-// them only on their own connection) are kept here and run by this call, after the caller
-// committed. Returns how many ran.
-int executarDesempatsPendents();
+// exercise, its all-around and the ranks reach the file together; the caller runs the tie-break
+// rounds once it committed.
+QVector<Desempat> CrearRanquiMantenRed(store::Database &db, const FilaRanquing &fila, const bool ocult[6],
+                                       bool perCategoria, bool desempat);
 
 }  // namespace scoring

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "common/marks.h"
-#include "common/state.h"
 
 namespace scoring {
 
@@ -47,12 +46,12 @@ QString zeroOrText(qint64 value)
 
 }  // namespace
 
-OpcionsTotals OpcionsTotals::fromState()
+OpcionsTotals OpcionsTotals::de(double notaMaximaD, double notaMaximaE, bool notaEDeduccio)
 {
     OpcionsTotals o;
-    o.notaMaximaD = thousandthsOf(common::state::OpcioNotaMaximaD);
-    o.notaMaximaE = thousandthsOf(common::state::OpcioNotaMaximaE);
-    o.notaEDeduccio = common::state::OpcioNotaEDeduccio != 0;
+    o.notaMaximaD = thousandthsOf(notaMaximaD);
+    o.notaMaximaE = thousandthsOf(notaMaximaE);
+    o.notaEDeduccio = notaEDeduccio;
     return o;
 }
 

@@ -12,8 +12,8 @@ struct OpcionsTotals {
     qint64 notaMaximaD = 0;       // cap of the D total in thousandths; 0 means no cap
     qint64 notaMaximaE = 10000;   // base of the execution deductions in thousandths
     bool notaEDeduccio = false;   // artistry and execution boxes hold deductions
-    // From the program-wide options (OpcioNotaMaximaD, OpcioNotaMaximaE, OpcioNotaEDeduccio).
-    static OpcionsTotals fromState();
+    // From the competition's maximum marks as stored (10 for 10.000; 0 means no cap).
+    static OpcionsTotals de(double notaMaximaD, double notaMaximaE, bool notaEDeduccio);
 };
 
 // The D total with its two pair sub-totals (TOTALD1, TOTALD2, TOTALD).

@@ -5,7 +5,7 @@
 namespace store {
 
 StoreError::StoreError(int number, const QString &description)
-    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+    : common::NumberedError(number, description)
 {
 }
 

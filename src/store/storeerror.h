@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "common/guardedstep.h"
+
 namespace store {
 
 // Database engine error numbers the rest of the program tests for.
@@ -33,15 +35,9 @@ constexpr int Other = 3000;              // anything else
 }  // namespace jet
 
 // A failed database operation, carrying the engine error number and its description.
-class StoreError : public std::runtime_error {
+class StoreError : public common::NumberedError {
 public:
     StoreError(int number, const QString &description);
-    int number() const { return m_number; }
-    QString description() const { return m_description; }
-
-private:
-    int m_number;
-    QString m_description;
 };
 
 // Maps an SQLite result code and message onto the engine error numbers above.

@@ -153,6 +153,17 @@ int runDadesLadder(const QString &path, const QString &connect, const std::vecto
         });
 }
 
+// The indexes the scoring desk and the rankings read through (the last register number, the walk
+// along the order of passage, the progress summary, one category's participants; a bib's exercise
+// is found through Rot's unique Num and Aparell); a text column's index takes the column's JET
+// collation. The template has them; older files get them with the last step.
+const std::vector<const char *> CompetitionIndexes = {
+    "CREATE INDEX IF NOT EXISTS [Rot_NumCon] ON [Rot] ([NumCon])",
+    "CREATE INDEX IF NOT EXISTS [Rot_OrdrePas] ON [Rot] ([OrdrePas])",
+    "CREATE INDEX IF NOT EXISTS [Rot_Subdivisio_Control] ON [Rot] ([Subdivisio], [Control])",
+    "CREATE INDEX IF NOT EXISTS [gim_Categoria] ON [gim] ([Categoria])",
+};
+
 const std::vector<DadesStep> &competitionSteps()
 {
     static const std::vector<DadesStep> steps = {
@@ -197,7 +208,7 @@ const std::vector<DadesStep> &competitionSteps()
          {{"NotaMaximaD", 10}, {"NotaMaximaE", 10}, {"NotaMaximaA", 10}}, {}},
         {17, {{"Rot", "TOTALEA", "TEXT(6)"}, {"Rot", "TOTALET", "TEXT(6)"}}, {}, {}},
         {18, {{"Dades", "NotaEDeduccio", Boolean}}, {{"NotaEDeduccio", false}}, {}},
-        {19, {{"gim", "free1", Text}, {"gim", "free2", Text}, {"gim", "free3", Text}}, {}, {}},
+        {19, {{"gim", "free1", Text}, {"gim", "free2", Text}, {"gim", "free3", Text}}, {}, CompetitionIndexes},
     };
     return steps;
 }

@@ -79,11 +79,19 @@ private:
 
     // A loaded window over the fixture, not shown; the exercise in progress is "found" when
     // ready is set (the desk's search is not part of this window).
+    // A desk that counts the lookups the window asks of it.
+    struct DeskComptador : Desk {
+        int btNumCount = 0;
+        void BtNum_Click() override { ++btNumCount; }
+    };
+    static DeskComptador &comptador(Form2 &f) { return static_cast<DeskComptador &>(f.desk()); }
+
     std::unique_ptr<Form2> obrir(const QString &path, bool ready = false)
     {
         st::NomBaseDades = path;
         hooks().SeguentGimnasta = [ready] { st::SeguentTrobat = ready ? 1 : 0; };
         auto f = std::make_unique<Form2>(mainWindow.get());
+        f->setDesk(std::make_unique<DeskComptador>());
         if (!f->Form_Load())
             return nullptr;
         return f;
@@ -346,14 +354,14 @@ private slots:
         int vincOpcions = 0;
         hooks().panelVincOpcions = [&vincOpcions] { ++vincOpcions; };
         setProfiles(QStringLiteral("TotJurat=0;D1V=1"));
-        const int before = f->desk().btNumCount;
+        const int before = comptador(*f).btNumCount;
         f->setTag(tag);
         f->Form_Activate();
         QCOMPARE(f->Tag, PeticioTag::Cap);
         // The timers are enabled again in every case.
         QVERIFY(ctl(f).Timer3().Enabled() && ctl(f).TmMobil().Enabled());
         QCOMPARE(f->Variables.ModeJurat, wholeActivation ? 1 : 0);
-        QCOMPARE(f->desk().btNumCount - before, lookups);
+        QCOMPARE(comptador(*f).btNumCount - before, lookups);
         if (tag == QLatin1String("BTNUM")) {
             QCOMPARE(st::SeguentTrobat, 1);
             QCOMPARE(f->desk().numberText(), QString::number(ctl(f).DtGim()->dorsal(4)));
@@ -599,7 +607,7 @@ private slots:
             QCOMPARE(ctl(f).MnuOpcionsLlistat()->text(), QStringLiteral("&Màximitzar Llistat"));
             // The number box took the exercise in progress and the desk looked it up.
             QCOMPARE(f->desk().numberText(), QStringLiteral("12"));
-            QVERIFY(f->desk().btNumCount >= 1);
+            QVERIFY(comptador(*f).btNumCount >= 1);
             QCOMPARE(st::AnarAGimnasta, 0);
             // The register leaves 2000 twips between the list and the status line.
             const int S = f->twips(ctl(f).PnOrdre()).top();

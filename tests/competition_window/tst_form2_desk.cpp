@@ -17,7 +17,7 @@
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
 #include "competition_window/profile.h"
-#include "scoring/deskwidget.h"
+#include "scoring/ui/deskwidget.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"

@@ -5,9 +5,8 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "common/ui/dialogs.h"
 #include "common/marks.h"
-#include "common/state.h"
+#include "finestraprova.h"
 #include "scoring/desk.h"
 #include "scoring/jutges.h"
 #include "store/database.h"
@@ -16,7 +15,6 @@
 #include "support/testenv.h"
 
 using namespace scoring;
-namespace st = common::state;
 
 namespace {
 
@@ -32,12 +30,13 @@ QString marcaD(int dorsal, int aparell)
 int worker(const QString &path, int aparell)
 {
     testsupport::TestEnv env(false);
-    common::ScopedScriptedDialogs dialogs;
-    st::Idioma = 1;
-    st::NomBaseDades = path;
-    st::OpcioNotaMaximaE = 10;
-    ComptarJutges();
-    Desk desk;
+    store::Database db = store::Database::open(path);
+    Opcions opcions;
+    opcions.totals = OpcionsTotals::de(10, 10, false);
+    EntornFix entorn(db, opcions, ComptarJutges(db));
+    FinestraProva finestra;
+    DeskEngine desk(entorn);
+    desk.setUi(&finestra);
     desk.v().ConvertDeduccio = false;
     desk.v().RegistreVisible = true;
     desk.v().XarxaPC = true;  // ranks are rewritten inside every acceptance too
@@ -57,9 +56,9 @@ int worker(const QString &path, int aparell)
         desk.sortirCaixa({Caixa::E, 2});
         desk.AcceptarExercici();
     }
-    for (const auto &m : dialogs->messages())
+    for (const auto &m : finestra.missatges)
         fprintf(stderr, "message: %s\n", qPrintable(m.text));
-    return dialogs->messages().isEmpty() ? 0 : 3;
+    return finestra.missatges.isEmpty() ? 0 : 3;
 }
 
 }  // namespace

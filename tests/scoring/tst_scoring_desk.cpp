@@ -1,34 +1,30 @@
 // The scoring desk without widgets, on a competition file built from the template: finding an
 // exercise by bib, accepting it (the exercise, the participant's mark and all-around, the register
 // number, the ranks), reopening, the walk along the order of passage, the progress texts, judging
-// mode 2, the register numbering, the judge counts and the guarded steps.
+// mode 2, the register numbering and the judge counts. The desk runs on a fixed environment (the
+// file, options and judge counts given as values) and a scripted window that answers its messages.
 #include <QDir>
 #include <QtTest>
 
 #include "support/testmain.h"
 #include "common/apparatus.h"
-#include "common/ui/dialogs.h"
 #include "common/marks.h"
-#include "common/messages.h"
-#include "common/paths.h"
 #include "common/settings.h"
-#include "common/state.h"
-#include "ranking/ui/procediments.h"
+#include "finestraprova.h"
+#include "ranking/classificacio.h"
 #include "scoring/desk.h"
-#include "scoring/guard.h"
 #include "scoring/jutges.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 
 using namespace scoring;
-namespace st = common::state;
 
 namespace {
 
 // Types the marks of one exercise into the strip the way a scorer does (each box visited,
 // typed and left), D boxes 1-4 then artistry/execution boxes 1-6.
-void teclejar(Desk &desk, const QStringList &d, const QStringList &e, const QStringList &pen = {})
+void teclejar(DeskEngine &desk, const QStringList &d, const QStringList &e, const QStringList &pen = {})
 {
     for (int i = 0; i < d.size() && i < 4; ++i) {
         if (d.at(i).isNull())
@@ -53,7 +49,7 @@ void teclejar(Desk &desk, const QStringList &d, const QStringList &e, const QStr
     }
 }
 
-void buscar(Desk &desk, int dorsal, int columna = 0)
+void buscar(DeskEngine &desk, int dorsal, int columna = 0)
 {
     desk.v().ColumnaAparellDemanada = columna;
     desk.setTxNum(QString::number(dorsal));
@@ -81,6 +77,27 @@ void posarJutges(store::Database &db, const QList<QPair<int, QString>> &jutges)
                    {j.first, j.second.isNull() ? QVariant() : QVariant(j.second)});
 }
 
+// The full ranking pass over the file: the cross-check of the ranks written after each acceptance.
+bool classificacioCompleta(store::Database &db, bool perCategoria)
+{
+    ranking::Opcions o;
+    o.perCategoria = perCategoria;
+    return ranking::classificar(db, o).ok;
+}
+
+// A tie-break round handed over by the desk, run by the ranking engine on the desk's file.
+void desempatarAmbElRanquing(store::Database &db, const Desempat &d)
+{
+    ranking::Opcions o;
+    o.perCategoria = d.categoriaRanquing != ranking::marcadorTotaCompeticio();
+    o.desempat = true;
+    const ranking::Empat e{d.passadaConjunts, d.categoriaRanquing, d.columnaAparell, d.valorEmpat, d.rangEmpat};
+    if (d.total)
+        ranking::desempatTotal(db, o, e);
+    else
+        ranking::desempatAparell(db, o, e);
+}
+
 }  // namespace
 
 class TstScoringDesk : public QObject {
@@ -90,6 +107,10 @@ private:
     std::unique_ptr<testsupport::TestEnv> env;
     QString path;
     int fitxer = 0;
+    std::unique_ptr<DeskEngine> deskObert;  // before the environment and the file it works on
+    std::unique_ptr<EntornFix> entorn;
+    std::unique_ptr<store::Database> db;
+    FinestraProva finestra;
 
     // A fresh competition: 6 gymnasts (bibs 10-15) with apparatus 1 and 2, order of passage 1-12,
     // subdivision 1, a panel of 2 D and 4 E judges for every apparatus.
@@ -107,18 +128,36 @@ private:
             store::Database db = store::Database::open(path);
             posarJutges(db, {{0, "D-1"}, {0, "D-2"}, {0, "E-1"}, {0, "E-2"}, {0, "E-3"}, {0, "E-4"}});
         }
-        st::NomBaseDades = path;
-        st::OpcioNotaEDeduccio = 0;
-        st::OpcioNotaMaximaD = 0;
-        st::OpcioNotaMaximaE = 10;
-        st::OpcioSelNotesIndividual = 0;
-        st::OpcioNumNotesIndividual = 3;
-        st::OpcioRanquinCat = 0;
-        st::OpcioDesempat = 0;
-        ComptarJutges();
+        deskObert.reset();
+        db = std::make_unique<store::Database>(store::Database::open(path));
+        Opcions o;
+        o.totals = OpcionsTotals::de(0, 10, false);
+        o.selNotesIndividual = false;
+        o.numNotesIndividual = 3;
+        o.perCategoria = false;
+        o.desempat = false;
+        entorn = std::make_unique<EntornFix>(*db, o, ComptarJutges(*db));
+        entorn->desempatador = desempatarAmbElRanquing;
+        finestra = FinestraProva();
     }
 
-    static void perfil(Desk &desk)
+    // A desk on the competition of nova(), shown in the scripted window.
+    DeskEngine &obrirDesk()
+    {
+        deskObert = std::make_unique<DeskEngine>(*entorn);
+        deskObert->setUi(&finestra);
+        return *deskObert;
+    }
+
+    // Where the competition stands for this workstation's profile.
+    Seguent seguent()
+    {
+        bool ocult[6];
+        aparellsOcults(ocult);
+        return SeguentGimnasta(*db, ocult);
+    }
+
+    static void perfil(DeskEngine &desk)
     {
         desk.v().ConvertDeduccio = false;  // the execution boxes take marks
         desk.v().RegistreVisible = true;
@@ -128,7 +167,6 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        st::Idioma = 1;
     }
 
     void init() { env->clearSettings(); }
@@ -138,8 +176,7 @@ private slots:
     void acceptStoresTheExercise()
     {
         nova();
-        common::ScopedScriptedDialogs dialogs;
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 10);
         QVERIFY(desk.teExercici());
@@ -169,7 +206,7 @@ private slots:
         QVariantList g = filaGim(db, 10, "Corda, Total");
         QCOMPARE(g.at(0).toString(), QStringLiteral("14.600"));
         QCOMPARE(g.at(1).toString(), QStringLiteral(" 14.600"));
-        QCOMPARE(st::ResultatsCanviats, 1);
+        QCOMPARE(entorn->resultatsCanviats, 1);
         QCOMPARE(desk.v().ControlExercici, 1);
         QCOMPARE(desk.franja().LbPunts, QStringLiteral("14.600"));
 
@@ -182,15 +219,15 @@ private slots:
         QCOMPARE(g.at(0).toString(), QStringLiteral("13.000"));
         QCOMPARE(g.at(1).toString(), QStringLiteral(" 27.600"));
         QCOMPARE(filaRot(db, 10, 2, "NumCon").at(0).toInt(), 2);
-        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(finestra.missatges.isEmpty());
     }
 
     void allAroundCountsTheBestMarks()
     {
         nova();
-        st::OpcioSelNotesIndividual = 1;
-        st::OpcioNumNotesIndividual = 1;
-        Desk desk;
+        entorn->opcionsFixes.selNotesIndividual = true;
+        entorn->opcionsFixes.numNotesIndividual = 1;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 10);
         teclejar(desk, {"5"}, {"", "", "8"});
@@ -200,7 +237,6 @@ private slots:
         desk.AcceptarExercici();
         store::Database db = store::Database::open(path);
         QCOMPARE(filaGim(db, 10, "Total").at(0).toString(), QStringLiteral(" 14.250"));
-        st::OpcioSelNotesIndividual = 0;
     }
 
     void aFailedAcceptanceWritesNothing()
@@ -210,16 +246,15 @@ private slots:
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("create trigger no_gim before update on gim begin select raise(abort, 'disk error'); end"));
         }
-        common::ScopedScriptedDialogs dialogs;
-        dialogs->answerButton(QMessageBox::Ignore);
-        Desk desk;
+        finestra.respostes << BotoIgnore;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 10);
         teclejar(desk, {"5"}, {"", "", "8"});
         desk.AcceptarExercici();
         // The scorer was asked; neither the exercise nor its register number reached the file.
-        QVERIFY(!dialogs->messages().isEmpty());
-        QVERIFY(dialogs->messages().first().text.startsWith(QStringLiteral("ACEPTAR: ")));
+        QVERIFY(!finestra.missatges.isEmpty());
+        QVERIFY(finestra.missatges.first().text.startsWith(QStringLiteral("ACEPTAR: ")));
         store::Database db = store::Database::open(path);
         const QVariantList r = filaRot(db, 10, 1, "Control, D1, TOTAL, NumCon");
         QCOMPARE(r.at(0).toInt(), 0);
@@ -240,26 +275,18 @@ private slots:
             db.execute(QStringLiteral("create trigger no_gim before update on gim begin select raise(abort, 'locked'); end"));
         }
         // The "other computer" lets the row go while the scorer reads the question, who retries.
-        struct Alliberar : common::ScriptedDialogBackend {
-            QString file;
-            QMessageBox::StandardButton messageBox(QWidget *p, QMessageBox::Icon i, const QString &t, const QString &x,
-                                                   QMessageBox::StandardButtons b, QMessageBox::StandardButton d) override
-            {
-                ScriptedDialogBackend::messageBox(p, i, t, x, b, d);
-                store::Database db = store::Database::open(file);
-                db.execute(QStringLiteral("drop trigger no_gim"));
-                return QMessageBox::Retry;
-            }
-        } backend;
-        backend.file = path;
-        common::Dialogs::setBackend(&backend);
-        Desk desk;
+        finestra.enMostrar = [this] {
+            store::Database altre = store::Database::open(path);
+            altre.execute(QStringLiteral("drop trigger no_gim"));
+        };
+        finestra.respostes << BotoRetry;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 10);
         teclejar(desk, {"5"}, {"", "", "8"});
         desk.AcceptarExercici();
-        common::Dialogs::setBackend(nullptr);
-        QCOMPARE(backend.messages().size(), 1);
+        QCOMPARE(finestra.missatges.size(), 1);
+        QVERIFY(finestra.darrer().botons & BotoRetry);
         store::Database db = store::Database::open(path);
         const QVariantList r = filaRot(db, 10, 1, "Control, D1, E3, TOTAL, NumCon");
         QCOMPARE(r.at(0).toInt(), 1);
@@ -273,10 +300,10 @@ private slots:
     void networkReRankingBreaksTies()
     {
         nova();
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         desk.v().XarxaPC = true;
-        st::OpcioDesempat = 1;
+        entorn->opcionsFixes.desempat = true;
         // Equal marks on the rope; the better execution total wins the tie.
         buscar(desk, 11);
         teclejar(desk, {"6"}, {"", "", "7"});
@@ -289,20 +316,20 @@ private slots:
         QCOMPARE(filaGim(db, 11, "RanCor").at(0).toString(), QStringLiteral("2"));
         QCOMPARE(filaGim(db, 12, "RanCor").at(0).toString(), QString());
         // Without tie-breaks the two share the place.
-        st::OpcioDesempat = 0;
+        entorn->opcionsFixes.desempat = false;
         buscar(desk, 12);
         teclejar(desk, {"4"}, {"", "", "8"});
         desk.AcceptarExercici();
         QCOMPARE(filaGim(db, 10, "RanCor").at(0).toString(), QStringLiteral("1"));
         QCOMPARE(filaGim(db, 11, "RanCor").at(0).toString(), QStringLiteral("1"));
         QCOMPARE(filaGim(db, 12, "RanCor").at(0).toString(), QStringLiteral("3"));
-        QCOMPARE(st::ResultatsCanviats, 0);
+        QCOMPARE(entorn->resultatsCanviats, 0);
     }
 
     void acceptMovesOnWhenAsked()
     {
         nova();
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         desk.v().EstatPas = 1;
         buscar(desk, 10);
@@ -325,7 +352,7 @@ private slots:
     void acceptWithNothingToAccept()
     {
         nova();
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 10);
         desk.AcceptarExercici();  // nothing typed, kind 0
@@ -337,7 +364,7 @@ private slots:
     void erasingTheTotalReopensAndKeepsTheNumber()
     {
         nova();
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         desk.v().TipusTerminal = 1;
         int tornats = 0;
@@ -378,7 +405,7 @@ private slots:
     void forcedAcceptanceRewritesWithoutRenumbering()
     {
         nova();
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         desk.v().TipusTerminal = 1;
         desk.v().PublicarPanel = true;
@@ -401,9 +428,8 @@ private slots:
     void confirmationCancelKeepsTheExercisePending()
     {
         nova();
-        common::ScopedScriptedDialogs dialogs;
-        dialogs->answerButton(QMessageBox::Cancel);
-        Desk desk;
+        finestra.respostes << BotoCancel;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         desk.v().SolicitarConfirmacio = true;
         int aturats = 0, restaurats = 0;
@@ -412,8 +438,8 @@ private slots:
         buscar(desk, 10);
         teclejar(desk, {"5"}, {"", "", "8"});
         desk.AcceptarExercici();
-        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Validar"));
-        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("10   GIMNASTA 0, NOM : 13.000"));
+        QCOMPARE(finestra.darrer().titol, QStringLiteral("Validar"));
+        QCOMPARE(finestra.darrer().text, QStringLiteral("10   GIMNASTA 0, NOM : 13.000"));
         QCOMPARE(desk.v().ExerciciModificat, 1);
         QCOMPARE(aturats, 1);
         QCOMPARE(restaurats, 1);
@@ -424,7 +450,7 @@ private slots:
     void judgingModeTwoOnlyStores()
     {
         nova();
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         desk.v().ModeJurat = ModeJuratParcial;
         buscar(desk, 10);
@@ -445,7 +471,7 @@ private slots:
     void doNotScoreToggle()
     {
         nova();
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 10);
         desk.TbAceptar_ButtonClick(17);
@@ -474,7 +500,7 @@ private slots:
     void deductionsAreConvertedOnce()
     {
         nova();
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         desk.v().ConvertDeduccio = true;
         buscar(desk, 10);
@@ -490,8 +516,7 @@ private slots:
     void lockedBoxesRefuseTyping()
     {
         nova();
-        common::ScopedScriptedDialogs dialogs;
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         desk.v().NoModificarNotes = true;
         buscar(desk, 10);
@@ -502,10 +527,10 @@ private slots:
         QVERIFY(desk.v().NotesBloquejades);
         const ResultatTecla r = desk.teclaCaixa({Caixa::D, 0}, QLatin1Char('7'), desk.valor(CampD1), false);
         QVERIFY(r.verdict != Tecla::Accept);
-        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control Modificar"));
-        QCOMPARE(dialogs->lastMessage().text,
+        QCOMPARE(finestra.darrer().titol, QStringLiteral("Control Modificar"));
+        QCOMPARE(finestra.darrer().text,
                  QStringLiteral("NO TÉ PERMIS PER MODIFICAR AQUEST RESULTAT.\t\n\nConsulta a la direcció de la competició."));
-        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+        QVERIFY(finestra.darrer().icona == Icona::Critica);
     }
 
     // ---- The walk and where the competition stands -------------------------------------------
@@ -517,41 +542,40 @@ private slots:
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("update Rot set Control = 1 where OrdrePas in (1, 2, 5)"));
         }
-        SeguentGimnasta();
-        QCOMPARE(st::SeguentTrobat, 1);
-        QCOMPARE(st::OrdrePasActual, 6);
-        QCOMPARE(st::NumActual, 12);
+        Seguent s = seguent();
+        QVERIFY(s.trobat);
+        QCOMPARE(s.ordrePas, 6);
+        QCOMPARE(s.num, 12);
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("update Rot set Control = 0"));
             db.execute(QStringLiteral("update Rot set Control = 1 where OrdrePas = 6"));
         }
-        SeguentGimnasta();  // the last of the order is accepted: wrap to the first row
-        QCOMPARE(st::OrdrePasActual, 1);
+        s = seguent();  // the last of the order is accepted: wrap to the first row
+        QCOMPARE(s.ordrePas, 1);
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("update Rot set Control = 0"));
         }
-        SeguentGimnasta();
-        QCOMPARE(st::OrdrePasActual, 1);
+        s = seguent();
+        QCOMPARE(s.ordrePas, 1);
         // Hidden apparatus (hoop): its exercises are not walked.
         common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("OcultarAro"), QStringLiteral("0"));
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("update Rot set Control = 1 where OrdrePas = 1"));
         }
-        SeguentGimnasta();
-        QCOMPARE(st::OrdrePasActual, 3);
+        s = seguent();
+        QCOMPARE(s.ordrePas, 3);
         for (int a = 1; a <= 6; ++a)
             common::Settings::write(QStringLiteral("LlistatCompe"), common::apparatusHideKey(a), QStringLiteral("0"));
-        SeguentGimnasta();
-        QCOMPARE(st::SeguentTrobat, 0);
+        QVERIFY(!seguent().trobat);
     }
 
     void walkSkipsHiddenApparatusAndStopsAtTheEnd()
     {
         nova(3, 2);
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         desk.v().OcultAro = true;
         buscar(desk, 10);
@@ -578,7 +602,7 @@ private slots:
     void apparatusStepsAndButtons()
     {
         nova(3, 2);
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 11);
         QCOMPARE(desk.exercici().aparell, 1);
@@ -614,38 +638,36 @@ private slots:
             db.execute(QStringLiteral("update Rot set Aparell = 3 where Num = 12 and Aparell = 1"));
             db.execute(QStringLiteral("update Rot set Aparell = 4 where Num = 12 and Aparell = 2"));
         }
-        common::ScopedScriptedDialogs dialogs;
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         for (int a = 3; a <= 6; ++a)
             desk.v().setOcult(a, true);
         buscar(desk, 11);
         QCOMPARE(desk.exercici().num, 11);
         buscar(desk, 12);  // performs only ball and clubs, both hidden here
-        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control"));
-        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("12   GIMNASTA 2, NOM   NO PARTICIPA EN AQUEST APARELL."));
+        QCOMPARE(finestra.darrer().titol, QStringLiteral("Control"));
+        QCOMPARE(finestra.darrer().text, QStringLiteral("12   GIMNASTA 2, NOM   NO PARTICIPA EN AQUEST APARELL."));
         QCOMPARE(desk.TxNum(), QStringLiteral("11"));
         QCOMPARE(desk.exercici().num, 11);
 
         // Every apparatus hidden: refused, and the desk does not loop.
         for (int a = 1; a <= 6; ++a)
             desk.v().setOcult(a, true);
-        dialogs->clear();
+        finestra.buidar();
         buscar(desk, 11);
-        QVERIFY(dialogs->messages().size() >= 1);
-        QVERIFY(dialogs->messages().size() <= 3);
+        QVERIFY(finestra.missatges.size() >= 1);
+        QVERIFY(finestra.missatges.size() <= 3);
     }
 
     void unknownBibIsReported()
     {
         nova();
-        common::ScopedScriptedDialogs dialogs;
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 10);
         buscar(desk, 999);
-        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control del número"));
-        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("El número 999 no existeix."));
+        QCOMPARE(finestra.darrer().titol, QStringLiteral("Control del número"));
+        QCOMPARE(finestra.darrer().text, QStringLiteral("El número 999 no existeix."));
         QCOMPARE(desk.TxNum(), QStringLiteral("10"));  // back to the participant shown
         QCOMPARE(desk.exercici().num, 10);
     }
@@ -653,7 +675,7 @@ private slots:
     void lookupChoosesTheRow()
     {
         nova();
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         {
             store::Database db = store::Database::open(path);
@@ -681,7 +703,7 @@ private slots:
     void progressTexts()
     {
         nova(3, 2);
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         {
             store::Database db = store::Database::open(path);
@@ -721,7 +743,7 @@ private slots:
     void registerNumbersLaterInOrderOfPassage()
     {
         nova();
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 10);
         teclejar(desk, {"5"}, {"", "", "8"});
@@ -761,93 +783,29 @@ private slots:
         QFETCH(QString, judges);
         QFETCH(QString, expected);
         nova(1, 1);
-        store::Database db = store::Database::open(path);
         QList<QPair<int, QString>> list;
         for (const QString &j : judges.split(QLatin1Char(','))) {
             const QStringList p = j.split(QLatin1Char(':'));
             list << qMakePair(p.at(0).toInt(), p.at(1).isEmpty() ? QString() : p.at(1));
         }
-        posarJutges(db, list);
-        ComptarJutges(db);
+        posarJutges(*db, list);
+        const RecompteJutges r = ComptarJutges(*db);
         QStringList got;
         for (int a = 1; a <= 6; ++a)
-            got << QStringLiteral("%1 %2").arg(numJutgesD(a)).arg(numJutgesE(a));
-        got << QString::number(st::JutgesComptats);
+            got << QStringLiteral("%1 %2").arg(r.numD(a)).arg(r.numE(a));
+        got << QString::number(r.comptats ? 1 : 0);
         QCOMPARE(got.join(QLatin1Char('|')), expected);
     }
 
     void noJudgesShowsNoStrip()
     {
         nova();
-        {
-            store::Database db = store::Database::open(path);
-            posarJutges(db, {});
-        }
-        ComptarJutges();
-        Desk desk;
+        posarJutges(*db, {});
+        entorn->jutgesFixos = ComptarJutges(*db);
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 10);
         QVERIFY(!desk.franja().franjaVisible);
-    }
-
-    // ---- Guarded steps -----------------------------------------------------------------------
-
-    void guardedStep()
-    {
-        common::ScopedScriptedDialogs dialogs;
-        const QDir folder(common::Paths::programFolder());
-        auto logged = [&](const QString &line) {
-            for (const QString &name : folder.entryList({QStringLiteral("*.log")}, QDir::Files)) {
-                QFile f(folder.filePath(name));
-                if (f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(line))
-                    return true;
-            }
-            return false;
-        };
-        Guard g(passos::acceptar(), QStringLiteral("23"));
-        int attempts = 0;
-        dialogs->answerButton(QMessageBox::Retry);
-        QVERIFY(g([&] {
-            if (++attempts == 1)
-                throw store::StoreError(3260, QStringLiteral("Locked"));
-        }));
-        QCOMPARE(attempts, 2);
-        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control"));
-        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("ACEPTAR: 3260 Locked"));
-        QVERIFY(dialogs->lastMessage().buttons.testFlag(QMessageBox::Retry));
-        QVERIFY(logged(QStringLiteral("\"Gimnasta : 23 Evento : ACEPTAR Núm.error i descripció : 3260 Locked\"")));
-
-        // Not a database error: logged, passed over, no question.
-        dialogs->clear();
-        QVERIFY(!g([] { throw ErrorDesk(13, QStringLiteral("Type mismatch")); }));
-        QVERIFY(dialogs->messages().isEmpty());
-        QCOMPARE(g.errorsLogged(), 2);
-
-        // Ignore goes on; Abort ends the step and asks for the window to close.
-        dialogs->answerButton(QMessageBox::Ignore);
-        QVERIFY(!g([] { throw store::StoreError(3021, QStringLiteral("No current record.")); }));
-        dialogs->answerButton(QMessageBox::Abort);
-        bool tancar = false;
-        try {
-            g([] { throw store::StoreError(3218, QStringLiteral("Could not update")); });
-        } catch (const PasAcabat &a) {
-            tancar = a.tancar;
-        }
-        QVERIFY(tancar);
-
-        // The lookup passes 3021 over silently and ends on 20.
-        dialogs->clear();
-        Guard b(passos::buscarNum(), QString());
-        QVERIFY(!b([] { throw store::StoreError(3021, QStringLiteral("x")); }));
-        QCOMPARE(b.errorsLogged(), 0);
-        bool acabat = false;
-        try {
-            b([] { throw ErrorDesk(20, QStringLiteral("Resume without error")); });
-        } catch (const PasAcabat &a) {
-            acabat = !a.tancar;
-        }
-        QVERIFY(acabat);
-        QVERIFY(dialogs->messages().isEmpty());
     }
 
     // ---- The whole competition ---------------------------------------------------------------
@@ -855,16 +813,14 @@ private slots:
     void wholeCompetitionThroughTheDesk()
     {
         nova(9, 3, 3);  // bibs 10-18, rope, hoop, ball; 27 exercises
-        common::ScopedScriptedDialogs dialogs;
-        Desk desk;
+        DeskEngine &desk = obrirDesk();
         perfil(desk);
         desk.v().EstatPas = 1;
         desk.v().XarxaPC = true;  // ranks follow every acceptance
-        st::OpcioRanquinCat = 1;
+        entorn->opcionsFixes.perCategoria = true;
         // The final mark of bib b on apparatus a: D b/10 (rounded) so that it stays readable.
         auto marca = [](int dorsal, int aparell) { return 5.0 + ((dorsal * 7 + aparell * 3) % 11) * 0.25; };
-        SeguentGimnasta();
-        buscar(desk, st::NumActual);
+        buscar(desk, seguent().num);
         for (int n = 0; n < 27; ++n) {
             QVERIFY(desk.teExercici());
             const FilaExercici f = desk.exercici();
@@ -906,10 +862,10 @@ private slots:
         }
         // The full ranking pass agrees with the ranks written after each acceptance.
         const QList<QVariantList> before = db.rows(QStringLiteral("select RanCor, RanAro, RanPil, RanTot from gim order by Dorsal"));
-        QVERIFY(ranking::CalcularClassificacioIndividual().ok);
+        QVERIFY(classificacioCompleta(db, true));
         const QList<QVariantList> after = db.rows(QStringLiteral("select RanCor, RanAro, RanPil, RanTot from gim order by Dorsal"));
         QCOMPARE(after, before);
-        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(finestra.missatges.isEmpty());
     }
 };
 

@@ -1,19 +1,24 @@
 // The desk widget as a scorer uses it: typing a bib and moving to an apparatus binds the right
 // exercise, an unknown bib is reported, a locked box refuses digits with its message, Enter walks
 // the boxes in their order and accepts from the total box, a group's strip shows its apparatus and
-// object counts, and Enter on a register row opens that exercise.
+// object counts, Enter on a register row opens that exercise, and a guarded step asks about a
+// database error with a message box.
 #include <QApplication>
 #include <QtTest>
 
-#include "support/testmain.h"
+#include "common/paths.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/guard.h"
 #include "common/state.h"
-#include "scoring/deskwidget.h"
-#include "scoring/jutges.h"
-#include "scoring/registrenotes.h"
+#include "scoring/ui/deskwidget.h"
+#include "scoring/ui/estat.h"
+#include "scoring/guard.h"
+#include "scoring/ui/registrenotes.h"
+#include "store/storeerror.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
+#include "support/testmain.h"
 
 using namespace scoring;
 namespace st = common::state;
@@ -197,6 +202,66 @@ private slots:
         teclejarNum(*w, QStringLiteral("10"));
         QVERIFY(!w->LbApa()->isVisible());
         QVERIFY(!w->LbApa2()->isVisible());
+    }
+
+    // ---- Guarded steps asked with a message box ---------------------------------------------
+
+    void guardedStep()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        const QDir folder(common::Paths::programFolder());
+        auto logged = [&](const QString &line) {
+            for (const QString &name : folder.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+                QFile f(folder.filePath(name));
+                if (f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(line))
+                    return true;
+            }
+            return false;
+        };
+        common::MessageBoxGuard g(passos::acceptar(), QStringLiteral("23"));
+        int attempts = 0;
+        dialogs->answerButton(QMessageBox::Retry);
+        QVERIFY(g([&] {
+            if (++attempts == 1)
+                throw store::StoreError(3260, QStringLiteral("Locked"));
+        }));
+        QCOMPARE(attempts, 2);
+        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control"));
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("ACEPTAR: 3260 Locked"));
+        QVERIFY(dialogs->lastMessage().buttons.testFlag(QMessageBox::Retry));
+        QVERIFY(logged(QStringLiteral("\"Gimnasta : 23 Evento : ACEPTAR Núm.error i descripció : 3260 Locked\"")));
+
+        // Not a database error: logged, passed over, no question.
+        dialogs->clear();
+        QVERIFY(!g([] { throw ErrorDesk(13, QStringLiteral("Type mismatch")); }));
+        QVERIFY(dialogs->messages().isEmpty());
+        QCOMPARE(g.errorsLogged(), 2);
+
+        // Ignore goes on; Abort ends the step and asks for the window to close.
+        dialogs->answerButton(QMessageBox::Ignore);
+        QVERIFY(!g([] { throw store::StoreError(3021, QStringLiteral("No current record.")); }));
+        dialogs->answerButton(QMessageBox::Abort);
+        bool tancar = false;
+        try {
+            g([] { throw store::StoreError(3218, QStringLiteral("Could not update")); });
+        } catch (const PasAcabat &a) {
+            tancar = a.tancar;
+        }
+        QVERIFY(tancar);
+
+        // The lookup passes 3021 over silently and ends on 20.
+        dialogs->clear();
+        common::MessageBoxGuard b(passos::buscarNum(), QString());
+        QVERIFY(!b([] { throw store::StoreError(3021, QStringLiteral("x")); }));
+        QCOMPARE(b.errorsLogged(), 0);
+        bool acabat = false;
+        try {
+            b([] { throw ErrorDesk(20, QStringLiteral("Resume without error")); });
+        } catch (const PasAcabat &a) {
+            acabat = !a.tancar;
+        }
+        QVERIFY(acabat);
+        QVERIFY(dialogs->messages().isEmpty());
     }
 
     void registerEnterOpensTheExercise()

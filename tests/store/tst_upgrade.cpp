@@ -410,6 +410,47 @@ private slots:
         QCOMPARE(text(db, QStringLiteral("SELECT QInd FROM Dades")), QStringLiteral("24"));
     }
 
+    // A file of the previous version gets the indexes the scoring desk reads through with its last
+    // step, and the desk's queries go through them; the shipped template has them already.
+    void olderFileGetsTheIndexes()
+    {
+        const QStringList indexes{QStringLiteral("Rot_NumCon"), QStringLiteral("Rot_OrdrePas"),
+                                  QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("gim_Categoria")};
+        auto present = [](Database &db, const QString &name) {
+            return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {name})
+                       .toInt() == 1;
+        };
+        auto plan = [](Database &db, const QString &sql, const QVariantList &params = {}) {
+            QStringList steps;
+            for (const QVariantList &r : db.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params))
+                steps << r.last().toString();
+            return steps.join(QLatin1Char('|'));
+        };
+        {
+            Database shipped = Database::open(shippedFile(QStringLiteral("Gim~¬.mdb")));
+            for (const QString &name : indexes)
+                QVERIFY2(present(shipped, name), qPrintable(name));
+        }
+        const QString path = m_env->path(QStringLiteral("old-indexes.mdb"));
+        buildOldCompetition(path, 19);
+        {
+            Database db = Database::open(path);
+            for (const QString &name : indexes)
+                db.execute(QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(name));
+        }
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
+        Database db = Database::open(path);
+        for (const QString &name : indexes)
+            QVERIFY2(present(db, name), qPrintable(name));
+        QVERIFY(plan(db, QStringLiteral("select max(NumCon) from Rot")).contains(QLatin1String("Rot_NumCon")));
+        QVERIFY(plan(db, QStringLiteral("select Num from Rot where OrdrePas > 3 order by OrdrePas limit 1"))
+                    .contains(QLatin1String("Rot_OrdrePas")));
+        QVERIFY(plan(db, QStringLiteral("select rowid from gim where Categoria = ? and Conjunt = 0"), {QStringLiteral("A")})
+                    .contains(QLatin1String("gim_Categoria")));
+        // A second run finds nothing to do.
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
+    }
+
     // A Versio without a value ends the run before any change.
     void nullVersionStops()
     {

@@ -9,8 +9,7 @@
 #include "competition_window/ui/panels.h"
 
 #ifdef TORVEL_HAVE_SCORING
-#include "scoring/desk.h"
-#include "scoring/jutges.h"
+#include "scoring/ui/estat.h"
 #endif
 #ifdef TORVEL_HAVE_RANKING
 #include "ranking/ui/procediments.h"

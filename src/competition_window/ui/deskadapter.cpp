@@ -12,8 +12,8 @@
 
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
-#include "scoring/deskwidget.h"
-#include "scoring/registrenotes.h"
+#include "scoring/ui/deskwidget.h"
+#include "scoring/ui/registrenotes.h"
 
 namespace competition_window {
 
@@ -197,49 +197,42 @@ void DeskAdapter::focusRegister()
 
 void DeskAdapter::BtNum_Click()
 {
-    Desk::BtNum_Click();
     if (widget())
         m_widget->BuscarNum();
 }
 
 void DeskAdapter::SituarColumnaAparell()
 {
-    Desk::SituarColumnaAparell();
     if (widget())
         m_widget->SituarColumnaAparell();
 }
 
 void DeskAdapter::ActualitzarRegistreNotes()
 {
-    Desk::ActualitzarRegistreNotes();
     if (widget())
         m_widget->ActualitzarRegistreNotes();
 }
 
 void DeskAdapter::MostrarGimnastaActual()
 {
-    Desk::MostrarGimnastaActual();
     if (widget())
         m_widget->MostrarGimnastaActual();
 }
 
 void DeskAdapter::CONTROLROTACIO()
 {
-    Desk::CONTROLROTACIO();
     if (widget())
         m_widget->CONTROLROTACIO();
 }
 
 void DeskAdapter::AcceptarExercici()
 {
-    Desk::AcceptarExercici();
     if (widget())
         m_widget->AcceptarExercici();
 }
 
 void DeskAdapter::escriureNotes()
 {
-    Desk::escriureNotes();
     if (widget())
         m_widget->desk().escriureNotes();
 }
@@ -264,7 +257,7 @@ void DeskAdapter::setAcceptButtonEnabled(int button, bool enabled)
     Desk::setAcceptButtonEnabled(button, enabled);
     if (!widget())
         return;
-    scoring::Desk &d = m_widget->desk();
+    scoring::DeskEngine &d = m_widget->desk();
     if (button == 17)
         d.setBotoPun(enabled);
     else if (button == 5 || button == 7 || button == 9)

@@ -1,5 +1,5 @@
 #include "common/ui/current.h"
-#include "scoring/registrenotes.h"
+#include "scoring/ui/registrenotes.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -38,7 +38,7 @@ QString nomAparell(const QVariant &aparell)
 
 // ---- Model -----------------------------------------------------------------------------------
 
-ModelRegistre::ModelRegistre(Desk *desk, QObject *parent) : QAbstractTableModel(parent), m_desk(desk)
+ModelRegistre::ModelRegistre(DeskEngine *desk, QObject *parent) : QAbstractTableModel(parent), m_desk(desk)
 {
     m_capcaleres = QStringList(Columnes, QString());
 }
@@ -187,7 +187,7 @@ bool ModelRegistre::commutarVeri(int row)
 
 // ---- Widget ----------------------------------------------------------------------------------
 
-RegistreNotes::RegistreNotes(Desk *desk, QWidget *parent) : QFrame(parent), m_desk(desk)
+RegistreNotes::RegistreNotes(DeskEngine *desk, QWidget *parent) : QFrame(parent), m_desk(desk)
 {
     setObjectName(QStringLiteral("Registre"));
     auto *layout = new QVBoxLayout(this);

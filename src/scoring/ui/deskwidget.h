@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "scoring/desk.h"
+#include "scoring/ui/estat.h"
 
 class QAction;
 
@@ -43,7 +44,8 @@ private:
 // PnNavegar with its toolbar TbAceptar. The register of entered marks (registre()) is a separate
 // widget that the window places under its participant list.
 //
-// The window shares its variables with the desk (VariablesForm2, given or owned here) and fills
+// The desk works on the open competition file and the program-wide options (EntornEstat). The
+// window shares its variables with the desk (VariablesForm2, given or owned here) and fills
 // the hooks of desk().hooks() (list, timers, display, mirror file, classification tab); the desk
 // sets registreCanviat itself.
 class DeskWidget : public QWidget, public DeskUi {
@@ -52,7 +54,7 @@ public:
     explicit DeskWidget(QWidget *parent = nullptr, VariablesForm2 *variables = nullptr);
     ~DeskWidget() override;
 
-    Desk &desk() { return *m_desk; }
+    DeskEngine &desk() { return *m_desk; }
     VariablesForm2 &v() { return m_desk->v(); }
     RegistreNotes *registre() const { return m_registre; }
 
@@ -97,13 +99,15 @@ public:
     QLabel *LbApa2() const { return m_lbApa2; }
 
     // DeskUi
+    bool gestionaFocus() const override { return true; }
     void posarFocus(const Caixa &box) override;
     void selectAllNum() override;
     bool numVisible() const override;
     bool finestraActiva() const override;
     void beep() override;
     void processEvents() override;
-    QWidget *dialogParent() const override { return const_cast<DeskWidget *>(this); }
+    // Messages go through the program's dialog service, over this widget.
+    int missatge(Icona icona, const QString &titol, const QString &text, int botons, int perDefecte) override;
 
     // The widgets drawn again from the desk's state.
     void refrescar();
@@ -117,7 +121,8 @@ private:
     QPixmap imatgeAparell(int aparell) const;
     void posarImatge(QLabel *label, int aparell);
 
-    Desk *m_desk;
+    EntornEstat m_entorn;  // the desk works on the program-wide state's file and options
+    DeskEngine *m_desk;
     QWidget *m_pnLocal = nullptr;
     QFrame *m_frNotes = nullptr;
     QWidget *m_pnNavegar = nullptr;

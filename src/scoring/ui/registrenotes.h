@@ -7,7 +7,7 @@
 
 namespace scoring {
 
-class Desk;
+class DeskEngine;
 
 // The rows of the register of entered marks: the accepted exercises, highest register number
 // first, exercises without a number after them in order of passage. Rows are read in pages as the
@@ -15,7 +15,7 @@ class Desk;
 class ModelRegistre : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit ModelRegistre(Desk *desk, QObject *parent = nullptr);
+    explicit ModelRegistre(DeskEngine *desk, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -36,7 +36,7 @@ public:
 
 private:
     void llegir(int offset);
-    Desk *m_desk;
+    DeskEngine *m_desk;
     QVector<QVariantList> m_files;  // NumCon, Subdivisio, Rotacio, Veri, Num, Nom, categoria, club, aparell, total, control
     bool m_mes = false;
     int m_actual = -1;
@@ -48,7 +48,7 @@ private:
 class RegistreNotes : public QFrame {
     Q_OBJECT
 public:
-    explicit RegistreNotes(Desk *desk, QWidget *parent = nullptr);
+    explicit RegistreNotes(DeskEngine *desk, QWidget *parent = nullptr);
 
     QTableView *SgRot() const { return m_grid; }
     QFrame *PnRot() const { return m_panel; }
@@ -71,7 +71,7 @@ protected:
 private:
     void aplicarFila(int row);
     void obrirFila(int row);
-    Desk *m_desk;
+    DeskEngine *m_desk;
     QFrame *m_panel;
     QTableView *m_grid;
     ModelRegistre *m_model;

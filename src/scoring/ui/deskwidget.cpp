@@ -1,5 +1,5 @@
 #include "common/ui/current.h"
-#include "scoring/deskwidget.h"
+#include "scoring/ui/deskwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +13,8 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/units.h"
-#include "scoring/registrenotes.h"
+#include "common/ui/dialogs.h"
+#include "scoring/ui/registrenotes.h"
 
 namespace scoring {
 
@@ -60,7 +61,7 @@ CaixaEdit::CaixaEdit(DeskWidget *desk, const Caixa &caixa, QWidget *parent) : QL
 
 void CaixaEdit::keyPressEvent(QKeyEvent *event)
 {
-    Desk &desk = m_desk->desk();
+    DeskEngine &desk = m_desk->desk();
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (m_caixa.kind == Caixa::Num)
@@ -115,7 +116,7 @@ void CaixaEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     pintar(m_etiqueta, Qt::red);
-    Desk &desk = m_desk->desk();
+    DeskEngine &desk = m_desk->desk();
     if (m_caixa.kind == Caixa::Num)
         desk.entrarNum();
     else
@@ -136,7 +137,7 @@ void CaixaEdit::focusOutEvent(QFocusEvent *event)
 
 DeskWidget::DeskWidget(QWidget *parent, VariablesForm2 *variables) : QWidget(parent)
 {
-    m_desk = new Desk(variables, this);
+    m_desk = new DeskEngine(m_entorn, variables, this);
     m_desk->setUi(this);
     construir();
     m_registre = new RegistreNotes(m_desk, nullptr);
@@ -144,7 +145,7 @@ DeskWidget::DeskWidget(QWidget *parent, VariablesForm2 *variables) : QWidget(par
         if (v().RegistreVisible)
             m_registre->ActualitzarRegistreNotesDacort();
     };
-    connect(m_desk, &Desk::canviat, this, &DeskWidget::refrescar);
+    connect(m_desk, &DeskEngine::canviat, this, &DeskWidget::refrescar);
     Strings();
     refrescar();
 }
@@ -472,6 +473,29 @@ void DeskWidget::processEvents()
 {
     // Pending paints and timers run; typing waits until the step is over.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+int DeskWidget::missatge(Icona icona, const QString &titol, const QString &text, int botons, int perDefecte)
+{
+    static const QPair<int, QMessageBox::StandardButton> parells[] = {
+        {BotoOk, QMessageBox::Ok}, {BotoCancel, QMessageBox::Cancel}, {BotoAbort, QMessageBox::Abort},
+        {BotoRetry, QMessageBox::Retry}, {BotoIgnore, QMessageBox::Ignore}};
+    QMessageBox::StandardButtons qbotons;
+    QMessageBox::StandardButton qdefecte = QMessageBox::NoButton;
+    for (const auto &p : parells) {
+        if (botons & p.first)
+            qbotons |= p.second;
+        if (perDefecte == p.first)
+            qdefecte = p.second;
+    }
+    const QMessageBox::Icon qicona = icona == Icona::Critica ? QMessageBox::Critical
+                                     : icona == Icona::Avis  ? QMessageBox::Warning
+                                                             : QMessageBox::Question;
+    const QMessageBox::StandardButton r = common::Dialogs::message(this, qicona, titol, text, qbotons, qdefecte);
+    for (const auto &p : parells)
+        if (r == p.second)
+            return p.first;
+    return 0;
 }
 
 // ---- Drawing ---------------------------------------------------------------------------------
