@@ -1,11 +1,14 @@
 #include "shell/openfile.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include "common/messages.h"
+#include "common/paths.h"
 #include "common/settings.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "store/upgrade.h"
 
 namespace shell {
 
@@ -82,6 +85,30 @@ float single(const QVariant &v, float fallback)
     return static_cast<float>(v.toDouble());
 }
 
+// The columns of db's tables that the same tables of the template lack, as "table.column".
+QStringList columnesDesconegudes(store::Database &db, const QString &plantilla, const QString &connect)
+{
+    QStringList out;
+    if (!QFileInfo::exists(plantilla))
+        return out;
+    store::Database model = store::Database::open(plantilla, connect);
+    const QStringList propies = db.tableNames();
+    for (const QString &taula : model.tableNames()) {
+        bool present = false;
+        for (const QString &t : propies)
+            present = present || t.compare(taula, Qt::CaseInsensitive) == 0;
+        if (!present)
+            continue;
+        QSet<QString> conegudes;
+        for (const QString &c : model.columnNames(taula))
+            conegudes.insert(c.toLower());
+        for (const QString &c : db.columnNames(taula))
+            if (!conegudes.contains(c.toLower()))
+                out << taula + QLatin1Char('.') + c;
+    }
+    return out;
+}
+
 }  // namespace
 
 DadesFitxer llegirDades(const QString &path, const QString &connect)
@@ -109,6 +136,13 @@ DadesFitxer llegirDades(const QString &path, const QString &connect)
     d.consulta = d.model.startsWith(QLatin1Char('C'));
     // A file older than the version column is at version 0; the upgrade adds the column.
     d.versio = rs.hasField(QStringLiteral("Versio")) ? integer(rs.value(QStringLiteral("Versio"))) : 0;
+    d.versioPrograma = d.consulta ? store::VersioConsulta : store::VersioCompeticio;
+    // The templates the build ships hold exactly this program's columns (the program folder's copy
+    // may be older).
+    d.columnesDesconegudes = columnesDesconegudes(
+        db,
+        common::Paths::shippedFolder() + (d.consulta ? QStringLiteral("/RG/Consulta.mdb") : QStringLiteral("/RG/Gim~¬.mdb")),
+        connect);
     d.titol = rs.text(QStringLiteral("Titol"));
     d.numGm = integer(rs.value(QStringLiteral("NumGm")));
     d.numNt = integer(rs.value(QStringLiteral("NumNt")));

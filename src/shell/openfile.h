@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Checks and reading of a competition or query file chosen for opening.
 namespace shell {
@@ -33,6 +34,12 @@ struct DadesFitxer {
     float notaMaximaD = 10;
     float notaMaximaE = 10;
     bool notaEDeduccio = false;
+    // Made by a newer version of the program: its version is above the one this program knows
+    // (versioPrograma), or it has columns the program's template lacks ("table.column"). Such a
+    // file is never written.
+    int versioPrograma = 0;
+    QStringList columnesDesconegudes;
+    bool posterior() const { return versio > versioPrograma || !columnesDesconegudes.isEmpty(); }
 };
 
 // True for the names of the program's own databases, compared on the file name alone and
@@ -42,8 +49,9 @@ bool esNomReservat(const QString &path);
 // The message code that refuses a file of kind model for a caller, 0 when the kind is accepted.
 int codiModelRebutjat(const QString &model, CallerObrir caller);
 
-// Opens the file (connect: the ";pwd=" text of competition files), checks the database, and reads
-// its Dades row.
+// Opens the file (connect: the ";pwd=" text of competition files), checks the database, reads its
+// Dades row, and compares its columns with the shipped template of its kind (Gim~¬.mdb or
+// Consulta.mdb, when there). Writes nothing.
 // Throws store::StoreError: the engine's numbers for a missing file, a file that is not a
 // database, a damaged file (also when the file's own check finds damage), a missing Dades table
 // or column, and 3021 when Dades has no row.

@@ -2,8 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
 #include <QSet>
+#include <QVector>
+#include <cstring>
+#include <limits>
 #include <sqlite3.h>
+#include <vector>
 
 #include "common/paths.h"
 #include "store/database.h"
@@ -58,13 +63,307 @@ bool exec(sqlite3 *db, const QString &sql)
     return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The damaged file's rows, read by rowid ranges: a read that meets an unreadable page stops, the
+// range beyond it is read from its other end, and what lies between is probed for rows that can
+// still be read. Every row is read a second time by its rowid and taken only when both reads
+// agree, so that a scrambled page never passes its garbage for a row (nor a garbage rowid that
+// would send the reading past good rows).
+class Fila {
+public:
+    Fila() = default;
+    explicit Fila(sqlite3_stmt *stmt)
+    {
+        const int n = sqlite3_column_count(stmt);
+        m_values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            m_values.push_back(sqlite3_value_dup(sqlite3_column_value(stmt, i)));
+    }
+    ~Fila() { clear(); }
+    Fila(Fila &&o) noexcept : m_values(std::move(o.m_values)) { o.m_values.clear(); }
+    Fila &operator=(Fila &&o) noexcept
+    {
+        if (this != &o) {
+            clear();
+            m_values = std::move(o.m_values);
+            o.m_values.clear();
+        }
+        return *this;
+    }
+    Fila(const Fila &) = delete;
+    Fila &operator=(const Fila &) = delete;
+
+    bool valid() const { return !m_values.empty() && m_values.front(); }
+    qint64 rowid() const { return sqlite3_value_int64(m_values.front()); }
+    int size() const { return int(m_values.size()); }
+    sqlite3_value *value(int i) const { return m_values.at(i); }
+
+    // The same values as the current row of stmt.
+    bool equals(sqlite3_stmt *stmt) const
+    {
+        if (sqlite3_column_count(stmt) != size())
+            return false;
+        for (int i = 0; i < size(); ++i) {
+            sqlite3_value *a = m_values.at(i);
+            sqlite3_value *b = sqlite3_column_value(stmt, i);
+            if (!a || sqlite3_value_type(a) != sqlite3_value_type(b))
+                return false;
+            switch (sqlite3_value_type(a)) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER:
+                if (sqlite3_value_int64(a) != sqlite3_value_int64(b))
+                    return false;
+                break;
+            case SQLITE_FLOAT:
+                if (!(sqlite3_value_double(a) == sqlite3_value_double(b)))
+                    return false;
+                break;
+            default: {
+                const int na = sqlite3_value_bytes(a);
+                if (na != sqlite3_value_bytes(b))
+                    return false;
+                if (na > 0 && std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), size_t(na)) != 0)
+                    return false;
+            }
+            }
+        }
+        return true;
+    }
+
+private:
+    void clear()
+    {
+        for (sqlite3_value *v : m_values)
+            sqlite3_value_free(v);
+        m_values.clear();
+    }
+    std::vector<sqlite3_value *> m_values;
+};
+
+constexpr qint64 RowidMin = std::numeric_limits<qint64>::min();
+constexpr qint64 RowidMax = std::numeric_limits<qint64>::max();
+
+// b - a for a < b, without overflow.
+quint64 span(qint64 a, qint64 b)
+{
+    return quint64(b) - quint64(a);
+}
+
+class LectorTaula {
+public:
+    LectorTaula(sqlite3 *src, const QString &select)
+        : m_endavant(src, select + QStringLiteral(" WHERE rowid > ?1 ORDER BY rowid"))
+        , m_enrere(src, select + QStringLiteral(" WHERE rowid < ?1 ORDER BY rowid DESC"))
+        , m_una(src, select + QStringLiteral(" WHERE rowid = ?1"))
+        , m_desDe(src, select + QStringLiteral(" WHERE rowid >= ?1 ORDER BY rowid LIMIT 1"))
+    {
+    }
+    bool ok() const { return m_endavant.stmt && m_enrere.stmt && m_una.stmt && m_desDe.stmt; }
+
+    // Reads the rows strictly between lo and hi, forward from lo or backward from hi, handing each
+    // one to take; stops at hi (or lo) or at the first row that cannot be read or fails its check.
+    // Returns false when it stopped on such a row; *last is the last row taken (unchanged when
+    // none was).
+    template <typename Take>
+    bool llegir(bool endavant, qint64 lo, qint64 hi, qint64 *last, Take take)
+    {
+        sqlite3_stmt *s = endavant ? m_endavant.stmt : m_enrere.stmt;
+        sqlite3_reset(s);
+        sqlite3_bind_int64(s, 1, endavant ? lo : hi);
+        bool first = true;
+        qint64 previous = 0;
+        for (;;) {
+            const int rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE) {
+                sqlite3_reset(s);
+                return true;
+            }
+            if (rc != SQLITE_ROW) {
+                sqlite3_reset(s);
+                return false;
+            }
+            Fila f(s);
+            const qint64 r = f.rowid();
+            if (!verificada(f)) {
+                sqlite3_reset(s);
+                return false;
+            }
+            if (endavant ? r >= hi : r <= lo) {
+                sqlite3_reset(s);
+                return true;
+            }
+            if (!first && (endavant ? r <= previous : r >= previous)) {
+                sqlite3_reset(s);
+                return false;
+            }
+            first = false;
+            previous = r;
+            *last = r;
+            take(f);
+        }
+    }
+
+    // The first row at or after s and before hi: 1 found (in *f), 0 none, -1 unreadable.
+    int primera(qint64 s, qint64 hi, Fila *f)
+    {
+        sqlite3_stmt *st = m_desDe.stmt;
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, s);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(st);
+            return 0;
+        }
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(st);
+            return -1;
+        }
+        Fila row(st);
+        sqlite3_reset(st);
+        if (!verificada(row))
+            return -1;
+        if (row.rowid() >= hi)
+            return 0;
+        *f = std::move(row);
+        return 1;
+    }
+
+private:
+    bool verificada(const Fila &f)
+    {
+        sqlite3_stmt *st = m_una.stmt;
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, f.rowid());
+        const bool same = sqlite3_step(st) == SQLITE_ROW && f.equals(st);
+        sqlite3_reset(st);
+        return same;
+    }
+
+    Statement m_endavant, m_enrere, m_una, m_desDe;
+};
+
+// What a table's copy took: the rows written, whether rows could not be read, and the rows known
+// to be lost (the width of each unreadable range between two rows that were read; rowids are
+// given in order, so the width is the count when none was deleted in between).
+struct Recollida {
+    qint64 escrites = 0;
+    qint64 perdudesEstimades = 0;
+    bool perduesSenseLimit = false;  // an unreadable range reaches the first or the last row
+    bool errors = false;
+};
+
+// Copies the readable rows of one table into write (an INSERT with the rowid and every column).
+Recollida recollirPerRowid(LectorTaula &lector, sqlite3_stmt *write)
+{
+    Recollida out;
+    QSet<qint64> escrites;
+    auto take = [&](const Fila &f) {
+        if (escrites.contains(f.rowid()))
+            return;
+        for (int i = 0; i < f.size(); ++i)
+            sqlite3_bind_value(write, i + 1, f.value(i));
+        const int rc = sqlite3_step(write);
+        sqlite3_reset(write);
+        sqlite3_clear_bindings(write);
+        if (rc == SQLITE_DONE) {
+            escrites.insert(f.rowid());
+            ++out.escrites;
+        }
+    };
+    auto perduda = [&](qint64 a, qint64 b) {
+        out.errors = true;
+        if (a == RowidMin || b == RowidMax)
+            out.perduesSenseLimit = true;
+        else if (span(a, b) > 1)
+            out.perdudesEstimades += qint64(span(a, b) - 1);
+    };
+
+    QVector<QPair<qint64, qint64>> pendents{{RowidMin, RowidMax}};
+    while (!pendents.isEmpty()) {
+        const auto [lo, hi] = pendents.takeLast();
+        if (span(lo, hi) <= 1)
+            continue;
+        qint64 a = lo;
+        if (lector.llegir(true, lo, hi, &a, take))
+            continue;
+        // Forward reading stopped: read the rest of the range from its other end.
+        qint64 b = hi;
+        if (lector.llegir(false, a, hi, &b, take))
+            continue;
+        if (span(a, b) <= 1)
+            continue;
+        // Both ends of (a, b) are unreadable: look for rows further in, at growing distances.
+        Fila f;
+        int found = 0;
+        for (quint64 step = 1; step < span(a, b); step *= 2) {
+            found = lector.primera(qint64(quint64(a) + step), b, &f);
+            if (found >= 0 || step > span(a, b) / 2)
+                break;
+        }
+        if (found != 1) {
+            perduda(a, b);
+            continue;
+        }
+        take(f);
+        pendents.append({f.rowid(), b});
+        pendents.append({a, f.rowid()});
+    }
+    return out;
+}
+
 struct SchemaEntry {
     QString type, name, table, sql;
 };
 
-// Copies every known table that can still be read, row by row until the first unreadable row,
-// then rebuilds the indexes from the copied rows. Returns false when nothing could be set up.
-bool salvage(store::Database &src, const QString &target, QString *error)
+// The rows of a table that has no rowid, in order until the first one that cannot be read.
+Recollida recollirEnOrdre(sqlite3 *src, const QString &select, sqlite3_stmt *write)
+{
+    Recollida out;
+    Statement read(src, select);
+    if (!read.stmt) {
+        out.errors = true;
+        out.perduesSenseLimit = true;
+        return out;
+    }
+    const int columns = sqlite3_column_count(read.stmt);
+    int rc;
+    while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i)
+            sqlite3_bind_value(write, i + 1, sqlite3_column_value(read.stmt, i));
+        if (sqlite3_step(write) == SQLITE_DONE)
+            ++out.escrites;
+        sqlite3_reset(write);
+        sqlite3_clear_bindings(write);
+    }
+    if (rc != SQLITE_DONE) {
+        out.errors = true;
+        out.perduesSenseLimit = true;
+    }
+    return out;
+}
+
+// The rows the damaged file holds in a table, as its own count says (-1 when it cannot count them).
+qint64 comptar(sqlite3 *src, const QString &table)
+{
+    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + quoted(table));
+    if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int64(q.stmt, 0);
+}
+
+QStringList columnes(sqlite3 *src, const QString &table)
+{
+    QStringList out;
+    Statement q(src, QStringLiteral("PRAGMA table_info(") + quoted(table) + QLatin1Char(')'));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 1)));
+    return out;
+}
+
+// Copies every row that can still be read of every known table, then rebuilds the indexes from
+// the copied rows; *taules says per table what was recovered. Returns false when nothing could be
+// set up.
+bool salvage(store::Database &src, const QString &target, QVector<TaulaRecuperada> *taules, QString *error)
 {
     const QSet<QString> known = knownTables();
     QList<SchemaEntry> schema;
@@ -75,13 +374,19 @@ bool salvage(store::Database &src, const QString &target, QString *error)
             *error = QString::fromUtf8(sqlite3_errmsg(src.handle()));
             return false;
         }
-        while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+        int rc;
+        while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
             SchemaEntry e;
             e.type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 0)));
             e.name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 1)));
             e.table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 2)));
             e.sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 3)));
             schema << e;
+        }
+        if (rc != SQLITE_DONE) {
+            // Without the whole list of tables, tables would be left out without a word.
+            *error = QString::fromUtf8(sqlite3_errmsg(src.handle()));
+            return false;
         }
     }
 
@@ -95,25 +400,48 @@ bool salvage(store::Database &src, const QString &target, QString *error)
         if (e.type != QLatin1String("table") || !known.contains(e.name.toLower())
             || !e.sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
             continue;
-        if (!exec(d, e.sql))
+        TaulaRecuperada t;
+        t.taula = e.name;
+        t.total = comptar(src.handle(), e.name);
+        const QStringList cols = columnes(src.handle(), e.name);
+        if (!exec(d, e.sql) || cols.isEmpty()) {
+            *taules << t;
             continue;
-        Statement read(src.handle(), QStringLiteral("SELECT * FROM ") + quoted(e.name));
-        if (!read.stmt)
-            continue;
-        const int columns = sqlite3_column_count(read.stmt);
-        QStringList marks;
-        for (int i = 0; i < columns; ++i)
-            marks << QStringLiteral("?");
-        Statement write(d, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoted(e.name), marks.join(QLatin1Char(','))));
-        if (!write.stmt)
-            continue;
-        while (sqlite3_step(read.stmt) == SQLITE_ROW) {
-            for (int i = 0; i < columns; ++i)
-                sqlite3_bind_value(write.stmt, i + 1, sqlite3_column_value(read.stmt, i));
-            sqlite3_step(write.stmt);
-            sqlite3_reset(write.stmt);
-            sqlite3_clear_bindings(write.stmt);
         }
+        QStringList names, marks;
+        for (const QString &c : cols) {
+            names << quoted(c);
+            marks << QStringLiteral("?");
+        }
+        const bool senseRowid = e.sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+        Recollida r;
+        if (senseRowid) {
+            Statement write(d, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(quoted(e.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            if (write.stmt)
+                r = recollirEnOrdre(src.handle(),
+                                    QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), quoted(e.name)),
+                                    write.stmt);
+        } else {
+            Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
+                                   .arg(quoted(e.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            LectorTaula lector(src.handle(), QStringLiteral("SELECT rowid,%1 FROM %2")
+                                                 .arg(names.join(QLatin1Char(',')), quoted(e.name)));
+            if (write.stmt && lector.ok())
+                r = recollirPerRowid(lector, write.stmt);
+        }
+        t.recuperades = r.escrites;
+        // The file's own count, when it could count and its count is not below what was read;
+        // otherwise what was read and the width of the unreadable ranges, when they are bounded.
+        if (t.total < r.escrites) {
+            if (!r.errors)
+                t.total = r.escrites;
+            else if (!r.perduesSenseLimit)
+                t.total = r.escrites + r.perdudesEstimades;
+            else
+                t.total = -1;
+        }
+        *taules << t;
     }
     for (const SchemaEntry &e : std::as_const(schema)) {
         const QString sql = e.sql.trimmed();
@@ -192,53 +520,74 @@ bool reparable(const QString &path)
     return QFileInfo(path).isFile() && store::isSqliteFile(path) && !store::isAccessFile(path);
 }
 
-ResultatReparacio repararFitxer(const QString &path, const QString &connect)
+QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
+{
+    QVector<TaulaRecuperada> out;
+    for (const TaulaRecuperada &t : taules)
+        if (t.perdudes() != 0)
+            out << t;
+    return out;
+}
+
+ResultatReparacio prepararReparacio(const QString &path, const QString &connect)
 {
     ResultatReparacio r;
     if (!reparable(path)) {
         r.error = store::jetDescription(store::jet::UnrecognizedFormat, path);
         return r;
     }
-    // Both the copy's name and the backup's name are beside the file; a file that already holds
-    // the copy's name is somebody's file and is left alone.
+    // The copy's name is beside the file; a file that already holds it is somebody's file and is
+    // left alone.
     const QString copy = freeName(nomCopiaReparada(path));
-    const QString backup = nomCopiaSeguretat(path);
     bool needsDades = false;
-    {
-        store::Database src;
+    store::Database src;
+    try {
+        src = store::Database::open(path, connect);
+        needsDades = src.hasTable(QStringLiteral("Dades"));
+        // The check tells what is wrong; the copy is made in any case.
+        src.integrityProblems();
+    } catch (const store::StoreError &e) {
+        r.error = e.description();
+        return r;
+    }
+    QString why;
+    bool made = false;
+    try {
+        src.compactInto(copy);
+        made = verify(copy, connect, needsDades, &why);
+    } catch (const store::StoreError &e) {
+        why = e.description();
+    }
+    if (!made) {
+        QFile::remove(copy);
         try {
-            src = store::Database::open(path, connect);
-            needsDades = src.hasTable(QStringLiteral("Dades"));
-            // The check tells what is wrong; the copy is made in any case.
-            src.integrityProblems();
-        } catch (const store::StoreError &e) {
-            r.error = e.description();
-            return r;
-        }
-        QString why;
-        bool made = false;
-        try {
-            src.compactInto(copy);
-            made = verify(copy, connect, needsDades, &why);
+            made = salvage(src, copy, &r.taules, &why) && verify(copy, connect, needsDades, &why);
         } catch (const store::StoreError &e) {
             why = e.description();
+            made = false;
         }
         if (!made) {
             QFile::remove(copy);
-            try {
-                made = salvage(src, copy, &why) && verify(copy, connect, needsDades, &why);
-            } catch (const store::StoreError &e) {
-                why = e.description();
-                made = false;
-            }
-            if (!made) {
-                QFile::remove(copy);
-                r.error = why;
-                return r;
-            }
-            r.salvat = true;
+            r.taules.clear();
+            r.error = why;
+            return r;
         }
+        r.salvat = true;
     }
+    r.ok = true;
+    r.copia = copy;
+    return r;
+}
+
+ResultatReparacio completarReparacio(const QString &path, const ResultatReparacio &preparada)
+{
+    ResultatReparacio r = preparada;
+    if (!r.ok || r.copia.isEmpty())
+        return r;
+    r.ok = false;
+    const QString copy = r.copia;
+    r.copia.clear();
+    const QString backup = nomCopiaSeguretat(path);
     // The copy is sound: only now the older backup goes, the damaged file becomes the backup and
     // the copy takes the file's name.
     if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
@@ -259,6 +608,17 @@ ResultatReparacio repararFitxer(const QString &path, const QString &connect)
     }
     r.ok = true;
     return r;
+}
+
+void descartarReparacio(const ResultatReparacio &preparada)
+{
+    if (!preparada.copia.isEmpty())
+        QFile::remove(preparada.copia);
+}
+
+ResultatReparacio repararFitxer(const QString &path, const QString &connect)
+{
+    return completarReparacio(path, prepararReparacio(path, connect));
 }
 
 }  // namespace shell

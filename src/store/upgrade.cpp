@@ -141,9 +141,20 @@ int runDadesLadder(const QString &path, const QString &connect, const std::vecto
                    const QString &identificadorInstallacio = QString())
 {
     Database db = Database::open(path, connect);
-    ensureVersionColumn(db, QStringLiteral("Dades"));
     const int lastFrom = steps.back().from;
-    return runLadder(
+    const int current = lastFrom + 1;
+    // A file at the current version is not written at all; a file of a newer version never.
+    if (db.hasColumn(QStringLiteral("Dades"), QStringLiteral("Versio"))) {
+        const int version = readVersion(db, QStringLiteral("Dades"));
+        if (version > current)
+            throw VersioPosterior(path, version, current);
+        if (version == current)
+            return version;
+    }
+    // The whole ladder is one transaction: a step that fails leaves the file as it was.
+    Transaction tx(db);
+    ensureVersionColumn(db, QStringLiteral("Dades"));
+    const int reached = runLadder(
         lastFrom, [&] { return readVersion(db, QStringLiteral("Dades")); },
         [&](int version) {
             for (const DadesStep &s : steps)
@@ -151,6 +162,8 @@ int runDadesLadder(const QString &path, const QString &connect, const std::vecto
                     applyDadesStep(db, s, identificadorInstallacio);
             return true;
         });
+    tx.commit();
+    return reached;
 }
 
 // The indexes the scoring desk and the rankings read through (the last register number, the walk
@@ -403,6 +416,17 @@ void setFormatVersion(Database &db, int version)
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+VersioPosterior::VersioPosterior(const QString &path, int versio, int versioPrograma)
+    : StoreError(jet::Other, QStringLiteral("'%1' comes from a newer version of the program (version %2; this program "
+                                            "knows up to %3).")
+                                 .arg(path)
+                                 .arg(versio)
+                                 .arg(versioPrograma))
+    , m_versio(versio)
+    , m_versioPrograma(versioPrograma)
+{
+}
 
 QString identitatCompeticio(const QString &identificadorInstallacio, const QDateTime &when)
 {

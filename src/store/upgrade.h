@@ -3,17 +3,33 @@
 #include <QDateTime>
 #include <QString>
 
+#include "store/storeerror.h"
+
 // The version ladders that bring database files made by earlier schemas up to the current one.
 // Each step adds the columns its version introduced, writes its defaults and raises the stored
-// version by one, all in one transaction, so a step either completes or leaves the file as it
-// was. A column that already exists is skipped, so a file whose step was cut short by an older
-// program can pass the step again. The steps completed keep their versions when a later one fails.
+// version by one. A column that already exists is skipped, so a file whose step was cut short by
+// an older program can pass the step again. The ladder of a competition or query file runs in one
+// transaction: when a step fails the file is left as it was. (The ladders of General.mdb and
+// format.mdb run a transaction per step; the steps completed keep their versions when a later one
+// fails.) A file at the current version is not written; a file of a newer version is refused.
 namespace store {
 
 constexpr int VersioCompeticio = 20;  // competition files (Dades.Versio)
 constexpr int VersioConsulta = 2;     // query files (Dades.Versio)
 constexpr int VersioGeneral = 5;      // General.mdb (El Meu Equip.Versio)
 constexpr int VersioFormat = 8;       // format.mdb (Versio.Versio)
+
+// A file made by a newer version of the program: it is never written.
+class VersioPosterior : public StoreError {
+public:
+    VersioPosterior(const QString &path, int versio, int versioPrograma);
+    int versio() const { return m_versio; }
+    int versioPrograma() const { return m_versioPrograma; }
+
+private:
+    int m_versio;
+    int m_versioPrograma;
+};
 
 // What ActualitzarVersio upgrades.
 struct OpcionsActualitzacio {
@@ -32,7 +48,8 @@ bool ActualitzarVersio(const OpcionsActualitzacio &opcions);
 
 // The ladders of one file, for an explicit path. Each returns the version the file holds at the
 // end and throws (StoreError, or MissingText for a text of the message table) on the failure that
-// ended the run. connect is the ";pwd=" text the file is opened with.
+// ended the run; the competition and query ladders throw VersioPosterior for a file of a newer
+// version. connect is the ";pwd=" text the file is opened with.
 //
 // A file without its version (no Dades.Versio column, no El Meu Equip.Versio column, no Versio
 // table in format.mdb) gets it, at 0, and passes every step: columns it already has are skipped.

@@ -1,6 +1,7 @@
 #include "shelltest.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <stdexcept>
 
 #include "common/paths.h"
@@ -96,6 +97,63 @@ void damageIndex(const QString &path, const QString &index)
 void damageTable(const QString &path, const QString &table)
 {
     damagePage(path, QStringLiteral("select rootpage from sqlite_master where type = 'table' and name = ?"), table);
+}
+
+namespace {
+// A varint of the file format at data[*pos]; *pos moves past it.
+quint64 varint(const QByteArray &data, int *pos)
+{
+    quint64 v = 0;
+    for (int i = 0; i < 9 && *pos < data.size(); ++i) {
+        const auto b = static_cast<unsigned char>(data.at((*pos)++));
+        if (i == 8)
+            return (v << 8) | b;
+        v = (v << 7) | (b & 0x7f);
+        if (!(b & 0x80))
+            break;
+    }
+    return v;
+}
+}  // namespace
+
+QSet<qint64> damageDataPage(const QString &path, const QString &table, bool wholePage)
+{
+    QList<int> leaves;
+    int pageSize = 0;
+    {
+        store::Database db = store::Database::open(path);
+        for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = ? and pagetype = 'leaf' "
+                                                            "order by pageno"),
+                                             {table}))
+            leaves << r.value(0).toInt();
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    }
+    if (leaves.size() < 3 || pageSize <= 0)
+        throw std::runtime_error("the table has too few pages");
+    const int page = leaves.at(leaves.size() / 2);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot open the file");
+    const qint64 start = qint64(page - 1) * pageSize;
+    f.seek(start);
+    const QByteArray data = f.read(pageSize);
+    // A table leaf: 8-byte header, the cell pointers, and per cell its payload size and rowid.
+    if (data.size() != pageSize || static_cast<unsigned char>(data.at(0)) != 0x0d)
+        throw std::runtime_error("not a table leaf page");
+    const int cells = (static_cast<unsigned char>(data.at(3)) << 8) | static_cast<unsigned char>(data.at(4));
+    QSet<qint64> rowids;
+    for (int i = 0; i < cells; ++i) {
+        int pos = (static_cast<unsigned char>(data.at(8 + 2 * i)) << 8) | static_cast<unsigned char>(data.at(9 + 2 * i));
+        varint(data, &pos);
+        rowids.insert(qint64(varint(data, &pos)));
+    }
+    QRandomGenerator random(1977);
+    QByteArray garbage(wholePage ? pageSize : pageSize / 2, Qt::Uninitialized);
+    for (char &b : garbage)
+        b = char(random.bounded(256));
+    f.seek(wholePage ? start : start + pageSize / 2);
+    f.write(garbage);
+    return rowids;
 }
 
 void FakeRankingWindows::open(int w)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +30,10 @@ void setDades(const QString &path, const QString &column, const QVariant &value)
 void damageIndex(const QString &path, const QString &index);
 // Damages the page that holds the rows of table.
 void damageTable(const QString &path, const QString &table);
+// Scrambles one data (leaf) page of table, the one in the middle of its pages: the whole page, or
+// only its second half (header and cell pointers kept, the rows' content garbage). Returns the
+// rowids the page held.
+QSet<qint64> damageDataPage(const QString &path, const QString &table, bool wholePage);
 
 // A ranking window registry that records what it is asked and keeps windows "open" in a list.
 class FakeRankingWindows : public shell::RankingWindows {

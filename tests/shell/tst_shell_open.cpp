@@ -219,6 +219,73 @@ private slots:
         QCOMPARE(w->recents().paths(), QStringList{file(QStringLiteral("anterior.mdb"))});
     }
 
+    // A file of a newer version of the program (a higher version, or columns this program does not
+    // know) is refused with a word on why, and nothing in it is written.
+    void newerFileRefused_data()
+    {
+        QTest::addColumn<int>("versio");
+        QTest::addColumn<QString>("extraColumn");
+        QTest::newRow("higher version") << 23 << QString();
+        QTest::newRow("unknown column") << 20 << QStringLiteral("NouCamp");
+    }
+    void newerFileRefused()
+    {
+        QFETCH(int, versio);
+        QFETCH(QString, extraColumn);
+        shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
+        QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
+        const QString path = file(QStringLiteral("newer.mdb"));
+        shelltest::makeCompetition(path, QStringLiteral("Newer"), versio);
+        if (!extraColumn.isEmpty()) {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("alter table gim add column [%1] TEXT").arg(extraColumn));
+        }
+        const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QCOMPARE(openCommand(path), Result::Res);
+        const QString told = d().lastMessage().text;
+        QVERIFY2(told.startsWith(QStringLiteral("NEWER.MDB és d'una versió més nova del programa.")), qPrintable(told));
+        QCOMPARE(told.contains(QStringLiteral("gim.") + extraColumn), !extraColumn.isEmpty());
+        QCOMPARE(told.contains(QStringLiteral("%1; aquest programa arriba a la 20").arg(versio)), extraColumn.isEmpty());
+        QCOMPARE(st::NomBaseDades, file(QStringLiteral("anterior.mdb")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        // The copy wizard does not take it either.
+        bool taken = false;
+        d().answerFile(path);
+        QCOMPARE(w->OBRIRCOMPETICIO(CallerObrir::AssistentCopia, [&](const MDIForm1::FitxerTriat &) { taken = true; }),
+                 Result::Res);
+        QVERIFY(!taken);
+    }
+
+    // A schema upgrade that fails stops the open with a word on why and leaves the file as it was;
+    // the file open before stays open.
+    void failedUpgradeStopsTheOpen()
+    {
+        shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
+        QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
+        const QString path = file(QStringLiteral("oldnorot.mdb"));
+        shelltest::makeCompetition(path, QStringLiteral("Old"), 7);
+        {
+            store::Database db = store::Database::open(path);
+            // Step 7 -> 8 adds the order-of-passage columns.
+            db.execute(QStringLiteral("drop table Rot"));
+        }
+        const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QCOMPARE(openCommand(path), Result::Res);
+        const auto m = d().lastMessage();
+        QCOMPARE(m.title, Missatge(50));
+        QCOMPARE(m.icon, QMessageBox::Critical);
+        QVERIFY2(m.text.startsWith(QStringLiteral("No s'ha pogut posar OLDNOROT.MDB al dia per a aquesta versió del programa; "
+                                                  "el fitxer s'ha deixat tal com era.\n\n")),
+                 qPrintable(m.text));
+        QCOMPARE(st::NomBaseDades, file(QStringLiteral("anterior.mdb")));
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("Anterior"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
     void notFilesOfThisProgramRefused_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -451,6 +518,85 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim")).toInt(), 300);
     }
 
+    // One data page of a 300-gymnast file scrambled (whole, or its rows' half): the copy holds
+    // every row of every other page, the user is told what was lost before the copy replaces the
+    // file, and the damaged file is kept.
+    void damagedDataPageRepaired_data()
+    {
+        QTest::addColumn<bool>("wholePage");
+        QTest::newRow("whole page") << true;
+        QTest::newRow("rows scrambled") << false;
+    }
+    void damagedDataPageRepaired()
+    {
+        QFETCH(bool, wholePage);
+        const QString path = file(QStringLiteral("page.mdb"));
+        QFile::remove(file(QStringLiteral("page.bak")));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Page"));
+        QMap<qint64, QVariantList> before;
+        {
+            store::Database db = store::Database::open(path);
+            for (const QVariantList &r : db.rows(QStringLiteral("select rowid, * from gim")))
+                before.insert(r.value(0).toLongLong(), r);
+        }
+        QCOMPARE(before.size(), 300);
+        const QSet<qint64> onThePage = shelltest::damageDataPage(path, QStringLiteral("gim"), wholePage);
+        QVERIFY(!onThePage.isEmpty());
+        const QByteArray damaged = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+        d().answerButton(QMessageBox::Ok);  // repair
+        d().answerButton(QMessageBox::Ok);  // take the copy with the rows it lost
+        QCOMPARE(openCommand(path), Result::Obert);
+        QCOMPARE(d().messages().size(), 2);
+        const auto told = d().messages().at(1);
+        QCOMPARE(told.title, QStringLiteral("Control Competición"));
+        QCOMPARE(told.icon, QMessageBox::Warning);
+        QCOMPARE(told.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        QMap<qint64, QVariantList> after;
+        for (const QVariantList &r : db.rows(QStringLiteral("select rowid, * from gim")))
+            after.insert(r.value(0).toLongLong(), r);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (!onThePage.contains(it.key()))
+                QCOMPARE(after.value(it.key()), it.value());
+        const int recovered = after.size();
+        QVERIFY(recovered < 300);
+        QVERIFY(recovered >= 300 - onThePage.size());
+        QVERIFY2(told.text.contains(QStringLiteral("gim: recuperades %1 de 300 files").arg(recovered)), qPrintable(told.text));
+        QVERIFY(told.text.contains(file(QStringLiteral("page.bak"))));
+        // The other tables come through whole.
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
+        QCOMPARE(st::NomBaseDades, path);
+        QFile bak(file(QStringLiteral("page.bak")));
+        QVERIFY(bak.open(QIODevice::ReadOnly));
+        QCOMPARE(bak.readAll(), damaged);
+    }
+
+    // Told what the copy lost, the user may keep the damaged file as it is.
+    void lossDeclinedChangesNothing()
+    {
+        const QString path = file(QStringLiteral("keep.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Keep"));
+        shelltest::damageDataPage(path, QStringLiteral("gim"), true);
+        const QByteArray damaged = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        d().answerButton(QMessageBox::Ok);
+        d().answerButton(QMessageBox::Cancel);
+        QCOMPARE(openCommand(path), Result::Res);
+        QCOMPARE(d().messages().size(), 2);
+        QCOMPARE(st::NomBaseDades, QString());
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("keep.bak"))));
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("keepNew.mdb"))));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), damaged);
+    }
+
     void damagedFileRepairDeclined()
     {
         const QString path = file(QStringLiteral("declined.mdb"));
@@ -524,6 +670,18 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select Titol from Dades")).toString(), QStringLiteral("Paths"));
         const int rows = db.scalar(QStringLiteral("select count(*) from gim")).toInt();
         QVERIFY(salvaged ? rows < 300 : rows == 300);
+        // A row-by-row copy says per table what it recovered, and what it lost.
+        QCOMPARE(r.taules.isEmpty(), !salvaged);
+        for (const shell::TaulaRecuperada &t : r.taules) {
+            if (t.taula == QLatin1String("gim")) {
+                QCOMPARE(t.recuperades, qint64(rows));
+                QVERIFY(t.total == -1 || t.total == 300);
+                QVERIFY(t.perdudes() != 0);
+            } else {
+                QCOMPARE(t.perdudes(), qint64(0));
+            }
+        }
+        QCOMPARE(r.ambPerdues().size(), salvaged ? 1 : 0);
         // The other tables come through whole.
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
     }

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 #include "store/database.h"
 #include "store/jetfunctions.h"
@@ -17,6 +18,8 @@
 
 using store::Database;
 using store::StoreError;
+
+static int checkReadOnlyFolder(const QString &dir);
 
 namespace {
 
@@ -846,25 +849,36 @@ private slots:
             QVERIFY(!QFile::exists(path));  // opening never creates a file
     }
 
+    // A folder the program may not write to: the file reads, a change is refused, and the file
+    // reads again once the folder is writable. Root writes to any folder, so as root the checks
+    // run in a copy of this program as an unprivileged user that owns the folder.
     void readOnlyFolder()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes to read-only folders");
-        const QString dir = env->path("ro");
-        QDir().mkpath(dir);
-        const QString path = dir + "/c.mdb";
-        db.compactInto(path);
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
-        Database ro = Database::open(path);
-        QCOMPARE(ro.scalar("select count(*) from gim").toInt(), 4);
-        try {
-            ro.execute("update gim set Total = '1' where Dorsal = 10");
-            QFAIL("no error");
-        } catch (const StoreError &e) {
-            QVERIFY(e.number() == 3051 || e.number() == 3027);
+        if (geteuid() != 0) {
+            const QString dir = env->path("ro");
+            QDir().mkpath(dir);
+            db.compactInto(dir + "/c.mdb");
+            QCOMPARE(checkReadOnlyFolder(dir), 0);
+            return;
         }
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(ro.scalar("select Total from gim where Dorsal = 10").toString(), QStringLiteral(" 27.500"));
+        QTemporaryDir shared;
+        QVERIFY(shared.isValid());
+        QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        const QString dir = shared.path() + "/ro";
+        QVERIFY(QDir().mkpath(dir));
+        db.compactInto(dir + "/c.mdb");
+        const uid_t nobody = 65534;
+        QCOMPARE(chown(QFile::encodeName(dir).constData(), nobody, nobody), 0);
+        QCOMPARE(chown(QFile::encodeName(dir + "/c.mdb").constData(), nobody, nobody), 0);
+        QProcess child;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("TST_STORE_READONLY", dir);
+        child.setProcessEnvironment(e);
+        child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath()});
+        QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(child.readAllStandardError()));
+        QCOMPARE(child.exitCode(), 0);
     }
 
     void twoProcessesWriteOneFile()
@@ -892,6 +906,33 @@ private slots:
 };
 
 // A writer process: 500 read-modify-write updates of one counter, each in its own transaction.
+// The checks of readOnlyFolder in dir (holding c.mdb with the case's four gymnasts), as the user
+// who owns dir. 0 when every check holds, else the number of the check that failed.
+static int checkReadOnlyFolder(const QString &dir)
+{
+    const QString path = dir + "/c.mdb";
+    if (!QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner))
+        return 1;
+    try {
+        Database ro = Database::open(path);
+        if (ro.scalar("select count(*) from gim").toInt() != 4)
+            return 2;
+        try {
+            ro.execute("update gim set Total = '1' where Dorsal = 10");
+            return 3;  // the change went through
+        } catch (const StoreError &e) {
+            if (e.number() != 3051 && e.number() != 3027)
+                return 4;
+        }
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (ro.scalar("select Total from gim where Dorsal = 10").toString() != QStringLiteral(" 27.500"))
+            return 5;
+    } catch (const StoreError &) {
+        return 6;
+    }
+    return 0;
+}
+
 static int runWriter(const QString &path)
 {
     try {
@@ -910,6 +951,7 @@ static int runWriter(const QString &path)
 }
 
 TORVEL_TEST_CLASS(TstStore)
+TORVEL_TEST_CHILD(storeReadOnly, "TST_STORE_READONLY", [] { return checkReadOnlyFolder(qEnvironmentVariable("TST_STORE_READONLY")); })
 TORVEL_TEST_CHILD(storeWriter, "TST_STORE_WRITER", [] { return runWriter(qEnvironmentVariable("TST_STORE_WRITER")); })
 
 #include "tst_store.moc"

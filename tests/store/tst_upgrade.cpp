@@ -268,8 +268,9 @@ class TstUpgrade : public QObject {
 private slots:
     void initTestCase()
     {
+        // A build that ships no databases fails here rather than passing without a test.
         if (!QFile::exists(shippedFile(QStringLiteral("Gim~¬.mdb"))))
-            QSKIP("the shipped databases are not built");
+            QFAIL("the shipped databases are not built");
         m_env.reset(new testsupport::TestEnv);
     }
 
@@ -338,6 +339,8 @@ private slots:
     }
 
     // A current file, and one of a later version, is opened and closed without any change.
+    // A file at the current version is not written at all; a file of a newer version is refused
+    // and not written either.
     void currentFileUntouched_data()
     {
         QTest::addColumn<int>("version");
@@ -355,7 +358,18 @@ private slots:
         }
         const QByteArray before = fileBytes(path);
         const QDateTime modified = QFileInfo(path).lastModified();
-        QCOMPARE(store::ActualitzarVersioCompeticio(path), version);
+        if (version > store::VersioCompeticio) {
+            try {
+                store::ActualitzarVersioCompeticio(path);
+                QFAIL("a newer file was taken");
+            } catch (const store::VersioPosterior &e) {
+                QCOMPARE(e.versio(), version);
+                QCOMPARE(e.versioPrograma(), store::VersioCompeticio);
+            }
+            QVERIFY(!upgrade(path));
+        } else {
+            QCOMPARE(store::ActualitzarVersioCompeticio(path), version);
+        }
         QCOMPARE(fileBytes(path), before);
         QCOMPARE(QFileInfo(path).lastModified(), modified);
     }
@@ -377,7 +391,7 @@ private slots:
         QVERIFY(db.hasColumn(QStringLiteral("gim"), QStringLiteral("QConjun")));
     }
 
-    // A failing step is undone as a whole and ends the run; the steps before it keep their versions.
+    // A failing step ends the run and the whole ladder is undone: the file is left as it was.
     void failingStepEndsTheRun()
     {
         const QString path = m_env->path(QStringLiteral("norot.mdb"));
@@ -386,10 +400,12 @@ private slots:
             Database db = Database::open(path);
             db.execute(QStringLiteral("DROP TABLE Rot"));
         }
+        const QByteArray before = fileBytes(path);
         QVERIFY_THROWS_EXCEPTION(store::StoreError, store::ActualitzarVersioCompeticio(path));
+        QCOMPARE(fileBytes(path), before);
         Database db = Database::open(path);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 7);
-        QVERIFY(db.hasColumn(QStringLiteral("Dades"), QStringLiteral("MaxNotesEquip")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 5);
+        QVERIFY(!db.hasColumn(QStringLiteral("Dades"), QStringLiteral("MaxNotesEquip")));
         QVERIFY(!db.hasColumn(QStringLiteral("AparellsConjunts"), QStringLiteral("TotCor")));
     }
 

@@ -158,7 +158,8 @@ private:
     void setRanquingActiu(int finestra, bool enabled);
     void alliberarBoto(int finestra);
     std::optional<DadesFitxer> llegirAmbErrors(const QString &path, CallerObrir caller, bool *noTrobat);
-    void carregarFitxer(const DadesFitxer &d);
+    bool actualitzarFitxer(const DadesFitxer &d);
+    bool carregarFitxer(const DadesFitxer &d);
     void missatgeNoTrobat(const QString &path);
     void primeraActivacio();
     QString captionTbClas() const;

@@ -4,12 +4,14 @@
 
 #include "common/ui/dialogs.h"
 #include "common/state.h"
+#include "shell/ui/avisos.h"
 #include "shell/ui/fitxerobert.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
 #include "shell/ui/rankingwindows.h"
 #include "shell/repair.h"
 #include "store/database.h"
+#include "store/upgrade.h"
 #include "shell/ui/text.h"
 
 namespace shell {
@@ -92,6 +94,11 @@ MDIForm1::ResultatObrir MDIForm1::obrirCami(const QString &chosenPath, CallerObr
         missatgeError(title, text(58).toUpper() + QLatin1Char(' ') + text(refused).toUpper() + QLatin1Char('.'));
         return ResultatObrir::Res;
     }
+    // 6b. A file of a newer version of the program is never written: it is not taken at all.
+    if (d->posterior()) {
+        missatgeError(title, textVersioPosterior(path, d->versio, d->versioPrograma, d->columnesDesconegudes));
+        return ResultatObrir::Res;
+    }
     FitxerTriat f;
     f.path = path;
     f.nomMajuscules = QFileInfo(path).fileName().toUpper();
@@ -115,7 +122,8 @@ MDIForm1::ResultatObrir MDIForm1::obrirCami(const QString &chosenPath, CallerObr
         if (answer != QMessageBox::Yes)
             return ResultatObrir::Triat;
     }
-    carregarFitxer(*d);
+    if (!carregarFitxer(*d))
+        return ResultatObrir::Res;
     return ResultatObrir::Obert;
 }
 
@@ -148,7 +156,12 @@ MDIForm1::ResultatObrir MDIForm1::obrirFitxerRecent(int k)
         missatgeError(text(50), text(58).toUpper() + QLatin1Char(' ') + text(refused).toUpper() + QLatin1Char('.'));
         return ResultatObrir::Res;
     }
-    carregarFitxer(*d);
+    if (d->posterior()) {
+        missatgeError(text(50), textVersioPosterior(path, d->versio, d->versioPrograma, d->columnesDesconegudes));
+        return ResultatObrir::Res;
+    }
+    if (!carregarFitxer(*d))
+        return ResultatObrir::Res;
     return ResultatObrir::Obert;
 }
 
@@ -192,7 +205,22 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                                                          question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
             if (answer != QMessageBox::Ok)
                 return std::nullopt;
-            const ResultatReparacio r = repararFitxer(path, connexioCompeticio());
+            const ResultatReparacio preparada = prepararReparacio(path, connexioCompeticio());
+            if (!preparada.ok) {
+                missatgeError(QStringLiteral("Control Competición"), text(44) + QStringLiteral("\n\n") + preparada.error);
+                return std::nullopt;
+            }
+            // What the copy could not recover is told before it replaces anything.
+            if (!preparada.ambPerdues().isEmpty()) {
+                const auto take = common::Dialogs::message(this, QMessageBox::Warning, QStringLiteral("Control Competición"),
+                                                           textPerduesReparacio(preparada, nomCopiaSeguretat(path)),
+                                                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+                if (take != QMessageBox::Ok) {
+                    descartarReparacio(preparada);
+                    return std::nullopt;
+                }
+            }
+            const ResultatReparacio r = completarReparacio(path, preparada);
             if (!r.ok) {
                 missatgeError(QStringLiteral("Control Competición"), text(44) + QStringLiteral("\n\n") + r.error);
                 return std::nullopt;
@@ -205,13 +233,34 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
     }
 }
 
-void MDIForm1::carregarFitxer(const DadesFitxer &d)
+bool MDIForm1::actualitzarFitxer(const DadesFitxer &d)
 {
+    try {
+        if (d.consulta)
+            store::ActualitzarVersioConsulta(d.path, connexioCompeticio());
+        else
+            store::ActualitzarVersioCompeticio(d.path, connexioCompeticio(), st::IdentificadorInstallacio);
+        return true;
+    } catch (const store::VersioPosterior &e) {
+        missatgeError(text(50), textVersioPosterior(d.path, e.versio(), e.versioPrograma(), {}));
+    } catch (const store::StoreError &e) {
+        missatgeError(text(50), textActualitzacioFallida(d.path, e.number(), e.description()));
+    } catch (const std::exception &e) {
+        missatgeError(text(50), textActualitzacioFallida(d.path, 0, QString::fromLocal8Bit(e.what())));
+    }
+    return false;
+}
+
+bool MDIForm1::carregarFitxer(const DadesFitxer &d)
+{
+    // The file is brought up to this version first; when that fails it is not opened (and was
+    // left as it was).
+    if (!actualitzarFitxer(d))
+        return false;
     // Every check has passed: from here on the chosen file is the open file.
     aplicarDades(d);
     if (!d.consulta)
         run(hooks().comptarJutges);
-    run(hooks().actualitzarVersio);
     run(hooks().llegirAparellsConjunts);
     run(hooks().tipusCompeticio);
     ActualitzarRecents();
@@ -224,6 +273,7 @@ void MDIForm1::carregarFitxer(const DadesFitxer &d)
     if (!d.consulta)
         TraduirGrupsCompeticio();
     activateWindow();
+    return true;
 }
 
 }  // namespace shell

@@ -1,0 +1,90 @@
+#include "shell/ui/avisos.h"
+
+#include <QFileInfo>
+
+#include "common/state.h"
+
+namespace shell {
+
+namespace {
+
+// The text of the current language among the four given (Catalan when the language is not set).
+QString triar(const char *ca, const char *es, const char *en, const char *pt)
+{
+    switch (common::state::Idioma) {
+    case 2: return QString::fromUtf8(es);
+    case 3: return QString::fromUtf8(en);
+    case 4: return QString::fromUtf8(pt);
+    default: return QString::fromUtf8(ca);
+    }
+}
+
+}  // namespace
+
+QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
+{
+    QStringList lines;
+    lines << triar("La còpia reparada no ha pogut recuperar totes les files:",
+                   "La copia reparada no ha podido recuperar todas las filas:",
+                   "The repaired copy could not recover every row:",
+                   "A cópia reparada não conseguiu recuperar todas as linhas:");
+    for (const TaulaRecuperada &t : r.ambPerdues()) {
+        if (t.total >= 0)
+            lines << triar("%1: recuperades %2 de %3 files", "%1: recuperadas %2 de %3 filas", "%1: recovered %2 of %3 rows",
+                           "%1: recuperadas %2 de %3 linhas")
+                         .arg(t.taula)
+                         .arg(t.recuperades)
+                         .arg(t.total);
+        else
+            lines << triar("%1: recuperades %2 files; se n'han perdut algunes",
+                           "%1: recuperadas %2 filas; se han perdido algunas", "%1: recovered %2 rows; some were lost",
+                           "%1: recuperadas %2 linhas; perderam-se algumas")
+                         .arg(t.taula)
+                         .arg(t.recuperades);
+    }
+    lines << QString();
+    lines << triar("El fitxer danyat es conservarà com a %1. Voleu substituir-lo per la còpia reparada?",
+                   "El archivo dañado se conservará como %1. ¿Quiere sustituirlo por la copia reparada?",
+                   "The damaged file will be kept as %1. Replace it with the repaired copy?",
+                   "O ficheiro danificado será guardado como %1. Substituí-lo pela cópia reparada?")
+                 .arg(backup);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString textVersioPosterior(const QString &path, int versio, int versioPrograma, const QStringList &columnes)
+{
+    const QString nom = QFileInfo(path).fileName().toUpper();
+    QString text = triar("%1 és d'una versió més nova del programa.", "%1 es de una versión más nueva del programa.",
+                         "%1 comes from a newer version of the program.", "%1 é de uma versão mais recente do programa.")
+                       .arg(nom);
+    if (versio > versioPrograma)
+        text += QLatin1Char(' ')
+                + triar("Versió del fitxer: %1; aquest programa arriba a la %2.",
+                        "Versión del archivo: %1; este programa llega a la %2.",
+                        "File version: %1; this program knows up to %2.",
+                        "Versão do ficheiro: %1; este programa conhece até à %2.")
+                      .arg(versio)
+                      .arg(versioPrograma);
+    if (!columnes.isEmpty())
+        text += QLatin1Char(' ')
+                + triar("Columnes que aquest programa no coneix: %1.", "Columnas que este programa no conoce: %1.",
+                        "Columns this program does not know: %1.", "Colunas que este programa não conhece: %1.")
+                      .arg(columnes.join(QStringLiteral(", ")));
+    text += QStringLiteral("\n\n")
+            + triar("No s'obre, perquè no s'hi canviï res.", "No se abre, para que no se cambie nada en él.",
+                    "It is not opened, so that nothing in it is changed.", "Não é aberto, para que nada nele seja alterado.");
+    return text;
+}
+
+QString textActualitzacioFallida(const QString &path, int numero, const QString &descripcio)
+{
+    const QString nom = QFileInfo(path).fileName().toUpper();
+    return triar("No s'ha pogut posar %1 al dia per a aquesta versió del programa; el fitxer s'ha deixat tal com era.",
+                 "No se ha podido actualizar %1 para esta versión del programa; el archivo se ha dejado como estaba.",
+                 "%1 could not be brought up to this version of the program; the file has been left as it was.",
+                 "Não foi possível atualizar %1 para esta versão do programa; o ficheiro foi deixado como estava.")
+               .arg(nom)
+           + QStringLiteral("\n\n") + (numero ? QString::number(numero) + QStringLiteral(": ") : QString()) + descripcio;
+}
+
+}  // namespace shell

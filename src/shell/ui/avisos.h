@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "shell/repair.h"
+
+// Notices of the opening of a file that the message table has no text for, in the current
+// language.
+namespace shell {
+
+// What a repaired copy could not recover, table by table, and the question whether it may replace
+// the damaged file, which is kept as backup.
+QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup);
+
+// A file made by a newer version of the program (versio above the program's versioPrograma, or
+// columns the program does not know), which is not opened so that nothing in it changes.
+QString textVersioPosterior(const QString &path, int versio, int versioPrograma, const QStringList &columnes);
+
+// The schema upgrade of a file stopped; the file was left as it was.
+QString textActualitzacioFallida(const QString &path, int numero, const QString &descripcio);
+
+}  // namespace shell
