@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include "common/apparatus.h"
@@ -331,6 +332,10 @@ void DeskWidget::construir()
     nav->setContentsMargins(0, 0, 0, 0);
     m_tbAceptar = new QToolBar(m_pnNavegar);
     m_tbAceptar->setObjectName(QStringLiteral("TbAceptar"));
+    // The bar is one button high (372 twips in the window's design): small pictures, no margins.
+    m_tbAceptar->setIconSize(QSize(14, 14));
+    m_tbAceptar->setContentsMargins(0, 0, 0, 0);
+    m_tbAceptar->layout()->setContentsMargins(0, 0, 0, 0);
     static const char *const texts[] = {"|<", "<", "<A", "OK", "A>", ">", ">|"};
     static const char *const pictures[] = {"first", "previous", "apparatus-previous", "validate", "apparatus-next", "next", "last"};
     static const int indexes[] = {1, 3, 5, 7, 9, 11, 13};
