@@ -13,12 +13,14 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 
 #include "support/testmain.h"
 #include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/pictureicons.h"
 #include "competition_window/captions.h"
 #include "competition_window/datacontrol.h"
 #include "competition_window/ui/form2.h"
@@ -519,6 +521,8 @@ private slots:
         QCOMPARE(ctl(f).Timer3().actiu(), timer3 > 0);
         QCOMPARE(f->botoXarxa(QStringLiteral("PC"))->isChecked(), pcOn);
         QCOMPARE(f->imatgeXarxa(QStringLiteral("PC")), pcOn ? 1 : 6);
+        QCOMPARE(f->botoXarxa(QStringLiteral("PC"))->icon().pixmap(32).toImage(),
+                 common::pictureIcon(pcOn ? QStringLiteral("network-on") : QStringLiteral("network-off")).pixmap(32).toImage());
         QVERIFY(f->botoXarxa(QStringLiteral("PC"))->text().startsWith(pcOn ? QStringLiteral("Xarxa Local : On")
                                                                              : QStringLiteral("Xarxa Local : Off")));
         QCOMPARE(f->botoXarxaVisible(QStringLiteral("SW")), webShown);
@@ -953,6 +957,35 @@ private slots:
     }
 
     // ---- The window on screen --------------------------------------------------------------
+
+    // Every toolbar button with a command shows a shipped picture; the sort keys show their text.
+    void toolbarsShowPictures()
+    {
+        auto f = obrir(fixture60);
+        QVERIFY(f);
+        auto action = [](QToolBar *tb, const QString &name) -> QAction * {
+            for (QAction *a : tb->actions())
+                if (a->objectName() == name)
+                    return a;
+            return nullptr;
+        };
+        auto pictured = [&action](QToolBar *tb, const QString &prefix, const QList<int> &places) {
+            for (int place : places) {
+                const QAction *a = action(tb, prefix + QString::number(place));
+                QVERIFY2(a && !a->icon().isNull(), qPrintable(prefix + QString::number(place)));
+            }
+        };
+        pictured(ctl(f).TbManten(), QStringLiteral("TbManten"), {1, 2, 3, 5, 6, 7, 8, 9, 11, 13, 14, 23, 24, 26, 27, 29, 34});
+        pictured(ctl(f).TbGO(), QStringLiteral("TbGO"), {1, 2});
+        pictured(ctl(f).TbSWResult(), QStringLiteral("TbSWResult"), {1});
+        pictured(ctl(f).TbClas(), QStringLiteral("TbClas"), {1, 2, 3, 4, 5, 6, 7, 8, 9});
+        pictured(ctl(f).TbPanelLlist(), QStringLiteral("TbPanelLlist"), {1, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 16, 17, 30});
+        QCOMPARE(action(ctl(f).TbManten(), QStringLiteral("TbManten16"))->text(), QStringLiteral("Nom"));
+        // The classification tab's apparatus buttons show the six apparatus in their order.
+        for (int k = 1; k <= 6; ++k)
+            QCOMPARE(action(ctl(f).TbClas(), QStringLiteral("TbClas%1").arg(k + 2))->icon().pixmap(32).toImage(),
+                     common::apparatusIcon(k).pixmap(32).toImage());
+    }
 
     void screenshot()
     {

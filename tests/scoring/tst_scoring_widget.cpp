@@ -15,6 +15,8 @@
 #include "scoring/guard.h"
 #include "scoring/ui/registrenotes.h"
 #include "store/storeerror.h"
+#include "common/ui/pictureicons.h"
+#include "scoring/jutges.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
@@ -31,14 +33,14 @@ private:
     QString path;
     int fitxer = 0;
 
-    void nova(int groups = 0)
+    void nova(int groups = 0, int apparatus = 2)
     {
         path = env->path(QStringLiteral("w%1.mdb").arg(++fitxer));
         testsupport::FixtureSpec spec;
         spec.individuals = 4;
         spec.groups = groups;
         spec.categories = 2;
-        spec.apparatusPerIndividual = 2;
+        spec.apparatusPerIndividual = apparatus;
         spec.withMarks = false;
         testsupport::buildCompetition(path, spec);
         store::Database db = store::Database::open(path);
@@ -168,6 +170,30 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select Control from Rot where Num = 10 and Aparell = 1")).toInt(), 1);
         QCOMPARE(focus(), static_cast<QWidget *>(w->TxNum()));
         QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    // The apparatus toolbar shows the six apparatus pictures, and the strip the picture of the
+    // exercise's apparatus, whichever of the six it is.
+    void stripShowsTheApparatusPictures()
+    {
+        nova(0, 6);
+        auto w = obrir();
+        const QList<QAction *> botons = w->TbAparells()->actions();
+        QCOMPARE(botons.size(), 6);
+        for (int k = 1; k <= 6; ++k) {
+            QVERIFY(!botons[k - 1]->icon().isNull());
+            QCOMPARE(botons[k - 1]->icon().pixmap(24).toImage(), common::apparatusIcon(k).pixmap(24).toImage());
+        }
+        for (int k = 1; k <= 6; ++k) {
+            w->v().ColumnaAparellDemanada = 5 + k;
+            teclejarNum(*w, QStringLiteral("11"));
+            QCOMPARE(w->desk().exercici().aparell, k);
+            QVERIFY(w->ImApa()->isVisible());
+            const QPixmap shown = w->ImApa()->pixmap();
+            QVERIFY2(!shown.isNull(), qPrintable(QStringLiteral("apparatus %1").arg(k)));
+            QCOMPARE(shown.toImage(), common::apparatusPixmap(k).toImage());
+            QVERIFY(w->ImApa()->text().isEmpty());
+        }
     }
 
     void groupStripShowsApparatusAndObjects()

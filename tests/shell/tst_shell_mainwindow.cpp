@@ -12,6 +12,7 @@
 #include "support/testmain.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/pictureicons.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -179,6 +180,29 @@ private slots:
         QCOMPARE(w->boto(21)->toolTip(), QString());
         for (int p : {4, 6, 13, 16, 18, 22})
             QCOMPARE(w->boto(p), nullptr);
+    }
+
+    // Every toolbar button shows its own shipped picture; the image list holds the apparatus at
+    // 1-4, 8 and 9 and the two drag pictures at 5 and 6.
+    void toolbarAndImageListPictures()
+    {
+        QList<QImage> own;  // the buttons other than the six apparatus
+        for (int p : {1, 2, 3, 5, 7, 8, 9, 10, 11, 12, 14, 15, 17, 19, 20, 21, 23}) {
+            const QImage img = w->boto(p)->icon().pixmap(24).toImage();
+            QVERIFY2(!img.isNull(), qPrintable(QString::number(p)));
+            if (p < 7 || p > 12) {
+                QVERIFY2(!own.contains(img), qPrintable(QString::number(p)));
+                own.append(img);
+            }
+        }
+        QCOMPARE(w->boto(7)->icon().pixmap(24).toImage(), common::apparatusIcon(1).pixmap(24).toImage());
+        QCOMPARE(w->boto(12)->icon().pixmap(24).toImage(), common::apparatusIcon(6).pixmap(24).toImage());
+        const int aparells[10] = {0, 1, 2, 3, 4, 0, 0, 0, 5, 6};
+        for (int i = 1; i <= 9; ++i) {
+            QCOMPARE(w->ImIcon(i).isNull(), i == 7);
+            if (aparells[i])
+                QCOMPARE(w->ImIcon(i).pixmap(128).toImage(), common::apparatusPixmap(aparells[i]).toImage());
+        }
     }
 
     void categorySelector()

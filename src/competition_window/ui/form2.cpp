@@ -1,4 +1,5 @@
 #include "common/ui/current.h"
+#include "common/ui/pictureicons.h"
 #include "competition_window/ui/form2.h"
 #include "competition_window/ui/deskadapter.h"
 
@@ -44,6 +45,8 @@ namespace competition_window {
 namespace st = common::state;
 using common::units::pixelsToTwips;
 using common::units::twipsToPixels;
+using common::apparatusIcon;
+using common::pictureIcon;
 
 
 namespace {
@@ -73,36 +76,6 @@ protected:
 private:
     Form2 *m_form;
 };
-
-namespace {
-
-// A small picture for a toolbar button: the style's standard icon, or a drawn mark.
-QIcon iconaEstandard(QStyle::StandardPixmap sp)
-{
-    return QApplication::style()->standardIcon(sp);
-}
-
-QIcon iconaColor(const QColor &fill, const QString &letter = QString())
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(fill.darker(150));
-    p.setBrush(fill);
-    p.drawEllipse(QRectF(2, 2, 12, 12));
-    if (!letter.isEmpty()) {
-        QFont f = p.font();
-        f.setPixelSize(9);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letter);
-    }
-    return QIcon(pm);
-}
-
-}  // namespace
 
 PeticioTag peticioDeText(const QString &text)
 {
@@ -332,29 +305,29 @@ void Form2::construirBarres()
         bool twoState;
     };
     const QList<Boto> botons = {
-        {1, iconaEstandard(QStyle::SP_FileIcon), "Nova", false},
-        {2, iconaEstandard(QStyle::SP_FileDialogDetailedView), "Modificar", false},
-        {3, iconaEstandard(QStyle::SP_TrashIcon), "Esborrar", false},
-        {5, iconaEstandard(QStyle::SP_DirHomeIcon), "Entrenadors", false},
-        {6, iconaEstandard(QStyle::SP_FileDialogInfoView), "Jutgesses", false},
-        {7, iconaEstandard(QStyle::SP_FileDialogListView), "Ordre de pas", false},
-        {8, iconaEstandard(QStyle::SP_DirIcon), "Grups", false},
-        {9, iconaEstandard(QStyle::SP_MessageBoxWarning), "Penalitzar", false},
-        {11, iconaEstandard(QStyle::SP_TitleBarMaxButton), "Llistat", true},
-        {13, iconaEstandard(QStyle::SP_FileDialogContentsView), "Selecció", false},
-        {14, iconaEstandard(QStyle::SP_FileDialogNewFolder), "Columnes", false},
+        {1, pictureIcon(QStringLiteral("add")), "Nova", false},
+        {2, pictureIcon(QStringLiteral("edit")), "Modificar", false},
+        {3, pictureIcon(QStringLiteral("delete")), "Esborrar", false},
+        {5, pictureIcon(QStringLiteral("coaches")), "Entrenadors", false},
+        {6, pictureIcon(QStringLiteral("judges")), "Jutgesses", false},
+        {7, pictureIcon(QStringLiteral("order")), "Ordre de pas", false},
+        {8, pictureIcon(QStringLiteral("groups")), "Grups", false},
+        {9, pictureIcon(QStringLiteral("penalty")), "Penalitzar", false},
+        {11, pictureIcon(QStringLiteral("strip")), "Llistat", true},
+        {13, pictureIcon(QStringLiteral("selection")), "Selecció", false},
+        {14, pictureIcon(QStringLiteral("columns")), "Columnes", false},
         {16, QIcon(), "Nom", true},
         {17, QIcon(), "Dorsal", true},
         {18, QIcon(), "Categoria", true},
         {19, QIcon(), "Equip", true},
         {20, QIcon(), "Grup", true},
         {21, QIcon(), "Total", true},
-        {23, iconaEstandard(QStyle::SP_DialogDiscardButton), "Baixa", false},
-        {24, iconaEstandard(QStyle::SP_DialogOpenButton), "Baixes", false},
-        {26, iconaEstandard(QStyle::SP_DialogSaveButton), "Imprimir", false},
-        {27, iconaEstandard(QStyle::SP_DialogApplyButton), "Tasques", true},
-        {29, iconaEstandard(QStyle::SP_DialogCloseButton), "Sortir", false},
-        {34, iconaEstandard(QStyle::SP_BrowserReload), "Buscar", false},
+        {23, pictureIcon(QStringLiteral("notebook-add")), "Baixa", false},
+        {24, pictureIcon(QStringLiteral("notebook-view")), "Baixes", false},
+        {26, pictureIcon(QStringLiteral("print")), "Imprimir", false},
+        {27, pictureIcon(QStringLiteral("tasks")), "Tasques", true},
+        {29, pictureIcon(QStringLiteral("exit")), "Sortir", false},
+        {34, pictureIcon(QStringLiteral("siblings")), "Buscar", false},
     };
     int next = 1;
     for (const Boto &b : botons) {
@@ -380,7 +353,7 @@ void Form2::construirBarres()
     TbGO->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     TbGO->setIconSize(QSize(14, 14));
     for (int i = 1; i <= 2; ++i) {
-        QAction *a = TbGO->addAction(iconaColor(QColor(70, 110, 170)), QString());
+        QAction *a = TbGO->addAction(pictureIcon(QStringLiteral("sibling")), QString());
         a->setObjectName(QStringLiteral("TbGO%1").arg(i));
         a->setEnabled(false);
         m_go.insert(i, a);
@@ -395,7 +368,7 @@ void Form2::construirBarres()
     TbSWResult = new QToolBar(PnBotons);
     TbSWResult->setObjectName(QStringLiteral("TbSWResult"));
     TbSWResult->setIconSize(QSize(18, 18));
-    m_swResult = TbSWResult->addAction(iconaEstandard(QStyle::SP_ArrowUp), QStringLiteral("Web"));
+    m_swResult = TbSWResult->addAction(pictureIcon(QStringLiteral("upload")), QStringLiteral("Web"));
     m_swResult->setObjectName(QStringLiteral("TbSWResult1"));
     connect(m_swResult, &QAction::triggered, this, [this] {
         if (hooks().TbSWResult_ButtonClick)
@@ -434,9 +407,13 @@ void Form2::construirBarres()
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(1);
     const char *const keys[9] = {"PC", "Op", "Us", "SW", "Key", "Exp", "Imp", "Kil", "Des"};
+    // The two switches take their picture from their state (setBotoXarxa).
+    const char *const pictures[9] = {"", "settings", "users", "", "key", "upload", "import", "delete", "disconnect"};
     for (int i = 0; i < 9; ++i) {
         const QString k = QString::fromLatin1(keys[i]);
         auto *a = new QAction(k, this);
+        if (*pictures[i])
+            a->setIcon(pictureIcon(QString::fromLatin1(pictures[i])));
         a->setObjectName(QStringLiteral("TbXarxa") + k);
         if (k == QLatin1String("PC") || k == QLatin1String("SW") || k == QLatin1String("Exp") || k == QLatin1String("Key") ||
             k == QLatin1String("Des"))
@@ -538,12 +515,15 @@ void Form2::construirPanellLateral()
     TbClas = new QToolBar(clas);
     TbClas->setObjectName(QStringLiteral("TbClas"));
     TbClas->setIconSize(QSize(16, 16));
-    const char *lletres[10] = {"", "I", "E", "1", "2", "3", "4", "5", "6", "C"};
-    const QColor colors[10] = {{}, {40, 120, 60}, {170, 90, 30}, {60, 90, 150}, {60, 90, 150}, {60, 90, 150},
-                               {60, 90, 150}, {60, 90, 150}, {60, 90, 150}, {120, 60, 140}};
+    // Individual ranking, team ranking, the six apparatus, the individual/group switch.
+    auto iconaClas = [](int i) {
+        if (i >= 3 && i <= 8)
+            return apparatusIcon(i - 2);
+        return pictureIcon(QString::fromLatin1(i == 1 ? "rank-individual" : i == 2 ? "rank-team" : "switch"));
+    };
     auto *exclusius = new QActionGroup(this);
     for (int i = 1; i <= 9; ++i) {
-        QAction *a = TbClas->addAction(iconaColor(colors[i], QString::fromLatin1(lletres[i])), QString());
+        QAction *a = TbClas->addAction(iconaClas(i), QString());
         a->setObjectName(QStringLiteral("TbClas%1").arg(i));
         if (i <= 8) {
             a->setCheckable(true);
@@ -601,17 +581,28 @@ void Form2::construirPanellLateral()
     lp->setContentsMargins(4, 4, 4, 4);
     TbPanelLlist = new QToolBar(panel);
     TbPanelLlist->setObjectName(QStringLiteral("TbPanelLlist"));
-    TbPanelLlist->setIconSize(QSize(14, 14));
+    TbPanelLlist->setIconSize(QSize(16, 16));
+    // Score screen, rankings (individual, team, the six apparatus), media, display layout, automatic
+    // paging, podium, the individual/group switch; the blanks carry no picture.
+    auto iconaPanel = [](int i) {
+        if (i >= 6 && i <= 11)
+            return apparatusIcon(i - 5);
+        switch (i) {
+        case 1: return pictureIcon(QStringLiteral("score-screen"));
+        case 4: return pictureIcon(QStringLiteral("rank-individual"));
+        case 5: return pictureIcon(QStringLiteral("rank-team"));
+        case 13: return pictureIcon(QStringLiteral("media"));
+        case 14: return pictureIcon(QStringLiteral("display-options"));
+        case 16: return pictureIcon(QStringLiteral("paging"));
+        case 17: return pictureIcon(QStringLiteral("podium"));
+        case 30: return pictureIcon(QStringLiteral("switch"));
+        default: return QIcon();
+        }
+    };
     for (int i = 1; i <= 30; ++i) {
         if (i > 17 && i < 30)
             continue;
-        QString letter = QString::number(i);
-        QColor color(90, 90, 90);
-        if (i >= 6 && i <= 11) {
-            letter = QString::number(i - 5);
-            color = QColor(60, 90, 150);
-        }
-        QAction *a = TbPanelLlist->addAction(iconaColor(color, letter.right(1)), QString());
+        QAction *a = TbPanelLlist->addAction(iconaPanel(i), QString());
         a->setObjectName(QStringLiteral("TbPanelLlist%1").arg(i));
         if (i == 16 || i == 17)
             a->setCheckable(true);

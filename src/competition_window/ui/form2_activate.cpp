@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "common/ui/current.h"
+#include "common/ui/pictureicons.h"
 #include "common/messages.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -497,17 +498,9 @@ void Form2::setBotoXarxa(const QString &key, bool pressed, int picture, const QS
         return;
     a->setChecked(pressed);
     m_imatgeXarxa.insert(key, picture);
-    QPixmap pm(12, 12);
-    pm.fill(Qt::transparent);
-    {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor c = (picture == 1 || picture == 3) ? QColor(40, 160, 60) : QColor(190, 50, 40);
-        p.setBrush(c);
-        p.setPen(c.darker(140));
-        p.drawEllipse(QRectF(1, 1, 10, 10));
-    }
-    a->setIcon(QIcon(pm));
+    // The toolbar's pictures: 1 file shared, 6 not shared, 3 web service on, 2 off.
+    const char *name = picture == 1 ? "network-on" : picture == 6 ? "network-off" : picture == 3 ? "web-on" : "web-off";
+    a->setIcon(common::pictureIcon(QString::fromLatin1(name)));
     if (!onOff.isEmpty()) {
         const QString base = key == QLatin1String("PC") ? common::Missatge(856).mid(1) : common::Missatge(1065);
         setTextXarxa(key, base + onOff);

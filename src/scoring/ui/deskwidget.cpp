@@ -1,17 +1,17 @@
 #include "common/ui/current.h"
+#include "common/ui/pictureicons.h"
 #include "scoring/ui/deskwidget.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include "common/apparatus.h"
 #include "common/messages.h"
-#include "common/paths.h"
 #include "common/units.h"
 #include "common/ui/dialogs.h"
 #include "scoring/ui/registrenotes.h"
@@ -182,7 +182,7 @@ void DeskWidget::construir()
     m_tbAparells = new QToolBar(m_pnLocal);
     m_tbAparells->setObjectName(QStringLiteral("TbAparells"));
     for (int index = 2; index <= 7; ++index) {
-        QAction *a = m_tbAparells->addAction(common::apparatusColumn(index - 1));
+        QAction *a = m_tbAparells->addAction(common::apparatusIcon(index - 1), common::apparatusColumn(index - 1));
         connect(a, &QAction::triggered, this, [this, index] { m_desk->TbAparells_ButtonClick(index); });
         m_botonsAparell.insert(index, a);
     }
@@ -333,11 +333,16 @@ void DeskWidget::construir()
     nav->setContentsMargins(0, 0, 0, 0);
     m_tbAceptar = new QToolBar(m_pnNavegar);
     m_tbAceptar->setObjectName(QStringLiteral("TbAceptar"));
+    // The bar is one button high (372 twips in the window's design): small pictures, no margins.
+    m_tbAceptar->setIconSize(QSize(14, 14));
+    m_tbAceptar->setContentsMargins(0, 0, 0, 0);
+    m_tbAceptar->layout()->setContentsMargins(0, 0, 0, 0);
     static const char *const texts[] = {"|<", "<", "<A", "OK", "A>", ">", ">|"};
+    static const char *const pictures[] = {"first", "previous", "apparatus-previous", "validate", "apparatus-next", "next", "last"};
     static const int indexes[] = {1, 3, 5, 7, 9, 11, 13};
     for (int k = 0; k < 7; ++k) {
         const int index = indexes[k];
-        QAction *a = m_tbAceptar->addAction(QString::fromLatin1(texts[k]));
+        QAction *a = m_tbAceptar->addAction(common::pictureIcon(QString::fromLatin1(pictures[k])), QString::fromLatin1(texts[k]));
         connect(a, &QAction::triggered, this, [this, index] { m_desk->TbAceptar_ButtonClick(index); });
         m_botonsAceptar.insert(index, a);
     }
@@ -346,6 +351,9 @@ void DeskWidget::construir()
     pun->setData(QStringLiteral("Pun"));
     connect(pun, &QAction::triggered, this, [this] { m_desk->TbAceptar_ButtonClick(17); });
     m_botonsAceptar.insert(17, pun);
+    // The do-not-score button shows its caption beside its picture.
+    if (auto *b = qobject_cast<QToolButton *>(m_tbAceptar->widgetForAction(pun)))
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     nav->addWidget(m_tbAceptar);
     nav->addStretch(1);
     layout->addWidget(m_pnNavegar);
@@ -502,10 +510,7 @@ int DeskWidget::missatge(Icona icona, const QString &titol, const QString &text,
 
 QPixmap DeskWidget::imatgeAparell(int aparell) const
 {
-    if (aparell < 1 || aparell > 6)
-        return QPixmap();
-    const QString file = common::Paths::programFile(common::apparatusColumn(aparell) + QStringLiteral(".bmp"));
-    return QFile::exists(file) ? QPixmap(file) : QPixmap();
+    return common::apparatusPixmap(aparell);
 }
 
 void DeskWidget::posarImatge(QLabel *label, int aparell)
@@ -597,6 +602,12 @@ void DeskWidget::refrescar()
     const QString puntuar = common::MissatgeOr(1086, QStringLiteral("Puntuar"));
     pun->setText(f.noPuntuar ? puntuar + QStringLiteral("     ") : QStringLiteral("No ") + puntuar + QLatin1Char(' '));
     pun->setProperty("imatge", f.noPuntuar ? 10 : 11);
+    // Picture 10 offers to score the exercise again, 11 to record it as not scored.
+    const QString picture = f.noPuntuar ? QStringLiteral("score") : QStringLiteral("no-score");
+    if (pun->property("picture").toString() != picture) {
+        pun->setIcon(common::pictureIcon(picture));
+        pun->setProperty("picture", picture);
+    }
     m_refrescant = false;
 }
 

@@ -18,6 +18,7 @@
 
 #include "common/apparatus.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/pictureicons.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -91,24 +92,6 @@ QString catala(int code)
     }
 }
 
-// A small picture with a text, for the toolbar buttons that have no stock icon.
-QIcon textIcon(const QString &text, const QColor &colour)
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colour);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(2, 2, 28, 28), 6, 6);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(text.size() > 1 ? 12 : 18);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, text);
-    return QIcon(pm);
-}
 
 }  // namespace
 
@@ -324,47 +307,40 @@ int MDIForm1::posicioBoto(int finestra)
 
 QIcon MDIForm1::ImMDI(int posicio) const
 {
-    QStyle *s = style();
+    if (posicio >= 7 && posicio <= 12)
+        return common::apparatusIcon(posicio - 6);
     switch (posicio) {
-    case 1:
-        return s->standardIcon(QStyle::SP_FileIcon);
-    case 2:
-        return s->standardIcon(QStyle::SP_DialogOpenButton);
-    case 3:
-        return s->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case 5:
-        return s->standardIcon(QStyle::SP_ComputerIcon);
-    case 14:
-        return textIcon(QStringLiteral("I"), QColor(0, 90, 160));
-    case 15:
-        return textIcon(QStringLiteral("E"), QColor(0, 120, 60));
-    case 17:
-        return s->standardIcon(QStyle::SP_FileDialogContentsView);
-    case 19:
-        return s->standardIcon(QStyle::SP_FileDialogInfoView);
-    case 20:
-        return textIcon(QStringLiteral("P"), QColor(90, 90, 90));
-    case 21:
-        return s->standardIcon(QStyle::SP_ArrowRight);
-    case 23:
-        return s->standardIcon(QStyle::SP_DialogCloseButton);
-    default:
-        break;
+    case 1: return common::pictureIcon(QStringLiteral("new"));
+    case 2: return common::pictureIcon(QStringLiteral("open"));
+    case 3: return common::pictureIcon(QStringLiteral("registry"));
+    case 5: return common::pictureIcon(QStringLiteral("organiser"));
+    case 14: return common::pictureIcon(QStringLiteral("rank-individual"));
+    case 15: return common::pictureIcon(QStringLiteral("rank-team"));
+    case 17: return common::pictureIcon(QStringLiteral("queries"));
+    case 19: return common::pictureIcon(QStringLiteral("rank-options"));
+    case 20: return common::pictureIcon(QStringLiteral("print"));
+    case 21: return common::pictureIcon(QStringLiteral("export"));
+    case 23: return common::pictureIcon(QStringLiteral("exit"));
+    default: return QIcon();
     }
-    if (posicio >= 7 && posicio <= 12) {
-        static const char *const Letters[] = {"Co", "Ce", "Pi", "Ma", "Ci", "ML"};
-        return textIcon(QString::fromLatin1(Letters[posicio - 7]), QColor(150, 40, 90));
-    }
-    return QIcon();
 }
 
-QIcon MDIForm1::ImIcon(int aparell) const
+QIcon MDIForm1::ImIcon(int index) const
 {
-    static const char *const Pictures[] = {"Corda.bmp", "Aro.bmp", "Pilota.bmp", "Masses.bmp", "Cinta.bmp", "Mans.bmp"};
-    if (aparell < 1 || aparell > 6)
+    // Images 1-4, 8 and 9 are the apparatus 1-6; 5 and 6 the registry rows being dragged, and
+    // over the registry's toolbar.
+    static const int aparells[10] = {0, 1, 2, 3, 4, 0, 0, 0, 5, 6};
+    if (index < 1 || index > 9)
         return QIcon();
-    const QString path = common::Paths::programFile(QString::fromLatin1(Pictures[aparell - 1]));
-    return QFileInfo::exists(path) ? QIcon(path) : QIcon();
+    if (aparells[index]) {
+        const QPixmap pm = common::apparatusPixmap(aparells[index]);
+        return pm.isNull() ? QIcon() : QIcon(pm);
+    }
+    if (index == 5)
+        return common::pictureIcon(QStringLiteral("drag-rows"));
+    if (index == 6)
+        return common::pictureIcon(QStringLiteral("drag-drop"));
+    return QIcon();
 }
 
 // ---------------------------------------------------------------------------------------------

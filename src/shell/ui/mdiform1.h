@@ -127,9 +127,9 @@ public:
     QAction *accioRanquing(int finestra) const;
     // The toolbar position of a ranking window's button.
     static int posicioBoto(int finestra);
-    // The toolbar icons (ImMDI) and the apparatus pictures (ImIcon, apparatus 1-6).
+    // The toolbar icons by button position (ImMDI), and the image list ImIcon by its index.
     QIcon ImMDI(int posicio) const;
-    QIcon ImIcon(int aparell) const;
+    QIcon ImIcon(int index) const;
 
     // The captions of the File menu and of its print item, as shown now.
     QString captioFitxer() const;
