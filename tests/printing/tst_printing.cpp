@@ -25,6 +25,7 @@
 
 using namespace printing;
 using store::Database;
+using store::Transaction;
 
 namespace {
 
@@ -102,6 +103,8 @@ private slots:
     void flags_data();
     void flags();
     void categoryApparatus();
+    void pictures();
+    void rankingAndListPasses();
     void penaltiesToPdf();
     void pdfErrorsAndSeparateFiles();
     void stockTextsAreSought();
@@ -595,6 +598,114 @@ void TstPrinting::categoryApparatus()
     BUSCARAPARELLCATEGORIES(*m_cdb, st, false);
     QCOMPARE((QStringList{st.AparellCat[0], st.AparellCat[1], st.AparellCat[2], st.AparellCat[3]}),
              (QStringList{"Corda", "Aro", "Pilota", "Masses"}));
+}
+
+void TstPrinting::pictures()
+{
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QVERIFY(img.save(common::Paths::programFolder() + QStringLiteral("/corda.BMP"), "BMP"));
+    RecordingSurface s;
+    Primitives p(s);
+    Element e;
+    e.Columna = 3;
+    e.Linia = 4;
+    e.ColumnaFinal = 10;
+    e.LiniaFinal = 5;
+    for (const QString &value : {QStringLiteral("Corda.bmp"), QStringLiteral("&/($%!!!"), QString(),
+                                 common::Missatge(8, 1), QStringLiteral("Aro.bmp")}) {
+        e.Valor = value;
+        p.DIBUIXAPICTURE(e);
+    }
+    // Found in the program folder without regard to case; names of no file draw nothing.
+    const QList<RecordedOp> ops = s.ops(0, RecordedOp::Image);
+    QCOMPARE(ops.size(), 1);
+    QCOMPARE(ops.first().text, QStringLiteral("corda.BMP"));
+    QCOMPARE(QRectF(ops.first().x, ops.first().y, ops.first().w, ops.first().h), QRectF(3, 4, 10, 5));
+}
+
+void TstPrinting::rankingAndListPasses()
+{
+    // A ranking builder over the real builder steps: the gymnasts of the category being printed.
+    {
+        Transaction tx(*m_cdb);
+        m_cdb->execute(QStringLiteral("UPDATE gim SET Categoria = 'A' WHERE Dorsal < 12"));
+        m_cdb->execute(QStringLiteral("UPDATE gim SET Categoria = 'C' WHERE Dorsal >= 12"));
+        tx.commit();
+    }
+    m_fdb->execute(QStringLiteral("INSERT INTO FormatIndividual (Id, Nom, PosicioPaper, Tipus, LiniaInicial, ColumnaInicial, "
+                                  "TipusLletre, Temany) VALUES (40, 'test', 'Vertical', '999999', 30, 0, 'Arial', 10)"));
+    addBody(*m_fdb, QStringLiteral("CosIndividual"), 40, {{QStringLiteral("Cognoms"), 1, 0, 80, 0}});
+    addRows(*m_fdb, QStringLiteral("FormatPeu"), 40, {{QStringLiteral("NumPagina"), 280, 180, 20, 0}});
+    const auto rankingBuilder = [](Motor &m) {
+        Constructor c;
+        c.sql = QStringLiteral("select Cognoms from gim where Categoria = ? order by Dorsal");
+        c.params = {m.estat().CategoriaImpresa};
+        c.ranquing = true;
+        return construir(m, c);
+    };
+    Dialeg d;
+    d.tab = 0;
+    d.opClas = 0;
+    d.SdFormat = 40;
+    d.SdFormat2 = 40;
+    OpcionsTreball o;
+    o.ChCate = true;
+    o.LsImSeleccio = {{QStringLiteral(" A "), true}, {QStringLiteral("B"), true}, {QStringLiteral("C"), true},
+                      {QStringLiteral("D"), false}};
+    {
+        RecordingOutput out;
+        TreballImpressio job(*m_fdb, *m_cdb, d, out, o);
+        job.setConstructor(1, rankingBuilder);
+        QStringList asked;
+        job.seleccionarCategoria = [&](const QString &entry) {
+            asked << entry;
+            return entry;
+        };
+        QCOMPARE(job.BtImprimir_Click().estat, ResultatImpressio::Imprès);
+        QCOMPARE(asked, (QStringList{"A", "B", "C"}));
+        // B has nobody: A and C, C on a page of its own, each numbering its pages from 1.
+        const RecordingSurface &s = *out.documents.front();
+        QCOMPARE(s.pages.size(), 2);
+        QCOMPARE(s.texts(0).first(), QStringLiteral("1"));
+        QCOMPARE(s.texts(0).size(), 3);
+        QCOMPARE(s.texts(1).first(), QStringLiteral("1"));
+        QCOMPARE(s.texts(1).size(), 5);
+        QCOMPARE(d.etiquetes[0], QString());  // the category caption is put back
+    }
+    {
+        // Every checked category empty: nothing drawn, the rankings' message once.
+        o.LsImSeleccio = {{QStringLiteral("B"), true}, {QStringLiteral("E"), true}};
+        d.TxCopia = QStringLiteral("2");
+        RecordingOutput out;
+        TreballImpressio job(*m_fdb, *m_cdb, d, out, o);
+        job.setConstructor(1, rankingBuilder);
+        const ResultatImpressio r = job.BtImprimir_Click();
+        QCOMPARE(r.estat, ResultatImpressio::SenseClassificacions);
+        QCOMPARE(r.documents, 2);
+        QCOMPARE(out.pagesDrawn(), 0);
+    }
+
+    // A page per group on the participants list ordered by category: A and B checked, C not.
+    Dialeg l;
+    l.opCom = 0;
+    l.CbOrdreCom = 4;
+    OpcionsTreball g;
+    g.ChGrup = true;
+    g.ImCate = {{QStringLiteral("A"), true}, {QStringLiteral("B"), true}, {QStringLiteral("C"), false}};
+    RecordingOutput out;
+    TreballImpressio job(*m_fdb, *m_cdb, l, out, g);
+    QStringList conditions;
+    job.setConstructor(5, [&](Motor &m) {
+        const CondicioLlistat c = job.condicioLlistat();
+        conditions << c.sql() + QLatin1Char('|') + c.params().value(0).toString();
+        m.surface()->drawText(0, 0, c.params().value(0).toString(), Qt::black);
+        return 1;
+    });
+    job.BtImprimir_Click();
+    QCOMPARE(conditions, (QStringList{"isnull(cognoms)=false and cognoms<>'' and [Categoria] = ?|A",
+                                      "isnull(cognoms)=false and cognoms<>'' and [Categoria] = ?|B"}));
+    QCOMPARE(out.documents.front()->pages.size(), 2);  // no empty page after B
 }
 
 void TstPrinting::penaltiesToPdf()
