@@ -69,6 +69,8 @@ Form19::Form19(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form19"));
     auto *layout = new QVBoxLayout(this);
+    // Never smaller than its contents: the format names and captions show whole in every language.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     TbImprimir = new QTabWidget(this);
     layout->addWidget(TbImprimir);
 
@@ -223,6 +225,10 @@ void Form19::carregar()
                           == QLatin1String("1"));
     TxCopia->setText(QStringLiteral("1"));
     TbImprimir->setCurrentIndex(0);
+    // The boxes keep the width of their longest entry, so no format name is cut.
+    for (QComboBox *b : {CbOrdreCom, SdFormatCom0, SdFormatCom2, SdFormatCom, CbImpresora})
+        b->setMinimumWidth(b->sizeHint().width());
+    adjustSize();
 }
 
 bool Form19::esPdf() const
