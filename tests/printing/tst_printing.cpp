@@ -4,7 +4,6 @@
 // language switch looks for.
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,6 +21,7 @@
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
+#include "support/testmain.h"
 
 using namespace printing;
 using store::Database;
@@ -861,13 +861,6 @@ void TstPrinting::stockTextsAreSought()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
-    TstPrinting t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
+TORVEL_TEST_CLASS(TstPrinting)
 
 #include "tst_printing.moc"

@@ -8,14 +8,16 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/messages.h"
+#include "common/ui/current.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "printing/ui/form19.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
+#include "support/testmain.h"
 
 namespace st = common::state;
 using printing::ui::Form19;
@@ -114,5 +116,5 @@ void TstPrintingUi::emptyListAndUnwritableFile()
     QVERIFY(dialogs->messages().isEmpty());
 }
 
-QTEST_MAIN(TstPrintingUi)
+TORVEL_TEST_CLASS(TstPrintingUi)
 #include "tst_printing_ui.moc"

@@ -15,8 +15,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/messages.h"
+#include "common/ui/current.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
