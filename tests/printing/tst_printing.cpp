@@ -604,7 +604,7 @@ void TstPrinting::pictures()
 {
     QImage img(4, 4, QImage::Format_RGB32);
     img.fill(Qt::blue);
-    QVERIFY(img.save(common::Paths::programFolder() + QStringLiteral("/corda.BMP"), "BMP"));
+    QVERIFY(img.save(common::Paths::programFolder() + QStringLiteral("/prova.BMP"), "BMP"));
     RecordingSurface s;
     Primitives p(s);
     Element e;
@@ -612,15 +612,15 @@ void TstPrinting::pictures()
     e.Linia = 4;
     e.ColumnaFinal = 10;
     e.LiniaFinal = 5;
-    for (const QString &value : {QStringLiteral("Corda.bmp"), QStringLiteral("&/($%!!!"), QString(),
-                                 common::Missatge(8, 1), QStringLiteral("Aro.bmp")}) {
+    for (const QString &value : {QStringLiteral("Prova.bmp"), QStringLiteral("&/($%!!!"), QString(),
+                                 common::Missatge(8, 1), QStringLiteral("Absent.bmp")}) {
         e.Valor = value;
         p.DIBUIXAPICTURE(e);
     }
     // Found in the program folder without regard to case; names of no file draw nothing.
     const QList<RecordedOp> ops = s.ops(0, RecordedOp::Image);
     QCOMPARE(ops.size(), 1);
-    QCOMPARE(ops.first().text, QStringLiteral("corda.BMP"));
+    QCOMPARE(ops.first().text, QStringLiteral("prova.BMP"));
     QCOMPARE(QRectF(ops.first().x, ops.first().y, ops.first().w, ops.first().h), QRectF(3, 4, 10, 5));
 }
 
