@@ -123,6 +123,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select NoEquip from gim where Dorsal = 10")).toInt(), -1);
         QVERIFY(db.scalar(QStringLiteral("select ClasMillor from gim where Dorsal = 10")).isNull());
         QCOMPARE(db.scalar(QStringLiteral("select ClasMillor from gim where Dorsal = 11")).toString(), QStringLiteral("008,000"));
+    }
 
     // The print commands of the main window and of the competition window open the print dialog;
     // the team penalties list goes to a PDF file.
