@@ -12,10 +12,29 @@ torvel_database("Samples/Query.mdb" schema/query.sql schema/common.sql schema/qu
 torvel_database("General.mdb" schema/general.sql schema/federation.sql schema/general-data.sql)
 torvel_database("NewGener.mdb" schema/federation.sql)
 
-# The print formats and the stock sets of the four languages.
-torvel_database("format.mdb" schema/format.sql schema/format-data.sql)
+# The print formats and the stock sets of the four languages: an empty format file built from its
+# schema, then the stock formats described in formats/*.fmt added in each language. format.mdb is
+# the stock set of the language the program first starts in.
+set(TORVEL_STOCK_LANGUAGE 1 CACHE STRING "Language of the shipped format.mdb (1 Catalan, 2 Spanish, 3 English, 4 Portuguese)")
+set(FORMAT_SCHEMA ${CMAKE_CURRENT_BINARY_DIR}/format-schema.mdb)
+add_custom_command(OUTPUT ${FORMAT_SCHEMA}
+  COMMAND mkdb ${FORMAT_SCHEMA} ${CMAKE_CURRENT_SOURCE_DIR}/schema/format.sql ${CMAKE_CURRENT_SOURCE_DIR}/schema/format-data.sql
+  DEPENDS mkdb ${CMAKE_CURRENT_SOURCE_DIR}/schema/format.sql ${CMAKE_CURRENT_SOURCE_DIR}/schema/format-data.sql
+  COMMENT "Building the empty format file" VERBATIM)
+file(GLOB STOCK_FORMATS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/formats/*.fmt)
+list(SORT STOCK_FORMATS)
+function(torvel_format_database name language)
+  set(out ${SHIPPED_RG}/${name})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SHIPPED_RG}
+    COMMAND mkformats ${FORMAT_SCHEMA} ${out} ${language} ${STOCK_FORMATS}
+    DEPENDS mkformats ${FORMAT_SCHEMA} ${STOCK_FORMATS}
+    COMMENT "Building ${name}" VERBATIM)
+  set(SHIPPED_OUTPUTS ${SHIPPED_OUTPUTS} ${out} PARENT_SCOPE)
+endfunction()
+torvel_format_database("format.mdb" ${TORVEL_STOCK_LANGUAGE})
 foreach(language 1 2 3 4)
-  torvel_database("NewFor${language}.mdb" schema/format.sql schema/format-data.sql)
+  torvel_format_database("NewFor${language}.mdb" ${language})
 endforeach()
 
 # The public display's resources and layouts.

@@ -9,7 +9,9 @@
 #include "common/hookcheck.h"
 #include "common/ui/current.h"
 #include "passage_order/ui/hooks.h"
+#include "printing/ui/form19.h"
 #include "scoring/ui/estat.h"
+#include "scoring/jutges.h"
 #include "shell/ui/form5.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/idioma.h"
@@ -127,6 +129,16 @@ void connectarEquips()
     });
 }
 
+// The print dialog: the print commands of the main window and of the competition window.
+void connectarImpressio()
+{
+    shell::hooks().mostrarImpressio = [] { printing::ui::mostrarImpressio(shell::MDIForm1::instance()); };
+    ordresCompeticio().insert(QStringLiteral("MnuFitxerImprimir"), [] {
+        QWidget *parent = competition_window::Form2::instance();
+        printing::ui::mostrarImpressio(parent ? parent : shell::MDIForm1::instance());
+    });
+}
+
 }  // namespace
 
 void installProgramWiring()
@@ -135,6 +147,7 @@ void installProgramWiring()
     connectarFinestraCompeticio();
     connectarOrdrePas();
     connectarEquips();
+    connectarImpressio();
     competition_window::hooks().ordre = [](const QString &nom) {
         if (const std::function<void()> ordre = ordresCompeticio().value(nom))
             ordre();
@@ -176,7 +189,6 @@ static const QStringList EntradesPendents = {
     // Main window.
     QStringLiteral("shell::hooks().mostrarRegistre"),
     QStringLiteral("shell::hooks().carregarImatgesImpressio"),
-    QStringLiteral("shell::hooks().mostrarImpressio"),
     QStringLiteral("shell::hooks().mostrarExportacio"),
     QStringLiteral("shell::hooks().mostrarConsulta"),
 };

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QTimer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
@@ -15,6 +17,8 @@
 #include "common/state.h"
 #include "common/ui/dialogs.h"
 #include "competition_window/hooks.h"
+#include "printing/ui/form19.h"
+#include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
 #include "store/database.h"
 #include "support/fixture.h"
@@ -119,6 +123,58 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select NoEquip from gim where Dorsal = 10")).toInt(), -1);
         QVERIFY(db.scalar(QStringLiteral("select ClasMillor from gim where Dorsal = 10")).isNull());
         QCOMPARE(db.scalar(QStringLiteral("select ClasMillor from gim where Dorsal = 11")).toString(), QStringLiteral("008,000"));
+    }
+
+    // The print commands of the main window and of the competition window open the print dialog;
+    // the team penalties list goes to a PDF file.
+    void printCommandsWriteThePenaltiesList()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString compe = env->path(QStringLiteral("print.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 4;
+        spec.withMarks = false;
+        testsupport::buildCompetition(compe, spec);
+        {
+            store::Database db = store::Database::open(compe);
+            db.execute(QStringLiteral("INSERT INTO PenEquip (NumPen, Club, VarPen, Descripcio) VALUES "
+                                      "('1', 'Club Rítmic Tarragona', '01.250', 'Late')"));
+        }
+        common::state::NomBaseDades = compe;
+        shell::MDIForm1 w;
+        w.carregar();
+        common::ScopedScriptedDialogs dialogs;
+        int n = 0;
+        const auto command = [&](const std::function<void()> &open) {
+            const QString pdf = env->path(QStringLiteral("penalties%1.pdf").arg(++n));
+            dialogs->answerFile(pdf);
+            bool printed = false;
+            std::function<void()> press = [&] {
+                auto *f = qobject_cast<printing::ui::Form19 *>(QApplication::activeModalWidget());
+                if (!f) {
+                    QTimer::singleShot(10, press);
+                    return;
+                }
+                f->CbImpresora->setCurrentIndex(f->CbImpresora->count() - 1);
+                QTest::mouseClick(f->BtImprimir, Qt::LeftButton);
+                printed = true;
+                f->reject();
+            };
+            QTimer::singleShot(0, press);
+            open();
+            QVERIFY(printed);
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            QVERIFY(p.waitForFinished(30000));
+            const QString text = QString::fromUtf8(p.readAllStandardOutput());
+            QVERIFY2(text.contains(QStringLiteral("Club Rítmic Tarragona")) && text.contains(QStringLiteral("1.250")),
+                     qPrintable(text));
+        };
+        command([] { shell::hooks().mostrarImpressio(); });
+        command([] { competition_window::hooks().ordre(QStringLiteral("MnuFitxerImprimir")); });
+        QVERIFY(dialogs->messages().isEmpty());
+        common::state::NomBaseDades.clear();
     }
 
     void withoutMainWindow()

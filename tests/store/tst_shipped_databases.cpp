@@ -333,7 +333,9 @@ private slots:
             page << FormatItemColumns;
             QCOMPARE(names(db, "Format" + kind), page);
             QCOMPARE(names(db, "Cos" + kind), body);
-            QCOMPARE(db.scalar("select count(*) from Format" + kind).toInt(), 0);
+            // Every kind ships its stock formats.
+            QVERIFY(db.scalar("select count(*) from Format" + kind + " where Id < 10").toInt() > 0);
+            QVERIFY(db.scalar("select count(*) from Cos" + kind + " where Id < 10").toInt() > 0);
         }
         // The rows of a format are read in the order they were stored: IdAuto numbers them.
         QVERIFY(db.columns("FormatIndividual").first().primaryKey);
@@ -596,6 +598,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, column);
         Database db = Database::open(copyOf(file));
+        db.execute(QStringLiteral("delete from [%1]").arg(table));
         const QString insert = QStringLiteral("insert into [%1] ([%2]) values (?)").arg(table, column);
         for (const char *v : {"c", "a", "b"})
             db.execute(insert, {QString::fromLatin1(v)});

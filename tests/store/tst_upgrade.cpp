@@ -187,10 +187,19 @@ void insertFormatRow(Database &db, const QString &table, int id, const QString &
 }
 
 // A stock set of the first language with a few formats of its own and version 8.
+// The shipped format files hold the stock formats; these fixtures start from their tables emptied.
+void emptyFormatTables(Database &db)
+{
+    for (const QString &table : db.tableNames())
+        if (table.startsWith(QLatin1String("Format")) || table.startsWith(QLatin1String("Cos")))
+            db.execute(QStringLiteral("DELETE FROM [%1]").arg(table));
+}
+
 void buildStockSet(const QString &path)
 {
     copyFile(shippedFile(QStringLiteral("NewFor1.mdb")), path);
     Database db = Database::open(path);
+    emptyFormatTables(db);
     insertFormatRow(db, QStringLiteral("FormatIndividual"), 1, QStringLiteral("stock 1a"), QString(), 100);
     insertFormatRow(db, QStringLiteral("FormatIndividual"), 2, QStringLiteral("stock 2"));
     insertFormatRow(db, QStringLiteral("FormatIndividual"), 1, QStringLiteral("stock 1b"));
@@ -211,6 +220,7 @@ void buildOldFormat(const QString &path, int version)
     copyFile(shippedFile(QStringLiteral("format.mdb")), path);
     Database db = Database::open(path);
     store::Transaction tx(db);
+    emptyFormatTables(db);
     db.execute(QStringLiteral("DROP TABLE FormatCap"));
     db.execute(QStringLiteral("DROP TABLE FormatPeu"));
     for (const QString &table : db.tableNames()) {

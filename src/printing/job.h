@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "printing/motor.h"
+#include "printing/output.h"
+
+namespace printing {
+
+// How a print job ended.
+struct ResultatImpressio {
+    enum Estat {
+        Imprès,                // documents drawn and ended
+        ResPerImprimir,        // nothing was drawn: no document was produced
+        SenseClassificacions,  // rankings tab: no builder drew a page (message 1032)
+        ErrorDispositiu,       // the printer or the file could not be written
+    };
+    Estat estat = Imprès;
+    QString error;  // the device's or file's name when it failed
+    int documents = 0;
+    int pagines = 0;
+};
+
+// A checked entry of a pick list (categories, teams, groups).
+using EntradaLlista = QPair<QString, bool>;
+
+// The choices of the print dialog that only the print job reads.
+struct OpcionsTreball {
+    // Rankings per category: the Categories list with its check marks.
+    bool ChCate = false;
+    QList<EntradaLlista> LsImSeleccio;
+    // The last entry of the main window's category list (the whole-selection pass prints its
+    // apparatus columns).
+    QString darreraCategoria;
+    // Participants and withdrawals lists, a page per group: ChGrup checked and enabled, "all"
+    // chosen (OpSelec1(1)), and the pick list.
+    bool ChGrup = false;
+    bool totsSeleccionats = true;
+    QList<EntradaLlista> ImCate;
+};
+
+// The condition over the participants or withdrawals that their builders apply: the named
+// records only, and, for a page per group, those of one team, category or group.
+struct CondicioLlistat {
+    QString columna;  // "", "club", "Categoria" or "grup"
+    QString valor;
+    QString sql() const;
+    QVariantList params() const;
+};
+
+// The print job (the print button of the print dialog): sets the orientation from the chosen
+// format, centres the document when asked, and makes one document per copy, running the builder
+// of the chosen kind once, or once per category or group.
+class TreballImpressio {
+public:
+    using Builder = std::function<int(Motor &)>;
+
+    TreballImpressio(store::Database &formats, store::Database &dades, Dialeg &dialeg, Output &output,
+                     OpcionsTreball opcions = {});
+
+    // The builder of a report kind (1-21). The team penalties list is known from the start.
+    void setConstructor(int kind, Builder builder);
+    // The window side's selection for a ranking pass of one category (it rebuilds the selection
+    // filter); returns the category whose apparatus columns the report prints. Restored by
+    // restaurarSeleccio after the last category.
+    std::function<QString(const QString &entrada)> seleccionarCategoria;
+    std::function<void()> restaurarSeleccio;
+
+    ResultatImpressio BtImprimir_Click();
+
+    EstatMotor &estat() { return m_estat; }
+    Motor &motor() { return m_motor; }
+    CondicioLlistat condicioLlistat() const { return m_condicio; }
+    // The orientation the job printed in.
+    Orientation orientacio() const { return m_estat.orientacio; }
+
+private:
+    void passadaClassificacions();
+    void passadaLlistats();
+    void executar(int kind);
+
+    Dialeg &m_dialeg;
+    Output &m_output;
+    OpcionsTreball m_opcions;
+    EstatMotor m_estat;
+    Motor m_motor;
+    std::map<int, Builder> m_builders;
+    CondicioLlistat m_condicio;
+};
+
+// The number of copies a copies box asks for: its leading number, 1 when it holds none or 0.
+int copiesDe(const QString &text);
+
+}  // namespace printing
