@@ -506,12 +506,12 @@ void Form7::menuLlistatTriat(int tipus)
     if (!menu)
         return;
     // The list already shown: nothing (reactivating the window does not reload it).
-    if (st::TipusLlistatGeneral == tipus && menu->isChecked()) {
+    const int b = botoDeTipus(tipus);
+    if (st::TipusLlistatGeneral == tipus && m_botons[b]->isChecked()) {
         menu->setChecked(true);
         return;
     }
     menu->setChecked(false);
-    const int b = botoDeTipus(tipus);
     m_botons[b]->setChecked(true);
     TbLlistat_ButtonClick(b);
 }
@@ -1250,6 +1250,8 @@ bool Form7::teclaGraella(QKeyEvent *ke)
 
 bool Form7::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!SgLlistat || !TxBus)
+        return QDialog::eventFilter(watched, event);
     if (watched == SgLlistat && event->type() == QEvent::KeyPress)
         return teclaGraella(static_cast<QKeyEvent *>(event));
 
@@ -1347,8 +1349,11 @@ void Form7::descarregar()
 
     // 4. The window's place and size.
     const bool maximitzada = isMaximized();
-    const QRect g = maximitzada ? normalGeometry() : geometry();
+    QRect g = maximitzada ? normalGeometry() : geometry();
     if (g.isValid()) {
+        // The place is the window's outer corner, as move() takes it back.
+        const QPoint marc = maximitzada ? QPoint() : pos() - geometry().topLeft();
+        g.translate(marc);
         common::Settings::write(Seccio, QStringLiteral("Height"), QString::number(pixelsToTwips(g.height())));
         common::Settings::write(Seccio, QStringLiteral("Width"), QString::number(pixelsToTwips(g.width())));
         common::Settings::write(Seccio, QStringLiteral("Left"), QString::number(pixelsToTwips(g.x())));
