@@ -1,5 +1,7 @@
 #include "registry/llistatmodel.h"
 
+#include <QMetaObject>
+
 #include "registry/registre.h"
 #include "store/database.h"
 
@@ -12,9 +14,13 @@ LlistatModel::~LlistatModel() = default;
 void LlistatModel::obrir(const QString &path, const QString &connect)
 {
     auto db = std::make_unique<store::Database>(store::Database::open(path, connect));
+    assegurarIndexos(*db);
     beginResetModel();
     m_db = std::move(db);
+    m_total = 0;
     m_claus.clear();
+    m_clausLlegides = false;
+    m_clausPrimera.clear();
     m_pagines.clear();
     m_filaDeClau.clear();
     m_indexFet = false;
@@ -24,7 +30,10 @@ void LlistatModel::obrir(const QString &path, const QString &connect)
 void LlistatModel::tancar()
 {
     beginResetModel();
+    m_total = 0;
     m_claus.clear();
+    m_clausLlegides = false;
+    m_clausPrimera.clear();
     m_pagines.clear();
     m_filaDeClau.clear();
     m_camps.clear();
@@ -42,7 +51,10 @@ void LlistatModel::buidar()
 {
     beginResetModel();
     m_descripcio = DescripcioLlistat();
+    m_total = 0;
     m_claus.clear();
+    m_clausLlegides = false;
+    m_clausPrimera.clear();
     m_pagines.clear();
     m_filaDeClau.clear();
     m_camps.clear();
@@ -51,20 +63,18 @@ void LlistatModel::buidar()
 
 void LlistatModel::Refresh()
 {
-    QVector<qint64> claus;
+    int total = 0;
     QStringList camps;
     if (m_db && tipusValid(m_descripcio.tipus)) {
         camps = columnesDeLlistat(*m_db, m_descripcio.tipus);
-        const ConsultaSql c = condicioLlistat(m_descripcio, m_textCap);
-        store::Query q = m_db->query(QStringLiteral("select rowid from %1 %2 %3")
-                                         .arg(taulaLlistat(m_descripcio.tipus), c.sql, ordreLlistat(m_descripcio)),
-                                     c.params);
-        while (q.next())
-            claus.append(q.value(0).toLongLong());
+        total = comptarFiles(*m_db, m_descripcio, m_textCap);
     }
     beginResetModel();
-    m_claus = std::move(claus);
+    m_total = total;
     m_camps = camps;
+    m_claus.clear();
+    m_clausLlegides = false;
+    m_clausPrimera.clear();
     m_pagines.clear();
     m_filaDeClau.clear();
     m_indexFet = false;
@@ -72,13 +82,58 @@ void LlistatModel::Refresh()
     endResetModel();
 }
 
+void LlistatModel::llegirClaus() const
+{
+    if (m_clausLlegides)
+        return;
+    m_clausLlegides = true;
+    m_claus.clear();
+    if (!m_db || !tipusValid(m_descripcio.tipus))
+        return;
+    const ConsultaSql c = condicioLlistat(m_descripcio, m_textCap);
+    try {
+        store::Query q = m_db->query(QStringLiteral("select rowid from %1 %2 %3")
+                                         .arg(taulaLlistat(m_descripcio.tipus), c.sql, ordreLlistat(m_descripcio)),
+                                     c.params);
+        m_claus.reserve(m_total);
+        while (q.next())
+            m_claus.append(q.value(0).toLongLong());
+    } catch (...) {
+        // Rows that cannot be read show empty cells until the next Refresh.
+    }
+    m_indexFet = false;
+    // The list changed since it was counted (another computer wrote to the file): the view is
+    // told of the new number of rows once the current event is over.
+    if (m_claus.size() != m_total) {
+        auto *self = const_cast<LlistatModel *>(this);
+        QMetaObject::invokeMethod(self, [self] {
+            if (self->m_clausLlegides && self->m_claus.size() != self->m_total) {
+                self->beginResetModel();
+                self->m_total = self->m_claus.size();
+                self->m_pagines.clear();
+                self->m_clausPrimera.clear();
+                self->endResetModel();
+            }
+        }, Qt::QueuedConnection);
+    }
+}
+
 qint64 LlistatModel::rowid(int row) const
 {
-    return row >= 0 && row < m_claus.size() ? m_claus.at(row) : -1;
+    if (row < 0 || row >= m_total)
+        return -1;
+    if (!m_clausLlegides && row < MidaPagina) {
+        llegirPrimeraPagina();
+        if (row < m_clausPrimera.size())
+            return m_clausPrimera.at(row);
+    }
+    llegirClaus();
+    return row < m_claus.size() ? m_claus.at(row) : -1;
 }
 
 int LlistatModel::filaDeRowid(qint64 rowid) const
 {
+    llegirClaus();
     if (!m_indexFet) {
         m_filaDeClau.clear();
         m_filaDeClau.reserve(m_claus.size());
@@ -97,6 +152,37 @@ int LlistatModel::indexCamp(const QString &nom) const
     return -1;
 }
 
+void LlistatModel::llegirPrimeraPagina() const
+{
+    if (m_pagines.contains(0) || !m_db)
+        return;
+    QVector<QVariantList> files;
+    m_clausPrimera.clear();
+    const ConsultaSql c = condicioLlistat(m_descripcio, m_textCap);
+    const QString columnes = m_camps.isEmpty() ? QStringLiteral("*") : m_camps.join(QLatin1Char(','));
+    try {
+        store::Query q = m_db->query(QStringLiteral("select rowid,%1 from %2 %3 %4 limit %5")
+                                         .arg(columnes, taulaLlistat(m_descripcio.tipus), c.sql,
+                                              ordreLlistat(m_descripcio))
+                                         .arg(MidaPagina),
+                                     c.params);
+        const int n = q.columnCount();
+        while (q.next()) {
+            m_clausPrimera << q.value(0).toLongLong();
+            QVariantList fila;
+            fila.reserve(n - 1);
+            for (int col = 1; col < n; ++col)
+                fila << q.value(col);
+            files << fila;
+        }
+    } catch (...) {
+        // An unreadable page shows empty cells; the next Refresh reads it again.
+    }
+    files.resize(qMin(MidaPagina, m_total));
+    ++m_paginesLlegides;
+    m_pagines.insert(0, files);
+}
+
 const QVector<QVariantList> *LlistatModel::pagina(int page) const
 {
     auto it = m_pagines.constFind(page);
@@ -104,6 +190,11 @@ const QVector<QVariantList> *LlistatModel::pagina(int page) const
         return &it.value();
     if (!m_db)
         return nullptr;
+    if (page == 0 && !m_clausLlegides) {
+        llegirPrimeraPagina();
+        return &m_pagines.find(0).value();
+    }
+    llegirClaus();
     const int primer = page * MidaPagina;
     const int darrer = qMin<int>(primer + MidaPagina, m_claus.size());
     if (primer >= darrer)
@@ -142,10 +233,10 @@ const QVector<QVariantList> *LlistatModel::pagina(int page) const
 
 QVariant LlistatModel::valor(int row, int column) const
 {
-    if (row < 0 || row >= m_claus.size() || column < 0 || column >= m_camps.size())
+    if (row < 0 || row >= m_total || column < 0 || column >= m_camps.size())
         return QVariant();
     const QVector<QVariantList> *p = pagina(row / MidaPagina);
-    if (!p)
+    if (!p || row % MidaPagina >= p->size())
         return QVariant();
     return p->at(row % MidaPagina).value(column);
 }
@@ -157,17 +248,20 @@ QVariant LlistatModel::valor(int row, const QString &camp) const
 
 void LlistatModel::rellegirFila(int row)
 {
-    if (row < 0 || row >= m_claus.size())
+    if (row < 0 || row >= m_total)
         return;
+    llegirClaus();
     m_pagines.remove(row / MidaPagina);
     emit dataChanged(index(row, 0), index(row, qMax(0, m_camps.size() - 1)));
 }
 
 int LlistatModel::afegirRowid(qint64 rowid)
 {
+    llegirClaus();
     const int row = m_claus.size();
     beginInsertRows(QModelIndex(), row, row);
     m_claus.append(rowid);
+    m_total = m_claus.size();
     m_pagines.remove(row / MidaPagina);
     if (m_indexFet)
         m_filaDeClau.insert(rowid, row);
@@ -177,10 +271,12 @@ int LlistatModel::afegirRowid(qint64 rowid)
 
 void LlistatModel::treureFila(int row)
 {
-    if (row < 0 || row >= m_claus.size())
+    if (row < 0 || row >= m_total)
         return;
+    llegirClaus();
     beginRemoveRows(QModelIndex(), row, row);
     m_claus.removeAt(row);
+    m_total = m_claus.size();
     // Every page from the one that held the row on shifts by one.
     const int desDe = row / MidaPagina;
     for (auto it = m_pagines.begin(); it != m_pagines.end();) {
@@ -195,7 +291,7 @@ void LlistatModel::treureFila(int row)
 
 int LlistatModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_claus.size();
+    return parent.isValid() ? 0 : m_total;
 }
 
 int LlistatModel::columnCount(const QModelIndex &parent) const

@@ -17,9 +17,11 @@ class Database;
 namespace registry {
 
 // The rows of one registry list as a table model: one column per column the list reads, in the
-// table's order, one row per record in the list's order. Refresh() reads only the ordered row ids;
-// the cells are read a page at a time when a view first asks for them, so that a long list opens
-// at once. The model keeps its own connection to the file while it is open.
+// table's order, one row per record in the list's order. Refresh() only counts the rows; the first
+// page is read with its own LIMIT query when a view first asks for it, and the ordered row ids of
+// the whole list are read only when a row beyond it, or the row of a record, is asked for; the
+// other pages are then read by row id. So a long list opens at once. The model keeps its own
+// connection to the file while it is open.
 class LlistatModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -58,8 +60,10 @@ public:
     int afegirRowid(qint64 rowid);
     void treureFila(int row);
 
-    // Pages read from the file since the last Refresh (tests, benchmarks).
+    // Pages read from the file since the last Refresh, and whether the ordered row ids were read
+    // (tests, benchmarks).
     int paginesLlegides() const { return m_paginesLlegides; }
+    bool clausLlegides() const { return m_clausLlegides; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -68,12 +72,18 @@ public:
 
 private:
     const QVector<QVariantList> *pagina(int page) const;
+    void llegirClaus() const;
+    void llegirPrimeraPagina() const;
+    int total() const { return m_total; }
 
     std::unique_ptr<store::Database> m_db;
     DescripcioLlistat m_descripcio;
     QString m_textCap;
     QStringList m_camps;
-    QVector<qint64> m_claus;
+    int m_total = 0;                        // rows the view has been told of
+    mutable QVector<qint64> m_claus;        // ordered row ids, once read
+    mutable bool m_clausLlegides = false;
+    mutable QVector<qint64> m_clausPrimera; // row ids of the first page, read with it
     mutable QHash<qint64, int> m_filaDeClau;
     mutable bool m_indexFet = false;
     mutable QHash<int, QVector<QVariantList>> m_pagines;

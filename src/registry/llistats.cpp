@@ -194,7 +194,11 @@ QString ordreLlistat(const DescripcioLlistat &d)
     if (esPersonaOClub(d.tipus)) {
         const QVector<EntradaOrdre> &entrades = entradesOrdre(d.tipus);
         const int i = d.ordre >= 0 && d.ordre < entrades.size() ? d.ordre : 0;
-        return QStringLiteral("order by %1,%2,rowid").arg(entrades.at(i).columna, taula);
+        const QString &columna = entrades.at(i).columna;
+        // Sorted by the name itself: the name once, so that the name's index gives the order.
+        if (columna.compare(taula, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("order by %1,rowid").arg(columna);
+        return QStringLiteral("order by %1,%2,rowid").arg(columna, taula);
     }
     if (d.tipus == Categories)
         return QStringLiteral("order by grup,categoria,rowid");

@@ -26,6 +26,26 @@ QStringList primeraColumna(store::Database &db, const QString &sql, const QVaria
 
 }  // namespace
 
+void assegurarIndexos(store::Database &db)
+{
+    // Table, index name suffix and the columns after the discipline flag.
+    static const char *const indexos[][2] = {
+        {"Gimnasta", "Gimnasta"}, {"Gimnasta", "licencia"}, {"Gimnasta", "Club"},
+        {"Jutges", "Jutges"},     {"Jutges", "licencia"},   {"Jutges", "Categoria"},
+        {"Entrenador", "Entrenador"}, {"Entrenador", "licencia"}, {"Entrenador", "club"},
+        {"Club", "Club"},         {"Club", "licencia"},     {"Club", "Federacio"},
+    };
+    for (const auto &ix : indexos) {
+        const QString taula = QString::fromLatin1(ix[0]);
+        const QString columna = QString::fromLatin1(ix[1]);
+        try {
+            db.execute(QStringLiteral("create index if not exists [Llistat%1%2] on [%1] ([Rit], [%2])").arg(taula, columna));
+        } catch (const store::StoreError &) {
+            // A read-only or busy file: the lists are read without the index.
+        }
+    }
+}
+
 Recompte comptarRegistresLlistat(store::Database &db, int tipus, const QString &textCap)
 {
     Recompte r;

@@ -19,6 +19,11 @@ struct Recompte {
     qint32 registres = 0;
     qint32 maximaLlicencia = 0;
 };
+// The indexes that let the long lists open at once (their order, their counts, their search and
+// selection lists read along an index instead of sorting the table). Created when missing;
+// a file that cannot be written keeps working without them.
+void assegurarIndexos(store::Database &db);
+
 // Counts the rows of a person or club list (the whole kind, whatever is selected); zeros for the
 // other kinds.
 Recompte comptarRegistresLlistat(store::Database &db, int tipus, const QString &textCap);

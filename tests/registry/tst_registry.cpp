@@ -382,15 +382,34 @@ private slots:
         QCOMPARE(m.rowCount(), 1000);
         QCOMPARE(m.columnCount(), 26);
         QCOMPARE(m.paginesLlegides(), 0);
+        // The first page is read on its own, without the order of the whole list.
         QCOMPARE(m.valor(0, 0).toInt(), 1);
+        QCOMPARE(m.valor(127, 0).toInt(), 128);
+        QCOMPARE(m.paginesLlegides(), 1);
+        QVERIFY(!m.clausLlegides());
         QCOMPARE(m.valor(999, QStringLiteral("Gimnasta")).toString(), QStringLiteral("Nom 1000, X"));
+        QVERIFY(m.clausLlegides());
         QCOMPARE(m.paginesLlegides(), 2);
+        QCOMPARE(m.valor(5, 0).toInt(), 6);
         QCOMPARE(m.filaDeRowid(m.rowid(500)), 500);
         m.treureFila(0);
         QCOMPARE(m.valor(0, 0).toInt(), 2);
         const int fila = m.afegirRowid(m.rowid(0));
         QCOMPARE(fila, 999);
         QCOMPARE(m.valor(999, 0).toInt(), 2);
+
+        // Another computer adds a row after the list was counted: the view keeps the count it
+        // was told until the order is read, then learns the new number.
+        m.Refresh();
+        QCOMPARE(m.rowCount(), 1000);
+        {
+            store::Database db = obrir();
+            gimnasta(db, 5000, QStringLiteral("Zeta, Z"));
+        }
+        QCOMPARE(m.valor(999, 0).toInt(), 1000);
+        QCOMPARE(m.rowCount(), 1000);
+        QTRY_COMPARE(m.rowCount(), 1001);
+        QCOMPARE(m.valor(1000, 0).toInt(), 5000);
     }
 };
 
