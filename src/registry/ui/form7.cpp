@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QDrag>
@@ -94,6 +95,16 @@ QString captioLlistat(int tipus)
     case CategoriesEntrenadors: return llistat + ' ' + de + ' ' + minuscula(99) + ' ' + d + minuscula(270);
     default: return QString();
     }
+}
+
+// The drop-down list of a combo as wide as its longest entry, so that no entry is cut.
+void amplarLlista(QComboBox *cb)
+{
+    int amplada = 0;
+    const QFontMetrics fm = cb->fontMetrics();
+    for (int i = 0; i < cb->count(); ++i)
+        amplada = qMax(amplada, fm.horizontalAdvance(cb->itemText(i)));
+    cb->view()->setMinimumWidth(amplada + cb->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * fm.averageCharWidth());
 }
 
 bool esTextTots(const QString &text)
@@ -245,14 +256,16 @@ void Form7::crearControls()
     CbOrdre = new QComboBox(PnAjuda);
     CbOrdre->setObjectName(QStringLiteral("CbOrdre"));
     CbOrdre->setMinimumWidth(twipsToPixels(1935));
-    CbOrdre->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    CbOrdre->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CbOrdre->setMinimumContentsLength(14);
     LbOrdreNum = new QLabel(PnAjuda);
     LbOrdreNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LbSelec = new QLabel(PnAjuda);
     CbSelec = new QComboBox(PnAjuda);
     CbSelec->setObjectName(QStringLiteral("CbSelec"));
     CbSelec->setMinimumWidth(twipsToPixels(1935));
-    CbSelec->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    CbSelec->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CbSelec->setMinimumContentsLength(14);
     LbSelecNum = new QLabel(PnAjuda);
     LbSelecNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ajuda->addWidget(LbBus, 0, 0);
@@ -630,6 +643,7 @@ void Form7::ConfigurarLlistat()
                 CbSelec->clear();
                 for (const EntradaOrdre &e : entradesOrdre(tipus))
                     CbOrdre->addItem(e.codi2 ? msg(e.codi1) + ' ' + msg(e.codi2) : msg(e.codi1));
+                amplarLlista(CbOrdre);
                 CbOrdre->setCurrentIndex(-1);
             }
             CbOrdre->setCurrentIndex(0);  // under the hourglass: the list keeps its query
@@ -674,7 +688,11 @@ void Form7::aplicarColumnes()
             continue;
         m_aspecte->setCaption(c.posicio, captioColumna(c));
         SgLlistat->setColumnHidden(c.posicio, false);
-        SgLlistat->setColumnWidth(c.posicio, c.amplada > 0 ? twipsToPixels(c.amplada) : ampladaDefecte);
+        // Columns without a width of their own: the name wide enough for a surname and a name.
+        int amplada = c.amplada > 0 ? twipsToPixels(c.amplada) : ampladaDefecte;
+        if (c.amplada == 0 && c.posicio == columnaNom(tipus))
+            amplada = twipsToPixels(3500);
+        SgLlistat->setColumnWidth(c.posicio, amplada);
     }
     auto *delegat = static_cast<GraellaLlistat *>(SgLlistat)->delegat();
     delegat->setBotons((tipus == Categories && (hooks().mostrarAparells || hooks().mostrarGrups))
@@ -790,6 +808,7 @@ void Form7::OmplirSeleccio()
             return;
         }
         CbSelec->setCurrentIndex(-1);
+        amplarLlista(CbSelec);
     }
     if (trobat < 0) {
         LbSelecNum->clear();
