@@ -4,6 +4,8 @@
 // closes.
 #include <QtTest>
 
+#include "support/testmain.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
@@ -13,8 +15,8 @@
 #include <QTableView>
 #include <QToolBar>
 
-#include "common/dialogs.h"
-#include "common/messages.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/current.h"
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/units.h"
@@ -641,5 +643,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstForm7)
+TORVEL_TEST_CLASS(TstForm7)
 #include "tst_form7.moc"

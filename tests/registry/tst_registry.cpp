@@ -3,6 +3,8 @@
 // passage, the typing rules and the lazy list model.
 #include <QtTest>
 
+#include "support/testmain.h"
+
 #include "common/paths.h"
 #include "registry/llistatmodel.h"
 #include "registry/llistats.h"
@@ -380,7 +382,8 @@ private slots:
         m.setDescripcio(desc(Gimnastes, 1), Cap);
         m.Refresh();
         QCOMPARE(m.rowCount(), 1000);
-        QCOMPARE(m.columnCount(), 26);
+        QCOMPARE(m.columnCount(), 27);  // the row id last
+        QCOMPARE(m.camps().size(), 26);
         QCOMPARE(m.paginesLlegides(), 0);
         // The first page is read on its own, without the order of the whole list.
         QCOMPARE(m.valor(0, 0).toInt(), 1);
@@ -392,11 +395,17 @@ private slots:
         QCOMPARE(m.paginesLlegides(), 2);
         QCOMPARE(m.valor(5, 0).toInt(), 6);
         QCOMPARE(m.filaDeRowid(m.rowid(500)), 500);
-        m.treureFila(0);
-        QCOMPARE(m.valor(0, 0).toInt(), 2);
-        const int fila = m.afegirRowid(m.rowid(0));
-        QCOMPARE(fila, 999);
-        QCOMPARE(m.valor(999, 0).toInt(), 2);
+        // A record added at the end whatever the order, and a row read again after a write.
+        const int fila = m.afegirRowid(m.rowid(1));
+        QCOMPARE(fila, 1000);
+        QCOMPARE(m.valor(1000, 0).toInt(), 2);
+        {
+            store::Database db = obrir();
+            db.execute(QStringLiteral("update Gimnasta set Gimnasta = 'Canviat, C' where licencia = 3"));
+        }
+        QCOMPARE(m.valor(2, 1).toString(), QStringLiteral("Nom 0003, X"));
+        m.rellegirFila(2);
+        QCOMPARE(m.valor(2, 1).toString(), QStringLiteral("Canviat, C"));
 
         // Another computer adds a row after the list was counted: the view keeps the count it
         // was told until the order is read, then learns the new number.
@@ -413,5 +422,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegistry)
+TORVEL_TEST_CLASS(TstRegistry)
 #include "tst_registry.moc"

@@ -1,6 +1,6 @@
 #include "registry/ui/columnes.h"
 
-#include "common/messages.h"
+#include "common/ui/current.h"
 #include "registry/llistats.h"
 
 namespace registry::ui {

@@ -24,8 +24,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "common/dialogs.h"
-#include "common/messages.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/current.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -113,12 +113,6 @@ bool esTextTots(const QString &text)
 }
 
 }  // namespace
-
-Hooks &hooks()
-{
-    static Hooks h;
-    return h;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Loading
@@ -607,7 +601,7 @@ void Form7::refrescarModel()
         m_model->setDescripcio(m_descripcio, st::TextCap);
         m_model->Refresh();
     } catch (const store::StoreError &e) {
-        m_model->buidar();
+        m_model->buidarLlista();
         informarError(e.description());
     }
 }

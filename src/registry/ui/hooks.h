@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "registry/llistats.h"
@@ -11,8 +12,8 @@ namespace registry::ui {
 class Form7;
 
 // Entry points through which the registry browser reaches the windows of other parts of the
-// program. The program fills them when it is built; a command whose entry is empty stays
-// disabled (its window is not in the program yet).
+// program. The program fills them; a command whose entry is empty stays disabled (its window is
+// not in the program yet).
 struct Hooks {
     // The record card of the list shown (gymnast, club, judge, coach), modal, in ModeFitxa mode
     // (0 modify the current row, 1 new, 2 delete the current row: loaded without being shown).
@@ -41,5 +42,8 @@ struct Hooks {
 };
 
 Hooks &hooks();
+
+// The entries of h that are empty, by name.
+QStringList entradesBuides(const Hooks &h);
 
 }  // namespace registry::ui
