@@ -456,6 +456,9 @@ void Form7::changeEvent(QEvent *event)
 
 void Form7::activar()
 {
+    // A window that has closed (or is closing) shows no list again.
+    if (m_descarregat || !isVisible())
+        return;
     const int tipus = st::TipusLlistatGeneral;
     int columna = -1;
     switch (tipus) {
