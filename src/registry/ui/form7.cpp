@@ -27,6 +27,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/current.h"
 #include "common/paths.h"
+#include "common/pictures.h"
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/units.h"
@@ -97,6 +98,13 @@ QString captioLlistat(int tipus)
     }
 }
 
+// A toolbar picture by its short name.
+QIcon icona(const QString &nom)
+{
+    const QImage imatge = common::Pictures::icon(nom);
+    return imatge.isNull() ? QIcon() : QIcon(QPixmap::fromImage(imatge));
+}
+
 // The drop-down list of a combo as wide as its longest entry, so that no entry is cut.
 void amplarLlista(QComboBox *cb)
 {
@@ -165,24 +173,18 @@ void Form7::crearControls()
     m_botons.resize(26);
     m_grupLlistes = new QActionGroup(this);
     m_grupLlistes->setExclusive(true);
-    QStyle *s = style();
-    const QStyle::StandardPixmap icones[26] = {
-        QStyle::SP_CustomBase,          QStyle::SP_FileDialogDetailedView, QStyle::SP_DirHomeIcon,
-        QStyle::SP_FileDialogInfoView,  QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogListView,
-        QStyle::SP_DriveNetIcon,        QStyle::SP_DirIcon,                QStyle::SP_DirOpenIcon,
-        QStyle::SP_CustomBase,          QStyle::SP_FileIcon,               QStyle::SP_FileDialogStart,
-        QStyle::SP_TrashIcon,           QStyle::SP_CustomBase,             QStyle::SP_BrowserReload,
-        QStyle::SP_CustomBase,          QStyle::SP_DialogResetButton,      QStyle::SP_DialogApplyButton,
-        QStyle::SP_CustomBase,          QStyle::SP_ArrowForward,           QStyle::SP_DesktopIcon,
-        QStyle::SP_FileDialogNewFolder, QStyle::SP_CustomBase,             QStyle::SP_DialogSaveButton,
-        QStyle::SP_CustomBase,          QStyle::SP_DialogCloseButton,
+    // The pictures of the toolbar's buttons, by button (the separators have none).
+    static const char *const icones[26] = {
+        nullptr, "individual", "team", "judges", "coaches", "columns", "competitions", "strip", "tasks",
+        nullptr, "new", "edit", "delete", nullptr, "sort", nullptr, "selection", "validate", nullptr,
+        "notebook-add", "objects-5", "groups", nullptr, "print", nullptr, "exit",
     };
     for (int b = 1; b <= 25; ++b) {
         if (b == 9 || b == 13 || b == 15 || b == 18 || b == 22 || b == 24) {
             TbLlistat->addSeparator();
             continue;
         }
-        QAction *a = TbLlistat->addAction(s->standardIcon(icones[b]), QString());
+        QAction *a = TbLlistat->addAction(icona(QLatin1String(icones[b])), QString());
         a->setObjectName(QStringLiteral("TbLlistat%1").arg(b));
         if (b <= 8) {
             a->setCheckable(true);
@@ -1300,8 +1302,14 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
                 auto *mime = new QMimeData;
                 mime->setData(TipusMime, QByteArray::number(filesSeleccionades().size()));
                 drag->setMimeData(mime);
-                drag->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(twipsToPixels(480)));
+                // The picture of rows being dragged, and another while they are over the toolbar.
+                const QPixmap fora = icona(QStringLiteral("drag-rows")).pixmap(twipsToPixels(480));
+                m_pictureSobreBarra = icona(QStringLiteral("drag-drop")).pixmap(twipsToPixels(480));
+                m_pictureArrossegar = fora;
+                m_drag = drag;
+                drag->setPixmap(fora);
                 drag->exec(Qt::CopyAction);
+                m_drag = nullptr;
                 return true;
             }
         } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -1314,9 +1322,14 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::DragEnter) {
             auto *de = static_cast<QDragEnterEvent *>(event);
             if (de->mimeData()->hasFormat(TipusMime)) {
+                if (m_drag && !m_pictureSobreBarra.isNull())
+                    m_drag->setPixmap(m_pictureSobreBarra);
                 de->acceptProposedAction();
                 return true;
             }
+        } else if (event->type() == QEvent::DragLeave) {
+            if (m_drag && !m_pictureArrossegar.isNull())
+                m_drag->setPixmap(m_pictureArrossegar);
         } else if (event->type() == QEvent::Drop) {
             auto *de = static_cast<QDropEvent *>(event);
             if (de->mimeData()->hasFormat(TipusMime)) {

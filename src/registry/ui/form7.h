@@ -17,6 +17,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QDrag;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -209,6 +210,9 @@ private:
     bool m_descarregat = false;
     bool m_mostrada = false;
     int m_yPremut = -1;               // where a mouse button went down on the grid (pixels)
+    QPointer<QDrag> m_drag;     // the drag of rows in progress
+    QPixmap m_pictureArrossegar;
+    QPixmap m_pictureSobreBarra;
 };
 
 // Shows the registry browser modal over parent.

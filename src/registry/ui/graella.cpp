@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "common/paths.h"
+#include "common/pictures.h"
 #include "registry/llistatmodel.h"
 #include "registry/registre.h"
 #include "registry/tecleig.h"
@@ -54,9 +54,9 @@ const QPixmap &pictureBoto()
     static bool llegit = false;
     if (!llegit) {
         llegit = true;
-        const QString f = common::Paths::programFile(QStringLiteral("open.bmp"));
-        if (QFile::exists(f))
-            p.load(f);
+        const QImage imatge = common::Pictures::image(QStringLiteral("open.bmp"));
+        if (!imatge.isNull())
+            p = QPixmap::fromImage(imatge);
     }
     return p;
 }
