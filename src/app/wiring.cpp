@@ -19,7 +19,6 @@
 #include "shell/ui/preferencies.h"
 #include "teams/ui/form31.h"
 #include "teams/ui/noequip.h"
-#include "store/aparellsconjunts.h"
 
 namespace {
 
@@ -131,7 +130,7 @@ void connectarEquips()
 }
 
 // The general registry: opened modal by the main window's command; the organisation profile and
-// the competition's group apparatus come from the shell and the store.
+// the reading of the competition's group apparatus are the shell's.
 void connectarRegistre()
 {
     shell::hooks().mostrarRegistre = [] { registry::ui::mostrarForm7(shell::MDIForm1::instance()); };
@@ -140,7 +139,10 @@ void connectarRegistre()
         if (shell::hooks().mostrarMeuEquip)
             shell::hooks().mostrarMeuEquip();
     };
-    h.llegirAparellsConjunts = [] { store::LlegirAparellsConjunts(); };
+    h.llegirAparellsConjunts = [] {
+        if (shell::hooks().llegirAparellsConjunts)
+            shell::hooks().llegirAparellsConjunts();
+    };
 }
 
 }  // namespace
