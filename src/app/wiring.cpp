@@ -6,6 +6,8 @@
 
 #include "competition_window/ui/form2.h"
 #include "competition_window/hooks.h"
+#include "registry/ui/form7.h"
+#include "registry/ui/hooks.h"
 #include "common/hookcheck.h"
 #include "common/ui/current.h"
 #include "passage_order/ui/hooks.h"
@@ -139,6 +141,22 @@ void connectarImpressio()
     });
 }
 
+// The general registry: opened modal by the main window's command; the organisation profile and
+// the reading of the competition's group apparatus are the shell's.
+void connectarRegistre()
+{
+    shell::hooks().mostrarRegistre = [] { registry::ui::mostrarForm7(shell::MDIForm1::instance()); };
+    registry::ui::Hooks &h = registry::ui::hooks();
+    h.mostrarMeuEquip = [] {
+        if (shell::hooks().mostrarMeuEquip)
+            shell::hooks().mostrarMeuEquip();
+    };
+    h.llegirAparellsConjunts = [] {
+        if (shell::hooks().llegirAparellsConjunts)
+            shell::hooks().llegirAparellsConjunts();
+    };
+}
+
 }  // namespace
 
 void installProgramWiring()
@@ -152,6 +170,7 @@ void installProgramWiring()
         if (const std::function<void()> ordre = ordresCompeticio().value(nom))
             ordre();
     };
+    connectarRegistre();
 }
 
 // Entries left empty on purpose: the windows and services behind them are not built yet, and the
@@ -186,8 +205,19 @@ static const QStringList EntradesPendents = {
     QStringLiteral("passage_order::ui::hooks().AutomaticOriginal"),
     QStringLiteral("passage_order::ui::hooks().Sorteig"),
     QStringLiteral("passage_order::ui::hooks().Horari"),
+    // General registry: the record cards, the inscription, the category and federation tools, the
+    // deletions carried through the registry, and the print engine.
+    QStringLiteral("registry::ui::hooks().mostrarFitxa"),
+    QStringLiteral("registry::ui::hooks().mostrarInscripcio"),
+    QStringLiteral("registry::ui::hooks().mostrarAparells"),
+    QStringLiteral("registry::ui::hooks().mostrarGrups"),
+    QStringLiteral("registry::ui::hooks().mostrarTerritorial"),
+    QStringLiteral("registry::ui::hooks().mostrarCanviAutomatic"),
+    QStringLiteral("registry::ui::hooks().mostrarSubstitucio"),
+    QStringLiteral("registry::ui::hooks().mostrarImpressio"),
+    QStringLiteral("registry::ui::hooks().esborrarFiles"),
+    QStringLiteral("registry::ui::hooks().tancarImatgesImpressio"),
     // Main window.
-    QStringLiteral("shell::hooks().mostrarRegistre"),
     QStringLiteral("shell::hooks().carregarImatgesImpressio"),
     QStringLiteral("shell::hooks().mostrarExportacio"),
     QStringLiteral("shell::hooks().mostrarConsulta"),
@@ -219,6 +249,8 @@ QStringList entradesBuides()
              TORVEL_HOOK_ENTRY(s, comptarJutges),
          }))
         buides << QStringLiteral("shell::hooks().") + nom;
+    for (const QString &nom : registry::ui::entradesBuides(registry::ui::hooks()))
+        buides << QStringLiteral("registry::ui::hooks().") + nom;
     for (const QString &pendent : EntradesPendents)
         buides.removeAll(pendent);
     return buides;

@@ -124,4 +124,14 @@ inline QVector<int> FilesSeleccio;
 inline int AccioOrganitzador = 0;
 inline int NumSubdivisions = 0;
 
+// The general registry's browser: the list shown (0 gymnasts, 1 clubs, 2 gymnast categories,
+// 3 judges, 4 federations, 5 judge categories, 6 coaches, 7 coach categories, 20 none), the rows
+// of the person or club list shown and the highest code among them, the rows of the chosen
+// selection entry, and what a record card does when it loads (0 modify, 1 new, 2 delete).
+inline int TipusLlistatGeneral = 20;
+inline qint32 NumRegistresLlistat = 0;
+inline qint32 MaximaLlicencia = 0;
+inline qint32 NumRegistresSeleccio = 0;
+inline int ModeFitxa = 0;
+
 }  // namespace common::state

@@ -1,5 +1,7 @@
 #include "store/pagedmodel.h"
 
+#include <QMetaObject>
+
 #include "store/database.h"
 
 namespace store {
@@ -26,6 +28,20 @@ QVector<QVariantList> llegirFiles(Query &q)
     return rows;
 }
 
+// Whole-number keys (codes, bibs, row ids) are looked up as numbers, without a text per key.
+bool esEnter(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 PagedModel::PagedModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -50,7 +66,9 @@ void PagedModel::setConsulta(const Consulta &consulta)
         m_noms = noms;
         m_files = 0;
         m_claus.clear();
+        m_clausLlegides = false;
         m_filaDeClau.clear();
+        m_filaDeEnter.clear();
         m_pagines.clear();
         m_ordreLectura.clear();
         endResetModel();
@@ -104,7 +122,9 @@ void PagedModel::llegirInstantania()
     beginResetModel();
     m_noms = noms;
     m_claus.clear();
+    m_clausLlegides = false;
     m_filaDeClau.clear();
+    m_filaDeEnter.clear();
     m_files = int(rows.size());
     m_pagines.clear();
     m_ordreLectura.clear();
@@ -124,12 +144,19 @@ void PagedModel::refresh()
     m_ordreLectura.clear();
     m_paginesLlegides = 0;
     m_claus.clear();
+    m_clausLlegides = false;
     m_filaDeClau.clear();
+    m_filaDeEnter.clear();
     m_files = 0;
     try {
         if (m_db && (!m_consulta.columnes.isEmpty() || !m_consulta.text.isEmpty())) {
             m_noms = llegirNoms();
-            if (!m_consulta.columnaClau.isEmpty() && m_consulta.text.isEmpty()) {
+            if (ambClau() && m_consulta.clausALaDemanda) {
+                m_clausLlegides = false;
+                m_files = m_db->scalar(QStringLiteral("select count(*) from (") + select() + QLatin1Char(')'),
+                                       m_consulta.valors)
+                              .toInt();
+            } else if (ambClau()) {
                 QString sql = QStringLiteral("select ") + m_consulta.columnaClau + QStringLiteral(" from ") +
                               m_consulta.origen;
                 if (!m_consulta.condicio.isEmpty())
@@ -139,10 +166,11 @@ void PagedModel::refresh()
                 Query q = m_db->query(sql, m_consulta.valors);
                 while (q.next()) {
                     const QVariant k = q.value(0);
-                    m_filaDeClau.insert(clauText(k), int(m_claus.size()));
+                    indexarClau(k, int(m_claus.size()));
                     m_claus.append(k);
                 }
                 m_files = int(m_claus.size());
+                m_clausLlegides = true;
             } else {
                 m_files = m_db->scalar(QStringLiteral("select count(*) from (") + select() + QLatin1Char(')'),
                                        m_consulta.valors)
@@ -151,7 +179,9 @@ void PagedModel::refresh()
         }
     } catch (...) {
         m_claus.clear();
+        m_clausLlegides = false;
         m_filaDeClau.clear();
+        m_filaDeEnter.clear();
         if (!m_consulta.text.isEmpty())
             m_noms.clear();
         m_files = 0;
@@ -168,9 +198,86 @@ void PagedModel::buidar()
     m_pagines.clear();
     m_ordreLectura.clear();
     m_claus.clear();
+    m_clausLlegides = false;
     m_filaDeClau.clear();
+    m_filaDeEnter.clear();
     m_files = 0;
     endResetModel();
+}
+
+void PagedModel::indexarClau(const QVariant &key, int row) const
+{
+    if (esEnter(key))
+        m_filaDeEnter.insert(key.toLongLong(), row);
+    else
+        m_filaDeClau.insert(clauText(key), row);
+}
+
+void PagedModel::llegirClaus() const
+{
+    if (m_clausLlegides || !ambClau() || !m_db)
+        return;
+    m_clausLlegides = true;
+    m_claus.clear();
+    m_filaDeClau.clear();
+    m_filaDeEnter.clear();
+    QString sql = QStringLiteral("select ") + m_consulta.columnaClau + QStringLiteral(" from ") + m_consulta.origen;
+    if (!m_consulta.condicio.isEmpty())
+        sql += QStringLiteral(" where ") + m_consulta.condicio;
+    if (!m_consulta.ordre.isEmpty())
+        sql += QStringLiteral(" order by ") + m_consulta.ordre;
+    try {
+        Query q = m_db->query(sql, m_consulta.valors);
+        m_claus.reserve(m_files);
+        while (q.next()) {
+            const QVariant k = q.value(0);
+            indexarClau(k, int(m_claus.size()));
+            m_claus.append(k);
+        }
+    } catch (...) {
+        // Rows whose keys cannot be read show empty cells until the next refresh.
+    }
+    // The list changed since it was counted (another computer wrote to the file): the views learn
+    // the new number of rows once the current event is over.
+    if (m_claus.size() != m_files) {
+        auto *self = const_cast<PagedModel *>(this);
+        QMetaObject::invokeMethod(self, [self] {
+            if (!self->m_clausLlegides || self->m_claus.size() == self->m_files)
+                return;
+            self->beginResetModel();
+            self->m_files = int(self->m_claus.size());
+            self->m_pagines.clear();
+            self->m_ordreLectura.clear();
+            self->endResetModel();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void PagedModel::rellegirFila(int row)
+{
+    if (row < 0 || row >= m_files)
+        return;
+    const int page = row / m_midaPagina;
+    m_pagines.remove(page);
+    m_ordreLectura.removeAll(page);
+    emit dataChanged(index(row, 0), index(row, qMax(0, int(m_noms.size()) - 1)));
+}
+
+int PagedModel::afegirClau(const QVariant &key)
+{
+    if (!ambClau())
+        return -1;
+    llegirClaus();
+    const int row = m_files;
+    beginInsertRows(QModelIndex(), row, row);
+    m_claus.append(key);
+    indexarClau(key, row);
+    m_files = row + 1;
+    const int page = row / m_midaPagina;
+    m_pagines.remove(page);
+    m_ordreLectura.removeAll(page);
+    endInsertRows();
+    return row;
 }
 
 QVector<QVariantList> PagedModel::llegirPagina(int page) const
@@ -180,17 +287,22 @@ QVector<QVariantList> PagedModel::llegirPagina(int page) const
     const int last = qMin(m_files, first + m_midaPagina);
     if (!m_db || first >= last)
         return rows;
-    if (!m_consulta.columnaClau.isEmpty() && m_consulta.text.isEmpty()) {
-        // The page's keys, read in one statement and put back in list order.
+    // Keys read on demand: the first page is read on its own; a later one needs the keys.
+    if (ambClau() && !m_clausLlegides && page > 0)
+        llegirClaus();
+    if (ambClau() && m_clausLlegides) {
+        // The page's keys, read in one statement and put back in list order. The keys already say
+        // which rows the list holds, so the condition is not applied again: a row written since the
+        // keys were read (or added with afegirClau) still shows, as it is now, until the next refresh.
         QString in;
-        QVariantList values = m_consulta.valors;
+        QVariantList values;
         for (int r = first; r < last; ++r) {
             in += in.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
             values << m_claus.at(r);
         }
-        QString sql = select();
-        sql += (m_consulta.condicio.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
-               m_consulta.columnaClau + QStringLiteral(" in (") + in + QLatin1Char(')');
+        const QString sql = QStringLiteral("select ") + m_consulta.columnes.join(QStringLiteral(", ")) +
+                            QStringLiteral(" from ") + m_consulta.origen + QStringLiteral(" where ") +
+                            m_consulta.columnaClau + QStringLiteral(" in (") + in + QLatin1Char(')');
         const int keyColumn = columnaDe(m_consulta.columnaClau);
         QHash<QString, QVariantList> byKey;
         Query q = m_db->query(sql, values);
@@ -248,11 +360,20 @@ QVariant PagedModel::valor(int row, const QString &columna) const
 
 QVariant PagedModel::clau(int row) const
 {
+    llegirClaus();
     return row >= 0 && row < m_claus.size() ? m_claus.at(row) : QVariant();
 }
 
 int PagedModel::filaClau(const QVariant &key) const
 {
+    llegirClaus();
+    bool ok = false;
+    const qint64 n = esEnter(key) ? key.toLongLong() : key.toString().toLongLong(&ok);
+    if (esEnter(key) || ok) {
+        const auto it = m_filaDeEnter.constFind(n);
+        if (it != m_filaDeEnter.constEnd())
+            return it.value();
+    }
     return m_filaDeClau.value(clauText(key), -1);
 }
 

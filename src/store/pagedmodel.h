@@ -35,6 +35,11 @@ public:
         // With a key column (one of `columnes`), the ordered keys are read at each refresh: rows can
         // be found by key at once and pages are read by key.
         QString columnaClau;
+        // With a key column, read the keys only when they are needed: refresh() then only counts,
+        // the first page is read on its own, and the ordered keys are read the first time a key, the
+        // row of a key or a later page is asked for. A long list opens at the cost of a count and
+        // one page.
+        bool clausALaDemanda = false;
     };
 
     explicit PagedModel(QObject *parent = nullptr);
@@ -67,8 +72,16 @@ public:
     // The key of a row and the row of a key (-1 when absent); only with a key column.
     QVariant clau(int row) const;
     int filaClau(const QVariant &key) const;
-    // Pages read from the file since the last refresh (tests, benchmarks).
+    // Pages read from the file since the last refresh (tests, benchmarks), and whether the ordered
+    // keys have been read since.
     int paginesLlegides() const { return m_paginesLlegides; }
+    bool clausLlegides() const { return m_clausLlegides; }
+
+    // After the caller wrote to the file: one row read again when it is next shown, and a new key
+    // put at the end of the list (whatever its order) as a new row; returns that row. Only with a
+    // key column.
+    void rellegirFila(int row);
+    int afegirClau(const QVariant &key);
 
     // Header texts and how each column's cells are shown.
     void setCapcalera(int column, const QString &text);
@@ -89,13 +102,18 @@ private:
     QStringList llegirNoms() const;
     const QVector<QVariantList> *pagina(int page) const;
     QVector<QVariantList> llegirPagina(int page) const;
+    void llegirClaus() const;
+    void indexarClau(const QVariant &key, int row) const;
+    bool ambClau() const { return !m_consulta.columnaClau.isEmpty() && m_consulta.text.isEmpty(); }
 
     Database *m_db = nullptr;
     Consulta m_consulta;
     QStringList m_noms;
     int m_files = 0;
-    QVector<QVariant> m_claus;
-    QHash<QString, int> m_filaDeClau;
+    mutable QVector<QVariant> m_claus;
+    mutable QHash<QString, int> m_filaDeClau;
+    mutable QHash<qint64, int> m_filaDeEnter;
+    mutable bool m_clausLlegides = false;
     int m_midaPagina = 128;
     int m_maxPagines = 64;
     mutable QHash<int, QVector<QVariantList>> m_pagines;

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
 #include <memory>
 
 #include "common/settings.h"
@@ -24,6 +27,8 @@
 #include "support/fixture.h"
 #include "teams/ui/form31.h"
 #include "teams/ui/noequip.h"
+#include "registry/ui/form7.h"
+#include "shell/ui/hooks.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "wiring.h"
@@ -175,6 +180,33 @@ private slots:
         command([] { competition_window::hooks().ordre(QStringLiteral("MnuFitxerImprimir")); });
         QVERIFY(dialogs->messages().isEmpty());
         common::state::NomBaseDades.clear();
+    }
+
+    // The main window's general lists button opens the registry browser modal, on the gymnast
+    // list in the program's language; closing it leaves no list shown.
+    void registryOpensFromTheMainWindow()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        shell::MDIForm1 w;
+        w.carregar();
+        QString captio;
+        int files = -1;
+        bool perfil = false;
+        QTimer::singleShot(0, &w, [&] {
+            auto *f = qobject_cast<registry::ui::Form7 *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            captio = f->windowTitle();
+            files = f->SgLlistat->model()->rowCount();
+            perfil = f->MnuLlistatsMeu->isEnabled();
+            QCOMPARE(common::state::TipusLlistatGeneral, 0);
+            f->MnuLlistatsTancar->trigger();
+        });
+        QVERIFY(w.boto(3));
+        w.boto(3)->click();
+        QCOMPARE(captio, QStringLiteral("Listing of gymnasts"));
+        QCOMPARE(files, 0);
+        QVERIFY(perfil);
+        QCOMPARE(common::state::TipusLlistatGeneral, 20);
     }
 
     void withoutMainWindow()

@@ -17,13 +17,14 @@ class TstPagedModel : public QObject {
     QTemporaryDir dir;
     Database db;
 
-    PagedModel::Consulta gimnastes(const QString &columnaClau = QString())
+    PagedModel::Consulta gimnastes(const QString &columnaClau = QString(), bool aLaDemanda = false)
     {
         PagedModel::Consulta c;
         c.columnes = {QStringLiteral("Dorsal"), QStringLiteral("Cognoms"), QStringLiteral("Club")};
         c.origen = QStringLiteral("gim");
         c.ordre = QStringLiteral("Cognoms desc");
         c.columnaClau = columnaClau;
+        c.clausALaDemanda = aLaDemanda;
         return c;
     }
 
@@ -45,23 +46,29 @@ private slots:
         QTest::addColumn<QString>("clau");
         QTest::newRow("by count") << QString();
         QTest::newRow("by key") << QStringLiteral("Dorsal");
+        QTest::newRow("by key read on demand") << QStringLiteral("Dorsal*");
     }
 
     void pagesInOrder()
     {
         QFETCH(QString, clau);
+        const bool aLaDemanda = clau.endsWith(QLatin1Char('*'));
+        clau.remove(QLatin1Char('*'));
         PagedModel m;
         m.setDatabase(&db);
         m.setMidaPagina(100);
         m.setPaginesCache(3);
-        m.setConsulta(gimnastes(clau));
+        m.setConsulta(gimnastes(clau, aLaDemanda));
         m.refresh();
         QCOMPARE(m.rowCount(), 1000);
         QCOMPARE(m.columnCount(), 3);
         QCOMPARE(m.paginesLlegides(), 0);  // nothing is read before a view asks
+        QCOMPARE(m.clausLlegides(), !clau.isEmpty() && !aLaDemanda);
 
         // Across a page boundary, in the query's order.
         QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("1000"));
+        // Keys read on demand: the first page alone does not read them.
+        QCOMPARE(m.clausLlegides(), !clau.isEmpty() && !aLaDemanda);
         QCOMPARE(m.data(m.index(99, 1)).toString(), QStringLiteral("Nom 0901"));
         QCOMPARE(m.data(m.index(100, 1)).toString(), QStringLiteral("Nom 0900"));
         QCOMPARE(m.valor(999, QStringLiteral("Dorsal")).toInt(), 1);
