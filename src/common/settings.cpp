@@ -41,4 +41,9 @@ int Settings::readInt(const QString &section, const QString &key)
     return static_cast<int>(readNumber(section, key));
 }
 
+QString connectText(const QString &password)
+{
+    return QStringLiteral(";pwd=") + password;
+}
+
 }  // namespace common

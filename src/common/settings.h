@@ -18,4 +18,7 @@ public:
     static double leadingNumber(const QString &text);
 };
 
+// The connect text (";pwd=" and the password) a password-protected file is opened with.
+QString connectText(const QString &password);
+
 }  // namespace common

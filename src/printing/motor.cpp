@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/messages.h"
+#include "store/jetsql.h"
 #include "printing/kinds.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -19,7 +20,7 @@ enum Part { Banda, Capcalera, Peu };
 
 QString q(const QString &table)
 {
-    return QLatin1Char('[') + table + QLatin1Char(']');
+    return store::quoteName(table);
 }
 
 // Rounds halves to the even number.

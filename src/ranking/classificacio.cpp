@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/marks.h"
+#include "store/jetsql.h"
 #include "ranking/lectura_p.h"
 #include "ranking/ordenar.h"
 #include "store/database.h"
@@ -120,7 +121,7 @@ private:
 QString columna(const QStringList &columns, const char *name, const char *absent)
 {
     const QString n = QString::fromLatin1(name);
-    return detail::conte(columns, n) ? QLatin1Char('[') + n + QLatin1Char(']') : QString::fromLatin1(absent);
+    return detail::conte(columns, n) ? store::quoteName(n) : QString::fromLatin1(absent);
 }
 
 void Motor::carregar(const QString &where, const QVariantList &params)

@@ -1,6 +1,7 @@
 #include "ranking/opcions.h"
 
 #include "ranking/lectura_p.h"
+#include "store/jetsql.h"
 #include "store/database.h"
 
 namespace ranking {
@@ -16,7 +17,7 @@ Opcions llegirOpcions(store::Database &db)
         QStringList select;
         for (const char *n : noms) {
             const QString nom = QString::fromLatin1(n);
-            select << (detail::conte(cols, nom) ? QLatin1Char('[') + nom + QLatin1Char(']') : QStringLiteral("NULL"));
+            select << (detail::conte(cols, nom) ? store::quoteName(nom) : QStringLiteral("NULL"));
         }
         detail::Lectura q(db, QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM [Dades] LIMIT 1"));
         const bool fila = q.next();

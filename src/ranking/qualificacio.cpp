@@ -7,6 +7,7 @@
 #include <array>
 
 #include "common/marks.h"
+#include "store/jetsql.h"
 #include "ranking/lectura_p.h"
 #include "store/database.h"
 #include "store/jetfunctions.h"
@@ -79,7 +80,7 @@ private:
 QString col(const QStringList &cols, const char *name, const char *absent)
 {
     const QString n = QString::fromLatin1(name);
-    return detail::conte(cols, n) ? QLatin1Char('[') + n + QLatin1Char(']') : QString::fromLatin1(absent);
+    return detail::conte(cols, n) ? store::quoteName(n) : QString::fromLatin1(absent);
 }
 
 void Qualificador::carregar()

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "common/messages.h"
+#include "store/jetsql.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "store/database.h"
@@ -40,7 +41,7 @@ const TaulaCap TaulesRegistre[] = {
 
 QString ident(const char *name)
 {
-    return QLatin1Char('[') + QString::fromLatin1(name) + QLatin1Char(']');
+    return store::quoteName(QString::fromLatin1(name));
 }
 
 bool hiHaFila(store::Database &db, const TaulaCap &t, const QString &nom)
@@ -81,7 +82,7 @@ void renombrarCap(store::Database &db, const TaulaCap &t, int nou, const QList<i
         QStringList marks;
         QStringList quoted;
         for (const QString &c : cols) {
-            quoted << QLatin1Char('[') + c + QLatin1Char(']');
+            quoted << store::quoteName(c);
             marks << QStringLiteral("?");
         }
         db.execute(QStringLiteral("Insert into %1 (%2) values (%3)")

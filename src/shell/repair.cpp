@@ -11,18 +11,12 @@
 #include <vector>
 
 #include "common/paths.h"
+#include "store/jetsql.h"
 #include "store/database.h"
 
 namespace shell {
 
 namespace {
-
-QString quoted(const QString &name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 
 // The tables a competition or query file may hold: those of the shipped templates. Only these
 // are carried over by a table-by-table copy.
@@ -345,7 +339,7 @@ Recollida recollirEnOrdre(sqlite3 *src, const QString &select, sqlite3_stmt *wri
 // The rows the damaged file holds in a table, as its own count says (-1 when it cannot count them).
 qint64 comptar(sqlite3 *src, const QString &table)
 {
-    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + quoted(table));
+    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + store::quoteName(table));
     if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
         return -1;
     return sqlite3_column_int64(q.stmt, 0);
@@ -354,7 +348,7 @@ qint64 comptar(sqlite3 *src, const QString &table)
 QStringList columnes(sqlite3 *src, const QString &table)
 {
     QStringList out;
-    Statement q(src, QStringLiteral("PRAGMA table_info(") + quoted(table) + QLatin1Char(')'));
+    Statement q(src, QStringLiteral("PRAGMA table_info(") + store::quoteName(table) + QLatin1Char(')'));
     while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
         out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 1)));
     return out;
@@ -410,23 +404,23 @@ bool salvage(store::Database &src, const QString &target, QVector<TaulaRecuperad
         }
         QStringList names, marks;
         for (const QString &c : cols) {
-            names << quoted(c);
+            names << store::quoteName(c);
             marks << QStringLiteral("?");
         }
         const bool senseRowid = e.sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
         Recollida r;
         if (senseRowid) {
             Statement write(d, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(quoted(e.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                                   .arg(store::quoteName(e.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
             if (write.stmt)
                 r = recollirEnOrdre(src.handle(),
-                                    QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), quoted(e.name)),
+                                    QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(e.name)),
                                     write.stmt);
         } else {
             Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
-                                   .arg(quoted(e.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                                   .arg(store::quoteName(e.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
             LectorTaula lector(src.handle(), QStringLiteral("SELECT rowid,%1 FROM %2")
-                                                 .arg(names.join(QLatin1Char(',')), quoted(e.name)));
+                                                 .arg(names.join(QLatin1Char(',')), store::quoteName(e.name)));
             if (write.stmt && lector.ok())
                 r = recollirPerRowid(lector, write.stmt);
         }

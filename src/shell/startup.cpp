@@ -77,7 +77,7 @@ ValorsInici llegirValorsInici()
     if (idioma != 0) {
         v.idioma = idioma;
     } else {
-        v.idioma = detectarIdioma(QStringLiteral(";pwd=") + v.contrasenya);
+        v.idioma = detectarIdioma(common::connectText(v.contrasenya));
         v.primeraVegada = true;
         common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(v.idioma));
     }

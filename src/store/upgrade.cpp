@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "store/database.h"
+#include "store/jetsql.h"
 
 namespace store {
 
@@ -51,12 +52,12 @@ struct DadesStep {
 
 QString q(const char *name)
 {
-    return QLatin1Char('[') + QString::fromLatin1(name) + QLatin1Char(']');
+    return quoteName(QString::fromLatin1(name));
 }
 
 QString q(const QString &name)
 {
-    return QLatin1Char('[') + name + QLatin1Char(']');
+    return quoteName(name);
 }
 
 // Adds a column unless the table already has it.

@@ -3,6 +3,7 @@
 #include "common/apparatus.h"
 #include "common/marks.h"
 #include "common/messages.h"
+#include "common/settings.h"
 #include "common/state.h"
 #include "store/groupapparatus.h"
 
@@ -36,6 +37,16 @@ QString comprovarNotaMessage()
 void RepartirObjectesConjunt()
 {
     store::repartirObjectes(state::ObjectesConjunt, state::SegonAparellConjunt);
+}
+
+QString connexioPrograma()
+{
+    return connectText(state::Contrasenya);
+}
+
+QString connexioCompeticio()
+{
+    return connectText(state::ContrasenyaCompeticio);
 }
 
 }  // namespace common

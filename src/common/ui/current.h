@@ -20,4 +20,9 @@ QString comprovarNotaMessage();
 // SegonAparellConjunt) when the exercise combines two apparatus.
 void RepartirObjectesConjunt();
 
+// The connect texts the program opens files with, from the program-wide passwords: its own
+// databases, and the competition and query files.
+QString connexioPrograma();
+QString connexioCompeticio();
+
 }  // namespace common

@@ -521,7 +521,7 @@ void Form2::BuscarCategories()
 
     QStringList categories;
     {
-        store::Database db = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+        store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
         store::Query q = db.query(QStringLiteral(
             "Select Categoria from gim where categoria <> '' group by categoria order by categoria;"));
         while (q.next())
@@ -530,7 +530,7 @@ void Form2::BuscarCategories()
     QStringList grups;
     try {
         store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
-                                                        QStringLiteral(";pwd=") + st::Contrasenya);
+                                                        common::connexioPrograma());
         store::Recordset rs = general.openRecordset(QStringLiteral("select * from categoriagrup order by categoria;"), {},
                                                     store::RecordsetType::Snapshot);
         QStringList vistos;

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "common/ui/current.h"
+#include "common/ui/guard.h"
 #include "common/ui/dialogs.h"
 #include "common/errorlog.h"
 #include "common/messages.h"
@@ -40,25 +41,7 @@ namespace {
 
 QString connectCompeticio()
 {
-    return QStringLiteral(";pwd=") + st::ContrasenyaCompeticio;
-}
-
-// Number and description of a failed statement: the engine's number for database errors, 5
-// ("invalid procedure call") for anything else.
-void descriure(std::exception_ptr e, int &number, QString &description)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const store::StoreError &err) {
-        number = err.number();
-        description = err.description();
-    } catch (const std::exception &err) {
-        number = 5;
-        description = QString::fromUtf8(err.what());
-    } catch (...) {
-        number = 5;
-        description = QStringLiteral("Invalid procedure call or argument");
-    }
+    return common::connexioCompeticio();
 }
 
 class Rellotge {
@@ -87,28 +70,16 @@ private:
 
 Form2::Resultat Form2::guardar(const std::function<void()> &statement)
 {
-    for (;;) {
-        int number = 0;
-        QString description;
-        try {
-            statement();
-            return Resultat::Continuar;
-        } catch (...) {
-            descriure(std::current_exception(), number, description);
-        }
-        common::ErrorLog::write(m_desk->numberText(), QStringLiteral(" Evento : MANTEN_LOAD:"), number, description);
-        if (number > 2419 && number < 3624) {
-            const auto answer = common::Dialogs::message(
-                this, QMessageBox::Critical, QStringLiteral("Control"),
-                QStringLiteral("MANTEN_LOAD") + QString::number(number) + QLatin1Char(' ') + description,
-                QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort);
-            if (answer == QMessageBox::Retry)
-                continue;
-            if (answer == QMessageBox::Abort)
-                return Resultat::Avortar;
-        }
-        return Resultat::Continuar;
+    // Each step of the load runs through the windows' guarded-step runner: errors are logged with
+    // the bib box's text, database errors are asked about with Abort / Retry / Ignore.
+    static const common::PasGuardat pas{QStringLiteral(" Evento : MANTEN_LOAD:"), QStringLiteral("MANTEN_LOAD"), {}, {}};
+    common::MessageBoxGuard guard(pas, m_desk->numberText(), this);
+    try {
+        guard(statement);
+    } catch (const common::PasAcabat &fi) {
+        return fi.tancar ? Resultat::Avortar : Resultat::Continuar;
     }
+    return Resultat::Continuar;
 }
 
 void Form2::aplicarGeometriaInicial()
@@ -315,13 +286,13 @@ bool Form2::Form_Load()
         [this] {
             DtGim->setOrdre(QStringLiteral("cognoms asc"));
             DtCate->DatabaseName = common::Paths::programFile(QStringLiteral("General.mdb"));
-            DtCate->Connect = QStringLiteral(";pwd=") + st::Contrasenya;
+            DtCate->Connect = common::connexioPrograma();
             DtCate->RecordSource = QStringLiteral("select * from categoria where selec=true  and Rit=true  order by categoria;");
             DtCate->Refresh();
         },
         [this] {
             DtClub->DatabaseName = common::Paths::programFile(QStringLiteral("General.mdb"));
-            DtClub->Connect = QStringLiteral(";pwd=") + st::Contrasenya;
+            DtClub->Connect = common::connexioPrograma();
             DtClub->RecordSource = QStringLiteral("select * from club where selec=true and Rit=true order by club;");
             DtClub->Refresh();
         },

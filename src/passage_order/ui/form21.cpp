@@ -264,7 +264,7 @@ bool Form21::Form_Load()
     ControlGravar = 0;
     AutomaticPendent = 0;
     try {
-        m_db = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+        m_db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
         const int combi = llegirCombiApa(m_db);
         m_chCom[0]->setChecked(combi == 2);
         m_chCom[1]->setChecked(combi == 4);

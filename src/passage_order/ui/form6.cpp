@@ -64,7 +64,7 @@ void Form6::Form_Load(const QString &captioOrganitzador)
     setWindowTitle(m(103) + QLatin1Char(' ') + captioOrganitzador);
     m_btSortir->setText(m(94));
     try {
-        store::Database db = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+        store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
         m_resultat = ControlOrdrePas(db, st::Idioma);
     } catch (const store::StoreError &e) {
         m_fallat = true;

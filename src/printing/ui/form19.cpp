@@ -179,7 +179,7 @@ void Form19::omplirFormats(QComboBox *box, const QString &table, int classe, int
     int preferred = -1;
     try {
         store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("format.mdb")),
-                                                   QStringLiteral(";pwd=") + st::Contrasenya);
+                                                   common::connexioPrograma());
         const bool byClass = db.hasColumn(table, QStringLiteral("EsConsulta"));
         const QString sql = QStringLiteral("Select Id, Nom, Predeterminat from [%1] where Id > 0%2 order by Id, IdAuto")
                                 .arg(table, byClass ? QStringLiteral(" and val(nz(EsConsulta, 0)) = ?") : QString());
@@ -275,8 +275,8 @@ ResultatImpressio Form19::BtImprimir_Click()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         store::Database formats = store::Database::open(common::Paths::programFile(QStringLiteral("format.mdb")),
-                                                        QStringLiteral(";pwd=") + st::Contrasenya);
-        store::Database dades = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+                                                        common::connexioPrograma());
+        store::Database dades = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
         TreballImpressio job(formats, dades, d, *output);
         result = job.BtImprimir_Click();
     } catch (const store::StoreError &e) {

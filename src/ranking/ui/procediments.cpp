@@ -1,4 +1,5 @@
 #include "ranking/ui/procediments.h"
+#include "common/ui/current.h"
 
 #include "common/paths.h"
 #include "common/state.h"
@@ -13,7 +14,7 @@ namespace {
 store::Database obrirGeneral()
 {
     return store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
-                                 QStringLiteral(";pwd=") + st::Contrasenya);
+                                 common::connexioPrograma());
 }
 
 ResultatRanquing noObert(const store::StoreError &e)
@@ -59,7 +60,7 @@ ResultatRanquing desempatDesDeLEstat(bool total)
 
 store::Database obrirFitxerObert()
 {
-    return store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+    return store::Database::open(st::NomBaseDades, common::connexioCompeticio());
 }
 
 Opcions opcionsDeLEstat()

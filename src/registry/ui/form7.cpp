@@ -602,7 +602,7 @@ void Form7::refrescarModel()
     try {
         if (!m_model->obert())
             m_model->obrir(common::Paths::programFile(QStringLiteral("General.mdb")),
-                           QStringLiteral(";pwd=") + st::Contrasenya);
+                           common::connexioPrograma());
         m_model->setDescripcio(m_descripcio, st::TextCap);
         m_model->Refresh();
     } catch (const store::StoreError &e) {
@@ -823,7 +823,7 @@ void Form7::RestablirSeleccioCategories()
     ocupar();
     try {
         store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
-                                                   QStringLiteral(";pwd=") + st::Contrasenya);
+                                                   common::connexioPrograma());
         restablirSeleccioCategories(db);
     } catch (const store::StoreError &) {
         // The selection stays as it is.
@@ -1370,7 +1370,7 @@ void Form7::descarregar()
     m_model->tancar();
     try {
         store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
-                                                   QStringLiteral(";pwd=") + st::Contrasenya);
+                                                   common::connexioPrograma());
         esborrarRegistresSenseNom(db);
     } catch (const store::StoreError &) {
         // The rows stay until the next close.
@@ -1400,7 +1400,7 @@ void Form7::descarregar()
             fitxers << st::NomBaseDades;
         for (const QString &f : fitxers) {
             try {
-                store::Database comp = store::Database::open(f, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+                store::Database comp = store::Database::open(f, common::connexioCompeticio());
                 renumerarOrdrePas(comp);
             } catch (const store::StoreError &e) {
                 informarError(e.description());

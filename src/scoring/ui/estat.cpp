@@ -1,4 +1,5 @@
 #include "scoring/ui/estat.h"
+#include "common/ui/current.h"
 
 #include "common/state.h"
 #include "ranking/classificacio.h"
@@ -12,7 +13,7 @@ namespace {
 
 store::Database obrirCompeticio()
 {
-    return store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+    return store::Database::open(st::NomBaseDades, common::connexioCompeticio());
 }
 
 int *comptadorD(int aparell)

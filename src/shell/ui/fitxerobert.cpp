@@ -1,4 +1,5 @@
 #include "shell/ui/fitxerobert.h"
+#include "common/ui/current.h"
 
 #include <exception>
 #include <functional>
@@ -12,16 +13,6 @@
 namespace shell {
 
 namespace st = common::state;
-
-QString connexioPrograma()
-{
-    return QStringLiteral(";pwd=") + st::Contrasenya;
-}
-
-QString connexioCompeticio()
-{
-    return QStringLiteral(";pwd=") + st::ContrasenyaCompeticio;
-}
 
 DadesFitxer llegirDades(const QString &path)
 {

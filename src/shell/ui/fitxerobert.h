@@ -2,16 +2,15 @@
 
 #include <QString>
 
+#include "common/ui/current.h"
 #include "shell/desarcompeticio.h"
 #include "shell/openfile.h"
 
 // The open file as the program-wide state holds it: the window side of opening and creating files.
 namespace shell {
 
-// The ";pwd=" texts the program's own databases and the competition and query files are opened
-// with (from the state's passwords).
-QString connexioPrograma();
-QString connexioCompeticio();
+using common::connexioCompeticio;
+using common::connexioPrograma;
 
 // Reads a file's Dades row with the competition password (see llegirDades(path, connect)).
 DadesFitxer llegirDades(const QString &path);

@@ -1,5 +1,7 @@
 // The competition details window.
 #include "shell/ui/form15.h"
+#include "store/jetsql.h"
+#include "common/ui/current.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -136,7 +138,7 @@ void Form15::carregar()
     if (st::NomBaseDades.isEmpty())
         return;
     try {
-        store::Database db = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+        store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
         const QStringList present = db.columnNames(QStringLiteral("Dades"));
         static const char *const Columnes[] = {"Titol", "Lloc", "Data", "1LogoNom"};
         m_columnes.clear();
@@ -153,7 +155,7 @@ void Form15::carregar()
             return;
         QStringList quoted;
         for (const QString &c : m_columnes)
-            quoted << QLatin1Char('[') + c + QLatin1Char(']');
+            quoted << store::quoteName(c);
         const QList<QVariantList> rows =
             db.rows(QStringLiteral("select ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" from Dades") + FilaDades);
         if (rows.isEmpty())
@@ -205,10 +207,10 @@ bool Form15::acceptar()
                 values << (m_logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(m_logo));
             else
                 continue;
-            sets << QLatin1Char('[') + c + QStringLiteral("] = ?");
+            sets << store::quoteName(c) + QStringLiteral(" = ?");
         }
         try {
-            store::Database db = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+            store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
             db.execute(QStringLiteral("update Dades set ") + sets.join(QStringLiteral(", ")) + FilaDades, values);
         } catch (const store::StoreError &e) {
             // Nothing was stored: the window stays open so that the edits are not lost.

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "common/ui/current.h"
+#include "common/settings.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
@@ -25,7 +26,7 @@ namespace {
 
 QString connectText(const QString &password)
 {
-    return QStringLiteral(";pwd=") + password;
+    return common::connectText(password);
 }
 
 // Columns whose marks enable the ranking windows 1-7.

@@ -1,4 +1,5 @@
 #include "shell/ui/preferencies.h"
+#include "common/ui/current.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -320,7 +321,7 @@ void Preferencies::carregarPlantilla()
     ValorsEquip v;
     try {
         auto db = std::make_unique<store::Database>(
-            store::Database::open(path, QStringLiteral(";pwd=") + st::Contrasenya));
+            store::Database::open(path, common::connexioPrograma()));
         store::Recordset rs = db->openRecordset(QStringLiteral("Select * from Dades;"));
         auto enter = [&rs](const char *camp) {
             return static_cast<int>(common::Settings::leadingNumber(rs.text(QString::fromLatin1(camp))));
@@ -624,7 +625,7 @@ bool Preferencies::afegirCategoriesPrimeraVegada(int idioma, QString *error)
     const QString path = common::Paths::programFile(QStringLiteral("General.mdb"));
     bool ok = true;
     try {
-        store::Database db = store::Database::open(path, QStringLiteral(";pwd=") + st::Contrasenya);
+        store::Database db = store::Database::open(path, common::connexioPrograma());
         // Every row: individuals on hoop, ball, clubs and ribbon; groups with five clubs, and
         // five balls combined with ribbons.
         const QString sql = QStringLiteral(
