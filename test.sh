@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything without optimisation or debug information and runs every
-# test with CTest; prints the build and test times at the end.
+# test with CTest, then the store tests once more under the sanitizers; prints the times at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -13,5 +13,11 @@ export QT_QPA_PLATFORM=offscreen
 status=0
 ctest --test-dir build/test --output-on-failure -j "$JOBS" || status=$?
 done=$(date +%s)
-echo "build: $((built - start)) s, tests: $((done - built)) s"
+# The store layer's tests once more under AddressSanitizer and UndefinedBehaviorSanitizer: statement
+# lifetimes, the page cache and the text functions are where a use after free would hide.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" -DTORVEL_SANITIZE=ON >/dev/null
+cmake --build build/asan -j "$JOBS" --target tests_store
+ctest --test-dir build/asan --output-on-failure -j "$JOBS" -R '^(tst_store|tst_shipped_databases|tst_upgrade|tst_groupapparatus|tst_pagedmodel)$' || status=$?
+sanitized=$(date +%s)
+echo "build: $((built - start)) s, tests: $((done - built)) s, sanitized store tests: $((sanitized - done)) s"
 exit $status
