@@ -6,6 +6,7 @@
 
 #include "competition_window/ui/form2.h"
 #include "competition_window/hooks.h"
+#include "registry/ui/fitxes.h"
 #include "registry/ui/form7.h"
 #include "registry/ui/hooks.h"
 #include "common/hookcheck.h"
@@ -14,6 +15,7 @@
 #include "printing/ui/form19.h"
 #include "scoring/ui/estat.h"
 #include "scoring/jutges.h"
+#include "shell/ui/form23.h"
 #include "shell/ui/form5.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/idioma.h"
@@ -155,6 +157,19 @@ void connectarRegistre()
         if (shell::hooks().llegirAparellsConjunts)
             shell::hooks().llegirAparellsConjunts();
     };
+    // The record cards, and the picture chooser for their photos and logos.
+    h.mostrarFitxa = [](registry::ui::Form7 &f, int mode) { registry::ui::mostrarFitxa(f, mode); };
+    h.triarImatge = [](QWidget *parent, int caller, std::function<void(bool, const QByteArray &)> alAcceptar) {
+        shell::Form23 chooser(static_cast<shell::CallerImatge>(caller),
+                              [alAcceptar](const shell::ImatgeTriada &t) {
+                                  if (t.efecte() == shell::ImatgeTriada::Efecte::Treure)
+                                      alAcceptar(true, QByteArray());
+                                  else
+                                      alAcceptar(false, t.dades);
+                              },
+                              parent);
+        chooser.exec();
+    };
 }
 
 }  // namespace
@@ -207,7 +222,6 @@ static const QStringList EntradesPendents = {
     QStringLiteral("passage_order::ui::hooks().Horari"),
     // General registry: the record cards, the inscription, the category and federation tools, the
     // deletions carried through the registry, and the print engine.
-    QStringLiteral("registry::ui::hooks().mostrarFitxa"),
     QStringLiteral("registry::ui::hooks().mostrarInscripcio"),
     QStringLiteral("registry::ui::hooks().mostrarAparells"),
     QStringLiteral("registry::ui::hooks().mostrarGrups"),

@@ -931,6 +931,21 @@ void Form7::anarA(int fila, int columna)
     SgLlistat->scrollTo(i);
 }
 
+void Form7::refrescarIAnarA(bool refrescar, qint64 rowid)
+{
+    const QModelIndex actual = SgLlistat->currentIndex();
+    if (refrescar) {
+        desarEdicio();
+        refrescarModel();
+        OmplirLlistesCerca();
+    }
+    const int fila = rowid >= 0 ? m_model->filaDeRowid(rowid) : -1;
+    if (fila >= 0)
+        anarA(fila, actual.isValid() ? actual.column() : columnaCerca(st::TipusLlistatGeneral));
+    else if (refrescar && actual.isValid())
+        anarA(qMin(actual.row(), m_model->rowCount() - 1), actual.column());
+}
+
 bool Form7::canviPendent() const
 {
     return static_cast<GraellaLlistat *>(SgLlistat)->editant();

@@ -112,6 +112,9 @@ public:
     QList<int> filesSeleccionades() const;
     // Places the grid on a row and column.
     void anarA(int fila, int columna);
+    // After a record card: reads the list again when it changed, and places the grid on the
+    // card's record (row id; -1 leaves the grid where it is).
+    void refrescarIAnarA(bool refrescar, qint64 rowid);
 
     // ---- Procedures ---------------------------------------------------------------------------
     void Strings();

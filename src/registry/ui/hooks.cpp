@@ -25,6 +25,7 @@ QStringList entradesBuides(const Hooks &h)
         TORVEL_HOOK_ENTRY(h, mostrarMeuEquip),
         TORVEL_HOOK_ENTRY(h, llegirAparellsConjunts),
         TORVEL_HOOK_ENTRY(h, tancarImatgesImpressio),
+        TORVEL_HOOK_ENTRY(h, triarImatge),
     });
 }
 

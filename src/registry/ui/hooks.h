@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class QWidget;
 
 #include "registry/llistats.h"
 
@@ -39,6 +42,11 @@ struct Hooks {
     std::function<void()> llegirAparellsConjunts;
     // Closes the print engine's hidden picture window.
     std::function<void()> tancarImatgesImpressio;
+    // The picture chooser for a record card (caller: 1 gymnast, 3 club, 4 judge, 7 coach); on OK
+    // it hands over "no picture" or the bytes of the picture chosen.
+    std::function<void(QWidget *parent, int caller,
+                       std::function<void(bool senseImatge, const QByteArray &dades)> alAcceptar)>
+        triarImatge;
 };
 
 Hooks &hooks();

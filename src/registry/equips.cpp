@@ -1,0 +1,78 @@
+#include "registry/equips.h"
+
+#include <QStringList>
+
+#include "common/messages.h"
+#include "store/database.h"
+
+namespace registry {
+
+QList<Equip> equipsDeClub(store::Database &db, qint32 codi)
+{
+    QList<Equip> equips;
+    store::Query q = db.query(
+        QStringLiteral("select rowid, Id, Prefe, Equip from Equips where Equip <> '' and Id = ? order by Equip, rowid"),
+        {codi});
+    while (q.next()) {
+        Equip e;
+        e.rowid = q.value(0).toLongLong();
+        e.id = q.value(1).toInt();
+        e.prefe = q.value(2);
+        e.nom = q.text(3);
+        equips << e;
+    }
+    return equips;
+}
+
+qint64 afegirEquip(store::Database &db, qint32 codi, const QString &nom)
+{
+    if (nom.trimmed().isEmpty())
+        return -1;
+    db.execute(QStringLiteral("insert into Equips (Id, Prefe, Equip) values (?, 0, ?)"), {codi, nom});
+    return db.lastInsertRowId();
+}
+
+bool canviarNomEquip(store::Database &db, qint64 rowid, qint32 codi, const QString &nom)
+{
+    if (nom.trimmed().isEmpty())
+        return false;
+    db.execute(QStringLiteral("update Equips set Equip = ?, Id = ? where rowid = ?"), {nom, codi, rowid});
+    return true;
+}
+
+void esborrarEquips(store::Database &db, const QList<qint64> &rowids)
+{
+    store::Transaction tx(db);
+    for (qint64 id : rowids)
+        db.execute(QStringLiteral("delete from Equips where rowid = ?"), {id});
+    tx.commit();
+}
+
+bool predefinitDemanaPregunta(const QVariant &prefe)
+{
+    return !prefe.isNull() && prefe.toString().trimmed() == QLatin1String("0");
+}
+
+void ferPredefinit(store::Database &db, qint64 rowid, qint32 codi)
+{
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("update Equips set Prefe = 0 where Id = ?"), {codi});
+    db.execute(QStringLiteral("update Equips set Prefe = -1 where rowid = ?"), {rowid});
+    tx.commit();
+}
+
+void treurePredefinit(store::Database &db, qint64 rowid)
+{
+    db.execute(QStringLiteral("update Equips set Prefe = 0 where rowid = ?"), {rowid});
+}
+
+QString preguntaEsborrarEquips(int idioma, const QStringList &noms)
+{
+    const QString inici = common::MissatgeOr(252, idioma, QString()) + QLatin1Char(' ');
+    if (noms.size() == 1)
+        return inici + noms.first().toUpper() + QStringLiteral(" ?.");
+    return inici + QString::number(noms.size()) + QLatin1Char(' ')
+           + common::MissatgeOr(353, idioma, QString()).toLower() + QStringLiteral(" ?.");
+}
+
+}  // namespace registry

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace store {
+class Database;
+}
+
+// The teams of a club (Equips of General.mdb): the names under which a club's gymnasts can be
+// inscribed, kept under the club's code, at most one of them the club's default team.
+namespace registry {
+
+struct Equip {
+    qint64 rowid = -1;
+    qint32 id = 0;       // the club's code
+    QVariant prefe;      // the default flag as stored (-1 the default team)
+    QString nom;
+};
+
+// The club's teams with a name, by name.
+QList<Equip> equipsDeClub(store::Database &db, qint32 codi);
+// A new team of the club; a team without a name is not stored (returns -1).
+qint64 afegirEquip(store::Database &db, qint32 codi, const QString &nom);
+// A new name for a team, which also takes the club's code; an empty name is refused (false) and
+// the team keeps its name.
+bool canviarNomEquip(store::Database &db, qint64 rowid, qint32 codi, const QString &nom);
+void esborrarEquips(store::Database &db, const QList<qint64> &rowids);
+
+// The default flag. A team whose flag reads 0 asks before it becomes the default; any other
+// value (the default team) is cleared without a question.
+bool predefinitDemanaPregunta(const QVariant &prefe);
+// Makes the team the club's only default team (one transaction).
+void ferPredefinit(store::Database &db, qint64 rowid, qint32 codi);
+void treurePredefinit(store::Database &db, qint64 rowid);
+
+// The deletion question: one team by its name, several by their number.
+QString preguntaEsborrarEquips(int idioma, const QStringList &noms);
+
+}  // namespace registry
