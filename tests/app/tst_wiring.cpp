@@ -27,6 +27,10 @@
 #include "support/fixture.h"
 #include "teams/ui/form31.h"
 #include "teams/ui/noequip.h"
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "registry/ui/fitxes.h"
 #include "registry/ui/form7.h"
 #include "shell/ui/hooks.h"
 #include "support/testenv.h"
@@ -190,7 +194,9 @@ private slots:
         shell::MDIForm1 w;
         w.carregar();
         QString captio;
+        QString fitxa;
         int files = -1;
+        int filesDespres = -1;
         bool perfil = false;
         QTimer::singleShot(0, &w, [&] {
             auto *f = qobject_cast<registry::ui::Form7 *>(QApplication::activeModalWidget());
@@ -199,12 +205,26 @@ private slots:
             files = f->SgLlistat->model()->rowCount();
             perfil = f->MnuLlistatsMeu->isEnabled();
             QCOMPARE(common::state::TipusLlistatGeneral, 0);
+            // Add opens the gymnast card modal over the browser; its save adds the row.
+            QTimer::singleShot(0, f, [&] {
+                auto *c = qobject_cast<registry::ui::FitxaRegistre *>(QApplication::activeModalWidget());
+                QVERIFY(c);
+                fitxa = c->objectName();
+                c->TxFitxa(1)->setText(QStringLiteral("Anna"));
+                c->TxFitxa(2)->setText(QStringLiteral("Garcia"));
+                c->BtGravar->click();
+                c->BtDire(4)->click();
+            });
+            f->MnuEditarAfegir->trigger();
+            filesDespres = f->SgLlistat->model()->rowCount();
             f->MnuLlistatsTancar->trigger();
         });
         QVERIFY(w.boto(3));
         w.boto(3)->click();
         QCOMPARE(captio, QStringLiteral("Listing of gymnasts"));
         QCOMPARE(files, 0);
+        QCOMPARE(fitxa, QStringLiteral("FitxesGim"));
+        QCOMPARE(filesDespres, 1);
         QVERIFY(perfil);
         QCOMPARE(common::state::TipusLlistatGeneral, 20);
     }

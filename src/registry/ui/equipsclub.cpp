@@ -36,11 +36,6 @@ QIcon icona(const QString &nom)
     return imatge.isNull() ? QIcon() : QIcon(QPixmap::fromImage(imatge));
 }
 
-QString textPrefe(const QVariant &v)
-{
-    return v.isNull() ? QString() : QString::number(v.toLongLong());
-}
-
 }  // namespace
 
 FitxesEquips::FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent) : QDialog(parent), m_codi(codi)
@@ -121,13 +116,11 @@ void FitxesEquips::carregar()
     for (int f = 0; f <= m_equips.size(); ++f) {
         const bool nova = f == m_equips.size();
         auto *id = new QTableWidgetItem(nova ? QString() : QString::number(m_equips[f].id));
-        auto *prefe = new QTableWidgetItem(nova ? QString() : textPrefe(m_equips[f].prefe));
-        prefe->setFlags(prefe->flags() & ~Qt::ItemIsEditable);
-        prefe->setTextAlignment(Qt::AlignCenter);
-        if (!nova && m_equips[f].prefe.toLongLong() != 0)
-            prefe->setData(Qt::CheckStateRole, Qt::Checked);
-        else
-            prefe->setData(Qt::CheckStateRole, Qt::Unchecked);
+        // The default flag as a tick: only Predefinit changes it.
+        auto *prefe = new QTableWidgetItem;
+        prefe->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (!nova)
+            prefe->setData(Qt::CheckStateRole, m_equips[f].prefe.toLongLong() != 0 ? Qt::Checked : Qt::Unchecked);
         auto *nom = new QTableWidgetItem(nova ? QString() : m_equips[f].nom);
         SgGrup->setItem(f, ColId, id);
         SgGrup->setItem(f, ColPrefe, prefe);

@@ -1,0 +1,363 @@
+// The record cards and the teams window driven through their widgets from the registry browser:
+// browse and editing states, saving with the browser's counts, new records with the values they
+// inherit, cancelling, deleting from the browser, keys, the federation boxes and the teams.
+#include <QtTest>
+
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "registry/equips.h"
+#include "registry/llistatmodel.h"
+#include "registry/ui/equipsclub.h"
+#include "registry/ui/fitxes.h"
+#include "registry/ui/form7.h"
+#include "registry/ui/hooks.h"
+#include "registryfixture.h"
+#include "store/database.h"
+#include "support/testenv.h"
+
+using namespace registry;
+using namespace registry::ui;
+using namespace registrytest;
+namespace st = common::state;
+
+namespace {
+
+QString u(const QString &sql, const QVariantList &p = {})
+{
+    store::Database db = store::Database::open(general());
+    return db.scalar(sql, p).toString();
+}
+
+void escriure(QLineEdit *e, const QString &text)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+}
+
+}  // namespace
+
+class TstFitxesUi : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    std::unique_ptr<common::ScopedScriptedDialogs> dialogs;
+
+    std::unique_ptr<Form7> navegador(int boto)
+    {
+        auto f = std::make_unique<Form7>();
+        f->show();
+        f->boto(boto)->trigger();
+        return f;
+    }
+
+    // Places the browser on the row of a record.
+    static void anarA(Form7 &f, const QString &taula, int codi)
+    {
+        const qint64 id = u(QStringLiteral("select rowid from [%1] where licencia = ?").arg(taula), {codi}).toLongLong();
+        f.anarA(f.DtLlistat().filaDeRowid(id), 1);
+        QCOMPARE(f.rowidActual(), id);
+    }
+
+private slots:
+    void initTestCase() { env = std::make_unique<testsupport::TestEnv>(); }
+
+    void init()
+    {
+        restaurarGeneral();
+        env->clearSettings();
+        st::Idioma = 1;
+        st::TextCap = QStringLiteral("(Cap)");
+        st::TipusLlistatGeneral = 20;
+        dialogs = std::make_unique<common::ScopedScriptedDialogs>();
+        hooks() = Hooks();
+        hooks().mostrarFitxa = [](Form7 &f, int mode) { mostrarFitxa(f, mode); };
+        store::Database db = store::Database::open(general());
+        club(db, 3, QStringLiteral("Club Ribes"), QStringLiteral("Federació Catalana"));
+        club(db, 7, QStringLiteral("Aurora"), QStringLiteral("Federació Balear"));
+        db.execute(QStringLiteral("update Club set Fed = 'FCG' where licencia = 3"));
+        db.execute(QStringLiteral("update Club set Fed = 'FBG' where licencia = 7"));
+        federacio(db, QStringLiteral("Federació Catalana"), QStringLiteral("FCG"));
+        federacio(db, QStringLiteral("Federació Balear"), QStringLiteral("FBG"));
+        categoria(db, QStringLiteral("Aleví"), false, true);
+        categoriaJutge(db, QStringLiteral("Nacional"), true);
+        for (auto [codi, nom, cognom, club] :
+             {std::tuple{12, "Anna", "Garcia", "Club Ribes"}, std::tuple{5, "Marta", "Abad", "Aurora"},
+              std::tuple{20, "Laia", "Serra", "Club Ribes"}}) {
+            db.execute(QStringLiteral("insert into Gimnasta (licencia, Gimnasta, Nom, Cognom1, Club, fed, Categoria, "
+                                      "Direccio, ciutat, Provincia) values (?, ?, ?, ?, ?, 'FCG', 'Aleví', 'C/ Major', "
+                                      "'Reus', 'Tarragona')"),
+                       {codi, QString::fromUtf8(cognom) + ", " + QString::fromUtf8(nom), QString::fromUtf8(nom),
+                        QString::fromUtf8(cognom), QString::fromUtf8(club)});
+        }
+        db.execute(QStringLiteral("insert into Jutges (licencia, Jutges, Nom, Cognom1, Categoria) values (2, "
+                                  "'Puig, Núria', 'Núria', 'Puig', 'Nacional')"));
+    }
+
+    void cleanup()
+    {
+        hooks() = Hooks();
+        dialogs.reset();
+    }
+
+    // Modify: the card shows the browser's record, the first change enters editing, the save
+    // stores it and goes back to browsing; closing refreshes the browser on the record.
+    void modifyAndSave()
+    {
+        auto f = navegador(1);
+        anarA(*f, QStringLiteral("Gimnasta"), 20);
+        auto c = obrirFitxa(*f, 0);
+        QVERIFY(c);
+        QCOMPARE(c->objectName(), QStringLiteral("FitxesGim"));
+        QCOMPARE(c->windowTitle(), QStringLiteral("Gimnastes"));
+        QCOMPARE(c->TxFitxa(1)->text(), QStringLiteral("Laia"));
+        QCOMPARE(c->LbFitxa(6)->text(), QStringLiteral("Primera Categoria"));
+        QCOMPARE(c->BtBorrar->text(), QStringLiteral("&Esborrar"));
+        QVERIFY(!c->BtGravar->isEnabled());
+        c->show();
+
+        escriure(c->TxFitxa(13), QStringLiteral("Barcelona"));
+        QVERIFY(c->editant());
+        QCOMPARE(c->BtBorrar->text(), QStringLiteral("&Anul.la"));
+        QVERIFY(!c->BtDire(4)->isEnabled() && !c->BtNou->isEnabled());
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        QVERIFY(!c->editant());
+        QVERIFY(c->HiHaCanvis);
+        QCOMPARE(u(QStringLiteral("select Provincia from Gimnasta where licencia = 20")), QStringLiteral("Barcelona"));
+
+        // A surname change renames the display name; the browser shows it after closing.
+        escriure(c->TxFitxa(2), QStringLiteral("Serrat"));
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        QVERIFY((*dialogs)->messages().isEmpty());
+        QCOMPARE(u(QStringLiteral("select Gimnasta from Gimnasta where licencia = 20")), QStringLiteral("Serrat, Laia"));
+        QTest::mouseClick(c->BtDire(4), Qt::LeftButton);
+        QVERIFY(!c->isVisible());
+        QCOMPARE(f->cella(f->filaActual(), 1).toString(), QStringLiteral("Serrat, Laia"));
+    }
+
+    // A refusal keeps the card editing with the box focused; Anul.la goes back to the record.
+    void refusalAndCancel()
+    {
+        auto f = navegador(1);
+        anarA(*f, QStringLiteral("Gimnasta"), 12);
+        auto c = obrirFitxa(*f, 0);
+        c->show();
+        QVERIFY(QTest::qWaitForWindowActive(c.get()));
+        escriure(c->TxFitxa(1), QString());
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("Error: No has posat el nom."));
+        QCOMPARE((*dialogs)->lastMessage().icon, QMessageBox::Critical);
+        QVERIFY(c->editant());
+        QTRY_VERIFY(c->TxFitxa(1)->hasFocus());
+
+        // A duplicate code: the old code goes back into the box.
+        escriure(c->TxFitxa(1), QStringLiteral("Anna"));
+        escriure(c->TxFitxa(0), QStringLiteral("5"));
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("EL NÚMERO DE CODI 5  JA EXISTEIX."));
+        QCOMPARE(c->TxFitxa(0)->text(), QStringLiteral("12"));
+
+        escriure(c->TxFitxa(10), QStringLiteral("Altre carrer"));
+        QTest::mouseClick(c->BtBorrar, Qt::LeftButton);
+        QVERIFY(!c->editant());
+        QCOMPARE(c->TxFitxa(10)->text(), QStringLiteral("C/ Major"));
+        QCOMPARE(u(QStringLiteral("select Direccio from Gimnasta where licencia = 12")), QStringLiteral("C/ Major"));
+    }
+
+    // New from the browser: the next code, the values of the browser's row; saving raises the
+    // counts; Anul.la on a card opened to add closes it.
+    void newRecord()
+    {
+        auto f = navegador(1);
+        QCOMPARE(st::MaximaLlicencia, 20);
+        QCOMPARE(f->LbOrdreNum->text(), QStringLiteral("3"));
+        anarA(*f, QStringLiteral("Gimnasta"), 12);
+        auto c = obrirFitxa(*f, 1);
+        QVERIFY(c->editant());
+        QCOMPARE(c->TxFitxa(0)->text(), QStringLiteral("21"));
+        QCOMPARE(c->CbClub->currentText(), QStringLiteral("Club Ribes"));
+        QCOMPARE(c->CbCate->currentText(), QStringLiteral("Aleví"));
+        QCOMPARE(c->TxFitxa(8)->text(), QStringLiteral("FCG"));
+        QCOMPARE(c->TxFitxa(10)->text(), QStringLiteral("C/ Major"));
+        QCOMPARE(c->TxFitxa(13)->text(), QString());  // the province is not carried
+        QCOMPARE(c->TxFitxa(1)->text(), QString());
+        c->show();
+        escriure(c->TxFitxa(1), QStringLiteral("Nina"));
+        escriure(c->TxFitxa(2), QStringLiteral("Vidal"));
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        QVERIFY(!c->editant());
+        QCOMPARE(st::NumRegistresLlistat, 4);
+        QCOMPARE(f->LbOrdreNum->text(), QStringLiteral("4"));
+        QCOMPARE(st::MaximaLlicencia, 21);
+        QCOMPARE(u(QStringLiteral("select Gimnasta || '/' || Club || '/' || Rit from Gimnasta where licencia = 21")),
+                 QStringLiteral("Vidal, Nina/Club Ribes/-1"));
+        QTest::mouseClick(c->BtDire(4), Qt::LeftButton);
+        QCOMPARE(f->DtLlistat().rowCount(), 4);
+        QCOMPARE(f->cella(f->filaActual(), 0).toInt(), 21);
+
+        anarA(*f, QStringLiteral("Gimnasta"), 5);
+        c = obrirFitxa(*f, 1);
+        c->show();
+        QTest::mouseClick(c->BtBorrar, Qt::LeftButton);
+        QVERIFY(!c->isVisible());
+        QCOMPARE(f->cella(f->filaActual(), 0).toInt(), 5);
+        QCOMPARE(u(QStringLiteral("select count(*) from Gimnasta")).toInt(), 4);
+    }
+
+    // With a club chosen in the browser, moving a gymnast to another club lowers the selected
+    // count; navigation stays at the ends.
+    void selectionCountAndNavigation()
+    {
+        auto f = navegador(1);
+        f->CbSelec->setCurrentIndex(f->CbSelec->findText(QStringLiteral("Club Ribes")));
+        QCOMPARE(f->LbSelecNum->text(), QStringLiteral("2"));
+        auto c = obrirFitxa(*f, 0);
+        QCOMPARE(c->registres().size(), 2);
+        c->show();
+        QTest::mouseClick(c->BtDire(3), Qt::LeftButton);
+        const qint64 ultim = c->rowidActual();
+        QTest::mouseClick(c->BtDire(2), Qt::LeftButton);
+        QCOMPARE(c->rowidActual(), ultim);
+        QTest::mouseClick(c->BtDire(0), Qt::LeftButton);
+        c->CbClub->setFocus();
+        c->CbClub->setCurrentIndex(c->CbClub->findText(QStringLiteral("Aurora")));
+        c->CbClub->activated(c->CbClub->currentIndex());
+        QCOMPARE(c->TxFitxa(8)->text(), QStringLiteral("FBG"));
+        QVERIFY(c->editant());
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        QCOMPARE(st::NumRegistresSeleccio, 1);
+        QCOMPARE(f->LbSelecNum->text(), QStringLiteral("1"));
+    }
+
+    // Delete from the browser: the card asks, deletes and the browser's count drops.
+    void deleteFromTheBrowser()
+    {
+        auto f = navegador(1);
+        anarA(*f, QStringLiteral("Gimnasta"), 5);
+        (*dialogs)->answerButton(QMessageBox::Yes);
+        f->MnuEditarEsborrar->trigger();
+        QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("Segur que vols esborrar aquesta gimnasta ?."));
+        QCOMPARE((*dialogs)->lastMessage().defaultButton, QMessageBox::No);
+        QCOMPARE(u(QStringLiteral("select count(*) from Gimnasta where licencia = 5")).toInt(), 0);
+        QCOMPARE(f->LbOrdreNum->text(), QStringLiteral("2"));
+        QCOMPARE(f->DtLlistat().rowCount(), 2);
+        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == f.get());
+    }
+
+    // Keys: the code takes digits only, an apostrophe becomes the acute accent, Enter walks the
+    // boxes; a judge's federation fills the grey box with its abbreviation.
+    void keysAndJudgeFederation()
+    {
+        auto f = navegador(3);
+        auto c = obrirFitxa(*f, 0);
+        QCOMPARE(c->objectName(), QStringLiteral("FitxesJut"));
+        c->show();
+        QVERIFY(QTest::qWaitForWindowActive(c.get()));
+        c->TxFitxa(0)->setFocus();
+        c->TxFitxa(0)->end(false);
+        QTest::keyClicks(c->TxFitxa(0), QStringLiteral("a7"));
+        QCOMPARE(c->TxFitxa(0)->text(), QStringLiteral("27"));
+        QTest::keyClick(c->TxFitxa(0), Qt::Key_Return);
+        QVERIFY(c->TxFitxa(1)->hasFocus());
+        c->TxFitxa(1)->end(false);
+        QTest::keyClicks(c->TxFitxa(1), QStringLiteral("'"));
+        QCOMPARE(c->TxFitxa(1)->text(), QStringLiteral("Núria´"));
+        QVERIFY(c->editant());
+        c->CbClub->setCurrentIndex(c->CbClub->findText(QStringLiteral("Federació Balear")));
+        c->CbClub->activated(c->CbClub->currentIndex());
+        QCOMPARE(c->TxFitxa(8)->text(), QStringLiteral("FBG"));
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        QCOMPARE(u(QStringLiteral("select Jutges || '/' || Federacio || '/' || fed from Jutges")),
+                 QStringLiteral("Puig, Núria´/Federació Balear/FBG"));
+    }
+
+    // The club card renames its gymnasts when asked, and opens the club's teams.
+    void clubCardAndTeams()
+    {
+        {
+            store::Database db = store::Database::open(general());
+            afegirEquip(db, 3, QStringLiteral("Ribes A"));
+            afegirEquip(db, 3, QStringLiteral("Ribes B"));
+            afegirEquip(db, 3, QStringLiteral("Ribes C"));
+        }
+        auto f = navegador(2);
+        anarA(*f, QStringLiteral("Club"), 3);
+        auto c = obrirFitxa(*f, 0);
+        QCOMPARE(c->objectName(), QStringLiteral("FitxesClub"));
+        QCOMPARE(c->TxFitxa(4)->text(), QStringLiteral("FCG"));
+        c->show();
+        escriure(c->TxFitxa(1), QStringLiteral("Club Ribes Nou"));
+        (*dialogs)->answerButton(QMessageBox::Yes);
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        QCOMPARE((*dialogs)->lastMessage().title, QStringLiteral("Control Modificar"));
+        QCOMPARE(u(QStringLiteral("select count(*) from Gimnasta where Club = 'Club Ribes Nou'")).toInt(), 2);
+
+        // The teams window: the default flag asks first; clicking the default again clears it;
+        // three teams are deleted after one question.
+        bool vist = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *e = qobject_cast<FitxesEquips *>(QApplication::activeModalWidget());
+            QVERIFY(e);
+            vist = true;
+            QCOMPARE(e->windowTitle(), QStringLiteral("CLUB RIBES NOU"));
+            QCOMPARE(e->SgGrup->rowCount(), 4);
+            (*dialogs)->answerButton(QMessageBox::Ok);
+            e->SgGrup->setCurrentCell(1, FitxesEquips::ColPrefe);
+            e->Predefinit();
+            QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("SEGUR QUE VOLS AQUEST ESQUIP COM A PREDETERMINAT ?"));
+            QCOMPARE(e->equips().at(1).prefe.toInt(), -1);
+            const int preguntes = (*dialogs)->messages().size();
+            e->Predefinit();
+            QCOMPARE((*dialogs)->messages().size(), preguntes);
+            QCOMPARE(e->equips().at(1).prefe.toInt(), 0);
+            e->SgGrup->selectAll();
+            (*dialogs)->answerButton(QMessageBox::Yes);
+            e->boto(2)->trigger();
+            QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("Segur que vols esborrar 3 equips ?."));
+            QCOMPARE(e->SgGrup->rowCount(), 1);
+            e->boto(4)->trigger();
+        });
+        QTest::mouseClick(c->BtEquips, Qt::LeftButton);
+        QVERIFY(vist);
+        QCOMPARE(u(QStringLiteral("select count(*) from Equips")).toInt(), 0);
+    }
+
+    // The import's hand-back: the card stores the imported gymnast and gives the boxes back.
+    void importHandBack()
+    {
+        DadesImportacio d;
+        d.nom = QStringLiteral("Pia");
+        d.cognoms = QStringLiteral("Roig");
+        d.club = QStringLiteral("Aurora");
+        d.fed = QStringLiteral("FBG");
+        d.dataNeix = QDate(2012, 3, 4);
+        st::MaximaLlicencia = 20;
+        FitxesGim c(nullptr, 1, nullptr, &d);
+        c.iniciar();
+        QCOMPARE(c.TxFitxa(0)->text(), QStringLiteral("21"));
+        c.show();
+        QTest::mouseClick(c.BtGravar, Qt::LeftButton);
+        QVERIFY(d.tornat);
+        QCOMPARE(d.InsCodi, 21);
+        QCOMPARE(d.InsInst, QStringLiteral("Aurora"));
+        QCOMPARE(d.InsDat, QStringLiteral("2012-03-04"));
+        QCOMPARE(u(QStringLiteral("select Gimnasta || '/' || Dataneix from Gimnasta where licencia = 21")),
+                 QStringLiteral("Roig, Pia/2012-03-04"));
+    }
+};
+
+TORVEL_TEST_CLASS(TstFitxesUi)
+#include "tst_fitxes_ui.moc"
