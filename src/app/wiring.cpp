@@ -91,6 +91,23 @@ QHash<QString, std::function<void()>> &ordresCompeticio()
     return ordres;
 }
 
+// The participant list of the competition window: its renumbering for the other windows, the list
+// columns dialog closed with the window, and the commands whose windows are not built yet (the
+// window disables them).
+void connectarLlistaCompeticio()
+{
+    competition_window::Hooks &h = competition_window::hooks();
+    h.Renumerar = [] {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->MnuEditarRenumerar_Click();
+    };
+    h.tancarForm8 = [] {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->tancarForm8();
+    };
+    h.ordreDisponible = [](const QString &nom) { return ordresCompeticio().contains(nom); };
+}
+
 // The order-of-passage organiser: opened by the competition window's order-of-passage command, it
 // hands the exercise in progress and the subdivisions back to that window when it closes.
 void connectarOrdrePas()
@@ -178,6 +195,7 @@ void installProgramWiring()
 {
     connectarFinestraPrincipal();
     connectarFinestraCompeticio();
+    connectarLlistaCompeticio();
     connectarOrdrePas();
     connectarEquips();
     connectarImpressio();
@@ -194,7 +212,6 @@ void installProgramWiring()
 static const QStringList EntradesPendents = {
     // Competition window.
     QStringLiteral("competition_window::hooks().SeleccionarCriteri"),
-    QStringLiteral("competition_window::hooks().Renumerar"),
     QStringLiteral("competition_window::hooks().finestraProgres"),
     QStringLiteral("competition_window::hooks().panelEsLlistatConjunt"),
     QStringLiteral("competition_window::hooks().setPanelEsLlistatConjunt"),
@@ -207,7 +224,6 @@ static const QStringList EntradesPendents = {
     QStringLiteral("competition_window::hooks().clickTasques"),
     QStringLiteral("competition_window::hooks().classificacionsActivades"),
     QStringLiteral("competition_window::hooks().editorActivat"),
-    QStringLiteral("competition_window::hooks().tancarForm8"),
     QStringLiteral("competition_window::hooks().Timer3_Timer"),
     QStringLiteral("competition_window::hooks().TmMobil_Timer"),
     QStringLiteral("competition_window::hooks().TmFun_Timer"),

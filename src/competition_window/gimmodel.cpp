@@ -83,12 +83,58 @@ void GimModel::Refresh()
     if (!m_db || !m_db->isOpen() || m_db->path() != DatabaseName)
         m_db = std::make_unique<store::Database>(store::Database::open(DatabaseName, Connect));
     setDatabase(m_db.get());
+    tancarFilaNova();
     setConsulta(consultaLlista(m_ordre));
     refresh();
 }
 
+void GimModel::obrirFilaNova()
+{
+    if (m_filaNova)
+        return;
+    const int row = participants();
+    beginInsertRows(QModelIndex(), row, row);
+    m_filaNova = true;
+    endInsertRows();
+}
+
+void GimModel::tancarFilaNova()
+{
+    if (!m_filaNova)
+        return;
+    const int row = participants();
+    beginRemoveRows(QModelIndex(), row, row);
+    m_filaNova = false;
+    endRemoveRows();
+}
+
+int GimModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return participants() + (m_filaNova ? 1 : 0);
+}
+
+Qt::ItemFlags GimModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = store::PagedModel::flags(index);
+    if (!index.isValid() || !m_editable)
+        return f;
+    if (esFilaNova(index.row()) ? index.column() == 0 : index.column() < 12)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool GimModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !canviCella)
+        return false;
+    return canviCella(index.row(), index.column(), value);
+}
+
 void GimModel::tancar()
 {
+    tancarFilaNova();
     buidar();
     m_db.reset();
 }

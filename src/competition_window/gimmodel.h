@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "store/pagedmodel.h"
@@ -61,10 +62,31 @@ public:
     // The column whose header is shown in the selection style (0 = none).
     void setColumnaCriteri(int column);
 
+    // Editing. While editing is on, cells 0-12 of the participants' rows are editable (the
+    // total is recomputed, never typed); a changed cell goes to canviCella, which applies the
+    // list's rules and returns true when it stored the value.
+    void setEditable(bool on) { m_editable = on; }
+    bool editable() const { return m_editable; }
+    std::function<bool(int row, int column, const QVariant &value)> canviCella;
+
+    // The empty row after the last participant, open while a participant is being added: only
+    // its name cell takes text. Refresh() closes it.
+    void obrirFilaNova();
+    void tancarFilaNova();
+    bool filaNovaOberta() const { return m_filaNova; }
+    bool esFilaNova(int row) const { return m_filaNova && row == participants(); }
+    // The participants listed (the rows without the new row).
+    int participants() const { return store::PagedModel::rowCount(); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    bool m_editable = false;
+    bool m_filaNova = false;
     std::unique_ptr<store::Database> m_db;
     QString m_ordre = QStringLiteral("Cognoms asc");
     int m_columnaCriteri = 0;

@@ -48,6 +48,7 @@ QStringList entradesBuides(const Hooks &h)
         TORVEL_HOOK_ENTRY(h, activarFinestra),
         TORVEL_HOOK_ENTRY(h, activacioAcabada),
         TORVEL_HOOK_ENTRY(h, ordre),
+        TORVEL_HOOK_ENTRY(h, ordreDisponible),
     });
 }
 

@@ -90,6 +90,9 @@ struct Hooks {
     // ---- Commands of the menus and toolbar whose windows live elsewhere ----------------------
     // Called with the command's name (the menu item's name, e.g. "MnuFitxerJutges").
     std::function<void(const QString &ordre)> ordre;
+    // Whether a window answers that command in this build; the window disables the commands that
+    // none answers.
+    std::function<bool(const QString &ordre)> ordreDisponible;
 };
 
 Hooks &hooks();

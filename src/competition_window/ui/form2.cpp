@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -37,6 +38,7 @@
 #include "competition_window/datacontrol.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
+#include "competition_window/llista.h"
 #include "competition_window/ui/panels.h"
 #include "competition_window/profile.h"
 
@@ -673,6 +675,7 @@ void Form2::construir()
     setCentralWidget(m_central);
     construirMenus();
     construirBarres();
+    configurarLlista();
     construirPanellLateral();
     construirEstat();
 
@@ -698,6 +701,8 @@ void Form2::construir()
 
 bool Form2::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == SgGim && event->type() == QEvent::KeyPress && !editantLlista())
+        return teclaLlista(static_cast<QKeyEvent *>(event));
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 3; ++i)
             if (watched == LbTancar[i]) {
@@ -910,6 +915,18 @@ void Form2::executarOrdre(const QString &name)
 {
     if (name == QLatin1String("MnuFitxerSortir")) {
         close();
+    } else if (name == QLatin1String("MnuEditarAfegir")) {
+        MnuEditarAfegir_Click();
+    } else if (name == QLatin1String("MnuEditarEsborrar")) {
+        MnuEditarEsborrar_Click();
+    } else if (name == QLatin1String("MnuBlocAfegir")) {
+        MnuBlocAfegir_Click();
+    } else if (name == QLatin1String("MnuEditarRenumerar")) {
+        MnuEditarRenumerar_Click();
+    } else if (name == QLatin1String("MnuOpcionsCol")) {
+        MnuOpcionsCol_Click();
+    } else if (name == QLatin1String("MnuOpcionsOcultar")) {
+        MnuOpcionsOcultar_Click();
     } else if (name == QLatin1String("MnuOpcionsNum")) {
         // The menu's own check flip is undone: the toggle decides from the state before the click.
         MnuOpcionsNum->setChecked(!MnuOpcionsNum->isChecked());
@@ -990,19 +1007,7 @@ void Form2::TbManten_ButtonClick(int place)
         const QChar d = QChar(u'0' + (place - 15));
         QString &codis = st::CodisOrdreGim;
         if (b->isChecked()) {
-            const QChar last = codis.isEmpty() ? QChar() : codis.back();
-            bool refused = false;
-            if (!codis.isEmpty()) {
-                if (d == u'1')
-                    refused = last == u'2' || last == u'6';
-                else if (d == u'2')
-                    refused = last == u'1' || last == u'6';
-                else if (d == u'6')
-                    refused = last == u'1' || last == u'2';
-                else
-                    refused = last == u'1' || last == u'2' || last == u'6';
-            }
-            if (refused) {
+            if (!llista::clauAcceptada(codis, d)) {
                 b->setChecked(false);
                 return;
             }
@@ -1066,11 +1071,24 @@ void Form2::buscarGermans()
 void Form2::EditarOcultar()
 {
     m_edicioPermesa = false;
+    for (QAction *a : {MnuEditarAfegir, MnuEditarEditar, MnuEditarEsborrar, MnuEditarRenumerar, MnuBlocAfegir, MnuBlocVisual,
+                       botoManten(1), botoManten(2), botoManten(3), botoManten(23), botoManten(24)})
+        if (a)
+            a->setEnabled(false);
+    SgGim->setSelectionMode(QAbstractItemView::SingleSelection);
+    DtGim->tancarFilaNova();
 }
 
 void Form2::EditarMostrar()
 {
     m_edicioPermesa = true;
+    for (QAction *a : {MnuEditarAfegir, MnuEditarEditar, MnuEditarEsborrar, MnuEditarRenumerar, MnuBlocAfegir, MnuBlocVisual,
+                       botoManten(1), botoManten(2), botoManten(3), botoManten(23), botoManten(24)})
+        if (a)
+            a->setEnabled(true);
+    // Several rows may be selected (the delete and withdrawal commands act on them).
+    SgGim->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    habilitarOrdresExternes();
 }
 
 QString Form2::nomFitxerClon(const QString &competitionPath)

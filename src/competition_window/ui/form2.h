@@ -29,6 +29,8 @@ class QToolButton;
 namespace competition_window {
 
 class DataControl;
+class DelegatLlista;
+class Form8;
 class GimModel;
 class PanelEstat;
 class PanelProgres;
@@ -128,6 +130,30 @@ public:
     bool acceptacioPendent();
     // The sibling-program look-up (maintenance toolbar button 34).
     void buscarGermans();
+
+    // ---- Participant list: editing, adding, deleting, withdrawals, renumbering ---------------
+    // "&Afegir": opens the new row at the end of the list (a name or a registry licence typed into
+    // its name cell adds the participant).
+    void MnuEditarAfegir_Click();
+    // "&Esborrar": deletes the selected participants (or the current one) after asking.
+    void MnuEditarEsborrar_Click();
+    // "&Afegir registre al Bloc de Notes": withdraws the selected participants (or the current one).
+    void MnuBlocAfegir_Click();
+    // "&Renumerar": bibs from 10 in the list order; asks first unless preguntar is false.
+    void MnuEditarRenumerar_Click(bool preguntar = true);
+    // "&Columnes": the list columns dialog; "&Opcions": the workstation options dialog.
+    void MnuOpcionsCol_Click();
+    void MnuOpcionsOcultar_Click();
+    // The rules of a changed cell of the list (row, list column, value typed); true when stored.
+    bool SgGim_BeforeColUpdate(int row, int column, const QVariant &value);
+    // The list columns dialog, loaded on first use and kept (hidden) while the window lives.
+    Form8 &form8();
+    // Unloads the list columns dialog (the window's closing).
+    void tancarForm8();
+    // Whether the window's command of that name can run in this build (its window exists).
+    bool ordreDisponible(const QString &name) const;
+    // Commands whose windows live elsewhere; disabled while no window answers them.
+    static const QStringList &ordresExternes();
 
     // The splitter between the list and the register (mouse events on the window's surface,
     // y in twips from the top of the client area).
@@ -315,6 +341,24 @@ private:
     void aplicarAmpladesColumnes();
     void aplicarColumnesVisibles();
     void toggleTab(int i, QAction *command, const QString &key);
+
+    // Participant list.
+    void configurarLlista();
+    bool teclaLlista(QKeyEvent *e);
+    void SgGim_RowColChange(const QModelIndex &current, const QModelIndex &previous);
+    void afegirPerLlicencia(int row, qint64 licencia);
+    void refrescarLlista(qint64 dorsal, int column);
+    QList<int> filesSeleccionades() const;
+    void esborrarFiles(const QList<int> &rows);
+    void habilitarOrdresExternes();
+    bool m_esborrarSensePreguntar = false;
+    int m_columnaTornada = 0;
+    int m_darreraTecla = 0;
+    bool m_movent = false;
+    int m_posicioSeleccio = 0;
+    QPointer<Form8> m_form8;
+    DelegatLlista *m_delegat = nullptr;
+    bool editantLlista() const;
 
     QPointer<QWidget> m_mainWindow;
     std::unique_ptr<Desk> m_desk;

@@ -474,7 +474,7 @@ void Form2::OCULTARLLISTAT()
             EditarMostrar();
     }
     // 3
-    const bool senseFiles = DtGim->rowCount() == 0;
+    const bool senseFiles = DtGim->participants() == 0;
     habilitar({MnuFitxerEntrena, botoManten(5)}, !profile::amaga(QStringLiteral("OcultarEntrena")));
     habilitar({MnuFitxerJutges, botoManten(6)}, !profile::amaga(QStringLiteral("OcultarJut")));
     habilitar({MnuFitxerRotacio, botoManten(7)}, !profile::amaga(QStringLiteral("OcultarRotacio")) && !senseFiles);
@@ -487,14 +487,15 @@ void Form2::OCULTARLLISTAT()
         m_mainWindow->setEnabled(!sortirAmagat);
         m_mainWindow->setVisible(!sortirAmagat);
     }
+    habilitarOrdresExternes();
 }
 
 void Form2::ActualitzarTotalGimnastes()
 {
-    const int files = DtGim->rowCount();
+    const int files = DtGim->participants();
     PnTotal->setText(common::MissatgeOr(227, QStringLiteral("Nº Gimnastes : ")) + QString::number(files));
     if (files > 0) {
-        const bool on = !profile::amaga(QStringLiteral("OcultarRotacio"));
+        const bool on = !profile::amaga(QStringLiteral("OcultarRotacio")) && ordreDisponible(QStringLiteral("MnuFitxerRotacio"));
         MnuFitxerRotacio->setEnabled(on);
         botoManten(7)->setEnabled(on);
         return;

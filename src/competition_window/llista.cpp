@@ -1,0 +1,352 @@
+#include "competition_window/llista.h"
+
+#include <QDateTime>
+
+#include "common/settings.h"
+#include "competition_window/gimmodel.h"
+#include "scoring/allaround.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace competition_window::llista {
+
+namespace {
+
+QVariant nullSiBuit(const QString &s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+QVariant nullSiBuit(const QVariant &v)
+{
+    if (v.isNull())
+        return QVariant();
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+        return QVariant();
+    return v;
+}
+
+// Two identity values count as equal when both are empty or both hold the same text.
+bool iguals(const QVariant &a, const QVariant &b)
+{
+    const QString ta = a.isNull() ? QString() : a.toString();
+    const QString tb = b.isNull() ? QString() : b.toString();
+    return ta.compare(tb, Qt::CaseInsensitive) == 0;
+}
+
+QDate comData(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    QDate d = v.toDateTime().date();
+    if (!d.isValid())
+        d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return d;
+}
+
+const char *const Aparells[6] = {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans"};
+const char *const ColumnesAparellsConjunts[12] = {"DesCor",  "DesAro",  "DesPil",  "DesMas",  "DesCin",  "DesMan",
+                                                  "DesCorI", "DesAroI", "DesPilI", "DesMasI", "DesCinI", "DesManI"};
+
+}  // namespace
+
+Nota normalitzarNota(const QString &typed)
+{
+    Nota n;
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return n;
+    const double valor = common::Settings::leadingNumber(t);
+    if (valor > 99.999) {
+        n.estat = Nota::MassaAlta;
+        return n;
+    }
+    if (t.startsWith(QLatin1Char('.'))) {
+        n.estat = Nota::MalFormada;
+        return n;
+    }
+    n.estat = Nota::Valida;
+    if (valor == 0) {
+        n.text = QStringLiteral("0");
+        return n;
+    }
+    QString s = t;
+    if (s.size() >= 2 && s.at(1) == QLatin1Char('.'))
+        s.prepend(QLatin1Char('0'));
+    else if (s.size() == 1)
+        s = QLatin1Char('0') + s + QLatin1Char('.');
+    else if (s.size() == 2)
+        s += QLatin1Char('.');
+    QString r = s.left(3);
+    for (int i = 3; i < 6; ++i)
+        r += i < s.size() ? s.at(i) : QLatin1Char('0');
+    n.text = r;
+    return n;
+}
+
+int dorsalLliure(store::Database &db, int desde)
+{
+    int n = desde;
+    while (db.scalar(QStringLiteral("select count(*) from gim where Dorsal = ?"), {n}).toInt() > 0)
+        ++n;
+    return n;
+}
+
+bool nomRepetit(store::Database &db, const QString &nom, qint64 exceptDorsal)
+{
+    return db.scalar(QStringLiteral("select count(*) from gim where Cognoms = ? and Dorsal <> ?"), {nom, exceptDorsal}).toInt() > 0;
+}
+
+bool dorsalRepetit(store::Database &db, qint64 dorsal)
+{
+    return db.scalar(QStringLiteral("select count(*) from gim where Dorsal = ?"), {dorsal}).toInt() > 0;
+}
+
+bool llicenciaALaCompeticio(store::Database &db, qint64 licencia)
+{
+    return db.scalar(QStringLiteral("select count(*) from gim where Licencia = ?"), {licencia}).toInt() > 0;
+}
+
+bool rotTeFiles(store::Database &db)
+{
+    return db.scalar(QStringLiteral("select count(*) from Rot")).toInt() > 0;
+}
+
+bool rotTeDorsal(store::Database &db, qint64 dorsal)
+{
+    return db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {dorsal}).toInt() > 0;
+}
+
+std::optional<FitxaRegistre> buscarLlicencia(store::Database &general, qint64 licencia)
+{
+    const QList<QVariantList> rows = general.rows(
+        QStringLiteral("select licencia, Gimnasta, Categoria, Club, fed, Dataneix from gimnasta where licencia = ? and Rit = true"),
+        {licencia});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantList &r = rows.first();
+    FitxaRegistre f;
+    f.licencia = r.value(0).toLongLong();
+    f.nom = r.value(1).toString();
+    f.categoria = r.value(2).toString();
+    f.club = r.value(3).toString();
+    f.fed = r.value(4).toString();
+    f.dataneix = r.value(5);
+    return f;
+}
+
+void afegirParticipant(store::Database &db, const QString &nom, qint64 dorsal)
+{
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (?, ?)"), {dorsal, nom});
+    tx.commit();
+}
+
+void afegirDesDeRegistre(store::Database &db, qint64 dorsal, const FitxaRegistre &f)
+{
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Dataneix, Club, Fed, Licencia) "
+                              "values (?, ?, ?, ?, ?, ?, ?)"),
+               {dorsal, nullSiBuit(f.nom), nullSiBuit(f.categoria), nullSiBuit(f.dataneix), nullSiBuit(f.club),
+                nullSiBuit(f.fed), f.licencia});
+    tx.commit();
+}
+
+void omplirDesDeRegistre(store::Database &db, qint64 dorsal, const FitxaRegistre &f)
+{
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("update gim set Cognoms = ?, Categoria = ?, Dataneix = ?, Club = ?, Fed = ?, Licencia = ? "
+                              "where Dorsal = ?"),
+               {nullSiBuit(f.nom), nullSiBuit(f.categoria), nullSiBuit(f.dataneix), nullSiBuit(f.club), nullSiBuit(f.fed),
+                f.licencia, dorsal});
+    tx.commit();
+}
+
+void canviarNom(store::Database &db, qint64 dorsal, const QString &vell, const QString &nou)
+{
+    store::Transaction tx(db);
+    const bool conjunt = db.scalar(QStringLiteral("select Conjunt from gim where Dorsal = ?"), {dorsal}).toInt() != 0;
+    db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = ?"), {nou, dorsal});
+    db.execute(QStringLiteral("update Rot set Nom = ? where Num = ?"), {nou, dorsal});
+    if (conjunt && !vell.isEmpty())
+        db.execute(QStringLiteral("update Conjunts set Conjunt = ? where Conjunt = ?"), {nou, vell});
+    tx.commit();
+}
+
+void canviarDorsal(store::Database &db, qint64 vell, qint64 nou)
+{
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {nou, vell});
+    db.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {nou, vell});
+    tx.commit();
+}
+
+bool canviarIdentitat(store::Database &db, store::Database *general, const CanviIdentitat &c,
+                      const std::function<RespostaRegistre()> &pregunta)
+{
+    static const char *const camps[6] = {"", "", "Categoria", "Dataneix", "Club", "Grup"};
+    if (c.columna < 2 || c.columna > 5)
+        return false;
+    const QString camp = QString::fromLatin1(camps[c.columna]);
+    QVariant nou = nullSiBuit(c.nou);
+    if (c.columna == 3 && !nou.isNull()) {
+        const QDate d = comData(nou);
+        nou = d.isValid() ? QVariant(d) : QVariant();
+    }
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(camp), {nou, c.dorsal});
+    if (c.columna == 4) {
+        if (nou.isNull())
+            db.execute(QStringLiteral("update gim set Fed = Null where Dorsal = ?"), {c.dorsal});
+        else if (!c.fedClub.isEmpty())
+            db.execute(QStringLiteral("update gim set Fed = ? where Dorsal = ?"), {c.fedClub, c.dorsal});
+    }
+    if (c.ambRot && c.columna != 3)
+        db.execute(QStringLiteral("update Rot set [%1] = ? where Num = ?").arg(camp), {nou, c.dorsal});
+    if (c.columna == 2 && !nou.isNull() &&
+        db.scalar(QStringLiteral("select count(*) from AparellsConjunts where Categoria = ?"), {nou}).toInt() == 0) {
+        QVariantList valors{nou};
+        QStringList columnes{QStringLiteral("Categoria")};
+        if (general) {
+            QStringList sel;
+            for (const char *col : ColumnesAparellsConjunts)
+                sel << QString::fromLatin1(col);
+            const QList<QVariantList> cat = general->rows(
+                QStringLiteral("select %1 from Categoria where Categoria = ?").arg(sel.join(QLatin1Char(','))), {nou});
+            if (!cat.isEmpty()) {
+                columnes << sel;
+                valors << cat.first();
+            }
+        }
+        QStringList marques;
+        for (int i = 0; i < columnes.size(); ++i)
+            marques << QStringLiteral("?");
+        db.execute(QStringLiteral("insert into AparellsConjunts (%1) values (%2)")
+                       .arg(columnes.join(QLatin1Char(',')), marques.join(QLatin1Char(','))),
+                   valors);
+    }
+    // The registry follows a gymnast's category, birth date or club when the user agrees.
+    if (general && c.columna <= 4 && !nou.isNull() && c.licencia != 0) {
+        const QList<QVariantList> g = general->rows(
+            QStringLiteral("select [%1] from gimnasta where licencia = ? and Rit = true").arg(camp), {c.licencia});
+        if (!g.isEmpty()) {
+            const QVariant actual = g.first().value(0);
+            const bool difereix = c.columna == 3 ? comData(actual) != comData(nou) : !iguals(actual, nou) || actual.isNull();
+            if (difereix) {
+                const RespostaRegistre r = pregunta ? pregunta() : RespostaRegistre::No;
+                if (r == RespostaRegistre::Cancel)
+                    return false;  // the transaction rolls back
+                if (r == RespostaRegistre::Si) {
+                    store::Transaction txg(*general);
+                    general->execute(QStringLiteral("update gimnasta set [%1] = ? where licencia = ? and Rit = true").arg(camp),
+                                     {nou, c.licencia});
+                    txg.commit();
+                }
+            }
+        }
+    }
+    tx.commit();
+    return true;
+}
+
+void canviarNota(store::Database &db, qint64 dorsal, int aparell, const Nota &nota, const OpcionsTotal &o)
+{
+    if (aparell < 1 || aparell > 6 || nota.estat == Nota::MalFormada || nota.estat == Nota::MassaAlta)
+        return;
+    store::Transaction tx(db);
+    const QString camp = QString::fromLatin1(Aparells[aparell - 1]);
+    db.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(camp), {nullSiBuit(nota.text), dorsal});
+    const QList<QVariantList> r =
+        db.rows(QStringLiteral("select Corda, Aro, Pilota, Masses, Cinta, Mans from gim where Dorsal = ?"), {dorsal});
+    if (!r.isEmpty()) {
+        QString cells[6];
+        for (int i = 0; i < 6; ++i)
+            cells[i] = r.first().value(i).isNull() ? QString() : r.first().value(i).toString();
+        const QString total = scoring::CalcularTotalGimnasta(cells, o.selNotes, o.numNotes);
+        db.execute(QStringLiteral("update gim set Total = ? where Dorsal = ?"), {nullSiBuit(total), dorsal});
+    }
+    tx.commit();
+}
+
+bool esborrar(store::Database &db, const QList<qint64> &dorsals, bool ambRot)
+{
+    bool rot = false;
+    store::Transaction tx(db);
+    for (qint64 d : dorsals) {
+        if (ambRot && rotTeDorsal(db, d)) {
+            db.execute(QStringLiteral("delete from Rot where Num = ?"), {d});
+            rot = true;
+        }
+        db.execute(QStringLiteral("delete from gim where Dorsal = ?"), {d});
+    }
+    tx.commit();
+    return rot;
+}
+
+bool donarDeBaixa(store::Database &db, qint64 dorsal)
+{
+    const QList<QVariantList> g = db.rows(
+        QStringLiteral("select Cognoms, Categoria, Dataneix, Club, Grup, Dorsal, Licencia, Fed, NoEquip, Institucio, Conjunt "
+                       "from gim where Dorsal = ?"),
+        {dorsal});
+    if (g.isEmpty())
+        return false;
+    const QVariantList &r = g.first();
+    store::Transaction tx(db);
+    const QVariant licencia = r.value(6);
+    if (!licencia.isNull() && licencia.toLongLong() != 0 &&
+        db.scalar(QStringLiteral("select count(*) from Baixes where Licencia = ?"), {licencia}).toInt() > 0)
+        return false;
+    const QList<QVariantList> mateix = db.rows(
+        QStringLiteral("select Categoria, Dataneix, Club from Baixes where Cognoms = ?"), {r.value(0)});
+    for (const QVariantList &b : mateix)
+        if (iguals(b.value(0), r.value(1)) && comData(b.value(1)) == comData(r.value(2)) && iguals(b.value(2), r.value(3)))
+            return false;
+    db.execute(QStringLiteral("insert into Baixes (Cognoms, Categoria, Dataneix, Club, Grup, Dorsal, Licencia, Fed, NoEquip, "
+                              "Institucio, Conjunt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {nullSiBuit(r.value(0)), nullSiBuit(r.value(1)), nullSiBuit(r.value(2)), nullSiBuit(r.value(3)),
+                nullSiBuit(r.value(4)), r.value(5), nullSiBuit(r.value(6)), nullSiBuit(r.value(7)), r.value(8).toInt() != 0,
+                nullSiBuit(r.value(9)), r.value(10).toInt() != 0});
+    tx.commit();
+    return true;
+}
+
+void renumerar(store::Database &db, const QString &ordre)
+{
+    const QString clausula = GimModel::clausulaValida(ordre) ? ordre : QStringLiteral("Cognoms asc");
+    store::Transaction tx(db);
+    const QList<QVariantList> files = db.rows(
+        QStringLiteral("select Dorsal from gim order by (Cognoms is null or Cognoms = ''), %1, Dorsal").arg(clausula));
+    // Every bib moves out of the way first (old bib b becomes -b - 1), then takes its new number;
+    // the rows of the order of passage follow the same steps.
+    db.execute(QStringLiteral("update gim set Dorsal = -Dorsal - 1"));
+    db.execute(QStringLiteral("update Rot set Num = -Num - 1 where Num is not null"));
+    int n = 9;
+    for (const QVariantList &f : files) {
+        ++n;
+        const qint64 temporal = -f.value(0).toLongLong() - 1;
+        db.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {n, temporal});
+        db.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {n, temporal});
+    }
+    // Rows of the order of passage without a participant keep their number.
+    db.execute(QStringLiteral("update Rot set Num = -Num - 1 where Num < 0"));
+    tx.commit();
+}
+
+bool clauAcceptada(const QString &codis, QChar d)
+{
+    if (codis.isEmpty())
+        return true;
+    const QChar last = codis.back();
+    if (d == u'1')
+        return last != u'2' && last != u'6';
+    if (d == u'2')
+        return last != u'1' && last != u'6';
+    if (d == u'6')
+        return last != u'1' && last != u'2';
+    return last != u'1' && last != u'2' && last != u'6';
+}
+
+}  // namespace competition_window::llista

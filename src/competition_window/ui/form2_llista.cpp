@@ -1,0 +1,862 @@
+// The participant list of the competition window: editing in the grid (the rules of a changed
+// cell), the keys of each column and workstation state, moving over hidden apparatus, the new row,
+// deleting, withdrawals and renumbering.
+#include "competition_window/ui/form2.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "competition_window/datacontrol.h"
+#include "competition_window/gimmodel.h"
+#include "competition_window/hooks.h"
+#include "competition_window/llista.h"
+#include "competition_window/ui/form8.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace competition_window {
+
+namespace st = common::state;
+using common::Dialogs;
+using common::Missatge;
+
+namespace {
+
+QString connectCompeticio()
+{
+    return QStringLiteral(";pwd=") + st::ContrasenyaCompeticio;
+}
+
+store::Database obrirCompeticio()
+{
+    return store::Database::open(st::NomBaseDades, connectCompeticio());
+}
+
+store::Database obrirGeneral()
+{
+    return store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya);
+}
+
+bool esAparell(int column)
+{
+    return column >= 6 && column <= 11;
+}
+
+bool totDigits(const QString &t)
+{
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+// A birth date as typed ("12/05/2009", "12/5/09") or as the list shows it.
+QDate llegirData(const QString &t)
+{
+    const QString s = t.trimmed();
+    if (s.isEmpty())
+        return {};
+    for (const char *f : {"d/M/yyyy", "d/M/yy", "yyyy-MM-dd"}) {
+        QDate d = QDate::fromString(s, QString::fromLatin1(f));
+        if (d.isValid()) {
+            if (d.year() < 1930 && QString::fromLatin1(f) == QLatin1String("d/M/yy"))
+                d = d.addYears(100);
+            return d;
+        }
+    }
+    return QLocale().toDate(s, QLocale::ShortFormat);
+}
+
+// Editing keys: those that change a cell (a character, Delete, Backspace, F2, Enter); moving keys
+// are never discarded.
+bool teclaEdicio(const QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        break;
+    }
+    return !e->text().isEmpty() && e->text().at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+}  // namespace
+
+// The editors of the list's cells: drop-down lists for the category, the club and the group; a
+// line for the rest, which accepts per column what the column may hold.
+class DelegatLlista : public QStyledItemDelegate {
+public:
+    DelegatLlista(Form2 *form, QObject *parent) : QStyledItemDelegate(parent), m_form(form) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const int col = index.column();
+        if (DataControl *dc = m_form->dropDownColumna(col)) {
+            auto *cb = new QComboBox(parent);
+            cb->setObjectName(QStringLiteral("SdLlista%1").arg(col));
+            cb->setEditable(true);
+            cb->setInsertPolicy(QComboBox::NoInsert);
+            cb->addItem(st::TextCap.isEmpty() ? Missatge(8) : st::TextCap);
+            for (int r = 0; r < dc->rowCount(); ++r) {
+                const QString t = dc->valor(r, 0).toString();
+                if (!t.isEmpty())
+                    cb->addItem(t);
+            }
+            apostrofs(cb->lineEdit());
+            m_obert = cb;
+            return cb;
+        }
+        auto *le = new QLineEdit(parent);
+        le->setObjectName(QStringLiteral("EdLlista%1").arg(col));
+        le->setFrame(false);
+        m_obert = le;
+        if (col == 1) {
+            le->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), le));
+        } else if (col == 3) {
+            // The view filters the editor's events through the delegate (eventFilter below).
+        } else if (esAparell(col)) {
+            le->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("(\\d+[.,]?\\d*)?")), le));
+        } else {
+            apostrofs(le);
+        }
+        return le;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (auto *cb = qobject_cast<QComboBox *>(editor))
+            cb->setCurrentText(text);
+        else if (auto *le = qobject_cast<QLineEdit *>(editor))
+            le->setText(text);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        QString text;
+        if (auto *cb = qobject_cast<QComboBox *>(editor))
+            text = cb->currentText();
+        else if (auto *le = qobject_cast<QLineEdit *>(editor))
+            text = le->text();
+        if (esAparell(index.column()))
+            text.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (text == index.data(Qt::DisplayRole).toString() && !(index.column() == 0 && totDigits(text)))
+            return;  // nothing changed
+        model->setData(index, text, Qt::EditRole);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The birth date: digits; any other character becomes "/" when the text is not empty and
+        // does not end in "/".
+        if (event->type() == QEvent::KeyPress && watched->objectName() == QLatin1String("EdLlista3")) {
+            auto *le = qobject_cast<QLineEdit *>(watched);
+            auto *ke = static_cast<QKeyEvent *>(event);
+            const QString t = ke->text();
+            if (le && !t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit()) {
+                if (!le->text().isEmpty() && !le->text().endsWith(QLatin1Char('/')))
+                    le->insert(QStringLiteral("/"));
+                else
+                    QApplication::beep();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    // A typed apostrophe becomes the acute accent.
+    static void apostrofs(QLineEdit *le)
+    {
+        if (!le)
+            return;
+        QObject::connect(le, &QLineEdit::textEdited, le, [le](const QString &t) {
+            if (t.contains(QLatin1Char('\''))) {
+                const int pos = le->cursorPosition();
+                QString r = t;
+                r.replace(QLatin1Char('\''), QChar(0x00B4));
+                le->setText(r);
+                le->setCursorPosition(pos);
+            }
+        });
+    }
+
+    Form2 *m_form;
+
+public:
+    // The editor open in the list, if any.
+    mutable QPointer<QWidget> m_obert;
+};
+
+bool Form2::editantLlista() const
+{
+    return m_delegat && m_delegat->m_obert && m_delegat->m_obert->isVisibleTo(SgGim);
+}
+
+void Form2::configurarLlista()
+{
+    m_delegat = new DelegatLlista(this, SgGim);
+    SgGim->setItemDelegate(m_delegat);
+    SgGim->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    SgGim->installEventFilter(this);
+    SgGim->viewport()->installEventFilter(this);
+    DtGim->setEditable(true);
+    DtGim->canviCella = [this](int row, int column, const QVariant &value) {
+        return SgGim_BeforeColUpdate(row, column, value);
+    };
+    connect(SgGim->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &cur, const QModelIndex &prev) { SgGim_RowColChange(cur, prev); });
+}
+
+// ---- Changed cell --------------------------------------------------------------------------
+
+void Form2::refrescarLlista(qint64 dorsal, int column)
+{
+    // The list is read again once the grid has finished with the edit.
+    QTimer::singleShot(0, this, [this, dorsal, column] {
+        if (m_tancant)
+            return;
+        try {
+            DtGim->Refresh();
+        } catch (const store::StoreError &) {
+            return;
+        }
+        int row = DtGim->filaDorsal(dorsal);
+        if (row < 0)
+            row = std::min(std::max(0, SgGim->currentIndex().row()), DtGim->rowCount() - 1);
+        if (row >= 0) {
+            m_movent = true;
+            SgGim->setCurrentIndex(DtGim->index(row, std::max(0, column)));
+            m_movent = false;
+        }
+        if (st::ColumnaCriteri != 0 && hooks().SeleccionarCriteri)
+            hooks().SeleccionarCriteri();
+    });
+}
+
+bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
+{
+    QString nou = value.toString().trimmed();
+    if (!st::TextCap.isEmpty() && nou == st::TextCap)
+        nou.clear();
+    const bool filaNova = DtGim->esFilaNova(row);
+    const qint64 dorsal = filaNova ? 0 : DtGim->dorsal(row);
+    const QString vell = filaNova ? QString() : DtGim->text(row, column);
+    const QString nom = filaNova ? QString() : DtGim->text(row, 0);
+    try {
+        store::Database db = obrirCompeticio();
+        if (column == 0) {
+            if (filaNova)
+                st::NumFilesRanquing = 0;
+            if (nou.isEmpty()) {
+                // An empty name abandons the edit of the row.
+                QTimer::singleShot(0, this, [this] { DtGim->tancarFilaNova(); });
+                return false;
+            }
+            if (totDigits(nou)) {
+                // A number typed into the name: the gymnast of that licence in the registry.
+                const qint64 lic = nou.toLongLong();
+                QTimer::singleShot(0, this, [this, row, lic] { afegirPerLlicencia(row, lic); });
+                return false;
+            }
+            if (nou == vell)
+                return false;
+            if (llista::nomRepetit(db, nou, dorsal)) {
+                Dialogs::message(this, QMessageBox::Critical, Missatge(191),
+                                 Missatge(170) + QLatin1Char(' ') + nou + QLatin1Char(' ') + Missatge(229));
+                return false;
+            }
+            if (filaNova) {
+                const int bib = llista::dorsalLliure(db, st::SeguentDorsal);
+                llista::afegirParticipant(db, nou, bib);
+                st::SeguentDorsal = bib + 1;
+                refrescarLlista(bib, 0);  // the new row closes with the reading
+                return true;
+            }
+            if (!vell.isEmpty() &&
+                Dialogs::message(this, QMessageBox::Warning, Missatge(490),
+                                 Missatge(245) + QLatin1Char(' ') + vell + QLatin1Char('.'),
+                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) != QMessageBox::Ok)
+                return false;
+            llista::canviarNom(db, dorsal, vell, nou);
+            refrescarLlista(dorsal, 0);
+            return true;
+        }
+        if (filaNova)
+            return false;
+        if (column == 1) {
+            const qint64 numero = nou.isEmpty() ? 0 : static_cast<qint64>(common::Settings::leadingNumber(nou));
+            qint64 nouDorsal = numero;
+            if (numero == 0) {
+                // A cleared bib: the row takes the next free one.
+                DescartarValidacio = 1;
+                nouDorsal = llista::dorsalLliure(db, st::SeguentDorsal);
+                st::SeguentDorsal = static_cast<int>(nouDorsal) + 1;
+            } else if (numero == dorsal) {
+                return false;
+            } else if (llista::dorsalRepetit(db, numero)) {
+                Dialogs::message(this, QMessageBox::Critical, Missatge(244),
+                                 Missatge(242) + QLatin1Char(' ') + nou + QLatin1Char(' ') + Missatge(229));
+                return false;
+            }
+            llista::canviarDorsal(db, dorsal, nouDorsal);
+            refrescarLlista(nouDorsal, 1);
+            return true;
+        }
+        if (column >= 2 && column <= 5) {
+            QVariant valor = nou;
+            if (column == 3) {
+                const QDate d = llegirData(nou);
+                if (!nou.isEmpty() && !d.isValid()) {
+                    Dialogs::message(this, QMessageBox::Critical, Missatge(236), Missatge(237));
+                    return false;
+                }
+                if (d == llegirData(vell) || d == DtGim->valor(row, 3).toDate())
+                    return false;
+                valor = d.isValid() ? QVariant(d) : QVariant();
+            } else if (nou == vell) {
+                return false;
+            }
+            if ((column == 2 || column == 4) && !vell.isEmpty()) {
+                m_columnaTornada = column;
+                if (Dialogs::message(this, QMessageBox::Warning, Missatge(490),
+                                     Missatge(column == 2 ? 248 : 250) + QLatin1Char(' ') + nom + QLatin1Char('.'),
+                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) != QMessageBox::Ok) {
+                    m_columnaTornada = 0;
+                    return false;
+                }
+            }
+            llista::CanviIdentitat c;
+            c.dorsal = dorsal;
+            c.columna = column;
+            c.nou = valor;
+            c.licencia = DtGim->valor(row, 13).toLongLong();
+            c.ambRot = true;
+            if (column == 4 && DtClub) {
+                for (int r = 0; r < DtClub->rowCount(); ++r)
+                    if (DtClub->valor(r, 0).toString().compare(nou, Qt::CaseInsensitive) == 0) {
+                        c.fedClub = DtClub->value(r, QStringLiteral("Fed")).toString();
+                        break;
+                    }
+            }
+            std::unique_ptr<store::Database> general;
+            if (column <= 4 && c.licencia != 0) {
+                try {
+                    general = std::make_unique<store::Database>(obrirGeneral());
+                } catch (const store::StoreError &) {
+                }
+            }
+            const int missatge = column == 2 ? 248 : column == 3 ? 249 : 250;
+            auto pregunta = [this, missatge, nom, column] {
+                const auto r = Dialogs::message(this, QMessageBox::Warning, Missatge(247),
+                                                Missatge(missatge) + QLatin1Char(' ') + nom + Missatge(246),
+                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+                if (r == QMessageBox::Yes) {
+                    m_columnaTornada = column;
+                    return llista::RespostaRegistre::Si;
+                }
+                return r == QMessageBox::No ? llista::RespostaRegistre::No : llista::RespostaRegistre::Cancel;
+            };
+            try {
+                if (!llista::canviarIdentitat(db, general.get(), c, pregunta))
+                    return false;
+            } catch (const store::StoreError &e) {
+                if (e.number() == store::jet::DuplicateKey)
+                    Dialogs::message(this, QMessageBox::Critical, Missatge(247), Missatge(251));
+                return false;
+            }
+            DtGim->rellegirFila(row);
+            return true;
+        }
+        if (esAparell(column)) {
+            const llista::Nota nota = llista::normalitzarNota(nou);
+            if (nota.estat == llista::Nota::MassaAlta || nota.estat == llista::Nota::MalFormada) {
+                // A mark out of its format is refused; the mark stored stays.
+                Dialogs::message(this, QMessageBox::Critical, Missatge(236), Missatge(237));
+                return false;
+            }
+            st::ResultatsCanviats = 1;
+            const bool conjunt = DtGim->valor(row, 17).toInt() != 0;
+            llista::OpcionsTotal o;
+            o.selNotes = !conjunt && st::OpcioSelNotesIndividual != 0;
+            o.numNotes = st::OpcioNumNotesIndividual;
+            llista::canviarNota(db, dorsal, column - 5, nota, o);
+            DtGim->rellegirFila(row);
+            return true;
+        }
+    } catch (const store::StoreError &) {
+        // Any other failure leaves the cell as it was.
+    }
+    return false;
+}
+
+// ---- Adding ----------------------------------------------------------------------------------
+
+void Form2::MnuEditarAfegir_Click()
+{
+    st::PosicioLlistaGim = 0;
+    if (!SgGim->hasFocus())
+        SgGim->setFocus(Qt::OtherFocusReason);
+    // The participant form fills the new row once it is built; until then the name (or a registry
+    // licence) is typed into the new row itself.
+    DtGim->obrirFilaNova();
+    const QModelIndex idx = DtGim->index(DtGim->participants(), 0);
+    m_movent = true;
+    SgGim->setCurrentIndex(idx);
+    m_movent = false;
+    SgGim->scrollTo(idx);
+    if (hooks().ordreDisponible && hooks().ordreDisponible(QStringLiteral("MnuEditarAfegir"))) {
+        if (hooks().ordre)
+            hooks().ordre(QStringLiteral("MnuEditarAfegir"));
+        return;
+    }
+    SgGim->edit(idx);
+}
+
+void Form2::afegirPerLlicencia(int row, qint64 licencia)
+{
+    auto abandonar = [this] { DtGim->tancarFilaNova(); };
+    try {
+        store::Database general = obrirGeneral();
+        const std::optional<llista::FitxaRegistre> fitxa = llista::buscarLlicencia(general, licencia);
+        if (!fitxa) {
+            Dialogs::message(this, QMessageBox::Warning, Missatge(230), Missatge(254));
+            abandonar();
+            return;
+        }
+        const bool filaNova = DtGim->esFilaNova(row);
+        if (!filaNova && DtGim->valor(row, 13).toLongLong() == licencia) {
+            abandonar();
+            return;
+        }
+        store::Database db = obrirCompeticio();
+        if (llista::llicenciaALaCompeticio(db, licencia)) {
+            Dialogs::message(this, QMessageBox::Critical, Missatge(230), Missatge(255));
+            abandonar();
+            return;
+        }
+        qint64 bib;
+        if (filaNova) {
+            bib = llista::dorsalLliure(db, st::SeguentDorsal);
+            llista::afegirDesDeRegistre(db, bib, *fitxa);
+            st::SeguentDorsal = static_cast<int>(bib) + 1;
+        } else {
+            bib = DtGim->dorsal(row);
+            llista::omplirDesDeRegistre(db, bib, *fitxa);
+        }
+        DtGim->tancarFilaNova();
+        refrescarLlista(bib, 0);
+    } catch (const store::StoreError &) {
+        abandonar();
+    }
+}
+
+// ---- Deleting and withdrawals ---------------------------------------------------------------
+
+QList<int> Form2::filesSeleccionades() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : SgGim->selectionModel()->selectedRows())
+        if (!DtGim->esFilaNova(i.row()))
+            rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void Form2::MnuEditarEsborrar_Click()
+{
+    SgGim->setFocus(Qt::OtherFocusReason);
+    if (DtGim->participants() == 0) {
+        DtGim->tancarFilaNova();
+        return;
+    }
+    if (editantLlista()) {
+        // A row with changes not yet stored is not deleted: the list goes to its last row.
+        SgGim->setCurrentIndex(DtGim->index(DtGim->participants() - 1, 0));
+        return;
+    }
+    QList<int> rows = filesSeleccionades();
+    const int actual = SgGim->currentIndex().row();
+    if (DtGim->esFilaNova(actual) && rows.size() < 2) {
+        DtGim->tancarFilaNova();
+        return;
+    }
+    if (rows.isEmpty() && actual >= 0)
+        rows << actual;
+    esborrarFiles(rows);
+}
+
+void Form2::esborrarFiles(const QList<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    if (m_esborrarSensePreguntar) {
+        m_esborrarSensePreguntar = false;
+    } else {
+        const QString text = rows.size() == 1
+                                 ? Missatge(253) + QLatin1Char(' ') + DtGim->text(rows.first(), 0).toUpper() + QStringLiteral(" ?.")
+                                 : Missatge(252) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
+                                       Missatge(130).toLower() + QStringLiteral(" ?.");
+        if (Dialogs::message(this, QMessageBox::Warning, Missatge(96), text, QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) != QMessageBox::Yes) {
+            SgGim->clearSelection();
+            SgGim->setCurrentIndex(DtGim->index(std::max(0, SgGim->currentIndex().row()), 0));
+            return;
+        }
+    }
+    QList<qint64> dorsals;
+    for (int r : rows)
+        dorsals << DtGim->dorsal(r);
+    const int primera = rows.first();
+    try {
+        store::Database db = obrirCompeticio();
+        if (llista::esborrar(db, dorsals, true))
+            OrdrePasPendent = true;
+    } catch (const store::StoreError &) {
+        return;
+    }
+    st::ResultatsCanviats = 1;
+    SgGim->clearSelection();
+    try {
+        DtGim->Refresh();
+    } catch (const store::StoreError &) {
+    }
+    const int files = DtGim->participants();
+    if (files == 0) {
+        ActualitzarTotalGimnastes();
+        st::SeguentDorsal = 10;
+    } else if (files == 1) {
+        st::PosicioLlistaGim = 0;
+    }
+    if (files > 0) {
+        m_movent = true;
+        SgGim->setCurrentIndex(DtGim->index(std::min(primera, files - 1), 0));
+        m_movent = false;
+    }
+    if (st::ColumnaCriteri != 0 && hooks().SeleccionarCriteri)
+        hooks().SeleccionarCriteri();
+}
+
+void Form2::MnuBlocAfegir_Click()
+{
+    const int actual = SgGim->currentIndex().row();
+    if (actual < 0 || DtGim->esFilaNova(actual) || DtGim->text(actual, 0).isEmpty())
+        return;
+    QList<int> rows = filesSeleccionades();
+    auto ambResultats = [this](int r) { return !DtGim->text(r, 12).trimmed().isEmpty(); };
+    const QString ambResultatsText = Missatge(812) + QStringLiteral("\t\n\n") + Missatge(814);
+    QList<int> confirmades;
+    if (rows.size() < 2) {
+        const int r = rows.isEmpty() ? actual : rows.first();
+        if (ambResultats(r)) {
+            SgGim->clearSelection();
+            Dialogs::message(this, QMessageBox::Information, Missatge(103), ambResultatsText);
+            SgGim->setCurrentIndex(DtGim->index(r, 0));
+            return;
+        }
+        SgGim->selectRow(r);
+        if (Dialogs::message(this, QMessageBox::Warning, Missatge(103),
+                             Missatge(816) + QLatin1Char(' ') + DtGim->text(r, 0).toUpper() + QStringLiteral(" ?."),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+            SgGim->clearSelection();
+            return;
+        }
+        confirmades << r;
+    } else {
+        QList<int> sense;
+        for (int r : rows)
+            if (!ambResultats(r))
+                sense << r;
+        if (sense.size() != rows.size()) {
+            SgGim->clearSelection();
+            for (int r : sense)
+                SgGim->selectionModel()->select(DtGim->index(r, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            Dialogs::message(this, QMessageBox::Information, Missatge(103), ambResultatsText);
+        }
+        if (!sense.isEmpty()) {
+            if (Dialogs::message(this, QMessageBox::Warning, Missatge(103),
+                                 Missatge(815) + QLatin1Char(' ') + QString::number(sense.size()) + QLatin1Char(' ') +
+                                     Missatge(130).toLower() + QStringLiteral(" ?."),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+                SgGim->clearSelection();
+                return;
+            }
+            confirmades = sense;
+        }
+    }
+    if (confirmades.isEmpty()) {
+        SgGim->setCurrentIndex(DtGim->index(actual, 0));
+        return;
+    }
+    // The notebook row is written first; a participant whose row cannot be written stays.
+    try {
+        store::Database db = obrirCompeticio();
+        for (int r : confirmades)
+            llista::donarDeBaixa(db, DtGim->dorsal(r));
+    } catch (const store::StoreError &e) {
+        Dialogs::message(this, QMessageBox::Critical, Missatge(103), e.description());
+        SgGim->clearSelection();
+        return;
+    }
+    m_esborrarSensePreguntar = true;
+    esborrarFiles(confirmades);
+}
+
+// ---- Renumbering -------------------------------------------------------------------------------
+
+void Form2::MnuEditarRenumerar_Click(bool preguntar)
+{
+    if (preguntar &&
+        Dialogs::message(this, QMessageBox::Warning, Missatge(244), Missatge(458) + QStringLiteral("\t\n\n") + Missatge(459),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        store::Database db = obrirCompeticio();
+        llista::renumerar(db, st::ClausulaOrdreGim);
+    } catch (const store::StoreError &) {
+    }
+    try {
+        DtGim->Refresh();
+    } catch (const store::StoreError &) {
+    }
+    QApplication::restoreOverrideCursor();
+    if (DtGim->rowCount() > 0)
+        SgGim->setCurrentIndex(DtGim->index(std::max(0, SgGim->currentIndex().row()), 0));
+}
+
+// ---- Keys and moving ----------------------------------------------------------------------------
+
+bool Form2::teclaLlista(QKeyEvent *e)
+{
+    const QModelIndex cur = SgGim->currentIndex();
+    const int col = cur.column();
+    const bool escriptoriMostrat = botoManten(11) && botoManten(11)->isChecked();
+    const bool edita = teclaEdicio(e);
+    m_darreraTecla = e->key();
+    if (esAparell(col)) {
+        if (escriptoriMostrat && escriptoriPreparat())
+            return edita;  // marks are typed on the desk
+    } else if (edita) {
+        if (Variables.TipusTerminal == 3 || Variables.NoModificarNotes || !MnuEditarAfegir->isEnabled())
+            return true;
+        if (escriptoriMostrat && e->key() != Qt::Key_Delete && filesSeleccionades().isEmpty())
+            return true;
+    }
+    if (!cur.isValid())
+        return false;
+    if (e->key() == Qt::Key_Delete) {
+        if (esAparell(col) && NotaBloquejada == -1) {
+            Dialogs::message(this, QMessageBox::Critical, Missatge(490),
+                             Missatge(861).toUpper() + QStringLiteral("\t\n\n") + Missatge(862));
+            return true;
+        }
+        if (col >= 12 || DtGim->esFilaNova(cur.row()))
+            return true;
+        if (!filesSeleccionades().isEmpty())
+            return false;
+        SgGim_BeforeColUpdate(cur.row(), col, QString());
+        return true;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (col >= 6 && col <= 12) {
+            const int next = col == 11 ? 12 : col == 12 ? 6 : col + 1;
+            SgGim->setCurrentIndex(DtGim->index(cur.row(), next));
+            return true;
+        }
+        if (col != 0 && !escriptoriMostrat && st::NumFilesSeleccio > 0 && !st::FilesSeleccio.isEmpty()) {
+            // Stepping through the participants selected by the criterion.
+            int &pos = m_posicioSeleccio;
+            pos += (e->modifiers() == Qt::ShiftModifier) ? -1 : 1;
+            if (pos >= st::FilesSeleccio.size())
+                pos = 0;
+            if (pos < 0)
+                pos = int(st::FilesSeleccio.size()) - 1;
+            SgGim->setCurrentIndex(DtGim->index(st::FilesSeleccio.at(pos), 0));
+            return true;
+        }
+        return false;
+    }
+    if (e->text() == QLatin1String("+")) {
+        if (numeroVisible())
+            focusNumero();
+        return true;
+    }
+    if (esAparell(col) && edita && !escriptoriMostrat && botoManten(11) && botoManten(11)->isEnabled()) {
+        // With the desk available, a digit in an apparatus cell shows the desk instead.
+        if (e->text().size() == 1 && (e->text().at(0).isDigit()) ) {
+            MnuOpcionsLlistat_Click();
+            return true;
+        }
+        return true;
+    }
+    if (esAparell(col) && NotaBloquejada == -1 && edita) {
+        Dialogs::message(this, QMessageBox::Critical, Missatge(490),
+                         Missatge(861).toUpper() + QStringLiteral("\t\n\n") + Missatge(862));
+        return true;
+    }
+    if (e->key() == Qt::Key_Down && cur.row() == DtGim->participants() - 1 && !DtGim->filaNovaOberta() &&
+        MnuEditarAfegir->isEnabled() && DtGim->editable()) {
+        MnuEditarAfegir_Click();
+        return true;
+    }
+    return false;
+}
+
+void Form2::SgGim_RowColChange(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (m_movent || !current.isValid())
+        return;
+    int col = current.column();
+    const int row = current.row();
+    if (m_columnaTornada != 0) {
+        col = m_columnaTornada;
+        m_columnaTornada = 0;
+    }
+    // The columns of apparatus hidden on this workstation are passed over.
+    if (esAparell(col) && Variables.algunOcult()) {
+        const bool esquerra = m_darreraTecla == Qt::Key_Left;
+        int passos = 0;
+        while (esAparell(col) && aparellOcult(col - 5)) {
+            if (esquerra) {
+                if (col == 6) {
+                    col = 5;
+                    while (col > 1 && SgGim->isColumnHidden(col))
+                        --col;
+                } else {
+                    --col;
+                }
+            } else {
+                col = col == 11 ? 6 : col + 1;
+                if (++passos >= 10)
+                    col = 12;
+            }
+        }
+    }
+    if (col != current.column()) {
+        m_movent = true;
+        SgGim->setCurrentIndex(DtGim->index(row, col));
+        m_movent = false;
+    }
+    NotaBloquejada = (esAparell(col) && Variables.NoModificarNotes && !DtGim->text(row, col).isEmpty()) ? -1 : 0;
+    // A participant chosen in the list while the desk is shown opens on the desk; marks waiting
+    // there keep their participant current.
+    const bool triat = SgGim->hasFocus() && previous.isValid() && previous.row() != row;
+    if (triat && botoManten(11) && botoManten(11)->isChecked() && escriptoriPreparat() && !DtGim->esFilaNova(row)) {
+        if (Variables.ExerciciModificat == 1) {
+            const int tornar = DtGim->filaDorsal(m_desk->numberText().toLongLong());
+            if (tornar >= 0) {
+                m_movent = true;
+                SgGim->setCurrentIndex(DtGim->index(tornar, 0));
+                m_movent = false;
+            }
+            return;
+        }
+        const QString bib = QString::number(DtGim->dorsal(row));
+        if (bib != m_desk->numberText()) {
+            if (EstatPosicioLlista != 3)
+                EstatPosicioLlista = esAparell(col) ? 1 : 4;
+            Variables.ColumnaAparellDemanada = esAparell(col) ? col : 0;
+            m_desk->setNumberText(bib);
+            m_desk->BtNum_Click();
+        }
+    }
+    if (DtGim->text(row, 0).isEmpty() && col != 0 && !DtGim->esFilaNova(row)) {
+        m_movent = true;
+        SgGim->setCurrentIndex(DtGim->index(row, 0));
+        m_movent = false;
+    }
+}
+
+// ---- Dialogs of the view menu ------------------------------------------------------------------
+
+Form8 &Form2::form8()
+{
+    if (!m_form8) {
+        m_form8 = new Form8(this, MnuOpcionsCol ? MnuOpcionsCol->text() : QString());
+        m_form8->setModal(true);
+    }
+    return *m_form8;
+}
+
+void Form2::tancarForm8()
+{
+    delete m_form8.data();
+}
+
+void Form2::MnuOpcionsCol_Click()
+{
+    SgGim->setFocus(Qt::OtherFocusReason);
+    form8().exec();
+    // The list shows the columns chosen.
+    aplicarColumnesVisibles();
+    SgGim->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Commands answered by other windows ---------------------------------------------------------
+
+const QStringList &Form2::ordresExternes()
+{
+    static const QStringList ordres = {
+        QStringLiteral("MnuFitxerEntrena"),  QStringLiteral("MnuFitxerJutges"),   QStringLiteral("MnuFitxerRotacio"),
+        QStringLiteral("MnuFitxerGrups"),    QStringLiteral("MnuFitxerPenal"),    QStringLiteral("MnuFitxerVeri"),
+        QStringLiteral("MnuFitxerImprimir"), QStringLiteral("MnuFitxerImportar"), QStringLiteral("MnuEditarEditar"),
+        QStringLiteral("MnuEditarNoEquip"),  QStringLiteral("MnuOpcionsSeleccio"), QStringLiteral("MnuBlocVisual"),
+        QStringLiteral("MnuOpcionsMarcador"),
+    };
+    return ordres;
+}
+
+bool Form2::ordreDisponible(const QString &name) const
+{
+    if (!ordresExternes().contains(name))
+        return true;
+    return !hooks().ordreDisponible || hooks().ordreDisponible(name);
+}
+
+void Form2::habilitarOrdresExternes()
+{
+    static const QHash<QString, int> botons = {
+        {QStringLiteral("MnuEditarEditar"), 2},   {QStringLiteral("MnuFitxerEntrena"), 5},
+        {QStringLiteral("MnuFitxerJutges"), 6},   {QStringLiteral("MnuFitxerRotacio"), 7},
+        {QStringLiteral("MnuFitxerGrups"), 8},    {QStringLiteral("MnuFitxerPenal"), 9},
+        {QStringLiteral("MnuOpcionsSeleccio"), 13}, {QStringLiteral("MnuBlocVisual"), 24},
+        {QStringLiteral("MnuFitxerImprimir"), 26},
+    };
+    for (const QString &name : ordresExternes()) {
+        if (ordreDisponible(name))
+            continue;
+        if (QAction *a = findChild<QAction *>(name))
+            a->setEnabled(false);
+        if (QAction *b = botoManten(botons.value(name)))
+            b->setEnabled(false);
+    }
+}
+
+}  // namespace competition_window

@@ -1,0 +1,736 @@
+// The participant list of the competition window, driven through its grid, menus and toolbar:
+// typed marks, names and bibs with their refusals and their carry-over into the order of passage,
+// the new row (a name or a registry licence), deleting and withdrawing with their questions, sort
+// keys, renumbering, the keys each workstation state lets through, hidden apparatus, and the list
+// columns dialog.
+#include <QtTest>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTimer>
+
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/paths.h"
+#include "common/ui/dialogs.h"
+#include "competition_window/gimmodel.h"
+#include "competition_window/hooks.h"
+#include "competition_window/llista.h"
+#include "competition_window/ui/form2.h"
+#include "competition_window/ui/form8.h"
+#include "form2controls.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace competition_window;
+namespace st = common::state;
+
+class TstLlista : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    common::ScriptedDialogBackend dialogs;
+    int fitxers = 0;
+
+    // A fresh competition: five gymnasts "GIMNASTA 0, Nom" ... with bibs 10-14, each with rows of
+    // the order of passage on two apparatus, no marks.
+    QString competicio(int individuals = 5)
+    {
+        const QString path = env->path(QStringLiteral("Llista%1.mdb").arg(++fitxers));
+        testsupport::FixtureSpec spec;
+        spec.individuals = individuals;
+        spec.categories = 2;
+        spec.clubs = 2;
+        spec.apparatusPerIndividual = 2;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(path, spec);
+        return path;
+    }
+
+    std::unique_ptr<Form2> obrir(const QString &path)
+    {
+        st::NomBaseDades = path;
+        hooks().SeguentGimnasta = [] { st::SeguentTrobat = 0; };
+        auto f = std::make_unique<Form2>(nullptr);
+        f->setDesk(std::make_unique<Desk>());
+        if (!f->Form_Load())
+            return nullptr;
+        f->Form_Activate();
+        return f;
+    }
+
+    static void processar()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    static int fila(Form2 &f, qint64 bib) { return ctl(&f).DtGim()->filaDorsal(bib); }
+
+    // Opens the cell's editor, types the text and presses Enter, as the user does.
+    static void escriure(Form2 &f, int row, int col, const QString &text)
+    {
+        QTableView *v = ctl(&f).SgGim();
+        const QModelIndex idx = ctl(&f).DtGim()->index(row, col);
+        v->setCurrentIndex(idx);
+        auto obert = [v, col] {
+            QWidget *w = v->findChild<QLineEdit *>(QStringLiteral("EdLlista%1").arg(col));
+            if (!w)
+                w = v->findChild<QComboBox *>(QStringLiteral("SdLlista%1").arg(col));
+            return w;
+        };
+        if (!obert())
+            v->edit(idx);
+        if (auto *cb = v->findChild<QComboBox *>(QStringLiteral("SdLlista%1").arg(col))) {
+            cb->lineEdit()->selectAll();
+            QTest::keyClick(cb->lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(cb->lineEdit(), text);
+            QTest::keyClick(cb, Qt::Key_Return);
+        } else {
+            auto *le = v->findChild<QLineEdit *>(QStringLiteral("EdLlista%1").arg(col));
+            QVERIFY2(le, "no editor opened");
+            le->selectAll();
+            QTest::keyClick(le, Qt::Key_Delete);
+            QTest::keyClicks(le, text);
+            QTest::keyClick(le, Qt::Key_Return);
+        }
+        processar();
+    }
+
+    static QVariant gim(const QString &path, const QString &field, qint64 bib)
+    {
+        store::Database db = store::Database::open(path);
+        return db.scalar(QStringLiteral("select [%1] from gim where Dorsal = ?").arg(field), {bib});
+    }
+
+    static QStringList rotNoms(const QString &path, qint64 bib)
+    {
+        store::Database db = store::Database::open(path);
+        QStringList noms;
+        for (const QVariantList &r : db.rows(QStringLiteral("select Nom from Rot where Num = ?"), {bib}))
+            noms << r.value(0).toString();
+        return noms;
+    }
+
+    QString treureMissatge()
+    {
+        const QString t = dialogs.messages().isEmpty() ? QString() : dialogs.messages().first().text;
+        dialogs.clear();
+        return t;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
+        // A gymnast of the registry with a licence.
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        general.execute(QStringLiteral("delete from gimnasta where licencia in (777, 778)"));
+        general.execute(QStringLiteral("insert into gimnasta (licencia, Gimnasta, Categoria, Club, fed, Dataneix, Rit) "
+                                       "values (777, 'REGISTRE, Anna', 'Categoria 2', 'Club 1', 'FCG', '2010-03-04', true)"));
+    }
+
+    void init()
+    {
+        env->clearSettings();
+        dialogs.clear();
+        common::Dialogs::setBackend(&dialogs);
+        hooks() = Hooks{};
+        st::Idioma = 1;
+        st::TextCap = QStringLiteral("(Cap)");
+        st::CodisOrdreGim = QStringLiteral("1");
+        st::SeguentTrobat = 0;
+        st::JutgesComptats = 0;
+        st::ColumnaCriteri = 0;
+        st::NumFilesSeleccio = 0;
+        st::SeguentDorsal = 0;
+        st::OpcioSelNotesIndividual = 0;
+        st::ResultatsCanviats = 0;
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.lastMessage().text));
+        common::Dialogs::setBackend(nullptr);
+    }
+
+    // ---- Marks ---------------------------------------------------------------------------------
+
+    void markTypedIntoTheGrid_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // "" Null; "old" the mark stays 08.000
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("9.5") << "9.5" << "09.500" << false;
+        QTest::newRow("12") << "12" << "12.000" << false;
+        QTest::newRow("12.3456") << "12.3456" << "12.345" << false;
+        QTest::newRow("comma") << "7,25" << "07.250" << false;
+        QTest::newRow("0") << "0" << "0" << false;
+        QTest::newRow("0.000") << "0.000" << "0" << false;
+        QTest::newRow("cleared") << "" << "" << false;
+        QTest::newRow("100") << "100" << "old" << true;
+        QTest::newRow("99.9999") << "99.9999" << "old" << true;
+    }
+
+    void markTypedIntoTheGrid()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, refused);
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Corda = '08.000', Aro = '01.000', Total = ' 9.000' where Dorsal = 10"));
+        }
+        auto f = obrir(path);
+        QVERIFY(f);
+        escriure(*f, fila(*f, 10), 6, typed);
+        if (refused) {
+            const auto m = dialogs.lastMessage();
+            QCOMPARE(m.text, QStringLiteral("El format d'aquesta dada es incorrecta"));
+            QCOMPARE(m.title, QStringLiteral("Control de Dades"));
+            dialogs.clear();
+            QCOMPARE(gim(path, QStringLiteral("Corda"), 10).toString(), QStringLiteral("08.000"));
+            return;
+        }
+        const QVariant v = gim(path, QStringLiteral("Corda"), 10);
+        QCOMPARE(v.isNull() ? QString() : v.toString(), stored);
+        // The all-around follows; the list shows it.
+        const double aro = 1.0, corda = stored.isEmpty() ? 0 : stored.toDouble();
+        QCOMPARE(gim(path, QStringLiteral("Total"), 10).toString().trimmed().toDouble(), aro + corda);
+        QCOMPARE(ctl(f).DtGim()->text(fila(*f, 10), 6), stored);
+        QCOMPARE(st::ResultatsCanviats, 1);
+    }
+
+    void markNormalisationRules()
+    {
+        using llista::Nota;
+        QCOMPARE(llista::normalitzarNota(QStringLiteral(".5")).estat, Nota::MalFormada);
+        QCOMPARE(llista::normalitzarNota(QStringLiteral("9")).text, QStringLiteral("09.000"));
+        QCOMPARE(llista::normalitzarNota(QStringLiteral("99.999")).text, QStringLiteral("99.999"));
+        QCOMPARE(llista::normalitzarNota(QStringLiteral("99.9991")).estat, Nota::MassaAlta);
+        QCOMPARE(llista::normalitzarNota(QString()).estat, Nota::Buida);
+    }
+
+    // ---- Names and bibs ------------------------------------------------------------------------
+
+    void duplicateNameAndBibRefused()
+    {
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        // Another participant's name, in other letter case.
+        escriure(*f, fila(*f, 11), 0, QStringLiteral("gimnasta 0, nom"));
+        auto m = dialogs.lastMessage();
+        QCOMPARE(m.text, QStringLiteral("La gimnasta gimnasta 0, nom ja està a la competició."));
+        QCOMPARE(m.title, QStringLiteral("Control del Nom"));
+        QCOMPARE(m.icon, QMessageBox::Critical);
+        dialogs.clear();
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 11).toString(), QStringLiteral("GIMNASTA 1, Nom"));
+        // Another participant's bib.
+        escriure(*f, fila(*f, 11), 1, QStringLiteral("12"));
+        m = dialogs.lastMessage();
+        QCOMPARE(m.text, QStringLiteral("El número 12 ja està a la competició."));
+        QCOMPARE(m.title, QStringLiteral("Control del número"));
+        dialogs.clear();
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 11).toString(), QStringLiteral("GIMNASTA 1, Nom"));
+        // The case of one's own name may change (no other participant holds it).
+        dialogs.answerButton(QMessageBox::Ok);
+        escriure(*f, fila(*f, 11), 0, QStringLiteral("Gimnasta 1, Nom"));
+        QCOMPARE(treureMissatge(), QStringLiteral("S'ha modificat el nom de la gimnasta GIMNASTA 1, Nom."));
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 11).toString(), QStringLiteral("Gimnasta 1, Nom"));
+    }
+
+    void renameCarriedIntoTheOrderByBib()
+    {
+        const QString path = competicio();
+        {
+            // A stale row of the order of passage carries the name under another bib: it is not renamed.
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update Rot set Nom = 'GIMNASTA 2, Nom' where Num = 13"));
+        }
+        auto f = obrir(path);
+        QVERIFY(f);
+        dialogs.answerButton(QMessageBox::Cancel);
+        escriure(*f, fila(*f, 12), 0, QStringLiteral("NOVA, Maria"));
+        QCOMPARE(dialogs.lastMessage().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        dialogs.clear();
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 12).toString(), QStringLiteral("GIMNASTA 2, Nom"));
+        dialogs.answerButton(QMessageBox::Ok);
+        escriure(*f, fila(*f, 12), 0, QStringLiteral("NOVA, Maria"));
+        dialogs.clear();
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 12).toString(), QStringLiteral("NOVA, Maria"));
+        QCOMPARE(rotNoms(path, 12), QStringList({QStringLiteral("NOVA, Maria"), QStringLiteral("NOVA, Maria")}));
+        QCOMPARE(rotNoms(path, 13).first(), QStringLiteral("GIMNASTA 2, Nom"));
+        // The list follows the participant to its new place in the order.
+        QCOMPARE(ctl(f).DtGim()->text(ctl(f).SgGim()->currentIndex().row(), 0), QStringLiteral("NOVA, Maria"));
+
+        // A new bib carries its rows of the order of passage with it.
+        escriure(*f, fila(*f, 12), 1, QStringLiteral("40"));
+        QCOMPARE(rotNoms(path, 40).size(), 2);
+        QVERIFY(rotNoms(path, 12).isEmpty());
+    }
+
+    void groupRenameKeepsItsMembers()
+    {
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Cognoms = 'CONJUNT A', Conjunt = true where Dorsal = 14"));
+            db.execute(QStringLiteral("insert into Conjunts (Conjunt, Nom) values ('CONJUNT A', 'Membre 1'), ('CONJUNT A', 'Membre 2')"));
+        }
+        auto f = obrir(path);
+        QVERIFY(f);
+        dialogs.answerButton(QMessageBox::Ok);
+        escriure(*f, fila(*f, 14), 0, QStringLiteral("CONJUNT B"));
+        dialogs.clear();
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Conjunts where Conjunt = 'CONJUNT B'")).toInt(), 2);
+    }
+
+    void nextFreeBib()
+    {
+        const QString path = competicio(0);
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (10, 'A'), (11, 'B'), (13, 'C')"));
+        }
+        auto f = obrir(path);
+        QVERIFY(f);
+        st::SeguentDorsal = 12;
+        for (const QString &nom : {QStringLiteral("D"), QStringLiteral("E")}) {
+            ctl(f).MnuEditarAfegir()->trigger();
+            QVERIFY(ctl(f).DtGim()->filaNovaOberta());
+            escriure(*f, ctl(f).DtGim()->participants(), 0, nom);
+        }
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 12).toString(), QStringLiteral("D"));
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 14).toString(), QStringLiteral("E"));
+        QCOMPARE(st::SeguentDorsal, 15);
+        QVERIFY(!ctl(f).DtGim()->filaNovaOberta());
+        // A cleared bib takes the next free one at once.
+        escriure(*f, fila(*f, 10), 1, QString());
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 15).toString(), QStringLiteral("A"));
+        QVERIFY(gim(path, QStringLiteral("Cognoms"), 10).isNull());
+    }
+
+    void licenceTypedIntoTheNewRow()
+    {
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        st::SeguentDorsal = 15;
+        QTest::keySequence(f.get(), QKeySequence(Qt::CTRL | Qt::Key_A));
+        ctl(f).MnuEditarAfegir()->trigger();
+        escriure(*f, ctl(f).DtGim()->participants(), 0, QStringLiteral("777"));
+        processar();
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 15).toString(), QStringLiteral("REGISTRE, Anna"));
+        QCOMPARE(gim(path, QStringLiteral("Categoria"), 15).toString(), QStringLiteral("Categoria 2"));
+        QCOMPARE(gim(path, QStringLiteral("Club"), 15).toString(), QStringLiteral("Club 1"));
+        QCOMPARE(gim(path, QStringLiteral("Fed"), 15).toString(), QStringLiteral("FCG"));
+        QCOMPARE(gim(path, QStringLiteral("Licencia"), 15).toInt(), 777);
+        QCOMPARE(gim(path, QStringLiteral("Dataneix"), 15).toDate(), QDate(2010, 3, 4));
+        // Again: already in the competition; an unknown licence: not in the registry.
+        ctl(f).MnuEditarAfegir()->trigger();
+        escriure(*f, ctl(f).DtGim()->participants(), 0, QStringLiteral("777"));
+        processar();
+        QCOMPARE(dialogs.lastMessage().text, QStringLiteral("Aquest número de codi ja existeix en aquesta competició."));
+        QCOMPARE(dialogs.lastMessage().title, QStringLiteral("Control Codis"));
+        dialogs.clear();
+        ctl(f).MnuEditarAfegir()->trigger();
+        escriure(*f, ctl(f).DtGim()->participants(), 0, QStringLiteral("4242"));
+        processar();
+        QCOMPARE(dialogs.lastMessage().text, QStringLiteral("No hi ha cap Gimnasta amb aquest número de codi"));
+        dialogs.clear();
+        QCOMPARE(ctl(f).DtGim()->participants(), 6);
+        QVERIFY(!ctl(f).DtGim()->filaNovaOberta());
+    }
+
+    // A category change with its carry-over happens as one: Cancel at the registry question
+    // leaves the competition, its order of passage and the categories' apparatus as they were.
+    void categoryChangeAndTheRegistry()
+    {
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Licencia = 777 where Dorsal = 10"));
+        }
+        auto f = obrir(path);
+        QVERIFY(f);
+        const QString abans = gim(path, QStringLiteral("Categoria"), 10).toString();
+        auto aparells = [&path] {
+            store::Database db = store::Database::open(path);
+            return db.scalar(QStringLiteral("select count(*) from AparellsConjunts where Categoria = 'NOVA CAT'")).toInt();
+        };
+        dialogs.answerButton(QMessageBox::Ok);      // the category changed
+        dialogs.answerButton(QMessageBox::Cancel);  // the registry question
+        escriure(*f, fila(*f, 10), 2, QStringLiteral("NOVA CAT"));
+        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(dialogs.messages().at(1).text,
+                 QStringLiteral("S'ha modificat la categoria de la gimnasta GIMNASTA 0, Nom. Vols que es realitzi el canvi al fitxer general ?"));
+        QCOMPARE(dialogs.messages().at(1).defaultButton, QMessageBox::Cancel);
+        dialogs.clear();
+        QCOMPARE(gim(path, QStringLiteral("Categoria"), 10).toString(), abans);
+        QCOMPARE(aparells(), 0);
+        // Yes: the competition, the order of passage, the categories' apparatus and the registry.
+        dialogs.answerButton(QMessageBox::Ok);
+        dialogs.answerButton(QMessageBox::Yes);
+        escriure(*f, fila(*f, 10), 2, QStringLiteral("NOVA CAT"));
+        dialogs.clear();
+        QCOMPARE(gim(path, QStringLiteral("Categoria"), 10).toString(), QStringLiteral("NOVA CAT"));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 10 and Categoria = 'NOVA CAT'")).toInt(), 2);
+        QCOMPARE(aparells(), 1);
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        QCOMPARE(general.scalar(QStringLiteral("select Categoria from gimnasta where licencia = 777")).toString(),
+                 QStringLiteral("NOVA CAT"));
+        general.execute(QStringLiteral("update gimnasta set Categoria = 'Categoria 2' where licencia = 777"));
+        // "(Cap)" empties the category.
+        dialogs.answerButton(QMessageBox::Ok);
+        escriure(*f, fila(*f, 11), 2, QStringLiteral("(Cap)"));
+        dialogs.clear();
+        QVERIFY(gim(path, QStringLiteral("Categoria"), 11).isNull());
+    }
+
+    // ---- Deleting and withdrawals ---------------------------------------------------------------
+
+    void deleteAsksAndTakesTheOrderRows()
+    {
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        QTableView *v = ctl(f).SgGim();
+        v->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 11), 0));
+        v->selectionModel()->select(ctl(f).DtGim()->index(fila(*f, 11), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        v->selectionModel()->select(ctl(f).DtGim()->index(fila(*f, 12), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialogs.answerButton(QMessageBox::No);
+        f->botoManten(3)->trigger();
+        QCOMPARE(treureMissatge(), QStringLiteral("Segur que vols esborrar 2 gimnastes ?."));
+        QCOMPARE(ctl(f).DtGim()->participants(), 5);
+        QVERIFY(v->selectionModel()->selectedRows().isEmpty());
+
+        v->selectionModel()->select(ctl(f).DtGim()->index(fila(*f, 11), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        v->selectionModel()->select(ctl(f).DtGim()->index(fila(*f, 12), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialogs.answerButton(QMessageBox::Yes);
+        ctl(f).MnuEditarEsborrar()->trigger();
+        const auto m = dialogs.lastMessage();
+        QCOMPARE(m.title, QStringLiteral("Control Esborrar"));
+        QCOMPARE(m.defaultButton, QMessageBox::No);
+        dialogs.clear();
+        QCOMPARE(ctl(f).DtGim()->participants(), 3);
+        QVERIFY(rotNoms(path, 11).isEmpty() && rotNoms(path, 12).isEmpty());
+        QCOMPARE(rotNoms(path, 13).size(), 2);
+        QCOMPARE(st::ResultatsCanviats, 1);
+
+        // One row: its name in capitals.
+        v->clearSelection();
+        v->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 13), 0));
+        dialogs.answerButton(QMessageBox::Yes);
+        ctl(f).MnuEditarEsborrar()->trigger();
+        QCOMPARE(treureMissatge(), QStringLiteral("Segur que vols esborrar la gimnasta GIMNASTA 3, NOM ?."));
+        QCOMPARE(ctl(f).DtGim()->participants(), 2);
+    }
+
+    void withdrawalsSkipParticipantsWithResults()
+    {
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Corda = '09.000', Total = ' 9.000' where Dorsal = 11"));
+        }
+        auto f = obrir(path);
+        QVERIFY(f);
+        QTableView *v = ctl(f).SgGim();
+        v->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 10), 0));
+        for (qint64 bib : {10, 11, 12})
+            v->selectionModel()->select(ctl(f).DtGim()->index(fila(*f, bib), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialogs.answerButton(QMessageBox::Ok);   // with results
+        dialogs.answerButton(QMessageBox::Yes);  // withdraw 2
+        QTest::keyClick(f.get(), Qt::Key_F8);
+        if (dialogs.messages().isEmpty())
+            ctl(f).MnuBlocAfegir()->trigger();
+        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(dialogs.messages().at(0).text, QStringLiteral("Gimnasta amb resultats.\t\n\nNo es pot donar de baixa."));
+        QCOMPARE(dialogs.messages().at(0).icon, QMessageBox::Information);
+        QCOMPARE(dialogs.messages().at(1).text, QStringLiteral("Segur que vols donar de baixa 2 gimnastes ?."));
+        dialogs.clear();
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Baixes")).toInt(), 2);
+        QCOMPARE(ctl(f).DtGim()->participants(), 3);
+        QVERIFY(fila(*f, 11) >= 0);
+        QVERIFY(rotNoms(path, 10).isEmpty());
+
+        // Withdrawn twice (put back in between): one notebook row.
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Dataneix, Club) select Dorsal, Cognoms, Categoria, Dataneix, Club from Baixes where Dorsal = 10"));
+        QVERIFY(!llista::donarDeBaixa(db, 10));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Baixes")).toInt(), 2);
+    }
+
+    // A failed write of the notebook stops the withdrawal: the participant stays.
+    void failedNotebookWriteStopsTheWithdrawal()
+    {
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("create trigger no_baixes before insert on Baixes begin select raise(abort, 'locked'); end"));
+        }
+        auto f = obrir(path);
+        QVERIFY(f);
+        ctl(f).SgGim()->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 12), 0));
+        dialogs.answerButton(QMessageBox::Yes);
+        ctl(f).MnuBlocAfegir()->trigger();
+        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(dialogs.messages().at(0).text, QStringLiteral("Segur que vols donar de baixa la gimnasta GIMNASTA 2, NOM ?."));
+        QCOMPARE(dialogs.messages().at(1).icon, QMessageBox::Critical);
+        dialogs.clear();
+        QCOMPARE(ctl(f).DtGim()->participants(), 5);
+        QCOMPARE(rotNoms(path, 12).size(), 2);
+    }
+
+    // ---- Sorting and renumbering ----------------------------------------------------------------
+
+    void sortKeysFromTheMenu()
+    {
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        QAction *const *ordre = ctl(f).MnuOpcionsOrdre();
+        // Switching off the only key, then category and total.
+        ordre[1]->trigger();
+        QCOMPARE(st::CodisOrdreGim, QString());
+        QCOMPARE(ctl(f).PnOrdre()->text(), QStringLiteral("Ordre sense especificar"));
+        ordre[3]->trigger();
+        ordre[6]->trigger();
+        QCOMPARE(st::CodisOrdreGim, QStringLiteral("36"));
+        QCOMPARE(st::ClausulaOrdreGim, QStringLiteral("Categoria,Total desc"));
+        QCOMPARE(ctl(f).DtGim()->RecordSource(), QStringLiteral("select * from gim where Cognoms <> '' order by Categoria,Total desc;"));
+        QCOMPARE(ctl(f).PnOrdre()->text(), QStringLiteral("Ordre del Llistat : Categoria+Total"));
+        QVERIFY(f->botoManten(18)->isChecked() && f->botoManten(21)->isChecked());
+        // The name may not follow the total: its button springs back.
+        ordre[1]->trigger();
+        QCOMPARE(st::CodisOrdreGim, QStringLiteral("36"));
+        QVERIFY(!f->botoManten(16)->isChecked());
+        QVERIFY(!ordre[1]->isChecked());
+        // Switching off the first of two keys keeps the other.
+        ordre[3]->trigger();
+        QCOMPARE(st::ClausulaOrdreGim, QStringLiteral("Total desc"));
+    }
+
+    void renumberingFollowsTheListOrder()
+    {
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        ctl(f).MnuOpcionsOrdre()[1]->trigger();  // off
+        ctl(f).MnuOpcionsOrdre()[3]->trigger();  // category
+        ctl(f).MnuOpcionsOrdre()[1]->trigger();  // then name
+        QCOMPARE(st::ClausulaOrdreGim, QStringLiteral("Categoria,Cognoms asc"));
+        store::Database db = store::Database::open(path);
+        QStringList abans;
+        for (const QVariantList &r : db.rows(QStringLiteral("select Cognoms from gim order by Categoria, Cognoms")))
+            abans << r.value(0).toString();
+        QMap<QString, int> rotAbans;
+        for (const QVariantList &r : db.rows(QStringLiteral("select Nom, count(*) from Rot group by Nom")))
+            rotAbans.insert(r.value(0).toString(), r.value(1).toInt());
+
+        dialogs.answerButton(QMessageBox::No);
+        ctl(f).MnuEditarRenumerar()->trigger();
+        QCOMPARE(dialogs.lastMessage().title, QStringLiteral("Control del número"));
+        QVERIFY(dialogs.lastMessage().text.endsWith(QStringLiteral("\t\n\nSEGUR QUE VOLS CONTINUAR LA RENUMERACIÓ?.")));
+        dialogs.clear();
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 10).toString(), QStringLiteral("GIMNASTA 0, Nom"));
+
+        dialogs.answerButton(QMessageBox::Yes);
+        QTest::keySequence(f.get(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        if (dialogs.messages().isEmpty())
+            ctl(f).MnuEditarRenumerar()->trigger();
+        dialogs.clear();
+        for (int i = 0; i < abans.size(); ++i) {
+            QCOMPARE(gim(path, QStringLiteral("Cognoms"), 10 + i).toString(), abans.at(i));
+            // Each participant's rows of the order of passage carry its new bib.
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = ? and Nom = ?"), {10 + i, abans.at(i)}).toInt(),
+                     rotAbans.value(abans.at(i)));
+        }
+        QCOMPARE(ctl(f).DtGim()->text(0, 1), QStringLiteral("10"));
+    }
+
+    // ---- Keys ------------------------------------------------------------------------------------
+
+    void keysByWorkstationState_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("alone, name") << "" << 0 << true;
+        QTest::newRow("alone, bib") << "" << 1 << true;
+        QTest::newRow("alone, mark") << "" << 7 << true;
+        QTest::newRow("apparatus terminal, name") << "terminal" << 0 << false;
+        QTest::newRow("apparatus terminal, club") << "terminal" << 4 << false;
+        QTest::newRow("marks locked, name") << "nomodificar" << 0 << false;
+        QTest::newRow("editing locked, name") << "bloquejat" << 0 << false;
+        QTest::newRow("desk shown, name") << "escriptori" << 0 << false;
+        QTest::newRow("desk shown, mark") << "escriptori" << 7 << false;
+    }
+
+    void keysByWorkstationState()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, column);
+        QFETCH(bool, opens);
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        if (state == QLatin1String("terminal"))
+            f->Variables.TipusTerminal = 3;
+        else if (state == QLatin1String("nomodificar"))
+            f->Variables.NoModificarNotes = true;
+        else if (state == QLatin1String("bloquejat"))
+            f->EditarOcultar();
+        else if (state == QLatin1String("escriptori")) {
+            st::SeguentTrobat = 1;
+            st::JutgesComptats = 1;
+            f->botoManten(11)->setChecked(true);
+        }
+        QTableView *v = ctl(f).SgGim();
+        v->setColumnHidden(column, false);
+        v->setCurrentIndex(ctl(f).DtGim()->index(1, column));
+        QTest::keyClick(v, Qt::Key_5);
+        processar();
+        const bool opened = v->findChild<QLineEdit *>(QStringLiteral("EdLlista%1").arg(column)) ||
+                            v->findChild<QComboBox *>(QStringLiteral("SdLlista%1").arg(column));
+        QCOMPARE(opened, opens);
+        st::SeguentTrobat = 0;
+        st::JutgesComptats = 0;
+    }
+
+    void bibTakesFourDigitsAndDateTakesSlashes()
+    {
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        QTableView *v = ctl(f).SgGim();
+        v->setCurrentIndex(ctl(f).DtGim()->index(0, 1));
+        v->edit(v->currentIndex());
+        auto *le = v->findChild<QLineEdit *>(QStringLiteral("EdLlista1"));
+        QVERIFY(le);
+        le->clear();
+        QTest::keyClicks(le, QStringLiteral("12345"));
+        QCOMPARE(le->text(), QStringLiteral("1234"));
+        QTest::keyClick(le, Qt::Key_Escape);
+        processar();
+        v->setColumnHidden(3, false);
+        v->setCurrentIndex(ctl(f).DtGim()->index(0, 3));
+        v->edit(v->currentIndex());
+        le = v->findChild<QLineEdit *>(QStringLiteral("EdLlista3"));
+        QVERIFY(le);
+        le->clear();
+        QTest::keyClicks(le, QStringLiteral("12a05--2009"));
+        QCOMPARE(le->text(), QStringLiteral("12/05/2009"));
+        QTest::keyClick(le, Qt::Key_Return);
+        processar();
+        QCOMPARE(gim(path, QStringLiteral("Dataneix"), ctl(f).DtGim()->dorsal(0)).toDate(), QDate(2009, 5, 12));
+        // A typed apostrophe becomes the acute accent.
+        dialogs.answerButton(QMessageBox::Ok);
+        escriure(*f, fila(*f, 13), 0, QStringLiteral("D'ORS, Eva"));
+        dialogs.clear();
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 13).toString(), QString::fromUtf8("D´ORS, Eva"));
+    }
+
+    void lockedMarkRefusesDelete()
+    {
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Aro = '08.000', Total = ' 8.000' where Dorsal = 10"));
+        }
+        auto f = obrir(path);
+        QVERIFY(f);
+        f->Variables.NoModificarNotes = true;
+        QTableView *v = ctl(f).SgGim();
+        v->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 11), 7));
+        v->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 10), 7));
+        QCOMPARE(f->NotaBloquejada, -1);
+        QTest::keyClick(v, Qt::Key_Delete);
+        QCOMPARE(treureMissatge(),
+                 QStringLiteral("NO TÉ PERMIS PER MODIFICAR AQUEST RESULTAT.\t\n\nConsulta a la direcció de la competició."));
+        QCOMPARE(gim(path, QStringLiteral("Aro"), 10).toString(), QStringLiteral("08.000"));
+        // Without the lock, Delete clears the mark.
+        f->Variables.NoModificarNotes = false;
+        v->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 11), 7));
+        v->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 10), 7));
+        QTest::keyClick(v, Qt::Key_Delete);
+        QVERIFY(gim(path, QStringLiteral("Aro"), 10).isNull());
+    }
+
+    void hiddenApparatusPassedOver()
+    {
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        f->Variables.OcultCorda = true;
+        f->Variables.OcultMans = true;
+        QTableView *v = ctl(f).SgGim();
+        for (int c = 2; c <= 12; ++c)
+            v->setColumnHidden(c, false);
+        v->setCurrentIndex(ctl(f).DtGim()->index(0, 10));
+        QTest::keyClick(v, Qt::Key_Right);
+        QCOMPARE(v->currentIndex().column(), 7);
+        QTest::keyClick(v, Qt::Key_Left);
+        QCOMPARE(v->currentIndex().column(), 5);
+        // Every apparatus hidden: moving right from the group reaches the total.
+        for (int a = 1; a <= 6; ++a)
+            f->Variables.setOcult(a, true);
+        v->setCurrentIndex(ctl(f).DtGim()->index(0, 5));
+        QTest::keyClick(v, Qt::Key_Right);
+        QCOMPARE(v->currentIndex().column(), 12);
+    }
+
+    // ---- List columns dialog -------------------------------------------------------------------
+
+    void listColumnsDialog()
+    {
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        Form8 &d = f->form8();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Columnes"));
+        for (int k = 0; k < Form8::NumCaselles; ++k)
+            QCOMPARE(d.ChGim[k]->isChecked(), k >= 4);
+        // Defaults then Cancel: nothing changes.
+        QTimer::singleShot(0, [&d] {
+            QTest::mouseClick(d.BtDefecte, Qt::LeftButton);
+            QTest::mouseClick(d.BtCancelar, Qt::LeftButton);
+        });
+        ctl(f).MnuOpcionsCol()->trigger();
+        QVERIFY(common::Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("ColCat")).isEmpty());
+        QVERIFY(!d.ChGim[0]->isChecked());
+        // Defaults then OK: stored, and the list shows category and club.
+        QTimer::singleShot(0, [&d] {
+            QTest::mouseClick(d.BtDefecte, Qt::LeftButton);
+            QTest::mouseClick(d.BtSortir, Qt::LeftButton);
+        });
+        f->botoManten(14)->trigger();
+        QStringList valors;
+        for (int k = 0; k < Form8::NumCaselles; ++k)
+            valors << common::Settings::read(QStringLiteral("LlistatCompe"), Form8::clau(k));
+        QCOMPARE(valors.join(QLatin1Char(',')), QStringLiteral("1,0,1,0,1,1,1,1,1,1,1"));
+        QVERIFY(!ctl(f).SgGim()->isColumnHidden(2));
+        QVERIFY(ctl(f).SgGim()->isColumnHidden(3));
+        QVERIFY(!ctl(f).SgGim()->isColumnHidden(4));
+    }
+};
+
+TORVEL_TEST_CLASS(TstLlista)
+#include "tst_llista.moc"
