@@ -20,6 +20,7 @@
 #include "common/state.h"
 #include "common/ui/dialogs.h"
 #include "competition_window/hooks.h"
+#include "competition_window/ui/form2.h"
 #include "printing/ui/form19.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
@@ -227,6 +228,57 @@ private slots:
         QCOMPARE(filesDespres, 1);
         QVERIFY(perfil);
         QCOMPARE(common::state::TipusLlistatGeneral, 20);
+    }
+
+    // The competition window opened by the program: its commands whose windows are not built yet
+    // are disabled, the others enabled; the list columns and workstation options dialogs open from
+    // its view menu.
+    void competitionWindowCommands()
+    {
+        const QString path = env->path(QStringLiteral("ordres.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 3;
+        spec.withMarks = false;
+        testsupport::buildCompetition(path, spec);
+        common::state::NomBaseDades = path;
+        common::state::CodisOrdreGim = QStringLiteral("1");
+        common::ScopedScriptedDialogs dialogs;
+        shell::MDIForm1 w;
+        w.carregar();
+        competition_window::Form2 *f = competition_window::openForm2(&w);
+        QVERIFY(f);
+        f->Form_Activate();
+        auto accio = [f](const char *name) { return f->findChild<QAction *>(QString::fromLatin1(name)); };
+        QVERIFY(accio("MnuFitxerPenal")->isEnabled());
+        QVERIFY(accio("MnuFitxerImprimir")->isEnabled());
+        QVERIFY(!accio("MnuFitxerJutges")->isEnabled());
+        QVERIFY(!f->botoManten(6)->isEnabled());
+        QVERIFY(!accio("MnuBlocVisual")->isEnabled());
+        QVERIFY(accio("MnuEditarRenumerar")->isEnabled());
+
+        QStringList titols;
+        QTimer::singleShot(0, [&titols] {
+            QWidget *d = QApplication::activeModalWidget();
+            titols << (d ? d->windowTitle() : QString());
+            if (d)
+                d->close();
+        });
+        accio("MnuOpcionsCol")->trigger();
+        QTimer::singleShot(0, [&titols] {
+            QWidget *d = QApplication::activeModalWidget();
+            titols << (d ? d->windowTitle() : QString());
+            if (d)
+                d->close();
+        });
+        accio("MnuOpcionsOcultar")->trigger();
+        QCOMPARE(titols, QStringList({QStringLiteral("Columns"), QStringLiteral("Options")}));
+
+        // The renumbering the other windows ask for is the list's own.
+        dialogs->answerButton(QMessageBox::No);
+        competition_window::hooks().Renumerar();
+        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control of Number"));
+        QVERIFY(f->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void withoutMainWindow()
