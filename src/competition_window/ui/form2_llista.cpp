@@ -39,19 +39,14 @@ using common::Missatge;
 
 namespace {
 
-QString connectCompeticio()
-{
-    return QStringLiteral(";pwd=") + st::ContrasenyaCompeticio;
-}
-
 store::Database obrirCompeticio()
 {
-    return store::Database::open(st::NomBaseDades, connectCompeticio());
+    return store::Database::open(st::NomBaseDades, common::connexioCompeticio());
 }
 
 store::Database obrirGeneral()
 {
-    return store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya);
+    return store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")), common::connexioPrograma());
 }
 
 bool esAparell(int column)

@@ -599,7 +599,7 @@ void Restring::BtSortir_Click()
         st::OpcioXarxaMobil = mode;
         if (mode != m_mobilObertura) {
             try {
-                store::Database db = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
+                store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
                 db.execute(QStringLiteral("update Dades set XarxaMobil = ?"), {static_cast<double>(mode)});
             } catch (const store::StoreError &) {
                 // The settings are still stored.
