@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "common/paths.h"
+#include "common/ui/tooltips.h"
 #include "shell/ui/startup.h"
 #include "wiring.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Torvel"));
     QApplication::setApplicationName(QStringLiteral("RG"));
     common::Paths::seedProgramFolder();
+    common::installTooltipFilter();
 
     // TORVEL_QUIT_AFTER_MS lets scripts start the program and have it close itself.
     const int quitAfter = qEnvironmentVariableIntValue("TORVEL_QUIT_AFTER_MS");

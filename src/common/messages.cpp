@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1093;
+constexpr int LastCode = 1095;
 
 QString unescape(const QString &s)
 {

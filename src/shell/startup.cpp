@@ -38,6 +38,20 @@ int detectarIdioma(const QString &connect)
     return 0;
 }
 
+int idiomaDelLocale(const QLocale &locale)
+{
+    switch (locale.language()) {
+    case QLocale::Catalan:
+        return 1;
+    case QLocale::Spanish:
+        return 2;
+    case QLocale::Portuguese:
+        return 4;
+    default:
+        return 3;
+    }
+}
+
 bool es12Hores(const QString &timeFormat)
 {
     bool quoted = false;
@@ -78,6 +92,10 @@ ValorsInici llegirValorsInici()
         v.idioma = idioma;
     } else {
         v.idioma = detectarIdioma(common::connectText(v.contrasenya));
+        // No stock formats to tell it by: the language of the user's locale, so that the first-run
+        // dialog opens with a language ticked and its OK always stores one.
+        if (v.idioma == 0)
+            v.idioma = idiomaDelLocale(QLocale());
         v.primeraVegada = true;
         common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(v.idioma));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // The start-up values the main window takes before it is shown.
@@ -9,6 +10,10 @@ namespace shell {
 // title): 1 Catalan, 2 Spanish, 3 English, 4 Portuguese; 0 when it cannot be told. connect is the
 // ";pwd=" text of the program's own databases.
 int detectarIdioma(const QString &connect);
+
+// The program's language for a locale: 1 Catalan, 2 Spanish, 3 English, 4 Portuguese; English for
+// any other language.
+int idiomaDelLocale(const QLocale &locale);
 
 // True when a Qt time format shows the morning/afternoon mark ("AP", "ap", "A", "a" outside quoted
 // text): the user reads the clock in 12 hours.
@@ -29,7 +34,7 @@ struct ValorsInici {
     bool primeraVegada = false;  // no language was stored: the detected one has just been stored
 };
 // Reads them; at a first start (no language stored, or "0") the language of the stock formats is
-// detected and stored.
+// detected and stored, or, when it cannot be told, the language of the locale (QLocale()).
 ValorsInici llegirValorsInici();
 
 // The starting folder of a file dialog stored as Preferencies/<clau> ("Competicio", "Consulta"):

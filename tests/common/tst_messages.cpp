@@ -12,7 +12,7 @@ using common::Missatge;
 
 namespace {
 
-constexpr int LastCode = 1093;
+constexpr int LastCode = 1095;
 
 // Codes whose texts the stock-format language rewrite puts into SQL literals as they stand.
 QList<int> codesUsedUnescaped()
@@ -60,6 +60,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("0050 ca") << 50 << 1 << QStringLiteral("Control Obrir Fitxer");
         QTest::newRow("0050 en") << 50 << 3 << QStringLiteral("Control to Open File");
+        QTest::newRow("1094 es") << 1094 << 2 << QStringLiteral("La Competición puede esta deñada ¿Quieres que Torvel intente reparla?");
+        QTest::newRow("1094 en") << 1094 << 3 << QStringLiteral("The Competition may be damaged. Do you want Torvel to try to repair it?");
+        QTest::newRow("1095 pt") << 1095 << 4 << QStringLiteral("Não");
         for (int code : {1002, 1003, 1005, 1006, 1039, 1040})
             for (int lang = 1; lang <= 4; ++lang)
                 QTest::addRow("%04d/%d single blank", code, lang) << code << lang << QStringLiteral(" ");
@@ -85,7 +88,7 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("language");
-        QTest::newRow("code 1094") << 1094 << 1;
+        QTest::newRow("code past the table") << LastCode + 1 << 1;
         QTest::newRow("code 0") << 0 << 1;
         QTest::newRow("negative code") << -5 << 2;
         QTest::newRow("language 0") << 50 << 0;
@@ -112,7 +115,7 @@ private slots:
         QCOMPARE(common::MissatgeOr(50, QStringLiteral("design")), QStringLiteral("design"));
         common::state::Idioma = 1;
         QCOMPARE(common::MissatgeOr(50, QStringLiteral("design")), QStringLiteral("Control Obrir Fitxer"));
-        QCOMPARE(common::MissatgeOr(1094, QStringLiteral("design")), QStringLiteral("design"));
+        QCOMPARE(common::MissatgeOr(LastCode + 1, QStringLiteral("design")), QStringLiteral("design"));
     }
 
     // Texts whose shape other code relies on, in every language.

@@ -4,6 +4,7 @@
 // object counts, Enter on a register row opens that exercise, and a guarded step asks about a
 // database error with a message box.
 #include <QApplication>
+#include <QToolBar>
 #include <QtTest>
 
 #include "common/paths.h"
@@ -102,6 +103,32 @@ private slots:
         w->TxNum()->clear();
         QTest::keyClicks(w->TxNum(), QStringLiteral("1a2"));
         QCOMPARE(w->TxNum()->text(), QStringLiteral("12"));
+    }
+
+    // The do-not-score button's caption comes whole from the message table in the interface language.
+    void doNotScoreCaptionInTheLanguage_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("ca") << 1 << QStringLiteral("No Puntuar ");
+        QTest::newRow("en") << 3 << QStringLiteral("No Score ");
+        QTest::newRow("pt") << 4 << QStringLiteral("Não Pontuar ");
+    }
+    void doNotScoreCaptionInTheLanguage()
+    {
+        QFETCH(int, idioma);
+        QFETCH(QString, caption);
+        nova();
+        st::Idioma = idioma;
+        auto restore = qScopeGuard([] { st::Idioma = 1; });
+        auto w = obrir();
+        teclejarNum(*w, QStringLiteral("11"));
+        QAction *pun = nullptr;
+        for (QAction *a : w->findChild<QToolBar *>(QStringLiteral("TbAceptar"))->actions())
+            if (a->data() == QStringLiteral("Pun"))
+                pun = a;
+        QVERIFY(pun);
+        QCOMPARE(pun->text(), caption);
     }
 
     void unknownBibIsReported()

@@ -12,6 +12,7 @@
 #include "support/testmain.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/tooltips.h"
 #include "common/ui/pictureicons.h"
 #include "common/messages.h"
 #include "common/paths.h"
@@ -180,6 +181,19 @@ private slots:
         QCOMPARE(w->boto(21)->toolTip(), QString());
         for (int p : {4, 6, 13, 16, 18, 22})
             QCOMPARE(w->boto(p), nullptr);
+    }
+
+    // Tooltips taken from menu captions show no mnemonic mark ("&New Competition"); a doubled mark
+    // stays one "&".
+    void tooltipsWithoutMnemonics()
+    {
+        QCOMPARE(common::senseMnemonics(QStringLiteral("&Nova && Obrir&")), QStringLiteral("Nova & Obrir"));
+        common::installTooltipFilter();
+        w->MDIStrings();
+        QVERIFY(Missatge(1).contains(QLatin1Char('&')));
+        QCOMPARE(w->boto(1)->toolTip(), common::senseMnemonics(Missatge(1)));
+        w->boto(9)->setToolTip(QStringLiteral("A && &B"));
+        QCOMPARE(w->boto(9)->toolTip(), QStringLiteral("A & B"));
     }
 
     // Every toolbar button shows its own shipped picture; the image list holds the apparatus at

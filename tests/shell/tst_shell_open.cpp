@@ -504,7 +504,8 @@ private slots:
         QCOMPARE(question.icon, QMessageBox::Critical);
         QCOMPARE(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
         QVERIFY(question.text.startsWith(QStringLiteral("3049: ")));
-        QVERIFY(question.text.endsWith(QStringLiteral("\t\nLa Competición puede esta deñada ¿Quieres que Torvel intente reparla?")));
+        // The question in the interface language.
+        QVERIFY(question.text.endsWith(QStringLiteral("\t\n") + common::Missatge(1094, st::Idioma)));
         QCOMPARE(d().messages().size(), 1);
 
         QCOMPARE(st::NomBaseDades, path);

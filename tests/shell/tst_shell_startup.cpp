@@ -120,17 +120,42 @@ private slots:
         QCOMPARE(w.VincDeFormLoad, 1);
     }
 
-    void undetectableLanguageStoresZero()
+    // Formats that tell no language: the locale's language is stored and ticked, so OK always stores a
+    // language and the first-run dialog does not come back at the next start.
+    void undetectableLanguageTakesTheLocale_data()
     {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("language");
+        QTest::newRow("catalan") << QLocale(QLocale::Catalan, QLocale::Spain) << 1;
+        QTest::newRow("spanish") << QLocale(QLocale::Spanish, QLocale::Mexico) << 2;
+        QTest::newRow("english") << QLocale(QLocale::English, QLocale::UnitedKingdom) << 3;
+        QTest::newRow("portuguese") << QLocale(QLocale::Portuguese, QLocale::Brazil) << 4;
+        QTest::newRow("other") << QLocale(QLocale::German, QLocale::Germany) << 3;
+        QTest::newRow("c locale") << QLocale::c() << 3;
+    }
+    void undetectableLanguageTakesTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(int, language);
         store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("format.mdb")));
         db.execute(QStringLiteral("delete from FormatIndividual"));
         db.close();
+        const QLocale before;
+        QLocale::setDefault(locale);
+        auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        {
+            MDIForm1 w;
+            w.carregar();
+            QCOMPARE(Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QString::number(language));
+            QCOMPARE(st::Idioma, language);
+            QCOMPARE(preferencesShown, QList<bool>{true});
+            QCOMPARE(w.findChild<QAction *>(QStringLiteral("MnuFitxerObrir"))->text(), common::Missatge(2, language));
+        }
+        // The next start finds the language stored.
+        preferencesShown.clear();
         MDIForm1 w;
         w.carregar();
-        QCOMPARE(Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("0"));
-        QCOMPARE(preferencesShown, QList<bool>{true});
-        // The captions keep the window design's texts.
-        QCOMPARE(w.findChild<QAction *>(QStringLiteral("MnuFitxerObrir"))->text(), common::Missatge(2, 1));
+        QVERIFY(preferencesShown.isEmpty());
     }
 
     void storedLanguageIsKept()

@@ -600,7 +600,8 @@ void DeskWidget::refrescar()
     QAction *pun = m_botonsAceptar.value(17);
     pun->setEnabled(f.botoPun);
     const QString puntuar = common::MissatgeOr(1086, QStringLiteral("Puntuar"));
-    pun->setText(f.noPuntuar ? puntuar + QStringLiteral("     ") : QStringLiteral("No ") + puntuar + QLatin1Char(' '));
+    pun->setText(f.noPuntuar ? puntuar + QStringLiteral("     ")
+                             : common::MissatgeOr(1095, QStringLiteral("No")) + QLatin1Char(' ') + puntuar + QLatin1Char(' '));
     pun->setProperty("imatge", f.noPuntuar ? 10 : 11);
     // Picture 10 offers to score the exercise again, 11 to record it as not scored.
     const QString picture = f.noPuntuar ? QStringLiteral("score") : QStringLiteral("no-score");

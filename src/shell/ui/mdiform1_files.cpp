@@ -200,7 +200,7 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             }
             const QString question = QString::number(n) + QStringLiteral(": ") + e.description() + QLatin1Char('\t')
                                      + QLatin1Char('\n')
-                                     + QStringLiteral("La Competición puede esta deñada ¿Quieres que Torvel intente reparla?");
+                                     + text(1094);
             const auto answer = common::Dialogs::message(this, QMessageBox::Critical, QStringLiteral("Control Competición"),
                                                          question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
             if (answer != QMessageBox::Ok)
