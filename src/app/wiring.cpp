@@ -106,6 +106,21 @@ void connectarLlistaCompeticio()
             f->tancarForm8();
     };
     h.ordreDisponible = [](const QString &nom) { return ordresCompeticio().contains(nom); };
+    // The tasks checklist and the windows of its tasks that live elsewhere.
+    h.omplirTasques = [] {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->omplirTasques();
+    };
+    h.clickTasques = [] {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->LsTareas_Click();
+    };
+    ordresCompeticio().insert(QStringLiteral("Tasca2"), [] {
+        if (shell::hooks().mostrarDadesCompeticio)
+            shell::hooks().mostrarDadesCompeticio();
+    });
+    ordresCompeticio().insert(QStringLiteral("Tasca6"),
+                              [] { registry::ui::mostrarForm7(competition_window::Form2::instance()); });
 }
 
 // The order-of-passage organiser: opened by the competition window's order-of-passage command, it
@@ -220,8 +235,6 @@ static const QStringList EntradesPendents = {
     QStringLiteral("competition_window::hooks().VISUALITZARPANEL"),
     QStringLiteral("competition_window::hooks().BURCARRECURSPANEL"),
     QStringLiteral("competition_window::hooks().BuscarSubdivisions"),
-    QStringLiteral("competition_window::hooks().omplirTasques"),
-    QStringLiteral("competition_window::hooks().clickTasques"),
     QStringLiteral("competition_window::hooks().classificacionsActivades"),
     QStringLiteral("competition_window::hooks().editorActivat"),
     QStringLiteral("competition_window::hooks().Timer3_Timer"),

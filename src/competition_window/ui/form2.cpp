@@ -677,6 +677,7 @@ void Form2::construir()
     construirBarres();
     configurarLlista();
     construirPanellLateral();
+    configurarTasques();
     construirEstat();
 
     // Design places (twips); the loading sizes the window and the widths.
@@ -701,6 +702,8 @@ void Form2::construir()
 
 bool Form2::eventFilter(QObject *watched, QEvent *event)
 {
+    if (LsTareas && watched == LsTareas->viewport() && event->type() == QEvent::MouseButtonPress)
+        return tasquesPremut(static_cast<QMouseEvent *>(event));
     if (watched == SgGim && event->type() == QEvent::KeyPress && !editantLlista())
         return teclaLlista(static_cast<QKeyEvent *>(event));
     if (event->type() == QEvent::MouseButtonRelease) {

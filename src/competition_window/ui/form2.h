@@ -20,6 +20,8 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
+class QMouseEvent;
 class QMenu;
 class QTabWidget;
 class QTableView;
@@ -150,6 +152,15 @@ public:
     Form8 &form8();
     // Unloads the list columns dialog (the window's closing).
     void tancarForm8();
+    // ---- Tasks checklist ----------------------------------------------------------------------
+    // Fills the checklist from the file's ticks and the fold keys (OMPLIRLLISTATTASQUES); the
+    // checklist filled with its first item selected.
+    void OMPLIRLLISTATTASQUES();
+    void omplirTasques();
+    // A click shows the item's help text; a double-click folds a group or opens the task.
+    void LsTareas_Click();
+    void LsTareas_DblClick();
+
     // Whether the window's command of that name can run in this build (its window exists).
     bool ordreDisponible(const QString &name) const;
     // Commands whose windows live elsewhere; disabled while no window answers them.
@@ -341,6 +352,14 @@ private:
     void aplicarAmpladesColumnes();
     void aplicarColumnesVisibles();
     void toggleTab(int i, QAction *command, const QString &key);
+
+    // Tasks checklist.
+    void configurarTasques();
+    int tascaActual() const;
+    void LsTareas_ItemCheck(QListWidgetItem *item);
+    bool tasquesPremut(QMouseEvent *e);
+    QLabel *m_ajudaTasques = nullptr;
+    QString m_tagTasques;
 
     // Participant list.
     void configurarLlista();
