@@ -13,8 +13,6 @@ QString retallarZero(const QString &value)
     return value;
 }
 
-namespace {
-
 QString textDe(const QVariant &v)
 {
     if (!v.isValid() || v.isNull() || v.typeId() == QMetaType::QByteArray)
@@ -47,7 +45,137 @@ QList<Registre> llegirRegistres(store::Database &db, const QString &sql, const Q
     return out;
 }
 
-}  // namespace
+
+CosInforme::CosInforme(Motor &motor) : m_motor(motor) {}
+
+bool CosInforme::preparar()
+{
+    EstatMotor &st = m_motor.estat();
+    if (!m_motor.surface())
+        return false;
+    m_settings = m_motor.configuracio(st.TipusFormat, m_motor.formatId());
+    if (!m_settings)
+        return false;
+    st.TipusLletreCos = m_settings->TipusLletre.trimmed().isEmpty() ? QStringLiteral("Arial") : m_settings->TipusLletre;
+    st.TemanyCos = m_settings->Temany > 0 ? m_settings->Temany : 10;
+    m_motor.CALCULARMARGESALTDELINIA();
+    return true;
+}
+
+bool CosInforme::teElements() const
+{
+    return !m_motor.items(m_motor.estat().TipusCos, m_motor.formatId()).isEmpty();
+}
+
+void CosInforme::iniciarSeccio()
+{
+    if (m_seccioIniciada)
+        m_motor.surface()->newPage();
+    m_seccioIniciada = true;
+    m_motor.FORMATDOCUMENT();
+    m_motor.estat().LiniesPagina = 0;
+    m_y = 0;
+}
+
+void CosInforme::fila(const Registre &record, const std::function<bool(const QString &, QString *)> &valor,
+                      const std::function<QString()> &bandera, bool retallar)
+{
+    EstatMotor &st = m_motor.estat();
+    Surface *surface = m_motor.surface();
+    const FormatItem &settings = *m_settings;
+    const double oy = settings.LiniaInicial, ox = settings.ColumnaInicial;
+    ++st.LiniesPagina;
+    if (m_motor.salt(st.LiniesPagina, m_y, oy, settings.TotalLinies)) {
+        surface->newPage();
+        m_motor.FORMATDOCUMENT();
+        st.LiniesPagina = 1;
+        m_y = 0;
+        m_parell = false;
+    }
+    const double dx = st.DesplacamentX, dy = st.DesplacamentY;
+    Primitives &p = m_motor.primitives();
+    Element &e = st.ElementActual;
+    qint64 textColour = settings.CFont1.value_or(Negre);
+    if (settings.Multilinia) {
+        const bool first = !m_parell;
+        m_parell = !m_parell;
+        textColour = first ? settings.CFont1.value_or(Negre) : settings.CFont2.value_or(Negre);
+        e.Linia = m_y + oy + dy + 0.2;
+        e.Columna = st.MargeEsquerre + dx;
+        e.LiniaFinal = m_y + oy + dy + st.AltLinia;
+        e.ColumnaFinal = st.MargeDret + dx;
+        surface->fillRect(e.Columna, e.Linia, e.ColumnaFinal, e.LiniaFinal,
+                          common::units::vbColorToQColor(first ? settings.CFons1.value_or(Blanc)
+                                                               : settings.CFons2.value_or(Blanc)));
+    }
+    for (const FormatItem &it : m_motor.items(st.TipusCos, m_motor.formatId())) {
+        const QString &code = it.NomCamp;
+        if (code.isEmpty())
+            continue;
+        const double Y = m_y + oy + it.LiniaInicial + dy;
+        const double X = ox + it.ColumnaInicial + dx;
+        if (code == QLatin1String("IMATGE")) {
+            e.Linia = Y;
+            e.Columna = X;
+            e.LiniaFinal = it.LiniaFinal;
+            e.ColumnaFinal = it.ColumnaFinal;
+            e.Valor = it.Imatge;
+            p.DIBUIXAPICTURE(e);
+        } else if (code == QLatin1String("LINIA") || code == QLatin1String("REQUADRE")) {
+            e.Linia = Y;
+            e.Columna = code == QLatin1String("LINIA") ? X : it.ColumnaInicial + dx;
+            e.LiniaFinal = Y + it.LiniaFinal;
+            e.ColumnaFinal = e.Columna + it.ColumnaFinal;
+            e.Gruix = it.GrosLinia / 2;
+            e.Sombrejat = it.Sombrejat;
+            e.CFont1 = it.CFont1.value_or(Negre);
+            if (code == QLatin1String("LINIA")) {
+                p.DIBUIXALINIA(e);
+            } else {
+                e.CFons1 = it.CFons1.value_or(Blanc);
+                e.CFont2 = it.CFont2.value_or(Negre);
+                p.DIBUIXARECUARDRE(e);
+            }
+        } else if (code == QLatin1String("$Flags")) {
+            const QString fed = bandera ? bandera() : QString();
+            if (fed.isEmpty())
+                continue;
+            e.Linia = Y;
+            e.Columna = X;
+            e.LiniaFinal = it.LiniaFinal;
+            e.ColumnaFinal = it.ColumnaFinal;
+            e.Valor = Primitives::BUSCARBANDERES(fed);
+            if (!e.Valor.isEmpty())
+                p.DIBUIXAPICTURE(e);
+        } else {
+            QString value;
+            if (code == QLatin1String("TEXT")) {
+                value = it.Titol;
+            } else if (!(valor && valor(code, &value))) {
+                if (Motor::campLlegible(code))
+                    value = textDe(record.value(code.toLower()));
+            }
+            if (retallar)
+                value = retallarZero(value);
+            if (value.isEmpty())
+                continue;
+            e.Valor = value;
+            e.Linia = Y;
+            e.Columna = X;
+            e.ColumnaFinal = it.LiniaFinal;
+            e.TipusLletre = st.TipusLletreCos;
+            e.Temany = st.TemanyCos;
+            e.Aliniacio = it.Aliniacio;
+            e.Negreta = it.Negreta;
+            e.Cursiva = it.Cursiva;
+            e.Subrellat = it.Subrellat;
+            e.Multilinia = it.Multilinia;
+            e.CFont1 = textColour;
+            p.DIBUIXATEXTICAMPS(e);
+        }
+    }
+    m_y = st.LiniesPagina * st.AltLinia;
+}
 
 int construir(Motor &motor, const Constructor &c)
 {
@@ -58,120 +186,26 @@ int construir(Motor &motor, const Constructor &c)
     const QList<Registre> records = llegirRegistres(motor.dades(), c.sql, c.params);
     if (records.isEmpty())
         return 0;
-    const int id = motor.formatId();
-    const std::optional<FormatItem> settings = motor.configuracio(st.TipusFormat, id);
-    if (!settings)
+    CosInforme cos(motor);
+    if (!cos.preparar())
         return 0;
-    const std::optional<int> totalLinies = settings->TotalLinies;
-    const double oy = settings->LiniaInicial, ox = settings->ColumnaInicial;
-    st.TipusLletreCos = settings->TipusLletre.trimmed().isEmpty() ? QStringLiteral("Arial") : settings->TipusLletre;
-    st.TemanyCos = settings->Temany > 0 ? settings->Temany : 10;
-    const bool shading = settings->Multilinia;
-    const qint64 text1 = settings->CFont1.value_or(Negre), band1 = settings->CFons1.value_or(Blanc);
-    const qint64 text2 = settings->CFont2.value_or(Negre), band2 = settings->CFons2.value_or(Blanc);
-    const QList<FormatItem> &body = motor.items(st.TipusCos, id);
-
-    motor.CALCULARMARGESALTDELINIA();
     if (c.ranquing) {
         if (st.PaginaIniciada)
             surface->newPage();
         st.PaginaIniciada = true;
     }
-    motor.FORMATDOCUMENT();
-
-    const double dx = st.DesplacamentX, dy = st.DesplacamentY;
-    Primitives &p = motor.primitives();
-    Element &e = st.ElementActual;
-    st.LiniesPagina = 0;
-    double y = 0;
+    cos.iniciarSeccio();
     for (const Registre &record : records) {
-        ++st.LiniesPagina;
-        if (motor.salt(st.LiniesPagina, y, oy, totalLinies)) {
-            surface->newPage();
-            motor.FORMATDOCUMENT();
-            st.LiniesPagina = 1;
-            y = 0;
-        }
-        qint64 textColour = text1;
-        if (shading) {
-            const bool first = st.LiniesPagina % 2 == 1;
-            textColour = first ? text1 : text2;
-            e.Linia = y + oy + dy + 0.2;
-            e.Columna = st.MargeEsquerre + dx;
-            e.LiniaFinal = y + oy + dy + st.AltLinia;
-            e.ColumnaFinal = st.MargeDret + dx;
-            surface->fillRect(e.Columna, e.Linia, e.ColumnaFinal, e.LiniaFinal,
-                              common::units::vbColorToQColor(first ? band1 : band2));
-        }
-        for (const FormatItem &it : body) {
-            const QString &code = it.NomCamp;
-            if (code.isEmpty())
-                continue;
-            const double Y = y + oy + it.LiniaInicial + dy;
-            const double X = ox + it.ColumnaInicial + dx;
-            if (code == QLatin1String("IMATGE")) {
-                e.Linia = Y;
-                e.Columna = X;
-                e.LiniaFinal = it.LiniaFinal;
-                e.ColumnaFinal = it.ColumnaFinal;
-                e.Valor = it.Imatge;
-                p.DIBUIXAPICTURE(e);
-            } else if (code == QLatin1String("LINIA") || code == QLatin1String("REQUADRE")) {
-                e.Linia = Y;
-                e.Columna = code == QLatin1String("LINIA") ? X : it.ColumnaInicial + dx;
-                e.LiniaFinal = Y + it.LiniaFinal;
-                e.ColumnaFinal = e.Columna + it.ColumnaFinal;
-                e.Gruix = it.GrosLinia / 2;
-                e.Sombrejat = it.Sombrejat;
-                e.CFont1 = it.CFont1.value_or(Negre);
-                if (code == QLatin1String("LINIA")) {
-                    p.DIBUIXALINIA(e);
-                } else {
-                    e.CFons1 = it.CFons1.value_or(Blanc);
-                    e.CFont2 = it.CFont2.value_or(Negre);
-                    p.DIBUIXARECUARDRE(e);
-                }
-            } else if (code == QLatin1String("$Flags")) {
+        cos.fila(
+            record,
+            [&](const QString &code, QString *value) { return c.valor && c.valor(code, record, value); },
+            [&]() -> QString {
                 if (!c.banderes)
-                    continue;
+                    return QString();
                 const QVariant fed = record.value(QStringLiteral("fed"));
-                if (fed.isNull() || !fed.isValid())
-                    continue;
-                e.Linia = Y;
-                e.Columna = X;
-                e.LiniaFinal = it.LiniaFinal;
-                e.ColumnaFinal = it.ColumnaFinal;
-                e.Valor = Primitives::BUSCARBANDERES(fed.toString().trimmed());
-                if (!e.Valor.isEmpty())
-                    p.DIBUIXAPICTURE(e);
-            } else {
-                QString value;
-                if (code == QLatin1String("TEXT")) {
-                    value = it.Titol;
-                } else if (!(c.valor && c.valor(code, record, &value))) {
-                    if (Motor::campLlegible(code))
-                        value = textDe(record.value(code.toLower()));
-                }
-                if (c.retallarZero)
-                    value = retallarZero(value);
-                if (value.isEmpty())
-                    continue;
-                e.Valor = value;
-                e.Linia = Y;
-                e.Columna = X;
-                e.ColumnaFinal = it.LiniaFinal;
-                e.TipusLletre = st.TipusLletreCos;
-                e.Temany = st.TemanyCos;
-                e.Aliniacio = it.Aliniacio;
-                e.Negreta = it.Negreta;
-                e.Cursiva = it.Cursiva;
-                e.Subrellat = it.Subrellat;
-                e.Multilinia = it.Multilinia;
-                e.CFont1 = textColour;
-                p.DIBUIXATEXTICAMPS(e);
-            }
-        }
-        y = st.LiniesPagina * st.AltLinia;
+                return fed.isNull() || !fed.isValid() ? QString() : fed.toString().trimmed();
+            },
+            c.retallarZero);
     }
     return records.size();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 #include "printing/motor.h"
 
@@ -29,6 +30,34 @@ struct Constructor {
     bool ranquing = false;
 };
 
+// The common builder steps in pieces, for builders that print several sections (subdivisions,
+// score sheets) one after the other: the settings row and the measure once, then a frame for
+// every section and the records row by row.
+class CosInforme {
+public:
+    explicit CosInforme(Motor &motor);
+    // Reads the settings row of the chosen format (false when it has none), the body elements,
+    // and measures the row.
+    bool preparar();
+    // The body has elements.
+    bool teElements() const;
+    // Begins a section: a new page when one was begun before in this run, then the page frame;
+    // the row counters start again (the shading runs on).
+    void iniciarSeccio();
+    // One record: the page-break rule, the row band when shading is on, and every body element.
+    // valor gives the value of a text code (false: the record's column); bandera gives the
+    // federation of a "$Flags" element ("" none).
+    void fila(const Registre &record, const std::function<bool(const QString &, QString *)> &valor,
+              const std::function<QString()> &bandera, bool retallar);
+
+private:
+    Motor &m_motor;
+    std::optional<FormatItem> m_settings;
+    bool m_seccioIniciada = false;
+    bool m_parell = false;  // the next row takes colour set 2
+    double m_y = 0;
+};
+
 // The common builder steps: read the records and the format's settings row, measure the row,
 // begin the first page with its frame, then draw every record's body elements row by row,
 // applying the page-break rule. Returns the number of records drawn (0: nothing printed).
@@ -37,6 +66,11 @@ int construir(Motor &motor, const Constructor &c);
 // The team penalties list (IMPRIMIRCOMPEPENAL), in the order of the competition-lists order box:
 // by penalty code on its first entry, by team on any other.
 int IMPRIMIRCOMPEPENAL(Motor &motor);
+
+// The records of a query over the data file (an empty list when it fails).
+QList<Registre> llegirRegistres(store::Database &db, const QString &sql, const QVariantList &params = {});
+// The text of a stored value (Null and pictures give "", whole numbers print without decimals).
+QString textDe(const QVariant &v);
 
 // The value a body text prints, after the trimming of six-character values that begin with "0".
 QString retallarZero(const QString &value);

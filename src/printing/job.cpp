@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "printing/builders.h"
 #include "printing/kinds.h"
+#include "printing/passage.h"
 
 namespace printing {
 
@@ -39,6 +40,8 @@ TreballImpressio::TreballImpressio(store::Database &formats, store::Database &da
       m_motor(formats, dades, dialeg, m_estat)
 {
     m_builders[10] = [](Motor &m) { return IMPRIMIRCOMPEPENAL(m); };
+    m_builders[11] = [](Motor &m) { return IMPRIMIRORDREDEPAS(m); };
+    m_builders[12] = [](Motor &m) { return IMPRIMIRACTESDEPUNTUACIO(m); };
 }
 
 void TreballImpressio::setConstructor(int kind, Builder builder)
@@ -114,7 +117,9 @@ ResultatImpressio TreballImpressio::BtImprimir_Click()
     } else if (m_dialeg.tab == 0 && !m_estat.DocumentIniciat) {
         r.estat = ResultatImpressio::SenseClassificacions;
     } else if (r.pagines == 0) {
-        r.estat = ResultatImpressio::ResPerImprimir;
+        // The order of passage and the score sheets say so as the rankings do.
+        const bool fulls = m_dialeg.tab == 1 && (m_dialeg.opCom == 6 || m_dialeg.opCom == 7);
+        r.estat = fulls ? ResultatImpressio::SenseClassificacions : ResultatImpressio::ResPerImprimir;
     }
     return r;
 }

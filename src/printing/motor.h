@@ -36,6 +36,10 @@ struct Dialeg {
     QString CbSub, CbOrdre, CbValor;
     QString nBaixes;  // count left by the participants and withdrawals lists
     QStringList LsSeleccioClas;
+    QList<bool> LsSeleccioClasMarcada;  // the check marks of LsSeleccioClas (none: all checked)
+    bool ChOrdreSub = false;            // order of passage numbered per subdivision
+    bool format12Hores = false;         // the workstation's time format is a 12-hour one
+    int tipusParticipants = 0;          // 0 mixed or none, 1 only individuals, 2 only groups
     QString llistatGeneralOrdre, llistatGeneralSelec, llistatGeneralTitol, llistatGeneralSelecNum;
     int idioma = 1;  // language of the texts the engine composes (1-4)
     bool consulta = false;  // the open file is a query file

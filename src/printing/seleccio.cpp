@@ -1,0 +1,255 @@
+#include "printing/seleccio.h"
+
+#include <QSet>
+#include <algorithm>
+
+#include "common/messages.h"
+#include "printing/kinds.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace printing {
+
+namespace {
+
+QString missatge(int code, int idioma)
+{
+    try {
+        return common::Missatge(code, idioma);
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+int numero(const QString &text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    while (i < t.size() && t.at(i).isDigit())
+        ++i;
+    return t.left(i).toInt();
+}
+
+// The class condition of a table that has one.
+QString condicioClasse(store::Database &formats, const QString &table, std::optional<int> classe, QVariantList *params)
+{
+    if (!classe || !formats.hasColumn(table, QStringLiteral("EsConsulta")))
+        return QString();
+    *params << *classe;
+    return QStringLiteral(" and val(nz(EsConsulta, 0)) = ?");
+}
+
+}  // namespace
+
+QList<FormatDisponible> formatsDisponibles(store::Database &formats, const QString &table, std::optional<int> classe)
+{
+    QList<FormatDisponible> out;
+    const QString safe = taulaSegura(table);
+    if (safe.isEmpty())
+        return out;
+    try {
+        QVariantList params;
+        const QString cond = condicioClasse(formats, safe, classe, &params);
+        store::Query q = formats.query(
+            QStringLiteral("Select Id, Nom, Predeterminat from [%1] where Id > 0%2 order by Id, IdAuto").arg(safe, cond),
+            params);
+        QSet<int> seen;
+        while (q.next()) {
+            const int id = static_cast<int>(q.number(0));
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+            out << FormatDisponible{id, q.text(1), q.number(2) != 0};
+        }
+    } catch (const store::StoreError &) {
+    }
+    return out;
+}
+
+int formatPredeterminat(store::Database &formats, const QString &table, std::optional<int> classe)
+{
+    const QString safe = taulaSegura(table);
+    if (safe.isEmpty())
+        return 0;
+    try {
+        QVariantList params;
+        const QString cond = condicioClasse(formats, safe, classe, &params);
+        const QList<QVariantList> rows = formats.rows(
+            QStringLiteral("Select Id from [%1] where predeterminat = true%2 order by Id limit 1").arg(safe, cond), params);
+        return rows.isEmpty() ? 0 : static_cast<int>(rows.first().value(0).toDouble());
+    } catch (const store::StoreError &) {
+        return 0;
+    }
+}
+
+void desarPredeterminat(store::Database &formats, const QString &table, int id, std::optional<int> classe)
+{
+    const QString safe = taulaSegura(table);
+    if (safe.isEmpty() || formatPredeterminat(formats, safe, classe) == id)
+        return;
+    try {
+        QVariantList params;
+        const QString cond = condicioClasse(formats, safe, classe, &params);
+        store::Transaction t(formats);
+        formats.execute(QStringLiteral("Update [%1] set predeterminat = false where Id <> ?%2").arg(safe, cond),
+                        QVariantList{id} + params);
+        formats.execute(QStringLiteral("Update [%1] set predeterminat = true where Id = ?%2").arg(safe, cond),
+                        QVariantList{id} + params);
+        t.commit();
+    } catch (const store::StoreError &) {
+    }
+}
+
+QStringList subdivisionsClassificacio(store::Database &competicio, bool consulta, int idioma)
+{
+    QStringList out;
+    if (!consulta) {
+        try {
+            const QList<QVariantList> rows = competicio.rows(QStringLiteral(
+                "Select Subdivisio from Rot where Subdivisio <> 0 and isnull(Total)=false group by Subdivisio"));
+            if (!rows.isEmpty()) {
+                out << missatge(596, idioma);
+                for (const QVariantList &r : rows)
+                    out << QString::number(static_cast<qint64>(r.value(0).toDouble())) + QString(QChar(0x00AA))
+                               + QLatin1Char(' ') + missatge(319, idioma);
+                return out;
+            }
+        } catch (const store::StoreError &) {
+        }
+    }
+    out << QLatin1Char('(') + missatge(256, idioma) + QLatin1Char(')');
+    return out;
+}
+
+QList<EntradaMarcada> llistaCategories(store::Database &competicio, store::Database *general,
+                                       const QString &categoriaSeleccio, bool desDeRanquing)
+{
+    QList<EntradaMarcada> out;
+    QStringList categories;
+    try {
+        for (const QVariantList &r : competicio.rows(QStringLiteral(
+                 "Select Categoria from gim where categoria <> '' group by categoria order by categoria")))
+            categories << r.value(0).toString();
+    } catch (const store::StoreError &) {
+    }
+    QStringList grups;
+    if (general) {
+        try {
+            QSet<QString> vistos;
+            for (const QString &c : categories) {
+                for (const QVariantList &r :
+                     general->rows(QStringLiteral("select Grup from categoriagrup where Categoria = ?"), {c})) {
+                    const QString g = r.value(0).toString();
+                    if (g.isEmpty())
+                        continue;
+                    const QString key = g.toUpper();
+                    if (vistos.contains(key)) {
+                        if (!grups.contains(key))
+                            grups << key;
+                    } else {
+                        vistos.insert(key);
+                    }
+                }
+            }
+        } catch (const store::StoreError &) {
+        }
+    }
+    std::sort(grups.begin(), grups.end());
+    const QString seleccio = categoriaSeleccio.trimmed();
+    for (const QString &g : grups)
+        out << EntradaMarcada{g, g == seleccio.toUpper()};
+    for (const QString &c : categories) {
+        bool checked = false;
+        if (desDeRanquing) {
+            checked = c.compare(seleccio, Qt::CaseInsensitive) == 0;
+        } else {
+            try {
+                const QVariant sum = competicio.scalar(
+                    QStringLiteral("select sum(val(Total)) from gim where categoria = ? and isnull(Total) = false"), {c});
+                checked = !sum.isNull() && sum.toDouble() != 0;
+            } catch (const store::StoreError &) {
+            }
+        }
+        out << EntradaMarcada{c, checked};
+    }
+    return out;
+}
+
+int comptarCategories(store::Database &competicio, store::Database *general, const QList<EntradaMarcada> &entries,
+                      bool conjunts)
+{
+    int total = 0;
+    const auto count = [&](const QString &categoria) {
+        try {
+            return competicio.scalar(QStringLiteral("select count(*) from gim where categoria = ? and Conjunt = ?"),
+                                     {categoria, conjunts})
+                .toInt();
+        } catch (const store::StoreError &) {
+            return 0;
+        }
+    };
+    for (const EntradaMarcada &e : entries) {
+        if (!e.second)
+            continue;
+        const int n = count(e.first);
+        if (n > 0 || !general) {
+            total += n;
+            continue;
+        }
+        try {
+            for (const QVariantList &r : general->rows(
+                     QStringLiteral("select categoria from categoriagrup where Grup = ? order by categoria"), {e.first}))
+                total += count(r.value(0).toString());
+        } catch (const store::StoreError &) {
+        }
+    }
+    return total;
+}
+
+int comptarIndividus(store::Database &competicio)
+{
+    try {
+        return competicio.scalar(QStringLiteral("select count(*) from gim where conjunt = false")).toInt();
+    } catch (const store::StoreError &) {
+        return 0;
+    }
+}
+
+QString columnaPerGrup(bool baixes, int ordre)
+{
+    if (!baixes)
+        return ordre == 2 ? QStringLiteral("club") : ordre == 4 ? QStringLiteral("Categoria")
+                                                    : ordre == 6 ? QStringLiteral("grup") : QString();
+    return ordre == 1 ? QStringLiteral("club") : ordre == 2 ? QStringLiteral("Categoria")
+                                                : ordre == 4 ? QStringLiteral("grup") : QString();
+}
+
+QStringList valorsPerGrup(store::Database &competicio, bool baixes, int ordre)
+{
+    QStringList out;
+    const QString column = columnaPerGrup(baixes, ordre);
+    if (column.isEmpty())
+        return out;
+    const QString table = baixes ? QStringLiteral("Baixes") : QStringLiteral("gim");
+    try {
+        for (const QVariantList &r : competicio.rows(
+                 QStringLiteral("select [%1] from [%2] where [%1] is not null group by [%1] order by [%1]").arg(column, table)))
+            out << r.value(0).toString();
+    } catch (const store::StoreError &) {
+    }
+    return out;
+}
+
+QString normalitzarCopies(const QString &text)
+{
+    const int n = numero(text);
+    return QString::number(n > 0 ? n : 1);
+}
+
+QString normalitzarTop(const QString &text)
+{
+    const int n = numero(text);
+    return QString::number(n > 0 ? n : 10);
+}
+
+}  // namespace printing
