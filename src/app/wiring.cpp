@@ -10,6 +10,7 @@
 #include "registry/ui/form7.h"
 #include "registry/ui/hooks.h"
 #include "common/hookcheck.h"
+#include "common/state.h"
 #include "common/ui/current.h"
 #include "passage_order/ui/hooks.h"
 #include "printing/ui/form19.h"
@@ -168,10 +169,16 @@ void connectarEquips()
 // The print dialog: the print commands of the main window and of the competition window.
 void connectarImpressio()
 {
-    shell::hooks().mostrarImpressio = [] { printing::ui::mostrarImpressio(shell::MDIForm1::instance()); };
+    // The main window prints the rankings; the competition window its lists.
+    shell::hooks().mostrarImpressio = [] {
+        printing::ui::mostrarImpressio(shell::MDIForm1::instance(), {printing::ui::Obridor::Principal});
+    };
     ordresCompeticio().insert(QStringLiteral("MnuFitxerImprimir"), [] {
         QWidget *parent = competition_window::Form2::instance();
-        printing::ui::mostrarImpressio(parent ? parent : shell::MDIForm1::instance());
+        printing::ui::Obertura obertura;
+        obertura.obridor = printing::ui::Obridor::Competicio;
+        obertura.filesSeleccionades = common::state::NumFilesSeleccio;
+        printing::ui::mostrarImpressio(parent ? parent : shell::MDIForm1::instance(), obertura);
     });
 }
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
@@ -135,8 +137,9 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select ClasMillor from gim where Dorsal = 11")).toString(), QStringLiteral("008,000"));
     }
 
-    // The print commands of the main window and of the competition window open the print dialog;
-    // the team penalties list goes to a PDF file.
+    // The print commands of the main window and of the competition window open the print dialog:
+    // the main window on the rankings, the competition window on its lists, whose team penalties
+    // list, order of passage and score sheets go to PDF files.
     void printCommandsWriteThePenaltiesList()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -150,14 +153,18 @@ private slots:
             store::Database db = store::Database::open(compe);
             db.execute(QStringLiteral("INSERT INTO PenEquip (NumPen, Club, VarPen, Descripcio) VALUES "
                                       "('1', 'Club Rítmic Tarragona', '01.250', 'Late')"));
+            db.execute(QStringLiteral("INSERT INTO Horari (Subdivisio, HE, HC) VALUES (1, '10:00', '3''')"));
         }
         common::state::NomBaseDades = compe;
         shell::MDIForm1 w;
         w.carregar();
         common::ScopedScriptedDialogs dialogs;
         int n = 0;
-        const auto command = [&](const std::function<void()> &open) {
-            const QString pdf = env->path(QStringLiteral("penalties%1.pdf").arg(++n));
+        // Opens the dialog, lets choose pick the tab and the kind, prints to a PDF file and returns
+        // its text.
+        const auto command = [&](const std::function<void()> &open,
+                                 const std::function<void(printing::ui::Form19 *)> &choose) {
+            const QString pdf = env->path(QStringLiteral("print%1.pdf").arg(++n));
             dialogs->answerFile(pdf);
             bool printed = false;
             std::function<void()> press = [&] {
@@ -166,6 +173,7 @@ private slots:
                     QTimer::singleShot(10, press);
                     return;
                 }
+                choose(f);
                 f->CbImpresora->setCurrentIndex(f->CbImpresora->count() - 1);
                 QTest::mouseClick(f->BtImprimir, Qt::LeftButton);
                 printed = true;
@@ -173,17 +181,33 @@ private slots:
             };
             QTimer::singleShot(0, press);
             open();
-            QVERIFY(printed);
+            [&] { QVERIFY(printed); }();
             QProcess p;
             p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-            QVERIFY(p.waitForFinished(30000));
-            const QString text = QString::fromUtf8(p.readAllStandardOutput());
-            QVERIFY2(text.contains(QStringLiteral("Club Rítmic Tarragona")) && text.contains(QStringLiteral("1.250")),
-                     qPrintable(text));
+            p.waitForFinished(30000);
+            return QString::fromUtf8(p.readAllStandardOutput());
         };
-        command([] { shell::hooks().mostrarImpressio(); });
-        command([] { competition_window::hooks().ordre(QStringLiteral("MnuFitxerImprimir")); });
+        const auto competitionPrint = [] { competition_window::hooks().ordre(QStringLiteral("MnuFitxerImprimir")); };
+        const auto kind = [](int k) {
+            return [k](printing::ui::Form19 *f) {
+                QVERIFY(f->TbImprimir->isTabVisible(1));
+                QTest::mouseClick(f->OpCom[k], Qt::LeftButton, {}, QPoint(5, f->OpCom[k]->height() / 2));
+            };
+        };
+        QString text = command(competitionPrint, kind(5));
+        QVERIFY2(text.contains(QStringLiteral("Club Rítmic Tarragona")) && text.contains(QStringLiteral("1.250")),
+                 qPrintable(text));
+        text = command(competitionPrint, kind(6));
+        QVERIFY2(text.contains(QStringLiteral("10:00:00")) && text.contains(QStringLiteral("10:03:00"))
+                     && text.contains(QStringLiteral("GIMNASTA 1, Nom")),
+                 qPrintable(text));
+        text = command(competitionPrint, kind(7));
+        QVERIFY2(text.contains(QStringLiteral("GIMNASTA 3, Nom")), qPrintable(text));
         QVERIFY(dialogs->messages().isEmpty());
+        // The main window's command opens the rankings, whose reports are not printed yet.
+        command([] { shell::hooks().mostrarImpressio(); },
+                [](printing::ui::Form19 *f) { QVERIFY(f->TbImprimir->isTabVisible(0)); });
+        QCOMPARE(dialogs->messages().size(), 1);
         common::state::NomBaseDades.clear();
     }
 

@@ -1,18 +1,28 @@
-// The print dialog: the team penalties list printed to a PDF file named by the user, the empty
-// list and a file that cannot be written reported to the user.
+// The print dialog: the tab and presets of each opener, the key rules of its number boxes, the
+// default formats it stores, the subdivision list; the team penalties list, the order of passage
+// and the score sheets printed to a PDF file named by the user and read back; the empty list and
+// a file that cannot be written reported to the user.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
-#include "common/ui/dialogs.h"
 #include "common/messages.h"
-#include "common/ui/current.h"
 #include "common/paths.h"
+#include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
 #include "printing/ui/form19.h"
 #include "store/database.h"
 #include "support/fixture.h"
@@ -21,14 +31,54 @@
 
 namespace st = common::state;
 using printing::ui::Form19;
+using printing::ui::Obertura;
+using printing::ui::Obridor;
+
+namespace {
+
+const QString Ord = QString(QChar(0x00AA));
+
+Obertura competicio()
+{
+    Obertura o;
+    o.obridor = Obridor::Competicio;
+    return o;
+}
+
+QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList checked(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            out << list->item(i)->text();
+    return out;
+}
+
+}  // namespace
 
 class TstPrintingUi : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
     void penaltiesToPdf();
     void emptyListAndUnwritableFile();
+    void orderOfPassageAndScoreSheetsToPdf();
+    void subdivisionList();
+    void openingFromMainWindow();
+    void openingFromRankingWindow();
+    void numberBoxes();
+    void defaultFormatStored();
 
 private:
     std::unique_ptr<testsupport::TestEnv> m_env;
@@ -47,6 +97,14 @@ void TstPrintingUi::initTestCase()
     db.execute(QStringLiteral("UPDATE Dades SET Titol = 'Campionat de Catalunya'"));
 }
 
+void TstPrintingUi::init()
+{
+    st::CategoriaSeleccio = common::Missatge(9, 1);
+    st::ModeConjunts = 0;
+    st::TipusParticipants = 0;
+    st::Format12Hores = 0;
+}
+
 void TstPrintingUi::penaltiesToPdf()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -57,10 +115,17 @@ void TstPrintingUi::penaltiesToPdf()
         db.execute(QStringLiteral("INSERT INTO PenEquip (NumPen, Club, VarPen, Descripcio) VALUES "
                                   "('1', 'Club Rítmica Lleida', '00.300', 'Sortida del tapís')"));
     }
-    Form19 f;
+    Form19 f(nullptr, competicio());
     f.carregar();
     f.show();
     QCOMPARE(f.windowTitle(), QStringLiteral("Imprimir"));
+    // The competition window opens the lists tab only, on the participants list.
+    QVERIFY(f.TbImprimir->isTabVisible(1));
+    QVERIFY(!f.TbImprimir->isTabVisible(0));
+    QVERIFY(f.OpCom[0]->isChecked());
+    QTest::mouseClick(f.OpCom[5], Qt::LeftButton, {}, QPoint(5, f.OpCom[5]->height() / 2));
+    QVERIFY(f.OpCom[5]->isChecked());
+    QCOMPARE(f.TipusFormat, QStringLiteral("FormatLlistatPenal"));
     // The stock formats are chosen, and the PDF file is offered last among the printers.
     QCOMPARE(f.SdFormatCom->currentData().toInt(), 1);
     QCOMPARE(f.SdFormatCom0->currentData().toInt(), 1);
@@ -73,10 +138,7 @@ void TstPrintingUi::penaltiesToPdf()
     QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
     QVERIFY(dialogs->messages().isEmpty());
     QVERIFY(QFile::exists(pdf + QStringLiteral(".pdf")));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf + QStringLiteral(".pdf"), QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = pdfText(pdf + QStringLiteral(".pdf"));
     for (const QString &expected : {common::Missatge(741, 1).toUpper(), QStringLiteral("Campionat de Catalunya"),
                                     QStringLiteral("Club Rítmica Lleida"), QStringLiteral("0.300")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
@@ -88,8 +150,9 @@ void TstPrintingUi::emptyListAndUnwritableFile()
         store::Database db = store::Database::open(st::NomBaseDades);
         db.execute(QStringLiteral("Delete * from PenEquip"));
     }
-    Form19 f;
+    Form19 f(nullptr, competicio());
     f.carregar();
+    f.OpCom_Click(5);
     f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
     common::ScopedScriptedDialogs dialogs;
     dialogs->answerFile(m_env->path(QStringLiteral("buida.pdf")));
@@ -114,6 +177,214 @@ void TstPrintingUi::emptyListAndUnwritableFile()
     dialogs->clear();
     QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
     QVERIFY(dialogs->messages().isEmpty());
+}
+
+void TstPrintingUi::orderOfPassageAndScoreSheetsToPdf()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    {
+        store::Database db = store::Database::open(st::NomBaseDades);
+        db.execute(QStringLiteral("Delete * from Horari"));
+        db.execute(QStringLiteral("INSERT INTO Horari (Subdivisio, HE, HC) VALUES (1, '9:00', '2''30')"));
+    }
+    Form19 f(nullptr, competicio());
+    f.carregar();
+    f.show();
+    QTest::mouseClick(f.OpCom[6], Qt::LeftButton, {}, QPoint(5, f.OpCom[6]->height() / 2));
+    QCOMPARE(f.TipusFormat, QStringLiteral("FormatLlistatPas"));
+    QVERIFY(f.ChOrdreSub->isEnabled());
+    QVERIFY(f.TbClas->isTabEnabled(1));
+    QCOMPARE(checked(f.LsSeleccioClas), QStringList{"1" + Ord + " SUBDIVISIÓ"});
+    f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
+    common::ScopedScriptedDialogs dialogs;
+    const QString pas = m_env->path(QStringLiteral("ordre-de-pas.pdf"));
+    dialogs->answerFile(pas);
+    QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
+    QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().isEmpty() ? QString() : dialogs->lastMessage().text));
+    QString text = pdfText(pas);
+    for (const QString &expected : {QStringLiteral("ORDRE DE PAS COMPETICIÓ"), "1" + Ord + QStringLiteral(" SUBDIVISIÓ"),
+                                    QStringLiteral("9:00"), QStringLiteral("9:00:00"), QStringLiteral("9:02:30"),
+                                    QStringLiteral("9:05:00"), QStringLiteral("GIMNASTA 0, Nom"), QStringLiteral("Aleví d'Or")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
+
+    // The score sheets: one per subdivision and apparatus, the first two only.
+    QTest::mouseClick(f.OpCom[7], Qt::LeftButton, {}, QPoint(5, f.OpCom[7]->height() / 2));
+    QVERIFY(!f.ChOrdreSub->isEnabled());
+    QCOMPARE(f.LsSeleccioClas->count(), 4);
+    QCOMPARE(f.LsSeleccioClas->item(0)->text(), "1" + Ord + QStringLiteral(" SUBDIVISIÓ  -  CORDA"));
+    for (int i = 2; i < 4; ++i)
+        f.LsSeleccioClas->item(i)->setCheckState(Qt::Unchecked);
+    const QString actes = m_env->path(QStringLiteral("actes.pdf"));
+    dialogs->answerFile(actes);
+    QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
+    QVERIFY(dialogs->messages().isEmpty());
+    text = pdfText(actes);
+    QCOMPARE(text.count(QChar('\f')), 2 * 2);  // two sheets of four exercises, three rows a page
+    for (const QString &expected : {QStringLiteral("GIMNASTA 3, Nom"), QStringLiteral("Categoria 2")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
+
+    // Nothing checked: said as for the rankings.
+    for (int i = 0; i < 4; ++i)
+        f.LsSeleccioClas->item(i)->setCheckState(Qt::Unchecked);
+    dialogs->clear();
+    dialogs->answerFile(m_env->path(QStringLiteral("res.pdf")));
+    QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
+    QCOMPARE(dialogs->messages().size(), 1);
+    QCOMPARE(dialogs->lastMessage().text, common::Missatge(1032, 1));
+}
+
+void TstPrintingUi::subdivisionList()
+{
+    Form19 f(nullptr, competicio());
+    f.carregar();
+    f.OpCom_Click(7);
+    QCOMPARE(f.BtSelecClas->text(), common::Missatge(601, 1) + QStringLiteral(" &") + common::Missatge(602, 1));
+    QTest::mouseClick(f.BtSelecClas, Qt::LeftButton);
+    QVERIFY(checked(f.LsSeleccioClas).isEmpty());
+    // Enter checks the current entry.
+    f.LsSeleccioClas->setCurrentRow(1);
+    QTest::keyClick(f.LsSeleccioClas, Qt::Key_Return);
+    QCOMPARE(checked(f.LsSeleccioClas).size(), 1);
+    QTest::mouseClick(f.BtSelecClas, Qt::LeftButton);
+    QCOMPARE(checked(f.LsSeleccioClas).size(), f.LsSeleccioClas->count());
+    // Lists other than the order of passage and the score sheets leave the subdivisions aside.
+    f.OpCom_Click(1);
+    QVERIFY(!f.TbClas->isTabEnabled(1));
+}
+
+void TstPrintingUi::openingFromMainWindow()
+{
+    {
+        store::Database db = store::Database::open(st::NomBaseDades);
+        db.execute(QStringLiteral("UPDATE gim SET Total = NULL"));
+        db.execute(QStringLiteral("UPDATE gim SET Total = '27.500' WHERE Categoria = 'Aleví d''Or'"));
+    }
+    common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("TopGym"), QStringLiteral("007"));
+    Form19 f(nullptr, {Obridor::Principal});
+    f.carregar();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QVERIFY(f.TbImprimir->isTabVisible(0));
+    QVERIFY(!f.TbImprimir->isTabVisible(1));
+    QVERIFY(f.OpClas[0]->isChecked());
+    QCOMPARE(f.TipusFormat, QStringLiteral("FormatIndividual"));
+    QCOMPARE(f.LbCate->text(), common::Missatge(114, 1));
+    // Categories with marks are checked; the apostrophe counts.
+    QCOMPARE(checked(f.LsImSeleccio), QStringList{"Aleví d'Or"});
+    QCOMPARE(f.CbSub->itemText(0), QStringLiteral("(No hi ha subdivisions)"));
+    QCOMPARE(f.TxTop->text(), QStringLiteral("7"));
+    QCOMPARE(f.CbValor->count(), 2);
+    QCOMPARE(f.CbDif->itemText(0), common::Missatge(85, 1));
+    // The judges' marks kind locks the value, the differential and the subdivision boxes.
+    f.OpClas_Click(3);
+    QVERIFY(!f.CbValor->isEnabled());
+    QVERIFY(!f.CbDif->isEnabled());
+    QVERIFY(!f.ChTop->isEnabled());
+    QCOMPARE(f.CbOrdre->count(), 2);
+    // A ranking job with no ranking builder prints nothing and says so.
+    f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
+    common::ScopedScriptedDialogs dialogs;
+    dialogs->answerFile(m_env->path(QStringLiteral("classificacio.pdf")));
+    QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
+    QCOMPARE(dialogs->lastMessage().text, common::Missatge(1032, 1));
+    // Closing on the rankings tab stores the Top N.
+    f.TxTop->setText(QStringLiteral("12"));
+    f.reject();
+    QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("TopGym")), QStringLiteral("12"));
+}
+
+void TstPrintingUi::openingFromRankingWindow()
+{
+    st::CategoriaSeleccio = QStringLiteral("Categoria 2");
+    Obertura o;
+    o.obridor = Obridor::Ranquing;
+    o.presets.kind = 1;
+    o.presets.ordre = 0;
+    o.presets.aparell = 2;
+    Form19 f(nullptr, o);
+    f.carregar();
+    // The kind first, then the presets: the per-apparatus report on the ball.
+    QVERIFY(f.OpClas[1]->isChecked());
+    QCOMPARE(f.TipusFormat, QStringLiteral("FormatAparells"));
+    for (int a = 0; a < 6; ++a)
+        QCOMPARE(f.TbGim[a]->isChecked(), a == 2);
+    // Only the window's category is checked.
+    QCOMPARE(checked(f.LsImSeleccio), QStringList{"Categoria 2"});
+    // Once the dialog is active the summary names the per-category classification.
+    f.show();
+    f.activateWindow();
+    f.PRESENTAROPCIONSALFORMULARI();
+    QCOMPARE(f.LbCate->text(), common::Missatge(69, 1) + QStringLiteral(" per ") + common::Missatge(93, 1));
+
+    // Groups: the categories box is checked and locked, and switching back restores it.
+    const bool before = f.ChCate->isChecked();
+    f.TbClasCon_ButtonClick();
+    QVERIFY(f.ImpressioConjunts);
+    QVERIFY(f.ChCate->isChecked());
+    QVERIFY(!f.ChCate->isEnabled());
+    QCOMPARE(f.OpClas[0]->text(), common::Missatge(69, 1) + QLatin1Char(' ') + common::Missatge(981, 1));
+    f.TbClasCon_ButtonClick();
+    QCOMPARE(f.ChCate->isChecked(), before);
+    QVERIFY(f.ChCate->isEnabled());
+}
+
+void TstPrintingUi::numberBoxes()
+{
+    Form19 f(nullptr, {Obridor::Principal});
+    f.carregar();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // Copies: digits only, two at most; "0" and an empty box become 1.
+    f.TxCopia->setFocus();
+    f.TxCopia->clear();
+    QTest::keyClicks(f.TxCopia, QStringLiteral("a1b23"));
+    QCOMPARE(f.TxCopia->text(), QStringLiteral("12"));
+    f.TxCopia->clear();
+    QTest::keyClicks(f.TxCopia, QStringLiteral("0"));
+    QCOMPARE(f.TxCopia->text(), QStringLiteral("1"));
+    f.TxCopia->clear();
+    f.ChCentrar->setFocus();
+    QCOMPARE(f.TxCopia->text(), QStringLiteral("1"));
+    // Top N: typing "0" shows 10, "007" left shows 7.
+    QTest::mouseClick(f.ChTop, Qt::LeftButton, {}, QPoint(5, f.ChTop->height() / 2));
+    QVERIFY(f.TxTop->isEnabled());
+    f.TxTop->clear();
+    QTest::keyClicks(f.TxTop, QStringLiteral("0"));
+    QCOMPARE(f.TxTop->text(), QStringLiteral("10"));
+    f.TxTop->clear();
+    QTest::keyClicks(f.TxTop, QStringLiteral("x5"));
+    QCOMPARE(f.TxTop->text(), QStringLiteral("5"));
+    f.TxTop->setText(QStringLiteral("007"));
+    f.TxCopia->setFocus();
+    QCOMPARE(f.TxTop->text(), QStringLiteral("7"));
+}
+
+void TstPrintingUi::defaultFormatStored()
+{
+    Form19 f(nullptr, competicio());
+    f.carregar();
+    f.OpCom_Click(5);
+    const int other = f.SdFormatCom->findData(2);
+    QVERIFY(other >= 0);
+    f.SdFormatCom->setCurrentIndex(other);
+    emit f.SdFormatCom->activated(other);
+    store::Database formats = store::Database::open(common::Paths::programFile(QStringLiteral("format.mdb")));
+    QCOMPARE(formats.scalar(QStringLiteral("select Id from FormatLlistatPenal where predeterminat = true group by Id"))
+                 .toInt(),
+             2);
+    // Typing in a body format box picks nothing.
+    QTest::keyClick(f.SdFormatCom, Qt::Key_Down);
+    QCOMPARE(f.SdFormatCom->currentIndex(), other);
+    // The next opening preselects it.
+    Form19 again(nullptr, competicio());
+    again.carregar();
+    again.OpCom_Click(5);
+    QCOMPARE(again.SdFormatCom->currentData().toInt(), 2);
+    formats.execute(QStringLiteral("Update FormatLlistatPenal set predeterminat = false where Id <> 1"));
+    formats.execute(QStringLiteral("Update FormatLlistatPenal set predeterminat = true where Id = 1"));
 }
 
 TORVEL_TEST_CLASS(TstPrintingUi)
