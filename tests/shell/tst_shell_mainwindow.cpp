@@ -58,6 +58,17 @@ private:
         QCOMPARE(w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir), Result::Obert);
     }
 
+    // Every window the main window's commands open, as a window that does nothing.
+    static void fillCommandHooks()
+    {
+        shell::Hooks &h = shell::hooks();
+        for (std::function<void()> *f : {&h.mostrarNovaCompeticio, &h.mostrarRegistre, &h.mostrarImpressio,
+                                         &h.mostrarExportacio, &h.mostrarCompeticio, &h.mostrarDadesCompeticio,
+                                         &h.mostrarConsulta})
+            if (!*f)
+                *f = [] {};
+    }
+
     QStringList selectorEntries() const
     {
         QStringList out;
@@ -80,6 +91,7 @@ private slots:
         env = std::make_unique<testsupport::TestEnv>();
         QDir().mkpath(env->path(QStringLiteral("files")));
         shell::installDefaultServices();
+        fillCommandHooks();
         setCategoryGroups({});
     }
 
@@ -181,6 +193,50 @@ private slots:
         QCOMPARE(w->boto(21)->toolTip(), QString());
         for (int p : {4, 6, 13, 16, 18, 22})
             QCOMPARE(w->boto(p), nullptr);
+    }
+
+    // Commands whose windows this build does not hold are disabled whatever the file allows, and
+    // become usable once their window's hook is filled (ranking commands once ranking windows are
+    // installed).
+    void commandsOfMissingWindowsDisabled()
+    {
+        shell::Hooks &h = shell::hooks();
+        h.mostrarExportacio = nullptr;
+        h.mostrarConsulta = nullptr;
+        w.reset();
+        shell::setRankingWindows(nullptr);
+        fake = nullptr;
+        w = std::make_unique<MDIForm1>();
+        w->carregar();
+        auto restore = qScopeGuard([] { fillCommandHooks(); });
+        testsupport::FixtureSpec spec;
+        spec.individuals = 12;
+        spec.categories = 2;
+        shelltest::makeFixture(file(QStringLiteral("missing.mdb")), spec, QStringLiteral("State"));
+        open(file(QStringLiteral("missing.mdb")));
+        QVERIFY(action("MnuFitxerImprimir")->isEnabled());
+        QVERIFY(!action("MnuFitxerExportar")->isEnabled());
+        QVERIFY(!w->boto(21)->isEnabled());
+        QVERIFY(!action("MnuClassificacioConsul")->isEnabled());
+        QVERIFY(!w->boto(17)->isEnabled());
+        // The rope ranking and the others: no ranking window to open.
+        for (int k = 1; k <= 8; ++k) {
+            QVERIFY(!w->accioRanquing(k)->isEnabled());
+            QVERIFY(!w->boto(w->posicioBoto(k))->isEnabled());
+        }
+        QVERIFY(!action("MnuOpcionsClassi")->isEnabled());
+        QVERIFY(!w->boto(19)->isEnabled());
+        // The windows land: the next enabling takes.
+        fillCommandHooks();
+        auto registry = std::make_unique<shelltest::FakeRankingWindows>();
+        fake = registry.get();
+        shell::setRankingWindows(std::move(registry));
+        w->ControlRegistresBtnMnuInsert();
+        QVERIFY(action("MnuFitxerExportar")->isEnabled());
+        QVERIFY(w->boto(21)->isEnabled());
+        QVERIFY(w->accioRanquing(1)->isEnabled());
+        QVERIFY(w->boto(w->posicioBoto(1))->isEnabled());
+        QVERIFY(action("MnuOpcionsClassi")->isEnabled());
     }
 
     // Tooltips taken from menu captions show no mnemonic mark ("&New Competition"); a doubled mark

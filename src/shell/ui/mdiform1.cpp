@@ -18,6 +18,7 @@
 
 #include "common/apparatus.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/disponibilitat.h"
 #include "common/ui/pictureicons.h"
 #include "common/messages.h"
 #include "common/paths.h"
@@ -121,8 +122,34 @@ MDIForm1::MDIForm1(QWidget *parent) : QMainWindow(parent)
 
     crearMenus();
     crearBarra();
+    lligarOrdresPendents();
     actualitzarMenuRecents();
     dibuixarFons();
+}
+
+// Commands whose windows this build may not hold yet stay disabled until their hook is filled (or
+// ranking windows are installed): they never look usable and then do nothing.
+void MDIForm1::lligarOrdresPendents()
+{
+    auto lligar = [this](const char *accio, int posicio, const std::function<bool()> &disponible) {
+        if (accio)
+            common::lligarDisponibilitat(findChild<QAction *>(QString::fromLatin1(accio)), disponible);
+        if (posicio)
+            common::lligarDisponibilitat(boto(posicio), disponible);
+    };
+    lligar("MnuFitxerFitxer", 3, [] { return bool(hooks().mostrarRegistre); });
+    lligar("MnuFitxerCrear", 1, [] { return bool(hooks().mostrarNovaCompeticio); });
+    lligar("MnuFitxerImprimir", 20, [] { return bool(hooks().mostrarImpressio); });
+    lligar("MnuFitxerExportar", 21, [] { return bool(hooks().mostrarExportacio); });
+    lligar("MnuEditarDades", 5, [] { return bool(hooks().mostrarCompeticio); });
+    lligar("MnuEditarTitol", 0, [] { return bool(hooks().mostrarDadesCompeticio); });
+    lligar("MnuClassificacioConsul", 17, [] { return bool(hooks().mostrarConsulta); });
+    const std::function<bool()> ranquing = [] { return rankingWindowsInstalled(); };
+    for (int w = 1; w <= 8; ++w) {
+        common::lligarDisponibilitat(accioRanquing(w), ranquing);
+        common::lligarDisponibilitat(boto(posicioBoto(w)), ranquing);
+    }
+    lligar("MnuOpcionsClassi", 19, ranquing);
 }
 
 MDIForm1::~MDIForm1()

@@ -151,6 +151,7 @@ protected:
 private:
     void crearMenus();
     void crearBarra();
+    void lligarOrdresPendents();
     void actualitzarMenuRecents();
     void dibuixarFons();
     void tancar();

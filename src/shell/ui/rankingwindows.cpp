@@ -17,6 +17,11 @@ RankingWindows &rankingWindows()
     return w ? *w : none;
 }
 
+bool rankingWindowsInstalled()
+{
+    return installed() != nullptr;
+}
+
 void setRankingWindows(std::unique_ptr<RankingWindows> windows)
 {
     installed() = std::move(windows);

@@ -73,6 +73,9 @@ public:
 
 // The registry in use (a NullRankingWindows until one is installed).
 RankingWindows &rankingWindows();
+// Whether ranking windows are installed (the null registry opens nothing: the ranking commands
+// stay disabled).
+bool rankingWindowsInstalled();
 // Installs the registry (the program keeps it until another one is installed); nullptr puts the
 // null registry back.
 void setRankingWindows(std::unique_ptr<RankingWindows> windows);
