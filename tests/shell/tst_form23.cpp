@@ -85,6 +85,9 @@ private slots:
         picture(program + QStringLiteral("/b.jpg"), Qt::blue);
         picture(program + QStringLiteral("/UPPER.JPG"));
         picture(program + QStringLiteral("/pic.png"));
+        plainFile(program + QStringLiteral("/logo.svg"),
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                  "<rect width=\"20\" height=\"10\" fill=\"red\"/></svg>");
         plainFile(program + QStringLiteral("/notes.txt"), "text");
         plainFile(program + QStringLiteral("/broken.bmp"), "not a picture");
         picture(program + QStringLiteral("/Flags/esp.bmp"));
@@ -104,14 +107,14 @@ private slots:
     void cleanup() { dialogs.reset(); }
 
     // Without a pictures folder the chooser opens on the program folder, lists only the picture
-    // files and shows the first.
+    // files (PNG and SVG among them) and shows the first.
     void opensOnProgramFolder()
     {
         Form23 d(CallerImatge::MeuEquip, {});
         QCOMPARE(d.carpeta(), program);
         QCOMPARE(d.fitxers(),
                  (QStringList{QStringLiteral("a.bmp"), QStringLiteral("b.jpg"), QStringLiteral("broken.bmp"),
-                              QStringLiteral("UPPER.JPG")}));
+                              QStringLiteral("logo.svg"), QStringLiteral("pic.png"), QStringLiteral("UPPER.JPG")}));
         QCOMPARE(d.fitxerSeleccionat(), QStringLiteral("a.bmp"));
         QVERIFY(!d.Image1()->pixmap().isNull());
 
@@ -121,6 +124,10 @@ private slots:
         d.clicFitxer(QStringLiteral("b.jpg"));
         QVERIFY(!d.ChGrafic()->isChecked());
         QVERIFY(!d.Image1()->pixmap().isNull());
+        for (const char *f : {"pic.png", "logo.svg"}) {
+            d.clicFitxer(QString::fromLatin1(f));
+            QVERIFY2(!d.Image1()->pixmap().isNull(), f);
+        }
     }
 
     void opensOnPicturesFolder_data()

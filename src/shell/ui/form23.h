@@ -66,8 +66,8 @@ class Form23 : public QDialog {
     Q_OBJECT
 
 public:
-    // The files the list shows.
-    static QString patroFitxers() { return QStringLiteral("*.bmp;*.ico;*.jpg;*.gif;*.dib;*.jpeg"); }
+    // The files the list shows: the classic picture kinds, and PNG and SVG.
+    static QString patroFitxers() { return QStringLiteral("*.bmp;*.ico;*.jpg;*.gif;*.dib;*.jpeg;*.png;*.svg"); }
 
     Form23(CallerImatge caller, std::function<void(const ImatgeTriada &)> alAcceptar, QWidget *parent = nullptr);
 
