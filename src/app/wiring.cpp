@@ -14,6 +14,9 @@
 #include "common/ui/current.h"
 #include "passage_order/ui/hooks.h"
 #include "printing/ui/form19.h"
+#include "ranking_windows/ui/finestraranquing.h"
+#include "ranking_windows/ui/finestres.h"
+#include "ranking_windows/ui/tabclassificacio.h"
 #include "scoring/ui/estat.h"
 #include "scoring/jutges.h"
 #include "shell/ui/form23.h"
@@ -211,6 +214,22 @@ void connectarRegistre()
     };
 }
 
+// The ranking windows: opened, refreshed and closed by the main window's ranking commands; their
+// print button opens the print dialog.
+void connectarFinestresRanquing()
+{
+    ranking_windows::ui::installRankingWindows();
+    // The competition window's classification tab turned on: the pressed view of its category.
+    competition_window::hooks().classificacionsActivades = [] {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            if (f->tabClassificacio())
+                f->tabClassificacio()->CbCateg_Click();
+    };
+    ranking_windows::ui::hooks().imprimir = [](const ranking_windows::ui::Presets &) {
+        printing::ui::mostrarImpressio(shell::MDIForm1::instance());
+    };
+}
+
 }  // namespace
 
 void installProgramWiring()
@@ -226,6 +245,7 @@ void installProgramWiring()
             ordre();
     };
     connectarRegistre();
+    connectarFinestresRanquing();
 }
 
 // Entries left empty on purpose: the windows and services behind them are not built yet, and the
@@ -242,7 +262,6 @@ static const QStringList EntradesPendents = {
     QStringLiteral("competition_window::hooks().VISUALITZARPANEL"),
     QStringLiteral("competition_window::hooks().BURCARRECURSPANEL"),
     QStringLiteral("competition_window::hooks().BuscarSubdivisions"),
-    QStringLiteral("competition_window::hooks().classificacionsActivades"),
     QStringLiteral("competition_window::hooks().editorActivat"),
     QStringLiteral("competition_window::hooks().Timer3_Timer"),
     QStringLiteral("competition_window::hooks().TmMobil_Timer"),

@@ -1,9 +1,244 @@
+// The ranking windows in the running program: the main window's ranking commands open them over
+// the real wiring, an exercise accepted at the desk reaches an open all-around window on its
+// timer, and the frame (close picture, toolbar, grid command areas, position keys) works by its
+// widgets.
 #include <QtTest>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "common/units.h"
+#include "competition_window/ui/deskadapter.h"
+#include "competition_window/ui/form2.h"
+#include "ranking_windows/posicions.h"
+#include "ranking_windows/ui/finestres.h"
+#include "ranking_windows/ui/form3.h"
+#include "ranking_windows/ui/form4.h"
+#include "ranking_windows/ui/tabclassificacio.h"
+#include "scoring/ui/deskwidget.h"
+#include "shell/ui/hooks.h"
+#include "shell/ui/mdiform1.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
 #include "support/testmain.h"
+#include "wiring.h"
+
+namespace st = common::state;
+using namespace ranking_windows::ui;
+using common::units::twipsToPixels;
+
 class TstRankingWindows : public QObject {
     Q_OBJECT
+    std::unique_ptr<testsupport::TestEnv> env;
+    QString path;
+
+    static Finestres &registre() { return *finestres(); }
+    static QString cela(FinestraRanquing *w, int row, int col)
+    {
+        return w->Grid->model()->index(row, col).data().toString();
+    }
+    static void clicGrid(FinestraRanquing *w, int row, int xTwips)
+    {
+        const QRect r = w->Grid->visualRect(w->Grid->model()->index(row, 0));
+        const QPoint p(twipsToPixels(xTwips), r.center().y());
+        QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, p);
+    }
+
 private slots:
-    void placeholder() {}
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("3"));
+        st::Idioma = 3;
+        installProgramWiring();
+        path = env->path(QStringLiteral("Ranking.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 6;
+        spec.categories = 1;
+        spec.apparatusPerIndividual = 2;
+        spec.withMarks = false;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        for (const char *code : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
+            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"), {QString::fromLatin1(code)});
+        const struct { int dorsal; const char *total; const char *corda; } rows[] = {
+            {10, " 20.000", "09.000"}, {12, " 17.750", "12.000"}, {13, " 21.100", "08.500"}};
+        for (const auto &r : rows)
+            db.execute(QStringLiteral("update gim set Total = ?, Corda = ? where Dorsal = ?"),
+                       {QString::fromLatin1(r.total), QString::fromLatin1(r.corda), r.dorsal});
+    }
+
+    // The main window's command opens the all-around window; an exercise accepted at the desk in the
+    // competition window shows in it within its refresh interval, without another command.
+    void acceptedExerciseReachesTheOpenWindow()
+    {
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"), QStringLiteral("1"));
+        common::ScopedScriptedDialogs dialogs;
+        // The main window's first activation (when the competition window closes) keeps the
+        // automatic refresh and skips the organisation profile.
+        dialogs->answerButton(QMessageBox::Ok);
+        shell::hooks().mostrarMeuEquip = [] {};
+        shell::MDIForm1 w;
+        w.carregar();
+        w.obrirCami(path);
+        QCOMPARE(st::NomBaseDades, path);
+        w.menuRanquing(shell::RanquingIndividual);
+        QVERIFY(registre().isOpen(shell::RanquingIndividual));
+        auto *f4 = qobject_cast<Form4 *>(registre().finestraOberta(shell::RanquingIndividual));
+        QVERIFY(f4);
+        QVERIFY(w.mdiArea()->isAncestorOf(f4));
+        QCOMPARE(f4->Timer.interval(), 1000);
+        QVERIFY(f4->Timer.isActive());
+        QCOMPARE(f4->Grid->model()->rowCount(), 3);
+        QCOMPARE(cela(f4, 0, 0), QStringLiteral(" 1.-"));
+        QCOMPARE(cela(f4, 0, 10), QStringLiteral(" 21.100"));
+        QCOMPARE(cela(f4, 1, 11), QStringLiteral("-1.100"));
+        QCOMPARE(cela(f4, 2, 11), QStringLiteral("-3.350"));
+        QCOMPARE(f4->LbClas->text(), common::Missatge(113) + QLatin1Char(' ') + common::Missatge(69) + QStringLiteral(" - ") +
+                                         common::Missatge(118));
+
+        // The desk accepts bib 11 on its first apparatus.
+        QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *adapter = dynamic_cast<competition_window::DeskAdapter *>(&f->desk());
+        QVERIFY(adapter);
+        scoring::DeskWidget *d = adapter->widget();
+        d->v().ConvertDeduccio = false;
+        d->TxNum()->setFocus();
+        d->TxNum()->selectAll();
+        QTest::keyClicks(d->TxNum(), QStringLiteral("11"));
+        QTest::keyClick(d->TxNum(), Qt::Key_Return);
+        QCOMPARE(d->desk().exercici().num, 11);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9,5"));
+        for (int step = 0; step < 14 && QApplication::focusWidget() != d->caixa({scoring::Caixa::Nota, 0}); ++step) {
+            if (QApplication::focusWidget() == d->caixa({scoring::Caixa::E, 2}))
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        {
+            store::Database db = store::Database::open(path);
+            QCOMPARE(db.scalar(QStringLiteral("select Control from Rot where Num = 11 and Aparell = 1")).toInt(), 1);
+        }
+        // Within the refresh interval the window lists bib 11 with its total.
+        QTRY_COMPARE_WITH_TIMEOUT(f4->Grid->model()->rowCount(), 4, 3000);
+        QString total11;
+        {
+            store::Database db = store::Database::open(path);
+            total11 = db.scalar(QStringLiteral("select Total from gim where Dorsal = 11")).toString();
+        }
+        bool llistat = false;
+        for (int r = 0; r < 4; ++r)
+            if (cela(f4, r, 2) == QLatin1String("11"))
+                llistat = cela(f4, r, 10) == ranking_windows::textTotalIndividual(total11);
+        QVERIFY2(llistat, qPrintable(total11));
+        f->close();
+        QTRY_VERIFY(!f);
+
+        // The grid's differential area makes a row the reference: its differential reads 0 and the
+        // first row's the distance to it; the stored click position is cleared.
+        f4->Grid->setCurrentIndex(f4->Grid->model()->index(2, 0));
+        clicGrid(f4, 2, 9000);
+        QTRY_COMPARE(cela(f4, 2, 11), QStringLiteral("0"));
+        QCOMPARE(f4->posicioClic(), 0);
+        QVERIFY(f4->referencia().triada);
+        // A click outside the command areas does nothing.
+        const QString abans = cela(f4, 0, 11);
+        clicGrid(f4, 1, 100);
+        QTest::qWait(50);
+        QCOMPARE(cela(f4, 0, 11), abans);
+
+        // The value button shows ranks, then marks again.
+        const QString marca = cela(f4, 0, 4);
+        f4->boto(2)->trigger();
+        QCOMPARE(f4->VistaAparells, 1);
+        QVERIFY(f4->LbClas->text().endsWith(common::Missatge(119)));
+        f4->boto(2)->trigger();
+        QCOMPARE(f4->VistaAparells, 0);
+        QCOMPARE(cela(f4, 0, 4), marca);
+
+        // The apparatus window of rope: marks without a leading zero, its own position keys.
+        w.menuRanquing(1);
+        auto *f3 = qobject_cast<Form3 *>(registre().finestraOberta(1));
+        QVERIFY(f3);
+        QCOMPARE(f3->Lbapa3->text(), common::Missatge(65));
+        QCOMPARE(cela(f3, 0, 5), QStringLiteral("17.500"));  // bib 11 just scored
+        QCOMPARE(cela(f3, 1, 5), QStringLiteral("12.000"));
+        QVERIFY(cela(f3, 0, 1).size() > 0);
+        // Only the main window's active child is requeried by its timer.
+        QCOMPARE(w.mdiArea()->currentSubWindow(), f3->parentWidget());
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Total = ' 30.000' where Dorsal = 14"));
+        }
+        f4->Timer_Timer();
+        QCOMPARE(f4->Grid->model()->rowCount(), 4);
+
+        // Closing by the close picture and by the main window's command write the position keys and
+        // release the main window's commands.
+        f3->parentWidget()->move(twipsToPixels(1440), twipsToPixels(720));
+        QTest::mouseClick(f3->Image1, Qt::LeftButton);
+        QTRY_VERIFY(!registre().isOpen(1));
+        QCOMPARE(common::Settings::read(QStringLiteral("ClasCompe"), QStringLiteral("TopCorda")).toDouble(), 720.0);
+        QCOMPARE(common::Settings::read(QStringLiteral("ClasCompe"), QStringLiteral("LeftCorda")).toDouble(), 1440.0);
+        QVERIFY(!w.accioRanquing(1)->isChecked());
+        f4->parentWidget()->move(twipsToPixels(2880), 0);
+        w.menuRanquing(shell::RanquingIndividual);
+        QTRY_VERIFY(!registre().isOpen(shell::RanquingIndividual));
+        QCOMPARE(common::Settings::read(QStringLiteral("ClasCompe"), QStringLiteral("ClasIndiLeft")).toDouble(), 2880.0);
+        // Opened again at the stored place.
+        w.menuRanquing(1);
+        f3 = qobject_cast<Form3 *>(registre().finestraOberta(1));
+        QVERIFY(f3);
+        QCOMPARE(f3->parentWidget()->pos(), QPoint(twipsToPixels(1440), twipsToPixels(720)));
+        f3->boto(7)->trigger();
+        QTRY_VERIFY(!registre().isOpen(1));
+    }
+
+    // The timer follows the workstation settings.
+    void refreshInterval_data()
+    {
+        QTest::addColumn<QString>("actualitzar");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("missing") << "" << "" << -1;
+        QTest::newRow("off") << "0" << "12" << -1;
+        QTest::newRow("on, default") << "1" << "" << 5000;
+        QTest::newRow("on, zero") << "1" << "0" << 5000;
+        QTest::newRow("on, twelve") << "1" << "12" << 12000;
+    }
+    void refreshInterval()
+    {
+        QFETCH(QString, actualitzar);
+        QFETCH(QString, interval);
+        QFETCH(int, ms);
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), actualitzar);
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"), interval);
+        st::NomBaseDades = path;
+        Form4 f;
+        f.PresentarIndividual();
+        QCOMPARE(f.Timer.isActive(), ms > 0);
+        if (ms > 0)
+            QCOMPARE(f.Timer.interval(), ms);
+    }
 };
+
 TORVEL_TEST_CLASS(TstRankingWindows)
 #include "tst_ranking_windows.moc"

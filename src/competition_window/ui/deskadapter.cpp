@@ -1,4 +1,5 @@
 #include "competition_window/ui/deskadapter.h"
+#include "ranking_windows/ui/tabclassificacio.h"
 
 #include "competition_window/ui/form2.h"
 
@@ -146,14 +147,17 @@ void DeskAdapter::omplirHooks()
     };
     h.refrescarClassificacio = [f](bool conjunt, const QString &categoria, int dorsal) {
         Q_UNUSED(conjunt);
-        Q_UNUSED(dorsal);
         if (f->CbCateg) {
             const int idx = f->CbCateg->findText(categoria);
             if (idx >= 0)
                 f->CbCateg->setCurrentIndex(idx);
         }
-        if (hooks().classificacionsActivades)
-            hooks().classificacionsActivades();
+        // The tab is rebuilt and stands on the participant (or the team) just scored.
+        if (f->m_tabClas) {
+            f->m_tabClas->CbCateg_Click();
+            const QModelIndex cur = f->SgGim->currentIndex();
+            f->m_tabClas->ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE(dorsal, cur.isValid() ? f->DtGim->text(cur.row(), 4) : QString());
+        }
     };
     h.sincronitzarCategoriaPanel = [f](const QString &categoria) {
         if (!f->CbCatePanel)

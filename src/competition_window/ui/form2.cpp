@@ -1,6 +1,7 @@
 #include "common/ui/current.h"
 #include "common/ui/pictureicons.h"
 #include "competition_window/ui/form2.h"
+#include "ranking_windows/ui/tabclassificacio.h"
 #include "competition_window/ui/deskadapter.h"
 
 #include <QActionGroup>
@@ -533,8 +534,8 @@ void Form2::construirPanellLateral()
         }
         m_clas.insert(i, a);
         connect(a, &QAction::triggered, this, [this, i] {
-            if (hooks().ordre)
-                hooks().ordre(QStringLiteral("TbClas%1").arg(i));
+            if (m_tabClas)
+                m_tabClas->TbClas_ButtonClick(i);
         });
     }
     fila0->addWidget(TbClas);
@@ -553,6 +554,30 @@ void Form2::construirPanellLateral()
     SgClas->setObjectName(QStringLiteral("SgClas"));
     SgClas->verticalHeader()->hide();
     lc->addWidget(SgClas, 1);
+    {
+        ranking_windows::ui::TabClassificacio::Controls c;
+        for (int i = 1; i <= 9; ++i)
+            c.botons[i] = m_clas.value(i);
+        c.categoria = CbCateg;
+        c.grid = SgClas;
+        c.captio = LbCom[0];
+        c.dorsalSeleccionat = [this]() -> QVariant {
+            const QModelIndex cur = SgGim->currentIndex();
+            return cur.isValid() ? QVariant(DtGim->text(cur.row(), 1)) : QVariant();
+        };
+        c.clubSeleccionat = [this] {
+            const QModelIndex cur = SgGim->currentIndex();
+            return cur.isValid() ? DtGim->text(cur.row(), 4) : QString();
+        };
+        c.focusLlista = [this] {
+            if (SgGim->isVisible())
+                SgGim->setFocus();
+            focusNumero();
+        };
+        c.baseDades = [this]() -> store::Database * { return BaseDadesCompeticio.isOpen() ? &BaseDadesCompeticio : nullptr; };
+        m_tabClas = new ranking_windows::ui::TabClassificacio(c, this);
+        connect(CbCateg, &QComboBox::activated, this, [this] { m_tabClas->CbCateg_Click(); });
+    }
     PnClas->addTab(clas, QStringLiteral("Classificació"));
 
     // Tab 1: tasks checklist.

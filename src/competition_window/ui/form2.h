@@ -28,6 +28,10 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 
+namespace ranking_windows::ui {
+class TabClassificacio;
+}
+
 namespace competition_window {
 
 class DataControl;
@@ -112,6 +116,8 @@ public:
     void EditarOcultar();
     void EditarMostrar();
     bool edicioPermesa() const { return m_edicioPermesa; }
+    // The classification tab (its toolbar, category box and ranking grid).
+    ranking_windows::ui::TabClassificacio *tabClassificacio() const { return m_tabClas; }
     // The selection count panel PnNumSel shows "Rg.Sel : " and a count.
     void mostrarNumSeleccio(int count);
 
@@ -381,6 +387,7 @@ private:
 
     QPointer<QWidget> m_mainWindow;
     std::unique_ptr<Desk> m_desk;
+    ranking_windows::ui::TabClassificacio *m_tabClas = nullptr;
     QWidget *m_central = nullptr;
     QWidget *m_slotLocal = nullptr, *m_slotNotes = nullptr, *m_slotNavegar = nullptr;
     QWidget *m_cantonada = nullptr;

@@ -1,0 +1,386 @@
+#include "ranking_windows/ui/finestraranquing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <cmath>
+
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/pictureicons.h"
+#include "common/units.h"
+#include "ranking/ui/procediments.h"
+#include "store/pagedmodel.h"
+#include "shell/ui/mdiform1.h"
+#include "store/storeerror.h"
+
+namespace st = common::state;
+
+namespace ranking_windows::ui {
+
+Hooks &hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+FinestraRanquing::FinestraRanquing(QWidget *parent) : QWidget(parent)
+{
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->setSpacing(2);
+
+    // The header strip: the selection shown and the close picture.
+    FrPanel = new QFrame(this);
+    FrPanel->setObjectName(QStringLiteral("FrPanel"));
+    FrPanel->setAutoFillBackground(true);
+    QPalette pal = FrPanel->palette();
+    pal.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::WindowText, palette().color(QPalette::Active, QPalette::HighlightedText));
+    FrPanel->setPalette(pal);
+    auto *hl = new QHBoxLayout(FrPanel);
+    hl->setContentsMargins(6, 2, 4, 2);
+    QFont petit(QStringLiteral("Verdana"));
+    petit.setPointSizeF(7.5);
+    for (QLabel **lb : {&LbCate, &LbClub, &LbNum}) {
+        *lb = new QLabel(FrPanel);
+        (*lb)->setFont(petit);
+        hl->addWidget(*lb);
+        (*lb)->installEventFilter(this);
+    }
+    LbCate->setObjectName(QStringLiteral("LbCate"));
+    LbClub->setObjectName(QStringLiteral("LbClub"));
+    LbNum->setObjectName(QStringLiteral("LbNum"));
+    hl->addStretch();
+    Image1 = new QLabel(FrPanel);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_TitleBarCloseButton).pixmap(16, 16));
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->installEventFilter(this);
+    hl->addWidget(Image1);
+    FrPanel->installEventFilter(this);
+    l->addWidget(FrPanel);
+
+    auto *fila = new QHBoxLayout;
+    StFormat = new QToolBar(this);
+    StFormat->setObjectName(QStringLiteral("StFormat"));
+    StFormat->setIconSize(QSize(16, 16));
+    fila->addWidget(StFormat);
+    fila->addStretch();
+    LbClas = new QLabel(this);
+    LbClas->setObjectName(QStringLiteral("LbClas"));
+    QFont negreta = LbClas->font();
+    negreta.setBold(true);
+    LbClas->setFont(negreta);
+    LbClas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    fila->addWidget(LbClas);
+    l->addLayout(fila);
+
+    Grid = new QTableView(this);
+    Grid->setObjectName(QStringLiteral("GdRan"));
+    Grid->verticalHeader()->hide();
+    Grid->horizontalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(common::units::twipsToPixels(239));
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setModel(&m_llistat);
+    Grid->viewport()->installEventFilter(this);
+    Grid->viewport()->setMouseTracking(true);
+    Grid->installEventFilter(this);
+    l->addWidget(Grid, 1);
+    auto *grip = new QSizeGrip(this);
+    l->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
+    // One further grid notification hides a visible popup: the end of a scroll.
+    connect(Grid->verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { amagarPopup(); });
+
+    SgPen = new QTableView(this);
+    SgPen->setObjectName(QStringLiteral("SgPen"));
+    SgPen->verticalHeader()->hide();
+    SgPen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SgPen->hide();
+    SgPen->installEventFilter(this);
+
+    m_llistat.setDatabase(&m_db);
+    Timer.setObjectName(QStringLiteral("Timer"));
+    connect(&Timer, &QTimer::timeout, this, &FinestraRanquing::Timer_Timer);
+    setMinimumSize(common::units::twipsToPixels(6000), common::units::twipsToPixels(3000));
+}
+
+FinestraRanquing::~FinestraRanquing() = default;
+
+QAction *FinestraRanquing::boto(int k) const
+{
+    return m_botons.value(k);
+}
+
+void FinestraRanquing::afegirBoto(int k, const QString &picture)
+{
+    QAction *a = StFormat->addAction(common::pictureIcon(picture), QString());
+    a->setObjectName(QStringLiteral("StFormat%1").arg(k));
+    m_botons.insert(k, a);
+    connect(a, &QAction::triggered, this, [this, k] { ordreBoto(k); });
+}
+
+void FinestraRanquing::afegirSeparador(int k)
+{
+    QAction *a = StFormat->addSeparator();
+    m_botons.insert(k, a);
+}
+
+void FinestraRanquing::Strings()
+{
+    LbCate->setText(st::CategoriaSeleccio == common::Missatge(9)
+                        ? common::Missatge(114)
+                        : common::Missatge(115) + QStringLiteral(" : ") + st::CategoriaSeleccio);
+    LbClub->setText(st::ClubSeleccio == common::Missatge(10) ? common::Missatge(116)
+                                                             : common::Missatge(117) + QStringLiteral(" : ") + st::ClubSeleccio);
+    LbNum->setText(common::Missatge(91) + QString::number(st::NumFilesRanquing));
+}
+
+QString FinestraRanquing::captioImprimir()
+{
+    shell::MDIForm1 *w = shell::MDIForm1::instance();
+    return w ? w->captioImprimir() : QString();
+}
+
+void FinestraRanquing::configurarTimer()
+{
+    const QString actualitzar = common::Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"));
+    bool ok = false;
+    const double a = actualitzar.trimmed().toDouble(&ok);
+    if (ok && a == 1.0) {
+        const double s = common::Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar")).trimmed().toDouble(&ok);
+        int segons = ok ? int(std::lround(s)) : 0;
+        if (segons <= 0)
+            segons = 5;
+        Timer.setInterval(segons * 1000);
+        Timer.start();
+    } else {
+        Timer.stop();
+        Timer.setInterval(0);
+    }
+}
+
+bool FinestraRanquing::esActiva() const
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub)
+        return isActiveWindow();
+    QMdiArea *area = sub->mdiArea();
+    // The main window's active child: the one last activated, also while another top-level window
+    // (the competition window) has the focus.
+    return area && area->currentSubWindow() == sub;
+}
+
+void FinestraRanquing::Timer_Timer()
+{
+    if (!esActiva())
+        return;
+    SeleccionarRecordsetCrearRanquin();
+}
+
+bool FinestraRanquing::obrirConnexio()
+{
+    try {
+        if (!m_dbObert || m_db.path() != st::NomBaseDades) {
+            m_llistat.buidar();
+            m_db = ranking::obrirFitxerObert();
+            m_dbObert = true;
+        }
+    } catch (const store::StoreError &) {
+        m_dbObert = false;
+    }
+    return m_dbObert;
+}
+
+common::FiltreSeleccio FinestraRanquing::seleccioAmb(const common::CondicioSeleccio &condicio)
+{
+    const common::FiltreSeleccio copia = st::FiltreSeleccio;
+    st::CondicioFiltre = condicio;
+    ranking::ConstruirSeleccio();
+    common::FiltreSeleccio f = st::FiltreSeleccio;
+    st::FiltreSeleccio = copia;
+    return f;
+}
+
+void FinestraRanquing::setColumna(int c, int twips, Qt::Alignment a, bool visible)
+{
+    Grid->setColumnHidden(c, !visible);
+    if (visible && twips > 0)
+        Grid->setColumnWidth(c, common::units::twipsToPixels(twips));
+    m_alineacio.insert(c, a);
+}
+
+QVariant FinestraRanquing::estilRol(Estil e, int role) const
+{
+    if (role == Qt::ForegroundRole) {
+        const QColor c = colorEstil(e);
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    if (role == Qt::FontRole) {
+        const int b = negretaEstil(e);
+        if (b < 0)
+            return {};
+        QFont f = Grid->font();
+        f.setBold(b == 1);
+        return f;
+    }
+    return {};
+}
+
+void FinestraRanquing::mostrarPopup(const store::PagedModel::Consulta &consulta, int left, int width)
+{
+    if (!m_popup)
+        m_popup = std::make_unique<store::PagedModel>();
+    m_popup->setDatabase(&m_db);
+    m_popup->setConsulta(consulta);
+    try {
+        m_popup->llegirInstantania();
+    } catch (const store::StoreError &) {
+        // A failed look-up leaves the popup empty, still placed and shown.
+        m_popup->buidar();
+    }
+    SgPen->setModel(m_popup.get());
+    const QModelIndex cur = Grid->currentIndex();
+    const int primera = Grid->rowAt(0);
+    const int r = cur.isValid() && primera >= 0 ? cur.row() - primera : 0;
+    const int gridTop = common::units::pixelsToTwips(Grid->y());
+    const PlacaPopup p = situarPopup(m_popup->rowCount(), r, gridTop);
+    SgPen->setVerticalScrollBarPolicy(p.scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    SgPen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SgPen->setGeometry(common::units::twipsToPixels(left), common::units::twipsToPixels(p.top), common::units::twipsToPixels(width),
+                       common::units::twipsToPixels(p.height));
+    SgPen->show();
+    SgPen->raise();
+    SgPen->setFocus();
+}
+
+void FinestraRanquing::amagarPopup()
+{
+    if (SgPen->isVisible()) {
+        SgPen->hide();
+        Grid->setFocus();
+    }
+}
+
+bool FinestraRanquing::popupVisible() const
+{
+    return SgPen->isVisible();
+}
+
+void FinestraRanquing::llegirPosicio()
+{
+    const QString top = common::Settings::read(QStringLiteral("ClasCompe"), clauTop());
+    const QString left = common::Settings::read(QStringLiteral("ClasCompe"), clauLeft());
+    QWidget *marc = parentWidget() ? parentWidget() : this;
+    QPoint p = marc->pos();
+    if (!top.trimmed().isEmpty())
+        p.setY(common::units::twipsToPixels(top.trimmed().toFloat()));
+    if (!left.trimmed().isEmpty())
+        p.setX(common::units::twipsToPixels(left.trimmed().toFloat()));
+    marc->move(p);
+}
+
+void FinestraRanquing::desarPosicio()
+{
+    QWidget *marc = parentWidget() ? parentWidget() : this;
+    common::Settings::write(QStringLiteral("ClasCompe"), clauTop(), QString::number(float(common::units::pixelsToTwips(marc->y()))));
+    common::Settings::write(QStringLiteral("ClasCompe"), clauLeft(), QString::number(float(common::units::pixelsToTwips(marc->x()))));
+}
+
+void FinestraRanquing::closeEvent(QCloseEvent *event)
+{
+    if (!m_tancat) {
+        m_tancat = true;
+        Timer.stop();
+        desarPosicio();
+        m_llistat.buidar();
+        if (m_popup)
+            m_popup->buidar();
+        m_db = store::Database();
+        m_dbObert = false;
+        if (hooks().tancada)
+            hooks().tancada(finestra());
+    }
+    event->accept();
+}
+
+bool FinestraRanquing::eventFilter(QObject *watched, QEvent *event)
+{
+    // Dragging by the header strip and its labels.
+    const bool capcalera = watched == FrPanel || watched == LbCate || watched == LbClub || watched == LbNum;
+    if (capcalera) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (me->button() == Qt::LeftButton)
+                m_arrossegar = me->globalPosition().toPoint();
+        } else if (event->type() == QEvent::MouseMove) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (me->buttons() & Qt::LeftButton) {
+                QWidget *marc = parentWidget() ? parentWidget() : this;
+                if (marc->isWindow() && marc->windowHandle()) {
+                    marc->windowHandle()->startSystemMove();
+                } else {
+                    const QPoint g = me->globalPosition().toPoint();
+                    marc->move(marc->pos() + (g - m_arrossegar));
+                    m_arrossegar = g;
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+        Image1->move(Image1->pos() + QPoint(common::units::twipsToPixels(10), common::units::twipsToPixels(10)));
+        QApplication::processEvents();
+        QWidget *marc = parentWidget() ? parentWidget() : this;
+        marc->close();
+        return true;
+    }
+    if (watched == Grid->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            PosicioClic = common::units::pixelsToTwips(static_cast<QMouseEvent *>(event)->position().x());
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const int k = ordreArea(PosicioClic);
+            QMetaObject::invokeMethod(this, [this, k] {
+                if (k > 0)
+                    ordreBoto(k);
+                PosicioClic = 0;
+            }, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::MouseMove) {
+            const int x = common::units::pixelsToTwips(static_cast<QMouseEvent *>(event)->position().x());
+            Grid->viewport()->setCursor(ordreArea(x) > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        }
+        return false;
+    }
+    if (watched == SgPen) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            amagarPopup();
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut && SgPen->isVisible()) {
+            SgPen->hide();
+            return false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace ranking_windows::ui

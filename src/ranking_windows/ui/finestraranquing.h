@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "ranking_windows/llistat.h"
+#include "ranking_windows/posicions.h"
+#include "common/filtreseleccio.h"
+#include "store/database.h"
+
+class QLabel;
+class QMdiSubWindow;
+class QTableView;
+class QToolBar;
+class QAction;
+class QStyledItemDelegate;
+
+namespace store {
+class PagedModel;
+}
+
+namespace ranking_windows::ui {
+
+// What the ranking windows ask of the rest of the program.
+struct Presets {
+    int valorMostrat = 0;    // 0 marks, 1 ranks, 2 points
+    int ordre = 1;           // 1 by result, 2 by points
+    QString referencia;      // the reference participant ("" none)
+    int aparell = 0;         // the apparatus window's apparatus (0: the all-around window)
+};
+struct Hooks {
+    // The print dialog, preset with the window's value shown, order, reference and apparatus.
+    std::function<void(const Presets &)> imprimir;
+    // A window closed (its own close box, its close button or the main window's command).
+    std::function<void(int finestra)> tancada;
+};
+Hooks &hooks();
+
+// The frame the ranking windows share: a window without a caption bar, dragged by its header strip,
+// whose header states the selection shown and carries a close picture; a command toolbar; one
+// ranking grid over the window's list; a title; a popup grid that opens over the ranking grid; and a
+// refresh timer that requeries only while the window is the main window's active child.
+class FinestraRanquing : public QWidget {
+    Q_OBJECT
+public:
+    explicit FinestraRanquing(QWidget *parent = nullptr);
+    ~FinestraRanquing() override;
+
+    // The window's place among the ranking windows (shell::FinestraRanquing).
+    virtual int finestra() const = 0;
+    // Preparing (captions, timer, toolbar, columns, connection, the first query) and the query.
+    virtual void Presentar() = 0;
+    virtual void SeleccionarRecordsetCrearRanquin() = 0;
+    virtual void BuscarImatgeImApa() {}
+    // The settings keys of the window's position in section ClasCompe.
+    virtual QString clauTop() const = 0;
+    virtual QString clauLeft() const = 0;
+
+    // The timer's tick: requeries when the window is the active child.
+    void Timer_Timer();
+    bool esActiva() const;
+    // Reads and writes the position keys (twips) of the window's frame.
+    void llegirPosicio();
+    void desarPosicio();
+
+    // Controls (tests drive them).
+    QFrame *FrPanel = nullptr;
+    QLabel *LbCate = nullptr, *LbClub = nullptr, *LbNum = nullptr;
+    QLabel *Image1 = nullptr;
+    QToolBar *StFormat = nullptr;
+    QTableView *Grid = nullptr;
+    QLabel *LbClas = nullptr;
+    QTableView *SgPen = nullptr;
+    QTimer Timer;
+    // The toolbar button at place k (1-based).
+    QAction *boto(int k) const;
+
+    Llistat &llistat() { return m_llistat; }
+    int posicioClic() const { return PosicioClic; }
+    Referencia referencia() const { return m_ref; }
+
+protected:
+    // The frame's parts set up by the window.
+    void afegirBoto(int k, const QString &picture);
+    void afegirSeparador(int k);
+    virtual void ordreBoto(int k) = 0;
+    // The command of a click at x twips from the grid's left edge (0 none).
+    virtual int ordreArea(int x) const = 0;
+    void Strings();  // the header's captions
+    // The caption of the main window's print command.
+    static QString captioImprimir();
+    void configurarTimer();
+    bool obrirConnexio();
+    // The popup over the ranking grid: shown with the rows of a query, or hidden.
+    void mostrarPopup(const store::PagedModel::Consulta &consulta, int left, int width);
+    void amagarPopup();
+    bool popupVisible() const;
+    // The selection with a condition of the list (the program-wide filter is left as it was).
+    common::FiltreSeleccio seleccioAmb(const common::CondicioSeleccio &condicio);
+    void setColumna(int c, int twips, Qt::Alignment a, bool visible = true);
+    QVariant estilRol(Estil e, int role) const;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    store::Database m_db;
+    bool m_dbObert = false;
+    Llistat m_llistat;
+    Referencia m_ref;
+    int PosicioClic = 0;
+    int OrdreRanquing = 1;
+    std::unique_ptr<store::PagedModel> m_popup;
+    QHash<int, QAction *> m_botons;
+    QHash<int, Qt::Alignment> m_alineacio;
+    QPoint m_arrossegar;
+    bool m_tancat = false;
+};
+
+}  // namespace ranking_windows::ui

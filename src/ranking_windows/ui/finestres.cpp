@@ -1,0 +1,124 @@
+#include "ranking_windows/ui/finestres.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "common/state.h"
+#include "ranking_windows/ui/form3.h"
+#include "ranking_windows/ui/form4.h"
+#include "common/units.h"
+#include "shell/ui/mdiform1.h"
+
+namespace st = common::state;
+
+namespace ranking_windows::ui {
+
+namespace {
+Finestres *g_finestres = nullptr;
+}
+
+Finestres *finestres()
+{
+    return g_finestres;
+}
+
+void Finestres::netejar()
+{
+    for (int i = int(m_obertes.size()) - 1; i >= 0; --i)
+        if (!m_obertes.at(i).sub || !m_obertes.at(i).w)
+            m_obertes.removeAt(i);
+}
+
+FinestraRanquing *Finestres::finestraOberta(int finestra) const
+{
+    for (const Oberta &o : m_obertes)
+        if (o.finestra == finestra && o.sub && o.w)
+            return o.w;
+    return nullptr;
+}
+
+bool Finestres::isOpen(int finestra) const
+{
+    return finestraOberta(finestra) != nullptr;
+}
+
+QList<int> Finestres::openWindows() const
+{
+    QList<int> l;
+    for (const Oberta &o : m_obertes)
+        if (o.sub && o.w)
+            l << o.finestra;
+    return l;
+}
+
+void Finestres::open(int finestra)
+{
+    netejar();
+    if (FinestraRanquing *w = finestraOberta(finestra)) {
+        w->parentWidget()->show();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()); sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        return;
+    }
+    FinestraRanquing *w = nullptr;
+    if (shell::esFinestraAparell(finestra))
+        w = new Form3(finestra);
+    else if (finestra == shell::RanquingIndividual)
+        w = new Form4;
+    else
+        return;  // the team ranking window is not built yet
+    shell::MDIForm1 *principal = shell::MDIForm1::instance();
+    QMdiArea *area = principal ? principal->mdiArea() : nullptr;
+    QMdiSubWindow *sub = nullptr;
+    if (area) {
+        sub = area->addSubWindow(w, Qt::SubWindow | Qt::FramelessWindowHint);
+    } else {
+        // Without a main window (tests of one window): a caption-less top-level window.
+        sub = new QMdiSubWindow;
+        sub->setWidget(w);
+        sub->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    }
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(w->objectName() + QStringLiteral("_marc"));
+    sub->resize(w->sizeHint().expandedTo(QSize(common::units::twipsToPixels(10400), common::units::twipsToPixels(5200))));
+    m_obertes.append({finestra, sub, w});
+    // The individual window takes its position before it prepares; an apparatus window after.
+    if (!shell::esFinestraAparell(finestra))
+        w->llegirPosicio();
+    w->Presentar();
+    if (shell::esFinestraAparell(finestra))
+        w->llegirPosicio();
+    sub->show();
+    if (area)
+        area->setActiveSubWindow(sub);
+}
+
+void Finestres::close(int finestra)
+{
+    if (FinestraRanquing *w = finestraOberta(finestra))
+        w->parentWidget()->close();
+    netejar();
+}
+
+void Finestres::refresh(int finestra, bool ambImatges)
+{
+    FinestraRanquing *w = finestraOberta(finestra);
+    if (!w)
+        return;
+    w->Presentar();
+    if (ambImatges)
+        w->BuscarImatgeImApa();
+}
+
+void installRankingWindows()
+{
+    auto f = std::make_unique<Finestres>();
+    g_finestres = f.get();
+    shell::setRankingWindows(std::move(f));
+    hooks().tancada = [](int finestra) {
+        if (shell::MDIForm1 *w = shell::MDIForm1::instance())
+            w->finestraRanquingTancada(finestra);
+    };
+}
+
+}  // namespace ranking_windows::ui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+#include "shell/ui/rankingwindows.h"
+
+class QMdiSubWindow;
+
+namespace ranking_windows::ui {
+
+class FinestraRanquing;
+
+// The ranking windows as the main window opens, refreshes and closes them: each a caption-less
+// child of the main window's MDI area. The classification options window is not one of them.
+class Finestres : public shell::RankingWindows {
+public:
+    bool isOpen(int finestra) const override;
+    void open(int finestra) override;
+    void close(int finestra) override;
+    void refresh(int finestra, bool ambImatges) override;
+    QList<int> openWindows() const override;
+
+    bool optionsOpen() const override { return false; }
+    void showOptions() override {}
+    void closeOptions() override {}
+    int modificacioNoEquip() const override { return 0; }
+    void loadOpcions() override {}
+
+    // The window's widget when open.
+    FinestraRanquing *finestraOberta(int finestra) const;
+
+private:
+    struct Oberta {
+        int finestra;
+        QPointer<QMdiSubWindow> sub;
+        QPointer<FinestraRanquing> w;
+    };
+    QList<Oberta> m_obertes;
+    void netejar();
+};
+
+// Installs the ranking windows in the main window and fills the windows' hooks that close and print.
+void installRankingWindows();
+// The installed registry (nullptr before installRankingWindows).
+Finestres *finestres();
+
+}  // namespace ranking_windows::ui

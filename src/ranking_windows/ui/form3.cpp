@@ -1,0 +1,329 @@
+#include "ranking_windows/ui/form3.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTableView>
+
+#include "common/apparatus.h"
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/pictureicons.h"
+#include "ranking_windows/consultes.h"
+#include "store/storeerror.h"
+
+namespace st = common::state;
+
+namespace ranking_windows::ui {
+
+Form3::Form3(int aparell, QWidget *parent) : FinestraRanquing(parent)
+{
+    setObjectName(QStringLiteral("Form3"));
+    Grid->setObjectName(QStringLiteral("GdApa"));
+    AparellFinestra = aparell;
+    auto *fila = qobject_cast<QHBoxLayout *>(FrPanel->layout());
+    LbApa = new QLabel(FrPanel);
+    ImApa2 = new QLabel(FrPanel);
+    LbApa2 = new QLabel(FrPanel);
+    ImApa = new QLabel(FrPanel);
+    Lbapa3 = new QLabel(FrPanel);
+    QFont gran(QStringLiteral("Verdana"));
+    gran.setPointSize(18);
+    Lbapa3->setFont(gran);
+    int k = 0;
+    for (QLabel *lb : {LbApa, ImApa2, LbApa2, ImApa, Lbapa3}) {
+        lb->installEventFilter(this);
+        fila->insertWidget(k++, lb);
+    }
+    LbApa->setObjectName(QStringLiteral("LbApa"));
+    ImApa2->setObjectName(QStringLiteral("ImApa2"));
+    LbApa2->setObjectName(QStringLiteral("LbApa2"));
+    ImApa->setObjectName(QStringLiteral("ImApa"));
+    Lbapa3->setObjectName(QStringLiteral("Lbapa3"));
+    afegirBoto(1, QStringLiteral("differential"));
+    afegirBoto(2, QStringLiteral("order"));
+    afegirBoto(3, QStringLiteral("competitions"));
+    afegirSeparador(4);
+    afegirBoto(5, QStringLiteral("print"));
+    afegirSeparador(6);
+    afegirBoto(7, QStringLiteral("exit"));
+    m_llistat.setColumnes(9);
+    m_llistat.setCela([this](int row, int column, int role) -> QVariant {
+        if (role == Qt::DisplayRole)
+            return textCela(row, column);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(m_alineacio.value(column, Qt::AlignLeft | Qt::AlignVCenter) | Qt::AlignVCenter);
+        if (role == Qt::ForegroundRole || role == Qt::FontRole)
+            return estilRol(estilCela(row, column), role);
+        return {};
+    });
+}
+
+bool Form3::consulta() const
+{
+    return st::ModeConsulta == 1;
+}
+
+bool Form3::ambPunts() const
+{
+    return consulta() && st::OpcioSiNoPunts == 1;
+}
+
+void Form3::StringsForm3()
+{
+    Strings();
+    boto(1)->setToolTip(common::Missatge(120));
+    boto(2)->setToolTip(common::Missatge(121));
+    boto(3)->setToolTip(common::Missatge(63));
+    boto(5)->setToolTip(captioImprimir());
+    boto(7)->setToolTip(common::Missatge(94));
+}
+
+void Form3::ConfigurarAparellBaseDades()
+{
+    const int a = AparellFinestra;
+    if (a < 1 || a > 6)
+        return;
+    static const int titols[] = {65, 831, 833, 68, 67, 66};
+    Lbapa3->setText(common::Missatge(titols[a - 1]));
+    CampNota = common::apparatusColumn(a);
+    BuscarImatgeImApa();
+    const QString suf = common::apparatusSuffix(a);
+    CampNum = QStringLiteral("Num") + suf;
+    CampPunts = QStringLiteral("Punt") + suf;
+    CampRan = QStringLiteral("Ran") + suf;
+}
+
+void Form3::PresentarAparells()
+{
+    StringsForm3();
+    configurarTimer();
+    amagarPopup();
+    if (ambPunts()) {
+        OrdreRanquing = 2;
+        boto(2)->setVisible(true);
+        boto(3)->setVisible(true);
+    } else {
+        OrdreRanquing = 1;
+        boto(2)->setVisible(false);
+        boto(3)->setVisible(consulta());
+    }
+    const bool punts = ambPunts();
+    setColumna(0, 600, Qt::AlignRight);
+    setColumna(1, punts ? 2050 : 2600, Qt::AlignLeft);
+    setColumna(2, 420, consulta() ? Qt::AlignHCenter : Qt::AlignRight);
+    setColumna(3, 1020, Qt::AlignLeft);
+    setColumna(4, punts ? 1220 : 1420, Qt::AlignLeft);
+    setColumna(5, 850, Qt::AlignRight);
+    setColumna(6, 850, Qt::AlignRight);
+    setColumna(7, 750, Qt::AlignRight, punts);
+    setColumna(8, 0, Qt::AlignLeft, false);
+    if (obrirConnexio()) {
+        ConfigurarAparellBaseDades();
+        SeleccionarRecordsetCrearRanquin();
+        Grid->setFocus();
+    }
+}
+
+void Form3::SeleccionarRecordsetCrearRanquin()
+{
+    OpcionsConsulta o;
+    o.filtre = seleccioAmb(condicioAparell(AparellFinestra));
+    o.fitxerConsulta = consulta();
+    o.perPunts = consulta() && perPunts();
+    o.conjunts = st::ModeConjunts != 0;
+    o.limit = st::NumFilesRanquing;
+    o.desempat = st::OpcioDesempat != 0;
+    o.qualificacio = st::OpcioQualificacio != 0 && !o.conjunts;
+    Grid->hide();
+    try {
+        m_llistat.executar(definicioAparell(AparellFinestra, o));
+    } catch (const store::StoreError &) {
+    }
+    calcularReferencia(m_ref, m_llistat.recorregut(), m_llistat.files(), o.perPunts, {1, 1, 2});
+    Grid->show();
+}
+
+void Form3::BuscarImatgeImApa()
+{
+    ImApa2->hide();
+    LbApa->hide();
+    LbApa2->hide();
+    QVariant des, tot;
+    if (st::ModeConjunts && m_dbObert) {
+        try {
+            QString categoria;
+            const bool una = st::CategoriaSeleccio != common::Missatge(9) && !st::EsGrupCategories;
+            if (una) {
+                categoria = st::CategoriaSeleccio;
+            } else {
+                // The category of the best group on this apparatus.
+                const common::FiltreSeleccio f = st::FiltreSeleccio;
+                store::Query q = m_db.query(QStringLiteral("select categoria from gim where ") + f.sql() + QStringLiteral(" order by ") +
+                                                CampNota + QStringLiteral(" desc, Total desc,cognoms limit 1"),
+                                            f.values());
+                if (q.next())
+                    categoria = q.text(0);
+            }
+            const QString suf = common::apparatusSuffix(AparellFinestra);
+            store::Query q = m_db.query(QStringLiteral("select Des%1, Tot%1 from AparellsConjunts where categoria <>'' and "
+                                                       "isnull(categoria)=false and (? is null or Categoria = ?)")
+                                            .arg(suf),
+                                        {categoria.isEmpty() ? QVariant() : QVariant(categoria),
+                                         categoria.isEmpty() ? QVariant() : QVariant(categoria)});
+            if (q.next()) {
+                des = q.value(0);
+                tot = q.value(1);
+            }
+        } catch (const store::StoreError &) {
+            des = QVariant();
+        }
+    }
+    const BandaAparell b = bandaAparell(AparellFinestra, des, tot);
+    ImApa->setPixmap(common::apparatusIcon(b.imApa).pixmap(24, 24));
+    if (b.imApa2) {
+        ImApa2->setPixmap(common::apparatusIcon(b.imApa2).pixmap(24, 24));
+        ImApa2->show();
+    }
+    LbApa->setText(b.lbApa);
+    LbApa->setVisible(!b.lbApa.isEmpty());
+    LbApa2->setText(b.lbApa2);
+    LbApa2->setVisible(!b.lbApa2.isEmpty());
+    QString primera = common::Missatge(69);
+    QString segona = common::Missatge(st::ModeConjunts ? 981 : 113);
+    if (st::Idioma == 3)
+        std::swap(primera, segona);
+    LbClas->setText(primera + QLatin1Char(' ') + segona);
+}
+
+QString Form3::textCela(int row, int column) const
+{
+    const Llistat &l = m_llistat;
+    switch (column) {
+    case 0:
+        return l.textPosicio(row);
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return l.camp(row, column - 1).toString();
+    case 5:
+        return textNotaAparell(l.camp(row, 4));
+    case 6:
+        return diferencial(m_ref.valor, l.camp(row, consulta() && perPunts() ? 5 : 4), consulta() && perPunts());
+    case 7:
+        return ambPunts() ? l.camp(row, 5).toString() : QString();
+    case 8:
+        return consulta() ? l.camp(row, 6).toString() : QString();
+    default:
+        return QString();
+    }
+}
+
+Estil Form3::estilCela(int row, int column) const
+{
+    switch (column) {
+    case 0:
+        return st::OpcioQualificacio ? Estil::Cap : estilPosicio(m_llistat.textPosicio(row));
+    case 2:
+        return consulta() ? Estil::Competicio : Estil::NoNagreta;
+    case 3:
+    case 4:
+        return Estil::NoNagreta;
+    case 5:
+        return consulta() && perPunts() ? Estil::NoNagreta : Estil::SiNagreta;
+    case 6:
+        return Estil::Diferencial;
+    case 7:
+        return consulta() && perPunts() ? Estil::SiNagreta : Estil::NoNagreta;
+    default:
+        return Estil::Cap;
+    }
+}
+
+void Form3::ordreBoto(int k)
+{
+    switch (k) {
+    case 1: {
+        const QModelIndex cur = Grid->currentIndex();
+        if (cur.isValid() && textCela(cur.row(), 6).trimmed() != QLatin1String("0")) {
+            m_ref.nom = textCela(cur.row(), 1).trimmed();
+            m_ref.triada = !m_ref.nom.isEmpty();
+            m_ref.valor = textCela(cur.row(), consulta() && perPunts() ? 7 : 5);
+            m_llistat.redibuixar();
+        }
+        Grid->setFocus();
+        return;
+    }
+    case 2:
+        m_ref.triada = !m_ref.nom.isEmpty();
+        if (boto(2)->toolTip() == common::Missatge(121)) {
+            boto(2)->setToolTip(common::Missatge(122));
+            OrdreRanquing = 1;
+        } else {
+            boto(2)->setToolTip(common::Missatge(121));
+            OrdreRanquing = 2;
+        }
+        SeleccionarRecordsetCrearRanquin();
+        Grid->setFocus();
+        return;
+    case 3: {
+        if (popupVisible()) {
+            amagarPopup();
+            return;
+        }
+        const QModelIndex cur = Grid->currentIndex();
+        if (!cur.isValid() || !consulta())
+            return;
+        const QString suf = common::apparatusSuffix(AparellFinestra);
+        QString sql = QStringLiteral("Select  Competicio,concurs,") + CampRan + QLatin1Char(',') + CampNota;
+        if (st::OpcioSiNoPunts == 1)
+            sql += QLatin1Char(',') + CampPunts + QStringLiteral(",SiNoNota") + suf + QStringLiteral(",SiNoPunts") + suf;
+        else
+            sql += QStringLiteral(",SiNoNota") + suf;
+        store::PagedModel::Consulta c;
+        const double llicencia = llegirNombre(m_llistat.camp(cur.row(), 6));
+        if (llicencia == 0) {
+            c.text = sql + QStringLiteral("  from Notes where Cognoms= ? and Exclou= false order by competicio");
+            c.valors = {textCela(cur.row(), 1).trimmed()};
+        } else {
+            c.text = sql + QStringLiteral("  from Notes where Licencia= ? and Exclou= false order by competicio");
+            c.valors = {qint64(llicencia)};
+        }
+        mostrarPopup(c, 200, 7920);
+        return;
+    }
+    case 5:
+        if (hooks().imprimir)
+            hooks().imprimir({0, OrdreRanquing, m_ref.triada ? m_ref.nom : QString(), AparellFinestra});
+        return;
+    case 7:
+        (parentWidget() ? parentWidget() : this)->close();
+        return;
+    default:
+        return;
+    }
+}
+
+int Form3::ordreArea(int x) const
+{
+    const auto in = [x](int a, int b) { return x >= a && x <= b; };
+    if (ambPunts()) {
+        if (in(6180, 6990))
+            return 1;
+        if (in(2670, 2985))
+            return 3;
+        if (in(5325, 6090) && OrdreRanquing == 2)
+            return 2;
+        if (in(7080, 7740) && OrdreRanquing == 1)
+            return 2;
+        return 0;
+    }
+    if (consulta() && in(3210, 3540))
+        return 3;
+    if (in(6870, 7740))
+        return 1;
+    return 0;
+}
+
+}  // namespace ranking_windows::ui

@@ -1,0 +1,327 @@
+#include "ranking_windows/ui/form4.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTableView>
+#include <QToolBar>
+
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/pictureicons.h"
+#include "ranking_windows/consultes.h"
+#include "shell/ui/rankingwindows.h"
+#include "store/storeerror.h"
+
+namespace st = common::state;
+
+namespace ranking_windows::ui {
+
+namespace {
+// Grid fields of the list by view of the apparatus columns.
+int campAparell(int vista, int aparell, bool consulta)
+{
+    if (vista == 1)
+        return 8 + aparell;
+    if (vista == 2 && consulta)
+        return 16 + aparell;
+    return 2 + aparell;
+}
+}  // namespace
+
+Form4::Form4(QWidget *parent) : FinestraRanquing(parent)
+{
+    setObjectName(QStringLiteral("Form4"));
+    Grid->setObjectName(QStringLiteral("GdRan"));
+    // The apparatus pictures above the apparatus columns, and the hidden name of the value shown.
+    auto *fila = qobject_cast<QHBoxLayout *>(FrPanel->layout());
+    for (int a = 0; a < 6; ++a) {
+        PcAparell[a] = new QLabel(FrPanel);
+        PcAparell[a]->setObjectName(QStringLiteral("PcAparell%1").arg(a));
+        PcAparell[a]->setPixmap(common::apparatusIcon(a + 1).pixmap(16, 16));
+        PcAparell[a]->installEventFilter(this);
+        fila->insertWidget(3 + a, PcAparell[a]);
+    }
+    LbValor = new QLabel(this);
+    LbValor->setObjectName(QStringLiteral("LbValor"));
+    LbValor->hide();
+    afegirBoto(1, QStringLiteral("differential"));
+    afegirBoto(2, QStringLiteral("values"));
+    afegirBoto(3, QStringLiteral("order"));
+    afegirBoto(4, QStringLiteral("competitions"));
+    afegirSeparador(5);
+    afegirBoto(6, QStringLiteral("print"));
+    afegirSeparador(7);
+    afegirBoto(8, QStringLiteral("exit"));
+    m_llistat.setColumnes(14);
+    m_llistat.setCela([this](int row, int column, int role) -> QVariant {
+        if (role == Qt::DisplayRole)
+            return textCela(row, column);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(m_alineacio.value(column, Qt::AlignLeft | Qt::AlignVCenter) | Qt::AlignVCenter);
+        if (role == Qt::ForegroundRole || role == Qt::FontRole)
+            return estilRol(estilCela(row, column), role);
+        return {};
+    });
+}
+
+int Form4::finestra() const
+{
+    return shell::RanquingIndividual;
+}
+
+bool Form4::consulta() const
+{
+    return st::ModeConsulta == 1;
+}
+
+bool Form4::ambPunts() const
+{
+    return consulta() && st::OpcioSiNoPunts == 1;
+}
+
+void Form4::StringsForm4()
+{
+    Strings();
+    boto(1)->setToolTip(common::Missatge(120));
+    boto(2)->setToolTip(common::Missatge(119));
+    boto(3)->setToolTip(common::Missatge(121));
+    QString competicio = common::Missatge(63);
+    if (st::Idioma == 1)
+        competicio.prepend(QLatin1Char('&'));
+    else
+        competicio.insert(qMin(2, int(competicio.size())), QLatin1Char('&'));
+    boto(4)->setToolTip(competicio);
+    boto(6)->setToolTip(captioImprimir());
+    boto(8)->setToolTip(common::Missatge(94));
+    LbValor->setText(common::Missatge(118));
+}
+
+void Form4::PresentarIndividual()
+{
+    StringsForm4();
+    configurarTimer();
+    m_ref = Referencia();
+    VistaAparells = 0;
+    amagarPopup();
+    if (ambPunts()) {
+        OrdreRanquing = 2;
+        boto(3)->setVisible(true);
+        boto(4)->setVisible(true);
+    } else {
+        OrdreRanquing = 1;
+        boto(4)->setVisible(consulta());
+        boto(3)->setVisible(false);
+    }
+    const bool punts = ambPunts();
+    setColumna(0, 615, Qt::AlignRight);
+    setColumna(1, punts ? 1755 : 2305, Qt::AlignLeft);
+    setColumna(2, 420, consulta() ? Qt::AlignHCenter : Qt::AlignRight);
+    setColumna(3, punts ? 750 : 950, Qt::AlignLeft);
+    for (int c = 4; c <= 9; ++c)
+        setColumna(c, 600, Qt::AlignHCenter);
+    setColumna(10, 800, Qt::AlignRight);
+    setColumna(11, 800, Qt::AlignRight);
+    setColumna(12, 750, Qt::AlignRight, punts);
+    setColumna(13, 0, Qt::AlignLeft, false);
+    if (obrirConnexio())
+        SeleccionarRecordsetCrearRanquin();
+}
+
+void Form4::SeleccionarRecordsetCrearRanquin()
+{
+    OpcionsConsulta o;
+    o.filtre = seleccioAmb(condicioTotal());
+    o.fitxerConsulta = consulta();
+    o.perPunts = consulta() && perPunts();
+    o.conjunts = st::ModeConjunts != 0;
+    o.limit = st::NumFilesRanquing;
+    o.desempat = st::OpcioDesempat != 0;
+    o.qualificacio = st::OpcioQualificacio != 0;
+    BuscarImatgeImApa();
+    Grid->hide();
+    try {
+        m_llistat.executar(definicioIndividual(o));
+    } catch (const store::StoreError &) {
+        // An empty list.
+    }
+    calcularReferencia(m_ref, m_llistat.recorregut(), m_llistat.files(), o.perPunts);
+    Grid->show();
+    Grid->setFocus();
+}
+
+void Form4::BuscarImatgeImApa()
+{
+    QString primera = common::Missatge(69);
+    QString segona = common::Missatge(st::ModeConjunts ? 981 : 113);
+    if (st::Idioma == 3)
+        std::swap(primera, segona);
+    LbClas->setText(primera + QLatin1Char(' ') + segona + QStringLiteral(" - ") + LbValor->text());
+}
+
+QString Form4::textCela(int row, int column) const
+{
+    const bool q = consulta();
+    const Llistat &l = m_llistat;
+    switch (column) {
+    case 0:
+        return l.textPosicio(row);
+    case 1:
+    case 2:
+    case 3:
+        return l.camp(row, column - 1).toString();
+    case 10:
+        return textTotalIndividual(l.camp(row, 15));
+    case 11:
+        return diferencial(m_ref.valor, l.camp(row, q && perPunts() ? 16 : 15), q && perPunts());
+    case 12:
+        return ambPunts() ? l.camp(row, 16).toString() : QString();
+    case 13:
+        return q ? l.camp(row, 23).toString() : QString();
+    default:
+        if (column >= 4 && column <= 9)
+            return textAparellIndividual(l.camp(row, campAparell(VistaAparells, column - 3, q)));
+        return QString();
+    }
+}
+
+Estil Form4::estilCela(int row, int column) const
+{
+    const bool q = consulta();
+    switch (column) {
+    case 0:
+        return st::OpcioQualificacio ? Estil::Cap : estilPosicio(m_llistat.textPosicio(row));
+    case 2:
+        return q ? Estil::Competicio : Estil::NoNagreta;
+    case 3:
+        return Estil::NoNagreta;
+    case 10:
+        return q && perPunts() ? Estil::NoNagreta : Estil::SiNagreta;
+    case 11:
+        return Estil::Diferencial;
+    case 12:
+        return q && perPunts() ? Estil::SiNagreta : Estil::NoNagreta;
+    default:
+        if (column >= 4 && column <= 9) {
+            if (VistaAparells == 2)
+                return Estil::NoNagreta;
+            const int r = int(llegirNombre(m_llistat.camp(row, 8 + column - 3)));
+            return r == 1 ? Estil::RanPrimerF : r == 2 ? Estil::RanSegonF : r == 3 ? Estil::RanTercerF : Estil::NoNagreta;
+        }
+        return Estil::Cap;
+    }
+}
+
+void Form4::ordreBoto(int k)
+{
+    switch (k) {
+    case 1: {
+        // The current row becomes the reference (not the reference row itself).
+        const QModelIndex cur = Grid->currentIndex();
+        if (!cur.isValid() || textCela(cur.row(), 11).trimmed() == QLatin1String("0")) {
+            Grid->setFocus();
+            return;
+        }
+        m_ref.nom = textCela(cur.row(), 1).trimmed();
+        m_ref.triada = !m_ref.nom.isEmpty();
+        m_ref.valor = textCela(cur.row(), consulta() && perPunts() ? 12 : 10);
+        m_llistat.redibuixar();
+        Grid->setFocus();
+        return;
+    }
+    case 2: {
+        const QString t = boto(2)->toolTip();
+        const auto aplicar = [&](int vista, int seguent, int valor) {
+            VistaAparells = vista;
+            boto(2)->setToolTip(common::Missatge(seguent));
+            LbValor->setText(common::Missatge(valor));
+        };
+        if (t == common::Missatge(118))
+            aplicar(0, 119, 118);
+        else if (t == common::Missatge(119))
+            aplicar(1, ambPunts() ? 123 : 118, 119);
+        else if (t == common::Missatge(123) && ambPunts())
+            aplicar(2, 118, 123);
+        BuscarImatgeImApa();
+        m_llistat.redibuixar();
+        Grid->setFocus();
+        return;
+    }
+    case 3:
+        if (boto(3)->toolTip() == common::Missatge(121)) {
+            boto(3)->setToolTip(common::Missatge(122));
+            OrdreRanquing = 1;
+        } else {
+            boto(3)->setToolTip(common::Missatge(121));
+            OrdreRanquing = 2;
+        }
+        m_ref.triada = !m_ref.nom.isEmpty();
+        SeleccionarRecordsetCrearRanquin();
+        return;
+    case 4: {
+        if (popupVisible()) {
+            amagarPopup();
+            return;
+        }
+        const QModelIndex cur = Grid->currentIndex();
+        if (!cur.isValid() || !consulta())
+            return;
+        static const char *vistes[] = {"Corda, Aro, Pilota, Masses , Cinta, Mans", "RanCor, RanAro, RanPil, RanMas , RanCin, RanMan",
+                                       "PuntCor, PuntAro, PuntPil, PuntMas , PuntCin, PuntMan"};
+        QString sql = QStringLiteral("Select Competicio,concurs,") + QString::fromLatin1(vistes[qBound(0, VistaAparells, 2)]);
+        sql += st::OpcioSiNoPunts == 1
+                   ? QStringLiteral(",RanTot,total,PuntTot,SiNoNotaCor,SiNoNotaAro,SiNoNotaPil,SiNoNotaMas,SiNoNotaCin,SiNoNotaMan,"
+                                    "SiNoNotaTotal,SiNoPuntsCor,SiNoPuntsAro,SiNoPuntsPil,SiNoPuntsMas,SiNoPuntsCin,SiNoPuntsMan,"
+                                    "SiNoPuntsTotal  from Notes where ")
+                   : QStringLiteral(",RanTot,total,SiNoNotaCor,SiNoNotaAro,SiNoNotaPil,SiNoNotaMas,SiNoNotaCin,SiNoNotaMan,"
+                                    "SiNoNotaTotal  from Notes where ");
+        store::PagedModel::Consulta c;
+        const double llicencia = llegirNombre(m_llistat.camp(cur.row(), 23));
+        if (llicencia != 0) {
+            c.text = sql + QStringLiteral("Licencia= ? and Exclou= false order by competicio");
+            c.valors = {qint64(llicencia)};
+        } else {
+            c.text = sql + QStringLiteral("Cognoms= ? and Exclou= false order by competicio");
+            c.valors = {textCela(cur.row(), 1).trimmed()};
+        }
+        mostrarPopup(c, 110, 9930);
+        return;
+    }
+    case 6:
+        if (hooks().imprimir)
+            hooks().imprimir({VistaAparells, OrdreRanquing, m_ref.triada ? m_ref.nom : QString(), 0});
+        return;
+    case 8:
+        (parentWidget() ? parentWidget() : this)->close();
+        return;
+    default:
+        return;
+    }
+}
+
+int Form4::ordreArea(int x) const
+{
+    const auto in = [x](int a, int b) { return x >= a && x <= b; };
+    if (ambPunts()) {
+        if (in(7950, 8700))
+            return 1;
+        if (in(2370, 2760))
+            return 4;
+        if (in(7140, 7905) && OrdreRanquing == 2)
+            return 3;
+        if (in(8800, 9500) && OrdreRanquing == 1)
+            return 3;
+        if (in(3600, 7110))
+            return 2;
+        return 0;
+    }
+    if (consulta() && in(2925, 3330))
+        return 4;
+    if (in(8700, 9480))
+        return 1;
+    if (in(4290, 7860))
+        return 2;
+    return 0;
+}
+
+}  // namespace ranking_windows::ui
