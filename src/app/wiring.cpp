@@ -225,8 +225,15 @@ void connectarFinestresRanquing()
             if (f->tabClassificacio())
                 f->tabClassificacio()->CbCateg_Click();
     };
-    ranking_windows::ui::hooks().imprimir = [](const ranking_windows::ui::Presets &) {
-        printing::ui::mostrarImpressio(shell::MDIForm1::instance());
+    ranking_windows::ui::hooks().imprimir = [](const ranking_windows::ui::Presets &p) {
+        printing::ui::Obertura o;
+        o.obridor = printing::ui::Obridor::Ranquing;
+        o.presets.kind = p.aparell > 0 ? 1 : 0;
+        o.presets.valor = p.aparell > 0 ? -1 : p.valorMostrat;
+        o.presets.ordre = p.ordre - 1;
+        o.presets.dif = p.referencia;
+        o.presets.aparell = p.aparell > 0 ? p.aparell - 1 : -1;
+        printing::ui::mostrarImpressio(shell::MDIForm1::instance(), o);
     };
 }
 
