@@ -172,14 +172,17 @@ void connectarEquips()
 // The print dialog: the print commands of the main window and of the competition window.
 void connectarImpressio()
 {
-    // The main window prints the rankings; the competition window its lists.
+    // The main window prints the rankings; the competition window its lists (or the rankings for
+    // its tasks checklist's task 16).
     shell::hooks().mostrarImpressio = [] {
         printing::ui::mostrarImpressio(shell::MDIForm1::instance(), {printing::ui::Obridor::Principal});
     };
     ordresCompeticio().insert(QStringLiteral("MnuFitxerImprimir"), [] {
         QWidget *parent = competition_window::Form2::instance();
         printing::ui::Obertura obertura;
-        obertura.obridor = printing::ui::Obridor::Competicio;
+        // The tasks checklist's task 16 prints the rankings.
+        obertura.obridor = common::state::TascaActual == 16 ? printing::ui::Obridor::CompeticioTasca16
+                                                            : printing::ui::Obridor::Competicio;
         obertura.filesSeleccionades = common::state::NumFilesSeleccio;
         printing::ui::mostrarImpressio(parent ? parent : shell::MDIForm1::instance(), obertura);
     });

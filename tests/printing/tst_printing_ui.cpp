@@ -293,6 +293,12 @@ void TstPrintingUi::openingFromMainWindow()
     f.TxTop->setText(QStringLiteral("12"));
     f.reject();
     QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("TopGym")), QStringLiteral("12"));
+
+    // The competition window's tasks checklist prints the rankings for its task 16.
+    Form19 task(nullptr, {Obridor::CompeticioTasca16});
+    task.carregar();
+    QVERIFY(task.TbImprimir->isTabVisible(0));
+    QVERIFY(!task.TbImprimir->isTabVisible(1));
 }
 
 void TstPrintingUi::openingFromRankingWindow()
