@@ -202,6 +202,8 @@ void connectarRegistre()
         if (shell::hooks().llegirAparellsConjunts)
             shell::hooks().llegirAparellsConjunts();
     };
+    // Deletions in the lists edited in place, carried through the registry.
+    h.esborrarFiles = [](registry::ui::Form7 &f, const QList<qint64> &rowids) { f.esborrarFilesAmbCanvis(rowids); };
     // The record cards, and the picture chooser for their photos and logos.
     h.mostrarFitxa = [](registry::ui::Form7 &f, int mode) { registry::ui::mostrarFitxa(f, mode); };
     h.triarImatge = [](QWidget *parent, int caller, std::function<void(bool, const QByteArray &)> alAcceptar) {
@@ -294,7 +296,6 @@ static const QStringList EntradesPendents = {
     QStringLiteral("registry::ui::hooks().mostrarCanviAutomatic"),
     QStringLiteral("registry::ui::hooks().mostrarSubstitucio"),
     QStringLiteral("registry::ui::hooks().mostrarImpressio"),
-    QStringLiteral("registry::ui::hooks().esborrarFiles"),
     QStringLiteral("registry::ui::hooks().tancarImatgesImpressio"),
     // Main window.
     QStringLiteral("shell::hooks().carregarImatgesImpressio"),

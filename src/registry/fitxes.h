@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "registry/avisos.h"
 #include "registry/llistats.h"
 
 namespace store {
@@ -43,19 +44,6 @@ QList<qint64> registresDeLlistat(store::Database &db, const DescripcioLlistat &d
 QString nomVisible(TipusFitxa t, const Registre &r);
 // A code box's number: 0 when it is empty or does not read as a whole number.
 qint32 codiDeText(const QString &text);
-
-// A notice or question the card puts to the user.
-enum class Resposta { DAcord, Si, No, Cancel };
-struct Avis {
-    enum class Icona { Error, Informacio, Pregunta, Exclamacio };
-    enum class Botons { DAcord, SiNo, SiNoCancel };
-    Icona icona = Icona::Error;
-    Botons botons = Botons::DAcord;
-    Resposta perDefecte = Resposta::DAcord;
-    QString titol;
-    QString text;
-};
-using Preguntador = std::function<Resposta(const Avis &)>;
 
 // What the card knew of its record when it was loaded or last stored.
 struct Originals {

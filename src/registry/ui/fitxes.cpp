@@ -25,6 +25,7 @@
 #include "registry/ui/equipsclub.h"
 #include "registry/ui/form7.h"
 #include "registry/ui/hooks.h"
+#include "registry/ui/preguntes.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -733,36 +734,7 @@ void FitxaRegistre::posarFed(QComboBox *cb, QLineEdit *box)
 
 Resposta FitxaRegistre::preguntar(const Avis &a)
 {
-    QMessageBox::Icon icona = QMessageBox::Critical;
-    switch (a.icona) {
-    case Avis::Icona::Error: icona = QMessageBox::Critical; break;
-    case Avis::Icona::Informacio: icona = QMessageBox::Information; break;
-    case Avis::Icona::Pregunta: icona = QMessageBox::Question; break;
-    case Avis::Icona::Exclamacio: icona = QMessageBox::Warning; break;
-    }
-    QMessageBox::StandardButtons botons = QMessageBox::Ok;
-    if (a.botons == Avis::Botons::SiNo)
-        botons = QMessageBox::Yes | QMessageBox::No;
-    else if (a.botons == Avis::Botons::SiNoCancel)
-        botons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    auto boto = [](Resposta r) {
-        switch (r) {
-        case Resposta::Si: return QMessageBox::Yes;
-        case Resposta::No: return QMessageBox::No;
-        case Resposta::Cancel: return QMessageBox::Cancel;
-        case Resposta::DAcord: break;
-        }
-        return QMessageBox::Ok;
-    };
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const auto r = common::Dialogs::message(this, icona, a.titol, a.text, botons, boto(a.perDefecte));
-    QApplication::restoreOverrideCursor();
-    switch (r) {
-    case QMessageBox::Yes: return Resposta::Si;
-    case QMessageBox::No: return Resposta::No;
-    case QMessageBox::Cancel: return Resposta::Cancel;
-    default: return Resposta::DAcord;
-    }
+    return registry::ui::preguntar(this, a);
 }
 
 void FitxaRegistre::BtNou_Click()

@@ -31,10 +31,12 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/units.h"
+#include "registry/canvis.h"
 #include "registry/llistatmodel.h"
 #include "registry/ui/columnes.h"
 #include "registry/ui/graella.h"
 #include "registry/ui/hooks.h"
+#include "registry/ui/preguntes.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -201,6 +203,9 @@ void Form7::crearControls()
     m_aspecte = new AspecteLlistat(this);
     m_aspecte->setLlistat(m_model);
     m_aspecte->setBanderes(&m_banderes);
+    m_aspecte->escriptor = [this](int fila, const QString &columna, const QVariant &valor) {
+        return escriureCella(fila, columna, valor);
+    };
     auto *delegat = new DelegatLlistat(graella);
     graella->setDelegat(delegat);
     graella->setModel(m_aspecte);
@@ -929,6 +934,72 @@ void Form7::anarA(int fila, int columna)
     const QModelIndex i = m_aspecte->index(fila, columna);
     SgLlistat->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     SgLlistat->scrollTo(i);
+}
+
+bool Form7::escriureCella(int fila, const QString &columna, const QVariant &valor)
+{
+    const int tipus = st::TipusLlistatGeneral;
+    if (!m_model->obert())
+        return false;
+    const qint64 id = m_model->rowid(fila);
+    try {
+        const ResultatCanviCella r =
+            canviarCella(m_model->database(), tipus, id, columna, valor, st::Idioma, preguntador(this));
+        if (!r.desat) {
+            if (r.columnaCursor >= 0)
+                QTimer::singleShot(0, this, [this, fila, c = r.columnaCursor] { anarA(fila, c); });
+            return false;
+        }
+        // A category that has no apparatus yet gets them.
+        if (tipus == Categories && hooks().mostrarAparells) {
+            const QList<QVariantList> files = m_model->database().rows(
+                QStringLiteral("select Categoria, Grup, DesCor, DesAro, DesPil, DesMas, DesCin, DesMan, DesCorI, DesAroI, "
+                               "DesPilI, DesMasI, DesCinI, DesManI from Categoria where rowid = ?"),
+                {id});
+            if (!files.isEmpty()) {
+                const QVariantList &f = files.first();
+                bool buida = !f.at(0).toString().isEmpty() && f.at(1).toLongLong() == 0;
+                for (int i = 2; i < f.size() && buida; ++i)
+                    buida = f.at(i).toString().isEmpty();
+                if (buida) {
+                    const QString nom = f.at(0).toString();
+                    QTimer::singleShot(0, this, [this, nom] {
+                        if (hooks().mostrarAparells)
+                            hooks().mostrarAparells(*this, nom);
+                    });
+                }
+            }
+        }
+    } catch (const store::StoreError &e) {
+        informarError(e.description());
+        return false;
+    }
+    return true;
+}
+
+void Form7::esborrarFilesAmbCanvis(const QList<qint64> &rowids)
+{
+    const int tipus = st::TipusLlistatGeneral;
+    if (!esEditatALaGraella(tipus) || !m_model->obert())
+        return;
+    const int fila = qMax(0, filaActual());
+    bool esborrat = false;
+    try {
+        esborrat = esborrarFilesLlistat(m_model->database(), tipus, rowids, st::Idioma, preguntador(this));
+    } catch (const store::StoreError &e) {
+        informarError(e.description());
+    }
+    if (!esborrat) {
+        const QList<int> files = filesSeleccionades();
+        if (!files.isEmpty())
+            SgLlistat->selectionModel()->select(m_aspecte->index(files.first(), 0),
+                                                QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        anarA(fila, columnaNom(tipus));
+        return;
+    }
+    refrescarModel();
+    OmplirLlistesCerca();
+    anarA(qMin(fila, m_model->rowCount() - 1), columnaNom(tipus));
 }
 
 void Form7::refrescarIAnarA(bool refrescar, qint64 rowid)

@@ -115,6 +115,9 @@ public:
     // After a record card: reads the list again when it changed, and places the grid on the
     // card's record (row id; -1 leaves the grid where it is).
     void refrescarIAnarA(bool refrescar, qint64 rowid);
+    // Deletes rows of a list edited in place, carried through the registry after the questions;
+    // a refusal keeps every row.
+    void esborrarFilesAmbCanvis(const QList<qint64> &rowids);
 
     // ---- Procedures ---------------------------------------------------------------------------
     void Strings();
@@ -189,6 +192,7 @@ private:
     void descarregar();
     void menuLlistatTriat(int tipus);
     bool teclaGraella(class QKeyEvent *event);
+    bool escriureCella(int fila, const QString &columna, const QVariant &valor);
     bool canviPendent() const;
     void cancel_larEdicio();
     void desarEdicio();

@@ -198,7 +198,13 @@ bool AspecteLlistat::setData(const QModelIndex &index, const QVariant &value, in
     const QVariant anterior = m_llistat->valor(index.row(), col);
     if (anterior.toString() == text && !(anterior.isNull() && !text.isEmpty()))
         return true;
-    return escriure(index.row(), col, text.isEmpty() ? QVariant() : QVariant(text));
+    const QVariant valor = text.isEmpty() ? QVariant() : QVariant(text);
+    if (escriptor) {
+        const bool fet = escriptor(index.row(), m_llistat->camps().value(col), valor);
+        m_llistat->rellegirFila(index.row());
+        return fet;
+    }
+    return escriure(index.row(), col, valor);
 }
 
 Qt::ItemFlags AspecteLlistat::flags(const QModelIndex &index) const

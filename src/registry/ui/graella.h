@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
 
 namespace registry {
 class LlistatModel;
@@ -36,6 +37,10 @@ public:
     bool escriure(int row, int column, const QVariant &value);
     // The mark of a row read as the check box shows it.
     static bool marcat(const QVariant &v);
+    // Who writes a typed cell (the renames carried through the registry): given the row, the
+    // column's name and the value, it writes and returns true, or refuses and returns false.
+    // Without one the cell is written as it stands.
+    std::function<bool(int row, const QString &columna, const QVariant &valor)> escriptor;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
