@@ -6,7 +6,10 @@
 
 #include "competition_window/ui/form2.h"
 #include "competition_window/hooks.h"
+#include "registry/ui/cateauto.h"
+#include "registry/ui/catconju.h"
 #include "registry/ui/fitxes.h"
+#include "registry/ui/form29.h"
 #include "registry/ui/form7.h"
 #include "registry/ui/hooks.h"
 #include "common/hookcheck.h"
@@ -204,6 +207,12 @@ void connectarRegistre()
     };
     // Deletions in the lists edited in place, carried through the registry.
     h.esborrarFiles = [](registry::ui::Form7 &f, const QList<qint64> &rowids) { f.esborrarFilesAmbCanvis(rowids); };
+    // The apparatus of a category.
+    h.mostrarAparells = [](registry::ui::Form7 &f, const QString &categoria) { registry::ui::mostrarCatConju(f, categoria); };
+    // The members of a group of categories.
+    h.mostrarGrups = [](registry::ui::Form7 &f, const QString &grup) { registry::ui::mostrarForm29(f, grup); };
+    // The automatic category control.
+    h.mostrarCanviAutomatic = [](registry::ui::Form7 &f) { registry::ui::mostrarCateAuto(f); };
     // The record cards, and the picture chooser for their photos and logos.
     h.mostrarFitxa = [](registry::ui::Form7 &f, int mode) { registry::ui::mostrarFitxa(f, mode); };
     h.triarImatge = [](QWidget *parent, int caller, std::function<void(bool, const QByteArray &)> alAcceptar) {
@@ -290,10 +299,7 @@ static const QStringList EntradesPendents = {
     // General registry: the record cards, the inscription, the category and federation tools, the
     // deletions carried through the registry, and the print engine.
     QStringLiteral("registry::ui::hooks().mostrarInscripcio"),
-    QStringLiteral("registry::ui::hooks().mostrarAparells"),
-    QStringLiteral("registry::ui::hooks().mostrarGrups"),
     QStringLiteral("registry::ui::hooks().mostrarTerritorial"),
-    QStringLiteral("registry::ui::hooks().mostrarCanviAutomatic"),
     QStringLiteral("registry::ui::hooks().mostrarSubstitucio"),
     QStringLiteral("registry::ui::hooks().mostrarImpressio"),
     QStringLiteral("registry::ui::hooks().tancarImatgesImpressio"),

@@ -1,10 +1,16 @@
 // The registry tools' engines: renames and deletions carried through the registry per list kind
-// with scripted answers (a refusal mid-selection changes nothing).
+// with scripted answers (a refusal mid-selection changes nothing), the apparatus encoding of a
+// category, the groups of categories and the automatic category control by age.
 #include <QtTest>
+
+#include <QFile>
 
 #include "support/testmain.h"
 
+#include "registry/aparells.h"
 #include "registry/canvis.h"
+#include "registry/edats.h"
+#include "registry/grups.h"
 #include "registry/llistats.h"
 #include "registryfixture.h"
 #include "store/database.h"
@@ -252,6 +258,158 @@ private slots:
         QVERIFY(!esborrarFilesLlistat(*db, Federacions, {id(QStringLiteral("Federacio"), QStringLiteral("Sud"))}, 1,
                                       g.preguntador()));
         QCOMPARE(estat(), abans);
+    }
+
+    // The position of a second apparatus in the list of the first, and back.
+    void apparatusPositions_data()
+    {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("posicio");
+        QTest::newRow("hoop with clubs") << 2 << 4 << 3;
+        QTest::newRow("clubs with hoop") << 4 << 2 << 2;
+        QTest::newRow("rope with free hands") << 1 << 6 << 5;
+        QTest::newRow("free hands with rope") << 6 << 1 << 1;
+        QTest::newRow("alone") << 3 << 0 << 0;
+    }
+
+    void apparatusPositions()
+    {
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, posicio);
+        QCOMPARE(posicioSegonAparell(a, b), posicio);
+        QCOMPARE(aparellDePosicio(a, posicio), b);
+    }
+
+    // What a category stores: five ropes, three hoops and two clubs, individuals on ball; a count
+    // that is not 10, 8 or 5 reads as none; the participant form's category is created once.
+    void apparatusStored()
+    {
+        const qint64 junior = id(QStringLiteral("Categoria"), QStringLiteral("Junior"));
+        AparellsCategoria a;
+        a.conjunt[0] = true;
+        a.objectes[0] = 5;
+        a.conjunt[1] = true;
+        a.segon[1] = 4;
+        a.objectes[1] = 10;
+        a.individual[2] = true;
+        QVERIFY(a.complet());
+        desarAparellsCategoria(*db, junior, a);
+        QCOMPARE(u(QStringLiteral("select DesCor || '/' || cast(TotCor as integer) || '/' || DesAro || '/' || cast(TotAro as integer) || '/' || DesPilI || '/' || DesPil || '/' || ifnull(TotPil, 'null') from Categoria where rowid = ?"), {junior}),
+                 QStringLiteral("0/5/3/10/1//null"));
+        const AparellsCategoria b = llegirAparellsCategoria(*db, junior);
+        QCOMPARE(b.segon[1], 4);
+        QCOMPARE(b.objectes[0], 5);
+        QVERIFY(b.individual[2] && !b.individual[0] && !b.conjunt[2]);
+        db->execute(QStringLiteral("update Categoria set TotCor = 7 where rowid = ?"), {junior});
+        QCOMPARE(llegirAparellsCategoria(*db, junior).objectes[0], 0);
+
+        const QString comp = env->path(QStringLiteral("aparells.mdb"));
+        QFile::remove(comp);
+        {
+            store::Database c = store::Database::create(comp);
+            c.execute(QStringLiteral("create table AparellsConjunts (Categoria text primary key, DesCor text, DesAro text, "
+                                     "DesPil text, DesMas text, DesCin text, DesMan text, DesCorI text, DesAroI text, "
+                                     "DesPilI text, DesMasI text, DesCinI text, DesManI text, TotCor real, TotAro real, "
+                                     "TotPil real, TotMas real, TotCin real, TotMan real)"));
+        }
+        store::Database c = store::Database::open(comp);
+        crearCategoriaParticipant(c, *db, QStringLiteral("Infantil"), a);
+        a.objectes[0] = 8;
+        crearCategoriaParticipant(c, *db, QStringLiteral("Infantil"), a);
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) || '/' || cast(TotCor as integer) || '/' || ifnull(DesMas, 'null') from AparellsConjunts")).toString(),
+                 QStringLiteral("1/8/null"));
+        QCOMPARE(u(QStringLiteral("select count(*) || '/' || Rit || '/' || DesAro from Categoria where Categoria = 'Infantil'")),
+                 QStringLiteral("1/-1/3"));
+    }
+
+    // A group's members first, then the other categories; a group left without members stops
+    // being one.
+    void groups()
+    {
+        QList<ElementGrup> e = elementsGrup(*db, QStringLiteral("Base"), QStringLiteral("(Cap)"));
+        QStringList t;
+        for (const ElementGrup &x : e)
+            t << x.categoria + (x.membre ? QStringLiteral("*") : QString());
+        QCOMPARE(t, (QStringList{QStringLiteral("Junior*"), QStringLiteral("Cadet"), QStringLiteral("Senior")}));
+        QVERIFY(desarGrup(*db, QStringLiteral("Base"), {QStringLiteral("Senior"), QStringLiteral("Cadet")}));
+        QCOMPARE(u(QStringLiteral("select group_concat(Categoria) from CategoriaGrup where Grup = 'Base'")), QStringLiteral("Senior,Cadet"));
+        QVERIFY(!desarGrup(*db, QStringLiteral("Base"), {}));
+        QCOMPARE(u(QStringLiteral("select Grup from Categoria where Categoria = 'Base'")).toInt(), 0);
+    }
+
+    // The age is the difference of the years.
+    void ages_data()
+    {
+        QTest::addColumn<QDate>("naixement");
+        QTest::addColumn<int>("edat");
+        QTest::newRow("2009") << QDate(2009, 12, 31) << 17;
+        QTest::newRow("1998") << QDate(1998, 1, 1) << 28;
+        QTest::newRow("1920") << QDate(1920, 5, 5) << 106;
+    }
+
+    void ages()
+    {
+        QFETCH(QDate, naixement);
+        QFETCH(int, edat);
+        QCOMPARE(registry::edat(naixement, QDate(2026, 3, 1)), edat);
+    }
+
+    // The control: kept, changed and marked gymnasts, the summary texts, the marks taken off;
+    // the rules follow the category list.
+    void categoryControl()
+    {
+        db->execute(QStringLiteral("delete from CategoriaAuto"));
+        sincronitzarRegles(*db, QStringLiteral("(Cap)"));
+        QCOMPARE(u(QStringLiteral("select group_concat(Categoria1) from (select Categoria1 from CategoriaAuto order by Categoria1)")),
+                 QStringLiteral("Cadet,Junior,Senior"));
+        db->execute(QStringLiteral("update CategoriaAuto set de = 13, a = 15, Categoria2 = 'Senior' where Categoria1 = 'Junior'"));
+        db->execute(QStringLiteral("update CategoriaAuto set de = 16, a = 20, Categoria2 = 'Senior' where Categoria1 = 'Senior'"));
+        QVERIFY(reglaValida(QVariant(), QVariant(), QString()));
+        QVERIFY(!reglaValida(QVariant(), QVariant(), QStringLiteral("Senior")));
+        db->execute(QStringLiteral("delete from Gimnasta"));
+        const struct {
+            int codi;
+            const char *categoria;
+            const char *data;
+            const char *flags;
+        } gimnastes[] = {{1, "Junior", "2012-05-01", "Rit"}, {2, "Junior", "2013-01-01", "Rit"},  // 14, 13: kept
+                         {3, "Junior", "2009-02-02", "Rit"},                                        // 17: to Senior
+                         {4, "Junior", "2000-02-02", "Rit"},                                        // 26: marked
+                         {5, "Cadet", "2000-02-02", "Rit"},                                         // empty rule: kept
+                         {6, "Altra", "2000-02-02", "Rit"},                                         // no rule
+                         {7, "Junior", "2000-02-02", "Fem"},                                        // other discipline
+                         {8, "Junior", nullptr, "Rit"}};                                            // no date
+        for (const auto &g : gimnastes) {
+            gimnasta(*db, g.codi, QStringLiteral("G%1").arg(g.codi), QString(), QLatin1String(g.flags));
+            db->execute(QStringLiteral("update Gimnasta set Categoria = ?, Dataneix = ? where licencia = ?"),
+                        {QLatin1String(g.categoria), g.data ? QVariant(QLatin1String(g.data)) : QVariant(), g.codi});
+        }
+        QCOMPARE(comptarSenseDades(*db, QStringLiteral("Categoria")), 1);
+        const ResultatControl r = controlCategories(*db, QStringLiteral("Categoria"), QDate(2026, 6, 1));
+        QCOMPARE(r.canviats, 1);
+        QCOMPARE(r.mantinguts, 3);
+        QCOMPARE(r.marcats, 1);
+        QCOMPARE(u(QStringLiteral("select group_concat(Gimnasta || ':' || Categoria, ';') from (select * from Gimnasta order by licencia)")),
+                 QStringLiteral("G1:Junior;G2:Junior;G3:Senior;%G4:Junior;G5:Cadet;G6:Altra;G7:Junior;G8:Junior"));
+        QCOMPARE(textResumControl(r, 1), QStringLiteral("S'han modificat : 1 categories.\t\nSense modificar : 3."));
+        QCOMPARE(textPreguntaMarcats(r, 1),
+                 QStringLiteral("S'han modificat : 1 categories.\t\nSense modificar : 3.\t\nHe trobat 1 gimnastes que per l'edat "
+                                "no els hi correspon la categoria. Vols corretgir la possible errada ?."));
+        treureMarques(*db);
+        QCOMPARE(u(QStringLiteral("select count(*) from Gimnasta where Gimnasta like '\\%%' escape '\\'")).toInt(), 0);
+        QCOMPARE(u(QStringLiteral("select Gimnasta from Gimnasta where licencia = 4")), QStringLiteral("G4"));
+
+        // A renamed category gets a new empty rule; the old one goes. Cleaning empties a rule.
+        db->execute(QStringLiteral("update Categoria set Categoria = 'Cadete' where Categoria = 'Cadet'"));
+        sincronitzarRegles(*db, QStringLiteral("(Cap)"));
+        QCOMPARE(u(QStringLiteral("select group_concat(Categoria1) from (select Categoria1 from CategoriaAuto order by Categoria1)")),
+                 QStringLiteral("Cadete,Junior,Senior"));
+        netejarRegles(*db, {db->scalar(QStringLiteral("select rowid from CategoriaAuto where Categoria1 = 'Junior'")).toLongLong()},
+                      QStringLiteral("(Cap)"));
+        QCOMPARE(u(QStringLiteral("select ifnull(de,'-') || ifnull(a,'-') || Categoria2 from CategoriaAuto where Categoria1 = 'Junior'")),
+                 QStringLiteral("--"));
     }
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace store {
+class Database;
+}
+
+// The automatic category control: one rule per category (the range of ages it covers and the
+// category a gymnast passes to when her age leaves it) and the control that moves the registry's
+// gymnasts one step along those rules, marking with "%" those it cannot place.
+namespace registry {
+
+// The age reached in the year of today: the difference of the years of the two dates.
+int edat(const QDate &naixement, const QDate &avui);
+
+// Gives every listed category a rule row and removes the rules of categories no longer listed.
+void sincronitzarRegles(store::Database &db, const QString &textCap);
+
+// A rule is written only complete (range and destination) or empty.
+bool reglaValida(const QVariant &de, const QVariant &a, const QString &desti);
+// Empties rules (by row id); the rule of a category no longer listed is deleted instead.
+void netejarRegles(store::Database &db, const QList<qint64> &rowids, const QString &textCap);
+
+// Gymnasts of this discipline without the controlled category (column "Categoria" or
+// "Categoria2") or without a date of birth.
+int comptarSenseDades(store::Database &db, const QString &columna);
+
+struct ResultatControl {
+    int canviats = 0;
+    int mantinguts = 0;
+    int marcats = 0;
+};
+// Runs the control over the controlled column, in one transaction.
+ResultatControl controlCategories(store::Database &db, const QString &columna, const QDate &avui);
+// The texts of the end of the control: the two counts, and the question about the marked ones.
+QString textResumControl(const ResultatControl &r, int idioma);
+QString textPreguntaMarcats(const ResultatControl &r, int idioma);
+// Takes the leading "%" off every gymnast of this discipline.
+void treureMarques(store::Database &db);
+
+}  // namespace registry

@@ -1,0 +1,466 @@
+#include "registry/ui/cateauto.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/paths.h"
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "common/units.h"
+#include "registry/edats.h"
+#include "registry/ui/form7.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace registry::ui {
+
+namespace st = common::state;
+using common::units::twipsToPixels;
+
+namespace {
+
+QString msg(int codi)
+{
+    return common::MissatgeOr(codi, QString());
+}
+
+QStringList categoriesLlistades(store::Database &db)
+{
+    QStringList c;
+    try {
+        store::Query q = db.query(
+            QStringLiteral("select Categoria from Categoria where Grup=false and Rit=true and Categoria <> ? order by Categoria"),
+            {st::TextCap});
+        while (q.next())
+            c << q.text(0);
+    } catch (const store::StoreError &) {
+    }
+    return c;
+}
+
+// A cell edited with a drop-down of the categories.
+class DelegatCategoria : public QStyledItemDelegate {
+public:
+    DelegatCategoria(const QStringList &categories, QObject *parent) : QStyledItemDelegate(parent), m_categories(categories) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *cb = new QComboBox(parent);
+        cb->addItem(QString());
+        cb->addItems(m_categories);
+        return cb;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *cb = static_cast<QComboBox *>(editor);
+        cb->setCurrentIndex(qMax(0, cb->findText(index.data().toString())));
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+    }
+
+private:
+    QStringList m_categories;
+};
+
+// A cell that takes up to three digits (the ages of a rule).
+class DelegatEdat : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *e = new QLineEdit(parent);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), e));
+        e->setAlignment(Qt::AlignCenter);
+        return e;
+    }
+};
+
+// A date of birth typed with digits and "/".
+class DelegatData : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *e = new QLineEdit(parent);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("([0-9]+/?){0,3}")), e));
+        return e;
+    }
+};
+
+void estilFila1(QTableWidgetItem *i)
+{
+    i->setBackground(QColor(192, 192, 192));
+    i->setForeground(QColor(0, 0, 255));
+    i->setFlags(i->flags() & ~Qt::ItemIsEditable);
+}
+
+QString textData(const QVariant &v)
+{
+    const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : v.toString();
+}
+
+void centrar(QWidget *w)
+{
+    const QRect pantalla = w->screen() ? w->screen()->availableGeometry() : QRect(0, 0, 1280, 720);
+    w->move(pantalla.x() + (pantalla.width() - w->width()) / 2, pantalla.y() + (pantalla.height() - w->height()) / 3);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CateAuto
+
+CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_navegador(navegador)
+{
+    setObjectName(QStringLiteral("CateAuto"));
+    setModal(true);
+    setWindowTitle(msg(414).mid(1));
+    auto *layout = new QVBoxLayout(this);
+    SgAuto = new QTableWidget(this);
+    SgAuto->setObjectName(QStringLiteral("SgAuto"));
+    SgAuto->setColumnCount(4);
+    SgAuto->setHorizontalHeaderLabels({msg(572) + QStringLiteral(" ..."), msg(376).toUpper() + QStringLiteral(" ..."),
+                                       msg(377).toUpper() + QStringLiteral(" ..."), msg(573) + QStringLiteral(" ...")});
+    SgAuto->setColumnWidth(ColCategoria1, twipsToPixels(2250));
+    SgAuto->setColumnWidth(ColDe, twipsToPixels(750));
+    SgAuto->setColumnWidth(ColA, twipsToPixels(750));
+    SgAuto->setColumnWidth(ColCategoria2, twipsToPixels(2200));
+    SgAuto->horizontalHeader()->setStretchLastSection(true);
+    SgAuto->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SgAuto->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    layout->addWidget(SgAuto, 1);
+
+    auto *opcions = new QHBoxLayout;
+    OpCate[0] = new QRadioButton(msg(332) + QLatin1Char(' ') + msg(115), this);
+    OpCate[1] = new QRadioButton(msg(333) + QLatin1Char(' ') + msg(115), this);
+    OpCate[0]->setChecked(true);
+    opcions->addWidget(OpCate[0]);
+    opcions->addWidget(OpCate[1]);
+    opcions->addStretch(1);
+    layout->addLayout(opcions);
+    connect(OpCate[0], &QRadioButton::toggled, this, [this](bool on) {
+        Categ = on ? QStringLiteral("Categoria") : QStringLiteral("Categoria2");
+    });
+    auto *botons = new QHBoxLayout;
+    BtBorrar = new QPushButton(msg(95), this);
+    BtControl = new QPushButton(QStringLiteral("&") + msg(103), this);
+    BtSortir = new QPushButton(msg(94), this);
+    for (QPushButton *b : {BtBorrar, BtControl, BtSortir})
+        b->setAutoDefault(false);
+    botons->addWidget(BtBorrar);
+    botons->addStretch(1);
+    botons->addWidget(BtControl);
+    botons->addWidget(BtSortir);
+    layout->addLayout(botons);
+    connect(BtBorrar, &QPushButton::clicked, this, [this] { BtBorrar_Click(); });
+    connect(BtControl, &QPushButton::clicked, this, [this] { BtControl_Click(); });
+    connect(BtSortir, &QPushButton::clicked, this, [this] { close(); });
+
+    try {
+        m_db = std::make_unique<store::Database>(store::Database::open(
+            common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
+        sincronitzarRegles(*m_db, st::TextCap);
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+    }
+    SgAuto->setItemDelegateForColumn(ColDe, new DelegatEdat(SgAuto));
+    SgAuto->setItemDelegateForColumn(ColA, new DelegatEdat(SgAuto));
+    SgAuto->setItemDelegateForColumn(ColCategoria2,
+                                     new DelegatCategoria(m_db ? categoriesLlistades(*m_db) : QStringList(), SgAuto));
+    connect(SgAuto, &QTableWidget::cellChanged, this, [this](int fila, int col) {
+        if (m_carregant || fila >= m_brutes.size())
+            return;
+        m_brutes[fila] = true;
+        // The "to" age follows the "from" age while it is empty.
+        if (col == ColDe && !SgAuto->item(fila, ColDe)->text().isEmpty() && SgAuto->item(fila, ColA)->text().isEmpty())
+            SgAuto->item(fila, ColA)->setText(SgAuto->item(fila, ColDe)->text());
+    });
+    connect(SgAuto, &QTableWidget::currentCellChanged, this, [this](int fila, int col, int anterior, int) {
+        if (m_carregant)
+            return;
+        if (anterior >= 0 && anterior != fila && !desarFila(anterior)) {
+            QTimer::singleShot(0, this, [this, anterior] { SgAuto->setCurrentCell(anterior, ColDe); });
+            return;
+        }
+        // The category itself is not edited: the cursor goes to the ages.
+        if (col == ColCategoria1)
+            QTimer::singleShot(0, this, [this, fila] { SgAuto->setCurrentCell(fila, ColDe); });
+    });
+    carregar();
+    resize(twipsToPixels(6800), twipsToPixels(5500));
+    centrar(this);
+}
+
+CateAuto::~CateAuto() = default;
+
+void CateAuto::carregar(qint64 anarA)
+{
+    m_carregant = true;
+    m_regles.clear();
+    m_brutes.clear();
+    SgAuto->setRowCount(0);
+    if (m_db) {
+        try {
+            store::Query q = m_db->query(QStringLiteral(
+                "select rowid, Categoria1, de, a, Categoria2 from CategoriaAuto where Rit=true order by Categoria1"));
+            while (q.next()) {
+                const int f = SgAuto->rowCount();
+                SgAuto->insertRow(f);
+                auto *c1 = new QTableWidgetItem(q.text(1));
+                estilFila1(c1);
+                SgAuto->setItem(f, ColCategoria1, c1);
+                for (int c : {2, 3}) {
+                    auto *i = new QTableWidgetItem(q.value(c).isNull() ? QString() : QString::number(q.value(c).toInt()));
+                    i->setTextAlignment(Qt::AlignCenter);
+                    SgAuto->setItem(f, c - 1, i);
+                }
+                SgAuto->setItem(f, ColCategoria2, new QTableWidgetItem(q.text(4)));
+                m_regles << q.value(0).toLongLong();
+                m_brutes << false;
+            }
+        } catch (const store::StoreError &) {
+        }
+    }
+    const int fila = anarA >= 0 ? int(m_regles.indexOf(anarA)) : 0;
+    if (SgAuto->rowCount() > 0)
+        SgAuto->setCurrentCell(qMax(0, fila), ColDe);
+    m_carregant = false;
+}
+
+bool CateAuto::desarFila(int fila)
+{
+    if (fila < 0 || fila >= m_brutes.size() || !m_brutes[fila] || !m_db || m_netejant)
+        return true;
+    auto text = [this, fila](int c) { return SgAuto->item(fila, c) ? SgAuto->item(fila, c)->text() : QString(); };
+    QString de = text(ColDe), a = text(ColA), desti = text(ColCategoria2);
+    if (!reglaValida(de, a, desti)) {
+        const auto r = common::Dialogs::message(this, QMessageBox::Warning, msg(574), msg(580) + QStringLiteral(" ?."),
+                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (r == QMessageBox::Yes) {
+            SgAuto->setFocus();
+            return false;
+        }
+        de.clear();
+        a.clear();
+        desti.clear();
+        m_carregant = true;
+        for (int c : {ColDe, ColA, ColCategoria2})
+            SgAuto->item(fila, c)->setText(QString());
+        m_carregant = false;
+    }
+    try {
+        m_db->execute(QStringLiteral("update CategoriaAuto set de = ?, a = ?, Categoria2 = ? where rowid = ?"),
+                      {de.isEmpty() ? QVariant() : QVariant(de.toInt()), a.isEmpty() ? QVariant() : QVariant(a.toInt()),
+                       desti, m_regles[fila]});
+        m_brutes[fila] = false;
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+    }
+    return true;
+}
+
+void CateAuto::BtBorrar_Click()
+{
+    if (!m_db)
+        return;
+    QList<int> files;
+    for (const QModelIndex &i : SgAuto->selectionModel()->selectedRows())
+        files << i.row();
+    if (files.isEmpty() && SgAuto->currentRow() >= 0)
+        files << SgAuto->currentRow();
+    if (files.isEmpty())
+        return;
+    std::sort(files.begin(), files.end());
+    const QString text = files.size() == 1
+                             ? msg(97) + QLatin1Char(' ') + SgAuto->item(files.first(), ColCategoria1)->text().toUpper() + QStringLiteral(" ?.")
+                             : msg(98) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ')
+                                   + msg(99).toLower() + QStringLiteral(" ?.");
+    if (common::Dialogs::message(this, QMessageBox::Warning, msg(96), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    QList<qint64> ids;
+    for (int f : files)
+        ids << m_regles[f];
+    m_netejant = true;
+    try {
+        netejarRegles(*m_db, ids, st::TextCap);
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(this, QMessageBox::Critical, msg(96), e.description());
+    }
+    carregar(ids.last());
+    m_netejant = false;
+}
+
+void CateAuto::BtControl_Click()
+{
+    if (!m_db || !desarFila(SgAuto->currentRow()))
+        return;
+    try {
+        const int sense = comptarSenseDades(*m_db, Categ);
+        if (sense > 0) {
+            const QString text = msg(104) + QLatin1Char(' ') + QString::number(sense) + QLatin1Char(' ') + msg(575)
+                                 + QStringLiteral(" ?.");
+            if (common::Dialogs::message(this, QMessageBox::Warning, msg(574), text, QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::Yes)
+                == QMessageBox::Yes) {
+                CateControl c(Categ, this);
+                c.exec();
+            }
+        }
+        const ResultatControl r = controlCategories(*m_db, Categ, QDate::currentDate());
+        if (r.marcats == 0) {
+            common::Dialogs::message(this, QMessageBox::Information, msg(574), textResumControl(r, st::Idioma));
+        } else if (common::Dialogs::message(this, QMessageBox::Information, msg(574), textPreguntaMarcats(r, st::Idioma),
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+                   == QMessageBox::Yes) {
+            CateControl c(Categ, this);
+            c.exec();
+        } else {
+            treureMarques(*m_db);
+        }
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(this, QMessageBox::Critical, msg(574), e.description());
+    }
+    if (m_navegador)
+        m_navegador->refrescarIAnarA(true, m_navegador->rowidActual());
+}
+
+void CateAuto::done(int r)
+{
+    if (!desarFila(SgAuto->currentRow()))
+        return;
+    QDialog::done(r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CateControl
+
+CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CateControl"));
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    SgAuto = new QTableWidget(this);
+    SgAuto->setObjectName(QStringLiteral("SgAuto"));
+    SgAuto->setColumnCount(5);
+    SgAuto->setHorizontalHeaderLabels({msg(143), msg(117), msg(332) + QLatin1Char(' ') + msg(93),
+                                       msg(333) + QLatin1Char(' ') + msg(93), msg(234)});
+    const int amplades[] = {2000, 1665, 1665, 1665, 1465};
+    for (int c = 0; c < 5; ++c)
+        SgAuto->setColumnWidth(c, twipsToPixels(amplades[c]));
+    SgAuto->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(SgAuto, 1);
+    BtSortir = new QPushButton(msg(94), this);
+    auto *botons = new QHBoxLayout;
+    botons->addStretch(1);
+    botons->addWidget(BtSortir);
+    layout->addLayout(botons);
+    connect(BtSortir, &QPushButton::clicked, this, [this] { close(); });
+
+    const bool segona = categ.compare(QLatin1String("Categoria2"), Qt::CaseInsensitive) == 0;
+    SgAuto->setColumnHidden(ColCategoria, segona);
+    SgAuto->setColumnHidden(ColCategoria2, !segona);
+    m_carregant = true;
+    try {
+        m_db = std::make_unique<store::Database>(store::Database::open(
+            common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
+        const QStringList cats = categoriesLlistades(*m_db);
+        SgAuto->setItemDelegateForColumn(ColCategoria, new DelegatCategoria(cats, SgAuto));
+        SgAuto->setItemDelegateForColumn(ColCategoria2, new DelegatCategoria(cats, SgAuto));
+        SgAuto->setItemDelegateForColumn(ColDataneix, new DelegatData(SgAuto));
+        m_correccio = m_db->scalar(QStringLiteral("select count(*) from Gimnasta where Rit=true and substr(Gimnasta,1,1)='%'"))
+                          .toLongLong()
+                      > 0;
+        QString sql;
+        if (m_correccio) {
+            // The marked gymnasts, which lose their mark at once.
+            QList<qint64> marcats;
+            store::Query q = m_db->query(QStringLiteral("select rowid from Gimnasta where Rit=true and substr(Gimnasta,1,1)='%' order by rowid"));
+            while (q.next())
+                marcats << q.value(0).toLongLong();
+            treureMarques(*m_db);
+            m_files = marcats;
+            setWindowTitle(msg(582));
+        } else {
+            setWindowTitle(msg(581));
+            const QString c = segona ? QStringLiteral("Categoria2") : QStringLiteral("Categoria");
+            store::Query q = m_db->query(
+                QStringLiteral("select rowid from Gimnasta where (%1 is null or Dataneix is null) and Rit=true order by Gimnasta").arg(c));
+            while (q.next())
+                m_files << q.value(0).toLongLong();
+        }
+        for (qint64 id : m_files) {
+            store::Query q = m_db->query(
+                QStringLiteral("select Gimnasta, Club, Categoria, Categoria2, Dataneix from Gimnasta where rowid = ?"), {id});
+            if (!q.next())
+                continue;
+            const int f = SgAuto->rowCount();
+            SgAuto->insertRow(f);
+            for (int c = 0; c < 5; ++c) {
+                auto *i = new QTableWidgetItem(c == ColDataneix ? textData(q.value(c)) : q.text(c));
+                if (c <= ColClub)
+                    estilFila1(i);
+                SgAuto->setItem(f, c, i);
+            }
+        }
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+    }
+    m_carregant = false;
+    connect(SgAuto, &QTableWidget::cellChanged, this, [this](int f, int c) { celaCanviada(f, c); });
+    connect(SgAuto, &QTableWidget::currentCellChanged, this, [this, segona](int f, int c) {
+        if (f >= 0 && c <= ColClub)
+            QTimer::singleShot(0, this, [this, f, segona] { SgAuto->setCurrentCell(f, segona ? ColCategoria2 : ColCategoria); });
+    });
+    if (SgAuto->rowCount() > 0)
+        SgAuto->setCurrentCell(0, segona ? ColCategoria2 : ColCategoria);
+    resize(twipsToPixels(9000), twipsToPixels(5000));
+    centrar(this);
+}
+
+CateControl::~CateControl() = default;
+
+void CateControl::celaCanviada(int fila, int columna)
+{
+    if (m_carregant || !m_db || fila >= m_files.size())
+        return;
+    const QString text = SgAuto->item(fila, columna)->text();
+    try {
+        if (columna == ColCategoria || columna == ColCategoria2) {
+            m_db->execute(QStringLiteral("update Gimnasta set %1 = ? where rowid = ?")
+                              .arg(columna == ColCategoria ? QStringLiteral("Categoria") : QStringLiteral("Categoria2")),
+                          {text.isEmpty() ? QVariant() : QVariant(text), m_files[fila]});
+        } else if (columna == ColDataneix) {
+            const QDate d = QDate::fromString(text, QStringLiteral("d/M/yyyy"));
+            if (d.isValid() || text.isEmpty())
+                m_db->execute(QStringLiteral("update Gimnasta set Dataneix = ? where rowid = ?"),
+                              {d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(), m_files[fila]});
+        }
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+    }
+}
+
+void mostrarCateAuto(Form7 &navegador)
+{
+    CateAuto c(&navegador, &navegador);
+    c.exec();
+}
+
+}  // namespace registry::ui
