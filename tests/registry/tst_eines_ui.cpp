@@ -1,0 +1,261 @@
+// The registry tools driven from the browser through their widgets: renames and deletions typed
+// in the category grid, the apparatus of a category, the members of a group and the automatic
+// category control.
+#include <QtTest>
+
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "registry/llistatmodel.h"
+#include "registry/ui/cateauto.h"
+#include "registry/ui/catconju.h"
+#include "registry/ui/form29.h"
+#include "registry/ui/form7.h"
+#include "registry/ui/graella.h"
+#include "registry/ui/hooks.h"
+#include "registryfixture.h"
+#include "store/database.h"
+#include "support/testenv.h"
+
+using namespace registry;
+using namespace registry::ui;
+using namespace registrytest;
+namespace st = common::state;
+
+namespace {
+
+QString u(const QString &sql, const QVariantList &p = {})
+{
+    store::Database db = store::Database::open(general());
+    return db.scalar(sql, p).toString();
+}
+
+GraellaLlistat *graella(Form7 &f)
+{
+    return static_cast<GraellaLlistat *>(f.SgLlistat);
+}
+
+void teclejar(Form7 &f, const QString &text)
+{
+    for (const QChar c : text) {
+        QWidget *ed = graella(f)->delegat()->editorObert();
+        QTest::keyClicks(ed ? ed : static_cast<QWidget *>(f.SgLlistat), QString(c));
+    }
+}
+
+int filaDe(Form7 &f, const QString &nom)
+{
+    for (int r = 0; r < f.DtLlistat().rowCount(); ++r)
+        if (f.cella(r, 1).toString() == nom)
+            return r;
+    return -1;
+}
+
+}  // namespace
+
+class TstEinesUi : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    std::unique_ptr<common::ScopedScriptedDialogs> dialogs;
+    QStringList aparells;
+
+    std::unique_ptr<Form7> categories()
+    {
+        auto f = std::make_unique<Form7>();
+        f->show();
+        f->boto(5)->trigger();
+        return f;
+    }
+
+private slots:
+    void initTestCase() { env = std::make_unique<testsupport::TestEnv>(); }
+
+    void init()
+    {
+        restaurarGeneral();
+        env->clearSettings();
+        st::Idioma = 1;
+        st::TextCap = QStringLiteral("(Cap)");
+        st::TipusLlistatGeneral = 20;
+        dialogs = std::make_unique<common::ScopedScriptedDialogs>();
+        hooks() = Hooks();
+        aparells.clear();
+        hooks().mostrarAparells = [this](Form7 &, const QString &c) { aparells << c; };
+        hooks().esborrarFiles = [](Form7 &f, const QList<qint64> &ids) { f.esborrarFilesAmbCanvis(ids); };
+        store::Database db = store::Database::open(general());
+        categoria(db, QStringLiteral("Junior"), false, true);
+        categoria(db, QStringLiteral("Senior"), false, true);
+        categoria(db, QStringLiteral("Base"), true);
+        db.execute(QStringLiteral("update Categoria set DesCor = '0', TotCor = 5, DesCorI = '1' where Categoria <> 'Base'"));
+        db.execute(QStringLiteral("insert into CategoriaGrup (Grup, Categoria, Rit) values ('Base', 'Junior', -1)"));
+        gimnasta(db, 1, QStringLiteral("Garcia, Anna"));
+        gimnasta(db, 2, QStringLiteral("Abad, Marta"));
+        db.execute(QStringLiteral("update Gimnasta set Categoria = 'Junior', Dataneix = '2009-03-03' where licencia > 0"));
+    }
+
+    void cleanup()
+    {
+        hooks() = Hooks();
+        dialogs.reset();
+    }
+
+    // A category renamed in the grid: the question, OK carries the name into the gymnasts;
+    // deleting it asks twice and No keeps everything; a new category asks for its apparatus.
+    void renameAndDeleteInTheGrid()
+    {
+        auto f = categories();
+        int fila = filaDe(*f, QStringLiteral("Junior"));
+        f->anarA(fila, 1);
+        (*dialogs)->answerButton(QMessageBox::Ok);
+        teclejar(*f, QStringLiteral("Juvenil"));
+        graella(*f)->desarEdicio();
+        QCOMPARE((*dialogs)->lastMessage().title, QStringLiteral("Control del Llistat"));
+        QVERIFY((*dialogs)->lastMessage().text.startsWith(QStringLiteral("Hi ha 2 gimnastes amb la categoria JUNIOR.")));
+        QCOMPARE(u(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
+        QCOMPARE(u(QStringLiteral("select Categoria from CategoriaGrup")), QStringLiteral("Juvenil"));
+        fila = filaDe(*f, QStringLiteral("Juvenil"));
+        QVERIFY(fila >= 0);
+
+        f->anarA(fila, 1);
+        (*dialogs)->answerButton(QMessageBox::Yes);
+        (*dialogs)->answerButton(QMessageBox::No);
+        f->MnuEditarEsborrar->trigger();
+        QCOMPARE((*dialogs)->messages().size(), 3);
+        QCOMPARE(filaDe(*f, QStringLiteral("Juvenil")), fila);
+        QCOMPARE(u(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
+
+        f->MnuEditarAfegir->trigger();
+        teclejar(*f, QStringLiteral("Infantil"));
+        graella(*f)->desarEdicio();
+        QTRY_COMPARE(aparells, QStringList{QStringLiteral("Infantil")});
+    }
+
+    // The apparatus of a category: ticking a group apparatus chooses five objects, a second
+    // apparatus splits the count; confirming needs both tabs; the row takes the values.
+    void apparatusOfACategory()
+    {
+        hooks().mostrarAparells = [](Form7 &f, const QString &c) { mostrarCatConju(f, c); };
+        auto f = categories();
+        f->anarA(filaDe(*f, QStringLiteral("Senior")), 1);
+        bool vist = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *c = qobject_cast<CatConju *>(QApplication::activeModalWidget());
+            QVERIFY(c);
+            vist = true;
+            QCOMPARE(c->windowTitle(), QStringLiteral("Categoria SENIOR"));
+            QVERIFY(c->ChApa[0]->isChecked() && c->ChApaI[0]->isChecked());
+            QCOMPARE(c->LbApaCon[0]->text(), QStringLiteral("5"));
+            QVERIFY(c->BtAcord->isEnabled());
+            c->ChApaI[0]->click();
+            QVERIFY(!c->BtAcord->isEnabled());
+            c->TbOpcions->setCurrentIndex(0);
+            c->premutSenseValidar();
+            QCOMPARE((*dialogs)->lastMessage().text,
+                     QStringLiteral("S'han d'assignar els aparells d'aquesta categoria en Individuals i en Conjunts."));
+            QCOMPARE(c->TbOpcions->currentIndex(), 0);
+            c->ChApaI[2]->click();
+            c->TbOpcions->setCurrentIndex(1);
+            c->ChApa[1]->click();
+            QCOMPARE(c->CbTot[1]->currentText(), QStringLiteral("5"));
+            c->CbTot[1]->setCurrentIndex(0);
+            c->CbDesApa[1]->setCurrentIndex(3);
+            QCOMPARE(c->LbApaCon[1]->text(), QStringLiteral("8"));
+            QCOMPARE(c->LbDesApaCon[1]->text(), QStringLiteral("2"));
+            c->ChApa[0]->click();
+            QVERIFY(c->LbApaCon[0]->text().isEmpty() && !c->CbTot[0]->isVisible());
+            QTest::mouseClick(c->BtAcord, Qt::LeftButton);
+        });
+        f->MnuEinesAparells->trigger();
+        QVERIFY(vist);
+        QCOMPARE(u(QStringLiteral("select ifnull(DesCor,'') || '/' || ifnull(DesCorI,'') || '/' || DesAro || '/' || cast(TotAro as integer) || '/' || DesPilI from Categoria where Categoria = 'Senior'")),
+                 QStringLiteral("//3/10/1"));
+    }
+
+    // The members of a group: members first and ticked; confirming with none leaves no group.
+    void groupMembers()
+    {
+        hooks().mostrarGrups = [](Form7 &f, const QString &g) { mostrarForm29(f, g); };
+        auto f = categories();
+        const int fila = filaDe(*f, QStringLiteral("Base"));
+        f->anarA(fila, 1);
+        bool vist = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *g = qobject_cast<Form29 *>(QApplication::activeModalWidget());
+            QVERIFY(g);
+            vist = true;
+            QCOMPARE(g->windowTitle(), QStringLiteral("BASE"));
+            QCOMPARE(g->LsImSeleccio->count(), 2);
+            QCOMPARE(g->LsImSeleccio->item(0)->text(), QStringLiteral("Junior"));
+            QCOMPARE(g->LsImSeleccio->item(0)->checkState(), Qt::Checked);
+            QCOMPARE(g->LsImSeleccio->item(1)->checkState(), Qt::Unchecked);
+            g->LsImSeleccio->setFocus();
+            g->LsImSeleccio->setCurrentRow(0);
+            QTest::keyClick(g->LsImSeleccio, Qt::Key_Return);
+            QCOMPARE(g->LsImSeleccio->item(0)->checkState(), Qt::Unchecked);
+            QTest::mouseClick(g->BtImSortir, Qt::LeftButton);
+        });
+        f->botoCella(fila, 1);
+        QVERIFY(vist);
+        QCOMPARE(u(QStringLiteral("select Grup from Categoria where Categoria = 'Base'")).toInt(), 0);
+        QCOMPARE(u(QStringLiteral("select count(*) from CategoriaGrup")).toInt(), 0);
+    }
+
+    // The automatic control: a rule typed in the grid ("to" follows "from"), a half rule asks,
+    // the control moves a gymnast and shows the two counts.
+    void automaticControl()
+    {
+        hooks().mostrarCanviAutomatic = [](Form7 &f) { mostrarCateAuto(f); };
+        auto f = std::make_unique<Form7>();
+        f->show();
+        QVERIFY(f->MnuEinesCanvi->isEnabled());
+        bool vist = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *c = qobject_cast<CateAuto *>(QApplication::activeModalWidget());
+            QVERIFY(c);
+            vist = true;
+            QCOMPARE(c->windowTitle(), QStringLiteral("Control automàtic de categories"));
+            QCOMPARE(c->SgAuto->rowCount(), 2);
+            QCOMPARE(c->SgAuto->item(0, CateAuto::ColCategoria1)->text(), QStringLiteral("Junior"));
+            const int any = QDate::currentDate().year() - 2009;
+            c->SgAuto->setCurrentCell(0, CateAuto::ColDe);
+            c->SgAuto->item(0, CateAuto::ColDe)->setText(QString::number(any - 3));
+            QCOMPARE(c->SgAuto->item(0, CateAuto::ColA)->text(), QString::number(any - 3));
+            c->SgAuto->item(0, CateAuto::ColA)->setText(QString::number(any - 1));
+            // Without a destination the row asks; No empties it.
+            (*dialogs)->answerButton(QMessageBox::No);
+            c->SgAuto->setCurrentCell(1, CateAuto::ColDe);
+            QCOMPARE((*dialogs)->lastMessage().title, QStringLiteral("Control automàtic"));
+            QVERIFY(c->SgAuto->item(0, CateAuto::ColDe)->text().isEmpty());
+            c->SgAuto->setCurrentCell(0, CateAuto::ColDe);
+            c->SgAuto->item(0, CateAuto::ColDe)->setText(QString::number(any - 3));
+            c->SgAuto->item(0, CateAuto::ColA)->setText(QString::number(any - 1));
+            c->SgAuto->item(0, CateAuto::ColCategoria2)->setText(QStringLiteral("Senior"));
+            c->SgAuto->setCurrentCell(1, CateAuto::ColDe);
+            c->SgAuto->item(1, CateAuto::ColDe)->setText(QString::number(any));
+            c->SgAuto->item(1, CateAuto::ColA)->setText(QString::number(any + 5));
+            c->SgAuto->item(1, CateAuto::ColCategoria2)->setText(QStringLiteral("Senior"));
+            QTest::mouseClick(c->BtControl, Qt::LeftButton);
+            QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("S'han modificat : 2 categories.\t\nSense modificar : 0."));
+            QTest::mouseClick(c->BtSortir, Qt::LeftButton);
+        });
+        f->MnuEinesCanvi->trigger();
+        QVERIFY(vist);
+        QCOMPARE(u(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
+    }
+};
+
+TORVEL_TEST_CLASS(TstEinesUi)
+#include "tst_eines_ui.moc"
