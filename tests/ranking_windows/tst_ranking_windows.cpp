@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "common/filtreseleccio.h"
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/current.h"
@@ -210,6 +211,135 @@ private slots:
         QCOMPARE(f3->parentWidget()->pos(), QPoint(twipsToPixels(1440), twipsToPixels(720)));
         f3->boto(7)->trigger();
         QTRY_VERIFY(!registre().isOpen(1));
+    }
+
+    // The competition window's classification tab: the views and their captions, the individuals /
+    // groups switch, the category box (a category with an apostrophe), and the row of the
+    // participant just scored.
+    void classificationTab()
+    {
+        const QString tab = env->path(QStringLiteral("Tab.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 6;
+        spec.groups = 1;
+        spec.categories = 2;
+        spec.clubs = 2;
+        spec.apparatusPerIndividual = 2;
+        spec.withMarks = false;
+        testsupport::buildCompetition(tab, spec);
+        QString categoria10;
+        {
+            store::Database db = store::Database::open(tab);
+            for (const char *code : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
+                db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"), {QString::fromLatin1(code)});
+            const struct { int dorsal; const char *total; const char *corda; } rows[] = {
+                {10, " 20.000", "09.000"}, {12, " 17.750", "12.000"}, {13, " 21.100", "08.500"}, {16, " 15.000", "15.000"}};
+            for (const auto &r : rows)
+                db.execute(QStringLiteral("update gim set Total = ?, Corda = ? where Dorsal = ?"),
+                           {QString::fromLatin1(r.total), QString::fromLatin1(r.corda), r.dorsal});
+            categoria10 = db.scalar(QStringLiteral("select Categoria from gim where Dorsal = 10")).toString();
+        }
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("False"));
+        st::NomBaseDades = tab;
+        st::CategoriaSeleccio = common::Missatge(9);
+        st::ClubSeleccio = common::Missatge(10);
+        st::ModeConjunts = 0;
+        st::FiltreSeleccio = common::FiltreSeleccio::base();
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        st::TipusParticipants = 0;
+        auto *mnu = f->findChild<QAction *>(QStringLiteral("MnuOpcionsClas"));
+        auto *cb = f->findChild<QComboBox *>(QStringLiteral("CbCateg"));
+        auto *grid = f->findChild<QTableView *>(QStringLiteral("SgClas"));
+        auto *captio = f->findChild<QLabel *>(QStringLiteral("LbCom0"));
+        QAction *b[10] = {};
+        for (int i = 1; i <= 9; ++i)
+            b[i] = f->findChild<QAction *>(QStringLiteral("TbClas%1").arg(i));
+        QVERIFY(mnu && cb && grid && captio && b[9]);
+        const auto text = [grid](int row, int col) { return grid->model()->index(row, col).data().toString(); };
+
+        // Turned on: the all-around of every category, individuals.
+        mnu->trigger();
+        QVERIFY(mnu->isChecked());
+        QVERIFY(b[1]->isChecked());
+        QCOMPARE(cb->currentIndex(), 0);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(text(0, 0), QStringLiteral(" 1.-"));
+        QCOMPARE(text(0, 1), QStringLiteral("13"));
+        QCOMPARE(text(0, 5), QStringLiteral(" 21.100"));
+        const QString individual = common::Missatge(69) + QLatin1Char(' ') + common::Missatge(113);
+        QCOMPARE(captio->text(), individual);
+
+        // The switch shows the groups and back; its caption and tooltip follow.
+        b[9]->trigger();
+        QCOMPARE(captio->text(), common::Missatge(69) + QLatin1Char(' ') + common::Missatge(981));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(text(0, 1), QStringLiteral("16"));
+        b[9]->trigger();
+        QCOMPARE(captio->text(), individual);
+        QCOMPARE(b[9]->toolTip(), common::Missatge(69) + QLatin1Char(' ') + common::Missatge(981));
+
+        // Teams: the switch is disabled; another view enables it again.
+        b[2]->trigger();
+        QVERIFY(!b[9]->isEnabled());
+        QVERIFY(!captio->text().contains(QLatin1Char('&')));
+        QVERIFY(grid->model()->rowCount() >= 1);
+        QCOMPARE(text(0, 0), QStringLiteral(" 1.-"));
+        QVERIFY(text(0, 1).startsWith(QStringLiteral("Club")) || text(0, 1).startsWith(QStringLiteral("L'")));
+        b[3]->trigger();
+        QVERIFY(b[9]->isEnabled());
+        // Rope: marks in order, shown without the leading zero.
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(text(0, 1), QStringLiteral("12"));
+        QCOMPARE(text(2, 5), QStringLiteral("8.500"));
+
+        // The category box narrows the view to one category.
+        const int idx = cb->findText(categoria10);
+        QVERIFY(idx > 0);
+        cb->setCurrentIndex(idx);
+        emit cb->activated(idx);
+        int esperades = 0;
+        {
+            store::Database db = store::Database::open(tab);
+            esperades = db.scalar(QStringLiteral("select count(*) from gim where Categoria = ? and Conjunt = 0 and Corda is not null"),
+                                  {categoria10}).toInt();
+        }
+        QCOMPARE(grid->model()->rowCount(), esperades);
+        // The program's selection is left as it was.
+        QCOMPARE(st::CategoriaSeleccio, common::Missatge(9));
+
+        // An exercise accepted at the desk: the tab shows the participant's category and stands on
+        // the participant's row.
+        b[1]->trigger();
+        auto *adapter = dynamic_cast<competition_window::DeskAdapter *>(&f->desk());
+        scoring::DeskWidget *d = adapter->widget();
+        d->v().ConvertDeduccio = false;
+        d->TxNum()->setFocus();
+        d->TxNum()->selectAll();
+        QTest::keyClicks(d->TxNum(), QStringLiteral("11"));
+        QTest::keyClick(d->TxNum(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9,5"));
+        for (int step = 0; step < 14 && QApplication::focusWidget() != d->caixa({scoring::Caixa::Nota, 0}); ++step) {
+            if (QApplication::focusWidget() == d->caixa({scoring::Caixa::E, 2}))
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QString categoria11;
+        {
+            store::Database db = store::Database::open(tab);
+            QCOMPARE(db.scalar(QStringLiteral("select Control from Rot where Num = 11 and Aparell = 1")).toInt(), 1);
+            categoria11 = db.scalar(QStringLiteral("select Categoria from gim where Dorsal = 11")).toString();
+        }
+        QCOMPARE(cb->currentText(), categoria11);
+        QVERIFY(grid->currentIndex().isValid());
+        QCOMPARE(text(grid->currentIndex().row(), 1), QStringLiteral("11"));
+        QVERIFY(grid->isVisible());
+        f->close();
+        QTRY_VERIFY(!f);
+        st::NomBaseDades = path;
     }
 
     // The timer follows the workstation settings.
