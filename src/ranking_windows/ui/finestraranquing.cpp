@@ -101,6 +101,14 @@ FinestraRanquing::FinestraRanquing(QWidget *parent) : QWidget(parent)
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setModel(&m_llistat);
+    Grid->setWordWrap(false);
+    Grid->horizontalHeader()->setResizeContentsPrecision(64);
+    // The grid is dark, so that the place colours (yellow, white, red) and the differential read.
+    QPalette gp = Grid->palette();
+    gp.setColor(QPalette::Base, QColor(48, 48, 48));
+    gp.setColor(QPalette::AlternateBase, QColor(56, 56, 56));
+    gp.setColor(QPalette::Text, QColor(235, 235, 235));
+    Grid->setPalette(gp);
     Grid->viewport()->installEventFilter(this);
     Grid->viewport()->setMouseTracking(true);
     Grid->installEventFilter(this);
@@ -225,7 +233,19 @@ void FinestraRanquing::setColumna(int c, int twips, Qt::Alignment a, bool visibl
     Grid->setColumnHidden(c, !visible);
     if (visible && twips > 0)
         Grid->setColumnWidth(c, common::units::twipsToPixels(twips));
+    m_ampladesMinimes.insert(c, visible ? twips : 0);
     m_alineacio.insert(c, a);
+}
+
+void FinestraRanquing::ajustarColumnes()
+{
+    // The designed widths, widened where a text would be clipped.
+    for (auto it = m_ampladesMinimes.constBegin(); it != m_ampladesMinimes.constEnd(); ++it) {
+        if (it.value() <= 0 || Grid->isColumnHidden(it.key()))
+            continue;
+        const int w = qMax(common::units::twipsToPixels(it.value()), static_cast<QAbstractItemView *>(Grid)->sizeHintForColumn(it.key()));
+        Grid->setColumnWidth(it.key(), w);
+    }
 }
 
 QVariant FinestraRanquing::estilRol(Estil e, int role) const

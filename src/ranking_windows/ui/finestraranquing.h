@@ -103,6 +103,7 @@ protected:
     // The selection with a condition of the list (the program-wide filter is left as it was).
     common::FiltreSeleccio seleccioAmb(const common::CondicioSeleccio &condicio);
     void setColumna(int c, int twips, Qt::Alignment a, bool visible = true);
+    void ajustarColumnes();
     QVariant estilRol(Estil e, int role) const;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -117,6 +118,7 @@ protected:
     std::unique_ptr<store::PagedModel> m_popup;
     QHash<int, QAction *> m_botons;
     QHash<int, Qt::Alignment> m_alineacio;
+    QHash<int, int> m_ampladesMinimes;
     QPoint m_arrossegar;
     bool m_tancat = false;
 };

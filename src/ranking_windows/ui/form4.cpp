@@ -146,6 +146,7 @@ void Form4::SeleccionarRecordsetCrearRanquin()
         // An empty list.
     }
     calcularReferencia(m_ref, m_llistat.recorregut(), m_llistat.files(), o.perPunts);
+    ajustarColumnes();
     Grid->show();
     Grid->setFocus();
 }

@@ -56,6 +56,8 @@ TabClassificacio::TabClassificacio(const Controls &controls, QObject *parent) : 
         c.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         c.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         c.grid->horizontalHeader()->hide();
+        c.grid->setWordWrap(false);
+        c.grid->horizontalHeader()->setResizeContentsPrecision(64);
     }
 }
 
@@ -149,6 +151,10 @@ void TabClassificacio::ACTUALITZARLLISTATSCOMPETICIONS()
             c.grid->setColumnWidth(col, twipsToPixels(700));
         }
     }
+    // The designed widths, widened where a text would be clipped.
+    for (int col = 0; col <= 5; ++col)
+        if (!c.grid->isColumnHidden(col))
+            c.grid->setColumnWidth(col, qMax(c.grid->columnWidth(col), static_cast<QAbstractItemView *>(c.grid)->sizeHintForColumn(col)));
     if (m_llistat.files() > 0)
         c.grid->show();
     st::ClubSeleccio = club;
