@@ -143,8 +143,6 @@ DefinicioLlistat definicioPestanya(int boto, const OpcionsConsulta &o)
         d.campRang = ran;
     }
     d.consulta = parts(cols, o.filtre, ordre);
-    // Rows are found by bib once the list is read (the participant just scored).
-    d.consulta.columnaClau = QStringLiteral("dorsal");
     return d;
 }
 

@@ -36,43 +36,21 @@ void Llistat::executar(const DefinicioLlistat &d)
             endResetModel();
             return;
         }
+        // One read of the rows in list order; the position walk then runs over them in memory.
         m_pagines.setConsulta(d.consulta);
-        m_pagines.refresh();
-        // The walk reads the deciding columns only, in list order, and stops where the list ends.
-        const store::PagedModel::Consulta &c = d.consulta;
-        QString sql;
-        int iValor = 0, iRang = 1, iQ = 2, iNom = 3;
-        if (c.text.isEmpty()) {
-            const auto o = [](const QString &e) { return e.isEmpty() ? QStringLiteral("null") : e; };
-            sql = QStringLiteral("select %1, %2, %3, %4 from %5").arg(o(d.campDecisiu), o(d.campRang), o(d.campQualificacio), o(d.campNom), c.origen);
-            if (!c.condicio.isEmpty())
-                sql += QStringLiteral(" where ") + c.condicio;
-            if (!c.ordre.isEmpty())
-                sql += QStringLiteral(" order by ") + c.ordre;
-        } else {
-            sql = c.text;
-            const int n = m_pagines.columnCount();
-            const auto idx = [&](const QString &name) {
-                if (name.isEmpty())
-                    return -1;
-                for (int i = 0; i < n; ++i)
-                    if (m_pagines.nomsColumnes().value(i).compare(name, Qt::CaseInsensitive) == 0)
-                        return i;
-                return -1;
-            };
-            iValor = idx(d.campDecisiu);
-            iRang = idx(d.campRang);
-            iQ = idx(d.campQualificacio);
-            iNom = idx(d.campNom);
-        }
-        store::Query q = db->query(sql, c.valors);
+        m_pagines.llegirInstantania();
+        const int iValor = m_pagines.columnaDe(d.campDecisiu);
+        const int iRang = d.campRang.isEmpty() ? -1 : m_pagines.columnaDe(d.campRang);
+        const int iQ = d.campQualificacio.isEmpty() ? -1 : m_pagines.columnaDe(d.campQualificacio);
+        const int iNom = d.campNom.isEmpty() ? -1 : m_pagines.columnaDe(d.campNom);
         const int limit = d.opcions.limit;
-        while (q.next()) {
+        const int n = m_pagines.rowCount();
+        for (int r = 0; r < n; ++r) {
             FilaRanquing f;
-            f.valor = iValor >= 0 ? q.value(iValor) : QVariant();
-            f.rang = iRang >= 0 ? q.value(iRang) : QVariant();
-            f.qualificacio = iQ >= 0 ? q.value(iQ) : QVariant();
-            f.nom = iNom >= 0 ? q.text(iNom) : QString();
+            f.valor = iValor >= 0 ? m_pagines.valor(r, iValor) : QVariant();
+            f.rang = iRang >= 0 ? m_pagines.valor(r, iRang) : QVariant();
+            f.qualificacio = iQ >= 0 ? m_pagines.valor(r, iQ) : QVariant();
+            f.nom = iNom >= 0 ? m_pagines.valor(r, iNom).toString() : QString();
             if (valorBuit(f.valor))
                 break;
             // Past the limit only the ties of the last listed row can still be listed.
@@ -94,11 +72,6 @@ void Llistat::executar(const DefinicioLlistat &d)
 
 int Llistat::filaDe(int field, const QVariant &value) const
 {
-    const store::PagedModel::Consulta &c = m_pagines.consulta();
-    if (!c.columnaClau.isEmpty() && c.text.isEmpty() && m_pagines.columnaDe(c.columnaClau) == field) {
-        const int r = m_pagines.filaClau(value);
-        return r < files() ? r : -1;
-    }
     const QString v = value.toString().trimmed();
     bool numeric = false;
     const double nv = v.toDouble(&numeric);

@@ -14,16 +14,16 @@ namespace store {
 class Database;
 }
 
-// A ranking list: one ordered query over gim read by pages as the grid shows it, the position
-// text of every listed row computed once per refresh by a light walk over the deciding columns,
-// and the cells shown through the owner's cell function. The windows and the competition window's
+// A ranking list: one ordered query over gim read at each refresh into the paged model, the position
+// text of every listed row computed once per refresh by a walk over the deciding columns, and the
+// cells shown through the owner's cell function. The windows and the competition window's
 // classification tab are views over it.
 namespace ranking_windows {
 
 struct DefinicioLlistat {
     // The rows in list order: a query by parts, or a whole SELECT text (the team view).
     store::PagedModel::Consulta consulta;
-    // The walk's columns: expressions of the query by parts, or column names of the text query.
+    // The walk's columns: selected expressions of the query by parts, or column names of the text query.
     QString campDecisiu;
     QString campRang;
     QString campQualificacio;  // "" none

@@ -102,7 +102,7 @@ FinestraRanquing::FinestraRanquing(QWidget *parent) : QWidget(parent)
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setModel(&m_llistat);
     Grid->setWordWrap(false);
-    Grid->horizontalHeader()->setResizeContentsPrecision(64);
+    Grid->horizontalHeader()->setResizeContentsPrecision(32);
     // The grid is dark, so that the place colours (yellow, white, red) and the differential read.
     QPalette gp = Grid->palette();
     gp.setColor(QPalette::Base, QColor(48, 48, 48));

@@ -123,6 +123,7 @@ void Form3::PresentarAparells()
         SeleccionarRecordsetCrearRanquin();
         Grid->setFocus();
     }
+    ajustarColumnes();
 }
 
 void Form3::SeleccionarRecordsetCrearRanquin()
@@ -141,7 +142,6 @@ void Form3::SeleccionarRecordsetCrearRanquin()
     } catch (const store::StoreError &) {
     }
     calcularReferencia(m_ref, m_llistat.recorregut(), m_llistat.files(), o.perPunts, {1, 1, 2});
-    ajustarColumnes();
     Grid->show();
 }
 

@@ -126,6 +126,7 @@ void Form4::PresentarIndividual()
     setColumna(13, 0, Qt::AlignLeft, false);
     if (obrirConnexio())
         SeleccionarRecordsetCrearRanquin();
+    ajustarColumnes();
 }
 
 void Form4::SeleccionarRecordsetCrearRanquin()
@@ -146,7 +147,6 @@ void Form4::SeleccionarRecordsetCrearRanquin()
         // An empty list.
     }
     calcularReferencia(m_ref, m_llistat.recorregut(), m_llistat.files(), o.perPunts);
-    ajustarColumnes();
     Grid->show();
     Grid->setFocus();
 }
