@@ -13,6 +13,8 @@ namespace common::state {
 inline int Idioma = 0;                 // 1 Catalan, 2 Spanish, 3 English, 4 Portuguese; 0 none yet
 inline QString NomBaseDades;           // full path of the open file; "" when none
 inline int ModeConsulta = 0;           // 1 while the open file is a query file
+inline bool NomesLectura = false;      // the open file may not be written here (read-only or locked):
+                                       // it is viewed and printed, never written
 inline QString TitolCompeticio;
 inline QString Contrasenya;            // database password of the program's own files
 inline QString ContrasenyaCompeticio;  // the same value, used with competition and query files

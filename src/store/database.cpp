@@ -201,6 +201,27 @@ Database Database::create(const QString &path)
     return db;
 }
 
+bool Database::escripturaPermesa(int waitMs)
+{
+    if (!m_handle)
+        return false;
+    if (sqlite3_db_readonly(m_handle, "main") == 1)
+        return false;
+    // The rollback journal is made beside the file: a folder that takes no new file takes no write.
+    const QFileInfo info(m_path);
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+        return false;
+    if (m_txDepth > 0)
+        return true;
+    // The write lock, taken and given back at once.
+    sqlite3_busy_timeout(m_handle, waitMs);
+    bool ok = sqlite3_exec(m_handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok)
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(m_handle, BusyTimeoutMs);
+    return ok;
+}
+
 void Database::openConnection(const QString &path, bool mustExist)
 {
     const QFileInfo info(path);

@@ -119,6 +119,11 @@ public:
 
     sqlite3 *handle() const { return m_handle; }
 
+    // Whether this computer may write the open file: false when the file or its folder is read-only
+    // for this user, or when another program keeps the file locked against writing for longer than
+    // waitMs. Nothing is written.
+    bool escripturaPermesa(int waitMs = 2000);
+
     // Compaction: writes a compacted copy of the open file to target (which must not exist).
     void compactInto(const QString &target);
     // Integrity check of the open file: empty when sound, else the problems found.

@@ -12,7 +12,7 @@ using common::Missatge;
 
 namespace {
 
-constexpr int LastCode = 1095;
+constexpr int LastCode = 1097;
 
 // Codes whose texts the stock-format language rewrite puts into SQL literals as they stand.
 QList<int> codesUsedUnescaped()

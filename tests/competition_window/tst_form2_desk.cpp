@@ -9,7 +9,9 @@
 
 #include "support/testmain.h"
 #include "common/apparatus.h"
+#include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/messages.h"
 #include "common/state.h"
 #include "competition_window/ui/deskadapter.h"
 #include "competition_window/ui/form2.h"
@@ -115,6 +117,41 @@ private slots:
 
         f->close();
         QTRY_VERIFY(f.isNull());
+    }
+
+    // A competition opened read-only: the desk takes nothing and the editing commands are off, each
+    // saying why; closing the window writes nothing (no ranks recomputed).
+    void readOnlyCompetitionIsOnlyViewed()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        st::NomesLectura = true;
+        auto restore = qScopeGuard([] { st::NomesLectura = false; });
+        const auto bytes = [this] { QFile file(path); file.open(QIODevice::ReadOnly); return file.readAll(); };
+        const QByteArray before = bytes();
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        const QString why = common::Missatge(1097, st::Idioma);
+        QVERIFY(!adapter->widget()->isEnabled());
+        QCOMPARE(adapter->widget()->toolTip(), why);
+        // The window's own enabling (every activation) does not bring them back.
+        adapter->widget()->setEnabled(true);
+        QVERIFY(!adapter->widget()->isEnabled());
+        for (const char *name : {"MnuEditarAfegir", "MnuEditarEsborrar", "MnuFitxerRotacio", "TbManten1"}) {
+            QAction *a = f->findChild<QAction *>(QString::fromLatin1(name));
+            QVERIFY2(a && !a->isEnabled(), name);
+            QCOMPARE(a->toolTip(), why);
+        }
+        QCOMPARE(ctl(f).SgGim()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(f->findChild<QAction *>(QStringLiteral("MnuFitxerSortir"))->isEnabled());
+        f->close();
+        QTRY_VERIFY(f.isNull());
+        QCOMPARE(st::ResultatsCanviats, 0);
+        QVERIFY(bytes() == before);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
     }
 
     // Coming back to the window with marks half typed (from another program, or from a message box

@@ -17,6 +17,7 @@ void resetState()
 {
     st::NomBaseDades.clear();
     st::ModeConsulta = 0;
+    st::NomesLectura = false;
     st::TitolCompeticio.clear();
     st::OpcioNumGm = st::OpcioNumPar = st::OpcioNumNt = 0;
     st::OpcioSelNotesIndividual = 0;

@@ -13,6 +13,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "shell/ui/hooks.h"
+#include "shell/ui/idioma.h"
 #include "shell/ui/mdiform1.h"
 #include "shell/ui/services.h"
 #include "shell/repair.h"
@@ -480,6 +481,69 @@ private slots:
             QCOMPARE(w->OBRIRCOMPETICIO(CallerObrir::Inscripcio), Result::Triat);
             QCOMPARE(d().messages().size(), asked);
         }
+    }
+
+    // A file this computer may not write (read-only for the user, or kept locked by another
+    // program) opens with one notice and stays as it was: nothing is upgraded or rewritten, the
+    // details command is disabled with its reason, a language switch leaves the file alone, and the
+    // next writable file opens as usual.
+    void readOnlyFileOpensWithNotice_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("read-only") << false;
+        QTest::newRow("locked by another program") << true;
+    }
+    void readOnlyFileOpensWithNotice()
+    {
+        QFETCH(bool, locked);
+        for (std::function<void()> *f : {&shell::hooks().mostrarDadesCompeticio, &shell::hooks().mostrarImpressio})
+            if (!*f)
+                *f = [] {};
+        const QString path = file(locked ? QStringLiteral("locked.mdb") : QStringLiteral("readonly.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 6;
+        shelltest::makeFixture(path, spec, QStringLiteral("Closed"));
+        const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        store::Database holder;
+        std::function<void()> release;
+        if (locked) {
+            holder = store::Database::open(path);
+            holder.beginTransaction();
+            holder.execute(QStringLiteral("update Dades set Titol = Titol"));
+            release = [&holder] { holder.rollback(); holder.close(); };
+        } else {
+            // Root writes through file modes: the immutable attribute holds for everyone.
+            if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
+                QSKIP("this file system keeps no immutable attribute");
+            release = [path] { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path}); };
+        }
+        auto undo = qScopeGuard([&release] { release(); });
+
+        QCOMPARE(openCommand(path), Result::Obert);
+        QCOMPARE(d().messages().size(), 1);
+        QCOMPARE(d().lastMessage().text, Missatge(1096));
+        QCOMPARE(d().lastMessage().icon, QMessageBox::Warning);
+        QVERIFY(st::NomesLectura);
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("Closed"));
+        QAction *details = w->findChild<QAction *>(QStringLiteral("MnuEditarTitol"));
+        QVERIFY(!details->isEnabled());
+        QCOMPARE(details->toolTip(), Missatge(1097));
+        QVERIFY(w->findChild<QAction *>(QStringLiteral("MnuFitxerImprimir"))->isEnabled());
+        QVERIFY(shell::idioma::canviarIdioma(1, 3).ok);
+        QCOMPARE(d().messages().size(), 1);
+        shell::idioma::canviarIdioma(3, 1);
+        release();
+        release = [] {};
+        const QByteArray after = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QVERIFY(after == before);
+
+        // A writable file after it.
+        const QString other = file(QStringLiteral("writable.mdb"));
+        shelltest::makeFixture(other, spec, QStringLiteral("Open"));
+        QCOMPARE(openCommand(other), Result::Obert);
+        QVERIFY(!st::NomesLectura);
+        QCOMPARE(d().messages().size(), 1);
+        QVERIFY(details->isEnabled());
     }
 
     // A damaged file: the repair is offered; accepting it keeps the damaged file as .bak (an older

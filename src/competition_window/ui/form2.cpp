@@ -1153,6 +1153,7 @@ Form2 *openForm2(QWidget *mainWindow)
         // The loading was aborted: the window closed itself.
         return nullptr;
     }
+    aplicarNomesLectura(*f);
     f->show();
     if (mainWindow && mainWindow->windowHandle() && f->windowHandle())
         f->windowHandle()->setTransientParent(mainWindow->windowHandle());

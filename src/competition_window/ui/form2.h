@@ -415,5 +415,8 @@ private:
 // Creates the competition window over the main window, runs its loading and shows it modeless;
 // when it is already open, brings it to the front. Returns nullptr when the loading was aborted.
 Form2 *openForm2(QWidget *mainWindow);
+// A competition opened read-only: disables the desk and the editing commands, each with a tooltip
+// saying why (nothing when the open file may be written).
+void aplicarNomesLectura(Form2 &f);
 
 }  // namespace competition_window

@@ -731,7 +731,8 @@ bool Form2::Form_QueryUnload()
     pas([this] {
         if (Variables.TipusTerminal == 1 || Variables.TipusTerminal == 2)
             st::ResultatsCanviats = Variables.NoModificarNotes ? 0 : 1;
-        if (Variables.TipusTerminal == 3 || Variables.NoModificarNotes)
+        // A file opened read-only is never written, the ranks neither.
+        if (Variables.TipusTerminal == 3 || Variables.NoModificarNotes || st::NomesLectura)
             st::ResultatsCanviats = 0;
     });
     // 4

@@ -35,6 +35,7 @@ void aplicarDades(const DadesFitxer &d)
     const int True = -1;
     st::PosicioLlistaGim = 0;
     st::NomBaseDades = d.path;
+    st::NomesLectura = false;
     st::TitolCompeticio = d.titol;
     st::NumFilesRanquing = 0;
     st::OrdrePasActual = 0;

@@ -30,7 +30,8 @@ Resultat canviarIdioma(int anterior, int nou)
     OpcionsIdioma o;
     o.connect = connexioPrograma();
     o.connectCompeticio = connexioCompeticio();
-    if (!st::NomBaseDades.isEmpty() && st::ModeConsulta != 1)
+    // A read-only open file keeps its texts: the switch rewrites only the program's own files.
+    if (!st::NomBaseDades.isEmpty() && st::ModeConsulta != 1 && !st::NomesLectura)
         o.competicio = st::NomBaseDades;
     o.modificarFormats = ModificarIdiomaFormats;
     const bool valid = nou >= 1 && nou <= 4;

@@ -142,7 +142,9 @@ void MDIForm1::lligarOrdresPendents()
     lligar("MnuFitxerImprimir", 20, [] { return bool(hooks().mostrarImpressio); });
     lligar("MnuFitxerExportar", 21, [] { return bool(hooks().mostrarExportacio); });
     lligar("MnuEditarDades", 5, [] { return bool(hooks().mostrarCompeticio); });
-    lligar("MnuEditarTitol", 0, [] { return bool(hooks().mostrarDadesCompeticio); });
+    // The competition details edit the open file: not for a file opened read-only.
+    lligar("MnuEditarTitol", 0, [] { return hooks().mostrarDadesCompeticio && !st::NomesLectura; });
+    m_mnuEditar->setToolTipsVisible(true);
     lligar("MnuClassificacioConsul", 17, [] { return bool(hooks().mostrarConsulta); });
     const std::function<bool()> ranquing = [] { return rankingWindowsInstalled(); };
     for (int w = 1; w <= 8; ++w) {
@@ -885,6 +887,8 @@ void MDIForm1::ControlRegistresBtnMnuInsert()
         boto(19)->setEnabled(false);
         DesactivarMenus();
     }
+    // A file opened read-only: its editing commands say why they are disabled.
+    action("MnuEditarTitol")->setToolTip(st::NomesLectura ? text(1097) : QString());
     // 4. A refresh of the ranking windows still asked for (no file open).
     if (RefrescarLlistats == 1 || RefrescarLlistats == 2)
         refrescarFinestresRanquing(true);

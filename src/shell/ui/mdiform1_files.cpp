@@ -253,12 +253,23 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d)
 
 bool MDIForm1::carregarFitxer(const DadesFitxer &d)
 {
+    // A file this computer may not write (read-only, or locked by another program) opens for
+    // viewing and printing only; it is said once, here.
+    bool nomesLectura = false;
+    try {
+        store::Database db = store::Database::open(d.path, connexioCompeticio());
+        nomesLectura = !db.escripturaPermesa();
+    } catch (const std::exception &) {
+    }
     // The file is brought up to this version first; when that fails it is not opened (and was
-    // left as it was).
-    if (!actualitzarFitxer(d))
+    // left as it was). A read-only file of this version has nothing to bring up.
+    if (!(nomesLectura && d.versio >= d.versioPrograma) && !actualitzarFitxer(d))
         return false;
+    if (nomesLectura)
+        common::Dialogs::message(this, QMessageBox::Warning, text(50), text(1096), QMessageBox::Ok);
     // Every check has passed: from here on the chosen file is the open file.
     aplicarDades(d);
+    st::NomesLectura = nomesLectura;
     if (!d.consulta)
         run(hooks().comptarJutges);
     run(hooks().llegirAparellsConjunts);
@@ -270,7 +281,7 @@ bool MDIForm1::carregarFitxer(const DadesFitxer &d)
     const int modificacio = rw.modificacioNoEquip();
     if (modificacio == 1 || modificacio == 2)
         rw.loadOpcions();
-    if (!d.consulta)
+    if (!d.consulta && !nomesLectura)
         TraduirGrupsCompeticio();
     activateWindow();
     return true;
