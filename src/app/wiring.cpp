@@ -8,10 +8,12 @@
 #include "competition_window/hooks.h"
 #include "registry/ui/cateauto.h"
 #include "registry/ui/catconju.h"
+#include "registry/ui/catesubs.h"
 #include "registry/ui/fitxes.h"
 #include "registry/ui/form29.h"
 #include "registry/ui/form7.h"
 #include "registry/ui/hooks.h"
+#include "registry/ui/territorial.h"
 #include "common/hookcheck.h"
 #include "common/state.h"
 #include "common/ui/current.h"
@@ -213,6 +215,10 @@ void connectarRegistre()
     h.mostrarGrups = [](registry::ui::Form7 &f, const QString &grup) { registry::ui::mostrarForm29(f, grup); };
     // The automatic category control.
     h.mostrarCanviAutomatic = [](registry::ui::Form7 &f) { registry::ui::mostrarCateAuto(f); };
+    // The substitution of values.
+    h.mostrarSubstitucio = [](registry::ui::Form7 &f) { registry::ui::mostrarCateSubs(f); };
+    // The second-level federations of a federation.
+    h.mostrarTerritorial = [](registry::ui::Form7 &f, const QString &sigla) { registry::ui::mostrarTerritorial(f, sigla); };
     // The record cards, and the picture chooser for their photos and logos.
     h.mostrarFitxa = [](registry::ui::Form7 &f, int mode) { registry::ui::mostrarFitxa(f, mode); };
     h.triarImatge = [](QWidget *parent, int caller, std::function<void(bool, const QByteArray &)> alAcceptar) {
@@ -299,8 +305,6 @@ static const QStringList EntradesPendents = {
     // General registry: the record cards, the inscription, the category and federation tools, the
     // deletions carried through the registry, and the print engine.
     QStringLiteral("registry::ui::hooks().mostrarInscripcio"),
-    QStringLiteral("registry::ui::hooks().mostrarTerritorial"),
-    QStringLiteral("registry::ui::hooks().mostrarSubstitucio"),
     QStringLiteral("registry::ui::hooks().mostrarImpressio"),
     QStringLiteral("registry::ui::hooks().tancarImatgesImpressio"),
     // Main window.

@@ -11,6 +11,7 @@
 #include "registry/canvis.h"
 #include "registry/edats.h"
 #include "registry/grups.h"
+#include "registry/substitucio.h"
 #include "registry/llistats.h"
 #include "registryfixture.h"
 #include "store/database.h"
@@ -410,6 +411,55 @@ private slots:
                       QStringLiteral("(Cap)"));
         QCOMPARE(u(QStringLiteral("select ifnull(de,'-') || ifnull(a,'-') || Categoria2 from CategoriaAuto where Categoria1 = 'Junior'")),
                  QStringLiteral("--"));
+    }
+    // The substitution of values: the fields of each list, a club moved with its abbreviation,
+    // a value no record holds, a typed value emptied after two questions.
+    void substitution()
+    {
+        QCOMPARE(campsSubstitucio(Gimnastes).size(), 7);
+        QCOMPARE(campsSubstitucio(Clubs).size(), 6);
+        QCOMPARE(textCamp(campsSubstitucio(Gimnastes).at(1), 1), QStringLiteral("Segona Categoria"));
+        club(*db, 2, QStringLiteral("Club Sud"), QStringLiteral("Sud"));
+        db->execute(QStringLiteral("update Club set Fed = 'FS' where licencia = 2"));
+        QCOMPARE(valorsEnUs(*db, Gimnastes, QStringLiteral("Club")), QStringList{QStringLiteral("Club Nord")});
+        QCOMPARE(valorsPermesos(*db, Gimnastes, QStringLiteral("Club"), QStringLiteral("(Cap)")),
+                 (QStringList{QStringLiteral("Club Nord"), QStringLiteral("Club Sud")}));
+        QCOMPARE(valorsPermesos(*db, Gimnastes, QStringLiteral("Categoria"), QStringLiteral("(Cap)")),
+                 (QStringList{QStringLiteral("Cadet"), QStringLiteral("Junior"), QStringLiteral("Senior")}));
+
+        const CampSubstitucio clubCamp = campsSubstitucio(Gimnastes).at(2);
+        Guio g;
+        QVERIFY(!substituir(*db, Gimnastes, clubCamp, QStringLiteral("Club Nord"), QStringLiteral("Club Nord"), 1, g.preguntador()));
+        QVERIFY(g.avisos.isEmpty());
+        g.respostes << Resposta::Si;
+        QVERIFY(substituir(*db, Gimnastes, clubCamp, QStringLiteral("Club Nord"), QStringLiteral("Club Sud"), 1, g.preguntador()));
+        QCOMPARE(g.avisos.first().text, QStringLiteral("Hi han 2 Equip amb el nom CLUB NORD\r\nEstas segur que vols substituïr aquest Equip."));
+        QCOMPARE(g.avisos.first().titol, QStringLiteral("Control Substituir Equip"));
+        QCOMPARE(u(QStringLiteral("select group_concat(Club || '/' || fed, ';') from (select * from Gimnasta where licencia in (1, 2) order by licencia)")),
+                 QStringLiteral("Club Sud/FS;Club Sud/FS"));
+        QCOMPARE(u(QStringLiteral("select Club from Gimnasta where licencia = 3")), QString());  // other discipline untouched
+
+        g.avisos.clear();
+        QVERIFY(!substituir(*db, Gimnastes, clubCamp, QStringLiteral("Club Nord"), QStringLiteral("Club Sud"), 1, g.preguntador()));
+        QCOMPARE(g.avisos.first().text, QStringLiteral("No hi ha cap Equip amb el nom CLUB NORD."));
+
+        // A typed field emptied: two questions, then Null.
+        const CampSubstitucio postal = campsSubstitucio(Clubs).at(4);
+        QCOMPARE(postal.columna, QStringLiteral("CodiPostal"));
+        db->execute(QStringLiteral("update Club set CodiPostal = '43001'"));
+        g.avisos.clear();
+        g.respostes << Resposta::Si << Resposta::No;
+        QVERIFY(!substituir(*db, Clubs, postal, QStringLiteral("43001"), QString(), 1, g.preguntador()));
+        QCOMPARE(g.avisos.last().text, QStringLiteral("El Codi Postal a substituïr es NUL\r\nSegur que vols realitzar la modificació ?."));
+        g.respostes << Resposta::Si << Resposta::Si;
+        QVERIFY(substituir(*db, Clubs, postal, QStringLiteral("43001"), QString(), 1, g.preguntador()));
+        QCOMPARE(u(QStringLiteral("select count(*) from Club where CodiPostal is null")).toInt(), 3);
+
+        // Clubs moved to another federation take its abbreviation.
+        const CampSubstitucio fed = campsSubstitucio(Clubs).at(0);
+        g.respostes << Resposta::Si;
+        QVERIFY(substituir(*db, Clubs, fed, QStringLiteral("Nord"), QStringLiteral("Sud"), 1, g.preguntador()));
+        QCOMPARE(u(QStringLiteral("select Federacio || '/' || Fed from Club where licencia = 1")), QStringLiteral("Sud/FS"));
     }
 };
 

@@ -14,16 +14,19 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QScopeGuard>
 
 #include "common/state.h"
 #include "common/ui/dialogs.h"
 #include "registry/llistatmodel.h"
 #include "registry/ui/cateauto.h"
 #include "registry/ui/catconju.h"
+#include "registry/ui/catesubs.h"
 #include "registry/ui/form29.h"
 #include "registry/ui/form7.h"
 #include "registry/ui/graella.h"
 #include "registry/ui/hooks.h"
+#include "registry/ui/territorial.h"
 #include "registryfixture.h"
 #include "store/database.h"
 #include "support/testenv.h"
@@ -154,6 +157,7 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto *c = qobject_cast<CatConju *>(QApplication::activeModalWidget());
             QVERIFY(c);
+            const auto tancar = qScopeGuard([c] { c->reject(); });
             vist = true;
             QCOMPARE(c->windowTitle(), QStringLiteral("Categoria SENIOR"));
             QVERIFY(c->ChApa[0]->isChecked() && c->ChApaI[0]->isChecked());
@@ -195,6 +199,7 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto *g = qobject_cast<Form29 *>(QApplication::activeModalWidget());
             QVERIFY(g);
+            const auto tancar = qScopeGuard([g] { g->reject(); });
             vist = true;
             QCOMPARE(g->windowTitle(), QStringLiteral("BASE"));
             QCOMPARE(g->LsImSeleccio->count(), 2);
@@ -225,6 +230,7 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto *c = qobject_cast<CateAuto *>(QApplication::activeModalWidget());
             QVERIFY(c);
+            const auto tancar = qScopeGuard([c] { c->reject(); });
             vist = true;
             QCOMPARE(c->windowTitle(), QStringLiteral("Control automàtic de categories"));
             QCOMPARE(c->SgAuto->rowCount(), 2);
@@ -254,6 +260,89 @@ private slots:
         f->MnuEinesCanvi->trigger();
         QVERIFY(vist);
         QCOMPARE(u(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
+    }
+    // The substitution of values from the gymnast list: a category picked from the lists.
+    void substitutionOfValues()
+    {
+        hooks().mostrarSubstitucio = [](Form7 &f) { mostrarCateSubs(f); };
+        auto f = std::make_unique<Form7>();
+        f->show();
+        QVERIFY(f->MnuEinesSubs->isEnabled());
+        bool vist = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *c = qobject_cast<CateSubs *>(QApplication::activeModalWidget());
+            QVERIFY(c);
+            const auto tancar = qScopeGuard([c] { c->close(); });
+            vist = true;
+            QCOMPARE(c->windowTitle(), QStringLiteral("Substituïr valors del Llistat Gimnastes"));
+            QCOMPARE(c->CbCamp->count(), 7);
+            QCOMPARE(c->CbCate1->count(), 1);
+            QVERIFY(c->CbCate1->isVisible() && !c->TxOriginal->isVisible());
+            c->CbCate2->setCurrentIndex(c->CbCate2->findText(QStringLiteral("Senior")));
+            (*dialogs)->answerButton(QMessageBox::Yes);
+            QTest::mouseClick(c->BtControl, Qt::LeftButton);
+            QCOMPARE((*dialogs)->lastMessage().defaultButton, QMessageBox::No);
+            // A typed field: the boxes take the place of the lists.
+            c->CbCamp->setCurrentIndex(4);
+            QVERIFY(c->TxOriginal->isVisible() && !c->CbCate1->isVisible());
+            QCOMPARE(c->Lb1->text(), QStringLiteral("Localitat Original"));
+            QTest::mouseClick(c->BtSortir, Qt::LeftButton);
+        });
+        f->MnuEinesSubs->trigger();
+        QVERIFY(vist);
+        QCOMPARE(u(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
+        QCOMPARE(f->cella(0, 5).toString(), QStringLiteral("Senior"));
+    }
+
+    // The second-level federations: a new row joins the parent, an abbreviation in use is
+    // refused, a rename asks about the clubs that name it.
+    void secondLevelFederations()
+    {
+        {
+            store::Database db = store::Database::open(general());
+            federacio(db, QStringLiteral("Nord"), QStringLiteral("FN"));
+            federacio(db, QStringLiteral("Vall"), QStringLiteral("FV"), QStringLiteral("FN"));
+            club(db, 1, QStringLiteral("Club Vall"), QStringLiteral("Nord"));
+            db.execute(QStringLiteral("update Club set Territorial = 'Vall', Ter = 'FV' where licencia = 1"));
+        }
+        hooks().mostrarTerritorial = [](Form7 &f, const QString &s) { mostrarTerritorial(f, s); };
+        auto f = std::make_unique<Form7>();
+        f->show();
+        f->boto(6)->trigger();
+        QCOMPARE(f->DtLlistat().rowCount(), 1);
+        f->anarA(0, 2);
+        bool vist = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *t = qobject_cast<Territorial *>(QApplication::activeModalWidget());
+            QVERIFY(t);
+            const auto tancar = qScopeGuard([t] { t->close(); });
+            vist = true;
+            QCOMPARE(t->windowTitle(), QStringLiteral("Nord"));
+            QCOMPARE(t->LbSig->text(), QStringLiteral("FN"));
+            QCOMPARE(t->SgLlistat->rowCount(), 1);
+            QCOMPARE(t->SgLlistat->item(0, Territorial::ColFederacio)->text(), QStringLiteral("Vall"));
+
+            t->boto(1)->trigger();
+            QCOMPARE(t->SgLlistat->rowCount(), 2);
+            QCOMPARE(t->SgLlistat->currentColumn(), int(Territorial::ColFederacio));
+            t->SgLlistat->item(1, Territorial::ColFederacio)->setText(QStringLiteral("Costa"));
+            QTest::qWait(10);
+            t->SgLlistat->item(1, Territorial::ColAbre)->setText(QStringLiteral("fv"));
+            QTest::qWait(10);
+            QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("Hi ha 1 Federació amb la sigla federativa FV."));
+
+            QCOMPARE(t->SgLlistat->item(1, Territorial::ColAbre)->text(), QString());
+            (*dialogs)->answerButton(QMessageBox::Ok);
+            t->SgLlistat->item(0, Territorial::ColFederacio)->setText(QStringLiteral("Vall Alta"));
+            QTest::qWait(10);
+            QVERIFY((*dialogs)->lastMessage().text.startsWith(QStringLiteral("Hi ha 1 equips amb la federació VALL.")));
+            t->boto(6)->trigger();
+        });
+        f->botoCella(0, 3);
+        QVERIFY(vist);
+        QCOMPARE(u(QStringLiteral("select group_concat(Federacio || '/' || ifnull(abre, '-') || '/' || Ter, ';') from (select * from Federacio where Ter = 'FN' order by Federacio)")),
+                 QStringLiteral("Costa/-/FN;Vall Alta/FV/FN"));
+        QCOMPARE(u(QStringLiteral("select Territorial from Club where licencia = 1")), QStringLiteral("Vall Alta"));
     }
 };
 

@@ -1,0 +1,284 @@
+#include "registry/ui/territorial.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "common/paths.h"
+#include "common/pictures.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "common/units.h"
+#include "registry/canvis.h"
+#include "registry/llistats.h"
+#include "registry/ui/form7.h"
+#include "registry/ui/preguntes.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace registry::ui {
+
+namespace st = common::state;
+using common::units::twipsToPixels;
+
+namespace {
+
+QString msg(int codi)
+{
+    return common::MissatgeOr(codi, QString());
+}
+
+QIcon icona(const QString &nom)
+{
+    const QImage imatge = common::Pictures::icon(nom);
+    return imatge.isNull() ? QIcon() : QIcon(QPixmap::fromImage(imatge));
+}
+
+}  // namespace
+
+Territorial::Territorial(const QString &federacio, const QString &sigla, QWidget *parent)
+    : QDialog(parent), m_federacio(federacio), m_sigla(sigla)
+{
+    setObjectName(QStringLiteral("Territorial"));
+    setModal(true);
+    setWindowTitle(federacio);
+    // The flags of the second-level federations, by abbreviation in upper case.
+    const QDir pais(common::Paths::parentFile(QStringLiteral("Flags/Country")));
+    for (const QFileInfo &f : pais.entryInfoList(QDir::Files)) {
+        if (f.suffix().left(3).toUpper() != QLatin1String("BMP"))
+            continue;
+        QPixmap p;
+        if (p.load(f.absoluteFilePath()))
+            m_banderes.insert(f.completeBaseName().toUpper(), p);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    TbEntrena = new QToolBar(this);
+    TbEntrena->setObjectName(QStringLiteral("TbEntrena"));
+    layout->addWidget(TbEntrena);
+    const char *const icones[] = {"new", "delete", nullptr, "print", nullptr, "exit"};
+    const QString tips[] = {msg(279) + QLatin1Char(' ') + msg(268), msg(95) + QLatin1Char(' ') + msg(268), QString(),
+                            QString(), QString(), msg(198)};
+    for (int b = 1; b <= 6; ++b) {
+        QAction *a = TbEntrena->addAction(icones[b - 1] ? icona(QLatin1String(icones[b - 1])) : QIcon(),
+                                          QString(tips[b - 1]).remove(QLatin1Char('&')));
+        a->setObjectName(QStringLiteral("TbEntrena%1").arg(b));
+        a->setToolTip(a->text());
+        a->setVisible(b != 3 && b != 5);
+        m_botons << a;
+    }
+    // The printed list of second-level federations comes with the registry lists' reports.
+    m_botons[3]->setEnabled(false);
+    connect(m_botons[0], &QAction::triggered, this, [this] { afegir(); });
+    connect(m_botons[1], &QAction::triggered, this, [this] { esborrar(); });
+    connect(m_botons[5], &QAction::triggered, this, [this] { close(); });
+
+    auto *capcalera = new QHBoxLayout;
+    ImTer = new QLabel(this);
+    QPixmap bandera;
+    if (bandera.load(common::Paths::parentFile(QStringLiteral("Flags/") + sigla.toUpper() + QStringLiteral(".bmp"))))
+        ImTer->setPixmap(bandera.scaledToHeight(twipsToPixels(360)));
+    LbTer = new QLabel(federacio, this);
+    LbSig = new QLabel(sigla, this);
+    capcalera->addWidget(ImTer);
+    capcalera->addWidget(LbTer, 1);
+    capcalera->addWidget(LbSig);
+    layout->addLayout(capcalera);
+
+    SgLlistat = new QTableWidget(this);
+    SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
+    SgLlistat->setColumnCount(4);
+    SgLlistat->setHorizontalHeaderLabels({QString(), QString(), msg(268), msg(269)});
+    SgLlistat->setColumnWidth(ColSelec, twipsToPixels(500));
+    SgLlistat->setColumnWidth(ColLogo, twipsToPixels(500));
+    SgLlistat->setColumnWidth(ColFederacio, twipsToPixels(3500));
+    SgLlistat->setColumnWidth(ColAbre, twipsToPixels(1000));
+    SgLlistat->horizontalHeader()->setStretchLastSection(true);
+    SgLlistat->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const QString alcada = common::Settings::read(QStringLiteral("LlistatGeneral"), QStringLiteral("4RowHeight"));
+    SgLlistat->verticalHeader()->setDefaultSectionSize(
+        qMax(fontMetrics().height() + 2, twipsToPixels(alcada.trimmed().isEmpty() ? 360 : common::Settings::leadingNumber(alcada))));
+    layout->addWidget(SgLlistat, 1);
+    connect(SgLlistat, &QTableWidget::cellChanged, this, [this](int f, int c) { celaCanviada(f, c); });
+    connect(SgLlistat, &QTableWidget::cellClicked, this, [this](int f, int c) {
+        if (c == ColLogo)
+            SgLlistat->setCurrentCell(f, ColFederacio);
+    });
+
+    try {
+        m_db = std::make_unique<store::Database>(store::Database::open(
+            common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+    }
+    carregar();
+    resize(twipsToPixels(6500), twipsToPixels(5000));
+    const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720);
+    move(pantalla.x() + (pantalla.width() - width()) / 2, pantalla.y() + (pantalla.height() - height()) / 3);
+}
+
+Territorial::~Territorial() = default;
+
+QAction *Territorial::boto(int n) const
+{
+    return m_botons.value(n - 1);
+}
+
+void Territorial::carregar(int fila)
+{
+    m_carregant = true;
+    m_files.clear();
+    SgLlistat->setRowCount(0);
+    if (m_db) {
+        try {
+            store::Query q = m_db->query(
+                QStringLiteral("select rowid, selec, federacio, abre from Federacio where Ter = ? order by Federacio"), {m_sigla});
+            while (q.next()) {
+                const int f = SgLlistat->rowCount();
+                SgLlistat->insertRow(f);
+                auto *selec = new QTableWidgetItem;
+                selec->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                selec->setCheckState(q.value(1).toLongLong() != 0 ? Qt::Checked : Qt::Unchecked);
+                auto *logo = new QTableWidgetItem;
+                logo->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                const QPixmap p = m_banderes.value(q.text(3).toUpper());
+                if (!p.isNull())
+                    logo->setData(Qt::DecorationRole, p.scaledToHeight(SgLlistat->verticalHeader()->defaultSectionSize() - 4));
+                SgLlistat->setItem(f, ColSelec, selec);
+                SgLlistat->setItem(f, ColLogo, logo);
+                SgLlistat->setItem(f, ColFederacio, new QTableWidgetItem(q.text(2)));
+                SgLlistat->setItem(f, ColAbre, new QTableWidgetItem(q.text(3)));
+                m_files << q.value(0).toLongLong();
+            }
+        } catch (const store::StoreError &) {
+        }
+    }
+    if (SgLlistat->rowCount() > 0)
+        SgLlistat->setCurrentCell(qBound(0, fila, SgLlistat->rowCount() - 1), ColFederacio);
+    m_carregant = false;
+}
+
+void Territorial::celaCanviada(int fila, int columna)
+{
+    if (m_carregant || !m_db || fila >= m_files.size())
+        return;
+    QTableWidgetItem *item = SgLlistat->item(fila, columna);
+    const qint64 id = m_files[fila];
+    try {
+        if (columna == ColSelec) {
+            m_db->execute(QStringLiteral("update Federacio set selec = ? where rowid = ?"),
+                          {item->checkState() == Qt::Checked ? -1 : 0, id});
+        } else if (columna == ColFederacio || columna == ColAbre) {
+            QString text = item->text();
+            text.replace(QLatin1Char('\''), QChar(0x00B4));
+            if (columna == ColAbre)
+                text = text.left(4);
+            const ResultatCanviCella r =
+                canviarCella(*m_db, Federacions, id, columna == ColAbre ? QStringLiteral("abre") : QStringLiteral("Federacio"),
+                             text.isEmpty() ? QVariant() : QVariant(text), st::Idioma, preguntador(this));
+            // Every row edited here belongs to the parent.
+            m_db->execute(QStringLiteral("update Federacio set Ter = ? where rowid = ?"), {m_sigla, id});
+            if (!r.desat) {
+                // The cell keeps its stored value.
+                const QVariant valor = m_db->scalar(
+                    QStringLiteral("select %1 from Federacio where rowid = ?")
+                        .arg(columna == ColAbre ? QStringLiteral("abre") : QStringLiteral("Federacio")),
+                    {id});
+                m_carregant = true;
+                item->setText(valor.toString());
+                m_carregant = false;
+                const int c = r.columnaCursor >= 0 ? r.columnaCursor : columna;
+                QTimer::singleShot(0, this, [this, fila, c] { SgLlistat->setCurrentCell(fila, c); });
+                return;
+            }
+            m_carregant = true;
+            item->setText(text);
+            if (columna == ColAbre) {
+                const QPixmap p = m_banderes.value(text.toUpper());
+                SgLlistat->item(fila, ColLogo)->setData(
+                    Qt::DecorationRole,
+                    p.isNull() ? QVariant() : QVariant(p.scaledToHeight(SgLlistat->verticalHeader()->defaultSectionSize() - 4)));
+            }
+            m_carregant = false;
+        }
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+    }
+}
+
+void Territorial::afegir()
+{
+    if (!m_db)
+        return;
+    try {
+        m_db->execute(QStringLiteral("insert into Federacio (selec, Ter) values (-1, ?)"), {m_sigla});
+        const qint64 id = m_db->lastInsertRowId();
+        m_carregant = true;
+        const int f = SgLlistat->rowCount();
+        SgLlistat->insertRow(f);
+        auto *selec = new QTableWidgetItem;
+        selec->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        selec->setCheckState(Qt::Checked);
+        auto *logo = new QTableWidgetItem;
+        logo->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        SgLlistat->setItem(f, ColSelec, selec);
+        SgLlistat->setItem(f, ColLogo, logo);
+        SgLlistat->setItem(f, ColFederacio, new QTableWidgetItem);
+        SgLlistat->setItem(f, ColAbre, new QTableWidgetItem);
+        m_files << id;
+        m_carregant = false;
+        SgLlistat->setFocus();
+        SgLlistat->setCurrentCell(f, ColFederacio);
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+    }
+}
+
+void Territorial::esborrar()
+{
+    SgLlistat->setFocus();
+    QList<int> files;
+    for (const QModelIndex &i : SgLlistat->selectionModel()->selectedRows())
+        files << i.row();
+    if (files.isEmpty() && SgLlistat->currentRow() >= 0)
+        files << SgLlistat->currentRow();
+    if (files.isEmpty() || !m_db)
+        return;
+    std::sort(files.begin(), files.end());
+    QList<qint64> ids;
+    for (int f : files)
+        if (f < m_files.size())
+            ids << m_files[f];
+    bool fet = false;
+    try {
+        fet = esborrarFilesLlistat(*m_db, Federacions, ids, st::Idioma, preguntador(this));
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(this, QMessageBox::Critical, msg(96), e.description());
+    }
+    if (!fet) {
+        SgLlistat->clearSelection();
+        SgLlistat->setCurrentCell(files.first(), ColFederacio);
+        return;
+    }
+    carregar(files.first());
+}
+
+void mostrarTerritorial(Form7 &navegador, const QString &sigla)
+{
+    const int fila = navegador.filaActual();
+    const QString nom = navegador.cella(fila, 2).toString();
+    Territorial t(nom, sigla, &navegador);
+    t.exec();
+}
+
+}  // namespace registry::ui

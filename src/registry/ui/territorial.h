@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QTableWidget;
+class QToolBar;
+
+namespace store {
+class Database;
+}
+
+namespace registry::ui {
+
+class Form7;
+
+// The second-level federations of one federation (Territorial): their mark, flag, name and
+// abbreviation, added, renamed and deleted in the grid, the renames and deletions carried into
+// the clubs and judges that name them after the questions.
+class Territorial : public QDialog {
+    Q_OBJECT
+
+public:
+    Territorial(const QString &federacio, const QString &sigla, QWidget *parent = nullptr);
+    ~Territorial() override;
+
+    QTableWidget *SgLlistat = nullptr;
+    QToolBar *TbEntrena = nullptr;
+    QLabel *LbTer = nullptr;
+    QLabel *LbSig = nullptr;
+    QLabel *ImTer = nullptr;
+    QAction *boto(int n) const;
+    enum { ColSelec = 0, ColLogo = 1, ColFederacio = 2, ColAbre = 3 };
+    // The rows' ids in the grid's order (the new row not stored yet left out).
+    const QList<qint64> &files() const { return m_files; }
+
+    void afegir();
+    void esborrar();
+
+private:
+    void carregar(int fila = 0);
+    void celaCanviada(int fila, int columna);
+
+    QString m_federacio;
+    QString m_sigla;
+    std::unique_ptr<store::Database> m_db;
+    QList<qint64> m_files;
+    QHash<QString, QPixmap> m_banderes;
+    QList<QAction *> m_botons;
+    bool m_carregant = false;
+};
+
+// Opens the second-level federations of the browser's federation with abbreviation sigla.
+void mostrarTerritorial(Form7 &navegador, const QString &sigla);
+
+}  // namespace registry::ui
