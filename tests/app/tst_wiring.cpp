@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 #include <memory>
@@ -30,9 +31,8 @@
 #include "support/fixture.h"
 #include "teams/ui/form31.h"
 #include "teams/ui/noequip.h"
-#include <QLineEdit>
-#include <QPushButton>
-
+#include "common/paths.h"
+#include "registry/llistatmodel.h"
 #include "registry/ui/fitxes.h"
 #include "registry/ui/form7.h"
 #include "shell/ui/hooks.h"
@@ -303,6 +303,54 @@ private slots:
         QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control of Number"));
         QVERIFY(f->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The registry's tools open from the browser through the program's wiring: the apparatus
+    // of a category, the members of a group, the second-level federations, the automatic
+    // category control and the substitution of values.
+    void registryToolsOpenFromTheBrowser()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        {
+            store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            db.execute(QStringLiteral("insert into Categoria (Categoria, Grup, Selec) values ('Aleví', 0, -1), ('Base', -1, 0)"));
+            db.execute(QStringLiteral("insert into Federacio (Federacio, abre, selec) values ('Nord', 'FN', -1)"));
+        }
+        registry::ui::Form7 f;
+        f.show();
+        QStringList obertes;
+        auto obrir = [&](const std::function<void()> &ordre) {
+            QTimer::singleShot(0, &f, [&] {
+                QWidget *w = QApplication::activeModalWidget();
+                obertes << (w && w != &f ? w->objectName() : QString());
+                if (auto *d = qobject_cast<QDialog *>(w); d && d != &f)
+                    d->done(QDialog::Accepted);
+            });
+            ordre();
+        };
+        obrir([&] { f.MnuEinesCanvi->trigger(); });
+        obrir([&] { f.MnuEinesSubs->trigger(); });
+        f.boto(5)->trigger();
+        auto fila = [&](const QString &nom) {
+            for (int r = 0; r < f.DtLlistat().rowCount(); ++r)
+                if (f.cella(r, 1).toString() == nom)
+                    return r;
+            return -1;
+        };
+        f.anarA(fila(QStringLiteral("Aleví")), 1);
+        obrir([&] { f.MnuEinesAparells->trigger(); });
+        f.anarA(fila(QStringLiteral("Base")), 1);
+        obrir([&] { f.MnuEinesCrear->trigger(); });
+        f.boto(6)->trigger();
+        int nord = -1;
+        for (int r = 0; r < f.DtLlistat().rowCount(); ++r)
+            if (f.cella(r, 2).toString() == QLatin1String("Nord"))
+                nord = r;
+        f.anarA(nord, 2);
+        obrir([&] { f.botoCella(nord, 3); });
+        QCOMPARE(obertes, (QStringList{QStringLiteral("CateAuto"), QStringLiteral("CateSubs"), QStringLiteral("CatConju"),
+                                       QStringLiteral("Form29"), QStringLiteral("Territorial")}));
+        f.close();
     }
 
     void withoutMainWindow()
