@@ -6,6 +6,7 @@
 #include "support/testmain.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -103,6 +104,7 @@ private slots:
                        {codi, QString::fromUtf8(cognom) + ", " + QString::fromUtf8(nom), QString::fromUtf8(nom),
                         QString::fromUtf8(cognom), QString::fromUtf8(club)});
         }
+        db.execute(QStringLiteral("update Gimnasta set BuscarCognom = 'SERRA'"));
         db.execute(QStringLiteral("insert into Jutges (licencia, Jutges, Nom, Cognom1, Categoria) values (2, "
                                   "'Puig, Núria', 'Núria', 'Puig', 'Nacional')"));
     }
@@ -136,7 +138,24 @@ private slots:
         QTest::mouseClick(c->BtGravar, Qt::LeftButton);
         QVERIFY(!c->editant());
         QVERIFY(c->HiHaCanvis);
-        QCOMPARE(u(QStringLiteral("select Provincia from Gimnasta where licencia = 20")), QStringLiteral("Barcelona"));
+        QCOMPARE(u(QStringLiteral("select Provincia || '/' || ifnull(BuscarCognom, 'buit') from Gimnasta where licencia = 20")),
+                 QStringLiteral("Barcelona/buit"));
+
+        // A photo chosen puts the card into editing and is stored by the save.
+        QImage foto(8, 8, QImage::Format_RGB32);
+        foto.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        foto.save(&buffer, "PNG");
+        c->posarImatge(false, bytes);
+        QVERIFY(c->editant());
+        QVERIFY(!c->ImFoto->pixmap().isNull());
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        {
+            store::Database db = store::Database::open(general());
+            QCOMPARE(db.scalar(QStringLiteral("select Fotos from Gimnasta where licencia = 20")).toByteArray(), bytes);
+        }
 
         // A surname change renames the display name; the browser shows it after closing.
         escriure(c->TxFitxa(2), QStringLiteral("Serrat"));

@@ -240,7 +240,12 @@ QLineEdit *FitxaRegistre::caixa(int n, const QString &columna, int maxim)
         p.setColor(QPalette::Text, Qt::white);
         e->setPalette(p);
     } else {
-        connect(e, &QLineEdit::textChanged, this, [this] { canviUsuari(); });
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            // An edit begun in a text box empties the stored search surname.
+            if (FitxaArmada && !editant() && m_tipus != TipusFitxa::Club)
+                m_buscarBuidat = true;
+            canviUsuari();
+        });
     }
     return e;
 }
@@ -623,6 +628,7 @@ void FitxaRegistre::mostrarRegistre(qint64 rowid)
     }
     m_foto = valor(QStringLiteral("Fotos")).toByteArray();
     m_fotoCanviada = false;
+    m_buscarBuidat = false;
     QPixmap p;
     if (!m_foto.isEmpty() && p.loadFromData(m_foto))
         ImFoto->setPixmap(p);
@@ -646,6 +652,7 @@ void FitxaRegistre::buidarCaixes()
     }
     m_foto.clear();
     m_fotoCanviada = false;
+    m_buscarBuidat = false;
     ImFoto->clear();
     m_registre.clear();
 }
@@ -667,6 +674,8 @@ Registre FitxaRegistre::llegirCaixes() const
             r.insert(QLatin1String(c), QString());
     if (m_fotoCanviada)
         r.insert(QStringLiteral("Fotos"), m_foto.isEmpty() ? QVariant() : QVariant(m_foto));
+    if (m_buscarBuidat)
+        r.insert(QStringLiteral("BuscarCognom"), QVariant());
     return r;
 }
 

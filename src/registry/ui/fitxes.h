@@ -146,6 +146,7 @@ private:
     Registre m_registre;              // the record as loaded
     QByteArray m_foto;
     bool m_fotoCanviada = false;
+    bool m_buscarBuidat = false;
     qint64 m_marcador = -1;
     bool m_tancada = false;
 };
