@@ -7,6 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -339,6 +342,64 @@ private slots:
         QVERIFY(grid->isVisible());
         f->close();
         QTRY_VERIFY(!f);
+        st::NomBaseDades = path;
+    }
+
+    // In a query file the all-around window's competitions button opens the popup of the current
+    // row's results per competition: by licence, or by name when the licence is 0 (a name with an
+    // apostrophe), without the excluded ones; Esc closes it.
+    void competitionsPopupInAQueryFile()
+    {
+        const QString consulta = env->path(QStringLiteral("Query.mdb"));
+        QFile::remove(consulta);
+        QVERIFY(QFile::copy(QFileInfo(testsupport::templatePath()).dir().filePath(QStringLiteral("Consulta.mdb")), consulta));
+        QFile::setPermissions(consulta, QFile::permissions(consulta) | QFileDevice::WriteOwner);
+        {
+            store::Database db = store::Database::open(consulta);
+            db.execute(QStringLiteral("insert into gim (Cognoms, Licencia, Categoria, Club, NumCom, Total, Conjunt) values "
+                                      "(?, 0, 'Junior', 'A', 2, ' 40.000', 0), ('Bosch, Berta', 123, 'Junior', 'B', 1, ' 38.000', 0)"),
+                       {QStringLiteral("D'Angelo, Anna")});
+            db.execute(QStringLiteral("insert into Notes (Cognoms, Licencia, Competicio, Concurs, Exclou, Total) values "
+                                      "(?, 0, 'Copa 1', '1', 0, ' 20.000'), (?, 0, 'Copa 2', '1', -1, ' 19.000'), "
+                                      "(?, 0, 'Copa 3', '1', 0, ' 20.000'), ('Bosch, Berta', 123, 'Copa 1', '1', 0, ' 38.000'), "
+                                      "('Bosch, Berta', 999, 'Copa 9', '1', 0, ' 1.000')"),
+                       {QStringLiteral("D'Angelo, Anna"), QStringLiteral("D'Angelo, Anna"), QStringLiteral("D'Angelo, Anna")});
+        }
+        st::NomBaseDades = consulta;
+        st::ModeConsulta = 1;
+        st::OpcioSiNoPunts = 0;
+        st::CategoriaSeleccio = common::Missatge(9);
+        st::ClubSeleccio = common::Missatge(10);
+        st::NumFilesRanquing = 2;
+        st::FiltreSeleccio = common::FiltreSeleccio::base();
+        Form4 f;
+        f.resize(twipsToPixels(10400), twipsToPixels(5200));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.PresentarIndividual();
+        QCOMPARE(f.Grid->model()->rowCount(), 2);
+        QVERIFY(f.boto(4)->isVisible());
+        QVERIFY(!f.boto(3)->isVisible());
+        QCOMPARE(cela(&f, 0, 2), QStringLiteral("2"));  // competitions
+
+        f.Grid->setCurrentIndex(f.Grid->model()->index(0, 0));
+        clicGrid(&f, 0, 3000);
+        QTRY_VERIFY(f.SgPen->isVisible());
+        QCOMPARE(f.SgPen->model()->rowCount(), 2);
+        QCOMPARE(f.SgPen->model()->index(0, 0).data().toString(), QStringLiteral("Copa 1"));
+        QCOMPARE(f.SgPen->height(), twipsToPixels(244 * 2 + 301));
+        QTest::keyClick(f.SgPen, Qt::Key_Escape);
+        QVERIFY(!f.SgPen->isVisible());
+
+        f.Grid->setCurrentIndex(f.Grid->model()->index(1, 0));
+        f.boto(4)->trigger();
+        QVERIFY(f.SgPen->isVisible());
+        QCOMPARE(f.SgPen->model()->rowCount(), 1);
+        QCOMPARE(f.SgPen->model()->index(0, 0).data().toString(), QStringLiteral("Copa 1"));
+        // The same button closes it.
+        f.boto(4)->trigger();
+        QVERIFY(!f.SgPen->isVisible());
+        st::ModeConsulta = 0;
         st::NomBaseDades = path;
     }
 
