@@ -248,7 +248,7 @@ void connectarFinestresRanquing()
     ranking_windows::ui::hooks().imprimir = [](const ranking_windows::ui::Presets &p) {
         printing::ui::Obertura o;
         o.obridor = printing::ui::Obridor::Ranquing;
-        o.presets.kind = p.aparell > 0 ? 1 : 0;
+        o.presets.kind = p.equips ? 2 : p.aparell > 0 ? 1 : 0;
         o.presets.valor = p.aparell > 0 ? -1 : p.valorMostrat;
         o.presets.ordre = p.ordre - 1;
         o.presets.dif = p.referencia;

@@ -2,8 +2,12 @@
 // popup placement, the apparatus header band) and the lists read from a competition file.
 #include <QtTest>
 
+#include <QLocale>
+#include <utility>
+
 #include "common/filtreseleccio.h"
 #include "ranking_windows/consultes.h"
+#include "ranking_windows/equips.h"
 #include "ranking_windows/llistat.h"
 #include "ranking_windows/posicions.h"
 #include "store/database.h"
@@ -210,6 +214,103 @@ private slots:
         QTEST(b.imApa2, "imApa2");
         QTEST(b.lbApa, "lbApa");
         QTEST(b.lbApa2, "lbApa2");
+    }
+
+    // The team list: places shared by tied teams (also after the tie-break rounds), the members
+    // shown per team, the reference team and its differentials.
+    void teamList_data()
+    {
+        QTest::addColumn<bool>("desempat");
+        QTest::addColumn<QStringList>("rangs");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("ties share") << false << QStringList{"1", "2", "3", "4"} << QStringList{" 1.-", " 2.-", " 2.-", " 4.-"};
+        QTest::newRow("still tied after tie-breaks") << true << QStringList{"1", "2", "2", "4"}
+                                                     << QStringList{" 1.-", " 2.-", " 2.-", " 4.-"};
+        QTest::newRow("tie broken") << true << QStringList{"1", "2", "3", "4"} << QStringList{" 1.-", " 2.-", " 3.-", " 4.-"};
+    }
+    void teamList()
+    {
+        QFETCH(bool, desempat);
+        QFETCH(QStringList, rangs);
+        QFETCH(QStringList, texts);
+        const QStringList scores = {"050,000", "048,000", "048,000", "047,000"};
+        QVector<QVariantHash> regs;
+        for (int t = 0; t < 4; ++t)
+            for (int g = 0; g < (t == 0 ? 6 : 2); ++g) {
+                QVariantHash h;
+                h.insert("cognoms", QStringLiteral("G%1%2").arg(t).arg(g));
+                h.insert("club", QStringLiteral("Club %1").arg(t));
+                h.insert("clasmillor", scores.at(t));
+                h.insert("ranequip", rangs.at(t));
+                h.insert("equiptot", QStringLiteral("%1,000").arg(20 - g, 3, 10, QLatin1Char('0')));
+                regs << h;
+            }
+        OpcionsEquips o;
+        o.numGm = 4;
+        o.desempat = desempat;
+        int sumes = 0;
+        const LlistaEquips l = construirEquips(regs, o, [&](const QString &, const QString &) { ++sumes; return QVariant(12.5); });
+        QStringList posicions;
+        int membres0 = 0;
+        for (const FilaEquip &f : l.files) {
+            if (f.esEquip())
+                posicions << f.posicio;
+            else if (f.club == QLatin1String("Club 0"))
+                ++membres0;
+        }
+        QCOMPARE(posicions, texts);
+        QCOMPARE(membres0, 4);  // the club of six shows its four best
+        QCOMPARE(sumes, 4 * 6);
+        QCOMPARE(l.files.at(0).valors[0].toString(), QStringLiteral("12") + QLocale().decimalPoint() + QStringLiteral("500"));
+        // The first member's distance is 0, the next one's to the best.
+        QCOMPARE(l.files.at(1).diferencial, QStringLiteral("0"));
+        QCOMPARE(l.files.at(2).diferencial, QStringLiteral("-1") + QLocale().decimalPoint() + QStringLiteral("000"));
+    }
+
+    void teamReference()
+    {
+        QVector<QVariantHash> regs;
+        for (const auto &[club, score] : {std::pair{"A", "045,350"}, std::pair{"B", "044,100"}}) {
+            QVariantHash h;
+            h.insert("cognoms", QStringLiteral("X"));
+            h.insert("club", QString::fromLatin1(club));
+            h.insert("clasmillor", QString::fromLatin1(score));
+            regs << h;
+        }
+        OpcionsEquips o;
+        const auto suma = [](const QString &, const QString &) { return QVariant(); };
+        LlistaEquips l = construirEquips(regs, o, suma);
+        QCOMPARE(l.referencia, QStringLiteral("45.350"));
+        QCOMPARE(diferencialEquip(l.referencia, l.files.at(0), ModeEquips::Competicio), QStringLiteral("0"));
+        QCOMPARE(diferencialEquip(l.referencia, l.files.at(2), ModeEquips::Competicio), QStringLiteral("-1.250"));
+        // The second team as reference: the first shows its lead.
+        o.clubReferencia = QStringLiteral("B");
+        l = construirEquips(regs, o, suma);
+        QCOMPARE(l.referencia, QStringLiteral("44.100"));
+        QCOMPARE(diferencialEquip(l.referencia, l.files.at(0), ModeEquips::Competicio), QStringLiteral("+1.250"));
+        // A reference team no longer listed falls back to the first.
+        o.clubReferencia = QStringLiteral("Z");
+        l = construirEquips(regs, o, suma);
+        QVERIFY(l.clubReferencia.isEmpty());
+        QCOMPARE(l.referencia, QStringLiteral("45.350"));
+    }
+
+    void teamValueForms()
+    {
+        QCOMPARE(formaCurta(QStringLiteral("09.500")), QStringLiteral("9.500"));
+        QCOMPARE(formaCurta(QStringLiteral("12.250")), QStringLiteral("12.250"));
+        QCOMPARE(formaCurta(QString()), QString());
+        QCOMPARE(formaCurta(QStringLiteral("0.000")), QStringLiteral("0"));
+        QCOMPARE(formaCurta(QStringLiteral("1")), QStringLiteral("1"));
+        QCOMPARE(formaPuntuacio(QStringLiteral("045,350")), QStringLiteral("45.350"));
+        QCOMPARE(formaPuntuacio(QStringLiteral("009,500")), QStringLiteral("9.500"));
+        QCOMPARE(formaPuntuacio(QStringLiteral("000,000")), QStringLiteral("0"));
+        QCOMPARE(formaTotal(QStringLiteral("09,500")), QStringLiteral("9.500"));
+        QCOMPARE(formaTotal(QStringLiteral(" 45,500")), QStringLiteral("45.500"));
+        QCOMPARE(formaTotal(QStringLiteral("01.500")), QStringLiteral("1.500"));
+        QCOMPARE(formaTotal(QStringLiteral("052,000")), QStringLiteral("52.000"));
+        QCOMPARE(valorInicial(QStringLiteral("045,350")), 45.0);
+        QCOMPARE(valorInicial(QString()), 0.0);
     }
 
     // The lists read from a file: the selection is bound (a category with an apostrophe), ties are

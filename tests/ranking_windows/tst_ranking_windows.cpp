@@ -28,8 +28,10 @@
 #include "common/units.h"
 #include "competition_window/ui/deskadapter.h"
 #include "competition_window/ui/form2.h"
+#include "ranking_windows/equips.h"
 #include "ranking_windows/posicions.h"
 #include "ranking_windows/ui/finestres.h"
+#include "ranking_windows/ui/form16.h"
 #include "ranking_windows/ui/form3.h"
 #include "ranking_windows/ui/form4.h"
 #include "ranking_windows/ui/tabclassificacio.h"
@@ -400,6 +402,111 @@ private slots:
         f.boto(4)->trigger();
         QVERIFY(!f.SgPen->isVisible());
         st::ModeConsulta = 0;
+        st::NomBaseDades = path;
+    }
+
+    // The team ranking window from the main window's command: teams with their best gymnasts, no
+    // gymnast kept out of the teams, the penalties popup of a club with an apostrophe, the title in
+    // English and Catalan, and a viewer's window that leaves the file as it was.
+    void teamWindow()
+    {
+        const QString equips = env->path(QStringLiteral("Teams.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 12;
+        spec.categories = 1;
+        spec.clubs = 2;
+        spec.apparatusPerIndividual = 4;
+        spec.withMarks = true;
+        testsupport::buildCompetition(equips, spec);
+        const QString hospitalet = testsupport::fixtureClub(0, spec);
+        QString exclosa;
+        {
+            store::Database db = store::Database::open(equips);
+            exclosa = db.scalar(QStringLiteral("select Cognoms from gim where Club = ? order by Total desc limit 1"), {hospitalet}).toString();
+            db.execute(QStringLiteral("update gim set NoEquip = -1 where Cognoms = ?"), {exclosa});
+            db.execute(QStringLiteral("update gim set PenEquip = '01,500' where Club = ?"), {hospitalet});
+            db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values ('1', ?, '01.500', 'Late')"), {hospitalet});
+        }
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), QStringLiteral("1"));
+        common::ScopedScriptedDialogs dialogs;
+        shell::hooks().mostrarMeuEquip = [] {};
+        shell::MDIForm1 w;
+        w.carregar();
+        w.obrirCami(equips);
+        st::Idioma = 3;
+        w.menuRanquing(shell::RanquingEquips);
+        auto *f = qobject_cast<Form16 *>(registre().finestraOberta(shell::RanquingEquips));
+        QVERIFY(f);
+        QVERIFY(w.mdiArea()->isAncestorOf(f));
+        QCOMPARE(f->LbClas->text(), common::Missatge(353) + QStringLiteral("  ") + common::Missatge(63) + QStringLiteral(" - ") +
+                                        common::Missatge(118));
+        int equipsLlistats = 0, membresMax = 0, membres = 0, filaHospitalet = -1;
+        for (int r = 0; r < f->llista().files.size(); ++r) {
+            const ranking_windows::FilaEquip &e = f->llista().files.at(r);
+            if (e.esEquip()) {
+                ++equipsLlistats;
+                membres = 0;
+                if (e.club == hospitalet)
+                    filaHospitalet = r;
+            } else {
+                membresMax = qMax(membresMax, ++membres);
+                QVERIFY(e.nom != exclosa);
+            }
+        }
+        QCOMPARE(equipsLlistats, 2);
+        QVERIFY(membresMax > 0 && membresMax <= qMax(1, st::OpcioNumGm));
+        QCOMPARE(cela(f, 0, 0), QStringLiteral(" 1.-"));
+        QCOMPARE(cela(f, 0, 10), QStringLiteral("0"));
+        QVERIFY(cela(f, 1, 1).startsWith(QStringLiteral("        ")));
+
+        // The penalties popup of L'Hospitalet.
+        QVERIFY(filaHospitalet >= 0);
+        f->Grid->setCurrentIndex(f->Grid->model()->index(filaHospitalet, 0));
+        QCOMPARE(cela(f, filaHospitalet, 9), QStringLiteral("1.500"));
+        QVERIFY(f->boto(3)->isEnabled());
+        f->boto(3)->trigger();
+        QVERIFY(!f->SgPen->isHidden());
+        QCOMPARE(f->SgPen->model()->rowCount(), 1);
+        QCOMPARE(f->SgPen->model()->index(0, 1).data().toString(), QStringLiteral("Late"));
+        f->boto(3)->trigger();
+        QVERIFY(!!f->SgPen->isHidden());
+        // A gymnast row disables the differential and penalty buttons.
+        f->Grid->setCurrentIndex(f->Grid->model()->index(filaHospitalet + 1, 0));
+        QVERIFY(!f->boto(1)->isEnabled());
+        QVERIFY(!f->boto(3)->isEnabled());
+
+        // In Catalan.
+        st::Idioma = 1;
+        st::CategoriaSeleccio = common::Missatge(9);
+        st::ClubSeleccio = common::Missatge(10);
+        f->PresentarEquips();
+        QCOMPARE(f->LbClas->text(), QLatin1Char(' ') + common::Missatge(63) + QLatin1Char(' ') + common::Missatge(353) +
+                                        QStringLiteral(" - ") + common::Missatge(118));
+
+        // A viewer's window computes the team scores for itself and writes nothing; the organiser's
+        // window writes them.
+        const auto columnesEquip = [&] {
+            store::Database db = store::Database::open(equips);
+            return db.scalar(QStringLiteral("select group_concat(coalesce(EquipCor,'-') || coalesce(EquipTot,'-') || "
+                                            "coalesce(ClasMillor,'-'), '|') from (select * from gim order by Dorsal)")).toString();
+        };
+        {
+            store::Database db = store::Database::open(equips);
+            db.execute(QStringLiteral("update gim set Corda = '19.900' where Club = ? and NoEquip = 0"), {hospitalet});
+        }
+        const QString abans = columnesEquip();
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), QStringLiteral("2"));
+        f->PresentarEquips();
+        QCOMPARE(columnesEquip(), abans);
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), QStringLiteral("1"));
+        f->PresentarEquips();
+        QVERIFY(columnesEquip() != abans);
+        QVERIFY(f->llista().files.size() > 2);
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), QStringLiteral("1"));
+        w.menuRanquing(shell::RanquingEquips);
+        QTRY_VERIFY(!registre().isOpen(shell::RanquingEquips));
+        QVERIFY(!common::Settings::read(QStringLiteral("ClasCompe"), QStringLiteral("ClasClubTop")).isEmpty());
+        st::Idioma = 3;
         st::NomBaseDades = path;
     }
 

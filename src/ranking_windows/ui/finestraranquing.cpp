@@ -294,7 +294,7 @@ void FinestraRanquing::mostrarPopup(const store::PagedModel::Consulta &consulta,
 
 void FinestraRanquing::amagarPopup()
 {
-    if (SgPen->isVisible()) {
+    if (!SgPen->isHidden()) {
         SgPen->hide();
         Grid->setFocus();
     }
@@ -302,7 +302,7 @@ void FinestraRanquing::amagarPopup()
 
 bool FinestraRanquing::popupVisible() const
 {
-    return SgPen->isVisible();
+    return !SgPen->isHidden();
 }
 
 void FinestraRanquing::llegirPosicio()

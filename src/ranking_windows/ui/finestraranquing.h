@@ -32,6 +32,7 @@ struct Presets {
     int ordre = 1;           // 1 by result, 2 by points
     QString referencia;      // the reference participant ("" none)
     int aparell = 0;         // the apparatus window's apparatus (0: the all-around window)
+    bool equips = false;     // the team ranking window
 };
 struct Hooks {
     // The print dialog, preset with the window's value shown, order, reference and apparatus.

@@ -5,6 +5,7 @@
 
 #include "common/state.h"
 #include "ranking_windows/ui/form3.h"
+#include "ranking_windows/ui/form16.h"
 #include "ranking_windows/ui/form4.h"
 #include "common/units.h"
 #include "shell/ui/mdiform1.h"
@@ -65,8 +66,10 @@ void Finestres::open(int finestra)
         w = new Form3(finestra);
     else if (finestra == shell::RanquingIndividual)
         w = new Form4;
+    else if (finestra == shell::RanquingEquips)
+        w = new Form16;
     else
-        return;  // the team ranking window is not built yet
+        return;
     shell::MDIForm1 *principal = shell::MDIForm1::instance();
     QMdiArea *area = principal ? principal->mdiArea() : nullptr;
     QMdiSubWindow *sub = nullptr;
