@@ -1,20 +1,28 @@
-// Cost of the team classification against reading the rows it works from.
-// Fixture: 3,000 gymnasts in 150 clubs and 20 categories, marks on six apparatus.
-//   baseline: every gim row and every Rot row read once through the store layer;
+// Cost of the team classification against reading the rows it works from, as the competition grows.
+// Fixture: 300, 3,000 and 30,000 gymnasts (or the one number given as the first argument) in clubs
+// of 20 and 20 categories, marks on six apparatus.
+//   floor: every gim row and every Rot row read once through the store layer;
 //   full pass: the team pass with the cap, the team ranking of the selection with the tie-break
 //     cascade on, and the team qualification, in one transaction (and as three procedures);
 //   whole-file form: CalcularNotesEquip, LimitarNotesEquip, ClassificarEquips (tie-breaks on) and
 //     QualificarEquips, one after the other;
 // each on a file without team values yet, and again with nothing changed.
-// Teams are clubs over the whole competition (150 teams of 20), then clubs per category for the
-// selection form (Dades.RanquinCat on: 3,000 teams of one, many ties).
-// Prints the best of several runs in milliseconds and the ratio to the baseline.
+// Teams are clubs over the whole competition, then clubs per category for the selection form
+// (Dades.RanquinCat on: teams of one, many ties).
+// Prints the best of several runs (second argument; 5, or 3 above 3,000 gymnasts) in milliseconds
+// and the ratio to the floor, the sizes side by side.
+//
+// Targets: at 30,000 gymnasts the full pass takes at most twice the floor, and its rerun with
+// nothing changed at most the floor.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <functional>
+#include <memory>
 
 #include "store/database.h"
 #include "support/benchtools.h"
@@ -108,17 +116,36 @@ int countTies(store::Database &db)
 
 }  // namespace
 
-int main(int argc, char **argv)
+namespace {
+
+// The figures of one size, in the order printed.
+struct Mesura {
+    int gymnasts = 0;
+    qint64 cells = 0;
+    double floor = 0;
+    QVector<double> ms;
+    int ties = 0;
+    int tiesPerCategory = 0;
+};
+
+const char *const Linies[] = {
+    "full pass: pass+cap, ranking (cascade on), qualification",
+    "  the same again, nothing changed",
+    "the same as three procedures, each its own transaction",
+    "  the same again, nothing changed",
+    "whole-file procedures (pass, cap, ranking, qualification)",
+    "  the same again, nothing changed",
+    "20 refreshes, one per category (20 transactions)",
+    "  the same again, nothing changed",
+};
+
+Mesura mesurar(const QTemporaryDir &dir, int gymnasts, int repeats)
 {
-    if (qEnvironmentVariableIsEmpty("TORVEL_SHIPPED_DIR"))
-        qputenv("TORVEL_SHIPPED_DIR", BENCH_SHIPPED_DIR);
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("base.mdb"));
     const QString work = dir.filePath(QStringLiteral("work.mdb"));
     testsupport::FixtureSpec spec;
-    spec.individuals = 3000;
-    spec.clubs = 150;
+    spec.individuals = gymnasts;
+    spec.clubs = qMax(1, gymnasts / 20);
     spec.categories = 20;
     spec.apparatusPerIndividual = 6;
     testsupport::buildCompetition(base, spec);
@@ -126,7 +153,6 @@ int main(int argc, char **argv)
         store::Database db = store::Database::open(base);
         db.execute("update Dades set NumNt = 3, RanquinCat = false, Desempat = true, QEquip = 8");
     }
-    const int repeats = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
 
     std::unique_ptr<store::Database> db;
     auto fresh = [&](bool perCategory) {
@@ -139,35 +165,94 @@ int main(int argc, char **argv)
         };
     };
 
-    qint64 cells = 0;
+    Mesura m;
+    m.gymnasts = gymnasts;
     copy(base, work);
     db = std::make_unique<store::Database>(store::Database::open(work));
-    const double baseline = timeIt(nullptr, [&] { cells = readAll(*db, "gim") + readAll(*db, "Rot"); }, repeats);
+    m.floor = timeIt(nullptr, [&] { m.cells = readAll(*db, "gim") + readAll(*db, "Rot"); }, repeats);
 
-    const double windowFirst = timeIt(fresh(false), [&] { windowForm(*db, QString(), false); }, repeats);
-    const double windowAgain = timeIt(nullptr, [&] { windowForm(*db, QString(), false); }, repeats);
-    const int ties = countTies(*db);
-    const double separateFirst = timeIt(fresh(false), [&] { windowForm(*db, QString(), true); }, repeats);
-    const double separateAgain = timeIt(nullptr, [&] { windowForm(*db, QString(), true); }, repeats);
-    const double wholeFirst = timeIt(fresh(false), [&] { wholeFileForm(*db); }, repeats);
-    const double wholeAgain = timeIt(nullptr, [&] { wholeFileForm(*db); }, repeats);
-    const double categoriesFirst = timeIt(fresh(true), [&] { everyCategory(*db); }, repeats);
-    const double categoriesAgain = timeIt(nullptr, [&] { everyCategory(*db); }, repeats);
-    const int tiesPerCategory = db->scalar(QStringLiteral("select count(*) from gim where Desempat is not null")).toInt();
+    m.ms << timeIt(fresh(false), [&] { windowForm(*db, QString(), false); }, repeats);
+    m.ms << timeIt(nullptr, [&] { windowForm(*db, QString(), false); }, repeats);
+    m.ties = countTies(*db);
+    m.ms << timeIt(fresh(false), [&] { windowForm(*db, QString(), true); }, repeats);
+    m.ms << timeIt(nullptr, [&] { windowForm(*db, QString(), true); }, repeats);
+    m.ms << timeIt(fresh(false), [&] { wholeFileForm(*db); }, repeats);
+    m.ms << timeIt(nullptr, [&] { wholeFileForm(*db); }, repeats);
+    m.ms << timeIt(fresh(true), [&] { everyCategory(*db); }, repeats);
+    m.ms << timeIt(nullptr, [&] { everyCategory(*db); }, repeats);
+    m.tiesPerCategory = db->scalar(QStringLiteral("select count(*) from gim where Desempat is not null")).toInt();
     db.reset();
+    QFile::remove(base);
+    QFile::remove(work);
+    return m;
+}
 
-    std::printf("team classification, 3000 gymnasts, 150 clubs, 20 categories, 6 apparatus (best of %d, ms)\n", repeats);
-    std::printf("  baseline: read every gim and Rot row once (%lld values)   %9.1f\n", static_cast<long long>(cells), baseline);
-    auto line = [&](const char *what, double ms) { std::printf("  %-58s %9.1f  %5.2fx\n", what, ms, ms / baseline); };
-    line("full pass: pass+cap, ranking (cascade on), qualification", windowFirst);
-    line("  the same again, nothing changed", windowAgain);
-    line("the same as three procedures, each its own transaction", separateFirst);
-    line("  the same again, nothing changed", separateAgain);
-    line("whole-file procedures (pass, cap, ranking, qualification)", wholeFirst);
-    line("  the same again, nothing changed", wholeAgain);
-    line("20 refreshes, one per category (20 transactions)", categoriesFirst);
-    line("  the same again, nothing changed", categoriesAgain);
-    std::printf("  tied scores broken: %d (whole competition), rows with a tie-break value: %d (per category)\n", ties,
-                tiesPerCategory);
+int enter(const char *text, int minimum)
+{
+    bool ok = false;
+    const int n = QString::fromLocal8Bit(text).toInt(&ok);
+    return ok && n >= minimum ? n : -1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("TORVEL_SHIPPED_DIR"))
+        qputenv("TORVEL_SHIPPED_DIR", BENCH_SHIPPED_DIR);
+    QCoreApplication app(argc, argv);
+    QVector<int> sizes{300, 3000, 30000};
+    int repeats = 0;
+    if (argc > 1) {
+        const int n = enter(argv[1], 1);
+        repeats = argc > 2 ? enter(argv[2], 1) : 0;
+        if (n < 0 || repeats < 0) {
+            std::fprintf(stderr, "usage: %s [number of gymnasts [runs]]\n", argv[0]);
+            return 2;
+        }
+        sizes = {n};
+    }
+
+    QTemporaryDir dir;
+    QVector<Mesura> mesures;
+    for (int gymnasts : sizes)
+        mesures << mesurar(dir, gymnasts, repeats > 0 ? repeats : (gymnasts > 3000 ? 3 : 5));
+
+    std::printf("team classification, clubs of 20, 20 categories, 6 apparatus (best of %s runs; ms and ratio to the floor)\n",
+                repeats > 0 ? qPrintable(QString::number(repeats)) : "5, or 3 above 3000 gymnasts,");
+    std::printf("  %-58s", "gymnasts");
+    for (const Mesura &m : mesures)
+        std::printf("  %17d", m.gymnasts);
+    std::printf("\n  %-58s", "floor: read every gim and Rot row once");
+    for (const Mesura &m : mesures)
+        std::printf("  %9.1f        ", m.floor);
+    std::printf("\n  %-58s", "  (values read)");
+    for (const Mesura &m : mesures)
+        std::printf("  %17lld", static_cast<long long>(m.cells));
+    std::printf("\n");
+    for (int k = 0; k < int(std::size(Linies)); ++k) {
+        std::printf("  %-58s", Linies[k]);
+        for (const Mesura &m : mesures)
+            std::printf("  %9.1f %5.2fx ", m.ms[k], m.ms[k] / m.floor);
+        std::printf("\n");
+    }
+    std::printf("  %-58s", "tied scores broken (whole competition)");
+    for (const Mesura &m : mesures)
+        std::printf("  %17d", m.ties);
+    std::printf("\n  %-58s", "rows with a tie-break value (per category)");
+    for (const Mesura &m : mesures)
+        std::printf("  %17d", m.tiesPerCategory);
+    std::printf("\n");
+
+    // The largest size measured is the one compared with its floor.
+    const Mesura &gran = *std::max_element(mesures.begin(), mesures.end(),
+                                           [](const Mesura &a, const Mesura &b) { return a.gymnasts < b.gymnasts; });
+    const double pass = gran.ms[0] / gran.floor;
+    const double rerun = gran.ms[1] / gran.floor;
+    std::printf("team pass at %d: %.2fx one read (target <= 2x), unchanged rerun %.2fx (target <= 1x)\n", gran.gymnasts,
+                pass, rerun);
+    std::printf("target: team pass at %d gymnasts within 2x one read: %s\n", gran.gymnasts, pass <= 2.0 ? "met" : "not met");
+    std::printf("target: unchanged team rerun at %d gymnasts within 1x one read: %s\n", gran.gymnasts,
+                rerun <= 1.0 ? "met" : "not met");
     return 0;
 }

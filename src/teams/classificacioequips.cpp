@@ -89,7 +89,7 @@ QVector<int> pendents(const EstatEmpats &e, int llista)
 // Teams of a ranking list
 
 struct Equip {
-    QString clauClub;
+    int ordreClub = 0;    // the club's place in the file's text order
     QVector<int> files;   // the team's rows in the list
     qint64 puntuacio = 0; // ClasMillor in thousandths
     QString textPuntuacio;
@@ -225,7 +225,7 @@ void Cascada::ronda(const QVector<int> &grup, int primer, const Valor &valor, in
     std::stable_sort(valors.begin(), valors.end(), [&](const QPair<qint64, int> &a, const QPair<qint64, int> &b) {
         if (a.first != b.first)
             return a.first > b.first;
-        return clubAbans(m_equips[a.second].clauClub, m_equips[b.second].clauClub);
+        return m_equips[a.second].ordreClub < m_equips[b.second].ordreClub;
     });
     int comptador = primer - 1;
     int compartit = 0;
@@ -318,25 +318,30 @@ void Cascada::DesempatEquips(const QVector<int> &empat, int rang)
 void classificarLlista(ModelEquips &model, const QVector<int> &filesLlista, bool desempat, bool consulta, TotalsRot &rot,
                        EstatEmpats &estat)
 {
-    QVector<int> files;
-    for (int i : filesLlista)
-        if (!buit(model.files[i].valor[ClasMillor]))
-            files.push_back(i);
+    // Each row's score and counted total read once.
+    struct Clau {
+        qint64 puntuacio;
+        qint64 total;
+        int fila;
+    };
+    QVector<Clau> claus;
+    claus.reserve(filesLlista.size());
+    for (int i : filesLlista) {
+        const FilaEquip &f = model.files[i];
+        if (!buit(f.valor[ClasMillor]))
+            claus.push_back({llegirMilesimes(f.valor[ClasMillor]), llegirMilesimes(f.valor[EquipTot]), i});
+    }
     // Score descending (its numeric value), club, the gymnast's counted total descending, name.
-    std::stable_sort(files.begin(), files.end(), [&](int ia, int ib) {
-        const FilaEquip &a = model.files[ia];
-        const FilaEquip &b = model.files[ib];
-        const qint64 pa = llegirMilesimes(a.valor[ClasMillor]);
-        const qint64 pb = llegirMilesimes(b.valor[ClasMillor]);
-        if (pa != pb)
-            return pa > pb;
-        if (a.clauClub != b.clauClub)
-            return clubAbans(a.clauClub, b.clauClub);
-        const qint64 ta = llegirMilesimes(a.valor[EquipTot]);
-        const qint64 tb = llegirMilesimes(b.valor[EquipTot]);
-        if (ta != tb)
-            return ta > tb;
-        const int c = store::jetCompare(a.cognoms.toString(), b.cognoms.toString());
+    std::stable_sort(claus.begin(), claus.end(), [&](const Clau &ka, const Clau &kb) {
+        if (ka.puntuacio != kb.puntuacio)
+            return ka.puntuacio > kb.puntuacio;
+        const FilaEquip &a = model.files[ka.fila];
+        const FilaEquip &b = model.files[kb.fila];
+        if (a.ordreClub != b.ordreClub)
+            return a.ordreClub < b.ordreClub;
+        if (ka.total != kb.total)
+            return ka.total > kb.total;
+        const int c = store::jetCompare(a.cognoms, b.cognoms);
         if (c != 0)
             return c < 0;
         return a.dorsal < b.dorsal;
@@ -344,16 +349,16 @@ void classificarLlista(ModelEquips &model, const QVector<int> &filesLlista, bool
 
     // A team is a run of rows of one club.
     QVector<Equip> equips;
-    for (int i : files) {
-        const FilaEquip &f = model.files[i];
-        if (equips.isEmpty() || equips.last().clauClub != f.clauClub) {
+    for (const Clau &k : std::as_const(claus)) {
+        const FilaEquip &f = model.files[k.fila];
+        if (equips.isEmpty() || equips.last().ordreClub != f.ordreClub) {
             Equip e;
-            e.clauClub = f.clauClub;
-            e.puntuacio = llegirMilesimes(f.valor[ClasMillor]);
+            e.ordreClub = f.ordreClub;
+            e.puntuacio = k.puntuacio;
             e.textPuntuacio = f.valor[ClasMillor].toString();
             equips.push_back(e);
         }
-        equips.last().files.push_back(i);
+        equips.last().files.push_back(k.fila);
     }
 
     // Places: equal scores share the place of the first of them; the counter grows by one per team.
@@ -424,7 +429,7 @@ bool classificarEquipsSeleccio(store::Database &db, const Opcions &opcions, cons
     QVector<int> files;
     for (int i = 0; i < model.files.size(); ++i) {
         const FilaEquip &f = model.files[i];
-        if (f.conjunt || f.cognoms.isNull() || f.cognoms.toString().isEmpty() || (!opcions.consulta && f.noEquip))
+        if (f.conjunt || !f.teNom() || (!opcions.consulta && f.noEquip))
             continue;
         files.push_back(i);
     }

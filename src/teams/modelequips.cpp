@@ -1,6 +1,7 @@
 #include "teams/modelequips.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 #include "store/database.h"
@@ -28,9 +29,19 @@ QString nomColumna(Columna c)
     return QString::fromLatin1(NomsColumnes[c]);
 }
 
+ClauNota clauNota(const QVariant &v)
+{
+    if (v.isNull())
+        return {2, 0};
+    const QString t = v.toString();
+    if (t.trimmed().isEmpty())
+        return {1, 0};
+    return {0, llegirMilesimes(t)};
+}
+
 bool FilaEquip::membreEquip() const
 {
-    return !conjunt && !noEquip && !cognoms.isNull() && !cognoms.toString().isEmpty();
+    return !conjunt && !noEquip && teNom();
 }
 
 void ModelEquips::carregar(store::Database &db, const QString &where, const QVariantList &values)
@@ -54,33 +65,70 @@ void ModelEquips::carregar(store::Database &db, const QString &where, const QVar
     for (int c = 0; c < NumColumnes; ++c)
         select << col(nomColumna(Columna(c)));
 
-    QString sql = QStringLiteral("select ") + select.join(QStringLiteral(", ")) + QStringLiteral(" from gim");
+    QString from = QStringLiteral(" from gim");
     if (!where.trimmed().isEmpty())
-        sql += QStringLiteral(" where ") + where;
-    sql += QStringLiteral(" order by rowid");
+        from += QStringLiteral(" where ") + where;
+    const qint64 quantes = db.scalar(QStringLiteral("select count(*)") + from, values).toLongLong();
+    files.reserve(qsizetype(quantes));
 
-    store::Query q = db.query(sql, values);
+    // Clubs and categories repeat from row to row: each spelling is folded once and its texts shared.
+    struct Clau {
+        QString text;
+        QString clau;
+    };
+    QHash<QString, Clau> claus;
+    auto clau = [&](const QVariant &v) -> const Clau & {
+        const QString t = v.toString();
+        auto it = claus.constFind(t);
+        if (it == claus.constEnd())
+            it = claus.insert(t, {t, t.toCaseFolded()});
+        return *it;
+    };
+
+    store::Query q = db.query(QStringLiteral("select ") + select.join(QStringLiteral(", ")) + from
+                                  + QStringLiteral(" order by rowid"),
+                              values);
     while (q.next()) {
-        FilaEquip f;
+        FilaEquip &f = files.emplace_back();
         f.rowid = q.value(0).toLongLong();
         const QVariant dorsal = q.value(1);
         f.dorsal = dorsal.isNull() ? f.rowid : dorsal.toLongLong();
-        f.cognoms = q.value(2);
-        f.categoria = q.value(3);
-        f.club = q.value(4);
+        f.cognoms = q.value(2).toString();
+        const QVariant categoria = q.value(3);
+        f.categoriaNull = categoria.isNull();
+        if (!f.categoriaNull) {
+            const Clau &c = clau(categoria);
+            f.categoria = c.text;
+            f.clauCategoria = c.clau;
+        }
+        const QVariant club = q.value(4);
+        if (!club.isNull())
+            f.clauClub = clau(club).clau;
         f.conjunt = cert(q.value(5));
         f.noEquip = cert(q.value(6));
-        f.total = q.value(7);
-        f.penEquip = q.value(8);
-        for (int n = 0; n < 6; ++n)
+        f.clauTotal = clauNota(q.value(7));
+        f.penEquip = llegirMilesimes(q.value(8));
+        for (int n = 0; n < 6; ++n) {
             f.nota[n] = q.value(9 + n);
+            f.clauNotes[n] = clauNota(f.nota[n]);
+        }
         for (int c = 0; c < NumColumnes; ++c)
             f.valor[c] = f.desat[c] = q.value(15 + c);
-        f.clauClub = f.club.isNull() ? QString() : f.club.toString().toCaseFolded();
-        f.categoriaNull = f.categoria.isNull();
-        f.clauCategoria = f.categoriaNull ? QString() : f.categoria.toString().toCaseFolded();
-        files.push_back(std::move(f));
     }
+
+    // The clubs' places in the file's text order.
+    QVector<QString> clubs;
+    QHash<QString, int> ordre;
+    for (const FilaEquip &f : std::as_const(files))
+        if (!ordre.contains(f.clauClub)) {
+            ordre.insert(f.clauClub, 0);
+            clubs.push_back(f.clauClub);
+        }
+    std::sort(clubs.begin(), clubs.end(), clubAbans);
+    for (int i = 0; i < clubs.size(); ++i)
+        ordre[clubs[i]] = i;
+    for (FilaEquip &f : files)
+        f.ordreClub = ordre.value(f.clauClub);
 }
 
 int ModelEquips::filesCanviades() const
@@ -146,15 +194,15 @@ bool clubAbans(const QString &a, const QString &b)
 
 QVector<QVector<int>> agruparPerClub(const ModelEquips &model, const QVector<int> &files)
 {
-    QHash<QString, int> index;
-    QVector<QString> claus;
+    QHash<int, int> index;
+    QVector<int> ordres;
     QVector<QVector<int>> grups;
     for (int i : files) {
-        const QString &k = model.files[i].clauClub;
+        const int k = model.files[i].ordreClub;
         auto it = index.constFind(k);
         if (it == index.constEnd()) {
             it = index.insert(k, int(grups.size()));
-            claus.push_back(k);
+            ordres.push_back(k);
             grups.push_back({});
         }
         grups[*it].push_back(i);
@@ -162,7 +210,7 @@ QVector<QVector<int>> agruparPerClub(const ModelEquips &model, const QVector<int
     QVector<int> ordre(grups.size());
     for (int i = 0; i < ordre.size(); ++i)
         ordre[i] = i;
-    std::sort(ordre.begin(), ordre.end(), [&](int a, int b) { return clubAbans(claus[a], claus[b]); });
+    std::sort(ordre.begin(), ordre.end(), [&](int a, int b) { return ordres[a] < ordres[b]; });
     QVector<QVector<int>> out;
     out.reserve(grups.size());
     for (int i : ordre)

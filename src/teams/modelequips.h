@@ -28,17 +28,28 @@ enum Columna {
 // Name of a written column in gim.
 QString nomColumna(Columna c);
 
+// Sort key of a mark or an all-around as the file holds it: marks first, highest first; then the
+// empty text (or blanks); Null last. Taken once when the row is read.
+struct ClauNota {
+    int classe = 2;  // 0 a value, 1 the empty text, 2 Null
+    qint64 valor = 0;
+};
+ClauNota clauNota(const QVariant &v);
+
+// One participant's row, with only what the team engines use.
 struct FilaEquip {
     qint64 rowid = 0;
     qint64 dorsal = 0;
-    QVariant cognoms;
-    QVariant categoria;
-    QVariant club;
+    QString cognoms;        // Null reads as the empty text
+    QString categoria;      // as the file spells it; the empty text when Null
     bool conjunt = false;
     bool noEquip = false;
-    QVariant nota[6];       // Corda ... Mans
-    QVariant total;
-    QVariant penEquip;
+    bool categoriaNull = true;
+    int ordreClub = 0;      // the club's place among the clubs of the model, in the file's text order
+    qint64 penEquip = 0;    // the team penalty in thousandths
+    ClauNota clauTotal;     // the all-around
+    ClauNota clauNotes[6];  // the marks Corda ... Mans
+    QVariant nota[6];       // Corda ... Mans, as read
     QVariant valor[NumColumnes];  // the values being computed
     QVariant desat[NumColumnes];  // the values as read from the file
 
@@ -47,8 +58,9 @@ struct FilaEquip {
     QString clauClub;
     // The category the same way; categoriaNull when the row has no category at all.
     QString clauCategoria;
-    bool categoriaNull = true;
 
+    // An individual with a name.
+    bool teNom() const { return !cognoms.isEmpty(); }
     // A member of a team: an individual with a name, not left out of the teams.
     bool membreEquip() const;
 };

@@ -13,24 +13,8 @@ namespace teams {
 
 namespace {
 
-// Sort key of a mark or all-around: marks first, highest first; then the empty text; Null last.
-struct Clau {
-    int classe = 2;  // 0 a value, 1 the empty text, 2 Null
-    qint64 valor = 0;
-};
-
-Clau clau(const QVariant &v)
-{
-    if (v.isNull())
-        return {2, 0};
-    const QString t = v.toString();
-    if (t.trimmed().isEmpty())
-        return {1, 0};
-    return {0, llegirMilesimes(t)};
-}
-
 // a before b in descending order of the value.
-int comparaDesc(const Clau &a, const Clau &b)
+int comparaDesc(const ClauNota &a, const ClauNota &b)
 {
     if (a.classe != b.classe)
         return a.classe < b.classe ? -1 : 1;
@@ -46,11 +30,11 @@ void ordenarClub(const ModelEquips &model, QVector<int> &club, int aparell)
     std::stable_sort(club.begin(), club.end(), [&](int ia, int ib) {
         const FilaEquip &a = model.files[ia];
         const FilaEquip &b = model.files[ib];
-        int c = comparaDesc(clau(a.nota[aparell]), clau(b.nota[aparell]));
+        int c = comparaDesc(a.clauNotes[aparell], b.clauNotes[aparell]);
         if (c == 0)
-            c = comparaDesc(clau(a.total), clau(b.total));
+            c = comparaDesc(a.clauTotal, b.clauTotal);
         if (c == 0)
-            c = store::jetCompare(a.cognoms.toString(), b.cognoms.toString());
+            c = store::jetCompare(a.cognoms, b.cognoms);
         if (c == 0)
             return a.dorsal < b.dorsal;
         return c < 0;
@@ -92,7 +76,7 @@ void passadaEquips(ModelEquips &model, const QVector<int> &files, const OpcionsP
         // With the last apparatus: each gymnast's counted sum and the club's.
         qint64 sumaClub = 0;
         bool sumaComencada = false;
-        QVariant penalitzacio;
+        qint64 penalitzacio = 0;
         for (int i : club) {
             FilaEquip &f = model.files[i];
             qint64 suma = 0;
@@ -123,7 +107,7 @@ void passadaEquips(ModelEquips &model, const QVector<int> &files, const OpcionsP
         const QString totalEquip = sumaComencada ? formatEquip(sumaClub) : QString();
         const QString classificacio = (!sumaComencada && opcions.buitSenseNotes)
             ? QString()
-            : formatEquip((sumaComencada ? sumaClub : 0) - llegirMilesimes(penalitzacio));
+            : formatEquip((sumaComencada ? sumaClub : 0) - penalitzacio);
         for (int i : club) {
             FilaEquip &f = model.files[i];
             // An empty total leaves a Null as it is.
@@ -191,7 +175,7 @@ void limitarEquips(ModelEquips &model, const QVector<int> &files, int maxim)
             ultimaFila = e.fila;
         }
         const QString totalEquip = formatEquip(suma);
-        const qint64 pen = ultimaFila >= 0 ? llegirMilesimes(model.files[ultimaFila].penEquip) : 0;
+        const qint64 pen = ultimaFila >= 0 ? model.files[ultimaFila].penEquip : 0;
         const QString classificacio = formatEquip(suma - pen);
         for (int i : club) {
             FilaEquip &f = model.files[i];
@@ -229,7 +213,7 @@ QVector<int> filesDelLimit(const ModelEquips &model, bool consulta, const std::o
     QVector<int> out;
     for (int i = 0; i < model.files.size(); ++i) {
         const FilaEquip &f = model.files[i];
-        if (f.conjunt || f.cognoms.isNull() || f.cognoms.toString().isEmpty())
+        if (f.conjunt || !f.teNom())
             continue;
         if (!consulta && f.noEquip)
             continue;
@@ -265,7 +249,7 @@ bool calcularNotesEquipSeleccio(store::Database &db, const Opcions &opcions, con
     QVector<int> files;
     for (int i = 0; i < model.files.size(); ++i) {
         const FilaEquip &f = model.files[i];
-        if (f.conjunt || f.cognoms.isNull() || f.cognoms.toString().isEmpty() || (!opcions.consulta && f.noEquip))
+        if (f.conjunt || !f.teNom() || (!opcions.consulta && f.noEquip))
             continue;
         files.push_back(i);
     }

@@ -24,7 +24,7 @@ bool dinsPassada(const FilaEquip &f, const PassadaFinestra &p, bool consulta, co
         return false;
     if (!consulta && f.noEquip)
         return false;
-    if (p.finestra != F::Exportacio && (f.cognoms.isNull() || f.cognoms.toString().isEmpty()))
+    if (p.finestra != F::Exportacio && !f.teNom())
         return false;
     if (categoria && (f.categoriaNull || f.clauCategoria != categoria->toCaseFolded()))
         return false;
@@ -69,7 +69,7 @@ QStringList categoriesDelFitxer(const ModelEquips &model)
     QHash<QString, QString> perClau;
     for (const FilaEquip &f : model.files)
         if (!f.categoriaNull && !perClau.contains(f.clauCategoria))
-            perClau.insert(f.clauCategoria, f.categoria.toString());
+            perClau.insert(f.clauCategoria, f.categoria);
     QStringList out = perClau.values();
     std::sort(out.begin(), out.end(), [](const QString &a, const QString &b) { return clubAbans(a.toCaseFolded(), b.toCaseFolded()); });
     return out;

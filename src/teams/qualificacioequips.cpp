@@ -26,7 +26,10 @@ qint64 lloc(const QVariant &v)
 
 void posarQEquip(FilaEquip &f, int v)
 {
-    if (f.valor[QEquip].isNull() || f.valor[QEquip].toString() != QString::number(v))
+    const QVariant &ara = f.valor[QEquip];
+    const bool igual = !ara.isNull()
+        && (ara.typeId() == QMetaType::Int ? ara.toInt() == v : ara.toString() == QString::number(v));
+    if (!igual)
         f.valor[QEquip] = QVariant(v);
 }
 
@@ -39,34 +42,44 @@ bool teLloc(const FilaEquip &f)
 
 void qualificarLlista(ModelEquips &model, const QVector<int> &filesLlista, int places)
 {
-    QVector<int> files = filesLlista;
-    for (int i : files)
+    for (int i : filesLlista)
         posarQEquip(model.files[i], 0);
+    // Each row's score, place and counted total read once.
+    struct Clau {
+        qint64 puntuacio;
+        qint64 lloc;
+        qint64 total;
+        int fila;
+    };
+    QVector<Clau> claus;
+    claus.reserve(filesLlista.size());
+    for (int i : filesLlista) {
+        const FilaEquip &f = model.files[i];
+        claus.push_back({llegirMilesimes(f.valor[ClasMillor]), lloc(f.valor[RanEquip]), llegirMilesimes(f.valor[EquipTot]), i});
+    }
     // Score descending (its numeric value), place (as a number), club, counted total, name.
-    std::stable_sort(files.begin(), files.end(), [&](int ia, int ib) {
-        const FilaEquip &a = model.files[ia];
-        const FilaEquip &b = model.files[ib];
-        const qint64 pa = llegirMilesimes(a.valor[ClasMillor]);
-        const qint64 pb = llegirMilesimes(b.valor[ClasMillor]);
-        if (pa != pb)
-            return pa > pb;
-        const qint64 la = lloc(a.valor[RanEquip]);
-        const qint64 lb = lloc(b.valor[RanEquip]);
-        if (la != lb)
-            return la < lb;
-        if (a.clauClub != b.clauClub)
-            return clubAbans(a.clauClub, b.clauClub);
-        const qint64 ta = llegirMilesimes(a.valor[EquipTot]);
-        const qint64 tb = llegirMilesimes(b.valor[EquipTot]);
-        if (ta != tb)
-            return ta > tb;
-        const int c = store::jetCompare(a.cognoms.toString(), b.cognoms.toString());
+    std::stable_sort(claus.begin(), claus.end(), [&](const Clau &ka, const Clau &kb) {
+        if (ka.puntuacio != kb.puntuacio)
+            return ka.puntuacio > kb.puntuacio;
+        if (ka.lloc != kb.lloc)
+            return ka.lloc < kb.lloc;
+        const FilaEquip &a = model.files[ka.fila];
+        const FilaEquip &b = model.files[kb.fila];
+        if (a.ordreClub != b.ordreClub)
+            return a.ordreClub < b.ordreClub;
+        if (ka.total != kb.total)
+            return ka.total > kb.total;
+        const int c = store::jetCompare(a.cognoms, b.cognoms);
         if (c != 0)
             return c < 0;
         return a.dorsal < b.dorsal;
     });
-    if (files.isEmpty())
+    if (claus.isEmpty())
         return;
+    QVector<int> files;
+    files.reserve(claus.size());
+    for (const Clau &k : std::as_const(claus))
+        files.push_back(k.fila);
 
     // The rows of each club in the list: a qualified club is marked in all of them.
     QHash<QString, QVector<int>> perClub;

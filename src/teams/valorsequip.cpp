@@ -75,6 +75,8 @@ qint64 llegirMilesimes(const QVariant &value)
         const double v = value.toDouble() * 1000.0;
         return qint64(v < 0 ? v - 0.5 : v + 0.5);
     }
+    case QMetaType::QString:
+        return llegirMilesimes(*static_cast<const QString *>(value.constData()));
     default:
         return llegirMilesimes(value.toString());
     }
@@ -82,13 +84,19 @@ qint64 llegirMilesimes(const QVariant &value)
 
 bool buit(const QVariant &value)
 {
-    return value.isNull() || value.toString().isEmpty();
+    if (value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return static_cast<const QString *>(value.constData())->isEmpty();
+    return value.toString().isEmpty();
 }
 
 bool mateixValor(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
     return a.toString() == b.toString();
 }
 
