@@ -159,8 +159,8 @@ qint64 Cascada::sumaAparells(const Equip &e, int quants)
     for (int i : e.files) {
         const FilaEquip &f = m_model.files[i];
         for (int a = 0; a < 6; ++a)
-            if (!buit(f.valor[a]))
-                sumes[a] += double(llegirMilesimes(f.valor[a]));
+            if (!m_model.buit(f.valor[a]))
+                sumes[a] += double(m_model.milesimes(f.valor[a]));
     }
     return millors(m_e, sumes, quants);
 }
@@ -171,7 +171,7 @@ qint64 Cascada::sumaRot(const Equip &e, int quants, bool execucio)
     for (int i : e.files) {
         const FilaEquip &f = m_model.files[i];
         for (int a = 0; a < 6; ++a)
-            if (!buit(f.valor[a]))
+            if (!m_model.buit(f.valor[a]))
                 sumes[a] += double(execucio ? m_rot.execucio(f.dorsal, a + 1) : m_rot.dificultat(f.dorsal, a + 1));
     }
     if (quants >= 6) {
@@ -189,7 +189,7 @@ qint64 Cascada::millorGimnasta(const Equip &e) const
     qint64 millor = 0;
     bool primer = true;
     for (int i : e.files) {
-        const qint64 v = llegirMilesimes(m_model.files[i].valor[EquipTot]);
+        const qint64 v = m_model.milesimes(m_model.files[i].valor[EquipTot]);
         if (primer || v > millor)
             millor = v;
         primer = false;
@@ -199,8 +199,9 @@ qint64 Cascada::millorGimnasta(const Equip &e) const
 
 void Cascada::escriure(const Equip &e, Columna c, const QString &v)
 {
+    const teams::Valor valor = m_model.valor(v);
     for (int i : e.files)
-        m_model.files[i].valor[c] = QVariant(v);
+        m_model.files[i].valor[c] = valor;
 }
 
 QVector<int> Cascada::grupAlLloc(int lloc) const
@@ -328,8 +329,8 @@ void classificarLlista(ModelEquips &model, const QVector<int> &filesLlista, bool
     claus.reserve(filesLlista.size());
     for (int i : filesLlista) {
         const FilaEquip &f = model.files[i];
-        if (!buit(f.valor[ClasMillor]))
-            claus.push_back({llegirMilesimes(f.valor[ClasMillor]), llegirMilesimes(f.valor[EquipTot]), i});
+        if (!model.buit(f.valor[ClasMillor]))
+            claus.push_back({model.milesimes(f.valor[ClasMillor]), model.milesimes(f.valor[EquipTot]), i});
     }
     // Score descending (its numeric value), club, the gymnast's counted total descending, name.
     std::stable_sort(claus.begin(), claus.end(), [&](const Clau &ka, const Clau &kb) {
@@ -355,7 +356,7 @@ void classificarLlista(ModelEquips &model, const QVector<int> &filesLlista, bool
             Equip e;
             e.ordreClub = f.ordreClub;
             e.puntuacio = k.puntuacio;
-            e.textPuntuacio = f.valor[ClasMillor].toString();
+            e.textPuntuacio = model.text(f.valor[ClasMillor]);
             equips.push_back(e);
         }
         equips.last().files.push_back(k.fila);
@@ -367,8 +368,9 @@ void classificarLlista(ModelEquips &model, const QVector<int> &filesLlista, bool
         if (t == 0 || equips[t].puntuacio != equips[t - 1].puntuacio)
             grup = t + 1;
         equips[t].lloc = grup;
+        const Valor lloc = model.valor(QString::number(grup));
         for (int i : equips[t].files)
-            model.files[i].valor[RanEquip] = QVariant(QString::number(grup));
+            model.files[i].valor[RanEquip] = lloc;
     }
 
     if (!desempat)

@@ -29,14 +29,28 @@ QString nomColumna(Columna c)
     return QString::fromLatin1(NomsColumnes[c]);
 }
 
-ClauNota clauNota(const QVariant &v)
+ClauNota clauNota(const QString &t)
 {
-    if (v.isNull())
-        return {2, 0};
-    const QString t = v.toString();
     if (t.trimmed().isEmpty())
         return {1, 0};
     return {0, llegirMilesimes(t)};
+}
+
+ModelEquips::ModelEquips()
+{
+    m_valors.push_back({});  // Nul
+}
+
+Valor ModelEquips::valor(const QString &text)
+{
+    auto it = m_index.constFind(text);
+    if (it != m_index.constEnd())
+        return *it;
+    const QString nou = text;  // text may live in m_valors, which grows here
+    const Valor v = Valor(m_valors.size());
+    m_valors.push_back({nou, llegirMilesimes(nou), clauNota(nou)});
+    m_index.insert(nou, v);
+    return v;
 }
 
 bool FilaEquip::membreEquip() const
@@ -77,7 +91,7 @@ void ModelEquips::carregar(store::Database &db, const QString &where, const QVar
         QString clau;
     };
     QHash<QString, Clau> claus;
-    auto clau = [&](const QVariant &v) -> const Clau & {
+    auto clauText = [&](const QVariant &v) -> const Clau & {
         const QString t = v.toString();
         auto it = claus.constFind(t);
         if (it == claus.constEnd())
@@ -97,23 +111,21 @@ void ModelEquips::carregar(store::Database &db, const QString &where, const QVar
         const QVariant categoria = q.value(3);
         f.categoriaNull = categoria.isNull();
         if (!f.categoriaNull) {
-            const Clau &c = clau(categoria);
+            const Clau &c = clauText(categoria);
             f.categoria = c.text;
             f.clauCategoria = c.clau;
         }
         const QVariant club = q.value(4);
         if (!club.isNull())
-            f.clauClub = clau(club).clau;
+            f.clauClub = clauText(club).clau;
         f.conjunt = cert(q.value(5));
         f.noEquip = cert(q.value(6));
-        f.clauTotal = clauNota(q.value(7));
+        f.clauTotal = clau(valor(q.value(7)));
         f.penEquip = llegirMilesimes(q.value(8));
-        for (int n = 0; n < 6; ++n) {
-            f.nota[n] = q.value(9 + n);
-            f.clauNotes[n] = clauNota(f.nota[n]);
-        }
+        for (int n = 0; n < 6; ++n)
+            f.nota[n] = valor(q.value(9 + n));
         for (int c = 0; c < NumColumnes; ++c)
-            f.valor[c] = f.desat[c] = q.value(15 + c);
+            f.valor[c] = f.desat[c] = valor(q.value(15 + c));
     }
 
     // The clubs' places in the file's text order.
@@ -136,7 +148,7 @@ int ModelEquips::filesCanviades() const
     int n = 0;
     for (const FilaEquip &f : files)
         for (int c = 0; c < NumColumnes; ++c)
-            if (m_present[c] && !mateixValor(f.valor[c], f.desat[c])) {
+            if (m_present[c] && f.valor[c] != f.desat[c]) {
                 ++n;
                 break;
             }
@@ -154,14 +166,14 @@ int ModelEquips::desar(store::Database &db)
             QStringList sets;
             QVariantList values;
             for (int c = 0; c < NumColumnes; ++c) {
-                if (!m_present[c] || mateixValor(f.valor[c], f.desat[c]))
+                if (!m_present[c] || f.valor[c] == f.desat[c])
                     continue;
                 sets << nomColumna(Columna(c)) + QStringLiteral(" = ?");
-                const QVariant &v = f.valor[c];
+                const Valor v = f.valor[c];
                 if (c == QEquip)
-                    values << (v.isNull() ? QVariant() : QVariant(v.toInt()));
+                    values << (v == Nul ? QVariant() : QVariant(text(v).toInt()));
                 else
-                    values << (v.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(v.toString()));
+                    values << (v == Nul ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text(v)));
             }
             if (sets.isEmpty())
                 continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -29,12 +30,18 @@ enum Columna {
 QString nomColumna(Columna c);
 
 // Sort key of a mark or an all-around as the file holds it: marks first, highest first; then the
-// empty text (or blanks); Null last. Taken once when the row is read.
+// empty text (or blanks); Null last.
 struct ClauNota {
     int classe = 2;  // 0 a value, 1 the empty text, 2 Null
     qint64 valor = 0;
 };
-ClauNota clauNota(const QVariant &v);
+ClauNota clauNota(const QString &text);
+
+// A value of a mark or a team column, as a number standing for it in its model: every distinct value
+// (Null or a text) is kept once by the model, with its numeric reading taken once. Two values are
+// the same stored value when their numbers are equal.
+using Valor = int;
+constexpr Valor Nul = 0;
 
 // One participant's row, with only what the team engines use.
 struct FilaEquip {
@@ -42,22 +49,20 @@ struct FilaEquip {
     qint64 dorsal = 0;
     QString cognoms;        // Null reads as the empty text
     QString categoria;      // as the file spells it; the empty text when Null
-    bool conjunt = false;
-    bool noEquip = false;
-    bool categoriaNull = true;
-    int ordreClub = 0;      // the club's place among the clubs of the model, in the file's text order
-    qint64 penEquip = 0;    // the team penalty in thousandths
-    ClauNota clauTotal;     // the all-around
-    ClauNota clauNotes[6];  // the marks Corda ... Mans
-    QVariant nota[6];       // Corda ... Mans, as read
-    QVariant valor[NumColumnes];  // the values being computed
-    QVariant desat[NumColumnes];  // the values as read from the file
-
     // The club as the teams group it: Null reads as the empty text; two spellings that the file
     // takes as equal (case) are one club.
     QString clauClub;
     // The category the same way; categoriaNull when the row has no category at all.
     QString clauCategoria;
+    qint64 penEquip = 0;    // the team penalty in thousandths
+    ClauNota clauTotal;     // the all-around
+    int ordreClub = 0;      // the club's place among the clubs of the model, in the file's text order
+    bool conjunt = false;
+    bool noEquip = false;
+    bool categoriaNull = true;
+    Valor nota[6] = {};               // Corda ... Mans
+    Valor valor[NumColumnes] = {};    // the values being computed
+    Valor desat[NumColumnes] = {};    // the values as read from the file
 
     // An individual with a name.
     bool teNom() const { return !cognoms.isEmpty(); }
@@ -67,6 +72,8 @@ struct FilaEquip {
 
 class ModelEquips {
 public:
+    ModelEquips();
+
     // Reads the gim rows that satisfy where (engine SQL with "?" placeholders; empty = every row),
     // in bib order. Columns missing from an older file read as Null and are never written.
     // Throws store::StoreError when gim cannot be read.
@@ -84,7 +91,25 @@ public:
     bool teColumna(Columna c) const { return m_present[c]; }
     bool teNoEquip() const { return m_teNoEquip; }
 
+    // The number of a text (the same text, the same number); of Null, Nul.
+    Valor valor(const QString &text);
+    Valor valor(const QVariant &v) { return v.isNull() ? Nul : valor(v.toString()); }
+    // The text of a value (the empty text for Null).
+    const QString &text(Valor v) const { return m_valors[v].text; }
+    // Null or the empty text (a team column that holds no counted mark).
+    bool buit(Valor v) const { return m_valors[v].text.isEmpty(); }
+    // The numeric reading in thousandths, as llegirMilesimes reads the text (0 for Null).
+    qint64 milesimes(Valor v) const { return m_valors[v].milesimes; }
+    const ClauNota &clau(Valor v) const { return m_valors[v].clau; }
+
 private:
+    struct Entrada {
+        QString text;
+        qint64 milesimes = 0;
+        ClauNota clau;
+    };
+    QVector<Entrada> m_valors;
+    QHash<QString, Valor> m_index;
     bool m_present[NumColumnes] = {};
     bool m_teNoEquip = true;
 };

@@ -30,7 +30,7 @@ void ordenarClub(const ModelEquips &model, QVector<int> &club, int aparell)
     std::stable_sort(club.begin(), club.end(), [&](int ia, int ib) {
         const FilaEquip &a = model.files[ia];
         const FilaEquip &b = model.files[ib];
-        int c = comparaDesc(a.clauNotes[aparell], b.clauNotes[aparell]);
+        int c = comparaDesc(model.clau(a.nota[aparell]), model.clau(b.nota[aparell]));
         if (c == 0)
             c = comparaDesc(a.clauTotal, b.clauTotal);
         if (c == 0)
@@ -41,19 +41,12 @@ void ordenarClub(const ModelEquips &model, QVector<int> &club, int aparell)
     });
 }
 
-void posar(FilaEquip &f, int columna, const QVariant &v)
-{
-    f.valor[columna] = v;
-}
-
-const QVariant Null;
-
-QVariant text(const QString &t) { return QVariant(t); }
-
 }  // namespace
 
 void passadaEquips(ModelEquips &model, const QVector<int> &files, const OpcionsPassada &opcions)
 {
+    const Valor buida = model.valor(QString());
+    const Valor zero = model.valor(QStringLiteral("0"));
     const QVector<QVector<int>> clubs = agruparPerClub(model, files);
     for (QVector<int> club : clubs) {
         for (int a = 0; a < 6; ++a) {
@@ -62,15 +55,12 @@ void passadaEquips(ModelEquips &model, const QVector<int> &files, const OpcionsP
             for (int i : club) {
                 FilaEquip &f = model.files[i];
                 ++posicio;
-                if (posicio <= opcions.numNt && opcions.compta && !opcions.compta(f, a)) {
-                    if (f.valor[a].isNull() || !f.valor[a].toString().isEmpty())
-                        posar(f, a, text(QString()));
-                } else if (posicio <= opcions.numNt) {
-                    if (!mateixValor(f.valor[a], f.nota[a]))
-                        posar(f, a, f.nota[a]);
-                } else if (!buit(f.valor[a])) {
-                    posar(f, a, text(QString()));
-                }
+                if (posicio <= opcions.numNt && opcions.compta && !opcions.compta(f, a))
+                    f.valor[a] = buida;
+                else if (posicio <= opcions.numNt)
+                    f.valor[a] = f.nota[a];
+                else if (!model.buit(f.valor[a]))
+                    f.valor[a] = buida;
             }
         }
         // With the last apparatus: each gymnast's counted sum and the club's.
@@ -82,24 +72,21 @@ void passadaEquips(ModelEquips &model, const QVector<int> &files, const OpcionsP
             qint64 suma = 0;
             int senseNota = 0;
             for (int a = 0; a < 6; ++a) {
-                if (!buit(f.valor[a]))
-                    suma += llegirMilesimes(f.valor[a]);
-                if (f.valor[a].isNull() && f.nota[a].isNull())
+                if (!model.buit(f.valor[a]))
+                    suma += model.milesimes(f.valor[a]);
+                if (f.valor[a] == Nul && f.nota[a] == Nul)
                     ++senseNota;
             }
-            QVariant &tot = f.valor[EquipTot];
+            Valor &tot = f.valor[EquipTot];
             if (suma != 0) {
-                const QString t = opcions.equipTotCurt ? formatEquipCurt(suma) : formatEquip(suma);
-                if (tot.isNull() || tot.toString() != t)
-                    tot = text(t);
+                tot = model.valor(opcions.equipTotCurt ? formatEquipCurt(suma) : formatEquip(suma));
                 sumaClub += suma;
                 sumaComencada = true;
             } else if (senseNota == 6) {
-                if (!tot.isNull() && !tot.toString().isEmpty())
-                    tot = text(QString());
+                if (!model.buit(tot))
+                    tot = buida;
             } else {
-                if (tot.isNull() || tot.toString() != QLatin1String("0"))
-                    tot = text(QStringLiteral("0"));
+                tot = zero;
                 sumaComencada = true;
             }
             penalitzacio = f.penEquip;  // the club's penalty, as the last row of the club holds it
@@ -108,13 +95,15 @@ void passadaEquips(ModelEquips &model, const QVector<int> &files, const OpcionsP
         const QString classificacio = (!sumaComencada && opcions.buitSenseNotes)
             ? QString()
             : formatEquip((sumaComencada ? sumaClub : 0) - penalitzacio);
+        const Valor valorTotal = model.valor(totalEquip);
+        const Valor valorClassificacio = model.valor(classificacio);
         for (int i : club) {
             FilaEquip &f = model.files[i];
             // An empty total leaves a Null as it is.
-            if (f.valor[EquipTotal].toString() != totalEquip)
-                f.valor[EquipTotal] = text(totalEquip);
-            if (f.valor[ClasMillor].toString() != classificacio)
-                f.valor[ClasMillor] = text(classificacio);
+            if (model.text(f.valor[EquipTotal]) != totalEquip)
+                f.valor[EquipTotal] = valorTotal;
+            if (model.text(f.valor[ClasMillor]) != classificacio)
+                f.valor[ClasMillor] = valorClassificacio;
         }
     }
 }
@@ -134,10 +123,10 @@ void limitarEquips(ModelEquips &model, const QVector<int> &files, int maxim)
         for (int i : club) {
             const FilaEquip &f = model.files[i];
             for (int a = 0; a < 6; ++a)
-                if (!buit(f.valor[a])) {
+                if (!model.buit(f.valor[a])) {
                     index.push_back(int(entrades.size()));
                     entrades.push_back({i, a});
-                    notes.push_back(double(llegirMilesimes(f.valor[a])));
+                    notes.push_back(double(model.milesimes(f.valor[a])));
                 }
         }
         if (entrades.size() <= maxim)
@@ -153,36 +142,31 @@ void limitarEquips(ModelEquips &model, const QVector<int> &files, int maxim)
             }
             const Entrada &e = entrades[index[k]];
             FilaEquip &f = model.files[e.fila];
-            f.valor[e.aparell] = Null;
+            f.valor[e.aparell] = Nul;
             qint64 sumaFila = 0;
             int buits = 0;
             for (int a = 0; a < 6; ++a) {
-                if (buit(f.valor[a]))
+                if (model.buit(f.valor[a]))
                     ++buits;
                 else
-                    sumaFila += llegirMilesimes(f.valor[a]);
+                    sumaFila += model.milesimes(f.valor[a]);
             }
-            QVariant &tot = f.valor[EquipTot];
-            if (sumaFila != 0) {
-                const QString t = formatEquip(sumaFila);
-                if (tot.isNull() || tot.toString() != t)
-                    tot = text(t);
-            } else if (buits == 6) {
-                tot = Null;
-            } else if (tot.isNull() || tot.toString() != QLatin1String("0")) {
-                tot = text(QStringLiteral("0"));
-            }
+            Valor &tot = f.valor[EquipTot];
+            if (sumaFila != 0)
+                tot = model.valor(formatEquip(sumaFila));
+            else if (buits == 6)
+                tot = Nul;
+            else
+                tot = model.valor(QStringLiteral("0"));
             ultimaFila = e.fila;
         }
-        const QString totalEquip = formatEquip(suma);
         const qint64 pen = ultimaFila >= 0 ? model.files[ultimaFila].penEquip : 0;
-        const QString classificacio = formatEquip(suma - pen);
+        const Valor totalEquip = model.valor(formatEquip(suma));
+        const Valor classificacio = model.valor(formatEquip(suma - pen));
         for (int i : club) {
             FilaEquip &f = model.files[i];
-            if (!mateixValor(f.valor[EquipTotal], text(totalEquip)))
-                f.valor[EquipTotal] = text(totalEquip);
-            if (!mateixValor(f.valor[ClasMillor], text(classificacio)))
-                f.valor[ClasMillor] = text(classificacio);
+            f.valor[EquipTotal] = totalEquip;
+            f.valor[ClasMillor] = classificacio;
         }
     }
 }

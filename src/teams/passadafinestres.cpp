@@ -166,8 +166,7 @@ ResultatPassadaFinestra passadaFinestra(store::Database &db, const Opcions &opci
                     continue;
                 const FilaEquip &font = model.files[*it];
                 for (Columna c : {EquipTotal, ClasMillor})
-                    if (!mateixValor(f.valor[c], font.valor[c]))
-                        f.valor[c] = font.valor[c];
+                    f.valor[c] = font.valor[c];
             }
         }
         if (model.desar(db) < 0)

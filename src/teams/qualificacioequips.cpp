@@ -16,26 +16,22 @@ namespace teams {
 namespace {
 
 // A place read from RanEquip; a place that holds no number comes after every number.
-qint64 lloc(const QVariant &v)
+qint64 lloc(const ModelEquips &model, Valor v)
 {
-    const QString t = v.toString().trimmed();
+    const QString t = model.text(v).trimmed();
     bool ok = false;
     const qint64 n = t.toLongLong(&ok);
     return ok ? n : std::numeric_limits<qint64>::max();
 }
 
-void posarQEquip(FilaEquip &f, int v)
+void posarQEquip(ModelEquips &model, FilaEquip &f, int v)
 {
-    const QVariant &ara = f.valor[QEquip];
-    const bool igual = !ara.isNull()
-        && (ara.typeId() == QMetaType::Int ? ara.toInt() == v : ara.toString() == QString::number(v));
-    if (!igual)
-        f.valor[QEquip] = QVariant(v);
+    f.valor[QEquip] = model.valor(QString::number(v));
 }
 
 bool teLloc(const FilaEquip &f)
 {
-    return !f.valor[ClasMillor].isNull() && !f.valor[RanEquip].isNull();
+    return f.valor[ClasMillor] != Nul && f.valor[RanEquip] != Nul;
 }
 
 }  // namespace
@@ -43,7 +39,7 @@ bool teLloc(const FilaEquip &f)
 void qualificarLlista(ModelEquips &model, const QVector<int> &filesLlista, int places)
 {
     for (int i : filesLlista)
-        posarQEquip(model.files[i], 0);
+        posarQEquip(model, model.files[i], 0);
     // Each row's score, place and counted total read once.
     struct Clau {
         qint64 puntuacio;
@@ -55,7 +51,8 @@ void qualificarLlista(ModelEquips &model, const QVector<int> &filesLlista, int p
     claus.reserve(filesLlista.size());
     for (int i : filesLlista) {
         const FilaEquip &f = model.files[i];
-        claus.push_back({llegirMilesimes(f.valor[ClasMillor]), lloc(f.valor[RanEquip]), llegirMilesimes(f.valor[EquipTot]), i});
+        claus.push_back({model.milesimes(f.valor[ClasMillor]), lloc(model, f.valor[RanEquip]),
+                         model.milesimes(f.valor[EquipTot]), i});
     }
     // Score descending (its numeric value), place (as a number), club, counted total, name.
     std::stable_sort(claus.begin(), claus.end(), [&](const Clau &ka, const Clau &kb) {
@@ -76,33 +73,29 @@ void qualificarLlista(ModelEquips &model, const QVector<int> &filesLlista, int p
     });
     if (claus.isEmpty())
         return;
-    QVector<int> files;
-    files.reserve(claus.size());
-    for (const Clau &k : std::as_const(claus))
-        files.push_back(k.fila);
 
     // The rows of each club in the list: a qualified club is marked in all of them.
     QHash<QString, QVector<int>> perClub;
-    for (int i : files)
-        perClub[model.files[i].clauClub].push_back(i);
+    for (const Clau &k : std::as_const(claus))
+        perClub[model.files[k.fila].clauClub].push_back(k.fila);
 
     int posicio = 1;
-    qint64 ultimLloc = lloc(model.files[files.first()].valor[RanEquip]);
+    qint64 ultimLloc = claus.first().lloc;
     QString clubAnterior;
     bool primer = true;
-    for (int i : files) {
-        const FilaEquip &f = model.files[i];
-        if (buit(f.valor[ClasMillor]) || llegirMilesimes(f.valor[ClasMillor]) == 0)
+    for (const Clau &k : std::as_const(claus)) {
+        const FilaEquip &f = model.files[k.fila];
+        if (model.buit(f.valor[ClasMillor]) || k.puntuacio == 0)
             continue;
         if (!primer && f.clauClub == clubAnterior)
             continue;
-        const qint64 l = lloc(f.valor[RanEquip]);
+        const qint64 l = k.lloc;
         if (posicio > places && l != ultimLloc)
             break;
         clubAnterior = f.clauClub;
         primer = false;
         for (int j : perClub.value(f.clauClub))
-            posarQEquip(model.files[j], 1);
+            posarQEquip(model, model.files[j], 1);
         ++posicio;
         ultimLloc = l;
     }
@@ -118,7 +111,7 @@ bool qualificarEquips(store::Database &db, const Opcions &opcions)
     }
     // Every row of the file starts as not qualified.
     for (FilaEquip &f : model.files)
-        posarQEquip(f, 0);
+        posarQEquip(model, f, 0);
     for (const QVector<int> &unitat : unitatsDeTreball(model, opcions.perCategoria)) {
         QVector<int> llista;
         for (int i : unitat)
