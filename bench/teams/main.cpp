@@ -1,7 +1,8 @@
 // Cost of the team classification against reading the rows it works from, as the competition grows.
 // Fixture: 300, 3,000 and 30,000 gymnasts (or the one number given as the first argument) in clubs
 // of 20 and 20 categories, marks on six apparatus.
-//   floor: every gim row and every Rot row read once through the store layer;
+//   floor: every gim row and every Rot row read once through the store layer (timed before and
+//     after the rest, the best kept);
 //   full pass: the team pass with the cap, the team ranking of the selection with the tie-break
 //     cascade on, and the team qualification, in one transaction (and as three procedures);
 //   whole-file form: CalcularNotesEquip, LimitarNotesEquip, ClassificarEquips (tie-breaks on) and
@@ -181,6 +182,8 @@ Mesura mesurar(const QTemporaryDir &dir, int gymnasts, int repeats)
     m.ms << timeIt(fresh(true), [&] { everyCategory(*db); }, repeats);
     m.ms << timeIt(nullptr, [&] { everyCategory(*db); }, repeats);
     m.tiesPerCategory = db->scalar(QStringLiteral("select count(*) from gim where Desempat is not null")).toInt();
+    // The floor again at the end, the best of both kept, so that a busy moment does not lower the ratios.
+    m.floor = qMin(m.floor, timeIt(nullptr, [&] { m.cells = readAll(*db, "gim") + readAll(*db, "Rot"); }, repeats));
     db.reset();
     QFile::remove(base);
     QFile::remove(work);
@@ -218,8 +221,8 @@ int main(int argc, char **argv)
     for (int gymnasts : sizes)
         mesures << mesurar(dir, gymnasts, repeats > 0 ? repeats : (gymnasts > 3000 ? 3 : 5));
 
-    std::printf("team classification, clubs of 20, 20 categories, 6 apparatus (best of %s runs; ms and ratio to the floor)\n",
-                repeats > 0 ? qPrintable(QString::number(repeats)) : "5, or 3 above 3000 gymnasts,");
+    std::printf("team classification, clubs of 20, 20 categories, 6 apparatus (ms, best of %s runs; ratio to the floor)\n",
+                repeats > 0 ? qPrintable(QString::number(repeats)) : "5 (3 above 3000 gymnasts)");
     std::printf("  %-58s", "gymnasts");
     for (const Mesura &m : mesures)
         std::printf("  %17d", m.gymnasts);

@@ -17,8 +17,8 @@ namespace {
 using F = FinestraEquips;
 
 // A row of the pass: an individual (with a name, except in the export), not left out of the teams
-// in a competition file, of the category when one is given.
-bool dinsPassada(const FilaEquip &f, const PassadaFinestra &p, bool consulta, const std::optional<QString> &categoria)
+// in a competition file, of the category when one is given (its folded key).
+bool dinsPassada(const FilaEquip &f, const PassadaFinestra &p, bool consulta, const std::optional<QString> &clauCategoria)
 {
     if (f.conjunt)
         return false;
@@ -26,7 +26,7 @@ bool dinsPassada(const FilaEquip &f, const PassadaFinestra &p, bool consulta, co
         return false;
     if (p.finestra != F::Exportacio && !f.teNom())
         return false;
-    if (categoria && (f.categoriaNull || f.clauCategoria != categoria->toCaseFolded()))
+    if (clauCategoria && (f.categoriaNull || f.clauCategoria != *clauCategoria))
         return false;
     return true;
 }
@@ -34,7 +34,8 @@ bool dinsPassada(const FilaEquip &f, const PassadaFinestra &p, bool consulta, co
 // The rows a club's totals reach besides the rows of the pass: the club's rows in every category
 // (in the export's per-category runs only that category's), without the excluded gymnasts of a
 // competition file, and without groups except where the window's statements reach them too.
-bool rebTotals(const FilaEquip &f, const PassadaFinestra &p, bool consulta, const std::optional<QString> &categoriaRun)
+// clauRun: the folded key of the export's category.
+bool rebTotals(const FilaEquip &f, const PassadaFinestra &p, bool consulta, const std::optional<QString> &clauRun)
 {
     switch (p.finestra) {
     case F::Competicio:
@@ -44,7 +45,7 @@ bool rebTotals(const FilaEquip &f, const PassadaFinestra &p, bool consulta, cons
     case F::Classificacio:
         return !f.conjunt && (consulta || !f.noEquip);
     case F::Exportacio:
-        if (categoriaRun && (f.categoriaNull || f.clauCategoria != categoriaRun->toCaseFolded()))
+        if (clauRun && (f.categoriaNull || f.clauCategoria != *clauRun))
             return false;
         return consulta || !f.noEquip;
     }
@@ -132,9 +133,10 @@ ResultatPassadaFinestra passadaFinestra(store::Database &db, const Opcions &opci
         op.buitSenseNotes = p.finestra == F::Impressio;
 
         for (const std::optional<QString> &categoria : std::as_const(runs)) {
+            const std::optional<QString> clau = categoria ? std::optional<QString>(categoria->toCaseFolded()) : std::nullopt;
             QVector<int> files;
             for (int i = 0; i < model.files.size(); ++i)
-                if (dinsPassada(model.files[i], p, consulta, categoria))
+                if (dinsPassada(model.files[i], p, consulta, clau))
                     files << i;
             r.filesPassada += int(files.size());
             if (files.isEmpty()) {
@@ -162,7 +164,7 @@ ResultatPassadaFinestra passadaFinestra(store::Database &db, const Opcions &opci
                 origen.insert(model.files[i].clauClub, i);
             for (FilaEquip &f : model.files) {
                 const auto it = origen.constFind(f.clauClub);
-                if (it == origen.constEnd() || !rebTotals(f, p, consulta, exportacio ? categoria : std::nullopt))
+                if (it == origen.constEnd() || !rebTotals(f, p, consulta, exportacio ? clau : std::nullopt))
                     continue;
                 const FilaEquip &font = model.files[*it];
                 for (Columna c : {EquipTotal, ClasMillor})

@@ -59,6 +59,7 @@ bool puntsEquips(store::Database &db, const PassadaPunts &p)
     try {
         store::Transaction tx(db);
         QVector<FilaPunts> files;
+        files.reserve(qsizetype(db.scalar(QStringLiteral("select count(*) from gim")).toLongLong()));
         {
             QStringList select{QStringLiteral("rowid"), QStringLiteral("Club"), QStringLiteral("Categoria"),
                                QStringLiteral("Conjunt"), QStringLiteral("Cognoms"), QStringLiteral("Total")};
@@ -125,6 +126,11 @@ bool puntsEquips(store::Database &db, const PassadaPunts &p)
             categoriesRun << QString();
         }
 
+        // Every row of each club, in file order: the club's points reach them.
+        QHash<QString, QVector<int>> filesDelClub;
+        for (int i = 0; i < files.size(); ++i)
+            filesDelClub[files[i].clauClub] << i;
+
         for (int r = 0; r < runs.size(); ++r) {
             QVector<int> run = runs[r];
             // Clubs in the file's text order; each club's rows walked apparatus by apparatus.
@@ -182,9 +188,8 @@ bool puntsEquips(store::Database &db, const PassadaPunts &p)
                     }
                 }
                 // The club's points reach its rows as the window's statement does.
-                for (FilaPunts &f : files) {
-                    if (f.clauClub != club)
-                        continue;
+                for (int i : filesDelClub.value(club)) {
+                    FilaPunts &f = files[i];
                     if (p.finestra == FinestraPunts::Classificacio && f.conjunt)
                         continue;
                     if (p.finestra == FinestraPunts::Exportacio && !categoriesRun[r].isEmpty()
