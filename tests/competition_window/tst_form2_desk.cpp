@@ -2,6 +2,7 @@
 // apparatus in the locator, types the marks and accepts; the exercise is accepted, the
 // participant's apparatus mark and all-around are written and the participant list shows them.
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTableView>
@@ -115,6 +116,65 @@ private slots:
         QCOMPARE(ctl(f).DtGim()->valor(row, 7).toDouble(), 13.5);
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
 
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The window is resizable: at 1280x720 (and smaller and larger) the strips and the list span the
+    // window, the status line stays at its foot, the desk and a good part of the list are shown, and
+    // the desk keeps working.
+    void windowFollowsItsSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x720 screen") << QSize(1280, 690);
+        QTest::newRow("small") << QSize(900, 600);
+        QTest::newRow("large") << QSize(1900, 1000);
+    }
+    void windowFollowsItsSize()
+    {
+        QFETCH(QSize, size);
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QVERIFY(f->minimumSize().width() <= 900 && f->minimumSize().height() <= 600);
+        QVERIFY(f->maximumSize().width() >= 1900 && f->maximumSize().height() >= 1000);
+        f->resize(size);
+        QTRY_COMPARE(f->size(), size);
+        const auto c = ctl(f);
+        QWidget *central = f->centralWidget();
+        auto dins = [central](QWidget *w) { return QRect(w->mapTo(central, QPoint(0, 0)), w->size()); };
+        const QRect area = central->rect();
+        for (QWidget *w : {static_cast<QWidget *>(c.PnBotons()), static_cast<QWidget *>(c.PnLocal()),
+                           static_cast<QWidget *>(c.FrNotes()), static_cast<QWidget *>(c.SgGim()),
+                           static_cast<QWidget *>(c.PnSelec()), static_cast<QWidget *>(c.PnTotal())}) {
+            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+            QVERIFY2(area.contains(dins(w)), qPrintable(w->objectName()));
+        }
+        // The strips and the list reach close to the right edge; the status line sits at the foot.
+        // (The side panel, when shown, stands between the list and the right edge.)
+        QWidget *dreta = c.PnClas()->isVisible() ? static_cast<QWidget *>(c.PnClas()) : c.SgGim();
+        if (c.PnClas()->isVisible())
+            QVERIFY(dins(c.SgGim()).right() < dins(c.PnClas()).left());
+        for (QWidget *w : {static_cast<QWidget *>(c.FrNotes()), dreta, static_cast<QWidget *>(c.PnSelec())})
+            QVERIFY2(area.right() - dins(w).right() < 30,
+                     qPrintable(QStringLiteral("%1 %2 of %3").arg(w->objectName()).arg(dins(w).right()).arg(area.right())));
+        QVERIFY(area.bottom() - dins(c.PnSelec()).bottom() < 30);
+        QVERIFY(dins(c.SgGim()).top() >= dins(c.FrNotes()).bottom());
+        QVERIFY(dins(c.SgGim()).bottom() < dins(c.PnSelec()).top());
+        QVERIFY(c.SgGim()->height() > 5 * c.SgGim()->verticalHeader()->defaultSectionSize());
+
+        // The desk still takes a bib.
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        scoring::DeskWidget *w = adapter->widget();
+        w->TxNum()->setFocus();
+        w->TxNum()->selectAll();
+        QTest::keyClicks(w->TxNum(), QStringLiteral("12"));
+        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().num, 12);
+        f->Variables.ExerciciModificat = 0;
         f->close();
         QTRY_VERIFY(f.isNull());
     }

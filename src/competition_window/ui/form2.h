@@ -255,6 +255,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A resized window moves and stretches its parts with it (see form2_geometria.cpp).
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
 
@@ -393,6 +395,10 @@ private:
     QWidget *m_cantonada = nullptr;
     QHash<const QWidget *, QRect> m_twips;
     int m_W = 0, m_H = 0, m_P = 0;
+    // Carries the parts' twip places over to a new window size (m_W, m_H in twips).
+    void redistribuir(int nouW, int nouH);
+    // The window's width and height in the twips the arrangement rules count.
+    QSize midaTwips(const QSize &px) const;
     int m_ampladesColumnes[13] = {};
     int m_alcadaFila = 0;
     QHash<int, QAction *> m_manten, m_clas, m_panel, m_go;

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -90,14 +92,26 @@ void Form2::aplicarGeometriaInicial()
         g = QRect(mw.left, mw.top, mw.width, mw.height);
     else
         g = QRect(0, 0, mw.screenWidth, mw.height - 120);
-    const QRect px = common::units::twipsToPixels(g);
-    setFixedSize(px.size());
+    QRect px = common::units::twipsToPixels(g);
+    // The window opens where the main window stands, kept inside the screen's free area (less its
+    // frame); the user may resize it, and the parts follow (resizeEvent).
+    const QScreen *pantalla = m_mainWindow && m_mainWindow->screen() ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
+    if (pantalla) {
+        const QRect lliure = pantalla->availableGeometry();
+        const QMargins marc(0, 32, 0, 0);  // the frame is not known before the window is shown
+        const QRect dins = lliure.marginsRemoved(marc);
+        px.setSize(px.size().boundedTo(dins.size()));
+        if (px.isEmpty())
+            px.setSize(dins.size());
+        px.moveLeft(std::clamp(px.left(), dins.left(), std::max(dins.left(), dins.right() - px.width() + 1)));
+        px.moveTop(std::clamp(px.top(), dins.top(), std::max(dins.top(), dins.bottom() - px.height() + 1)));
+    }
+    setMinimumSize(std::min(px.width(), 800), std::min(px.height(), 560));
+    resize(px.size());
     move(px.topLeft());
-    // The rules count the window's height with its caption, menu and borders (840 twips over the
-    // client area); the parts are placed in the client area under the menu.
-    const int menuHeight = menuBar()->sizeHint().height();
-    m_W = pixelsToTwips(px.width());
-    m_H = pixelsToTwips(px.height() - menuHeight) + 840;
+    const QSize t = midaTwips(px.size());
+    m_W = t.width();
+    m_H = t.height();
 }
 
 void Form2::llegirSeguentDorsal()
