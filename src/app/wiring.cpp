@@ -17,7 +17,12 @@
 #include "common/hookcheck.h"
 #include "common/state.h"
 #include "common/ui/current.h"
+#include "common/state.h"
+#include "participants/dades.h"
+#include "participants/ui/dades.h"
 #include "passage_order/ui/hooks.h"
+#include "store/database.h"
+#include "store/storeerror.h"
 #include "printing/ui/form19.h"
 #include "ranking_windows/ui/finestraranquing.h"
 #include "ranking_windows/ui/finestres.h"
@@ -159,6 +164,41 @@ void connectarOrdrePas()
                               [] { passage_order::ui::mostrarOrganitzador(competition_window::Form2::instance()); });
 }
 
+// The participant form: adding and changing participants from the competition window's commands.
+void connectarParticipants()
+{
+    auto obrir = [](bool afegir) {
+        competition_window::Form2 *f = competition_window::Form2::instance();
+        participants::Participant fila;
+        if (f && !afegir && f->dorsalActual() != 0) {
+            try {
+                store::Database db = store::Database::open(common::state::NomBaseDades, common::connexioCompeticio());
+                fila = participants::llegir(db, f->dorsalActual());
+            } catch (const store::StoreError &) {
+                return;
+            }
+        }
+        if (!afegir && fila.dorsal == 0)
+            return;
+        participants::ui::mostrarDades(f, fila);
+    };
+    ordresCompeticio().insert(QStringLiteral("MnuEditarAfegir"), [obrir] { obrir(true); });
+    ordresCompeticio().insert(QStringLiteral("MnuEditarEditar"), [obrir] { obrir(false); });
+    participants::ui::HooksDades &h = participants::ui::hooks();
+    h.participantDesat = [](qint64 dorsal) {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->anarAParticipant(dorsal);
+    };
+    h.numeroVisible = [] {
+        competition_window::Form2 *f = competition_window::Form2::instance();
+        return f && f->numeroVisible();
+    };
+    h.setNumero = [](const QString &text) {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->desk().setNumberText(text);
+    };
+}
+
 // The team penalty and exclusion windows, opened by the competition window's commands.
 void connectarEquips()
 {
@@ -264,6 +304,7 @@ void installProgramWiring()
     connectarFinestraPrincipal();
     connectarFinestraCompeticio();
     connectarLlistaCompeticio();
+    connectarParticipants();
     connectarOrdrePas();
     connectarEquips();
     connectarImpressio();

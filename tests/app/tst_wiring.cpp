@@ -297,6 +297,21 @@ private slots:
         accio("MnuOpcionsOcultar")->trigger();
         QCOMPARE(titols, QStringList({QStringLiteral("Columns"), QStringLiteral("Options")}));
 
+        // The participant form opens on the list's current participant.
+        QVERIFY(accio("MnuEditarEditar")->isEnabled());
+        auto *llista = f->findChild<QTableView *>(QStringLiteral("SgGim"));
+        llista->setCurrentIndex(llista->model()->index(1, 0));
+        const QString nom = llista->model()->index(1, 0).data().toString();
+        titols.clear();
+        QTimer::singleShot(0, [&titols] {
+            QWidget *d = QApplication::activeModalWidget();
+            titols << (d ? d->windowTitle() : QString());
+            if (d)
+                d->close();
+        });
+        accio("MnuEditarEditar")->trigger();
+        QCOMPARE(titols, QStringList({nom}));
+
         // The renumbering the other windows ask for is the list's own.
         dialogs->answerButton(QMessageBox::No);
         competition_window::hooks().Renumerar();

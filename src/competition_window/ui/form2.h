@@ -152,6 +152,12 @@ public:
     // "&Columnes": the list columns dialog; "&Opcions": the workstation options dialog.
     void MnuOpcionsCol_Click();
     void MnuOpcionsOcultar_Click();
+    // The bib of the list's current row (0 on the new row or none); the list read again and placed
+    // on a participant.
+    qint64 dorsalActual() const;
+    void anarAParticipant(qint64 dorsal);
+    // The desk's bib box is shown.
+    bool numeroVisible() const;
     // The rules of a changed cell of the list (row, list column, value typed); true when stored.
     bool SgGim_BeforeColUpdate(int row, int column, const QVariant &value);
     // The list columns dialog, loaded on first use and kept (hidden) while the window lives.
@@ -353,7 +359,6 @@ private:
     void situarRegistre();
     bool algunaVistaTab() const;
     bool registreMostrat() const;
-    bool numeroVisible() const;
     void focusNumero();
     void finalComu();
     void aplicarDisposicio();

@@ -417,20 +417,44 @@ void Form2::MnuEditarAfegir_Click()
     st::PosicioLlistaGim = 0;
     if (!SgGim->hasFocus())
         SgGim->setFocus(Qt::OtherFocusReason);
-    // The participant form fills the new row once it is built; until then the name (or a registry
-    // licence) is typed into the new row itself.
+    if (hooks().ordreDisponible && hooks().ordreDisponible(QStringLiteral("MnuEditarAfegir"))) {
+        // The participant form adds the participants.
+        DtGim->tancarFilaNova();
+        if (hooks().ordre)
+            hooks().ordre(QStringLiteral("MnuEditarAfegir"));
+        return;
+    }
+    // Without the participant form the name (or a registry licence) is typed into the new row.
     DtGim->obrirFilaNova();
     const QModelIndex idx = DtGim->index(DtGim->participants(), 0);
     m_movent = true;
     SgGim->setCurrentIndex(idx);
     m_movent = false;
     SgGim->scrollTo(idx);
-    if (hooks().ordreDisponible && hooks().ordreDisponible(QStringLiteral("MnuEditarAfegir"))) {
-        if (hooks().ordre)
-            hooks().ordre(QStringLiteral("MnuEditarAfegir"));
+    SgGim->edit(idx);
+}
+
+qint64 Form2::dorsalActual() const
+{
+    const QModelIndex cur = SgGim->currentIndex();
+    if (!cur.isValid() || DtGim->esFilaNova(cur.row()))
+        return 0;
+    return DtGim->dorsal(cur.row());
+}
+
+void Form2::anarAParticipant(qint64 dorsal)
+{
+    try {
+        DtGim->Refresh();
+    } catch (const store::StoreError &) {
         return;
     }
-    SgGim->edit(idx);
+    const int row = DtGim->filaDorsal(dorsal);
+    if (row >= 0) {
+        m_movent = true;
+        SgGim->setCurrentIndex(DtGim->index(row, 0));
+        m_movent = false;
+    }
 }
 
 void Form2::afegirPerLlicencia(int row, qint64 licencia)

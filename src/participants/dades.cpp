@@ -1,0 +1,248 @@
+#include "participants/dades.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include "competition_window/llista.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace participants {
+
+namespace {
+
+QVariant nullSiBuit(const QString &s)
+{
+    return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed());
+}
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QVariant data(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    QDate d = v.toDate();
+    if (!d.isValid())
+        d = v.toDateTime().date();
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+// A LIKE pattern (the database's wildcards: * ? # [) for a typed beginning: the typed characters
+// stand for themselves (escaped with "\\"), followed by any run.
+QString patro(const QString &inici)
+{
+    QString p;
+    for (const QChar c : inici) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') ||
+            c == QLatin1Char('['))
+            p += QLatin1Char('\\');
+        p += c;
+    }
+    return p + QLatin1Char('*');
+}
+
+}  // namespace
+
+Participant llegir(store::Database &db, qint64 dorsal)
+{
+    Participant p;
+    const QList<QVariantList> r = db.rows(
+        QStringLiteral("select Dorsal, Cognoms, Categoria, Club, Institucio, Fed, Dataneix, Licencia, NoEquip, Conjunt, Total "
+                       "from gim where Dorsal = ?"),
+        {dorsal});
+    if (r.isEmpty())
+        return p;
+    const QVariantList &f = r.first();
+    p.dorsal = f.value(0).toLongLong();
+    p.nom = text(f.value(1));
+    p.categoria = text(f.value(2));
+    p.club = text(f.value(3));
+    p.institucio = text(f.value(4));
+    p.fed = text(f.value(5));
+    p.dataneix = data(f.value(6));
+    p.licencia = f.value(7).toLongLong();
+    p.noEquip = f.value(8).toInt() != 0;
+    p.conjunt = f.value(9).toInt() != 0;
+    p.total = text(f.value(10)).trimmed();
+    return p;
+}
+
+bool nomRepetit(store::Database &db, const QString &nom, qint64 exceptDorsal)
+{
+    return competition_window::llista::nomRepetit(db, nom, exceptDorsal);
+}
+
+bool llicenciaRepetida(store::Database &db, qint64 licencia, qint64 exceptDorsal)
+{
+    return db.scalar(QStringLiteral("select count(*) from gim where Licencia = ? and Dorsal <> ?"), {licencia, exceptDorsal}).toInt() > 0;
+}
+
+qint64 afegir(store::Database &db, const Participant &p, int desde)
+{
+    store::Transaction tx(db);
+    const qint64 dorsal = competition_window::llista::dorsalLliure(db, desde);
+    db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Institucio, Fed, Dataneix, Licencia, NoEquip, "
+                              "Conjunt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {dorsal, p.nom.trimmed(), nullSiBuit(p.categoria), nullSiBuit(p.club), nullSiBuit(p.institucio),
+                nullSiBuit(p.fed), p.conjunt ? QVariant() : data(p.dataneix),
+                (p.conjunt || p.licencia == 0) ? QVariant() : QVariant(p.licencia), !p.conjunt && p.noEquip, p.conjunt});
+    tx.commit();
+    return dorsal;
+}
+
+void modificar(store::Database &db, const Participant &abans, const Participant &ara)
+{
+    const qint64 d = abans.dorsal;
+    store::Transaction tx(db);
+    if (ara.nom.trimmed() != abans.nom) {
+        db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = ?"), {ara.nom.trimmed(), d});
+        db.execute(QStringLiteral("update Rot set Nom = ? where Num = ?"), {ara.nom.trimmed(), d});
+        if (abans.conjunt && !abans.nom.isEmpty())
+            db.execute(QStringLiteral("update Conjunts set Conjunt = ? where Conjunt = ?"), {ara.nom.trimmed(), abans.nom});
+    }
+    if (!abans.conjunt) {
+        if (data(ara.dataneix) != data(abans.dataneix))
+            db.execute(QStringLiteral("update gim set Dataneix = ? where Dorsal = ?"), {data(ara.dataneix), d});
+        if (ara.licencia != abans.licencia)
+            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"),
+                       {ara.licencia == 0 ? QVariant() : QVariant(ara.licencia), d});
+        if (ara.noEquip != abans.noEquip)
+            db.execute(QStringLiteral("update gim set NoEquip = ? where Dorsal = ?"), {ara.noEquip, d});
+    }
+    struct Camp {
+        const char *gim;
+        QString abans, ara;
+    };
+    const Camp camps[4] = {{"Categoria", abans.categoria, ara.categoria},
+                           {"Club", abans.club, ara.club},
+                           {"Institucio", abans.institucio, ara.institucio},
+                           {"Fed", abans.fed, ara.fed}};
+    for (const Camp &c : camps) {
+        if (c.ara.trimmed() == c.abans)
+            continue;
+        const QString camp = QString::fromLatin1(c.gim);
+        db.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(camp), {nullSiBuit(c.ara), d});
+        if (camp != QLatin1String("Fed"))
+            db.execute(QStringLiteral("update Rot set [%1] = ? where Num = ?").arg(camp), {nullSiBuit(c.ara), d});
+    }
+    tx.commit();
+}
+
+QList<Membre> llegirMembres(store::Database &db, const QString &grup)
+{
+    QList<Membre> m;
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("select Licencia, Nom, Categoria from Conjunts where Conjunt = ? order by rowid"), {grup}))
+        m << Membre{text(r.value(0)), text(r.value(1)), text(r.value(2))};
+    return m;
+}
+
+void gravarMembres(store::Database &db, const QString &nomAnterior, const QString &nomNou, const QList<Membre> &membres)
+{
+    store::Transaction tx(db);
+    // The apparatus of the members stored before, by licence or (without one) by name.
+    struct Aparells {
+        QString licencia, nom;
+        QVariantList valors;
+    };
+    QList<Aparells> abans;
+    for (const QVariantList &r : db.rows(
+             QStringLiteral("select Licencia, Nom, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, ApaMan from Conjunts where Conjunt = ?"),
+             {nomAnterior}))
+        abans << Aparells{text(r.value(0)), text(r.value(1)), r.mid(2)};
+    db.execute(QStringLiteral("delete from Conjunts where Conjunt = ?"), {nomAnterior});
+    for (const Membre &m : membres) {
+        if (m.nom.trimmed().isEmpty())
+            continue;
+        QVariantList aparells{false, false, false, false, false, false};
+        for (const Aparells &a : abans) {
+            const bool mateix = !m.licencia.isEmpty() ? a.licencia == m.licencia
+                                                      : (a.licencia.isEmpty() && a.nom.compare(m.nom.trimmed(), Qt::CaseInsensitive) == 0);
+            if (mateix) {
+                aparells = a.valors;
+                break;
+            }
+        }
+        db.execute(QStringLiteral("insert into Conjunts (Conjunt, Licencia, Nom, Categoria, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, "
+                                  "ApaMan) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   QVariantList{nomNou.trimmed(), nullSiBuit(m.licencia), m.nom.trimmed(), nullSiBuit(m.categoria)} + aparells);
+    }
+    tx.commit();
+}
+
+FitxaRegistre buscarLlicencia(store::Database &general, qint64 licencia)
+{
+    FitxaRegistre f;
+    const std::optional<competition_window::llista::FitxaRegistre> r = competition_window::llista::buscarLlicencia(general, licencia);
+    if (!r)
+        return f;
+    f.trobada = true;
+    f.nom = r->nom;
+    f.categoria = r->categoria;
+    f.club = r->club;
+    f.fed = r->fed;
+    f.dataneix = data(r->dataneix);
+    return f;
+}
+
+int aparellsCategoria(store::Database &db, store::Database &general, const QString &categoria)
+{
+    const QString cat = categoria.trimmed();
+    if (cat.isEmpty() || db.scalar(QStringLiteral("select count(*) from gim where Categoria = ?"), {cat}).toInt() > 0)
+        return 0;
+    static const char *const columnes =
+        "Categoria, DesCor, DesAro, DesPil, DesMas, DesCin, DesMan, DesCorI, DesAroI, DesPilI, DesMasI, DesCinI, DesManI, "
+        "TotCor, TotAro, TotPil, TotMas, TotCin, TotMan";
+    const QList<QVariantList> r =
+        general.rows(QStringLiteral("select %1 from Categoria where Categoria = ?").arg(QLatin1String(columnes)), {cat});
+    if (r.isEmpty())
+        return -1;
+    if (db.scalar(QStringLiteral("select count(*) from AparellsConjunts where Categoria = ?"), {cat}).toInt() > 0)
+        return 0;
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("insert into AparellsConjunts (%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                   .arg(QLatin1String(columnes)),
+               r.first());
+    tx.commit();
+    return 1;
+}
+
+QString completar(store::Database &db, store::Database *general, Llista llista, const QString &inici)
+{
+    if (inici.isEmpty())
+        return QString();
+    const QString p = patro(inici);
+    QString registre, propia;
+    switch (llista) {
+    case Llista::Categoria:
+        registre = QStringLiteral("select Categoria from Categoria where Selec = true and Grup <> -1 and Rit = true and "
+                                  "Categoria like ? escape '\\' order by rowid limit 1");
+        propia = QStringLiteral("select Categoria from gim where Categoria like ? escape '\\' order by Categoria limit 1");
+        break;
+    case Llista::Club:
+        registre = QStringLiteral("select Club from Club where selec = true and Rit = true and Club like ? escape '\\' "
+                                  "order by rowid limit 1");
+        propia = QStringLiteral("select Club from gim where Club like ? escape '\\' order by Club limit 1");
+        break;
+    case Llista::Federacio:
+        registre = QStringLiteral("select abre from Federacio where abre like ? escape '\\' order by rowid limit 1");
+        propia = QStringLiteral("select Fed from gim where Fed like ? escape '\\' order by Fed limit 1");
+        break;
+    }
+    try {
+        if (general) {
+            const QVariant v = general->scalar(registre, {p});
+            if (!v.isNull() && !v.toString().isEmpty())
+                return v.toString();
+        }
+    } catch (const store::StoreError &) {
+    }
+    const QVariant v = db.scalar(propia, {p});
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace participants

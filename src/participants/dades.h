@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace store {
+class Database;
+}
+
+// A participant (a gymnast or a group) of the competition as the participant form edits it, and
+// the form's work on the files: storing a new or changed participant with its carry-over into the
+// order of passage, the group's members, and the apparatus of a category new to the competition.
+namespace participants {
+
+struct Participant {
+    qint64 dorsal = 0;        // 0: not stored yet
+    QString nom, categoria, club, institucio, fed;
+    QVariant dataneix;        // a QDate or null
+    qint64 licencia = 0;      // 0: none
+    bool noEquip = false;
+    bool conjunt = false;
+    QString total;
+};
+
+// The participant of a bib; dorsal stays 0 when there is none.
+Participant llegir(store::Database &db, qint64 dorsal);
+
+// Another participant (not exceptDorsal) carries this name (text compared as the database does).
+bool nomRepetit(store::Database &db, const QString &nom, qint64 exceptDorsal);
+// Another participant carries this licence.
+bool llicenciaRepetida(store::Database &db, qint64 licencia, qint64 exceptDorsal);
+
+// Stores a new participant with the lowest free bib from `desde`; returns the bib.
+qint64 afegir(store::Database &db, const Participant &p, int desde);
+// Stores the changes of a participant against what it was; its rows of the order of passage
+// follow (name, category, club, institution) and a group's members keep their link when it is
+// renamed. One transaction.
+void modificar(store::Database &db, const Participant &abans, const Participant &ara);
+
+// A member of a group (table Conjunts).
+struct Membre {
+    QString licencia;  // "" none
+    QString nom;
+    QString categoria;
+};
+QList<Membre> llegirMembres(store::Database &db, const QString &grup);
+// Replaces the members stored under nomAnterior by `membres` under nomNou; a member who stays
+// (same licence, or same name when it has none) keeps the apparatus it performs. Members without a
+// name are not stored. One transaction.
+void gravarMembres(store::Database &db, const QString &nomAnterior, const QString &nomNou, const QList<Membre> &membres);
+
+// A gymnast of the registry (discipline rows only), found by licence.
+struct FitxaRegistre {
+    bool trobada = false;
+    QString nom, categoria, club, fed;
+    QVariant dataneix;
+};
+FitxaRegistre buscarLlicencia(store::Database &general, qint64 licencia);
+
+// A category no participant holds yet: its apparatus row in AparellsConjunts is copied from the
+// registry's category. Returns 1 when copied, 0 when the competition already knows the category
+// (a participant holds it or its row exists), -1 when the registry does not know it either.
+int aparellsCategoria(store::Database &db, store::Database &general, const QString &categoria);
+
+// The completion of a typed beginning: the first value of the registry list that begins with it
+// (without regard to case), else the first of the competition's own values; "" when none.
+enum class Llista { Categoria, Club, Federacio };
+QString completar(store::Database &db, store::Database *general, Llista llista, const QString &inici);
+
+}  // namespace participants

@@ -1,0 +1,789 @@
+#include "participants/ui/dades.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/pictureicons.h"
+#include "common/units.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace participants::ui {
+
+namespace st = common::state;
+using common::Dialogs;
+using common::Missatge;
+
+HooksDades &hooks()
+{
+    static HooksDades h;
+    return h;
+}
+
+namespace {
+
+store::Database competicio()
+{
+    return store::Database::open(st::NomBaseDades, common::connexioCompeticio());
+}
+
+std::unique_ptr<store::Database> registre()
+{
+    try {
+        return std::make_unique<store::Database>(
+            store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")), common::connexioPrograma()));
+    } catch (const store::StoreError &) {
+        return nullptr;
+    }
+}
+
+// A typed apostrophe becomes the acute accent.
+void apostrofs(QLineEdit *le)
+{
+    QObject::connect(le, &QLineEdit::textEdited, le, [le](const QString &t) {
+        if (t.contains(QLatin1Char('\''))) {
+            const int pos = le->cursorPosition();
+            QString r = t;
+            r.replace(QLatin1Char('\''), QChar(0x00B4));
+            le->setText(r);
+            le->setCursorPosition(pos);
+        }
+    });
+}
+
+const QDate DataBuida(1900, 1, 1);
+
+}  // namespace
+
+Dades::Dades(const Participant &fila, QWidget *parent) : QDialog(parent), m_fila(fila)
+{
+    setObjectName(QStringLiteral("Dades"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_afegir = fila.nom.trimmed().isEmpty();
+    construir();
+
+    const QString nomCap = Missatge(143).toLower();
+    const QString nomConjunt = Missatge(980).toLower();
+    if (m_afegir) {
+        setWindowTitle(QStringLiteral(" (") + Missatge(200).mid(1).toLower() + QLatin1Char(')'));
+        BtAfegir->show();
+        BtAfegir->setEnabled(false);
+        BtAfegir->setText(QLatin1Char('&') + Missatge(267));
+        BtSortir->setText(QLatin1Char('&') + Missatge(523));
+        BtCancelar->setText(Missatge(198));
+        OpCon[0]->setText(Missatge(279) + QLatin1Char(' ') + nomCap);
+        OpCon[1]->setText(Missatge(267) + QLatin1Char(' ') + nomConjunt);
+        TbDades->setTabEnabled(1, false);
+        const bool preferenciaConjunt =
+            common::Settings::leadingNumber(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Conjunt"))) == 1;
+        const bool conjunt = (preferenciaConjunt || st::TipusParticipants == 2) && st::TipusParticipants != 1;
+        OpCon[conjunt ? 1 : 0]->setChecked(true);
+        canviTipus(conjunt);
+    } else {
+        setWindowTitle(fila.nom);
+        BtAfegir->hide();
+        BtSortir->setText(Missatge(70));
+        BtCancelar->setText(Missatge(71));
+        OpCon[0]->setText(Missatge(410) + QLatin1Char(' ') + nomCap);
+        OpCon[1]->setText(Missatge(410) + QLatin1Char(' ') + nomConjunt);
+        OpCon[fila.conjunt ? 1 : 0]->setChecked(true);
+        OpCon[0]->setEnabled(false);
+        OpCon[1]->setEnabled(false);
+        canviTipus(fila.conjunt);
+        // The place in the order of passage is chosen in the organiser of the order of passage.
+        TbDades->setTabEnabled(1, false);
+    }
+    omplirCaixes(fila);
+    m_nomAcceptat = fila.nom;
+    m_grupDesat = fila.nom;
+    m_llicenciaAcceptada = fila.licencia;
+    if (esConjunt() && !m_afegir)
+        llegirMembres(fila.nom);
+}
+
+Dades::~Dades() = default;
+
+bool Dades::esConjunt() const
+{
+    return OpCon[1]->isChecked();
+}
+
+void Dades::construir()
+{
+    auto *lay = new QVBoxLayout(this);
+    auto *tipus = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        OpCon[i] = new QRadioButton(this);
+        OpCon[i]->setObjectName(QStringLiteral("OpCon%1").arg(i));
+        tipus->addWidget(OpCon[i]);
+        connect(OpCon[i], &QRadioButton::clicked, this, [this, i] {
+            canviTipus(i == 1);
+            if (m_afegir && i == 1 && SgConju->rowCount() == 0)
+                llegirMembres(QString());
+        });
+    }
+    tipus->addStretch();
+    lay->addLayout(tipus);
+
+    TbDades = new QTabWidget(this);
+    TbDades->setObjectName(QStringLiteral("TbDades"));
+    lay->addWidget(TbDades, 1);
+    auto *pagina = new QWidget;
+    auto *form = new QFormLayout(pagina);
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    auto caixa = [this, pagina](int i, int limit) {
+        TxDades[i] = new QLineEdit(pagina);
+        TxDades[i]->setObjectName(QStringLiteral("TxDades%1").arg(i));
+        TxDades[i]->setMaxLength(limit);
+        TxDades[i]->installEventFilter(this);
+        apostrofs(TxDades[i]);
+        LbDades[i] = new QLabel(pagina);
+        LbDades[i]->setObjectName(QStringLiteral("LbDades%1").arg(i));
+        LbDades[i]->setBuddy(TxDades[i]);
+    };
+    caixa(4, 9);
+    TxDades[4]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), TxDades[4]));
+    caixa(0, 250);
+    caixa(1, 100);
+    caixa(3, 250);
+    caixa(6, 250);
+    caixa(5, 4);
+    LbDades[4]->setText(Missatge(595) + QLatin1Char(' ') + Missatge(960));
+    LbDades[1]->setText(Missatge(93));
+    LbDades[3]->setText(Missatge(117));
+    LbDades[6]->setText(Missatge(950));
+    LbDades[5]->setText(Missatge(268));
+    LbDades[2] = new QLabel(Missatge(234), pagina);
+    LbDades[2]->setObjectName(QStringLiteral("LbDades2"));
+    ScDataNeix = new QDateEdit(pagina);
+    ScDataNeix->setObjectName(QStringLiteral("ScDataNeix"));
+    ScDataNeix->setCalendarPopup(true);
+    ScDataNeix->setMinimumDate(DataBuida);
+    ScDataNeix->setSpecialValueText(QStringLiteral(" "));
+    ScDataNeix->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    ScDataNeix->setDate(DataBuida);
+    ScDataNeix->installEventFilter(this);
+    LbDades[2]->setBuddy(ScDataNeix);
+
+    PnBar = new QWidget(pagina);
+    PnBar->setObjectName(QStringLiteral("PnBar"));
+    auto *lbar = new QVBoxLayout(PnBar);
+    lbar->setContentsMargins(0, 0, 0, 0);
+    TbGrup = new QToolBar(PnBar);
+    TbGrup->setObjectName(QStringLiteral("TbGrup"));
+    QAction *nou = TbGrup->addAction(common::pictureIcon(QStringLiteral("add-row")), Missatge(267));
+    nou->setObjectName(QStringLiteral("TbGrup1"));
+    QAction *esb = TbGrup->addAction(common::pictureIcon(QStringLiteral("delete-row")), Missatge(96));
+    esb->setObjectName(QStringLiteral("TbGrup2"));
+    connect(nou, &QAction::triggered, this, &Dades::afegirMembre);
+    connect(esb, &QAction::triggered, this, &Dades::esborrarMembres);
+    lbar->addWidget(TbGrup);
+    SgConju = new QTableWidget(0, 3, PnBar);
+    SgConju->setObjectName(QStringLiteral("SgConju"));
+    SgConju->setHorizontalHeaderLabels({Missatge(419), Missatge(143), Missatge(93)});
+    SgConju->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SgConju->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SgConju->horizontalHeader()->setStretchLastSection(true);
+    SgConju->setColumnWidth(0, common::units::twipsToPixels(800));
+    SgConju->setColumnWidth(1, common::units::twipsToPixels(2500));
+    SgConju->setMinimumHeight(120);
+    SgConju->installEventFilter(this);
+    connect(SgConju, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_obrint)
+            return;
+        m_membresCanviats = true;
+        if (item->text().contains(QLatin1Char('\''))) {
+            QString t = item->text();
+            t.replace(QLatin1Char('\''), QChar(0x00B4));
+            item->setText(t);
+        }
+    });
+    lbar->addWidget(SgConju);
+
+    ImBan = new QLabel(pagina);
+    ImBan->setObjectName(QStringLiteral("ImBan"));
+    ImBan->setFixedSize(40, 26);
+    ImBan->setScaledContents(true);
+    auto *fed = new QHBoxLayout;
+    fed->addWidget(TxDades[5]);
+    fed->addWidget(ImBan);
+    fed->addStretch();
+    TxDades[5]->setMaximumWidth(80);
+
+    ChEquip = new QCheckBox(Missatge(84), pagina);
+    ChEquip->setObjectName(QStringLiteral("ChEquip"));
+    ChEquip->installEventFilter(this);
+
+    form->addRow(LbDades[4], TxDades[4]);
+    form->addRow(LbDades[0], TxDades[0]);
+    form->addRow(PnBar);
+    form->addRow(LbDades[2], ScDataNeix);
+    form->addRow(LbDades[1], TxDades[1]);
+    form->addRow(LbDades[3], TxDades[3]);
+    form->addRow(LbDades[6], TxDades[6]);
+    form->addRow(LbDades[5], fed);
+    form->addRow(ChEquip);
+    TbDades->addTab(pagina, Missatge(143));
+    TbDades->addTab(new QWidget, Missatge(754));
+
+    // The designed width (6570 twips) fits the members' three columns.
+    setMinimumWidth(common::units::twipsToPixels(6570));
+    auto *botons = new QHBoxLayout;
+    BtAfegir = new QPushButton(this);
+    BtAfegir->setObjectName(QStringLiteral("BtAfegir"));
+    botons->addWidget(BtAfegir);
+    botons->addStretch();
+    BtSortir = new QPushButton(this);
+    BtSortir->setObjectName(QStringLiteral("BtSortir"));
+    BtSortir->setAutoDefault(false);
+    BtCancelar = new QPushButton(this);
+    BtCancelar->setObjectName(QStringLiteral("BtCancelar"));
+    BtCancelar->setAutoDefault(false);
+    BtAfegir->setAutoDefault(false);
+    botons->addWidget(BtSortir);
+    botons->addWidget(BtCancelar);
+    lay->addLayout(botons);
+    connect(BtSortir, &QPushButton::clicked, this, &Dades::BtSortir_Click);
+    connect(BtCancelar, &QPushButton::clicked, this, &Dades::BtCancelar_Click);
+    connect(BtAfegir, &QPushButton::clicked, this, &Dades::BtAfegir_Click);
+
+    // Completion while typing; the category box's changes hold the buttons until it is left.
+    for (int i : {1, 3, 5, 6})
+        connect(TxDades[i], &QLineEdit::textEdited, this, [this, i](const QString &t) { completarCaixa(TxDades[i], t); });
+    connect(TxDades[0], &QLineEdit::textEdited, this, [this] {
+        if (esConjunt() && !m_obrint)
+            m_membresCanviats = true;
+    });
+}
+
+void Dades::canviTipus(bool conjunt)
+{
+    for (QWidget *w : {static_cast<QWidget *>(LbDades[4]), static_cast<QWidget *>(TxDades[4]),
+                       static_cast<QWidget *>(LbDades[2]), static_cast<QWidget *>(ScDataNeix), static_cast<QWidget *>(ChEquip)})
+        w->setVisible(!conjunt);
+    PnBar->setVisible(conjunt);
+    LbDades[0]->setText(Missatge(562) + QLatin1Char(' ') + (conjunt ? Missatge(980) : Missatge(143)).toLower());
+    (conjunt ? TxDades[0] : TxDades[4])->setFocus();
+}
+
+void Dades::omplirCaixes(const Participant &p)
+{
+    m_obrint = true;
+    TxDades[0]->setText(p.nom);
+    TxDades[1]->setText(p.categoria);
+    TxDades[3]->setText(p.club);
+    TxDades[4]->setText(p.licencia > 0 ? QString::number(p.licencia) : QString());
+    TxDades[5]->setText(p.fed);
+    TxDades[6]->setText(p.institucio);
+    setData(p.dataneix);
+    ChEquip->setChecked(p.noEquip);
+    BUSCARBANDERA();
+}
+
+QDate Dades::data() const
+{
+    return ScDataNeix->date() == DataBuida ? QDate() : ScDataNeix->date();
+}
+
+void Dades::setData(const QVariant &d)
+{
+    const QDate date = d.toDate();
+    ScDataNeix->setDate(date.isValid() ? date : DataBuida);
+}
+
+void Dades::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_obrint) {
+        m_obrint = false;
+        (esConjunt() ? TxDades[0] : TxDades[4])->setFocus();
+    }
+}
+
+// ---- Keys and leaving the boxes ---------------------------------------------------------------
+
+QWidget *Dades::seguent(QWidget *box) const
+{
+    const bool conjunt = esConjunt();
+    if (box == TxDades[4])
+        return TxDades[0];
+    if (box == TxDades[0])
+        return conjunt ? static_cast<QWidget *>(TxDades[1]) : static_cast<QWidget *>(ScDataNeix);
+    if (box == ScDataNeix)
+        return TxDades[1];
+    if (box == TxDades[1])
+        return TxDades[3];
+    if (box == TxDades[3])
+        return TxDades[6];
+    if (box == TxDades[6])
+        return TxDades[5];
+    if (box == TxDades[5])
+        return conjunt ? static_cast<QWidget *>(BtSortir) : static_cast<QWidget *>(ChEquip);
+    return BtSortir;
+}
+
+bool Dades::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (watched == SgConju && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            const int r = SgConju->currentRow(), c = SgConju->currentColumn();
+            if (r < 0)
+                return false;
+            auto cel = [this, r](int col) {
+                QTableWidgetItem *i = SgConju->item(r, col);
+                return i ? i->text().trimmed() : QString();
+            };
+            if (c == 0) {
+                bool ok = false;
+                const qint64 lic = cel(0).toLongLong(&ok);
+                if (ok && lic > 0) {
+                    if (auto general = registre()) {
+                        const FitxaRegistre f = buscarLlicencia(*general, lic);
+                        if (f.trobada) {
+                            SgConju->setItem(r, 1, new QTableWidgetItem(f.nom));
+                            SgConju->setItem(r, 2, new QTableWidgetItem(f.categoria));
+                        }
+                    }
+                }
+                SgConju->setCurrentCell(r, 1);
+            } else if (c == 1) {
+                SgConju->setCurrentCell(r, 2);
+            } else if (!cel(1).isEmpty()) {
+                afegirMembre();
+            } else {
+                SgConju->setCurrentCell(r, 1);
+            }
+            return true;
+        }
+        return false;
+    }
+    if (!w)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->key() == Qt::Key_Backspace || ke->key() == Qt::Key_Delete)
+            m_saltarCompletar = true;
+        if (ke->key() == Qt::Key_Escape && w == TxDades[1]) {
+            TxDades[1]->setText(m_categoriaFocus);
+            habilitarBotons(true);
+            return true;
+        }
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            m_quedar = false;
+            sortirDe(w);
+            m_jaSortit = w;
+            // A refused value, or a licence that filled the form, keeps the focus where it is.
+            if (!m_quedar)
+                if (QWidget *n = seguent(w))
+                    n->setFocus();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        if (w == TxDades[1]) {
+            m_categoriaFocus = TxDades[1]->text().trimmed();
+            m_categoriaComparar = m_categoriaFocus;
+        }
+        if (auto *le = qobject_cast<QLineEdit *>(w))
+            QTimer::singleShot(0, le, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::FocusOut) {
+        if (m_jaSortit == w)
+            m_jaSortit = nullptr;
+        else
+            sortirDe(w);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Dades::sortirDe(QWidget *box)
+{
+    if (m_obrint || m_sortint)
+        return;
+    m_sortint = true;
+    if (box == TxDades[0])
+        sortirNom();
+    else if (box == TxDades[4])
+        sortirLlicencia();
+    else if (box == TxDades[1])
+        sortirCategoria();
+    else if (box == TxDades[5])
+        BUSCARBANDERA();
+    m_sortint = false;
+}
+
+void Dades::sortirNom()
+{
+    const QString nom = TxDades[0]->text().trimmed();
+    if (nom.isEmpty() || nom == m_nomAcceptat)
+        return;
+    try {
+        store::Database db = competicio();
+        if (nom.compare(m_nomAcceptat, Qt::CaseInsensitive) == 0 || !nomRepetit(db, nom, m_fila.dorsal)) {
+            m_nomAcceptat = nom;
+            return;
+        }
+    } catch (const store::StoreError &) {
+        return;
+    }
+    if (!esConjunt()) {
+        Dialogs::message(this, QMessageBox::Critical, Missatge(191),
+                         Missatge(170) + QLatin1Char(' ') + nom + QLatin1Char(' ') + Missatge(229));
+    } else {
+        const QString text = Missatge(1096) + QStringLiteral("\t\n") + Missatge(1097);
+        if (Dialogs::message(this, QMessageBox::Warning, Missatge(191), text, QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) == QMessageBox::Yes) {
+            m_nomAcceptat = nom;
+            return;
+        }
+    }
+    TxDades[0]->setText(m_nomAcceptat);
+    TxDades[0]->setFocus();
+    m_jaSortit = TxDades[0];
+    m_quedar = true;
+}
+
+void Dades::sortirLlicencia()
+{
+    const qint64 n = TxDades[4]->text().toLongLong();
+    if (n == m_llicenciaAcceptada || n == m_fila.licencia) {
+        m_llicenciaAcceptada = n;
+        return;
+    }
+    FitxaRegistre f;
+    try {
+        store::Database db = competicio();
+        if (n != 0 && llicenciaRepetida(db, n, m_fila.dorsal)) {
+            Dialogs::message(this, QMessageBox::Critical, Missatge(230), Missatge(255));
+            TxDades[4]->setText(m_llicenciaAcceptada > 0 ? QString::number(m_llicenciaAcceptada) : QString());
+            TxDades[4]->setFocus();
+            m_jaSortit = TxDades[4];
+            m_quedar = true;
+            return;
+        }
+        if (auto general = registre())
+            f = buscarLlicencia(*general, n);
+    } catch (const store::StoreError &) {
+    }
+    m_llicenciaAcceptada = n;
+    if (!f.trobada)
+        return;
+    const bool obrint = m_obrint;
+    m_obrint = true;
+    TxDades[0]->setText(f.nom);
+    TxDades[1]->setText(f.categoria);
+    setData(f.dataneix);
+    TxDades[3]->setText(f.club);
+    TxDades[6]->setText(f.club);
+    TxDades[5]->setText(f.fed);
+    m_obrint = obrint;
+    m_nomAcceptat = f.nom;
+    habilitarBotons(true);
+    BUSCARBANDERA();
+    m_categoriaFocus = f.categoria;
+    m_categoriaComparar.clear();
+    sortirCategoria(true);
+    // The focus stays in the licence box.
+    TxDades[4]->setFocus();
+    m_jaSortit = TxDades[4];
+    m_quedar = true;
+}
+
+void Dades::sortirCategoria(bool desLlicencia)
+{
+    const QString categoria = TxDades[1]->text().trimmed();
+    if (!categoria.isEmpty() && categoria != m_categoriaComparar) {
+        try {
+            store::Database db = competicio();
+            auto general = registre();
+            const int r = general ? aparellsCategoria(db, *general, categoria) : 0;
+            if (r < 0 && hooks().definirCategoria)
+                hooks().definirCategoria(this, categoria);
+        } catch (const store::StoreError &) {
+        }
+        m_categoriaComparar = categoria;
+    }
+    if (!categoria.isEmpty() && !desLlicencia)
+        TxDades[3]->setFocus();
+    habilitarBotons(true);
+}
+
+void Dades::completarCaixa(QLineEdit *box, const QString &text)
+{
+    if (m_obrint)
+        return;
+    if (m_saltarCompletar) {
+        m_saltarCompletar = false;
+    } else if (!text.isEmpty()) {
+        try {
+            store::Database db = competicio();
+            auto general = registre();
+            const Llista llista = box == TxDades[1] ? Llista::Categoria : box == TxDades[5] ? Llista::Federacio : Llista::Club;
+            const QString valor = completar(db, general.get(), llista, text);
+            if (!valor.isEmpty() && valor.size() >= text.size()) {
+                box->setText(valor);
+                box->setSelection(valor.size(), text.size() - valor.size());
+            }
+        } catch (const store::StoreError &) {
+        }
+    }
+    if (box == TxDades[1])
+        habilitarBotons(TxDades[1]->text().trimmed() == m_categoriaFocus);
+}
+
+void Dades::habilitarBotons(bool on)
+{
+    BtSortir->setEnabled(on);
+    BtCancelar->setEnabled(on);
+}
+
+void Dades::BUSCARBANDERA()
+{
+    const QString fed = TxDades[5]->text().trimmed();
+    QPixmap p;
+    if (!fed.isEmpty()) {
+        for (const QString &dir : {QStringLiteral("Flags"), QStringLiteral("Flags/Country")}) {
+            const QString folder = common::Paths::parentFile(dir);
+            const QString nom = common::Paths::findCaseInsensitive(folder, fed + QStringLiteral(".bmp"));
+            if (!nom.isEmpty() && p.load(folder + QLatin1Char('/') + nom))
+                break;
+        }
+    }
+    ImBan->setPixmap(p);
+}
+
+// ---- Members ---------------------------------------------------------------------------------
+
+void Dades::llegirMembres(const QString &grup)
+{
+    const bool obrint = m_obrint;
+    m_obrint = true;
+    SgConju->setRowCount(0);
+    if (!grup.isEmpty()) {
+        try {
+            store::Database db = competicio();
+            for (const Membre &m : participants::llegirMembres(db, grup)) {
+                const int r = SgConju->rowCount();
+                SgConju->insertRow(r);
+                SgConju->setItem(r, 0, new QTableWidgetItem(m.licencia));
+                SgConju->setItem(r, 1, new QTableWidgetItem(m.nom));
+                SgConju->setItem(r, 2, new QTableWidgetItem(m.categoria));
+            }
+        } catch (const store::StoreError &) {
+        }
+    }
+    if (SgConju->rowCount() > 0)
+        SgConju->setCurrentCell(0, 0);
+    m_obrint = obrint;
+}
+
+QList<Membre> Dades::membres() const
+{
+    QList<Membre> m;
+    for (int r = 0; r < SgConju->rowCount(); ++r) {
+        auto cel = [this, r](int c) {
+            QTableWidgetItem *i = SgConju->item(r, c);
+            return i ? i->text().trimmed() : QString();
+        };
+        if (!cel(1).isEmpty())
+            m << Membre{cel(0), cel(1), cel(2)};
+    }
+    return m;
+}
+
+void Dades::afegirMembre()
+{
+    const int r = SgConju->currentRow();
+    if (r >= 0) {
+        QTableWidgetItem *nom = SgConju->item(r, 1);
+        if (!nom || nom->text().trimmed().isEmpty()) {
+            SgConju->setCurrentCell(r, 0);
+            return;
+        }
+    }
+    const int nova = SgConju->rowCount();
+    SgConju->insertRow(nova);
+    SgConju->setCurrentCell(nova, 0);
+}
+
+void Dades::esborrarMembres()
+{
+    const int r = SgConju->currentRow();
+    if (r < 0)
+        return;
+    QTableWidgetItem *nom = SgConju->item(r, 1);
+    if (!nom || nom->text().trimmed().isEmpty()) {
+        // A row being typed is abandoned.
+        SgConju->removeRow(r);
+        return;
+    }
+    QList<int> files;
+    for (const QModelIndex &i : SgConju->selectionModel()->selectedRows())
+        files << i.row();
+    if (files.isEmpty())
+        files << r;
+    std::sort(files.begin(), files.end());
+    const QString text = files.size() < 2
+                             ? Missatge(253) + QLatin1Char(' ') + nom->text().trimmed().toUpper() + QStringLiteral(" ?.")
+                             : Missatge(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') +
+                                   Missatge(130).toLower() + QStringLiteral(" ?.");
+    if (Dialogs::message(this, QMessageBox::Warning, Missatge(96), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
+        QMessageBox::Yes) {
+        SgConju->clearSelection();
+        return;
+    }
+    for (int i = int(files.size()) - 1; i >= 0; --i)
+        SgConju->removeRow(files.at(i));
+    m_membresCanviats = true;
+}
+
+// ---- Buttons ---------------------------------------------------------------------------------
+
+Participant Dades::participantDeCaixes() const
+{
+    Participant p = m_fila;
+    p.nom = TxDades[0]->text().trimmed();
+    p.categoria = TxDades[1]->text().trimmed();
+    p.club = TxDades[3]->text().trimmed();
+    p.institucio = TxDades[6]->text().trimmed();
+    p.fed = TxDades[5]->text().trimmed();
+    p.conjunt = esConjunt();
+    if (!p.conjunt) {
+        p.licencia = TxDades[4]->text().toLongLong();
+        p.dataneix = data().isValid() ? QVariant(data()) : QVariant();
+        p.noEquip = ChEquip->isChecked();
+    }
+    return p;
+}
+
+void Dades::BtSortir_Click()
+{
+    // Leaving the box being typed in first.
+    if (QWidget *w = focusWidget())
+        sortirDe(w);
+    // A member cell being typed is stored.
+    if (QWidget *fw = QApplication::focusWidget(); fw && fw != SgConju && SgConju->isAncestorOf(fw))
+        fw->clearFocus();
+    for (QLineEdit *b : {TxDades[0], TxDades[1], TxDades[3]})
+        if (b->text().trimmed().isEmpty()) {
+            b->setFocus();
+            return;
+        }
+    const Participant ara = participantDeCaixes();
+    try {
+        store::Database db = competicio();
+        if (m_fila.dorsal == 0 || participants::llegir(db, m_fila.dorsal).dorsal == 0) {
+            m_fila = ara;
+            m_fila.dorsal = afegir(db, ara, std::max(10, st::SeguentDorsal));
+            st::SeguentDorsal = static_cast<int>(m_fila.dorsal) + 1;
+        } else {
+            const Participant abans = participants::llegir(db, m_fila.dorsal);
+            modificar(db, abans, ara);
+            // A renamed group took its members along.
+            if (abans.conjunt && abans.nom != ara.nom && m_grupDesat == abans.nom)
+                m_grupDesat = ara.nom;
+            const qint64 dorsal = m_fila.dorsal;
+            m_fila = ara;
+            m_fila.dorsal = dorsal;
+        }
+        if (esConjunt() && m_membresCanviats) {
+            gravarMembres(db, m_grupDesat, ara.nom, membres());
+            m_membresCanviats = false;
+            m_grupDesat = ara.nom;
+        }
+    } catch (const store::StoreError &e) {
+        Dialogs::message(this, QMessageBox::Critical, Missatge(236), e.description());
+        return;
+    }
+    m_desat = true;
+    if (m_afegir && hooks().numeroVisible && hooks().numeroVisible()) {
+        if (hooks().setNumero)
+            hooks().setNumero(QString());
+        st::NumActual = static_cast<int>(m_fila.dorsal);
+    }
+    if (hooks().participantDesat)
+        hooks().participantDesat(m_fila.dorsal);
+    common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Conjunt"), esConjunt() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!m_afegir) {
+        accept();
+        return;
+    }
+    TbDades->setCurrentIndex(0);
+    BtAfegir->setEnabled(true);
+    (esConjunt() ? TxDades[0] : TxDades[4])->setFocus();
+}
+
+void Dades::BtAfegir_Click()
+{
+    m_obrint = true;
+    for (int i : {0, 1, 3, 4, 5, 6})
+        TxDades[i]->clear();
+    ScDataNeix->setDate(DataBuida);
+    ChEquip->setChecked(false);
+    m_fila = Participant();
+    BtAfegir->setEnabled(false);
+    m_nomAcceptat.clear();
+    m_llicenciaAcceptada = 0;
+    m_grupDesat.clear();
+    m_membresCanviats = false;
+    if (esConjunt())
+        SgConju->setRowCount(0);
+    m_obrint = false;
+    (esConjunt() ? TxDades[0] : TxDades[4])->setFocus();
+}
+
+void Dades::BtCancelar_Click()
+{
+    reject();
+}
+
+void Dades::done(int r)
+{
+    if (m_desat) {
+        // The kind of competition: only gymnasts, only groups, or both.
+        try {
+            store::Database db = competicio();
+            const int grups = db.scalar(QStringLiteral("select count(*) from gim where Conjunt = true")).toInt();
+            const int individuals = db.scalar(QStringLiteral("select count(*) from gim where Conjunt = false")).toInt();
+            st::TipusParticipants = grups == 0 ? 1 : individuals == 0 ? 2 : 0;
+            if (st::TipusParticipants == 1)
+                st::ModeConjunts = 0;
+            else if (st::TipusParticipants == 2)
+                st::ModeConjunts = 1;
+        } catch (const store::StoreError &) {
+        }
+    }
+    QDialog::done(r);
+}
+
+qint64 mostrarDades(QWidget *parent, const Participant &fila)
+{
+    Dades d(fila, parent);
+    d.exec();
+    return d.desat() ? d.dorsalDesat() : 0;
+}
+
+}  // namespace participants::ui

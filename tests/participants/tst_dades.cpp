@@ -1,0 +1,313 @@
+// The participant form driven as the organiser uses it: add and modify modes, the licence look-up,
+// completion of categories, a category new to the competition, duplicate names, two participants
+// saved in one opening, and a group's members (rename, delete, apparatus kept).
+#include <QtTest>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "participants/dades.h"
+#include "participants/ui/dades.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace participants;
+using participants::ui::Dades;
+namespace st = common::state;
+
+class TstDades : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    common::ScriptedDialogBackend dialogs;
+    QString path;
+    int fitxers = 0;
+
+    void nouFitxer()
+    {
+        path = env->path(QStringLiteral("Dades%1.mdb").arg(++fitxers));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 4;
+        spec.groups = 1;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(path, spec);
+        st::NomBaseDades = path;
+    }
+
+    std::unique_ptr<Dades> obrir(const Participant &fila = Participant())
+    {
+        auto d = std::make_unique<Dades>(fila);
+        d->show();
+        if (!QTest::qWaitForWindowExposed(d.get()))
+            return nullptr;
+        return d;
+    }
+
+    Participant fila(qint64 dorsal)
+    {
+        store::Database db = store::Database::open(path);
+        return participants::llegir(db, dorsal);
+    }
+
+    qint64 dorsalDe(const QString &nom)
+    {
+        store::Database db = store::Database::open(path);
+        return db.scalar(QStringLiteral("select Dorsal from gim where Cognoms = ?"), {nom}).toLongLong();
+    }
+
+    // Types into a box and presses Enter, as the user does.
+    static void escriure(QLineEdit *box, const QString &text)
+    {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    QString missatge()
+    {
+        const QString t = dialogs.lastMessage().text;
+        dialogs.clear();
+        return t;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        general.execute(QStringLiteral("delete from gimnasta where licencia = 555"));
+        general.execute(QStringLiteral("insert into gimnasta (licencia, Gimnasta, Categoria, Club, fed, Dataneix, Rit) "
+                                       "values (555, 'SERRA, Laia', 'Juvenil Or', 'Club Nou', 'FCG', '2011-06-07', true)"));
+        general.execute(QStringLiteral("delete from Categoria where Categoria in ('Juvenil Or', 'Cadet Plata')"));
+        general.execute(QStringLiteral("insert into Categoria (Selec, Categoria, Grup, Rit, DesCor, DesPilI, TotPil) "
+                                       "values (true, 'Juvenil Or', false, true, '0', '1', 2), "
+                                       "(true, 'Cadet Plata', false, true, null, '1', 1)"));
+    }
+
+    void init()
+    {
+        env->clearSettings();
+        dialogs.clear();
+        common::Dialogs::setBackend(&dialogs);
+        participants::ui::hooks() = participants::ui::HooksDades{};
+        st::Idioma = 1;
+        st::TipusParticipants = 0;
+        st::SeguentDorsal = 10;
+        nouFitxer();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.lastMessage().text));
+        common::Dialogs::setBackend(nullptr);
+    }
+
+    void addModeCaptionsAndControls()
+    {
+        auto d = obrir();
+        QVERIFY(d);
+        QVERIFY(d->modeAfegir());
+        QCOMPARE(d->windowTitle(), QStringLiteral(" (nova gimnasta)"));
+        QVERIFY(d->BtAfegir->isVisible() && !d->BtAfegir->isEnabled());
+        QCOMPARE(d->BtAfegir->text(), QStringLiteral("&Nou"));
+        QCOMPARE(d->BtSortir->text(), QStringLiteral("&Desar"));
+        QCOMPARE(d->BtCancelar->text(), QStringLiteral("&Sortir"));
+        QCOMPARE(d->OpCon[0]->text(), QStringLiteral("Nova gimnasta"));
+        QCOMPARE(d->OpCon[1]->text(), QStringLiteral("Nou conjunt"));
+        QVERIFY(!d->TbDades->isTabEnabled(1));
+        QVERIFY(d->OpCon[0]->isChecked());
+        QVERIFY(d->TxDades[4]->isVisible() && d->ScDataNeix->isVisible() && !d->SgConju->isVisible());
+        QCOMPARE(d->LbDades[0]->text(), QStringLiteral("Nom gimnasta"));
+        // The kind switch: the group layout.
+        QTest::mouseClick(d->OpCon[1], Qt::LeftButton);
+        QVERIFY(!d->TxDades[4]->isVisible() && !d->ScDataNeix->isVisible() && !d->ChEquip->isVisible());
+        QVERIFY(d->SgConju->isVisible());
+        QCOMPARE(d->LbDades[0]->text(), QStringLiteral("Nom conjunt"));
+        // The last kind saved is proposed; a competition of gymnasts only keeps the gymnast kind.
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Conjunt"), QStringLiteral("1"));
+        QVERIFY(obrir()->OpCon[1]->isChecked());
+        st::TipusParticipants = 1;
+        QVERIFY(obrir()->OpCon[0]->isChecked());
+    }
+
+    void modifyModeOnAGroup()
+    {
+        const qint64 grup = dorsalDe(QStringLiteral("CONJUNT 0")) ? dorsalDe(QStringLiteral("CONJUNT 0")) : 0;
+        store::Database db = store::Database::open(path);
+        const QVariantList g = db.rows(QStringLiteral("select Dorsal, Cognoms from gim where Conjunt = true")).first();
+        const QString nom = g.value(1).toString();
+        db.execute(QStringLiteral("delete from Conjunts"));
+        db.execute(QStringLiteral("insert into Conjunts (Conjunt, Licencia, Nom, Categoria, ApaPil) values "
+                                  "(?, '1', 'Membre A', 'Cat', true), (?, null, 'Membre B', null, true), (?, '3', 'Membre C', null, false)"),
+                   {nom, nom, nom});
+        Q_UNUSED(grup);
+        auto d = obrir(fila(g.value(0).toLongLong()));
+        QVERIFY(d);
+        QVERIFY(!d->modeAfegir());
+        QCOMPARE(d->windowTitle(), nom);
+        QVERIFY(!d->OpCon[0]->isEnabled() && !d->OpCon[1]->isEnabled() && d->OpCon[1]->isChecked());
+        QVERIFY(!d->TxDades[4]->isVisible() && !d->ScDataNeix->isVisible() && !d->ChEquip->isVisible());
+        QCOMPARE(d->BtSortir->text(), QStringLiteral("&D'acord"));
+        QCOMPARE(d->SgConju->rowCount(), 3);
+        QCOMPARE(d->SgConju->item(1, 1)->text(), QStringLiteral("Membre B"));
+        // Delete the third member (asked), rename the group, OK.
+        d->SgConju->setCurrentCell(2, 1);
+        dialogs.answerButton(QMessageBox::Yes);
+        d->TbGrup->actions().at(1)->trigger();
+        QCOMPARE(missatge(), QStringLiteral("Segur que vols esborrar la gimnasta MEMBRE C ?."));
+        escriure(d->TxDades[0], QStringLiteral("CONJUNT NOU"));
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QVERIFY(d->desat());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Conjunts where Conjunt = ?"), {nom}).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Conjunts where Conjunt = 'CONJUNT NOU'")).toInt(), 2);
+        // The members who stay keep their apparatus.
+        QCOMPARE(db.scalar(QStringLiteral("select ApaPil from Conjunts where Nom = 'Membre B'")).toInt(), -1);
+        QCOMPARE(db.scalar(QStringLiteral("select Cognoms from gim where Dorsal = ?"), {g.value(0)}).toString(),
+                 QStringLiteral("CONJUNT NOU"));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = ? and Nom = 'CONJUNT NOU'"), {g.value(0)}).toInt(),
+                 db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {g.value(0)}).toInt());
+    }
+
+    void licenceLookup()
+    {
+        auto d = obrir();
+        QVERIFY(d);
+        escriure(d->TxDades[4], QStringLiteral("555"));
+        QCOMPARE(d->TxDades[0]->text(), QStringLiteral("SERRA, Laia"));
+        QCOMPARE(d->TxDades[1]->text(), QStringLiteral("Juvenil Or"));
+        QCOMPARE(d->TxDades[3]->text(), QStringLiteral("Club Nou"));
+        QCOMPARE(d->TxDades[6]->text(), QStringLiteral("Club Nou"));
+        QCOMPARE(d->TxDades[5]->text(), QStringLiteral("FCG"));
+        QCOMPARE(d->ScDataNeix->date(), QDate(2011, 6, 7));
+        QCOMPARE(d->focusWidget(), d->TxDades[4]);
+        // The category is new to the competition: its apparatus row is copied from the registry.
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select DesPilI from AparellsConjunts where Categoria = 'Juvenil Or'")).toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(db.scalar(QStringLiteral("select TotPil from AparellsConjunts where Categoria = 'Juvenil Or'")).toDouble(), 2.0);
+        // A licence of another participant of the competition is refused.
+        escriure(d->TxDades[4], QStringLiteral("100001"));
+        QCOMPARE(missatge(), QStringLiteral("Aquest número de codi ja existeix en aquesta competició."));
+        QCOMPARE(d->TxDades[4]->text(), QStringLiteral("555"));
+        // A licence in neither file is accepted as typed.
+        escriure(d->TxDades[4], QStringLiteral("424242"));
+        QCOMPARE(d->TxDades[0]->text(), QStringLiteral("SERRA, Laia"));
+        QVERIFY(dialogs.messages().isEmpty());
+        // The participant's own licence, in modify mode, is accepted without a look-up.
+        const Participant p = fila(11);
+        auto m = obrir(p);
+        escriure(m->TxDades[4], QString::number(p.licencia));
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    void categoryCompletionAndANewCategory()
+    {
+        QStringList definides;
+        participants::ui::hooks().definirCategoria = [&definides](QWidget *, const QString &c) { definides << c; };
+        auto d = obrir();
+        QVERIFY(d);
+        d->TxDades[1]->setFocus();
+        QTest::keyClicks(d->TxDades[1], QStringLiteral("Ca"));
+        QCOMPARE(d->TxDades[1]->text(), QStringLiteral("Cadet Plata"));
+        QCOMPARE(d->TxDades[1]->selectedText(), QStringLiteral("det Plata"));
+        QVERIFY(!d->BtSortir->isEnabled() && !d->BtCancelar->isEnabled());
+        // Backspace removes the selection without completing again.
+        QTest::keyClick(d->TxDades[1], Qt::Key_Backspace);
+        QCOMPARE(d->TxDades[1]->text(), QStringLiteral("Ca"));
+        // A category of the competition itself completes too.
+        escriure(d->TxDades[1], QStringLiteral("Categoria 2"));
+        QVERIFY(d->BtSortir->isEnabled());
+        // A category in neither file opens the registry's category dialog.
+        escriure(d->TxDades[1], QStringLiteral("Xyz nova"));
+        QCOMPARE(definides, QStringList({QStringLiteral("Xyz nova")}));
+        // Esc puts back the category held when the box got the focus.
+        d->TxDades[1]->setFocus();
+        QTest::keyClicks(d->TxDades[1], QStringLiteral("Q"));
+        QTest::keyClick(d->TxDades[1], Qt::Key_Escape);
+        QCOMPARE(d->TxDades[1]->text(), QStringLiteral("Xyz nova"));
+        // Typed wildcards stand for themselves.
+        store::Database db = store::Database::open(path);
+        QCOMPARE(participants::completar(db, nullptr, Llista::Club, QStringLiteral("*")), QString());
+        QCOMPARE(participants::completar(db, nullptr, Llista::Club, QStringLiteral("?lub")), QString());
+        QCOMPARE(participants::completar(db, nullptr, Llista::Club, QStringLiteral("club")), QStringLiteral("Club 1"));
+    }
+
+    void duplicateNames()
+    {
+        auto d = obrir();
+        QVERIFY(d);
+        escriure(d->TxDades[0], QStringLiteral("gimnasta 1, nom"));
+        QCOMPARE(missatge(), QStringLiteral("La gimnasta gimnasta 1, nom ja està a la competició."));
+        QCOMPARE(d->TxDades[0]->text(), QString());
+        // A group's duplicate is a question, in the current language.
+        st::Idioma = 3;
+        auto g = obrir();
+        QTest::mouseClick(g->OpCon[1], Qt::LeftButton);
+        dialogs.answerButton(QMessageBox::Yes);
+        escriure(g->TxDades[0], QStringLiteral("GIMNASTA 2, Nom"));
+        const auto m = dialogs.lastMessage();
+        QCOMPARE(m.text, QStringLiteral("This group already exists.\t\nDo you want to continue?"));
+        QCOMPARE(m.defaultButton, QMessageBox::No);
+        dialogs.clear();
+        QCOMPARE(g->TxDades[0]->text(), QStringLiteral("GIMNASTA 2, Nom"));
+        st::Idioma = 1;
+    }
+
+    void twoParticipantsInOneOpening()
+    {
+        QList<qint64> desats;
+        participants::ui::hooks().participantDesat = [&desats](qint64 d) { desats << d; };
+        st::SeguentDorsal = 14;
+        auto d = obrir();
+        QVERIFY(d);
+        escriure(d->TxDades[0], QStringLiteral("PRIMERA, Ona"));
+        escriure(d->TxDades[1], QStringLiteral("Categoria 1"));
+        // OK without a club: nothing written, the focus in the club box.
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QCOMPARE(d->focusWidget(), d->TxDades[3]);
+        QVERIFY(desats.isEmpty());
+        escriure(d->TxDades[3], QStringLiteral("Club 1"));
+        d->ChEquip->setChecked(true);
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QCOMPARE(desats.size(), 1);
+        QVERIFY(d->BtAfegir->isEnabled());
+        QTest::mouseClick(d->BtAfegir, Qt::LeftButton);
+        QCOMPARE(d->TxDades[0]->text(), QString());
+        QVERIFY(!d->BtAfegir->isEnabled());
+        escriure(d->TxDades[0], QStringLiteral("SEGONA, Pau"));
+        escriure(d->TxDades[1], QStringLiteral("Categoria 1"));
+        escriure(d->TxDades[3], QStringLiteral("Club 2"));
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QCOMPARE(desats.size(), 2);
+        QVERIFY(desats.at(0) != desats.at(1));
+        const Participant a = fila(desats.at(0)), b = fila(desats.at(1));
+        QCOMPARE(a.nom, QStringLiteral("PRIMERA, Ona"));
+        QVERIFY(a.noEquip);
+        QCOMPARE(b.club, QStringLiteral("Club 2"));
+        QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Conjunt")), QStringLiteral("0"));
+        d->reject();
+        QCOMPARE(st::TipusParticipants, 0);
+    }
+};
+
+TORVEL_TEST_CLASS(TstDades)
+#include "tst_dades.moc"
