@@ -11,6 +11,7 @@
 #include "registry/ui/catesubs.h"
 #include "registry/ui/fitxes.h"
 #include "registry/ui/form29.h"
+#include "registry/ui/catconju.h"
 #include "registry/ui/form7.h"
 #include "registry/ui/hooks.h"
 #include "registry/ui/territorial.h"
@@ -196,6 +197,10 @@ void connectarParticipants()
     h.setNumero = [](const QString &text) {
         if (competition_window::Form2 *f = competition_window::Form2::instance())
             f->desk().setNumberText(text);
+    };
+    // A category in neither file is defined in the registry's category dialog.
+    h.definirCategoria = [](QWidget *parent, const QString &categoria) {
+        registry::ui::mostrarCatConjuParticipant(parent, categoria);
     };
 }
 
