@@ -216,6 +216,21 @@ private slots:
         QVERIFY(vist);
         QCOMPARE(u(QStringLiteral("select Grup from Categoria where Categoria = 'Base'")).toInt(), 0);
         QCOMPARE(u(QStringLiteral("select count(*) from CategoriaGrup")).toInt(), 0);
+
+        // A category made a group and cancelled at once is not a group afterwards.
+        f->anarA(filaDe(*f, QStringLiteral("Senior")), 1);
+        vist = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *g = qobject_cast<Form29 *>(QApplication::activeModalWidget());
+            QVERIFY(g);
+            vist = true;
+            const auto tancar = qScopeGuard([g] { g->reject(); });
+            QCOMPARE(u(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), -1);
+            QTest::mouseClick(g->BtImAnular, Qt::LeftButton);
+        });
+        f->MnuEinesCrear->trigger();
+        QVERIFY(vist);
+        QCOMPARE(u(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), 0);
     }
 
     // The automatic control: a rule typed in the grid ("to" follows "from"), a half rule asks,

@@ -1213,13 +1213,13 @@ void Form7::MnuEinesCrear_Click()
         hooks().mostrarGrups(*this, nom);
         return;
     }
-    // A stored category does not become a group: the name stays a category's.
+    // A row named like another category does not become a group.
     const QString text = msg(391) + ' ' + msg(93) + ' ' + nom.toUpper() + msg(35);
     const qint64 id = m_model->rowid(fila);
     try {
         const QVariant altra = m_model->database().scalar(
             QStringLiteral("select count(*) from categoria where categoria = ? and Rit=true and rowid <> ?"), {nom, id});
-        if (altra.toLongLong() > 0 || !m_filesNoves.contains(id)) {
+        if (altra.toLongLong() > 0) {
             common::Dialogs::message(this, QMessageBox::Critical, msg(440), text);
             return;
         }
