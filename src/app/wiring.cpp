@@ -18,10 +18,13 @@
 #include "common/hookcheck.h"
 #include "common/state.h"
 #include "common/ui/current.h"
-#include "common/state.h"
 #include "participants/dades.h"
 #include "participants/ui/dades.h"
+#include "passage_order/ui/automatic.h"
+#include "passage_order/ui/form21.h"
+#include "passage_order/ui/form25.h"
 #include "passage_order/ui/hooks.h"
+#include "passage_order/ui/horari.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "printing/ui/form19.h"
@@ -161,6 +164,12 @@ void connectarOrdrePas()
         if (competition_window::Form2 *f = competition_window::Form2::instance())
             f->mostrarNumSeleccio(count);
     };
+    // The organiser's tools: the automatic completion, the draw and the schedule.
+    h.AutomaticOriginal = [](passage_order::ui::Form21 &f) { passage_order::ui::AutomaticOriginal(f); };
+    h.Sorteig = [](passage_order::ui::Form21 &f) { passage_order::ui::mostrarSorteig(f); };
+    h.Horari = [](passage_order::ui::Form21 &f) { passage_order::ui::mostrarHorari(&f); };
+    // The wait window shown while the competition window renumbers the order of passage.
+    competition_window::hooks().finestraProgres = [](const QString &text) { passage_order::ui::finestraEspera(text); };
     ordresCompeticio().insert(QStringLiteral("MnuFitxerRotacio"),
                               [] { passage_order::ui::mostrarOrganitzador(competition_window::Form2::instance()); });
 }
@@ -327,7 +336,6 @@ void installProgramWiring()
 static const QStringList EntradesPendents = {
     // Competition window.
     QStringLiteral("competition_window::hooks().SeleccionarCriteri"),
-    QStringLiteral("competition_window::hooks().finestraProgres"),
     QStringLiteral("competition_window::hooks().panelEsLlistatConjunt"),
     QStringLiteral("competition_window::hooks().setPanelEsLlistatConjunt"),
     QStringLiteral("competition_window::hooks().tancarPanel"),
@@ -344,10 +352,6 @@ static const QStringList EntradesPendents = {
     QStringLiteral("competition_window::hooks().TbXarxa_ButtonClick"),
     QStringLiteral("competition_window::hooks().TbSWResult_ButtonClick"),
     QStringLiteral("competition_window::hooks().activacioAcabada"),
-    // Order-of-passage organiser: the automatic completion, the draw and the schedule.
-    QStringLiteral("passage_order::ui::hooks().AutomaticOriginal"),
-    QStringLiteral("passage_order::ui::hooks().Sorteig"),
-    QStringLiteral("passage_order::ui::hooks().Horari"),
     // General registry: the record cards, the inscription, the category and federation tools, the
     // deletions carried through the registry, and the print engine.
     QStringLiteral("registry::ui::hooks().mostrarInscripcio"),

@@ -12,7 +12,10 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QLabel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "common/messages.h"
@@ -21,7 +24,11 @@
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
 #include "passage_order/ui/form21.h"
+#include "passage_order/ui/form25.h"
+#include "passage_order/ui/form28.h"
 #include "passage_order/ui/form6.h"
+#include "passage_order/ui/horari.h"
+#include "passage_order/sorteig.h"
 #include "passagefixture.h"
 #include "store/database.h"
 #include "support/testenv.h"
@@ -137,6 +144,15 @@ private:
         for (int rotacio = 1; rotacio <= 4; ++rotacio)
             for (int b = 10; b <= 12; ++b)
                 fx::afegirRot(db, b, 2 + (b - 10 + rotacio - 1) % 4, 1, rotacio, ++ordre);
+    }
+
+    // Closes the organiser over an incomplete order: the check is shown and closed.
+    void tancarAmbControl(Form21 &f)
+    {
+        bool vist = false;
+        quanAparegui<Form6>([](Form6 *w) { w->BtSortir()->click(); }, &vist);
+        f.close();
+        QVERIFY(vist);
     }
 
 private slots:
@@ -337,7 +353,7 @@ private slots:
         competition_window::hooks() = competition_window::Hooks{};
         passage_order::ui::hooks() = HooksOrganitzador{};
         installProgramWiring();
-        QVERIFY(passage_order::ui::entradesBuides(passage_order::ui::hooks()).size() == 3);
+        QVERIFY(passage_order::ui::entradesBuides(passage_order::ui::hooks()).isEmpty());
         QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
         QVERIFY(f);
         QVERIFY(QTest::qWaitForWindowActive(f.data()));
@@ -404,6 +420,245 @@ private slots:
         QCOMPARE(st::AccioOrganitzador, 0);
         QCOMPARE(f->model().rowCount(), 13);
         f->close();
+    }
+    // ---- The organiser's tools, through the program's wiring -----------------------------------
+
+    // The automatic button completes the rotations and offers to save; with later rotations
+    // present it asks first, and No leaves the grid as it was.
+    void automaticFromTheToolbar()
+    {
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            for (int b = 10; b <= 12; ++b)
+                fx::afegirRot(db, b, b - 8, 1, 1, b - 9);
+        }
+        passage_order::ui::hooks() = HooksOrganitzador{};
+        installProgramWiring();
+        Form21 f(nullptr);
+        QVERIFY(f.Form_Load());
+        f.show();
+        dialogs.answerButton(QMessageBox::Yes);  // save
+        f.boto(5)->trigger();
+        QCOMPARE(dialogs.lastMessage().text, m(320));
+        QCOMPARE(grid(f), (QStringList{"H PRIMERA SUBDIVISIÓ", "10 2 r1", "11 3 r1", "12 4 r1", "10 3 r2", "11 4 r2",
+                                       "12 5 r2", "10 4 r3", "11 5 r3", "12 2 r3", "10 5 r4", "11 2 r4", "12 3 r4"}));
+        QCOMPARE(store::Database::open(path).scalar(QStringLiteral("select count(*) from Rot")).toInt(), 12);
+        QCOMPARE(f.ControlGravar, 0);
+        QVERIFY(f.Panel3D2()->isVisible());
+
+        dialogs.clear();
+        dialogs.answerButton(QMessageBox::No);
+        const QStringList abans = grid(f);
+        f.boto(5)->trigger();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.lastMessage().text, m(326));
+        QCOMPARE(grid(f), abans);
+
+        f.StFormat_ButtonClick(2);
+        dialogs.clear();
+        f.boto(5)->trigger();
+        QCOMPARE(dialogs.lastMessage().text, m(324));
+        f.ControlGravar = 0;
+        f.close();
+        passage_order::ui::hooks() = HooksOrganitzador{};
+    }
+
+    // The draw: the warnings about groupings some gymnasts lack, the plan's summary, a fixed-seed
+    // draw into two subdivisions, then the organiser offers the completion and builds it.
+    void drawFromTheToolbar()
+    {
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            for (int b = 13; b <= 16; ++b)
+                fx::afegirGim(db, b, QStringLiteral("Cognom%1, Nom").arg(b), QStringLiteral("Aleví"));
+        }
+        passage_order::ui::hooks() = HooksOrganitzador{};
+        installProgramWiring();
+        generadorSorteig() = [] { return fontAleatoria(2024); };
+        Form21 f(nullptr);
+        QVERIFY(f.Form_Load());
+        f.show();
+
+        bool vist = false;
+        QString resum;
+        bool grupsDesactivat = false;
+        quanAparegui<Form25>(
+            [&](Form25 *w) {
+                grupsDesactivat = !w->OpSorteig(3)->isEnabled();
+                w->CbSub()->setCurrentText(QStringLiteral("2"));
+                w->BtTest()->click();
+                resum = w->TxPanel()->text();
+                dialogs.answerButton(QMessageBox::Yes);  // complete the rotations now
+                dialogs.answerButton(QMessageBox::Yes);  // and save
+                w->BtAcord()->click();
+            },
+            &vist);
+        f.boto(7)->trigger();
+        QVERIFY(vist);
+        QVERIFY(grupsDesactivat);
+        QCOMPARE(dialogs.messages().first().text,
+                 QStringLiteral("És imposible realitzar un sorteig agrupat per GRUPS. Hi han 7 gimnastes que no el tenen difinit."));
+        QCOMPARE(resum, QStringLiteral("Aquesta competició està formada per 2 subdivisions. Els grups són de 4 gimnastes/conjunts (Aprox.), per un total de 7."));
+        QCOMPARE(st::AccioOrganitzador, 0);
+        QVERIFY(dialogs.messages().size() >= 3);
+        QCOMPARE(dialogs.messages().at(dialogs.messages().size() - 2).text, m(343));
+        // Two subdivisions of the drawn competitors, four rotations each.
+        const QStringList g = grid(f);
+        QCOMPARE(g.filter(QRegularExpression(QStringLiteral("^H "))).size(), 2);
+        QCOMPARE(g.size(), 2 + 7 * 4);
+        QCOMPARE(g.at(0), QStringLiteral("H PRIMERA SUBDIVISIÓ"));
+        QCOMPARE(g.indexOf(QStringLiteral("H SEGONA SUBDIVISIÓ")), 1 + 4 * 4);
+        QStringList primers;
+        for (int i = 1; i <= 4; ++i)
+            primers << g.at(i).section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(f.ControlGravar, 0);
+        QCOMPARE(f.AutomaticPendent, 0);
+        QCOMPARE(store::Database::open(path).scalar(QStringLiteral("select count(distinct Subdivisio) from Rot")).toInt(), 2);
+        generadorSorteig() = [] { return fontDelRellotge(); };
+        f.close();
+        passage_order::ui::hooks() = HooksOrganitzador{};
+    }
+
+    // A predefined order: the clubs chosen in the predefined-order window are drawn in that order,
+    // the others left out; a value with an apostrophe selects its members.
+    void predefinedOrder()
+    {
+        const QString path = competicio();
+        store::Database::open(path).execute(QStringLiteral("update gim set Club = 'L''Escola' where Dorsal = 12"));
+        auto f = obrir();
+        QVERIFY(f);
+        generadorSorteig() = [] { return fontAleatoria(9); };
+        Form25 w(*f);
+        w.Form_Load();
+        w.OpSorteig(1)->click();
+        QVERIFY(w.OpOrdre(0)->isChecked());
+        bool vist = false;
+        QStringList esquerra;
+        quanAparegui<Form28>(
+            [&](Form28 *p) {
+                for (int i = 0; i < p->LsImLlistat()->count(); ++i)
+                    esquerra << p->LsImLlistat()->item(i)->text();
+                p->LsImLlistat()->setCurrentRow(1);
+                p->BtDeLlistat()->click();
+                dialogs.answerButton(QMessageBox::No);
+                p->BtImSortir()->click();
+            },
+            &vist);
+        w.BtOrdreSele()->click();
+        QVERIFY(vist);
+        QCOMPARE(esquerra, (QStringList{"Club A", "L'Escola"}));
+        QCOMPARE(w.form28()->seleccio(), QStringList{"L'Escola"});
+        QCOMPARE(dialogs.messages().first().text, QStringLiteral("T'has deixat de seleccionar 1 equip. El vols incloure al llistat ?"));
+        QVERIFY(!w.OpOrdre(0)->isChecked() && !w.OpOrdre(1)->isChecked() && !w.OpOrdre(2)->isChecked());
+        QVERIFY(w.TxPanel()->text().endsWith(QStringLiteral("per un total de 1.")));
+        dialogs.clear();
+        w.BtAcord()->click();
+        QCOMPARE(grid(*f), QStringList{"12 2 r1"});
+        QCOMPARE(st::AccioOrganitzador, 1);
+        QVERIFY(!w.form28());
+        st::AccioOrganitzador = 0;
+        generadorSorteig() = [] { return fontDelRellotge(); };
+        f->ControlGravar = 0;
+        tancarAmbControl(*f);
+    }
+
+    // The schedule: one row per subdivision; a start time typed with a point is stored normalised,
+    // a second ":" cannot be typed; the exercise time comes from its list of 36 and cannot be typed.
+    void scheduleWindow()
+    {
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            fx::afegirRot(db, 10, 2, 1, 1, 1);
+            fx::afegirRot(db, 11, 2, 2, 1, 2);
+        }
+        passage_order::ui::hooks() = HooksOrganitzador{};
+        installProgramWiring();
+        Form21 f(nullptr);
+        QVERIFY(f.Form_Load());
+        f.show();
+        bool vist = false;
+        int files = 0, opcions = 0;
+        QString tipus;
+        quanAparegui<Horari>(
+            [&](Horari *h) {
+                QTableWidget *t = h->SgAuto();
+                files = t->rowCount();
+                const auto editor = [t](int row) {
+                    QCoreApplication::processEvents();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    t->setCurrentCell(row, 1);
+                    t->editItem(t->item(row, 1));
+                    return t->findChild<QLineEdit *>(QStringLiteral("TxHE"));
+                };
+                QLineEdit *ed = editor(0);
+                QVERIFY(ed);
+                QTest::keyClicks(ed, QStringLiteral("9.30"));
+                QTest::keyClick(ed, Qt::Key_Return);
+                ed = editor(1);
+                QVERIFY(ed);
+                QTest::keyClicks(ed, QStringLiteral("17::3"));
+                tipus = ed->text();
+                QTest::keyClick(ed, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                t->setCurrentCell(0, 2);
+                QTest::keyClick(t, Qt::Key_5);
+                QCOMPARE(t->item(0, 2)->text(), QString());
+                t->editItem(t->item(0, 2));
+                auto *combo = t->findChild<QComboBox *>(QStringLiteral("SdTim"));
+                QVERIFY(combo);
+                opcions = combo->count();
+                combo->setCurrentText(QStringLiteral("2'30"));
+                QTest::keyClick(combo, Qt::Key_Tab);
+                h->BtSortir()->click();
+            },
+            &vist);
+        f.boto(8)->trigger();
+        QVERIFY(vist);
+        QCOMPARE(files, 2);
+        QCOMPARE(tipus, QStringLiteral("17:3"));
+        QCOMPARE(opcions, 36);
+        QCOMPARE(store::Database::open(path).rows(QStringLiteral("select Subdivisio, HE, HC from Horari order by Subdivisio")),
+                 (QList<QVariantList>{{1, QStringLiteral("9:30"), QStringLiteral("2'30")}, {2, QStringLiteral("17:30"), QVariant()}}));
+        tancarAmbControl(f);
+        passage_order::ui::hooks() = HooksOrganitzador{};
+    }
+
+    // The competition window's renumbering shows the wait window through the wiring and closes the
+    // gaps in the order of passage.
+    void renumberingShowsTheWaitWindow()
+    {
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            fx::afegirRot(db, 10, 2, 1, 1, 1);
+            fx::afegirRot(db, 11, 2, 1, 1, 4);
+        }
+        competition_window::hooks() = competition_window::Hooks{};
+        installProgramWiring();
+        QStringList textos;
+        auto original = competition_window::hooks().finestraProgres;
+        competition_window::hooks().finestraProgres = [&](const QString &t) {
+            original(t);
+            QWidget *w = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->objectName() == QLatin1String("Buscar") && top->isVisible())
+                    w = top;
+            textos << (w ? w->findChild<QLabel *>()->text() : QStringLiteral("(none)"));
+        };
+        QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
+        QVERIFY(f);
+        f->RecalcularOrdredePas();
+        QCOMPARE(textos, (QStringList{"Actualitzant Ordre de Pas", "(none)"}));
+        QCOMPARE(store::Database::open(path).rows(QStringLiteral("select OrdrePas from Rot order by OrdrePas")),
+                 (QList<QVariantList>{{1}, {2}}));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+        competition_window::hooks() = competition_window::Hooks{};
+        passage_order::ui::hooks() = HooksOrganitzador{};
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include "passage_order/renumerar.h"
 #include "common/ui/current.h"
 #include "common/ui/guard.h"
 #include "common/ui/dialogs.h"
@@ -189,19 +190,10 @@ void Form2::AplicarOrdreLlistat()
 void Form2::RecalcularOrdredePas()
 {
     if (hooks().finestraProgres)
-        hooks().finestraProgres(common::MissatgeOr(754, QString()) + QLatin1Char(' ') + common::MissatgeOr(811, QString()));
+        hooks().finestraProgres(common::MissatgeOr(811, QString()) + QLatin1Char(' ') + common::MissatgeOr(754, QString()));
     try {
         store::Database db = store::Database::open(st::NomBaseDades, connectCompeticio());
-        store::Transaction tx(db);
-        // The rows keep their present order; a row is written only when its number changes.
-        const QList<QVariantList> rows = db.rows(QStringLiteral("select rowid, OrdrePas from Rot order by ordrepas, rowid"));
-        int n = 0;
-        for (const QVariantList &r : rows) {
-            ++n;
-            if (r.value(1).isNull() || r.value(1).toInt() != n)
-                db.execute(QStringLiteral("update Rot set OrdrePas = ? where rowid = ?"), {n, r.value(0)});
-        }
-        tx.commit();
+        passage_order::RecalcularOrdredePas(db);
     } catch (const store::StoreError &) {
         // Failures are passed over: the order keeps its gap until the next renumbering.
     }
