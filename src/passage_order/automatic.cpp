@@ -43,7 +43,9 @@ ResultatAutomatic AutomaticOriginal(store::Database &db, ModelOrdrePas &model, c
         }
     }
 
-    // The rounds, subdivision by subdivision.
+    // The rounds, subdivision by subdivision, in one read transaction: the file is locked once,
+    // not once per competitor.
+    store::Transaction tx(db, false);
     model.setFilaActual(0);
     const int h = model.rowCount();
     const int columnes = r.columnes.size();
@@ -72,6 +74,7 @@ ResultatAutomatic AutomaticOriginal(store::Database &db, ModelOrdrePas &model, c
             }
         }
     }
+    tx.commit();
     model.setFilaActual(0);
     return r;
 }

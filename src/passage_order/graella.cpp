@@ -31,6 +31,16 @@ bool mateixNum(const QString &a, const QString &b)
 
 }  // namespace
 
+ClauNum ClauNum::de(const QString &num)
+{
+    ClauNum c;
+    if (num.isEmpty())
+        return c;
+    c.valor = static_cast<int>(store::jetVal(num));
+    num.trimmed().toInt(&c.numeric);
+    return c;
+}
+
 int FilaOrdre::numValor() const
 {
     return static_cast<int>(store::jetVal(num));
@@ -42,6 +52,20 @@ int FilaOrdre::rotacioValor() const
 }
 
 ModelOrdrePas::ModelOrdrePas(QObject *parent) : QAbstractTableModel(parent) {}
+
+namespace {
+
+void comptar(QHash<int, int> &perValor, const ClauNum &k, int delta)
+{
+    if (k.valor == 0 && !k.numeric)
+        return;
+    int &n = perValor[k.valor];
+    n += delta;
+    if (n <= 0)
+        perValor.remove(k.valor);
+}
+
+}  // namespace
 
 int ModelOrdrePas::rowCount(const QModelIndex &parent) const
 {
@@ -153,6 +177,8 @@ void ModelOrdrePas::buidar()
 {
     beginResetModel();
     m_files.clear();
+    m_claus.clear();
+    m_perValor.clear();
     endResetModel();
     m_actual = -1;
     emit filaActualCanviada(-1);
@@ -162,6 +188,13 @@ void ModelOrdrePas::setFiles(const QVector<FilaOrdre> &files)
 {
     beginResetModel();
     m_files = files;
+    m_claus.clear();
+    m_perValor.clear();
+    m_claus.reserve(files.size());
+    for (const FilaOrdre &f : files) {
+        m_claus.append(ClauNum::de(f.num));
+        comptar(m_perValor, m_claus.last(), 1);
+    }
     endResetModel();
     m_actual = -2;
     setFilaActual(0);
@@ -172,6 +205,7 @@ int ModelOrdrePas::inserirFila()
     const int at = m_files.isEmpty() ? 0 : (m_actual < 0 ? m_files.size() : m_actual + 1);
     beginInsertRows(QModelIndex(), at, at);
     m_files.insert(at, FilaOrdre());
+    m_claus.insert(at, ClauNum::de(QString()));
     endInsertRows();
     m_actual = -1;
     setFilaActual(at);
@@ -184,6 +218,9 @@ void ModelOrdrePas::setFila(int row, const FilaOrdre &f)
     if (row < 0 || row >= m_files.size())
         return;
     m_files[row] = f;
+    comptar(m_perValor, m_claus.at(row), -1);
+    m_claus[row] = ClauNum::de(f.num);
+    comptar(m_perValor, m_claus.at(row), 1);
     emetreFila(row);
     emit canviat();
 }
@@ -192,8 +229,10 @@ void ModelOrdrePas::CambiarRotacio(int num)
 {
     int rotacio = 0;
     for (int row = 0; row < m_files.size(); ++row) {
+        if (m_claus.at(row).valor != num)
+            continue;
         FilaOrdre &f = m_files[row];
-        if (f.esCompetidor() && f.numValor() == num) {
+        if (f.esCompetidor()) {
             const QString nova = QString::number(++rotacio);
             if (f.rotacio != nova) {
                 f.rotacio = nova;
@@ -234,6 +273,7 @@ int ModelOrdrePas::inserirCapcalera(int n)
     f.nom = textCapcalera(n, m_idioma);
     beginInsertRows(QModelIndex(), at, at);
     m_files.insert(at, f);
+    m_claus.insert(at, ClauNum::de(f.num));
     endInsertRows();
     m_actual = -1;
     setFilaActual(at);
@@ -273,6 +313,9 @@ int ModelOrdrePas::esborrarCapcalera(bool ambElements)
     const int primer = m_actual;
     beginRemoveRows(QModelIndex(), primer, fi - 1);
     m_files.remove(primer, fi - primer);
+    for (int i = primer; i < fi; ++i)
+        comptar(m_perValor, m_claus.at(i), -1);
+    m_claus.remove(primer, fi - primer);
     endRemoveRows();
     m_actual = -1;
     setFilaActual(qMin(primer, int(m_files.size()) - 1));
@@ -287,6 +330,8 @@ void ModelOrdrePas::esborrarFila()
     const int row = m_actual;
     beginRemoveRows(QModelIndex(), row, row);
     m_files.removeAt(row);
+    comptar(m_perValor, m_claus.at(row), -1);
+    m_claus.removeAt(row);
     endRemoveRows();
     m_actual = -1;
     setFilaActual(qMin(row, int(m_files.size()) - 1));
@@ -331,7 +376,7 @@ QVector<int> ModelOrdrePas::subdivisions() const
 }
 
 int BuscarGimnasta(const QVector<FilaOrdre> &files, int actual, const QString &txNum, const QString &categoria,
-                   int combinacio, const AparellsCategoria &aparells)
+                   int combinacio, const AparellsCategoria &aparells, const QVector<ClauNum> *claus, bool senseFiles)
 {
     // Scan: the row the competitor is added after, and what the competitor already has.
     int c = 0, b = 0, a = 0;
@@ -343,9 +388,18 @@ int BuscarGimnasta(const QVector<FilaOrdre> &files, int actual, const QString &t
             b = f.rotacioValor();
         }
     }
-    for (const FilaOrdre &f : files) {
-        if (!f.esCompetidor() || !mateixNum(f.num, txNum))
+    bool tok = false;
+    const int tv = txNum.trimmed().toInt(&tok);
+    for (int row = 0; row < (senseFiles ? 0 : int(files.size())); ++row) {
+        const FilaOrdre &f = files.at(row);
+        if (claus && row < claus->size()) {
+            // The bib's number known beforehand: most rows are passed over without reading text.
+            const ClauNum &k = claus->at(row);
+            if (!f.esCompetidor() || (tok && k.numeric ? k.valor != tv : f.num != txNum))
+                continue;
+        } else if (!f.esCompetidor() || !mateixNum(f.num, txNum)) {
             continue;
+        }
         if (f.aparell >= 1 && f.aparell <= 6)
             present[f.aparell] = true;
         a = qMax(a, f.rotacioValor());

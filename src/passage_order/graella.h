@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QVector>
@@ -31,6 +32,14 @@ struct FilaOrdre {
     int rotacioValor() const;
 };
 
+// A row's bib as a number, read once: its value (0 for a header) and whether the text is a whole
+// number as it stands.
+struct ClauNum {
+    int valor = 0;
+    bool numeric = false;
+    static ClauNum de(const QString &num);
+};
+
 // The organiser grid: the whole order of passage as the window edits it, one row per exercise and
 // one per subdivision header, with the current row every edit starts from. Fourteen columns:
 // order of passage, bib, name (or header), club, category, group, the six apparatus ("X" in the
@@ -58,6 +67,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     const QVector<FilaOrdre> &files() const { return m_files; }
+    // The bib of each row as a number, in step with files().
+    const QVector<ClauNum> &claus() const { return m_claus; }
+    // How many rows hold the bib of this number.
+    int comptarNum(int valor) const { return m_perValor.value(valor); }
     const FilaOrdre &fila(int row) const { return m_files.at(row); }
     int filaActual() const { return m_actual; }
     void setFilaActual(int row);
@@ -105,6 +118,8 @@ signals:
 private:
     void emetreFila(int row);
     QVector<FilaOrdre> m_files;
+    QVector<ClauNum> m_claus;
+    QHash<int, int> m_perValor;  // rows per bib number (competitor rows)
     int m_actual = -1;
     mutable QImage m_imatges[6];
     mutable bool m_imatgesLlegides = false;
@@ -113,7 +128,10 @@ private:
 
 // The next apparatus of the competitor whose bib is txNum (BuscarGimnasta): scanned over the grid
 // from the current row; combinacio is 0, 2 (by two) or 4 (by four). 0 when none is left.
+// claus, when given, holds the bibs of files as numbers (ModelOrdrePas::claus()); senseFiles tells
+// that the competitor has no row yet (the scan for its rows is skipped).
 int BuscarGimnasta(const QVector<FilaOrdre> &files, int actual, const QString &txNum, const QString &categoria,
-                   int combinacio, const AparellsCategoria &aparells);
+                   int combinacio, const AparellsCategoria &aparells, const QVector<ClauNum> *claus = nullptr,
+                   bool senseFiles = false);
 
 }  // namespace passage_order

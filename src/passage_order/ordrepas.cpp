@@ -164,7 +164,9 @@ Afegiment afegirCompetidor(store::Database &db, ModelOrdrePas &model, const QStr
     } catch (const store::StoreError &) {
         return r;
     }
-    r.aparell = BuscarGimnasta(model.files(), model.filaActual(), txNum, categoria, opcions.combinacio, aparells);
+    const bool primera = model.comptarNum(dorsal) == 0;
+    r.aparell = BuscarGimnasta(model.files(), model.filaActual(), txNum, categoria, opcions.combinacio, aparells,
+                               &model.claus(), primera);
     if (r.aparell == 0)
         return r;
 
@@ -177,8 +179,12 @@ Afegiment afegirCompetidor(store::Database &db, ModelOrdrePas &model, const QStr
     f.aparell = r.aparell;
     f.conjunt = conjunt ? QStringLiteral("1") : QStringLiteral("0");
     r.fila = model.inserirFila();
+    // The competitor's first row is its rotation 1; otherwise its rows are numbered again.
+    if (primera)
+        f.rotacio = QStringLiteral("1");
     model.setFila(r.fila, f);
-    model.CambiarRotacio(dorsal);
+    if (!primera)
+        model.CambiarRotacio(dorsal);
     r.resultat = ResultatAfegir::Afegit;
     return r;
 }

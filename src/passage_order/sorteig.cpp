@@ -1,6 +1,7 @@
 #include "passage_order/sorteig.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <QRandomGenerator64>
 #include <memory>
@@ -84,15 +85,25 @@ PlaSorteig PlanificarSorteig(store::Database &db, const OpcionsSorteig &o, const
     const bool agrupat = o.agrupament != Agrupament::Cap;
     const QString col = p.camp;
     const QString mida = QStringLiteral("select count(*) from gim where %1 = ?").arg(col);
+    store::Transaction tx(db, false);
 
     if (agrupat) {
+        // Each group's size, counted by the file in one pass (a value is looked up by itself when
+        // it stands apart).
+        const QList<QVariantList> valors =
+            db.rows(QStringLiteral("select %1, count(*) from gim where %1 <> '' group by %1").arg(col));
+        QHash<QString, int> mides;
+        for (const QVariantList &v : valors)
+            mides.insert(v.value(0).toString(), v.value(1).toInt());
+        const auto midaDe = [&](const QString &valor) {
+            const auto it = mides.constFind(valor);
+            return it != mides.constEnd() ? *it : db.scalar(mida, {valor}).toInt();
+        };
         if (o.ordre == OrdreGrups::Aleatori) {
-            const QList<QVariantList> valors =
-                db.rows(QStringLiteral("select %1 from gim where %1 <> '' group by %1").arg(col));
             for (int k : passada(valors.size(), font)) {
                 const QString valor = valors.at(k - 1).value(0).toString();
                 p.ordreGrups << valor;
-                p.mides << db.scalar(mida, {valor}).toInt();
+                p.mides << midaDe(valor);
             }
         } else if (o.ordre == OrdreGrups::Ascendent || o.ordre == OrdreGrups::Descendent) {
             store::Query q = db.query(QStringLiteral("select %1 from gim order by %1 %2")
@@ -118,7 +129,7 @@ PlaSorteig PlanificarSorteig(store::Database &db, const OpcionsSorteig &o, const
             }
             for (const QString &valor : o.predefinit) {
                 p.ordreGrups << valor;
-                p.mides << db.scalar(mida, {valor}).toInt();
+                p.mides << midaDe(valor);
                 p.totalGimnastes += p.mides.last();
             }
         }
@@ -216,6 +227,7 @@ QVector<PasSorteig> Sorteig(store::Database &db, const OpcionsSorteig &o, const 
                             const FontAleatoria &font)
 {
     QVector<PasSorteig> passos;
+    store::Transaction tx(db, false);
     const int subdivisions = pla.subdivisions;
     const int gps = subdivisions != 0 ? ambExces(pla.totalGimnastes, subdivisions) : 0;
     int b = gps;
@@ -297,6 +309,8 @@ void aplicarSorteig(store::Database &db, ModelOrdrePas &model, const QVector<Pas
                     const OpcionsOrganitzador &opcions)
 {
     model.buidar();
+    // One read transaction: the file is locked once, not once per competitor.
+    store::Transaction tx(db, false);
     int numSubdivisions = 0;
     int seguent = 1;
     for (const PasSorteig &p : passos) {
@@ -315,6 +329,7 @@ void aplicarSorteig(store::Database &db, ModelOrdrePas &model, const QVector<Pas
             break;
         }
     }
+    tx.commit();
     model.setFilaActual(0);
 }
 

@@ -334,6 +334,14 @@ void Form25::BtAcord_Click()
     m_org.PnCent()->setValue(0);
     m_org.PnCent()->show();
     int fets = 0;
+    // One read transaction over the organiser's connection: the file is locked once for the whole
+    // filling, not once per competitor.
+    std::unique_ptr<store::Transaction> lectura;
+    try {
+        lectura = std::make_unique<store::Transaction>(m_org.db(), false);
+    } catch (const store::StoreError &) {
+        // Filled without it.
+    }
     for (const PasSorteig &pas : passos) {
         switch (pas.tipus) {
         case PasSorteig::Capcalera:
@@ -349,6 +357,12 @@ void Form25::BtAcord_Click()
             if (p.totalGimnastes > 0)
                 m_org.PnCent()->setValue(qMin(100, fets * 100 / p.totalGimnastes));
             break;
+        }
+    }
+    if (lectura) {
+        try {
+            lectura->commit();
+        } catch (const store::StoreError &) {
         }
     }
     m_org.TxNum()->clear();
