@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTableView>
 #include <QToolBar>
@@ -170,6 +171,23 @@ private slots:
         clicGrid(f4, 1, 100);
         QTest::qWait(50);
         QCOMPARE(cela(f4, 0, 11), abans);
+
+        // Dragging the header strip moves the window inside the main window.
+        {
+            QWidget *marc = f4->parentWidget();
+            const QPoint abans = marc->pos();
+            const QPoint local(20, f4->FrPanel->height() / 2);
+            const QPoint global = f4->FrPanel->mapToGlobal(local);
+            QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f4->FrPanel, &press);
+            QMouseEvent move(QEvent::MouseMove, local + QPoint(30, 15), global + QPoint(30, 15), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(f4->FrPanel, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, local + QPoint(30, 15), global + QPoint(30, 15), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(f4->FrPanel, &release);
+            QCOMPARE(marc->pos(), abans + QPoint(30, 15));
+        }
 
         // The value button shows ranks, then marks again.
         const QString marca = cela(f4, 0, 4);
@@ -342,8 +360,32 @@ private slots:
         QVERIFY(grid->currentIndex().isValid());
         QCOMPARE(text(grid->currentIndex().row(), 1), QStringLiteral("11"));
         QVERIFY(grid->isVisible());
+        // A "+" typed in the tab's grid goes back to the bib box.
+        grid->setFocus();
+        QTest::keyClick(grid, '+');
+        QCOMPARE(QApplication::focusWidget(), d->TxNum());
         f->close();
         QTRY_VERIFY(!f);
+
+        // The rope window of a group category that performs rope with ball: "3", rope, "2", ball.
+        {
+            store::Database db = store::Database::open(tab);
+            db.execute(QStringLiteral("delete from AparellsConjunts where Categoria = ?"), {categoria10});
+            db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCor, TotCor) values (?, '2', 5)"), {categoria10});
+        }
+        st::ModeConjunts = 1;
+        st::CategoriaSeleccio = categoria10;
+        st::EsGrupCategories = false;
+        {
+            Form3 rope(1);
+            rope.PresentarAparells();
+            QCOMPARE(rope.LbApa->text(), QStringLiteral("3"));
+            QCOMPARE(rope.LbApa2->text(), QStringLiteral("2"));
+            QVERIFY(!rope.ImApa2->isHidden());
+            QCOMPARE(rope.LbClas->text(), common::Missatge(981) + QLatin1Char(' ') + common::Missatge(69));
+        }
+        st::ModeConjunts = 0;
+        st::CategoriaSeleccio = common::Missatge(9);
         st::NomBaseDades = path;
     }
 

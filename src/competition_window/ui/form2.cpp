@@ -574,6 +574,7 @@ void Form2::construirPanellLateral()
                 SgGim->setFocus();
             focusNumero();
         };
+        c.focusNumero = [this] { focusNumero(); };
         c.baseDades = [this]() -> store::Database * { return BaseDadesCompeticio.isOpen() ? &BaseDadesCompeticio : nullptr; };
         m_tabClas = new ranking_windows::ui::TabClassificacio(c, this);
         connect(CbCateg, &QComboBox::activated, this, [this] { m_tabClas->CbCateg_Click(); });

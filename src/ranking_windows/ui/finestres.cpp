@@ -89,6 +89,8 @@ void Finestres::open(int finestra)
     if (!shell::esFinestraAparell(finestra))
         w->llegirPosicio();
     w->Presentar();
+    if (auto *equips = qobject_cast<Form16 *>(w))
+        equips->comprovarOrdrePunts();
     if (shell::esFinestraAparell(finestra))
         w->llegirPosicio();
     sub->show();

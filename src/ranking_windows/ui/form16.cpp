@@ -196,6 +196,23 @@ void Form16::PresentarEquips()
     }
 }
 
+void Form16::comprovarOrdrePunts()
+{
+    if (!ambPunts() || !m_dbObert)
+        return;
+    try {
+        const common::FiltreSeleccio f = st::FiltreSeleccio;
+        store::Query q = m_db.query(QStringLiteral("Select PuntEquipTotal from gim where ") + f.sql() +
+                                        QStringLiteral(" order by PuntEquipTotal desc,ClasMillor desc,Club,PuntEquipTot desc,EquipTot desc"),
+                                    f.values());
+        if (q.next() && (q.value(0).isNull() || valorInicial(q.value(0)) == 0.0)) {
+            ordreBoto(4);
+            boto(4)->setEnabled(false);
+        }
+    } catch (const store::StoreError &) {
+    }
+}
+
 void Form16::SeleccionarRecordsetCrearRanquin()
 {
     const bool q = consulta();

@@ -21,6 +21,9 @@ public:
     int finestra() const override;
     void Presentar() override { PresentarEquips(); }
     void PresentarEquips();
+    // After loading: in a query with points whose best team has no team points, the window orders by
+    // result and the order button is disabled.
+    void comprovarOrdrePunts();
     void SeleccionarRecordsetCrearRanquin() override;
     QString clauTop() const override { return QStringLiteral("ClasClubTop"); }
     QString clauLeft() const override { return QStringLiteral("ClasClubLeft"); }

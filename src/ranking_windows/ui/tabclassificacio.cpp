@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QTableView>
@@ -56,9 +57,21 @@ TabClassificacio::TabClassificacio(const Controls &controls, QObject *parent) : 
         c.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         c.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         c.grid->horizontalHeader()->hide();
+        c.grid->installEventFilter(this);
         c.grid->setWordWrap(false);
         c.grid->horizontalHeader()->setResizeContentsPrecision(64);
     }
+}
+
+bool TabClassificacio::eventFilter(QObject *watched, QEvent *event)
+{
+    // A "+" typed in the grid goes back to the bib box.
+    if (watched == c.grid && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->text() == QLatin1String("+")) {
+        if (c.focusNumero)
+            c.focusNumero();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 int TabClassificacio::botoPremut() const

@@ -31,8 +31,9 @@ public:
         // The participant selected in the competition window's list: its bib and its club.
         std::function<QVariant()> dorsalSeleccionat;
         std::function<QString()> clubSeleccionat;
-        // Focus back to the participant list / the bib box.
+        // Focus back to the participant list / the bib box; the bib box alone.
         std::function<void()> focusLlista;
+        std::function<void()> focusNumero;
         // The competition window's connection (the open file).
         std::function<store::Database *()> baseDades;
     };
@@ -51,6 +52,9 @@ public:
     int botoPremut() const;
     Llistat &llistat() { return m_llistat; }
     QString textCela(int row, int column) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Controls c;
