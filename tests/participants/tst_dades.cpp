@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,6 +308,137 @@ private slots:
         QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Conjunt")), QStringLiteral("0"));
         d->reject();
         QCOMPARE(st::TipusParticipants, 0);
+    }
+
+    // ---- The place in the order of passage -------------------------------------------------
+
+    // Three gymnasts in subdivision 1 starting on rope, hoop and rope, each on rope and hoop.
+    void ordrePetit()
+    {
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("delete from Rot"));
+        db.execute(QStringLiteral("delete from gim"));
+        db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCorI, DesAroI, DesPil, DesCor) "
+                                  "values ('Indiv', '1', '1', '4', '0')"));
+        const int apa[3][2] = {{1, 2}, {2, 1}, {1, 2}};
+        int ordre = 0;
+        for (int rot = 1; rot <= 2; ++rot)
+            for (int g = 0; g < 3; ++g)
+                db.execute(QStringLiteral("insert into Rot (Num, Aparell, Nom, Categoria, Subdivisio, Rotacio, OrdrePas) "
+                                          "values (?, ?, ?, 'Indiv', 1, ?, ?)"),
+                           {10 + g, apa[g][rot - 1], QStringLiteral("G%1").arg(g), rot, ++ordre});
+        for (int g = 0; g < 3; ++g)
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club) values (?, ?, 'Indiv', 'C')"),
+                       {10 + g, QStringLiteral("G%1").arg(g)});
+        db.execute(QStringLiteral("update Rot set D1 = '09.000', Control = 1 where Num = 10 and Aparell = 1"));
+    }
+
+    QList<QVariantList> rot()
+    {
+        store::Database db = store::Database::open(path);
+        return db.rows(QStringLiteral("select Num, Aparell, Rotacio, OrdrePas, D1 from Rot order by OrdrePas"));
+    }
+
+    void placeLists()
+    {
+        ordrePetit();
+        auto d = obrir();
+        QVERIFY(d);
+        QCOMPARE(d->CbSub->count(), 21);
+        QCOMPARE(d->CbSub->itemText(0), QString());
+        QCOMPARE(d->CbSub->itemText(1), QStringLiteral("  1ª Subdivisió"));
+        QCOMPARE(d->CbSub->itemText(12), QStringLiteral("12ª Subdivisió"));
+        QVERIFY(!d->TbDades->isTabEnabled(1));
+        // The category proposes its subdivision and first apparatus.
+        escriure(d->TxDades[1], QStringLiteral("Indiv"));
+        QVERIFY(d->TbDades->isTabEnabled(1));
+        QCOMPARE(d->CbSub->currentIndex(), 1);
+        QCOMPARE(d->CbApa->count(), 3);
+        QCOMPARE(d->CbApa->itemText(1), QStringLiteral("Corda"));
+        // On rope the list stands after the last rope starter (the final empty entry); on hoop after
+        // the hoop starter.
+        QCOMPARE(d->LsPos->count(), 4);
+        QCOMPARE(d->LsPos->currentRow(), 3);
+        d->CbApa->setCurrentIndex(2);
+        QCOMPARE(d->LsPos->currentRow(), 2);
+        // A group's entries.
+        QTest::mouseClick(d->OpCon[1], Qt::LeftButton);
+        d->BuscarAparellsSegonCategoria();
+        QCOMPARE(d->CbApa->itemText(1), QStringLiteral("5 Corda"));
+        QCOMPARE(d->CbApa->itemText(2), QStringLiteral("3 Pilota 2 Cinta"));
+    }
+
+    void newGymnastPlacedBeforeAnother()
+    {
+        ordrePetit();
+        st::SeguentDorsal = 20;
+        auto d = obrir();
+        QVERIFY(d);
+        escriure(d->TxDades[0], QStringLiteral("NOVA"));
+        escriure(d->TxDades[1], QStringLiteral("Indiv"));
+        escriure(d->TxDades[3], QStringLiteral("C"));
+        d->CbApa->setCurrentIndex(1);  // rope
+        d->LsPos->setCurrentRow(1);    // before bib 11
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        const QList<QVariantList> r = rot();
+        QStringList ordre;
+        for (const QVariantList &f : r)
+            ordre << QStringLiteral("%1/%2/%3").arg(f.value(0).toInt()).arg(f.value(1).toInt()).arg(f.value(3).toInt());
+        QCOMPARE(ordre, QStringList({"10/1/1", "20/1/2", "11/2/3", "12/1/4", "10/2/5", "20/2/6", "11/1/7", "12/2/8"}));
+    }
+
+    void movedParticipantKeepsItsMarks()
+    {
+        ordrePetit();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Total = ' 9.000' where Dorsal = 11"));
+        }
+        // Unchanged place: nothing rewritten.
+        auto d = obrir(fila(10));
+        QVERIFY(d);
+        QVERIFY(d->TbDades->isTabEnabled(1) && d->ChPas->isHidden());
+        QCOMPARE(d->LsPos->currentRow(), 0);  // before G1
+        const QList<QVariantList> abans = rot();
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QCOMPARE(rot(), abans);
+        // After the last gymnast: its rope exercise keeps its mark.
+        auto e = obrir(fila(10));
+        e->LsPos->setCurrentRow(e->LsPos->count() - 1);
+        QTest::mouseClick(e->BtSortir, Qt::LeftButton);
+        QStringList ordre;
+        for (const QVariantList &f : rot())
+            ordre << QStringLiteral("%1/%2/%3").arg(f.value(0).toInt()).arg(f.value(3).toInt()).arg(f.value(4).toString());
+        QCOMPARE(ordre, QStringList({"11/1/", "12/2/", "10/3/09.000", "11/4/", "12/5/", "10/6/"}));
+        // A participant with results keeps its place.
+        auto g = obrir(fila(11));
+        QVERIFY(!g->CbSub->isEnabled() && !g->CbApa->isEnabled() && !g->LsPos->isEnabled());
+        // An exercise with results would be lost on an apparatus the participant no longer performs.
+        store::Database db = store::Database::open(path);
+        QCOMPARE(participants::exercicisPerdudes(db, 10, {2}), QList<int>({1}));
+        QVERIFY(participants::exercicisPerdudes(db, 10, {1, 2}).isEmpty());
+    }
+
+    void placementSwitchedOff()
+    {
+        ordrePetit();
+        st::SeguentDorsal = 30;
+        auto d = obrir();
+        QVERIFY(d);
+        QCOMPARE(d->ChPas->text(), QStringLiteral("Ordre de Pas : Activat"));
+        QTest::mouseClick(d->ChPas, Qt::LeftButton);
+        QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("ActivarOrdrePas")), QStringLiteral("1"));
+        escriure(d->TxDades[0], QStringLiteral("SENSE LLOC"));
+        escriure(d->TxDades[1], QStringLiteral("Indiv"));
+        QVERIFY(!d->TbDades->isTabEnabled(1));
+        escriure(d->TxDades[3], QStringLiteral("C"));
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QVERIFY(d->desat());
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {d->dorsalDesat()}).toInt(), 0);
+        auto e = obrir();
+        QVERIFY(e->ChPas->isChecked());
+        QCOMPARE(e->ChPas->text(), QStringLiteral("Ordre de Pas : Desactivat"));
     }
 };
 

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDateEdit>
 #include <QFile>
 #include <QFormLayout>
@@ -113,10 +115,10 @@ Dades::Dades(const Participant &fila, QWidget *parent) : QDialog(parent), m_fila
         OpCon[0]->setEnabled(false);
         OpCon[1]->setEnabled(false);
         canviTipus(fila.conjunt);
-        // The place in the order of passage is chosen in the organiser of the order of passage.
-        TbDades->setTabEnabled(1, false);
+        ChPas->hide();
     }
     omplirCaixes(fila);
+    omplirLloc();
     m_nomAcceptat = fila.nom;
     m_grupDesat = fila.nom;
     m_llicenciaAcceptada = fila.licencia;
@@ -247,7 +249,38 @@ void Dades::construir()
     form->addRow(LbDades[5], fed);
     form->addRow(ChEquip);
     TbDades->addTab(pagina, Missatge(143));
-    TbDades->addTab(new QWidget, Missatge(754));
+    auto *lloc = new QWidget;
+    auto *ll = new QVBoxLayout(lloc);
+    auto *lab5 = new QLabel(Missatge(319), lloc);
+    CbSub = new QComboBox(lloc);
+    CbSub->setObjectName(QStringLiteral("CbSub"));
+    // Entry 0 empty, entry n subdivision n.
+    CbSub->addItem(QString());
+    for (int n = 1; n <= 20; ++n)
+        CbSub->addItem((n < 10 ? QStringLiteral("  ") : QString()) + QString::number(n) + QStringLiteral("ª ") + Missatge(319));
+    auto *lab3 = new QLabel(Missatge(961), lloc);
+    CbApa = new QComboBox(lloc);
+    CbApa->setObjectName(QStringLiteral("CbApa"));
+    auto *lbPos = new QLabel(Missatge(962), lloc);
+    LsPos = new QListWidget(lloc);
+    LsPos->setObjectName(QStringLiteral("LsPos"));
+    for (QWidget *w : {static_cast<QWidget *>(lab5), static_cast<QWidget *>(CbSub), static_cast<QWidget *>(lab3),
+                       static_cast<QWidget *>(CbApa), static_cast<QWidget *>(lbPos), static_cast<QWidget *>(LsPos)})
+        ll->addWidget(w);
+    ll->setStretchFactor(LsPos, 1);
+    TbDades->addTab(lloc, Missatge(754));
+    ChPas = new QCheckBox(TbDades);
+    ChPas->setObjectName(QStringLiteral("ChPas"));
+    TbDades->setCornerWidget(ChPas, Qt::TopRightCorner);
+    connect(ChPas, &QCheckBox::clicked, this, &Dades::ChPas_Click);
+    connect(CbSub, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_obrint)
+            BuscarRotacio();
+    });
+    connect(CbApa, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_obrint)
+            BuscarRotacio();
+    });
 
     // The designed width (6570 twips) fits the members' three columns.
     setMinimumWidth(common::units::twipsToPixels(6570));
@@ -319,6 +352,15 @@ void Dades::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (m_obrint) {
         m_obrint = false;
+        if (m_afegir) {
+            // The placement switch (ActivarOrdrePas "1": placement off).
+            const QString v = common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("ActivarOrdrePas"));
+            if (v.isEmpty())
+                common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("ActivarOrdrePas"), QStringLiteral("False"));
+            const bool off = v == QLatin1String("1") || v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+            ChPas->setChecked(off);
+            ChPas->setText(Missatge(754) + QStringLiteral(" : ") + Missatge(off ? 790 : 789));
+        }
         (esConjunt() ? TxDades[0] : TxDades[4])->setFocus();
     }
 }
@@ -506,6 +548,7 @@ void Dades::sortirLlicencia()
     m_categoriaFocus = f.categoria;
     m_categoriaComparar.clear();
     sortirCategoria(true);
+    TbDades->setTabEnabled(1, true);
     // The focus stays in the licence box.
     TxDades[4]->setFocus();
     m_jaSortit = TxDades[4];
@@ -525,7 +568,10 @@ void Dades::sortirCategoria(bool desLlicencia)
         } catch (const store::StoreError &) {
         }
         m_categoriaComparar = categoria;
+        pasCategoria();
     }
+    if (categoria.isEmpty())
+        TbDades->setTabEnabled(1, false);
     if (!categoria.isEmpty() && !desLlicencia)
         TxDades[3]->setFocus();
     habilitarBotons(true);
@@ -714,6 +760,8 @@ void Dades::BtSortir_Click()
             m_membresCanviats = false;
             m_grupDesat = ara.nom;
         }
+        if (llocCanviat() && CbSub->isEnabled() && !(m_afegir && ChPas->isChecked()))
+            collocarParticipant();
     } catch (const store::StoreError &e) {
         Dialogs::message(this, QMessageBox::Critical, Missatge(236), e.description());
         return;
@@ -731,6 +779,7 @@ void Dades::BtSortir_Click()
         accept();
         return;
     }
+    recordarLloc();
     TbDades->setCurrentIndex(0);
     BtAfegir->setEnabled(true);
     (esConjunt() ? TxDades[0] : TxDades[4])->setFocus();
@@ -751,6 +800,10 @@ void Dades::BtAfegir_Click()
     m_membresCanviats = false;
     if (esConjunt())
         SgConju->setRowCount(0);
+    CbSub->setCurrentIndex(0);
+    CbApa->setCurrentIndex(CbApa->count() > 0 ? 0 : -1);
+    LsPos->clear();
+    m_llocSub = m_llocApa = m_llocPos = 0;
     m_obrint = false;
     (esConjunt() ? TxDades[0] : TxDades[4])->setFocus();
 }
@@ -777,6 +830,199 @@ void Dades::done(int r)
         }
     }
     QDialog::done(r);
+}
+
+// ---- The place in the order of passage ---------------------------------------------------------
+
+namespace {
+QStringList nomsAparells()
+{
+    return {Missatge(65), Missatge(831), Missatge(833), Missatge(68), Missatge(67), Missatge(66)};
+}
+}  // namespace
+
+void Dades::omplirLloc()
+{
+    int sub = 0;
+    m_apaActual = 0;
+    bool ambFiles = false;
+    if (!m_afegir && m_fila.dorsal != 0) {
+        try {
+            store::Database db = competicio();
+            const QList<QVariantList> r =
+                db.rows(QStringLiteral("select Subdivisio, Aparell from Rot where Num = ? order by OrdrePas"), {m_fila.dorsal});
+            if (!r.isEmpty()) {
+                ambFiles = true;
+                sub = r.first().value(0).toInt();
+                m_apaActual = r.first().value(1).toInt();
+            }
+        } catch (const store::StoreError &) {
+        }
+    }
+    CbSub->setCurrentIndex(sub >= 0 && sub <= 20 ? sub : 0);
+    BuscarAparellsSegonCategoria();
+    int entrada = 0;
+    for (int i = 0; i < m_entrades.size(); ++i)
+        if (m_entrades.at(i).aparell == m_apaActual)
+            entrada = i + 1;
+    CbApa->setCurrentIndex(entrada);
+    m_llocSub = m_llocApa = m_llocPos = 0;
+    if (ambFiles) {
+        // The list of the first rotation, on the participant's own place.
+        m_obrint = false;
+        BuscarRotacio();
+        m_obrint = true;
+        recordarLloc();
+    }
+    TbDades->setTabEnabled(1, !m_afegir);
+    // A participant with results keeps its place.
+    if (!m_fila.total.trimmed().isEmpty())
+        for (QWidget *w : {static_cast<QWidget *>(CbSub), static_cast<QWidget *>(CbApa), static_cast<QWidget *>(LsPos)})
+            w->setEnabled(false);
+}
+
+void Dades::BuscarAparellsSegonCategoria()
+{
+    const bool obrint = m_obrint;
+    m_obrint = true;
+    CbApa->clear();
+    CbApa->addItem(QString());
+    m_entrades.clear();
+    try {
+        store::Database db = competicio();
+        m_entrades = aparellsCategoria(db, TxDades[1]->text().trimmed(), esConjunt(), nomsAparells());
+    } catch (const store::StoreError &) {
+    }
+    for (const EntradaAparell &e : m_entrades)
+        CbApa->addItem(e.text);
+    CbApa->setCurrentIndex(0);
+    m_obrint = obrint;
+}
+
+void Dades::BuscarRotacio()
+{
+    LsPos->clear();
+    const int entrada = CbApa->currentIndex();
+    if (entrada <= 0 || entrada > m_entrades.size())
+        return;
+    const int aparell = m_entrades.at(entrada - 1).aparell;
+    QList<FilaRotacio> files;
+    try {
+        store::Database db = competicio();
+        files = primeraRotacio(db, CbSub->currentIndex());
+    } catch (const store::StoreError &) {
+        return;
+    }
+    if (files.isEmpty())
+        return;
+    int propi = -1, despresDelDarrer = -1;
+    for (const FilaRotacio &f : files) {
+        if (m_fila.dorsal != 0 && f.num == m_fila.dorsal) {
+            propi = LsPos->count();
+            continue;
+        }
+        auto *item = new QListWidgetItem(QString::number(f.ordrePas) + QLatin1Char('\t') + QString::number(f.num) + QLatin1Char('\t') +
+                                             f.nom + QLatin1Char('\t') + f.club,
+                                         LsPos);
+        item->setData(Qt::UserRole, f.num);
+        if (f.aparell == aparell)
+            despresDelDarrer = LsPos->count();
+    }
+    LsPos->addItem(QString());
+    if (propi >= 0)
+        LsPos->setCurrentRow(propi);
+    else
+        LsPos->setCurrentRow(despresDelDarrer >= 0 ? despresDelDarrer : 0);
+}
+
+void Dades::pasCategoria()
+{
+    if (!ChPas->isChecked())
+        TbDades->setTabEnabled(1, true);
+    if (CbApa->isEnabled()) {
+        LsPos->clear();
+        BuscarAparellsSegonCategoria();
+    }
+    try {
+        store::Database db = competicio();
+        if (db.scalar(QStringLiteral("select count(*) from Rot")).toInt() == 0)
+            return;
+        const int sub = subdivisioCategoria(db, TxDades[1]->text().trimmed());
+        const bool obrint = m_obrint;
+        m_obrint = true;
+        if (sub > 0 && sub <= 20)
+            CbSub->setCurrentIndex(sub);
+        if (CbApa->count() > 1)
+            CbApa->setCurrentIndex(1);
+        m_obrint = obrint;
+        BuscarRotacio();
+    } catch (const store::StoreError &) {
+    }
+}
+
+void Dades::ChPas_Click()
+{
+    const bool off = ChPas->isChecked();
+    ChPas->setText(Missatge(754) + QStringLiteral(" : ") + Missatge(off ? 790 : 789));
+    if (off)
+        TbDades->setTabEnabled(1, false);
+    else if (!TxDades[1]->text().trimmed().isEmpty())
+        TbDades->setTabEnabled(1, true);
+    common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("ActivarOrdrePas"), off ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool Dades::llocCanviat() const
+{
+    return std::max(0, LsPos->currentRow()) != m_llocPos || std::max(0, CbApa->currentIndex()) != m_llocApa ||
+           CbSub->currentIndex() != m_llocSub;
+}
+
+void Dades::recordarLloc()
+{
+    m_llocSub = CbSub->currentIndex();
+    m_llocApa = std::max(0, CbApa->currentIndex());
+    m_llocPos = std::max(0, LsPos->currentRow());
+}
+
+void Dades::collocarParticipant()
+{
+    const int entrada = CbApa->currentIndex();
+    if (entrada <= 0 || entrada > m_entrades.size() || m_fila.dorsal == 0)
+        return;
+    Lloc l;
+    l.subdivisio = CbSub->currentIndex();
+    for (int i = entrada; i <= m_entrades.size(); ++i)
+        l.aparells << m_entrades.at(i - 1).aparell;
+    for (int i = 1; i < entrada; ++i)
+        l.aparells << m_entrades.at(i - 1).aparell;
+    const int pos = LsPos->currentRow();
+    if (LsPos->count() > 0 && pos >= 0) {
+        if (pos == LsPos->count() - 1) {
+            if (pos > 0) {
+                l.referencia = LsPos->item(pos - 1)->data(Qt::UserRole).toLongLong();
+                l.despres = true;
+            }
+        } else {
+            l.referencia = LsPos->item(pos)->data(Qt::UserRole).toLongLong();
+        }
+    }
+    Identitat p;
+    p.dorsal = m_fila.dorsal;
+    p.nom = TxDades[0]->text().trimmed();
+    p.categoria = TxDades[1]->text().trimmed();
+    p.club = TxDades[3]->text().trimmed();
+    p.institucio = TxDades[6]->text().trimmed();
+    p.conjunt = esConjunt();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    store::Database db = competicio();
+    const QList<int> perdudes = exercicisPerdudes(db, p.dorsal, l.aparells);
+    QApplication::restoreOverrideCursor();
+    // An exercise with results is not removed without asking.
+    if (!perdudes.isEmpty() &&
+        Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(812) + QStringLiteral("\t\n\n") + Missatge(1097),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    collocar(db, p, l);
 }
 
 qint64 mostrarDades(QWidget *parent, const Participant &fila)

@@ -5,8 +5,11 @@
 #include <functional>
 
 #include "participants/dades.h"
+#include "participants/placament.h"
 
 class QCheckBox;
+class QComboBox;
+class QListWidget;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -60,6 +63,14 @@ public:
     QToolBar *TbGrup = nullptr;
     QTableWidget *SgConju = nullptr;
     QPushButton *BtSortir = nullptr, *BtCancelar = nullptr, *BtAfegir = nullptr;
+    // The place in the order of passage: subdivision, first apparatus, the participant it goes
+    // before; ChPas (add mode) switches the placement off.
+    QComboBox *CbSub = nullptr, *CbApa = nullptr;
+    QListWidget *LsPos = nullptr;
+    QCheckBox *ChPas = nullptr;
+
+    void BuscarAparellsSegonCategoria();
+    void BuscarRotacio();
 
     void BtSortir_Click();
     void BtCancelar_Click();
@@ -90,6 +101,16 @@ private:
     Participant participantDeCaixes() const;
     QDate data() const;
     void setData(const QVariant &d);
+
+    void omplirLloc();
+    void pasCategoria();
+    void ChPas_Click();
+    bool llocCanviat() const;
+    void recordarLloc();
+    void collocarParticipant();
+    QList<EntradaAparell> m_entrades;
+    int m_apaActual = 0;
+    int m_llocSub = 0, m_llocApa = 0, m_llocPos = 0;
 
     Participant m_fila;
     bool m_afegir = false;

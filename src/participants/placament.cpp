@@ -1,0 +1,178 @@
+#include "participants/placament.h"
+
+#include <QHash>
+#include <QVariant>
+
+#include "store/database.h"
+
+namespace participants {
+
+namespace {
+const char *const ColumnesGrup[6] = {"DesCor", "DesAro", "DesPil", "DesMas", "DesCin", "DesMan"};
+const char *const ColumnesIndividual[6] = {"DesCorI", "DesAroI", "DesPilI", "DesMasI", "DesCinI", "DesManI"};
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+}  // namespace
+
+QList<EntradaAparell> aparellsCategoria(store::Database &db, const QString &categoria, bool conjunt, const QStringList &noms)
+{
+    QList<EntradaAparell> entrades;
+    QStringList columnes;
+    for (int a = 0; a < 6; ++a)
+        columnes << QString::fromLatin1(conjunt ? ColumnesGrup[a] : ColumnesIndividual[a]);
+    const QList<QVariantList> r = db.rows(
+        QStringLiteral("select %1 from AparellsConjunts where Categoria = ?").arg(columnes.join(QLatin1Char(','))), {categoria});
+    if (r.isEmpty())
+        return entrades;
+    for (int a = 1; a <= 6; ++a) {
+        const QString v = text(r.first().value(a - 1)).trimmed();
+        if (!conjunt) {
+            if (v == QLatin1String("1"))
+                entrades << EntradaAparell{noms.value(a - 1), a};
+            continue;
+        }
+        if (v.isEmpty())
+            continue;
+        bool ok = false;
+        const int k = v.toInt(&ok);
+        if (!ok)
+            continue;
+        if (k == 0) {
+            entrades << EntradaAparell{QStringLiteral("5 ") + noms.value(a - 1), a};
+        } else if (k >= 1 && k <= 5) {
+            // The k-th of the other five apparatus, in apparatus order.
+            QList<int> altres;
+            for (int b = 1; b <= 6; ++b)
+                if (b != a)
+                    altres << b;
+            entrades << EntradaAparell{QStringLiteral("3 ") + noms.value(a - 1) + QStringLiteral(" 2 ") + noms.value(altres.at(k - 1) - 1), a};
+        }
+    }
+    return entrades;
+}
+
+QList<FilaRotacio> primeraRotacio(store::Database &db, int subdivisio)
+{
+    QList<FilaRotacio> files;
+    for (const QVariantList &r : db.rows(QStringLiteral("select OrdrePas, Num, Nom, Club, Aparell from Rot where Subdivisio = ? and "
+                                                         "Rotacio = 1 order by OrdrePas, rowid"),
+                                         {subdivisio}))
+        files << FilaRotacio{r.value(0).toInt(), r.value(1).toLongLong(), text(r.value(2)), text(r.value(3)), r.value(4).toInt()};
+    return files;
+}
+
+int subdivisioCategoria(store::Database &db, const QString &categoria)
+{
+    return db.scalar(QStringLiteral("select min(Subdivisio) from Rot where Categoria = ?"), {categoria}).toInt();
+}
+
+QList<int> exercicisPerdudes(store::Database &db, qint64 dorsal, const QList<int> &aparells)
+{
+    QList<int> perdudes;
+    for (const QVariantList &r : db.rows(QStringLiteral("select Aparell, Control, D1 from Rot where Num = ? order by OrdrePas"), {dorsal})) {
+        const int a = r.value(0).toInt();
+        const bool resultat = r.value(1).toInt() != 0 || !text(r.value(2)).trimmed().isEmpty();
+        if (resultat && !aparells.contains(a))
+            perdudes << a;
+    }
+    return perdudes;
+}
+
+void collocar(store::Database &db, const Identitat &p, const Lloc &l)
+{
+    if (l.aparells.isEmpty())
+        return;
+    store::Transaction tx(db);
+    // The participant's present rows, by apparatus (their marks go to the new row of the same
+    // apparatus).
+    QStringList columnes;
+    QHash<int, QVariantList> abans;
+    {
+        store::Query q = db.query(QStringLiteral("select * from Rot where Num = ? order by OrdrePas"), {p.dorsal});
+        for (int i = 0; i < q.columnCount(); ++i)
+            columnes << q.columnName(i);
+        while (q.next()) {
+            QVariantList v;
+            for (int i = 0; i < q.columnCount(); ++i)
+                v << q.value(i);
+            const int a = v.value(columnes.indexOf(QStringLiteral("Aparell"))).toInt();
+            if (!abans.contains(a))
+                abans.insert(a, v);
+        }
+    }
+    db.execute(QStringLiteral("delete from Rot where Num = ?"), {p.dorsal});
+
+    // The order of the others; the new rows are put in as markers (-1 - rotation index).
+    QList<qint64> ordre;
+    QHash<qint64, int> numeros;
+    QHash<qint64, qint64> nums;
+    for (const QVariantList &r : db.rows(QStringLiteral("select rowid, OrdrePas, Num from Rot order by Subdivisio, OrdrePas, rowid"))) {
+        ordre << r.value(0).toLongLong();
+        numeros.insert(r.value(0).toLongLong(), r.value(1).isNull() ? -1 : r.value(1).toInt());
+        nums.insert(r.value(0).toLongLong(), r.value(2).toLongLong());
+    }
+    QList<qint64> filesReferencia;
+    if (l.referencia != 0)
+        for (qint64 id : ordre)
+            if (nums.value(id) == l.referencia)
+                filesReferencia << id;
+    for (int k = 0; k < l.aparells.size(); ++k) {
+        const qint64 marca = -1 - k;
+        if (k < filesReferencia.size()) {
+            const int pos = int(ordre.indexOf(filesReferencia.at(k))) + (l.despres ? 1 : 0);
+            ordre.insert(pos, marca);
+        } else {
+            ordre << marca;
+        }
+    }
+    // Numbered 1 to n; a row is written only when its number changes.
+    const QStringList fixes = {QStringLiteral("Num"),        QStringLiteral("Aparell"),   QStringLiteral("Rotacio"),
+                               QStringLiteral("Subdivisio"), QStringLiteral("OrdrePas"),  QStringLiteral("Nom"),
+                               QStringLiteral("Categoria"),  QStringLiteral("Club"),      QStringLiteral("Institucio"),
+                               QStringLiteral("Conjunt")};
+    for (int i = 0; i < ordre.size(); ++i) {
+        const int n = i + 1;
+        const qint64 id = ordre.at(i);
+        if (id >= 0) {
+            if (numeros.value(id) != n)
+                db.execute(QStringLiteral("update Rot set OrdrePas = ? where rowid = ?"), {n, id});
+            continue;
+        }
+        const int k = int(-1 - id);
+        const int aparell = l.aparells.at(k);
+        QStringList cols = fixes;
+        QVariantList valors = {p.dorsal,
+                               aparell,
+                               k + 1,
+                               l.subdivisio,
+                               n,
+                               p.nom,
+                               p.categoria.isEmpty() ? QVariant() : QVariant(p.categoria),
+                               p.club.isEmpty() ? QVariant() : QVariant(p.club),
+                               p.institucio.isEmpty() ? QVariant() : QVariant(p.institucio),
+                               p.conjunt};
+        if (abans.contains(aparell)) {
+            // The exercise stays: its marks and acceptance come along.
+            const QVariantList &v = abans.value(aparell);
+            for (int c = 0; c < columnes.size(); ++c)
+                if (!fixes.contains(columnes.at(c), Qt::CaseInsensitive)) {
+                    cols << columnes.at(c);
+                    valors << v.value(c);
+                }
+        }
+        QStringList noms, marques;
+        for (const QString &c : cols) {
+            // The column names are the table's own.
+            noms << QLatin1Char('[') + c + QLatin1Char(']');
+            marques << QStringLiteral("?");
+        }
+        db.execute(QStringLiteral("insert into Rot (%1) values (%2)").arg(noms.join(QLatin1Char(',')), marques.join(QLatin1Char(','))),
+                   valors);
+    }
+    tx.commit();
+}
+
+}  // namespace participants
