@@ -242,7 +242,8 @@ void connectarImpressio()
         // The tasks checklist's task 16 prints the rankings.
         obertura.obridor = common::state::TascaActual == 16 ? printing::ui::Obridor::CompeticioTasca16
                                                             : printing::ui::Obridor::Competicio;
-        obertura.filesSeleccionades = common::state::NumFilesSeleccio;
+        // The competition window does not hand out the rows selected in its grid yet: the
+        // participants list prints all of them ("Tots").
         printing::ui::mostrarImpressio(parent ? parent : shell::MDIForm1::instance(), obertura);
     });
 }

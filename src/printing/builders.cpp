@@ -77,14 +77,16 @@ void CosInforme::iniciarSeccio()
     m_y = 0;
 }
 
-void CosInforme::fila(const Registre &record, const std::function<bool(const QString &, QString *)> &valor,
-                      const std::function<QString()> &bandera, bool retallar)
+bool CosInforme::fila(const Registre &record, const std::function<bool(const QString &, QString *)> &valor,
+                      const std::function<QString()> &bandera, bool retallar, bool comptar)
 {
     EstatMotor &st = m_motor.estat();
     Surface *surface = m_motor.surface();
     const FormatItem &settings = *m_settings;
     const double oy = settings.LiniaInicial, ox = settings.ColumnaInicial;
-    ++st.LiniesPagina;
+    if (comptar)
+        ++st.LiniesPagina;
+    bool fixa = false;
     if (m_motor.salt(st.LiniesPagina, m_y, oy, settings.TotalLinies)) {
         surface->newPage();
         m_motor.FORMATDOCUMENT();
@@ -148,6 +150,8 @@ void CosInforme::fila(const Registre &record, const std::function<bool(const QSt
             if (!e.Valor.isEmpty())
                 p.DIBUIXAPICTURE(e);
         } else {
+            const bool celaFixada = celaFixa && celaFixa(code);
+            fixa = fixa || celaFixada;
             QString value;
             if (code == QLatin1String("TEXT")) {
                 value = it.Titol;
@@ -160,7 +164,7 @@ void CosInforme::fila(const Registre &record, const std::function<bool(const QSt
             if (value.isEmpty())
                 continue;
             e.Valor = value;
-            e.Linia = Y;
+            e.Linia = celaFixada ? oy + it.LiniaInicial + dy : Y;
             e.Columna = X;
             e.ColumnaFinal = it.LiniaFinal;
             e.TipusLletre = st.TipusLletreCos;
@@ -174,7 +178,9 @@ void CosInforme::fila(const Registre &record, const std::function<bool(const QSt
             p.DIBUIXATEXTICAMPS(e);
         }
     }
-    m_y = st.LiniesPagina * st.AltLinia;
+    if (!fixa)
+        m_y = st.LiniesPagina * st.AltLinia;
+    return fixa;
 }
 
 int construir(Motor &motor, const Constructor &c)

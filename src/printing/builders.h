@@ -47,8 +47,12 @@ public:
     // One record: the page-break rule, the row band when shading is on, and every body element.
     // valor gives the value of a text code (false: the record's column); bandera gives the
     // federation of a "$Flags" element ("" none).
-    void fila(const Registre &record, const std::function<bool(const QString &, QString *)> &valor,
-              const std::function<QString()> &bandera, bool retallar);
+    // A record that counts no row (comptar false) keeps the row count of the page. Returns true
+    // when the record drew a fixed cell: it then leaves the row offset where it was.
+    bool fila(const Registre &record, const std::function<bool(const QString &, QString *)> &valor,
+              const std::function<QString()> &bandera, bool retallar, bool comptar = true);
+    // Text codes placed at the body origin whatever the row (the cells of a judges' panel).
+    std::function<bool(const QString &code)> celaFixa;
 
 private:
     Motor &m_motor;

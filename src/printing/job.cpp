@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "printing/builders.h"
 #include "printing/kinds.h"
+#include "printing/llistes.h"
 #include "printing/passage.h"
 
 namespace printing {
@@ -40,6 +41,12 @@ TreballImpressio::TreballImpressio(store::Database &formats, store::Database &da
       m_motor(formats, dades, dialeg, m_estat)
 {
     m_builders[10] = [](Motor &m) { return IMPRIMIRCOMPEPENAL(m); };
+    m_builders[5] = [](Motor &m) { return IMPRIMIRCOMPEGIMNASTES(m); };
+    m_builders[6] = [](Motor &m) { return IMPRIMIRCOMPEEQUIPS(m); };
+    m_builders[7] = [](Motor &m) { return IMPRIMIRCOMPEENTRENADORS(m); };
+    m_builders[8] = [](Motor &m) { return IMPRIMIRCOMPEJUTGESSES(m); };
+    m_builders[9] = [](Motor &m) { return IMPRIMIRCOMPEGRUPS(m); };
+    m_builders[21] = [](Motor &m) { return IMPRIMIRCOMPEBAIXES(m); };
     m_builders[11] = [](Motor &m) { return IMPRIMIRORDREDEPAS(m); };
     m_builders[12] = [](Motor &m) { return IMPRIMIRACTESDEPUNTUACIO(m); };
 }
@@ -176,6 +183,7 @@ void TreballImpressio::passadaLlistats()
     if (!kind)
         return;
     m_condicio = CondicioLlistat{};
+    m_estat.condicio = m_condicio;
     if (option != 0 && option != 8) {
         executar(kind->numero);
         return;
@@ -202,6 +210,7 @@ void TreballImpressio::passadaLlistats()
         if (!entry.second)
             continue;
         m_condicio = CondicioLlistat{column, entry.first.trimmed()};
+        m_estat.condicio = m_condicio;
         executar(kind->numero);
         m_estat.ComptadorPagines = 0;
         if (i + 1 < m_opcions.ImCate.size() && m_motor.surface())

@@ -43,15 +43,6 @@ struct OpcionsTreball {
     QList<EntradaLlista> ImCate;
 };
 
-// The condition over the participants or withdrawals that their builders apply: the named
-// records only, and, for a page per group, those of one team, category or group.
-struct CondicioLlistat {
-    QString columna;  // "", "club", "Categoria" or "grup"
-    QString valor;
-    QString sql() const;
-    QVariantList params() const;
-};
-
 // The print job (the print button of the print dialog): sets the orientation from the chosen
 // format, centres the document when asked, and makes one document per copy, running the builder
 // of the chosen kind once, or once per category or group.

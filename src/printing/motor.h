@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -43,6 +44,20 @@ struct Dialeg {
     QString llistatGeneralOrdre, llistatGeneralSelec, llistatGeneralTitol, llistatGeneralSelecNum;
     int idioma = 1;  // language of the texts the engine composes (1-4)
     bool consulta = false;  // the open file is a query file
+    // The participants list prints the rows selected in the competition window ("Selecció"):
+    // their names and licences, in the order of selection.
+    bool seleccio = false;
+    QList<QPair<QString, QString>> seleccionats;
+    QString TextCap;  // the none entry of lists in the dialog's language
+};
+
+// The condition over the participants or withdrawals that their builders apply: the named
+// records only, and, for a page per group, those of one team, category or group.
+struct CondicioLlistat {
+    QString columna;  // "", "club", "Categoria" or "grup"
+    QString valor;
+    QString sql() const;
+    QVariantList params() const;
 };
 
 // The engine state of one print job (the print dialog's module variables).
@@ -71,6 +86,8 @@ struct EstatMotor {
     double TemanyCos = 10;
     int LiniesPagina = 0;
     bool PaginaIniciada = false;
+    // The condition the print job leaves for the participants and withdrawals lists.
+    CondicioLlistat condicio;
 };
 
 // One row of a format table, as the engine reads it.

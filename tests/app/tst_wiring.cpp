@@ -139,7 +139,7 @@ private slots:
 
     // The print commands of the main window and of the competition window open the print dialog:
     // the main window on the rankings, the competition window on its lists, whose team penalties
-    // list, order of passage and score sheets go to PDF files.
+    // list, order of passage, score sheets and participants list go to PDF files.
     void printCommandsWriteThePenaltiesList()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -203,6 +203,9 @@ private slots:
                  qPrintable(text));
         text = command(competitionPrint, kind(7));
         QVERIFY2(text.contains(QStringLiteral("GIMNASTA 3, Nom")), qPrintable(text));
+        text = command(competitionPrint, kind(0));
+        QVERIFY2(text.contains(QStringLiteral("GIMNASTA 0, Nom")) && text.contains(QStringLiteral("GIMNASTA 3, Nom")),
+                 qPrintable(text));
         QVERIFY(dialogs->messages().isEmpty());
         // The main window's command opens the rankings, whose reports are not printed yet.
         command([] { shell::hooks().mostrarImpressio(); },

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "common/messages.h"
@@ -79,6 +80,7 @@ private slots:
     void openingFromRankingWindow();
     void numberBoxes();
     void defaultFormatStored();
+    void participantsSelectionAndPagePerGroup();
 
 private:
     std::unique_ptr<testsupport::TestEnv> m_env;
@@ -391,6 +393,65 @@ void TstPrintingUi::defaultFormatStored()
     QCOMPARE(again.SdFormatCom->currentData().toInt(), 2);
     formats.execute(QStringLiteral("Update FormatLlistatPenal set predeterminat = false where Id <> 1"));
     formats.execute(QStringLiteral("Update FormatLlistatPenal set predeterminat = true where Id = 1"));
+}
+
+void TstPrintingUi::participantsSelectionAndPagePerGroup()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    Obertura o = competicio();
+    o.filesSeleccionades = 1;
+    o.seleccionats = [] { return QList<QPair<QString, QString>>{{QStringLiteral("GIMNASTA 1, Nom"), QStringLiteral("100001")}}; };
+    Form19 f(nullptr, o);
+    f.carregar();
+    f.show();
+    // One row selected in the competition window: "Selecció" is offered and chosen.
+    QVERIFY(f.OpCom[0]->isChecked());
+    QVERIFY(f.OpSelec1[0]->isChecked());
+    QCOMPARE(f.LbSelec1->text(), QStringLiteral("(1)"));
+    QCOMPARE(f.LbNum->text(), common::Missatge(91, 1) + QStringLiteral("1"));
+    f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
+    common::ScopedScriptedDialogs dialogs;
+    const QString selected = m_env->path(QStringLiteral("seleccio.pdf"));
+    dialogs->answerFile(selected);
+    QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
+    QVERIFY(dialogs->messages().isEmpty());
+    QString text = pdfText(selected);
+    QVERIFY2(text.contains(QStringLiteral("GIMNASTA 1, Nom")) && !text.contains(QStringLiteral("GIMNASTA 0, Nom")),
+             qPrintable(text));
+
+    // All of them, a page per category: the page break box asks for the categories.
+    QTest::mouseClick(f.OpSelec1[1], Qt::LeftButton, {}, QPoint(5, f.OpSelec1[1]->height() / 2));
+    QVERIFY(!f.ChGrup->isEnabled());
+    f.CbOrdreCom->setCurrentIndex(4);
+    emit f.CbOrdreCom->activated(4);
+    QVERIFY(f.ChGrup->isEnabled());
+    // Nothing picked: the box unchecks itself.
+    QTimer::singleShot(0, [] {
+        auto *pick = qobject_cast<printing::ui::ImCate *>(QApplication::activeModalWidget());
+        QVERIFY(pick);
+        QCOMPARE(pick->LsImSeleccio->count(), 3);
+        QTest::mouseClick(pick->BtSelec, Qt::LeftButton);
+        QTest::mouseClick(pick->BtImSortir, Qt::LeftButton);
+    });
+    QTest::mouseClick(f.ChGrup, Qt::LeftButton, {}, QPoint(5, f.ChGrup->height() / 2));
+    QVERIFY(!f.ChGrup->isChecked());
+    QVERIFY(!f.imCate());
+    QTimer::singleShot(0, [] {
+        auto *pick = qobject_cast<printing::ui::ImCate *>(QApplication::activeModalWidget());
+        QVERIFY(pick);
+        QTest::mouseClick(pick->BtImSortir, Qt::LeftButton);
+    });
+    QTest::mouseClick(f.ChGrup, Qt::LeftButton, {}, QPoint(5, f.ChGrup->height() / 2));
+    QVERIFY(f.ChGrup->isChecked());
+    const QString perCategory = m_env->path(QStringLiteral("per-categoria.pdf"));
+    dialogs->answerFile(perCategory);
+    QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
+    QVERIFY(dialogs->messages().isEmpty());
+    text = pdfText(perCategory);
+    QCOMPARE(text.count(QChar('\f')), 3);
+    QVERIFY2(text.contains(QStringLiteral("GIMNASTA 0, Nom")) && text.contains(QStringLiteral("GIMNASTA 3, Nom")),
+             qPrintable(text));
 }
 
 TORVEL_TEST_CLASS(TstPrintingUi)

@@ -1,6 +1,7 @@
 #include "printing/ui/form19.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -290,8 +291,10 @@ void Form19::construirRanquings()
     auto *layout = new QVBoxLayout(page);
     auto *kinds = new QGroupBox(page);
     auto *kindsLayout = new QGridLayout(kinds);
+    auto *kindGroup = new QButtonGroup(this);
     for (int k = 0; k < 4; ++k) {
         OpClas[k] = new QRadioButton(kinds);
+        kindGroup->addButton(OpClas[k]);
         OpClas[k]->setObjectName(QStringLiteral("OpClas%1").arg(k));
         kindsLayout->addWidget(OpClas[k], k / 2, k % 2);
         connect(OpClas[k], &QRadioButton::clicked, this, [this, k] { OpClas_Click(k); });
@@ -410,8 +413,10 @@ void Form19::construirLlistats()
     auto *optionsLayout = new QVBoxLayout(options);
     auto *kinds = new QGroupBox(options);
     auto *kindsLayout = new QGridLayout(kinds);
+    auto *kindGroup = new QButtonGroup(this);
     for (int k = 0; k < 9; ++k) {
         OpCom[k] = new QRadioButton(kinds);
+        kindGroup->addButton(OpCom[k]);
         OpCom[k]->setObjectName(QStringLiteral("OpCom%1").arg(k));
         kindsLayout->addWidget(OpCom[k], k % 5, k / 5);
         connect(OpCom[k], &QRadioButton::clicked, this, [this, k] { OpCom_Click(k); });
@@ -427,8 +432,10 @@ void Form19::construirLlistats()
     order->addStretch();
     optionsLayout->addLayout(order);
     auto *select = new QHBoxLayout;
+    auto *selectGroup = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         OpSelec1[i] = new QRadioButton(options);
+        selectGroup->addButton(OpSelec1[i]);
         OpSelec1[i]->setObjectName(QStringLiteral("OpSelec1%1").arg(i));
         connect(OpSelec1[i], &QRadioButton::clicked, this, [this, i] { OpSelec1_Click(i); });
     }
@@ -1203,6 +1210,10 @@ ResultatImpressio Form19::BtImprimir_Click()
     d.tipusParticipants = st::TipusParticipants;
     d.idioma = st::Idioma;
     d.consulta = st::ModeConsulta == 1;
+    d.TextCap = st::TextCap;
+    d.seleccio = tab == 1 && OpCom[0]->isChecked() && OpSelec1[0]->isChecked();
+    if (d.seleccio && m_obertura.seleccionats)
+        d.seleccionats = m_obertura.seleccionats();
     OpcionsTreball opcions;
     opcions.ChCate = ChCate->isChecked();
     opcions.LsImSeleccio = entradesDe(LsImSeleccio);

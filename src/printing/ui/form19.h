@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 #include <optional>
 
 #include "printing/job.h"
@@ -44,6 +45,8 @@ struct Obertura {
     // participants of the file).
     int filesGraella = -1;
     int filesSeleccionades = 0;
+    // The name and licence of every row selected in that grid, in the order of selection.
+    std::function<QList<QPair<QString, QString>>()> seleccionats;
 };
 
 class ImCate;

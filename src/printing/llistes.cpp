@@ -1,0 +1,204 @@
+#include "printing/llistes.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include "common/messages.h"
+#include "printing/builders.h"
+#include "printing/motor.h"
+
+namespace printing {
+
+namespace {
+
+QString missatge(int code, int idioma)
+{
+    try {
+        return common::Missatge(code, idioma);
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+QString anyDe(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    const QDateTime dt = v.toDateTime();
+    if (dt.isValid())
+        return QString::number(dt.date().year());
+    static const QRegularExpression year(QStringLiteral("(\\d{4})"));
+    const QRegularExpressionMatch m = year.match(v.toString());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString fedDe(const Registre &r)
+{
+    const QVariant fed = r.value(QStringLiteral("fed"));
+    return fed.isNull() || !fed.isValid() ? QString() : fed.toString().trimmed();
+}
+
+bool cert(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() && v.toDouble() != 0;
+}
+
+// Prints every record through the common steps (values unchanged, flags from Fed).
+int imprimir(Motor &motor, const QList<Registre> &records,
+             const std::function<bool(const Registre &, const QString &, QString *)> &valor = {})
+{
+    if (records.isEmpty())
+        return 0;
+    CosInforme cos(motor);
+    if (!cos.preparar())
+        return 0;
+    cos.iniciarSeccio();
+    for (const Registre &r : records)
+        cos.fila(
+            r, [&](const QString &code, QString *value) { return valor && valor(r, code, value); },
+            [&] { return fedDe(r); }, false);
+    return records.size();
+}
+
+// The participants' and withdrawals' own codes.
+bool valorParticipant(Motor &motor, const Registre &r, const QString &code, QString *value)
+{
+    if (code == QLatin1String("$Any")) {
+        *value = anyDe(r.value(QStringLiteral("dataneix")));
+        return true;
+    }
+    if (code == QLatin1String("$NoEquip")) {
+        if (cert(r.value(QStringLiteral("noequip"))))
+            *value = missatge(737, motor.dialeg().idioma);
+        return true;
+    }
+    return false;
+}
+
+int participantsOBaixes(Motor &motor, bool baixes)
+{
+    Dialeg &d = motor.dialeg();
+    const CondicioLlistat &c = motor.estat().condicio;
+    const QString order = ordreLlista(baixes ? 21 : 5, d.CbOrdreCom);
+    const QString sql = QStringLiteral("select * from %1 where %2 order by %3")
+                            .arg(baixes ? QStringLiteral("Baixes") : QStringLiteral("gim"), c.sql(),
+                                 order.isEmpty() ? QStringLiteral("cognoms, club") : order);
+    QList<Registre> records = llegirRegistres(motor.dades(), sql, c.params());
+    if (records.isEmpty())
+        return 0;
+    const bool seleccio = !baixes && d.seleccio;
+    d.nBaixes = QString::number(seleccio ? d.seleccionats.size() : records.size());
+    if (seleccio) {
+        // A row prints when it matches a selected row: by licence, or by name when it has none.
+        QList<Registre> triats;
+        for (const Registre &r : records) {
+            const QString licencia = textDe(r.value(QStringLiteral("licencia"))).trimmed();
+            const QString nom = textDe(r.value(QStringLiteral("cognoms")));
+            const bool perNom = licencia.isEmpty() || licencia == QLatin1String("0");
+            for (const QPair<QString, QString> &p : d.seleccionats) {
+                if (perNom ? p.first == nom : p.second.trimmed() == licencia) {
+                    triats << r;
+                    break;
+                }
+            }
+        }
+        CosInforme cos(motor);
+        if (!cos.preparar())
+            return 0;
+        cos.iniciarSeccio();
+        for (const Registre &r : triats)
+            cos.fila(
+                r, [&](const QString &code, QString *value) { return valorParticipant(motor, r, code, value); },
+                [&] { return fedDe(r); }, false);
+        return std::max<int>(1, triats.size());
+    }
+    return imprimir(motor, records, [&](const Registre &r, const QString &code, QString *value) {
+        return valorParticipant(motor, r, code, value);
+    });
+}
+
+}  // namespace
+
+QString ordreLlista(int kind, int index)
+{
+    // Fixed lists: the ORDER BY clause of every order of every list.
+    static const QHash<int, QStringList> Orders = {
+        {5, {"cognoms, club", "Dataneix, cognoms", "club, categoria, cognoms", "licencia, cognoms",
+             "categoria, club, cognoms", "dorsal, cognoms", "grup, cognoms"}},
+        {6, {"club", "Fed, club"}},
+        {7, {"Entrenador, equip", "Equip, Entrenador", "licencia, Entrenador", "federacio, Entrenador"}},
+        {8, {"Nom, Numaparell", "NumAparell, NumJut, Nom", "NumJut, NumAparell, Nom", "club, Nom"}},
+        {21, {"cognoms, club", "club, categoria, cognoms", "categoria, club, cognoms", "dorsal, cognoms", "grup, cognoms"}},
+    };
+    return Orders.value(kind).value(index);
+}
+
+int IMPRIMIRCOMPEGIMNASTES(Motor &motor)
+{
+    return participantsOBaixes(motor, false);
+}
+
+int IMPRIMIRCOMPEBAIXES(Motor &motor)
+{
+    return participantsOBaixes(motor, true);
+}
+
+int IMPRIMIRCOMPEEQUIPS(Motor &motor)
+{
+    const QString order = ordreLlista(6, motor.dialeg().CbOrdreCom);
+    return imprimir(motor, llegirRegistres(motor.dades(), QStringLiteral("select club, fed from gim group by club, fed order by %1")
+                                                              .arg(order.isEmpty() ? QStringLiteral("club") : order)));
+}
+
+int IMPRIMIRCOMPEENTRENADORS(Motor &motor)
+{
+    const QString order = ordreLlista(7, motor.dialeg().CbOrdreCom);
+    return imprimir(motor, llegirRegistres(motor.dades(),
+                                           QStringLiteral("select * from Entrenador where isnull(Entrenador)=false and "
+                                                          "Entrenador<>'' order by %1")
+                                               .arg(order.isEmpty() ? QStringLiteral("Entrenador, equip") : order)));
+}
+
+int IMPRIMIRCOMPEGRUPS(Motor &motor)
+{
+    QString cap = motor.dialeg().TextCap;
+    if (cap.isEmpty())
+        cap = missatge(8, motor.dialeg().idioma);
+    return imprimir(motor, llegirRegistres(motor.dades(),
+                                           QStringLiteral("select * from Grups where isnull(Grup)=false and Grup<>'' and "
+                                                          "Grup <> ? order by Grup"),
+                                           {cap}));
+}
+
+int IMPRIMIRCOMPEJUTGESSES(Motor &motor)
+{
+    const QString order = ordreLlista(8, motor.dialeg().CbOrdreCom);
+    const QList<Registre> records = llegirRegistres(
+        motor.dades(), QStringLiteral("select * from jutges where isnull(nom)=false and nom<>'' order by %1")
+                           .arg(order.isEmpty() ? QStringLiteral("Nom, Numaparell") : order));
+    if (records.isEmpty())
+        return 0;
+    CosInforme cos(motor);
+    if (!cos.preparar())
+        return 0;
+    // A panel cell: "$", the apparatus digit, three characters of the function code, the column.
+    cos.celaFixa = [](const QString &code) { return code.startsWith(QLatin1Char('$')) && code != QLatin1String("$Flags"); };
+    cos.iniciarSeccio();
+    bool panell = false;
+    for (const Registre &r : records) {
+        const auto valor = [&](const QString &code, QString *value) {
+            if (!code.startsWith(QLatin1Char('$')))
+                return false;
+            const QString aparell = textDe(r.value(QStringLiteral("numaparell"))).trimmed();
+            const QString funcio = textDe(r.value(QStringLiteral("numjut")));
+            const QString column = code.mid(5);
+            if (code.size() > 5 && aparell == code.mid(1, 1) && funcio == code.mid(2, 3) && Motor::campLlegible(column))
+                *value = textDe(r.value(column.toLower()));
+            return true;
+        };
+        panell = cos.fila(r, valor, [&] { return fedDe(r); }, false, !panell);
+    }
+    return records.size();
+}
+
+}  // namespace printing
