@@ -553,6 +553,34 @@ private slots:
         QCOMPARE(dialogs.messages().first().text, QStringLiteral("T'has deixat de seleccionar 1 equip. El vols incloure al llistat ?"));
         QVERIFY(!w.OpOrdre(0)->isChecked() && !w.OpOrdre(1)->isChecked() && !w.OpOrdre(2)->isChecked());
         QVERIFY(w.TxPanel()->text().endsWith(QStringLiteral("per un total de 1.")));
+        // Closed from its frame, the predefined-order window drops the order: the plan falls back to
+        // the random order of every club.
+        quanAparegui<Form28>([](Form28 *p) { p->close(); });
+        w.BtOrdreSele()->click();
+        QVERIFY(!w.form28());
+        QVERIFY(w.OpOrdre(0)->isChecked());
+        QVERIFY(w.TxPanel()->text().endsWith(QStringLiteral("per un total de 1.")));  // not rewritten
+        w.BtTest()->click();
+        QVERIFY(w.TxPanel()->text().endsWith(QStringLiteral("per un total de 3.")));
+        quanAparegui<Form28>([](Form28 *p) {
+            p->LsImLlistat()->setCurrentRow(1);
+            p->BtDeLlistat()->click();
+            p->LsImLlistat()->setCurrentRow(0);
+            p->BtDeLlistat()->click();
+            p->BtImSortir()->click();
+        });
+        w.BtOrdreSele()->click();
+        QCOMPARE(w.form28()->seleccio(), (QStringList{"L'Escola", "Club A"}));
+        QVERIFY(w.form28()->isHidden());
+        w.OpSorteig(1)->click();
+        QVERIFY(!w.form28());
+        quanAparegui<Form28>([](Form28 *p) {
+            p->LsImLlistat()->setCurrentRow(1);
+            p->BtDeLlistat()->click();
+            p->BtImSortir()->click();
+        });
+        dialogs.answerButton(QMessageBox::No);
+        w.BtOrdreSele()->click();
         dialogs.clear();
         w.BtAcord()->click();
         QCOMPARE(grid(*f), QStringList{"12 2 r1"});

@@ -305,7 +305,10 @@ void Form25::BtOrdreSele_Click()
     netejarOrdre();
     if (!m_form28)
         m_form28 = std::make_unique<Form28>(agrupament(), m_btOrdreSele->text(), this);
-    m_form28->exec();
+    // Closed from its frame, the window takes the order chosen with it: the plan then falls back to
+    // the random order.
+    if (m_form28->exec() != QDialog::Accepted)
+        descarregarForm28();
     Form_Activate();
 }
 

@@ -128,7 +128,7 @@ void Form28::BtImSortir_Click()
 {
     const int n = m_llistat->count();
     if (n == 0) {
-        hide();
+        accept();
         return;
     }
     int singular = 117, plural = 353, art1 = 387, artN = 388;
@@ -153,7 +153,7 @@ void Form28::BtImSortir_Click()
         m_llistat->setFocus();
         return;
     }
-    hide();
+    accept();
 }
 
 bool Form28::eventFilter(QObject *watched, QEvent *event)

@@ -13,8 +13,8 @@ namespace passage_order::ui {
 
 // The predefined order of a grouped draw: the clubs, categories or groups of the competition on the
 // left, moved in the wanted order into the list on the right. The draw places the groups in the
-// order of the right-hand list and leaves out the others. "D'acord" only hides the window, so the
-// lists stay as they are for the next look.
+// order of the right-hand list and leaves out the others. "D'acord" only hides the window (accepted),
+// so the lists stay as they are for the next look; closing it from its frame drops the order chosen.
 class Form28 : public QDialog {
     Q_OBJECT
 public:
