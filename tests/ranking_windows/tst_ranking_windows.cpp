@@ -408,6 +408,7 @@ private slots:
                                       "(?, 0, 'Copa 3', '1', 0, ' 20.000'), ('Bosch, Berta', 123, 'Copa 1', '1', 0, ' 38.000'), "
                                       "('Bosch, Berta', 999, 'Copa 9', '1', 0, ' 1.000')"),
                        {QStringLiteral("D'Angelo, Anna"), QStringLiteral("D'Angelo, Anna"), QStringLiteral("D'Angelo, Anna")});
+            db.execute(QStringLiteral("update Notes set SiNoNotaCor = 0 where Competicio = 'Copa 1' and Licencia = 0"));
         }
         st::NomBaseDades = consulta;
         st::ModeConsulta = 1;
@@ -432,6 +433,14 @@ private slots:
         QCOMPARE(f.SgPen->model()->rowCount(), 2);
         QCOMPARE(f.SgPen->model()->index(0, 0).data().toString(), QStringLiteral("Copa 1"));
         QCOMPARE(f.SgPen->height(), twipsToPixels(244 * 2 + 301));
+        // Headed by the participant's name; the count flags are hidden.
+        QCOMPARE(f.SgPen->model()->headerData(0, Qt::Horizontal).toString(),
+                 common::Missatge(124) + QStringLiteral(" D'Angelo, Anna"));
+        QVERIFY(f.SgPen->isColumnHidden(11));
+        QVERIFY(!f.SgPen->isColumnHidden(9));
+        // A result that did not count (its flag false) is grey.
+        QCOMPARE(f.SgPen->model()->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
+        QVERIFY(!f.SgPen->model()->index(0, 3).data(Qt::ForegroundRole).isValid());
         QTest::keyClick(f.SgPen, Qt::Key_Escape);
         QVERIFY(!f.SgPen->isVisible());
 

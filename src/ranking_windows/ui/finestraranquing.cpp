@@ -292,6 +292,70 @@ void FinestraRanquing::mostrarPopup(const store::PagedModel::Consulta &consulta,
     SgPen->setFocus();
 }
 
+void FinestraRanquing::configurarPopupCompeticions(const QString &nom, bool ambPunts, bool perPunts)
+{
+    if (!m_popup)
+        return;
+    store::PagedModel &m = *m_popup;
+    const bool scroll = m.rowCount() >= 6;
+    m.setCapcalera(0, common::Missatge(124) + QLatin1Char(' ') + nom);
+    m.setCapcalera(1, common::Missatge(126));
+    static const int aparells[] = {65, 831, 833, 68, 67, 66};
+    for (int a = 0; a < 6; ++a) {
+        const QString t = common::Missatge(aparells[a]);
+        m.setCapcalera(2 + a, a == 1 || a == 2 || a == 4 ? t.left(5) : t);
+        m.setAlineacio(2 + a, Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+    m.setCapcalera(8, common::Missatge(119).left(3));
+    m.setAlineacio(8, Qt::AlignHCenter | Qt::AlignVCenter);
+    m.setCapcalera(9, common::Missatge(125));
+    m.setAlineacio(9, Qt::AlignRight | Qt::AlignVCenter);
+    if (ambPunts) {
+        m.setCapcalera(10, common::Missatge(123));
+        m.setAlineacio(10, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const int primerFlag = ambPunts ? 11 : 10;
+    // A result that did not count for the participant's aggregate is grey; the ordering total bold.
+    m.setRols([this, primerFlag, ambPunts, perPunts](int row, int column, int role) -> QVariant {
+        if (role != Qt::ForegroundRole && role != Qt::FontRole)
+            return {};
+        Estil e = Estil::Cap;
+        if (column == 0)
+            e = Estil::Competicio;
+        else if (column >= 2 && column <= 7 && m_popup->valor(row, primerFlag + column - 2).toString().trimmed() == QLatin1String("0"))
+            e = Estil::NoNota;
+        else if (column == 9)
+            e = ambPunts && perPunts ? Estil::NoNagreta : Estil::SiNagreta;
+        else if (column == 10 && ambPunts)
+            e = perPunts ? Estil::SiNagreta : Estil::NoNagreta;
+        else if (column == 8)
+            e = estilPosicio(m_popup->valor(row, 8).toString());
+        if (role == Qt::ForegroundRole) {
+            const QColor c = colorEstil(e);
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        const int b = negretaEstil(e);
+        if (b < 0)
+            return {};
+        QFont f = SgPen->font();
+        f.setBold(b == 1);
+        return f;
+    });
+    SgPen->horizontalHeader()->show();
+    const int menys = scroll ? 220 : 0;
+    SgPen->setColumnWidth(0, common::units::twipsToPixels((ambPunts ? 3835 : 4545) - menys));
+    SgPen->setColumnWidth(1, common::units::twipsToPixels(460));
+    for (int c = 2; c <= 7; ++c)
+        SgPen->setColumnWidth(c, common::units::twipsToPixels(600));
+    SgPen->setColumnWidth(8, common::units::twipsToPixels(500));
+    SgPen->setColumnWidth(9, common::units::twipsToPixels(800));
+    SgPen->setColumnHidden(10, !ambPunts);
+    if (ambPunts)
+        SgPen->setColumnWidth(10, common::units::twipsToPixels(700));
+    for (int c = 11; c < m.columnCount(); ++c)
+        SgPen->setColumnHidden(c, true);
+}
+
 void FinestraRanquing::amagarPopup()
 {
     if (!SgPen->isHidden()) {

@@ -100,6 +100,10 @@ protected:
     // The popup over the ranking grid: shown with the rows of a query, or hidden.
     void mostrarPopup(const store::PagedModel::Consulta &consulta, int left, int width);
     void amagarPopup();
+    // The columns of the popup of one participant's results per competition (query files): the
+    // competition, the contest, the six values of the view, the rank, the total and, with points, the
+    // points; the count flags hidden, the values that did not count in grey.
+    void configurarPopupCompeticions(const QString &nom, bool ambPunts, bool perPunts);
     bool popupVisible() const;
     // The selection with a condition of the list (the program-wide filter is left as it was).
     common::FiltreSeleccio seleccioAmb(const common::CondicioSeleccio &condicio);

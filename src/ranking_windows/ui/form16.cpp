@@ -434,8 +434,12 @@ void Form16::ordreBoto(int k)
         static const char *vistes[] = {"Corda, Aro, Pilota, Masses , Cinta, Mans", "RanCor, RanAro, RanPil, RanMas , RanCin, RanMan",
                                        "PuntCor, PuntAro, PuntPil, PuntMas , PuntCin, PuntMan"};
         QString sql = QStringLiteral("Select Competicio,concurs,") + QString::fromLatin1(vistes[qBound(0, VistaAparells, 2)]);
-        sql += st::OpcioSiNoPunts == 1 ? QStringLiteral(",RanTot,total,PuntTot  from Notes where ")
-                                       : QStringLiteral(",RanTot,total  from Notes where ");
+        sql += st::OpcioSiNoPunts == 1
+                   ? QStringLiteral(",RanTot,total,PuntTot,SiNoNotaCor,SiNoNotaAro,SiNoNotaPil,SiNoNotaMas,SiNoNotaCin,SiNoNotaMan,"
+                                    "SiNoNotaTotal,SiNoPuntsCor,SiNoPuntsAro,SiNoPuntsPil,SiNoPuntsMas,SiNoPuntsCin,SiNoPuntsMan,"
+                                    "SiNoPuntsTotal  from Notes where ")
+                   : QStringLiteral(",RanTot,total,SiNoNotaCor,SiNoNotaAro,SiNoNotaPil,SiNoNotaMas,SiNoNotaCin,SiNoNotaMan,"
+                                    "SiNoNotaTotal  from Notes where ");
         store::PagedModel::Consulta c;
         const double llicencia = valorInicial(textCela(cur.row(), 13));
         if (llicencia != 0) {
@@ -446,7 +450,7 @@ void Form16::ordreBoto(int k)
             c.valors = {textCela(cur.row(), 1).trimmed()};
         }
         mostrarPopup(c, 150, 9930);
-        SgPen->horizontalHeader()->show();
+        configurarPopupCompeticions(textCela(cur.row(), 1).trimmed(), st::OpcioSiNoPunts == 1, ModeOrdre == 2);
         return;
     }
     case 7:

@@ -286,6 +286,7 @@ void Form4::ordreBoto(int k)
             c.valors = {textCela(cur.row(), 1).trimmed()};
         }
         mostrarPopup(c, 110, 9930);
+        configurarPopupCompeticions(textCela(cur.row(), 1).trimmed(), st::OpcioSiNoPunts == 1, perPunts());
         return;
     }
     case 6:
