@@ -207,6 +207,11 @@ void connectarParticipants()
         if (competition_window::Form2 *f = competition_window::Form2::instance())
             f->desk().setNumberText(text);
     };
+    h.participantCollocat = [] {
+        competition_window::Form2 *f = competition_window::Form2::instance();
+        if (f && !f->franjaNotesVisible())
+            f->Tag = competition_window::PeticioTag::BtNum;
+    };
     // A category in neither file is defined in the registry's category dialog.
     h.definirCategoria = [](QWidget *parent, const QString &categoria) {
         registry::ui::mostrarCatConjuParticipant(parent, categoria);

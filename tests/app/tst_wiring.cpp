@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
@@ -282,6 +283,8 @@ private slots:
         QVERIFY(!f->botoManten(6)->isEnabled());
         QVERIFY(!accio("MnuBlocVisual")->isEnabled());
         QVERIFY(accio("MnuEditarRenumerar")->isEnabled());
+        // The tasks checklist is filled when the window loads.
+        QCOMPARE(f->findChild<QListWidget *>(QStringLiteral("LsTareas"))->count(), 25);
 
         QStringList titols;
         QTimer::singleShot(0, [&titols] {

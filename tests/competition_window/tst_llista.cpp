@@ -433,6 +433,9 @@ private slots:
         QVERIFY(rotNoms(path, 11).isEmpty() && rotNoms(path, 12).isEmpty());
         QCOMPARE(rotNoms(path, 13).size(), 2);
         QCOMPARE(st::ResultatsCanviats, 1);
+        // Only gymnasts are left: the individual/group switches are disabled.
+        QCOMPARE(st::TipusParticipants, 1);
+        QVERIFY(!f->botoClas(9)->isEnabled() && !f->botoPanel(30)->isEnabled());
 
         // One row: its name in capitals.
         v->clearSelection();

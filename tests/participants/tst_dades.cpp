@@ -372,6 +372,8 @@ private slots:
     {
         ordrePetit();
         st::SeguentDorsal = 20;
+        int collocats = 0;
+        participants::ui::hooks().participantCollocat = [&collocats] { ++collocats; };
         auto d = obrir();
         QVERIFY(d);
         escriure(d->TxDades[0], QStringLiteral("NOVA"));
@@ -385,6 +387,7 @@ private slots:
         for (const QVariantList &f : r)
             ordre << QStringLiteral("%1/%2/%3").arg(f.value(0).toInt()).arg(f.value(1).toInt()).arg(f.value(3).toInt());
         QCOMPARE(ordre, QStringList({"10/1/1", "20/1/2", "11/2/3", "12/1/4", "10/2/5", "20/2/6", "11/1/7", "12/2/8"}));
+        QCOMPARE(collocats, 1);
     }
 
     void movedParticipantKeepsItsMarks()

@@ -1097,6 +1097,11 @@ void Form2::buscarGermans()
     TbGO->resize(TbGO->sizeHint());
 }
 
+bool Form2::franjaNotesVisible() const
+{
+    return FrNotes && !FrNotes->isHidden();
+}
+
 void Form2::EditarOcultar()
 {
     m_edicioPermesa = false;

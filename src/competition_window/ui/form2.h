@@ -156,8 +156,9 @@ public:
     // on a participant.
     qint64 dorsalActual() const;
     void anarAParticipant(qint64 dorsal);
-    // The desk's bib box is shown.
+    // The desk's bib box is shown; the marks strip is shown.
     bool numeroVisible() const;
+    bool franjaNotesVisible() const;
     // The rules of a changed cell of the list (row, list column, value typed); true when stored.
     bool SgGim_BeforeColUpdate(int row, int column, const QVariant &value);
     // The list columns dialog, loaded on first use and kept (hidden) while the window lives.

@@ -563,6 +563,15 @@ void Form2::esborrarFiles(const QList<int> &rows)
     SgGim->clearSelection();
     try {
         DtGim->Refresh();
+        // The kind of competition now (only gymnasts, only groups, or both) and the switches between
+        // individual and group rankings that follow it.
+        store::Database db = obrirCompeticio();
+        const int grups = db.scalar(QStringLiteral("select count(*) from gim where Conjunt = true")).toInt();
+        const int individuals = db.scalar(QStringLiteral("select count(*) from gim where Conjunt = false")).toInt();
+        st::TipusParticipants = grups == 0 ? 1 : individuals == 0 ? 2 : 0;
+        if (st::TipusParticipants != 0)
+            ClasConjunts = st::TipusParticipants == 2;
+        activacioCaptionsClassificacio();
     } catch (const store::StoreError &) {
     }
     const int files = DtGim->participants();

@@ -1023,6 +1023,8 @@ void Dades::collocarParticipant()
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     collocar(db, p, l);
+    if (hooks().participantCollocat)
+        hooks().participantCollocat();
 }
 
 qint64 mostrarDades(QWidget *parent, const Participant &fila)

@@ -31,6 +31,9 @@ struct HooksDades {
     std::function<void(const QString &text)> setNumero;
     // The registry's dialog that defines a new category's apparatus (empty: not available).
     std::function<void(QWidget *parent, const QString &categoria)> definirCategoria;
+    // The participant was placed in the order of passage: the competition window opens its exercise
+    // on the desk at its next activation.
+    std::function<void()> participantCollocat;
 };
 HooksDades &hooks();
 
