@@ -16,6 +16,11 @@
 #include "registry/ui/hooks.h"
 #include "registry/ui/territorial.h"
 #include "common/hookcheck.h"
+#include "common/ui/current.h"
+#include "display/exercici.h"
+#include "display/ui/hooks.h"
+#include "display/ui/panel.h"
+#include "store/storeerror.h"
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "participants/dades.h"
@@ -317,6 +322,98 @@ void connectarFinestresRanquing()
     };
 }
 
+// The public display: sent by the competition window (its display entry and the desk's publishing
+// after an accepted exercise), and what the display asks of that window.
+void connectarPanel()
+{
+    using competition_window::Form2;
+    competition_window::Hooks &h = competition_window::hooks();
+    h.VISUALITZARPANEL = [] {
+        Form2 *f = Form2::instance();
+        if (!f)
+            return;
+        display::ui::Enviament e;
+        e.monitorExtes = f->Variables.PanelMonitor;
+        e.sincronitzarConjunt = f->Variables.RefrescarModePanel;
+        if (f->Variables.RefrescarModePanel) {
+            f->Variables.RefrescarModePanel = false;
+            e.num = f->Variables.DorsalPanel;
+        } else {
+            e.num = f->NumEnviatPanel;
+        }
+        e.aparell = f->desk().exerciseApparatus();
+        e.finestraCompeticio = f->frameGeometry();
+        e.pare = f;
+        display::ui::VISUALITZARPANEL(e);
+    };
+    h.tancarPanel = [] { display::ui::tancarPanel(); };
+    h.panelEsLlistatConjunt = [] { return display::ui::panelEsLlistatConjunt(); };
+    h.setPanelEsLlistatConjunt = [](bool conjunt) { display::ui::setPanelEsLlistatConjunt(conjunt); };
+    h.panelVincOpcions = [] { display::ui::panelVincOpcions(); };
+    // The menu item "Marcador Electronic" sends the desk's bib.
+    ordresCompeticio().insert(QStringLiteral("MnuOpcionsMarcador"), [] {
+        Form2 *f = Form2::instance();
+        if (!f)
+            return;
+        f->NumEnviatPanel = f->desk().numberText().trimmed().toInt();
+        if (competition_window::hooks().VISUALITZARPANEL)
+            competition_window::hooks().VISUALITZARPANEL();
+    });
+
+    display::ui::HooksPanel &p = display::ui::hooksPanel();
+    p.categoriesPanel = [] {
+        Form2 *f = Form2::instance();
+        return f ? f->categoriesPanel() : QStringList();
+    };
+    p.seleccionarCategoriaPanel = [](int index) {
+        if (Form2 *f = Form2::instance())
+            f->seleccionarCategoriaPanel(index);
+    };
+    p.categoriaExercici = [] {
+        Form2 *f = Form2::instance();
+        if (!f)
+            return QString();
+        try {
+            store::Database db = store::Database::open(common::state::NomBaseDades, common::connexioCompeticio());
+            return display::categoriaExercici(db, f->desk().numberText().trimmed().toInt(),
+                                              f->desk().exerciseApparatus());
+        } catch (const store::StoreError &) {
+            return QString();
+        }
+    };
+    p.escriptoriPreparat = [] { return Form2::escriptoriPreparat(); };
+    p.miniatura = [](const QPixmap &pixmap) {
+        if (Form2 *f = Form2::instance())
+            f->setMiniaturaPanel(pixmap);
+    };
+    p.focusCompeticio = [] {
+        if (Form2 *f = Form2::instance()) {
+            f->activateWindow();
+            f->desk().focusNumber();
+        }
+    };
+    p.seleccioOferta = [] {
+        Form2 *f = Form2::instance();
+        return f && f->seleccioOferta();
+    };
+    p.botoPaginacio = [] {
+        Form2 *f = Form2::instance();
+        return f && f->botoPanel(16) && f->botoPanel(16)->isChecked();
+    };
+    p.botoMedaller = [] {
+        Form2 *f = Form2::instance();
+        return f && f->botoPanel(17) && f->botoPanel(17)->isChecked();
+    };
+    p.tempsCrono = [] {
+        Form2 *f = Form2::instance();
+        return f ? f->TempsCrono : 30;
+    };
+    p.sequenciaNum = [] {
+        Form2 *f = Form2::instance();
+        return f ? f->SequenciaNum : 0;
+    };
+}
+
 }  // namespace
 
 void installProgramWiring()
@@ -334,6 +431,7 @@ void installProgramWiring()
     };
     connectarRegistre();
     connectarFinestresRanquing();
+    connectarPanel();
 }
 
 // Entries left empty on purpose: the windows and services behind them are not built yet, and the
@@ -342,11 +440,6 @@ void installProgramWiring()
 static const QStringList EntradesPendents = {
     // Competition window.
     QStringLiteral("competition_window::hooks().SeleccionarCriteri"),
-    QStringLiteral("competition_window::hooks().panelEsLlistatConjunt"),
-    QStringLiteral("competition_window::hooks().setPanelEsLlistatConjunt"),
-    QStringLiteral("competition_window::hooks().tancarPanel"),
-    QStringLiteral("competition_window::hooks().panelVincOpcions"),
-    QStringLiteral("competition_window::hooks().VISUALITZARPANEL"),
     QStringLiteral("competition_window::hooks().BURCARRECURSPANEL"),
     QStringLiteral("competition_window::hooks().BuscarSubdivisions"),
     QStringLiteral("competition_window::hooks().editorActivat"),
@@ -363,6 +456,9 @@ static const QStringList EntradesPendents = {
     QStringLiteral("registry::ui::hooks().mostrarInscripcio"),
     QStringLiteral("registry::ui::hooks().mostrarImpressio"),
     QStringLiteral("registry::ui::hooks().tancarImatgesImpressio"),
+    // Public display: the countdown timer of the competition window's clocks.
+    QStringLiteral("display::ui::hooksPanel().iniciarCompteEnrere"),
+    QStringLiteral("display::ui::hooksPanel().aturarCompteEnrere"),
     // Main window.
     QStringLiteral("shell::hooks().carregarImatgesImpressio"),
     QStringLiteral("shell::hooks().mostrarExportacio"),
@@ -397,6 +493,8 @@ QStringList entradesBuides()
         buides << QStringLiteral("shell::hooks().") + nom;
     for (const QString &nom : registry::ui::entradesBuides(registry::ui::hooks()))
         buides << QStringLiteral("registry::ui::hooks().") + nom;
+    for (const QString &nom : display::ui::entradesBuides(display::ui::hooksPanel()))
+        buides << QStringLiteral("display::ui::hooksPanel().") + nom;
     for (const QString &pendent : EntradesPendents)
         buides.removeAll(pendent);
     return buides;

@@ -32,6 +32,8 @@ public:
     virtual void focusNumber() {}
     // The register grid SgRot takes the focus.
     virtual void focusRegister() {}
+    // The apparatus of the exercise on the strip (1-6), 0 when none.
+    virtual int exerciseApparatus() const { return 0; }
 
     // Desk procedures (a window without the desk built in does nothing).
     virtual void BtNum_Click() {}

@@ -173,6 +173,11 @@ QString DeskAdapter::numberText() const
     return widget() ? m_widget->desk().TxNum() : Desk::numberText();
 }
 
+int DeskAdapter::exerciseApparatus() const
+{
+    return widget() && m_widget->desk().teExercici() ? m_widget->desk().exercici().aparell : 0;
+}
+
 void DeskAdapter::setNumberText(const QString &text)
 {
     Desk::setNumberText(text);

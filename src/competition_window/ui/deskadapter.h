@@ -30,6 +30,7 @@ public:
     bool numberVisible() const override;
     void focusNumber() override;
     void focusRegister() override;
+    int exerciseApparatus() const override;
 
     void BtNum_Click() override;
     void SituarColumnaAparell() override;

@@ -181,6 +181,31 @@ bool Form2::escriptoriPreparat()
     return st::SeguentTrobat == 1 && st::JutgesComptats == 1;
 }
 
+QStringList Form2::categoriesPanel() const
+{
+    QStringList entrades;
+    for (int i = 0; CbCatePanel && i < CbCatePanel->count(); ++i)
+        entrades << CbCatePanel->itemText(i);
+    return entrades;
+}
+
+void Form2::seleccionarCategoriaPanel(int index)
+{
+    if (CbCatePanel && index >= 0 && index < CbCatePanel->count())
+        CbCatePanel->setCurrentIndex(index);
+}
+
+bool Form2::seleccioOferta() const
+{
+    return MnuOpcionsSeleccio && MnuOpcionsSeleccio->isEnabled();
+}
+
+void Form2::setMiniaturaPanel(const QPixmap &pixmap)
+{
+    if (ImPanel)
+        ImPanel->setPixmap(pixmap);
+}
+
 bool Form2::aparellOcult(int n) const
 {
     switch (n) {
@@ -651,6 +676,12 @@ void Form2::construirPanellLateral()
     LsRecursos = new QListWidget(panel);
     LsRecursos->setObjectName(QStringLiteral("LsRecursos"));
     lp->addWidget(LsRecursos, 1);
+    ImPanel = new QLabel(panel);
+    ImPanel->setObjectName(QStringLiteral("ImPanel"));
+    ImPanel->setScaledContents(true);
+    ImPanel->setMinimumSize(160, 90);
+    ImPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    lp->addWidget(ImPanel, 1);
     PnClas->addTab(panel, QStringLiteral("Marcador"));
 
     // The close labels "X" of the tabs stand at the right of the tab row; the one of the

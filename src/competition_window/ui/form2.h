@@ -3,8 +3,10 @@
 #include <QFrame>
 #include <QHash>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -120,6 +122,12 @@ public:
     ranking_windows::ui::TabClassificacio *tabClassificacio() const { return m_tabClas; }
     // The selection count panel PnNumSel shows "Rg.Sel : " and a count.
     void mostrarNumSeleccio(int count);
+    // The public display's side: the entries of the display category box and its selection, the
+    // selection-by-criterion item offered, and the thumbnail of the display in the display tab.
+    QStringList categoriesPanel() const;
+    void seleccionarCategoriaPanel(int index);
+    bool seleccioOferta() const;
+    void setMiniaturaPanel(const QPixmap &pixmap);
 
     // View commands and the side panel.
     void MnuOpcionsNum_Click();
@@ -304,6 +312,7 @@ private:
     QComboBox *CbCateg = nullptr, *CbCatePanel = nullptr;
     QTableView *SgClas = nullptr;
     QListWidget *LsTareas = nullptr, *LsRecursos = nullptr;
+    QLabel *ImPanel = nullptr;
     QLabel *ImTareas = nullptr;
     QFrame *SpTareas = nullptr;
     PanelEstat *PnTotal = nullptr, *PnOrdre = nullptr, *PnNumSel = nullptr;

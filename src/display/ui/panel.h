@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+#include <QWidget>
+
+#include "display/disseny.h"
+#include "display/exercici.h"
+#include "display/ordres.h"
+#include "display/ui/hooks.h"
+#include "store/database.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+
+namespace display::ui {
+
+// The public display: one borderless window that covers a whole screen and shows the competition
+// to the public on four layers (score, rankings, countdown, media). It has no visible controls:
+// the competition window leaves a command word in Tag (with a bib and an apparatus) and activates
+// it, and every key typed on it goes to its hidden number box. Most words are carried out by keys
+// the display posts to itself, so a word and its key behave alike.
+class Panel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Panel(QWidget *parent = nullptr);
+    ~Panel() override;
+
+    // The loaded display, or nullptr.
+    static Panel *instance();
+
+    // ---- Command channel ---------------------------------------------------------------------
+    QString Tag;                 // the command word
+    QString TxNum;               // the hidden number box: the bib to show
+    QString BtNumTag;            // apparatus "1"-"6" sent with the bib, or ""
+    QString TxNumTag;            // order of passage of the row to show, or ""
+    bool EsLlistatConjuntPanel = false;
+
+    // The activation: reloads the layouts when due and carries out the word in Tag.
+    void Form_Activate();
+
+    // ---- Public procedures -------------------------------------------------------------------
+    void COMENCARCOMPETICIO();
+    void BtNum_Click();
+    void ACTUALITZARNOTES();
+    void OcultarNotes();
+    void PasarGimnastaOrdrePas();
+    void CONTROLROTACIO();
+    void TrobarCategoriaGimnasta();
+    void ACTUALITZARLABELS();
+
+    // ---- State the other windows and the tests read --------------------------------------------
+    Capa capa() const { return m_capa; }
+    bool segonMonitor() const;
+    bool primeraActivacio() const { return m_primeraActivacio; }
+    int vistaRanquing() const { return m_vista; }
+    int NumPanel = 0;
+    QString NomPanel, ClubPanel;
+    bool paginacioAutomatica() const { return m_paginacioAutomatica; }
+    const DissenyNotes &disseny() const { return m_disseny; }
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void construir();
+    void dissenyInicial();
+    void mostrarCapa(Capa c);
+    void postarTecla(int codi, bool caracter);
+    // A typed character, or the code of a released key handed on (alliberada).
+    void caracter(int c, bool alliberada);
+    void capaRanquing(int vista);
+    void compteEnrere();
+    void regleCategoria();
+    void seleccionarCategoria(int index);
+    void ranquingInicial();
+    void seguirExercici();
+    void miniatura();
+    void carregarOcults();
+    store::Database *db();
+    void aplicarEstilText(QLabel *l, const Estil &e, bool ambVisible = true);
+    void aplicarEstilImatge(QWidget *w, const Estil &e, bool ambVisible);
+    void posarValor(QLabel *l, const Valor &v, bool flag);
+    void presentacio(const DadesNotes &d);
+    void amagarRellotges();
+
+    // Layers and objects.
+    QFrame *PnLocal = nullptr, *FrNotes = nullptr, *PnCrono = nullptr, *PnVideo = nullptr;
+    QLabel *ImFons = nullptr;
+    QLabel *LbNom = nullptr, *LbEquip = nullptr, *ImFlag = nullptr;
+    QLabel *ImApa = nullptr, *ImApa2 = nullptr, *LbApa = nullptr, *LbApa2 = nullptr;
+    QLabel *LbExe = nullptr, *LbD1 = nullptr, *LbD2 = nullptr, *LbNotaA = nullptr, *LbEle = nullptr,
+           *LbPenal = nullptr, *LbPunts = nullptr, *LbRan = nullptr, *LbSalt = nullptr;
+    QLabel *ImGo = nullptr, *LbTime[4] = {}, *LbTime2[2] = {}, *LbPredeN[4] = {};
+    QFrame *Linia = nullptr;
+    QLabel *TxCompe = nullptr, *LbCate = nullptr, *LbSub = nullptr, *LbRot = nullptr;
+    QLabel *LbEnt[2] = {}, *ImCrono = nullptr, *ImImatge = nullptr;
+    QComboBox *CbCateg = nullptr;
+    QTimer TmAuto;
+
+    // Window state.
+    Capa m_capa = Capa::Cap;
+    bool m_primeraActivacio = true;
+    bool m_mostrarCategoria = true;
+    bool m_siMedaller = false;
+    bool m_paginacioDemanada = false;
+    bool m_paginacioAutomatica = false;
+    int m_intervalPaginacio = 10000;
+    bool m_passarCategoria = true;
+    bool m_centrarElements = true;
+    Ocults m_ocults{};
+    int m_terminalPanel = 0;
+    bool m_marcarRegistre = false;
+    bool m_escPremut = false;
+    int m_modeCerca = 1;
+    int m_sentitPas = 3;
+    int m_aparellPendent = 0;
+    int m_vista = 0;
+    QChar m_teclaRecurs;
+    bool m_liniaFinsAlFinal = true;
+    int m_liniaInici = 0, m_liniaFi = 0;
+
+    QVector<FilaRot> m_files;
+    int m_fila = -1;
+    DissenyNotes m_disseny;
+    QMap<QString, Estil> m_registres;
+    QMap<QString, bool> m_visibleValor;
+    store::Database m_db;
+    store::Database m_rscreen;
+};
+
+// The competition window's sending operation: brings the display up for the bib (or refocuses it).
+// On a single screen the display is modal: this returns when it has been closed.
+void VISUALITZARPANEL(const Enviament &e);
+// Unloads the display.
+void tancarPanel();
+// The display's individual/group mode of its rankings.
+bool panelEsLlistatConjunt();
+void setPanelEsLlistatConjunt(bool conjunt);
+// The layout editor has changed the layouts: the display reloads them on its activation.
+void panelVincOpcions();
+
+}  // namespace display::ui

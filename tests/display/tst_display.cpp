@@ -1,0 +1,559 @@
+// The display's engine: mark texts and captions, the command words, the key tables, the walk
+// through the order of passage, what the score screen shows for an exercise, the stored layout
+// pass and the second-monitor test.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+
+#include "common/paths.h"
+#include "common/state.h"
+#include "display/disseny.h"
+#include "display/exercici.h"
+#include "display/monitor.h"
+#include "display/ordres.h"
+#include "display/recorregut.h"
+#include "display/tecles.h"
+#include "display/textos.h"
+#include "displayfixture.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace display;
+using displaytest::Fila;
+
+Q_DECLARE_METATYPE(display::Capa)
+
+namespace {
+
+QString passosText(const QVector<Pas> &passos)
+{
+    static const char *noms[] = {"Tecla", "MostrarExercici", "PrimerInici", "RanquingInicial", "RegleCategoria",
+                                 "Negre", "Go", "GoExercici", "Stop", "RecursTriat", "ObrirEditor",
+                                 "ReobrirRecursos", "RefrescarVista", "Miniatura", "SeguirExercici",
+                                 "FocusCompeticio"};
+    QStringList out;
+    for (const Pas &p : passos)
+        out << (p.accio == Accio::Tecla ? QStringLiteral("%1%2").arg(p.caracter ? "char" : "key").arg(p.tecla)
+                                        : QString::fromLatin1(noms[int(p.accio)]));
+    return out.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+class TstDisplay : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    QString path;
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        path = env->path(QStringLiteral("Display.mdb"));
+        testsupport::FixtureSpec dades;
+        dades.individuals = 4;
+        dades.groups = 2;
+        dades.categories = 1;
+        dades.withMarks = false;
+        dades.apostrophes = false;
+        testsupport::buildCompetition(path, dades);
+    }
+
+    void markTexts_data()
+    {
+        QTest::addColumn<int>("kind");   // 0 final, 1 partial, 2 penalty
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("final leading zero") << 0 << "09.850" << "9.850";
+        QTest::newRow("final ten or more") << 0 << "12.350" << "12.350";
+        QTest::newRow("final zero") << 0 << "0" << "0";
+        QTest::newRow("final long") << 0 << "12.34567" << "12.345";
+        QTest::newRow("partial below ten") << 1 << "4.500" << "4.500";
+        QTest::newRow("partial ten or more") << 1 << "10.200" << "10.200";
+        QTest::newRow("partial seven characters") << 1 << "12.3456" << "12.34";
+        QTest::newRow("partial zero") << 1 << "0" << "0";
+        QTest::newRow("penalty") << 2 << "0.300" << "-0.300";
+    }
+    void markTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        const QString text = kind == 0 ? textNotaFinal(stored) : kind == 1 ? textNotaParcial(stored) : textPenal(stored);
+        QCOMPARE(text, shown);
+    }
+
+    void rotationCaptions_data()
+    {
+        QTest::addColumn<int>("sub");
+        QTest::addColumn<int>("rot");
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("lbSub");
+        QTest::addColumn<QString>("lbRot");   // "(kept)" when the caption keeps its text
+        QTest::newRow("subdivision and rotation") << 2 << 3 << true << 1 << QString::fromUtf8("2ª SUBDIVISIÓ")
+                                                  << QString::fromUtf8("3ª ROTACIÓ");
+        QTest::newRow("no subdivision") << 0 << 3 << true << 1 << "TERCERA" << QString::fromUtf8("ROTACIÓ");
+        QTest::newRow("no subdivision, English") << 0 << 9 << true << 3 << "NINTH" << "ROTATION";
+        QTest::newRow("rotation beyond nine") << 0 << 12 << true << 1 << "" << QString::fromUtf8("ROTACIÓ");
+        QTest::newRow("rotation 0 keeps the caption") << 2 << 0 << true << 1 << QString::fromUtf8("2ª SUBDIVISIÓ")
+                                                      << "(kept)";
+        QTest::newRow("all accepted") << 2 << 3 << false << 1 << QString::fromUtf8("CLASSIFICACIÓ") << "FINAL";
+        QTest::newRow("all accepted, English") << 0 << 1 << false << 3 << "FINAL" << "CLASSIFICATION";
+    }
+    void rotationCaptions()
+    {
+        QFETCH(int, sub);
+        QFETCH(int, rot);
+        QFETCH(bool, left);
+        QFETCH(int, language);
+        QFETCH(QString, lbSub);
+        QFETCH(QString, lbRot);
+        const Rotuls r = rotulsRotacio(sub, rot, left, language);
+        QVERIFY(r.canviaSub);
+        QCOMPARE(r.sub, lbSub);
+        QCOMPARE(r.canviaRot ? r.rot : QStringLiteral("(kept)"), lbRot);
+    }
+
+    void categoryCaption()
+    {
+        QCOMPARE(rotulCategoria(QStringLiteral("(Totes)"), 1), QString());
+        QCOMPARE(rotulCategoria(QStringLiteral("(All)"), 3), QString());
+        QCOMPARE(rotulCategoria(QStringLiteral("Juvenil"), 1), QStringLiteral("Juvenil"));
+    }
+
+    // Each word with the display's state: the actions in order (keys it posts to itself) and the
+    // Tag it leaves.
+    void commandWords_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("first");
+        QTest::addColumn<display::Capa>("layer");
+        QTest::addColumn<bool>("deskReady");
+        QTest::addColumn<QString>("actions");
+        QTest::addColumn<QString>("tagAfter");
+        QTest::addColumn<bool>("firstAfter");
+        const QString f2 = QStringLiteral("key%1").arg(vk::F2);
+        QTest::newRow("first start, desk ready") << "" << true << Capa::Cap << true << f2 + " PrimerInici" << ""
+                                                 << false;
+        QTest::newRow("first start, no exercise yet")
+            << "0" << true << Capa::Cap << false
+            << f2 + QStringLiteral(" PrimerInici RanquingInicial RegleCategoria key%1 Miniatura").arg(vk::F3) << "0"
+            << false;
+        QTest::newRow("score shown") << "" << false << Capa::Notes << true << f2 + " MostrarExercici" << ""
+                                     << false;
+        QTest::newRow("0 on the ranking layer") << "0" << false << Capa::Llistats << true
+                                                << f2 + " MostrarExercici" << "" << false;
+        QTest::newRow("empty on the countdown") << "" << false << Capa::Crono << true << f2 + " MostrarExercici"
+                                                << "" << false;
+        QTest::newRow("empty on the ranking layer")
+            << "" << false << Capa::Llistats << true << "SeguirExercici MostrarExercici Miniatura FocusCompeticio"
+            << "" << false;
+        QTest::newRow("ranking word before the first start")
+            << "2" << true << Capa::Cap << true << QStringLiteral("RegleCategoria key%1").arg(vk::F3) << "" << true;
+        QTest::newRow("last ranking view") << "9" << false << Capa::Notes << true
+                                           << QStringLiteral("RegleCategoria key%1").arg(vk::F10) << "" << false;
+        QTest::newRow("Time") << "Time" << false << Capa::Notes << true << "char20" << "" << false;
+        QTest::newRow("Black") << "Black" << false << Capa::Notes << true << "Negre" << "" << false;
+        QTest::newRow("Go") << "Go" << false << Capa::Notes << true << "Go" << "" << false;
+        QTest::newRow("GoExercici") << "GoExercici" << false << Capa::Notes << true << "GoExercici" << "" << false;
+        QTest::newRow("Stop") << "Stop" << false << Capa::Notes << true << "Stop" << "" << false;
+        QTest::newRow("media keeps its word") << "10" << false << Capa::Notes << true
+                                              << QStringLiteral("key%1").arg(vk::F11) << "10" << false;
+        QTest::newRow("+ on the score") << "+" << false << Capa::Notes << true << "char43" << "" << false;
+        QTest::newRow("- on the ranking") << "-" << false << Capa::Llistats << true
+                                          << QStringLiteral("key%1").arg(vk::RePag) << "" << false;
+        QTest::newRow("+ on the countdown") << "+" << false << Capa::Crono << true << "" << "" << false;
+        QTest::newRow("Cate") << "Cate" << false << Capa::Llistats << true << "RegleCategoria" << "" << false;
+        QTest::newRow("VincOpcions") << "VincOpcions" << false << Capa::Notes << true << "" << "" << false;
+        QTest::newRow("VincOpcionsLlistat") << "VincOpcionsLlistat" << false << Capa::Llistats << true
+                                            << "RefrescarVista Miniatura ObrirEditor" << "" << false;
+        QTest::newRow("VincOpcionsLlistat2") << "VincOpcionsLlistat2" << false << Capa::Llistats << true
+                                             << "RefrescarVista Miniatura" << "" << false;
+        QTest::newRow("VincOpcionsAnular") << "VincOpcionsAnular" << false << Capa::Notes << true
+                                           << "ReobrirRecursos" << "" << false;
+        QTest::newRow("EndExercici is no word") << "EndExercici" << false << Capa::Notes << true << ""
+                                                << "EndExercici" << false;
+        QTest::newRow("unknown word") << "11" << false << Capa::Notes << true << "" << "11" << false;
+    }
+    void commandWords()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, first);
+        QFETCH(display::Capa, layer);
+        QFETCH(bool, deskReady);
+        QFETCH(QString, actions);
+        QFETCH(QString, tagAfter);
+        QFETCH(bool, firstAfter);
+        const ResultatOrdre r = executarOrdre(word, {first, layer, deskReady});
+        QCOMPARE(passosText(r.passos), actions);
+        QCOMPARE(r.tag, tagAfter);
+        QCOMPARE(r.primeraActivacio, firstAfter);
+    }
+
+    void layoutReloadAndPaging()
+    {
+        QVERIFY(recarregaDisseny(QStringLiteral("2"), true));
+        QVERIFY(recarregaDisseny(QStringLiteral("VincOpcionsLlistat2"), false));
+        QVERIFY(!recarregaDisseny(QStringLiteral(""), false));
+        QVERIFY(!recarregaDisseny(QStringLiteral("VincOpcionsAnular"), false));
+        QVERIFY(iniciaPaginacio(QStringLiteral("Cate")));
+        QVERIFY(iniciaPaginacio(QStringLiteral("9")));
+        QVERIFY(!iniciaPaginacio(QStringLiteral("10")));
+        QVERIFY(!iniciaPaginacio(QStringLiteral("0")));
+    }
+
+    // The second-monitor filter lets only the page keys and the function keys but F1 and F11 pass;
+    // F11 passes once while the word "10" is in the Tag.
+    void secondMonitorFilter()
+    {
+        QString tag;
+        for (int k : {vk::RePag, vk::AvPag, vk::F2, vk::F3, vk::F10, vk::F12})
+            QCOMPARE(filtreSegonMonitor(k, tag), k);
+        for (int k : {vk::Esc, vk::Intro, vk::F1, vk::F11, vk::Control, int('A'), int('5'), 97, vk::Fi, vk::Inici})
+            QCOMPARE(filtreSegonMonitor(k, tag), 0);
+        tag = QStringLiteral("10");
+        QCOMPARE(filtreSegonMonitor(vk::F11, tag), vk::F11);
+        QCOMPARE(tag, QString());
+        QCOMPARE(filtreSegonMonitor(vk::F11, tag), 0);
+    }
+
+    void terminalFilter()
+    {
+        Ocults ocults{};
+        ocults[1] = true;   // rope hidden
+        QCOMPARE(filtreTerminal(vk::F5, true, ocults), 0);
+        QCOMPARE(filtreTerminal(vk::F6, true, ocults), vk::F6);
+        QCOMPARE(filtreTerminal(vk::F10, true, ocults), vk::F10);
+        QCOMPARE(filtreTerminal(vk::F3, false, ocults), 0);
+        QCOMPARE(filtreTerminal(vk::F4, false, ocults), 0);
+        QCOMPARE(filtreTerminal(vk::F3, true, ocults), vk::F3);
+        QCOMPARE(filtreTerminal(vk::F2, false, ocults), vk::F2);
+    }
+
+    void keyCodes()
+    {
+        QCOMPARE(codiTecla(Qt::Key_1, true), 97);
+        QCOMPARE(codiTecla(Qt::Key_Plus, true), 107);
+        QCOMPARE(codiTecla(Qt::Key_1, false), int('1'));
+        QCOMPARE(codiTecla(Qt::Key_A, false), int('A'));
+        QCOMPARE(codiTecla(Qt::Key_F11, false), vk::F11);
+        QCOMPARE(codiTecla(Qt::Key_PageDown, false), vk::AvPag);
+        QCOMPARE(teclaAlliberada(vk::F2), TeclaAlliberada::Notes);
+        QCOMPARE(teclaAlliberada(vk::F10), TeclaAlliberada::Ranquing);
+        QCOMPARE(teclaAlliberada(vk::F11), TeclaAlliberada::Cap);
+    }
+
+    void characters_data()
+    {
+        QTest::addColumn<int>("c");
+        QTest::addColumn<display::Capa>("layer");
+        QTest::addColumn<bool>("allCategories");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("digit on the score") << int('7') << Capa::Notes << false << int(Caracter::Digit) << "";
+        QTest::newRow("digit on the ranking") << int('7') << Capa::Llistats << false << int(Caracter::Consumit) << "";
+        QTest::newRow("Enter on the ranking") << int(vk::Intro) << Capa::Llistats << false << int(Caracter::Mostrar)
+                                              << "";
+        QTest::newRow("Enter on the countdown") << int(vk::Intro) << Capa::Crono << false
+                                                << int(Caracter::Consumit) << "";
+        QTest::newRow("+ on the score") << int('+') << Capa::Notes << false << int(Caracter::Seguent) << "";
+        QTest::newRow("- on the ranking") << int('-') << Capa::Llistats << false << int(Caracter::Consumit) << "";
+        QTest::newRow("/ on the score") << int('/') << Capa::Notes << false << int(Caracter::SeguentAparell) << "";
+        QTest::newRow("PgDn released") << int(vk::AvPag) << Capa::Llistats << false << int(Caracter::PaginaSeguent)
+                                       << "";
+        QTest::newRow("! on the score") << int('!') << Capa::Notes << false << int(Caracter::Consumit) << "";
+        QTest::newRow("Home released") << int(vk::Inici) << Capa::Llistats << false
+                                       << int(Caracter::PrimeraCategoria) << "";
+        QTest::newRow("< with a category") << int('<') << Capa::Llistats << false
+                                           << int(Caracter::CommutarCategoria) << "";
+        QTest::newRow("< on (Totes)") << int('<') << Capa::Llistats << true << int(Caracter::Consumit) << "";
+        QTest::newRow("Ctrl+T anywhere") << int(vk::CtrlT) << Capa::Video << false << int(Caracter::Crono) << "";
+        QTest::newRow("letter") << int('T') << Capa::Crono << false << int(Caracter::Recurs) << "T";
+        QTest::newRow("lower-case letter") << int('e') << Capa::Crono << false << int(Caracter::Recurs) << "E";
+        QTest::newRow("lower-case t is none") << int('t') << Capa::Crono << false << int(Caracter::Consumit) << "";
+        QTest::newRow("keypad 1 released") << 97 << Capa::Notes << false << int(Caracter::Recurs) << "A";
+        QTest::newRow("keypad + released") << 107 << Capa::Notes << false << int(Caracter::Recurs) << "K";
+        QTest::newRow("p is no resource") << int('p') << Capa::Notes << false << int(Caracter::Consumit) << "";
+        QTest::newRow("ordinal") << 170 << Capa::Crono << false << int(Caracter::CommutarConjunts) << "";
+        QTest::newRow("F2 released") << int(vk::F2) << Capa::Notes << false << int(Caracter::Consumit) << "";
+    }
+    void characters()
+    {
+        QFETCH(int, c);
+        QFETCH(display::Capa, layer);
+        QFETCH(bool, allCategories);
+        QFETCH(int, action);
+        QFETCH(QString, letter);
+        const AccioCaracter a = accioCaracter(c, layer, allCategories);
+        QCOMPARE(int(a.accio), action);
+        QCOMPARE(a.lletra.isNull() ? QString() : QString(a.lletra), letter);
+    }
+
+    void countdownDigits()
+    {
+        DigitsCrono d = digitsCrono(QStringLiteral("30"));
+        QCOMPARE(d.primer, QStringLiteral("3"));
+        QCOMPARE(d.segon, QStringLiteral("0"));
+        QVERIFY(!d.unDigit);
+        d = digitsCrono(QStringLiteral("5"));
+        QCOMPARE(d.primer, QString());
+        QCOMPARE(d.segon, QStringLiteral("5"));
+        QVERIFY(d.unDigit);
+    }
+
+    // "+" and "-" walk the whole order of passage over the apparatus the workstation shows, and stop
+    // at both ends.
+    void walkThroughTheOrderOfPassage()
+    {
+        store::Database db = store::Database::open(path);
+        displaytest::posarFiles(db, {{10, 1, 1, 1, 1, 1}, {10, 2, 0, 2, 1, 1}, {11, 1, 0, 3, 1, 1},
+                                     {11, 2, 0, 4, 1, 1}, {11, 3, 0, 5, 1, 2}, {12, 3, 0, 6, 1, 2}});
+        Ocults cap{};
+        auto pas = [&](int ordre, bool endavant, const Ocults &o) {
+            const auto p = pasOrdre(db, ordre, endavant, o);
+            return p ? QStringLiteral("%1/%2").arg(p->num).arg(p->ordrepas) : QStringLiteral("none");
+        };
+        QCOMPARE(pas(3, true, cap), QStringLiteral("11/4"));
+        QCOMPARE(pas(3, false, cap), QStringLiteral("10/2"));
+        QCOMPARE(pas(6, true, cap), QStringLiteral("none"));
+        QCOMPARE(pas(1, false, cap), QStringLiteral("none"));
+        Ocults senseAro{};
+        senseAro[2] = true;
+        QCOMPARE(pas(1, true, senseAro), QStringLiteral("11/3"));
+        QCOMPARE(pas(3, true, senseAro), QStringLiteral("11/5"));
+        QCOMPARE(pas(5, false, senseAro), QStringLiteral("11/3"));
+        // An order of passage of a hidden apparatus is not in the walk: it moves from the first row.
+        QCOMPARE(pas(4, true, senseAro), QStringLiteral("11/3"));
+        Ocults tots{};
+        for (int a = 1; a <= 6; ++a)
+            tots[a] = true;
+        QCOMPARE(pas(3, true, tots), QStringLiteral("none"));
+
+        QVERIFY(quedenExercicis(db, 1));
+        QVERIFY(quedenExercicis(db, 0));
+        db.execute(QStringLiteral("Update Rot set Control = 1"));
+        QVERIFY(!quedenExercicis(db, 1));
+    }
+
+    // Keeping a terminal on its own apparatus, and the row chosen for a bib.
+    void accessAndRowChoice()
+    {
+        auto fila = [](int aparell, int control, int ordre) {
+            FilaRot f;
+            f.num = 125;
+            f.aparell = aparell;
+            f.control = control;
+            f.ordrepas = ordre;
+            return f;
+        };
+        Ocults nomesPilota{};
+        for (int a : {1, 2, 4, 5, 6})
+            nomesPilota[a] = true;
+        QVector<FilaRot> files{fila(1, 0, 1), fila(3, 1, 2), fila(5, 0, 3)};
+        int mode = 1;
+        // The ball is accepted and the rest is hidden: the walk stops on the ball met a second time.
+        QCOMPARE(mirarAcces(files, 0, mode, nomesPilota), 1);
+        QCOMPARE(mode, 1);
+        files[1].control = 0;
+        QCOMPARE(mirarAcces(files, 0, mode, nomesPilota), 1);
+        // "/" (mode 2) stops on the next shown apparatus whatever its state.
+        files[1].control = 1;
+        mode = 2;
+        QCOMPARE(mirarAcces(files, 2, mode, nomesPilota), 1);
+        // Nothing shown: gives up after 16 rows.
+        Ocults tots{};
+        for (int a = 1; a <= 6; ++a)
+            tots[a] = true;
+        mode = 1;
+        mirarAcces(files, 0, mode, tots);
+        QCOMPARE(mode, 4);
+        // No apparatus hidden: the first row, accepted or not.
+        mode = 1;
+        QCOMPARE(mirarAcces(files, 0, mode, Ocults{}), 0);
+
+        QVector<FilaRot> bib125{fila(2, 0, 7), fila(5, 0, 9)};
+        Triatge t;
+        t.aparellDemanat = QStringLiteral("5");
+        QCOMPARE(triarFila(bib125, t), 1);
+        QCOMPARE(t.aparellDemanat, QString());
+        Triatge cap;
+        QCOMPARE(triarFila(bib125, cap), 0);
+        Triatge perOrdre;
+        perOrdre.ordrePasDemanat = QStringLiteral("9");
+        QCOMPARE(triarFila(bib125, perOrdre), 1);
+        perOrdre.ordrePasDemanat = QStringLiteral("8");
+        QCOMPARE(triarFila(bib125, perOrdre), 0);
+        QCOMPARE(perOrdre.ordrePasDemanat, QString());
+        Triatge pendent;
+        pendent.aparellPendent = 10;   // apparatus 5 left by the polling
+        QCOMPARE(triarFila(bib125, pendent), 1);
+        QCOMPARE(dorsalDeText(QStringLiteral("12a")), 0);
+        QCOMPARE(dorsalDeText(QStringLiteral("0125")), 125);
+    }
+
+    // What the score layer shows: final and partial marks, penalty without difficulty, the rank
+    // once there is a final mark, groups with their object counts.
+    void scoreScreenData()
+    {
+        store::Database db = store::Database::open(path);
+        displaytest::posarFiles(db, {{10, 1, 1, 1, 1, 1}, {10, 3, 0, 2, 1, 1}});
+        db.execute(QStringLiteral("Update Rot set TOTAL = '09.850', TOTALD = '4.500', TOTALD1 = '2.000', TOTALA = "
+                                  "'10.200', TOTALE = '12.3456', PANAL = '0.300', TEMPS = '1:30' where Num = 10 and "
+                                  "Aparell = 1"));
+        db.execute(QStringLiteral("Update Rot set PANAL = '0.600' where Num = 10 and Aparell = 3"));
+        db.execute(QStringLiteral("Update gim set RanCor = '2', RanPil = '1' where Dorsal = 10"));
+        QVector<FilaRot> files = llegirFilesDorsal(db, 10);
+        QCOMPARE(files.size(), 2);
+        DadesNotes d = omplirNotes(db, files[0]);
+        QCOMPARE(d.rotulNom, QStringLiteral("10  Gimnasta 10"));
+        QCOMPARE(d.punts, (Valor{true, QStringLiteral("9.850")}));
+        QVERIFY(d.puntuat);
+        QCOMPARE(d.dificultat, (Valor{true, QStringLiteral("4.500")}));
+        QCOMPARE(d.d1, (Valor{true, QStringLiteral("2.000")}));
+        QCOMPARE(d.d2, (Valor{true, QString()}));
+        QCOMPARE(d.artistic, (Valor{true, QStringLiteral("10.200")}));
+        QCOMPARE(d.execucio, (Valor{true, QStringLiteral("12.34")}));
+        QCOMPARE(d.penal, (Valor{true, QStringLiteral("-0.300")}));
+        QCOMPARE(d.temps, (Valor{true, QStringLiteral("1:30")}));
+        QCOMPARE(d.rang, (Valor{true, QStringLiteral("(2)")}));
+        QVERIFY(!d.presentacio.conjunt);
+        // No difficulty yet: only the penalty; a stored rank without a final mark is not shown.
+        d = omplirNotes(db, files[1]);
+        QCOMPARE(d.punts, Valor{});
+        QVERIFY(!d.puntuat);
+        QCOMPARE(d.dificultat, Valor{});
+        QCOMPARE(d.temps, Valor{});
+        QCOMPARE(d.penal, (Valor{true, QStringLiteral("-0.600")}));
+        QCOMPARE(d.rang, Valor{});
+
+        // Groups of category C on the ball.
+        displaytest::posarFiles(db, {{20, 3, 0, 1, 1, 1, "C", true}});
+        FilaRot grup = llegirFilesDorsal(db, 20).value(0);
+        QVERIFY(grup.conjunt);
+        d = omplirNotes(db, grup);
+        QVERIFY(!d.presentacio.conjunt);   // no row for the category: an individual's pictures
+        db.execute(QStringLiteral("Insert into AparellsConjunts (Categoria, DesPil, TotPil) values ('C', '1', 10)"));
+        d = omplirNotes(db, grup);
+        QVERIFY(d.presentacio.conjunt);
+        QCOMPARE(d.presentacio.aparell, 3);
+        QCOMPARE(d.presentacio.aparell2, 1);
+        QCOMPARE(d.presentacio.compte, QStringLiteral("objects-8"));
+        QCOMPARE(d.presentacio.compte2, QStringLiteral("objects-2"));
+        db.execute(QStringLiteral("Update AparellsConjunts set DesPil = '0', TotPil = 5 where Categoria = 'C'"));
+        d = omplirNotes(db, grup);
+        QCOMPARE(d.presentacio.aparell2, 0);
+        QCOMPARE(d.presentacio.compte, QStringLiteral("objects-5"));
+        db.execute(QStringLiteral("Update AparellsConjunts set TotPil = 7 where Categoria = 'C'"));
+        QCOMPARE(omplirNotes(db, grup).presentacio.compte, QString());   // keeps the picture shown
+        QCOMPARE(categoriaExercici(db, 20, 3), QStringLiteral("C"));
+    }
+
+    // Flags beside the program folder: Flags/<code>.bmp, then Flags/Country/<code>.bmp; a code
+    // that is not a plain name finds none.
+    void flags()
+    {
+        store::Database db = store::Database::open(path);
+        QDir(common::Paths::dataRoot()).mkpath(QStringLiteral("Flags/Country"));
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(common::Paths::dataRoot() + QStringLiteral("/Flags/Country/XYZ.bmp")));
+        db.execute(QStringLiteral("Update gim set Fed = 'XYZ' where Dorsal = 10"));
+        QCOMPARE(QFileInfo(fitxerBandera(db, 10)).canonicalFilePath(),
+                 QFileInfo(common::Paths::dataRoot() + QStringLiteral("/Flags/Country/XYZ.bmp")).canonicalFilePath());
+        QVERIFY(img.save(common::Paths::dataRoot() + QStringLiteral("/Flags/XYZ.bmp")));
+        QCOMPARE(QFileInfo(fitxerBandera(db, 10)).canonicalFilePath(),
+                 QFileInfo(common::Paths::dataRoot() + QStringLiteral("/Flags/XYZ.bmp")).canonicalFilePath());
+        db.execute(QStringLiteral("Update gim set Fed = '../Flags/XYZ' where Dorsal = 10"));
+        QCOMPARE(fitxerBandera(db, 10), QString());
+        db.execute(QStringLiteral("Update gim set Fed = NULL where Dorsal = 10"));
+        QCOMPARE(fitxerBandera(db, 10), QString());
+    }
+
+    // The stored layout: value labels keep their Left as the right edge, "Linia" with Llarg 0 spans
+    // the layer, free rows are texts then the background, and a row that cannot be applied ends
+    // the pass keeping the rows before it.
+    void layoutPass()
+    {
+        const QString rscreen = env->path(QStringLiteral("RScreen-layout.mdb"));
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("RScreen.mdb")), rscreen));
+        QDir(common::Paths::dataRoot()).mkpath(QStringLiteral("Flags/Wallpaper"));
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QVERIFY(img.save(common::Paths::dataRoot() + QStringLiteral("/Flags/Wallpaper/Wallpaper_1.jpg")));
+        {
+            store::Database db = store::Database::open(rscreen);
+            using displaytest::filaNotes;
+            filaNotes(db, QStringLiteral("NP"), displaytest::text(9000, 3000, 24, false));
+            filaNotes(db, QStringLiteral("Linia"), {300, 2800, 0, 0, 0, 0, 0, -1, QStringLiteral("Arial"), -1, 255, 65535});
+            filaNotes(db, QStringLiteral("Hola"), displaytest::text(600, 9000, 18));
+            filaNotes(db, QString(), displaytest::text(0, 0, 10));
+            filaNotes(db, QStringLiteral("Nom"), displaytest::text(700, 800, 30));
+            filaNotes(db, QStringLiteral("Adeu"), displaytest::text(600, 9600, 18));
+            filaNotes(db, QString(), displaytest::text(0, 0, 10));
+            filaNotes(db, QStringLiteral("Flags\\Wallpaper\\Wallpaper_1.jpg"), displaytest::text(0, 0, 10));
+            filaNotes(db, QStringLiteral("Sobrant"), displaytest::text(0, 0, 10));
+            QVariantList sensefons = displaytest::text(700, 800, 30);
+            sensefons[10] = QVariant();
+            filaNotes(db, QStringLiteral("NomC"), sensefons);
+            filaNotes(db, QStringLiteral("NF"), displaytest::text(18000, 7000, 60));
+            db.execute(QStringLiteral("Insert into Notes (NomRecurs, NomObjecte, [Left]) values ('Altre', 'NF', 1)"));
+        }
+        store::Database db = store::Database::open(rscreen);
+        DissenyNotes d = llegirDissenyNotes(db);
+        QVERIFY(d.teFiles);
+        QVERIFY(d.aturat);
+        QCOMPARE(d.filesAplicades, 9);
+        QVERIFY(d.valors.contains(QStringLiteral("NP")));
+        QCOMPARE(d.valors[QStringLiteral("NP")].left, 9000);
+        QVERIFY(!d.valors[QStringLiteral("NP")].visible);
+        QVERIFY(!d.valors.contains(QStringLiteral("NF")));
+        QVERIFY(d.linia && d.linia->llargBuit);
+        QCOMPARE(d.linia->cfons, 255);
+        QVERIFY(d.registres.contains(QStringLiteral("Nom")));
+        QCOMPARE(d.registres[QStringLiteral("Nom")].left, 700);
+        QVERIFY(!d.registres.contains(QStringLiteral("NomC")));
+        QCOMPARE(d.textos.size(), 2);
+        QCOMPARE(d.textos[0].index, 1);
+        QCOMPARE(d.textos[0].text, QStringLiteral("Hola"));
+        QCOMPARE(d.textos[1].index, 3);
+        QCOMPARE(d.textos[1].text, QStringLiteral("Adeu"));
+        QVERIFY(d.fons.endsWith(QStringLiteral("Flags/Wallpaper/Wallpaper_1.jpg")));
+
+        // A position beyond the 16-bit records ends the pass at that row.
+        db.execute(QStringLiteral("Delete from Notes"));
+        displaytest::filaNotes(db, QStringLiteral("Aparell"), {600, 4000, 2000, 40000, 0, 0, 0, -1, QStringLiteral("Arial"),
+                                                               -1, 0, 0});
+        displaytest::filaNotes(db, QStringLiteral("NP"), displaytest::text(9000, 3000, 24));
+        d = llegirDissenyNotes(db);
+        QVERIFY(d.aturat);
+        QCOMPARE(d.filesAplicades, 0);
+        QVERIFY(d.valors.isEmpty());
+        // No rows of the layout: nothing.
+        db.execute(QStringLiteral("Delete from Notes"));
+        d = llegirDissenyNotes(db);
+        QVERIFY(!d.teFiles);
+        QVERIFY(!d.aturat);
+    }
+
+    void secondMonitor()
+    {
+        QVERIFY(esSegonMonitor(1280, 0, 96));
+        QVERIFY(!esSegonMonitor(0, 0, 96));
+        QVERIFY(!esSegonMonitor(-1280, 0, 96));
+        QVERIFY(!esSegonMonitor(6, 0, 96));   // 90 twips
+        QVERIFY(esSegonMonitor(7, 0, 96));    // 105 twips
+        const QList<QRect> pantalles{QRect(0, 0, 1280, 720), QRect(1280, 0, 1920, 1080)};
+        QCOMPARE(pantallaSegona(pantalles, 0, QRect(0, 0, 1280, 700), 96), 1);
+        QCOMPARE(pantallaSegona({QRect(0, 0, 1280, 720)}, 0, QRect(0, 0, 1280, 700), 96), -1);
+        // A screen left of the primary one is no second monitor.
+        QCOMPARE(pantallaSegona({QRect(0, 0, 1280, 720), QRect(-1280, 0, 1280, 720)}, 0, QRect(0, 0, 100, 100), 96), -1);
+    }
+};
+
+TORVEL_TEST_CLASS(TstDisplay)
+#include "tst_display.moc"

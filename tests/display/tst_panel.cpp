@@ -1,0 +1,354 @@
+// The public display window driven offscreen: the first start on the score screen, the command
+// words and keys that switch its layers, typing a bib, the walk with "+", closing with two Esc,
+// the stored layout applied to the value labels, the modal display on a single screen, and an
+// exercise accepted at the competition window's desk reaching the display through the program's
+// wiring.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QtTest>
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "common/units.h"
+#include "competition_window/hooks.h"
+#include "competition_window/ui/deskadapter.h"
+#include "competition_window/ui/form2.h"
+#include "display/ui/hooks.h"
+#include "display/ui/panel.h"
+#include "displayfixture.h"
+#include "scoring/ui/deskwidget.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+#include "wiring.h"
+
+using namespace display;
+using display::ui::Panel;
+namespace st = common::state;
+
+class TstPanel : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    QString path;
+    std::unique_ptr<QWidget> altra;   // another window, so that the display can be activated again
+
+    static QString text(Panel &p, const char *name)
+    {
+        QLabel *l = p.findChild<QLabel *>(QLatin1String(name));
+        return l ? l->text() : QStringLiteral("(no label)");
+    }
+    static bool shown(Panel &p, const char *name)
+    {
+        QLabel *l = p.findChild<QLabel *>(QLatin1String(name));
+        return l && l->isVisible();
+    }
+
+    // The competition window leaves a word and activates the display.
+    bool enviar(Panel &p, const QString &word)
+    {
+        altra->show();
+        altra->activateWindow();
+        if (!QTest::qWaitForWindowActive(altra.get()))
+            return false;
+        p.Tag = word;
+        p.show();
+        p.activateWindow();
+        if (!QTest::qWaitForWindowActive(&p))
+            return false;
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return true;
+    }
+
+    Panel *obrir()
+    {
+        auto *p = new Panel;
+        p->setGeometry(0, 0, 1280, 720);
+        return p;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
+        path = env->path(QStringLiteral("Panel.mdb"));
+        testsupport::FixtureSpec dades;
+        dades.individuals = 4;
+        dades.categories = 1;
+        dades.withMarks = false;
+        dades.apostrophes = false;
+        testsupport::buildCompetition(path, dades);
+        store::Database db = store::Database::open(path);
+        displaytest::posarFiles(db, {{10, 1, 1, 1, 2, 3}, {10, 2, 0, 2, 2, 3}, {11, 1, 0, 3, 2, 3}, {12, 1, 0, 4, 2, 3}});
+        db.execute(QStringLiteral("Update Rot set TOTAL = '09.850', TOTALD = '4.500', TOTALA = '2.100', TOTALE = "
+                                  "'7.250', PANAL = '0.300' where Num = 10 and Aparell = 1"));
+        db.execute(QStringLiteral("Update gim set RanCor = '2' where Dorsal = 10"));
+        st::Idioma = 1;
+        st::NomBaseDades = path;
+        st::TitolCompeticio = QStringLiteral("Copa Catalana");
+        st::NumActual = 0;
+        altra = std::make_unique<QWidget>();
+        altra->setGeometry(100, 100, 200, 100);
+        display::ui::hooksPanel() = {};
+        display::ui::hooksPanel().escriptoriPreparat = [] { return true; };
+    }
+
+    void cleanup()
+    {
+        if (Panel *p = Panel::instance()) {
+            p->close();
+            QTRY_VERIFY(!Panel::instance());
+        }
+    }
+
+    // The first start shows the bib sent, on the apparatus sent, with its marks and rank; the
+    // subdivision and rotation captions follow the exercise.
+    void firstStartShowsTheScore()
+    {
+        QPointer<Panel> p = obrir();
+        p->TxNum = QStringLiteral("10");
+        p->BtNumTag = QStringLiteral("1");
+        QVERIFY(enviar(*p, QString()));
+        QTRY_COMPARE(p->capa(), Capa::Notes);
+        QVERIFY(!p->primeraActivacio());
+        QCOMPARE(text(*p, "LbNom"), QStringLiteral("10  Gimnasta 10"));
+        QCOMPARE(text(*p, "LbEquip"), QStringLiteral("Club 10"));
+        QCOMPARE(text(*p, "LbPunts"), QStringLiteral("9.850"));
+        QCOMPARE(text(*p, "LbExe"), QStringLiteral("4.500"));
+        QCOMPARE(text(*p, "LbNotaA"), QStringLiteral("2.100"));
+        QCOMPARE(text(*p, "LbEle"), QStringLiteral("7.250"));
+        QCOMPARE(text(*p, "LbPenal"), QStringLiteral("-0.300"));
+        QCOMPARE(text(*p, "LbRan"), QStringLiteral("(2)"));
+        QVERIFY(shown(*p, "LbPunts"));
+        QVERIFY(shown(*p, "ImApa"));
+        QVERIFY(!shown(*p, "LbSalt"));
+        QCOMPARE(text(*p, "LbSub"), QString::fromUtf8("2ª SUBDIVISIÓ"));
+        QCOMPARE(text(*p, "LbRot"), QString::fromUtf8("3ª ROTACIÓ"));
+        QCOMPARE(p->BtNumTag, QString());
+        QCOMPARE(st::NumActual, 10);
+
+        // The ranking word, the countdown, the media layer and a word that is none.
+        QVERIFY(enviar(*p, QStringLiteral("2")));
+        QTRY_COMPARE(p->capa(), Capa::Llistats);
+        QCOMPARE(p->vistaRanquing(), 1);
+        QVERIFY(!shown(*p, "LbPunts"));
+        QCOMPARE(p->Tag, QString());
+        display::ui::hooksPanel().tempsCrono = [] { return 30; };
+        QVERIFY(enviar(*p, QStringLiteral("Time")));
+        QTRY_COMPARE(p->capa(), Capa::Crono);
+        QCOMPARE(text(*p, "LbEnt0"), QStringLiteral("3"));
+        QCOMPARE(text(*p, "LbEnt1"), QStringLiteral("0"));
+        display::ui::hooksPanel().tempsCrono = [] { return 5; };
+        QTest::keyClick(p.data(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(text(*p, "LbEnt1"), QStringLiteral("5"));
+        QVERIFY(!shown(*p, "LbEnt0"));
+        display::ui::hooksPanel().tempsCrono = nullptr;
+        QVERIFY(enviar(*p, QStringLiteral("10")));
+        QTRY_COMPARE(p->capa(), Capa::Video);
+        QCOMPARE(p->Tag, QStringLiteral("10"));   // on a single screen the word stays
+        QVERIFY(enviar(*p, QStringLiteral("EndExercici")));
+        QCOMPARE(p->capa(), Capa::Video);
+        QCOMPARE(p->Tag, QStringLiteral("EndExercici"));
+        // "0" brings the score back with the exercise of the number box.
+        QVERIFY(enviar(*p, QStringLiteral("0")));
+        QTRY_COMPARE(p->capa(), Capa::Notes);
+        QVERIFY(shown(*p, "LbPunts"));
+    }
+
+    // The operator's keys on a single screen: digits and Enter show a bib, "+" the next exercise of
+    // the order of passage, F3 the ranking layer where digits are not taken, two Esc close.
+    void keysOnASingleScreen()
+    {
+        QPointer<Panel> p = obrir();
+        p->TxNum = QStringLiteral("10");
+        QVERIFY(enviar(*p, QString()));
+        QTRY_COMPARE(p->capa(), Capa::Notes);
+        QVERIFY(!p->segonMonitor());
+        QTest::keyClick(p.data(), Qt::Key_Backspace);
+        QTest::keyClick(p.data(), Qt::Key_Backspace);
+        QTest::keyClicks(p.data(), QStringLiteral("11"));
+        QCOMPARE(p->TxNum, QStringLiteral("11"));
+        QTest::keyClick(p.data(), Qt::Key_Return);
+        QCOMPARE(text(*p, "LbNom"), QStringLiteral("11  Gimnasta 11"));
+        // Not scored: no final mark, no difficulty, no rank.
+        QVERIFY(!shown(*p, "LbPunts"));
+        QCOMPARE(text(*p, "LbPunts"), QString());
+        QVERIFY(!shown(*p, "LbRan"));
+        QTest::keyClick(p.data(), '+');
+        QCOMPARE(text(*p, "LbNom"), QStringLiteral("12  Gimnasta 12"));
+        QTest::keyClick(p.data(), '+');   // the last exercise: nothing changes
+        QCOMPARE(text(*p, "LbNom"), QStringLiteral("12  Gimnasta 12"));
+        QTest::keyClick(p.data(), '-');
+        QTest::keyClick(p.data(), '-');
+        QCOMPARE(text(*p, "LbNom"), QStringLiteral("10  Gimnasta 10"));
+        QCOMPARE(p->vistaRanquing(), 0);
+        QTest::keyClick(p.data(), Qt::Key_F5);
+        QCOMPARE(p->capa(), Capa::Llistats);
+        QCOMPARE(p->vistaRanquing(), 3);
+        QTest::keyClicks(p.data(), QStringLiteral("12"));
+        QCOMPARE(p->TxNum, QStringLiteral("10"));
+        QTest::keyClick(p.data(), Qt::Key_F2);
+        QCOMPARE(p->capa(), Capa::Notes);
+        // Esc, A, Esc does not close; Esc, Esc does.
+        QTest::keyClick(p.data(), Qt::Key_Escape);
+        QTest::keyClick(p.data(), Qt::Key_A);
+        QTest::keyClick(p.data(), Qt::Key_Escape);
+        QVERIFY(p);
+        QTest::keyClick(p.data(), Qt::Key_Escape);
+        QTRY_VERIFY(!p);
+    }
+
+    // The stored score layout: a value label's Left is its right edge whatever its text.
+    void storedLayoutPlacesTheValueLabels()
+    {
+        const QString rscreen = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
+        {
+            store::Database db = store::Database::open(rscreen);
+            displaytest::filaNotes(db, QStringLiteral("NP"), displaytest::text(9000, 3000, 24));
+            displaytest::filaNotes(db, QStringLiteral("NF"), displaytest::text(18000, 6000, 60, false));
+            displaytest::filaNotes(db, QStringLiteral("Linia"),
+                                   {300, 2800, 0, QVariant(), 0, 0, 0, -1, QStringLiteral("Arial"), -1, 0, 65535});
+        }
+        QPointer<Panel> p = obrir();
+        p->TxNum = QStringLiteral("10");
+        QVERIFY(enviar(*p, QString()));
+        QTRY_COMPARE(p->capa(), Capa::Notes);
+        const int dreta = common::units::twipsToPixels(9000);
+        QLabel *exe = p->findChild<QLabel *>(QStringLiteral("LbExe"));
+        QCOMPARE(exe->text(), QStringLiteral("4.500"));
+        QCOMPARE(exe->x() + exe->width(), dreta);
+        QCOMPARE(exe->font().pointSize(), 24);
+        // The final mark's layout hides it.
+        QVERIFY(!shown(*p, "LbPunts"));
+        QCOMPARE(text(*p, "LbPunts"), QStringLiteral("9.850"));
+        // The line spans the layer from its Left.
+        QFrame *linia = p->findChild<QFrame *>(QStringLiteral("Linia"));
+        QCOMPARE(linia->x(), common::units::twipsToPixels(300));
+        QCOMPARE(linia->x() + linia->width(), p->width());
+        // Another bib with a longer text keeps the right edge.
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("Update Rot set TOTALD = '10.250' where Num = 11"));
+        p->TxNum = QStringLiteral("11");
+        QTest::keyClick(p.data(), Qt::Key_Return);
+        QCOMPARE(exe->text(), QStringLiteral("10.250"));
+        QCOMPARE(exe->x() + exe->width(), dreta);
+        db.execute(QStringLiteral("Update Rot set TOTALD = NULL where Num = 11"));
+        p->close();
+        QTRY_VERIFY(!p);
+        store::Database r = store::Database::open(rscreen);
+        r.execute(QStringLiteral("Delete from Notes"));
+    }
+
+    // On a single screen the display is modal: the sender waits until two Esc close it.
+    void modalOnASingleScreen()
+    {
+        QCOMPARE(QGuiApplication::screens().size(), 1);
+        bool visible = false, tancatPerTecles = false;
+        QString nom;
+        QTimer::singleShot(0, [&] {
+            QTest::qWaitFor([] { return Panel::instance() && Panel::instance()->isActiveWindow(); });
+            QPointer<Panel> p = Panel::instance();
+            if (!p)
+                return;
+            QTest::qWaitFor([&] { return p->capa() == Capa::Notes; });
+            visible = p->isVisible() && p->isModal();
+            nom = text(*p, "LbNom");
+            QTest::keyClick(p, Qt::Key_Escape);
+            QTest::keyClick(p, Qt::Key_Escape);
+            tancatPerTecles = QTest::qWaitFor([&] { return p.isNull(); }, 2000);
+            if (p)
+                p->close();
+        });
+        display::ui::Enviament e;
+        e.num = 10;
+        e.aparell = 2;
+        display::ui::VISUALITZARPANEL(e);
+        QVERIFY(visible);
+        QCOMPARE(nom, QStringLiteral("10  Gimnasta 10"));
+        QVERIFY(tancatPerTecles);
+        QVERIFY(!Panel::instance());
+    }
+
+    // An exercise accepted at the competition window's desk, on a workstation that publishes to
+    // the display on its only screen, reaches the display through the program's wiring.
+    void acceptedExerciseReachesTheDisplay()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        installProgramWiring();
+        store::Database db = store::Database::open(path);
+        for (const char *code : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
+            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"),
+                       {QString::fromLatin1(code)});
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Panel"), QStringLiteral("1"));
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Monitor"), QStringLiteral("0"));
+        st::OpcioNotaMaximaE = 10;
+        st::CodisOrdreGim = QStringLiteral("1");
+        QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *adapter = dynamic_cast<competition_window::DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        scoring::DeskWidget *w = adapter->widget();
+        QVERIFY(w->v().PublicarPanel);
+        w->v().ConvertDeduccio = false;
+
+        QString nom, punts, exe;
+        bool modal = false;
+        // The display opens modal inside the acceptance: it is read and closed from the event loop.
+        QTimer *lector = new QTimer(this);
+        lector->setInterval(50);
+        int espera = 0;
+        connect(lector, &QTimer::timeout, this, [&, lector] {
+            QPointer<Panel> p = Panel::instance();
+            if (!p || !p->isActiveWindow() || p->capa() != Capa::Notes)
+                return;
+            // The marks are filled after the layer is shown: give them a moment.
+            if (text(*p, "LbPunts").isEmpty() && ++espera < 40)
+                return;
+            lector->stop();
+            QCoreApplication::processEvents();
+            modal = p->isModal();
+            nom = text(*p, "LbNom");
+            punts = text(*p, "LbPunts");
+            exe = text(*p, "LbExe");
+            QTest::keyClick(p, Qt::Key_Escape);
+            QTest::keyClick(p, Qt::Key_Escape);
+            if (p)
+                p->close();
+            lector->deleteLater();
+        });
+        lector->start();
+        w->TxNum()->setFocus();
+        w->TxNum()->selectAll();
+        QTest::keyClicks(w->TxNum(), QStringLiteral("12"));
+        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().num, 12);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5,5"));
+        for (int step = 0; step < 12 && QApplication::focusWidget() != w->caixa({scoring::Caixa::Nota, 0}); ++step) {
+            if (QApplication::focusWidget() == w->caixa({scoring::Caixa::E, 2}))
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(w->caixa({scoring::Caixa::Nota, 0})->text(), QStringLiteral("13.500"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // accepts; the display opens
+        QTRY_VERIFY(!nom.isEmpty());
+        QVERIFY(modal);
+        QCOMPARE(nom, QStringLiteral("12  Gimnasta 12"));
+        QCOMPARE(punts, QStringLiteral("13.500"));
+        QCOMPARE(exe, QStringLiteral("5.500"));
+        QTRY_VERIFY(!Panel::instance());
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+};
+
+TORVEL_TEST_CLASS(TstPanel)
+#include "tst_panel.moc"
