@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -14,7 +16,6 @@
 #include "common/units.h"
 #include "passage_order/automatic.h"
 #include "passage_order/ui/form21.h"
-#include "passage_order/ui/situar.h"
 
 namespace passage_order::ui {
 
@@ -108,7 +109,11 @@ void finestraEspera(const QString &text)
     label->setText(text);
     finestra->adjustSize();
     finestra->resize(qMax(finestra->width(), label->sizeHint().width() + 60), finestra->height());
-    situarFinestra(finestra);
+    // Centred on the screen.
+    if (QScreen *screen = finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        finestra->move(area.center() - finestra->rect().center());
+    }
     finestra->show();
     finestra->repaint();
 }
