@@ -452,6 +452,27 @@ private slots:
         // The same button closes it.
         f.boto(4)->trigger();
         QVERIFY(!f.SgPen->isVisible());
+
+        // The rope window's popup: rank and mark of each competition, a mark that did not count grey.
+        {
+            store::Database db = store::Database::open(consulta);
+            db.execute(QStringLiteral("update gim set Corda = '09.000'"));
+            db.execute(QStringLiteral("update Notes set Corda = '09.000', RanCor = '1'"));
+        }
+        Form3 rope(1);
+        rope.resize(twipsToPixels(8400), twipsToPixels(5200));
+        rope.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rope));
+        rope.PresentarAparells();
+        QCOMPARE(rope.Grid->model()->rowCount(), 2);
+        int fila = cela(&rope, 0, 1) == QStringLiteral("D'Angelo, Anna") ? 0 : 1;
+        rope.Grid->setCurrentIndex(rope.Grid->model()->index(fila, 0));
+        rope.boto(3)->trigger();
+        QVERIFY(rope.SgPen->isVisible());
+        QCOMPARE(rope.SgPen->model()->rowCount(), 2);
+        QCOMPARE(rope.SgPen->model()->headerData(3, Qt::Horizontal).toString(), common::Missatge(118));
+        QCOMPARE(rope.SgPen->model()->index(0, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(128, 128, 128));
+        QVERIFY(rope.SgPen->isColumnHidden(4));
         st::ModeConsulta = 0;
         st::NomBaseDades = path;
     }

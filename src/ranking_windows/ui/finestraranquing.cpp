@@ -356,6 +356,74 @@ void FinestraRanquing::configurarPopupCompeticions(const QString &nom, bool ambP
         SgPen->setColumnHidden(c, true);
 }
 
+QVariant FinestraRanquing::estilPopup(Estil e, int role) const
+{
+    if (role == Qt::ForegroundRole) {
+        const QColor c = colorEstil(e);
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    if (role == Qt::FontRole) {
+        const int b = negretaEstil(e);
+        if (b < 0)
+            return {};
+        QFont f = SgPen->font();
+        f.setBold(b == 1);
+        return f;
+    }
+    return {};
+}
+
+void FinestraRanquing::configurarPopupAparell(const QString &nom, bool ambPunts, bool perPunts)
+{
+    if (!m_popup)
+        return;
+    store::PagedModel &m = *m_popup;
+    const int w = m.rowCount() >= 6 ? 0 : 115;
+    m.setCapcalera(0, common::Missatge(124) + QLatin1Char(' ') + nom);
+    m.setCapcalera(1, common::Missatge(126));
+    m.setCapcalera(2, common::Missatge(119).left(3));
+    m.setAlineacio(2, Qt::AlignHCenter | Qt::AlignVCenter);
+    m.setCapcalera(3, common::Missatge(118));
+    m.setAlineacio(3, Qt::AlignRight | Qt::AlignVCenter);
+    if (ambPunts) {
+        m.setCapcalera(4, common::Missatge(123));
+        m.setAlineacio(4, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const auto fals = [this](int row, int column) { return m_popup->valor(row, column).toString().trimmed() == QLatin1String("0"); };
+    m.setRols([this, ambPunts, perPunts, fals](int row, int column, int role) -> QVariant {
+        if (role != Qt::ForegroundRole && role != Qt::FontRole)
+            return {};
+        Estil e = Estil::Cap;
+        if (column == 0) {
+            e = Estil::Competicio;
+        } else if (column == 1) {
+            e = Estil::NoNagreta;
+        } else if (column == 2) {
+            e = estilPosicio(m_popup->valor(row, 2).toString());
+            if (e == Estil::Cap)
+                e = ambPunts ? Estil::NoNagreta : Estil::SiNagreta;
+        } else if (column == 3) {
+            if (ambPunts)
+                e = perPunts ? (fals(row, 5) ? Estil::NoNota : Estil::NoNagreta) : (fals(row, 5) ? Estil::NoNotaBold : Estil::SiNagreta);
+            else
+                e = fals(row, 4) ? Estil::NoNotaBold : Estil::Cap;
+        } else if (column == 4 && ambPunts) {
+            e = perPunts ? (fals(row, 6) ? Estil::NoNotaBold : Estil::SiNagreta) : (fals(row, 6) ? Estil::NoNota : Estil::NoNagreta);
+        }
+        return estilPopup(e, role);
+    });
+    SgPen->horizontalHeader()->show();
+    SgPen->setColumnWidth(0, common::units::twipsToPixels(ambPunts ? 5200 : w + 5815));
+    SgPen->setColumnWidth(1, common::units::twipsToPixels(500));
+    SgPen->setColumnWidth(2, common::units::twipsToPixels(500));
+    SgPen->setColumnWidth(3, common::units::twipsToPixels(w + (ambPunts ? 750 : 850)));
+    SgPen->setColumnHidden(4, !ambPunts);
+    if (ambPunts)
+        SgPen->setColumnWidth(4, common::units::twipsToPixels(w + 700));
+    for (int c = 5; c < m.columnCount(); ++c)
+        SgPen->setColumnHidden(c, true);
+}
+
 void FinestraRanquing::amagarPopup()
 {
     if (!SgPen->isHidden()) {

@@ -104,6 +104,11 @@ protected:
     // competition, the contest, the six values of the view, the rank, the total and, with points, the
     // points; the count flags hidden, the values that did not count in grey.
     void configurarPopupCompeticions(const QString &nom, bool ambPunts, bool perPunts);
+    // The same popup of an apparatus window: competition, contest, rank, mark and, with points, the
+    // points.
+    void configurarPopupAparell(const QString &nom, bool ambPunts, bool perPunts);
+    // A style as the popup shows it.
+    QVariant estilPopup(Estil e, int role) const;
     bool popupVisible() const;
     // The selection with a condition of the list (the program-wide filter is left as it was).
     common::FiltreSeleccio seleccioAmb(const common::CondicioSeleccio &condicio);

@@ -64,6 +64,13 @@ Form16::Form16(QWidget *parent) : FinestraRanquing(parent)
         (*lb)->installEventFilter(this);
         fila->insertWidget(k++, *lb);
     }
+    for (int a = 0; a < 6; ++a) {
+        PcAparell[a] = new QLabel(FrPanel);
+        PcAparell[a]->setObjectName(QStringLiteral("PcAparell%1").arg(a));
+        PcAparell[a]->setPixmap(common::apparatusIcon(a + 1).pixmap(16, 16));
+        PcAparell[a]->installEventFilter(this);
+        fila->insertWidget(k++, PcAparell[a]);
+    }
     LbMGim->setObjectName(QStringLiteral("LbMGim"));
     LbParti->setObjectName(QStringLiteral("LbParti"));
     LbMNota->setObjectName(QStringLiteral("LbMNota"));

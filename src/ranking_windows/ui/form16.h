@@ -31,6 +31,7 @@ public:
     int VistaAparells = 0;
     int ModeOrdre = 0;  // 0 competition file, 1 query by results, 2 query by points
     QLabel *LbMGim = nullptr, *LbParti = nullptr, *LbMNota = nullptr, *LbValor = nullptr;
+    QLabel *PcAparell[6] = {};
     const LlistaEquips &llista() const { return m_llista; }
     QString textCela(int row, int column) const;
     Estil estilCela(int row, int column) const;

@@ -292,6 +292,7 @@ void Form3::ordreBoto(int k)
             c.valors = {qint64(llicencia)};
         }
         mostrarPopup(c, 200, 7920);
+        configurarPopupAparell(textCela(cur.row(), 1).trimmed(), st::OpcioSiNoPunts == 1, perPunts());
         return;
     }
     case 5:
