@@ -494,7 +494,7 @@ void Form2::construirBarres()
         SgGim->setColumnHidden(c, true);
     connect(SgGim->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
         // A width set from twips comes back in pixels; it keeps its twips unless the user changed it.
-        if (c >= 0 && c < 13 && size > 0 && !SgGim->isColumnHidden(c) && twipsToPixels(m_ampladesColumnes[c]) != size)
+        if (c >= 0 && c < 13 && size > 0 && !SgGim->isColumnHidden(c) && ampladaMostrada(c) != size)
             m_ampladesColumnes[c] = pixelsToTwips(size);
     });
     // The participant count follows every change of the current row and every new reading of
@@ -867,13 +867,23 @@ void Form2::setAmpladaColumna(int c, int twips)
     if (c < 0 || c >= 13)
         return;
     m_ampladesColumnes[c] = twips;
-    SgGim->setColumnWidth(c, twipsToPixels(twips));
+    SgGim->setColumnWidth(c, ampladaMostrada(c));
+}
+
+int Form2::ampladaMostrada(int c) const
+{
+    // The stored width, or the header's own width when the stored one would clip its caption
+    // (captions are longer in some languages); the stored width stays as it was.
+    const int guardada = twipsToPixels(m_ampladesColumnes[c]);
+    if (guardada <= 0 || SgGim->isColumnHidden(c))
+        return guardada;
+    return std::max(guardada, SgGim->horizontalHeader()->sectionSizeHint(c));
 }
 
 void Form2::aplicarAmpladesColumnes()
 {
     for (int c = 0; c < 13; ++c)
-        SgGim->setColumnWidth(c, twipsToPixels(m_ampladesColumnes[c]));
+        SgGim->setColumnWidth(c, ampladaMostrada(c));
 }
 
 void Form2::aplicarColumnesVisibles()

@@ -410,6 +410,8 @@ private:
     QWidget *m_cantonada = nullptr;
     QHash<const QWidget *, QRect> m_twips;
     int m_W = 0, m_H = 0, m_P = 0;
+    // The width a list column is shown at: its stored width, widened to its header caption.
+    int ampladaMostrada(int c) const;
     // Carries the parts' twip places over to a new window size (m_W, m_H in twips).
     void redistribuir(int nouW, int nouH);
     // The window's width and height in the twips the arrangement rules count.

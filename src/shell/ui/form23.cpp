@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include "common/ui/dialogs.h"
+#include "common/ui/etiquetacami.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -23,11 +26,6 @@
 namespace shell {
 
 namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return common::units::twipsToPixels(QRect(left, top, width, height));
-}
 
 QString netejar(const QString &path)
 {
@@ -71,46 +69,64 @@ Form23::Form23(CallerImatge caller, std::function<void(const ImatgeTriada &)> al
     setObjectName(QStringLiteral("Form23"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setFixedSize(common::units::twipsToPixels(QSize(7305, 5010)));
+    // The default arrangement: folders on the left, files and the preview in the middle, the
+    // buttons and "no picture" on the right; the window may be resized and every text shows whole.
+    resize(common::units::twipsToPixels(QSize(7305, 5010)));
 
     m_lbCar = new QLabel(this);
     m_lbCar->setObjectName(QStringLiteral("LbCar"));
-    m_lbCar->setGeometry(twips(270, 90, 2595, 240));
-    m_lbCarpeta = new QLabel(this);
-    m_lbCarpeta->setGeometry(twips(270, 360, 2595, 240));
+    m_lbCarpeta = new common::EtiquetaCami(this);
+    m_lbCarpeta->setObjectName(QStringLiteral("LbCarpeta"));
     m_dir = new LlistaCarpetes(this);
     m_dir->setObjectName(QStringLiteral("Dir1"));
-    m_dir->setGeometry(twips(270, 600, 2595, 3450));
     m_lbCar->setBuddy(m_dir);
     m_lbUni = new QLabel(this);
     m_lbUni->setObjectName(QStringLiteral("LbUni"));
-    m_lbUni->setGeometry(twips(270, 4140, 2595, 240));
     m_drive = new QComboBox(this);
     m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_drive->setGeometry(twips(270, 4410, 2595, 315));
     m_lbUni->setBuddy(m_drive);
     m_lbFit = new QLabel(this);
     m_lbFit->setObjectName(QStringLiteral("LbFit"));
-    m_lbFit->setGeometry(twips(3150, 90, 2295, 240));
     m_file = new QListWidget(this);
     m_file->setObjectName(QStringLiteral("File1"));
-    m_file->setGeometry(twips(3150, 360, 2295, 1845));
     m_lbFit->setBuddy(m_file);
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("Image1"));
-    m_image->setGeometry(twips(3150, 2610, 2295, 2100));
     m_image->setFrameShape(QFrame::Box);
     m_image->setScaledContents(true);
+    m_image->setMinimumSize(common::units::twipsToPixels(QSize(2295, 2100)));
+    m_image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_btAcord = new QPushButton(this);
     m_btAcord->setObjectName(QStringLiteral("BtAcord"));
-    m_btAcord->setGeometry(twips(5760, 450, 1215, 375));
     m_btAcord->setDefault(true);
     m_btAnular = new QPushButton(this);
     m_btAnular->setObjectName(QStringLiteral("BtAnular"));
-    m_btAnular->setGeometry(twips(5760, 1080, 1215, 375));
     m_chGrafic = new QCheckBox(this);
     m_chGrafic->setObjectName(QStringLiteral("ChGrafic"));
-    m_chGrafic->setGeometry(twips(5760, 2520, 1500, 375));
+
+    auto *carpetes = new QVBoxLayout;
+    carpetes->addWidget(m_lbCar);
+    carpetes->addWidget(m_lbCarpeta);
+    carpetes->addWidget(m_dir, 1);
+    carpetes->addWidget(m_lbUni);
+    carpetes->addWidget(m_drive);
+    auto *fitxers = new QVBoxLayout;
+    fitxers->addWidget(m_lbFit);
+    fitxers->addWidget(m_file, 1);
+    fitxers->addWidget(m_image, 1);
+    auto *botons = new QVBoxLayout;
+    botons->addSpacing(common::units::twipsToPixels(360));
+    botons->addWidget(m_btAcord);
+    botons->addWidget(m_btAnular);
+    botons->addSpacing(common::units::twipsToPixels(1000));
+    botons->addWidget(m_chGrafic);
+    botons->addStretch(1);
+    m_btAcord->setMinimumWidth(common::units::twipsToPixels(1215));
+    m_btAnular->setMinimumWidth(common::units::twipsToPixels(1215));
+    auto *tot = new QHBoxLayout(this);
+    tot->addLayout(carpetes, 2595);
+    tot->addLayout(fitxers, 2295);
+    tot->addLayout(botons, 1215);
 
     situarFinestra(this);
     Strings();
@@ -119,7 +135,7 @@ Form23::Form23(CallerImatge caller, std::function<void(const ImatgeTriada &)> al
         m_drive->addItem(l, l);
 
     connect(m_dir, &LlistaCarpetes::carpetaCanviada, this, [this](const QString &c) {
-        m_lbCarpeta->setText(c);
+        m_lbCarpeta->setCami(c);
         omplirFitxers();
     });
     connect(m_drive, &QComboBox::activated, this, &Form23::triarDrive);
@@ -206,7 +222,7 @@ bool Form23::setCarpeta(const QString &carpeta)
         return false;
     if (mateixa)
         omplirFitxers();
-    m_lbCarpeta->setText(c);
+    m_lbCarpeta->setCami(c);
     return true;
 }
 

@@ -12,6 +12,10 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace common {
+class EtiquetaCami;
+}
+
 namespace shell {
 
 class LlistaCarpetes;
@@ -117,7 +121,7 @@ private:
     QLabel *m_lbCar = nullptr;
     QLabel *m_lbUni = nullptr;
     QLabel *m_lbFit = nullptr;
-    QLabel *m_lbCarpeta = nullptr;
+    common::EtiquetaCami *m_lbCarpeta = nullptr;
     QCheckBox *m_chGrafic = nullptr;
     QPushButton *m_btAcord = nullptr;
     QPushButton *m_btAnular = nullptr;

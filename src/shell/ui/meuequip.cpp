@@ -1,5 +1,8 @@
 #include "shell/ui/meuequip.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -21,11 +24,6 @@
 namespace shell {
 
 namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return common::units::twipsToPixels(QRect(left, top, width, height));
-}
 
 // One box of the profile (in the profile's field order): its maximum length, the message codes of
 // its label, and its place (label 250 twips above the box, same left).
@@ -120,17 +118,17 @@ MeuEquip::MeuEquip(QWidget *parent)
     setObjectName(QStringLiteral("MeuEquip"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setFixedSize(common::units::twipsToPixels(QSize(7830, 4330)));
-
+    // The default arrangement of the profile card: the logo and the notice on the left, the boxes in
+    // rows on the right, the two buttons under the card; the window may be resized and every label
+    // shows whole in every language.
     m_panell = new QFrame(this);
     m_panell->setFrameShape(QFrame::Panel);
     m_panell->setFrameShadow(QFrame::Raised);
-    m_panell->setGeometry(twips(120, 120, 7575, 3495));
 
     m_pnFoto = new QFrame(m_panell);
     m_pnFoto->setObjectName(QStringLiteral("PnFoto"));
     m_pnFoto->setFrameShape(QFrame::Box);
-    m_pnFoto->setGeometry(twips(90, 90, 1095, 1275));
+    m_pnFoto->setFixedSize(common::units::twipsToPixels(QSize(1095, 1275)));
     m_imFoto = new QLabel(m_pnFoto);
     m_imFoto->setObjectName(QStringLiteral("ImFoto"));
     m_imFoto->setScaledContents(true);
@@ -141,18 +139,33 @@ MeuEquip::MeuEquip(QWidget *parent)
     m_lbAtencio->setObjectName(QStringLiteral("LbAtencio"));
     m_lbAtencio->setWordWrap(true);
     m_lbAtencio->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_lbAtencio->setGeometry(twips(90, 1440, 1275, 1995));
+    m_lbAtencio->setFixedWidth(common::units::twipsToPixels(1275));
 
     m_btFoto = new QPushButton(this);
     m_btFoto->setObjectName(QStringLiteral("BtFoto"));
-    m_btFoto->setGeometry(twips(4800, 3780, 1335, 375));
     m_btFoto->setAutoDefault(false);
+    m_btFoto->setMinimumSize(common::units::twipsToPixels(QSize(1335, 375)));
     m_btDire = new QPushButton(this);
     m_btDire->setObjectName(QStringLiteral("BtDire"));
-    m_btDire->setGeometry(twips(6240, 3780, 1335, 375));
     m_btDire->setAutoDefault(false);
+    m_btDire->setMinimumSize(common::units::twipsToPixels(QSize(1335, 375)));
     m_btFoto->installEventFilter(this);
     m_btDire->installEventFilter(this);
+
+    auto *esquerra = new QVBoxLayout;
+    esquerra->addWidget(m_pnFoto);
+    esquerra->addWidget(m_lbAtencio, 1);
+    m_files = new QVBoxLayout;
+    auto *cos = new QHBoxLayout(m_panell);
+    cos->addLayout(esquerra);
+    cos->addLayout(m_files, 1);
+    auto *botons = new QHBoxLayout;
+    botons->addStretch(1);
+    botons->addWidget(m_btFoto);
+    botons->addWidget(m_btDire);
+    auto *tot = new QVBoxLayout(this);
+    tot->addWidget(m_panell, 1);
+    tot->addLayout(botons);
 
     situarFinestra(this);
     setWindowTitle(text(146));
@@ -174,6 +187,7 @@ void MeuEquip::CrearCampsFitxa()
 {
     CursorEspera espera;
     QWidget *anterior = nullptr;
+    QHBoxLayout *fila = nullptr;
     for (int i = 0; i < NumCaixes; ++i) {
         const Camp &c = Camps[i];
         auto *lb = new QLabel(m_panell);
@@ -182,11 +196,20 @@ void MeuEquip::CrearCampsFitxa()
         if (c.codi2)
             caption += QLatin1Char(' ') + text(c.codi2);
         lb->setText(caption);
-        lb->setGeometry(twips(c.left, c.boxTop - 250, c.labelWidth, 240));
+        // Label over its box; the boxes of one row share the row by their design widths.
         auto *box = new CaixaFitxa(i, m_panell);
         box->setObjectName(QStringLiteral("TxFitxa(%1)").arg(i));
         box->setMaxLength(c.maxim);
-        box->setGeometry(twips(c.left, c.boxTop, c.boxWidth, 285));
+        box->setMinimumWidth(common::units::twipsToPixels(c.boxWidth));
+        if (i == 0 || Camps[i - 1].boxTop != c.boxTop) {
+            fila = new QHBoxLayout;
+            m_files->addLayout(fila);
+        }
+        auto *camp = new QVBoxLayout;
+        camp->setSpacing(2);
+        camp->addWidget(lb);
+        camp->addWidget(box);
+        fila->addLayout(camp, c.boxWidth);
         if (i == NumCaixes - 1)
             box->tag = QStringLiteral("Ultim");
         lb->setBuddy(box);
@@ -202,6 +225,7 @@ void MeuEquip::CrearCampsFitxa()
         m_etiquetes << lb;
         m_caixes << box;
     }
+    m_files->addStretch(1);
     QWidget::setTabOrder(anterior, m_btFoto);
     QWidget::setTabOrder(m_btFoto, m_btDire);
 
@@ -259,6 +283,8 @@ void MeuEquip::activar()
 {
     m_caixes.at(0)->setFocus(Qt::OtherFocusReason);
     m_lbAtencio->setText(teLogo() ? QString() : text(43));
+    // The notice shows whole: the card grows to its wrapped height.
+    m_lbAtencio->setMinimumHeight(m_lbAtencio->text().isEmpty() ? 0 : m_lbAtencio->heightForWidth(m_lbAtencio->maximumWidth()));
 }
 
 void MeuEquip::showEvent(QShowEvent *event)

@@ -9,6 +9,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+class QVBoxLayout;
+
 namespace shell {
 
 // A box of the organisation profile: a typed apostrophe becomes "´", Enter moves on as Tab does,
@@ -94,6 +96,7 @@ private:
     QFrame *m_panell = nullptr;
     QFrame *m_pnFoto = nullptr;
     QLabel *m_imFoto = nullptr;
+    QVBoxLayout *m_files = nullptr;  // the rows of boxes
     QLabel *m_lbAtencio = nullptr;
     QPushButton *m_btFoto = nullptr;
     QPushButton *m_btDire = nullptr;

@@ -1,0 +1,210 @@
+// Every window built so far shows its labels, buttons and column headers whole in each of the four
+// languages: each text's size hint fits the width the window gives it.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTabWidget>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "competition_window/hooks.h"
+#include "competition_window/ui/form2.h"
+#include "shell/ui/form15.h"
+#include "shell/ui/form20.h"
+#include "shell/ui/form23.h"
+#include "shell/ui/form5.h"
+#include "shell/ui/mdiform1.h"
+#include "shell/ui/meuequip.h"
+#include "shell/ui/prefedir.h"
+#include "shell/ui/preferencies.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+#include "wiring.h"
+
+namespace st = common::state;
+
+namespace {
+
+// The texts of a window (and of every page of its tab widgets) that do not fit their place.
+QStringList retallats(QWidget *finestra)
+{
+    QStringList out;
+    const auto nom = [finestra](QWidget *w) {
+        return finestra->objectName() + QLatin1Char('/') + (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    };
+    for (QWidget *w : finestra->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(finestra) && !(w->parentWidget() && w->parentWidget()->parentWidget()
+                                              && qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget())))
+            continue;
+        if (auto *lb = qobject_cast<QLabel *>(w)) {
+            if (lb->text().isEmpty() || !lb->pixmap().isNull() || lb->hasScaledContents())
+                continue;
+            if (lb->wordWrap()) {
+                // A wrapped text needs the height of its lines at the label's width.
+                if (lb->heightForWidth(lb->width()) > lb->height() + 1)
+                    out << QStringLiteral("%1 \"%2\" height %3>%4").arg(nom(lb), lb->text()).arg(lb->heightForWidth(lb->width())).arg(lb->height());
+                continue;
+            }
+            if (lb->sizeHint().width() > lb->width() + 1)
+                out << QStringLiteral("%1 \"%2\" %3>%4").arg(nom(lb), lb->text()).arg(lb->sizeHint().width()).arg(lb->width());
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (b->text().isEmpty())
+                continue;
+            if (b->sizeHint().width() > b->width() + 1)
+                out << QStringLiteral("%1 \"%2\" %3>%4").arg(nom(b), b->text()).arg(b->sizeHint().width()).arg(b->width());
+        } else if (auto *h = qobject_cast<QHeaderView *>(w)) {
+            if (h->orientation() != Qt::Horizontal || !h->model() || h->isHidden())
+                continue;
+            for (int s = 0; s < h->count(); ++s) {
+                if (h->isSectionHidden(s) || h->sectionSize(s) <= 0)
+                    continue;
+                const QString text = h->model()->headerData(s, Qt::Horizontal).toString();
+                if (text.isEmpty())
+                    continue;
+                const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+                const int needed = h->fontMetrics().horizontalAdvance(text) + 2 * margin;
+                if (needed > h->sectionSize(s) + 1)
+                    out << QStringLiteral("%1 column \"%2\" %3>%4").arg(nom(h), text).arg(needed).arg(h->sectionSize(s));
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+class TstLabelFit : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    QString path;
+    QStringList modals;
+    QPointer<QWidget> enProva;  // the window being checked (a modal dialog shown on purpose)
+
+    void idioma(int n)
+    {
+        st::Idioma = n;
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(n));
+    }
+
+    // Shows the window, lets it lay itself out and checks it.
+    QStringList comprovar(QWidget *w)
+    {
+        enProva = w;
+        w->show();
+        QApplication::processEvents();
+        QStringList out = retallats(w);
+        // Every page of its tab widgets.
+        for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
+            if (!tabs->isVisibleTo(w))
+                continue;
+            const int actual = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i) || i == actual)
+                    continue;
+                tabs->setCurrentIndex(i);
+                QApplication::processEvents();
+                out << retallats(tabs->widget(i));
+            }
+            tabs->setCurrentIndex(actual);
+        }
+        out.removeDuplicates();
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        idioma(1);
+        installProgramWiring();
+        path = env->path(QStringLiteral("Fit.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 8;
+        spec.groups = 2;
+        spec.categories = 2;
+        testsupport::buildCompetition(path, spec);
+        // A complete organisation profile: the main window's first activation asks for nothing.
+        store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        db.execute(QStringLiteral("delete from [El Meu Equip]"));
+        db.execute(QStringLiteral("insert into [El Meu Equip] (club, Fotos, Versio) values ('Club', ?, 5)"),
+                   {QByteArray("logo")});
+        // A window that opens modal on its own is closed (and named in the failure) so the walk goes on.
+        auto *vigilant = new QTimer(this);
+        connect(vigilant, &QTimer::timeout, this, [this] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (m && m != enProva) {
+                modals << m->objectName();
+                m->close();
+            }
+        });
+        vigilant->start(300);
+    }
+
+    void everyWindowInEveryLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("ca") << 1;
+        QTest::newRow("es") << 2;
+        QTest::newRow("en") << 3;
+        QTest::newRow("pt") << 4;
+    }
+    void everyWindowInEveryLanguage()
+    {
+        QFETCH(int, language);
+        idioma(language);
+        modals.clear();
+        common::ScopedScriptedDialogs dialogs;
+        QStringList clipped;
+        shell::MDIForm1 principal;
+        principal.carregar();
+        principal.resize(1280, 690);
+        dialogs->answerFile(path);
+        principal.OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
+        clipped << comprovar(&principal);
+
+        const QList<std::pair<const char *, std::function<QWidget *()>>> finestres = {
+            {"Preferencies", [] { return new shell::Preferencies(false); }},
+            {"MeuEquip", [] { return new shell::MeuEquip; }},
+            {"Form23", [] { return new shell::Form23(shell::CallerImatge::MeuEquip, {}); }},
+            {"Form5", [] { return new shell::Form5; }},
+            {"Form15", [] { return new shell::Form15; }},
+            {"Form20", [] { return new shell::Form20; }},
+            {"PrefeDir", [] { return new shell::PrefeDir; }},
+        };
+        for (const auto &[nom, crear] : finestres) {
+            std::unique_ptr<QWidget> w(crear());
+            if (w->objectName().isEmpty())
+                w->setObjectName(QString::fromLatin1(nom));
+            clipped << comprovar(w.get());
+        }
+
+        // The competition window at the size of a 1280x720 screen.
+        QPointer<competition_window::Form2> f = competition_window::openForm2(&principal);
+        QVERIFY(f);
+        f->resize(1280, 690);
+        clipped << comprovar(f.data());
+        f->Variables.ExerciciModificat = 0;
+        f->close();
+        QTRY_VERIFY(f.isNull());
+
+        QVERIFY2(modals.isEmpty(), qPrintable(modals.join(QLatin1Char(' '))));
+        QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("\n") + clipped.join(QLatin1Char('\n'))));
+    }
+};
+
+TORVEL_TEST_CLASS(TstLabelFit)
+#include "tst_labelfit.moc"
