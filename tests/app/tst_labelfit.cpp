@@ -20,7 +20,13 @@
 #include "common/ui/dialogs.h"
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
+#include "passage_order/ui/form21.h"
+#include "passage_order/ui/form6.h"
+#include "printing/ui/form19.h"
+#include "registry/ui/form7.h"
 #include "shell/ui/form15.h"
+#include "teams/ui/form31.h"
+#include "teams/ui/noequip.h"
 #include "shell/ui/form20.h"
 #include "shell/ui/form23.h"
 #include "shell/ui/form5.h"
@@ -105,7 +111,9 @@ class TstLabelFit : public QObject {
     {
         enProva = w;
         w->show();
-        QApplication::processEvents();
+        // Texts set while showing ask for a new layout: let it settle.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         QStringList out = retallats(w);
         // Every page of its tab widgets.
         for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
@@ -184,6 +192,12 @@ private slots:
             {"Form15", [] { return new shell::Form15; }},
             {"Form20", [] { return new shell::Form20; }},
             {"PrefeDir", [] { return new shell::PrefeDir; }},
+            {"Form7", [] { return new registry::ui::Form7; }},
+            {"Form19", [] { return new printing::ui::Form19; }},
+            {"Form31", [] { return new teams::Form31; }},
+            {"NoEquip", [] { return new teams::NoEquip(nullptr, teams::NoEquip::Altre); }},
+            {"Form21", [] { return new passage_order::ui::Form21; }},
+            {"Form6", [] { return new passage_order::ui::Form6(QStringLiteral("Order")); }},
         };
         for (const auto &[nom, crear] : finestres) {
             std::unique_ptr<QWidget> w(crear());

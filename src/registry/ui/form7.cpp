@@ -696,6 +696,8 @@ void Form7::aplicarColumnes()
         int amplada = c.amplada > 0 ? twipsToPixels(c.amplada) : ampladaDefecte;
         if (c.amplada == 0 && c.posicio == columnaNom(tipus))
             amplada = twipsToPixels(3500);
+        // Never narrower than its caption (captions are longer in some languages).
+        amplada = std::max(amplada, SgLlistat->horizontalHeader()->sectionSizeHint(c.posicio));
         SgLlistat->setColumnWidth(c.posicio, amplada);
     }
     auto *delegat = static_cast<GraellaLlistat *>(SgLlistat)->delegat();
