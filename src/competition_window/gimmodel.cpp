@@ -185,10 +185,61 @@ void GimModel::setColumnaCriteri(int column)
     emit headerDataChanged(Qt::Horizontal, 0, NumColumnes - 1);
 }
 
+void GimModel::setCriteri(int columnaComparada, int operador, const QString &valor)
+{
+    m_criteriColumna = columnaComparada;
+    m_criteriOperador = operador;
+    m_criteriValor = valor;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, NumColumnes - 1));
+}
+
+bool GimModel::compleixCriteri(int row) const
+{
+    if (m_criteriColumna <= 0 || m_criteriColumna >= NumColumnes || esFilaNova(row))
+        return false;
+    int c = 0;
+    if (m_criteriColumna == 3) {
+        // Birth dates compare as dates.
+        QDate cel = valor(row, 3).toDate();
+        if (!cel.isValid())
+            cel = valor(row, 3).toDateTime().date();
+        QDate v = QDate::fromString(m_criteriValor, QStringLiteral("d/M/yyyy"));
+        if (!v.isValid())
+            v = QLocale().toDate(m_criteriValor, QLocale::ShortFormat);
+        if (!cel.isValid() || !v.isValid())
+            return false;
+        c = cel < v ? -1 : cel > v ? 1 : 0;
+    } else {
+        c = text(row, m_criteriColumna).compare(m_criteriValor, Qt::CaseInsensitive);
+    }
+    switch (m_criteriOperador) {
+    case 0: return c == 0;
+    case 1: return c != 0;
+    case 2: return c >= 0;
+    case 3: return c <= 0;
+    default: return false;
+    }
+}
+
 QVariant GimModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return QVariant();
+    if (m_criteriColumna > 0 && (role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::FontRole)) {
+        const bool compleix = compleixCriteri(index.row());
+        const int c = index.column();
+        if (role == Qt::BackgroundRole)
+            return QBrush(compleix ? QColor(192, 192, 192) : QColor(255, 255, 255));
+        if (role == Qt::ForegroundRole)
+            return QBrush(compleix && c == m_criteriColumna ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        if (compleix && (c == 0 || c == 1 || c == 12)) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return QVariant();
+    }
     switch (role) {
     case Qt::DisplayRole:
         return text(index.row(), index.column());

@@ -61,6 +61,11 @@ public:
     void setAlineacio(int column, Qt::Alignment alignment);
     // The column whose header is shown in the selection style (0 = none).
     void setColumnaCriteri(int column);
+    // The selection criterion the rows are styled by: the column compared (0 none), the operator
+    // (0 equal, 1 different, 2 at least, 3 at most) and the value. A row that meets it shows grey
+    // with its name, bib and total in bold and the criterion's cell in red.
+    void setCriteri(int columnaComparada, int operador, const QString &valor);
+    bool compleixCriteri(int row) const;
 
     // Editing. While editing is on, cells 0-12 of the participants' rows are editable (the
     // total is recomputed, never typed); a changed cell goes to canviCella, which applies the
@@ -86,6 +91,8 @@ public:
 
 private:
     bool m_editable = false;
+    int m_criteriColumna = 0, m_criteriOperador = 0;
+    QString m_criteriValor;
     bool m_filaNova = false;
     std::unique_ptr<store::Database> m_db;
     QString m_ordre = QStringLiteral("Cognoms asc");

@@ -700,6 +700,40 @@ private slots:
         QCOMPARE(v->currentIndex().column(), 12);
     }
 
+    void rowsMeetingTheCriterionStyled()
+    {
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        st::ColumnaCriteri = 2;
+        st::ColumnaCriteriDesada = 2;
+        st::OperadorCriteri = 0;
+        st::TextCriteri = QStringLiteral("categoria 1");
+        f->Form_Activate();
+        GimModel *m = ctl(f).DtGim();
+        int si = -1, no = -1;
+        for (int r = 0; r < m->participants(); ++r)
+            (m->text(r, 2) == QLatin1String("Categoria 1") ? si : no) = r;
+        QVERIFY(si >= 0 && no >= 0);
+        auto color = [m](int r, int c, int role) { return m->index(r, c).data(role).value<QBrush>().color(); };
+        QCOMPARE(color(si, 4, Qt::BackgroundRole), QColor(192, 192, 192));
+        QCOMPARE(color(si, 2, Qt::ForegroundRole), QColor(255, 0, 0));
+        QVERIFY(m->index(si, 0).data(Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!m->index(si, 4).data(Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(color(no, 4, Qt::BackgroundRole), QColor(255, 255, 255));
+        QCOMPARE(color(no, 2, Qt::ForegroundRole), QColor(0, 0, 0));
+        // The header of the criterion's column is blue and underlined.
+        QCOMPARE(m->headerData(2, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
+        // "at least"
+        st::OperadorCriteri = 2;
+        st::TextCriteri = QStringLiteral("Categoria 2");
+        f->Form_Activate();
+        QCOMPARE(m->compleixCriteri(si), false);
+        QCOMPARE(m->compleixCriteri(no), true);
+        st::ColumnaCriteri = 0;
+        st::ColumnaCriteriDesada = 0;
+    }
+
     // ---- List columns dialog -------------------------------------------------------------------
 
     void listColumnsDialog()

@@ -178,6 +178,8 @@ void Form2::activacioIndicadors()
         else
             PnSelec->setText(common::Missatge(231));
         DtGim->setColumnaCriteri(st::ColumnaCriteri);
+        DtGim->setCriteri(st::ColumnaCriteri == 0 ? 0 : st::ColumnaCriteriDesada != 0 ? st::ColumnaCriteriDesada : st::ColumnaCriteri,
+                          st::OperadorCriteri, st::TextCriteri);
     });
     // 20
     pas([this] {
