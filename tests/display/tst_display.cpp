@@ -8,7 +8,9 @@
 
 #include "common/paths.h"
 #include "common/state.h"
+#include "display/banderes.h"
 #include "display/disseny.h"
+#include "display/llocs.h"
 #include "display/exercici.h"
 #include "display/monitor.h"
 #include "display/ordres.h"
@@ -538,6 +540,85 @@ private slots:
         d = llegirDissenyNotes(db);
         QVERIFY(!d.teFiles);
         QVERIFY(!d.aturat);
+    }
+
+    // Place texts and the podium cut: " 1.-" on the row that starts a place; ties show their place
+    // once on a normal page and on every row of a podium page; the podium keeps places 1 to 3.
+    void placesAndPodium_data()
+    {
+        QTest::addColumn<QStringList>("marks");     // "" null
+        QTest::addColumn<QStringList>("ranks");
+        QTest::addColumn<bool>("tieBreak");
+        QTest::addColumn<QStringList>("normal");
+        QTest::addColumn<int>("podiumRows");
+        QTest::addColumn<QStringList>("podium");
+        const QStringList cap{"", "", "", "", ""};
+        QTest::newRow("tie for second") << QStringList{"20.000", "19.500", "19.500", "18.000"} << cap.mid(0, 4) << false
+                                        << QStringList{" 1.-", " 2.-", "", " 4.-"} << 3
+                                        << QStringList{" 1.-", " 2.-", " 2.-", " 4.-"};
+        QTest::newRow("tie broken by rank") << QStringList{"20.000", "19.500", "19.500", "18.000"}
+                                            << QStringList{"1", "2", "3", "4"} << true
+                                            << QStringList{" 1.-", " 2.-", " 3.-", " 4.-"} << 3
+                                            << QStringList{" 1.-", " 2.-", " 3.-", " 4.-"};
+        QTest::newRow("equal ranks share") << QStringList{"20.000", "19.500", "19.500"} << QStringList{"1", "2", "2"}
+                                           << true << QStringList{" 1.-", " 2.-", ""} << 3
+                                           << QStringList{" 1.-", " 2.-", " 2.-"};
+        QTest::newRow("four equal at the top") << QStringList{"20.000", "20.000", "20.000", "20.000", "18.000"} << cap
+                                               << false << QStringList{" 1.-", "", "", "", " 5.-"} << 4
+                                               << QStringList{" 1.-", " 1.-", " 1.-", " 1.-", " 5.-"};
+        QTest::newRow("two marked") << QStringList{"20.000", "19.000", "", "17.000"} << cap.mid(0, 4) << false
+                                    << QStringList{" 1.-", " 2.-", "", ""} << 2 << QStringList{" 1.-", " 2.-", "", ""};
+        QTest::newRow("blank mark") << QStringList{" ", "19.000"} << cap.mid(0, 2) << false << QStringList{"", ""} << 0
+                                    << QStringList{"", ""};
+    }
+    void placesAndPodium()
+    {
+        QFETCH(QStringList, marks);
+        QFETCH(QStringList, ranks);
+        QFETCH(bool, tieBreak);
+        QFETCH(QStringList, normal);
+        QFETCH(int, podiumRows);
+        QFETCH(QStringList, podium);
+        QVector<FilaLloc> files;
+        for (int i = 0; i < marks.size(); ++i)
+            files << FilaLloc{marks[i].isEmpty() ? QVariant() : QVariant(marks[i]),
+                              ranks[i].isEmpty() ? QVariant() : QVariant(ranks[i])};
+        QCOMPARE(textosRang(files, tieBreak, false), normal);
+        QCOMPARE(tallPodi(files, tieBreak), podiumRows);
+        QCOMPARE(textosRang(files, tieBreak, true), podium);
+    }
+
+    // The flag cache: made at the layout's size, reused while the size holds, made again when it
+    // changes; a flag only in Flags/Country is found; a code that is no plain name has none.
+    void flagCache()
+    {
+        const QString arrel = common::Paths::dataRoot();
+        QDir(arrel).mkpath(QStringLiteral("Flags/Country"));
+        QImage img(30, 20, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        QVERIFY(img.save(arrel + QStringLiteral("/Flags/Country/abc.bmp")));
+        Bandera b = banderaEnCau(QStringLiteral("abc"), QSize(24, 16));
+        QVERIFY(b.regenerada);
+        QVERIFY(b.fitxer.endsWith(QStringLiteral("Flags/System/ABC.bmp")));
+        QCOMPARE(QImage(b.fitxer).size(), QSize(24, 16));
+        b = banderaEnCau(QStringLiteral("ABC"), QSize(24, 16));
+        QVERIFY(!b.regenerada);
+        QVERIFY(b.fitxer.endsWith(QStringLiteral("Flags/System/ABC.bmp")));
+        b = banderaEnCau(QStringLiteral("abc"), QSize(36, 24));
+        QVERIFY(b.regenerada);
+        QCOMPARE(QImage(b.fitxer).size(), QSize(36, 24));
+        QCOMPARE(banderaEnCau(QStringLiteral("NONE"), QSize(24, 16)).fitxer, QString());
+        QCOMPARE(banderaEnCau(QStringLiteral("../Country/abc"), QSize(24, 16)).fitxer, QString());
+
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("Update gim set Fed = ''"));
+        QVERIFY(crearBanderes(db, QSize(24, 16)).isEmpty());
+        db.execute(QStringLiteral("Update gim set Fed = 'abc' where Dorsal = 10"));
+        db.execute(QStringLiteral("Update gim set Fed = 'QQQ' where Dorsal = 11"));
+        const QMap<QString, Bandera> totes = crearBanderes(db, QSize(36, 24));
+        QCOMPARE(totes.keys(), (QStringList{"ABC", "QQQ"}));
+        QVERIFY(!totes[QStringLiteral("ABC")].regenerada);
+        QCOMPARE(totes[QStringLiteral("QQQ")].fitxer, QString());
     }
 
     void secondMonitor()
