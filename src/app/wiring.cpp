@@ -1,6 +1,7 @@
 #include "wiring.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QHash>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "registry/ui/form29.h"
 #include "registry/ui/catconju.h"
 #include "registry/ui/form7.h"
+#include "registry/llistatmodel.h"
 #include "registry/ui/hooks.h"
 #include "registry/ui/territorial.h"
 #include "common/hookcheck.h"
@@ -262,6 +264,35 @@ void connectarImpressio()
 // the reading of the competition's group apparatus are the shell's.
 void connectarRegistre()
 {
+    // The print dialog over the list the registry window shows, with the keys of its selected rows
+    // (the licence and name columns of the person and club lists, the name of the others).
+    registry::ui::hooks().mostrarImpressio = [](registry::ui::Form7 &w, const registry::DescripcioLlistat &d) {
+        printing::ui::Obertura o;
+        o.obridor = printing::ui::Obridor::Registre;
+        printing::ui::LlistatRegistre &r = o.registre;
+        r.tipus = d.tipus;
+        const registry::ConsultaSql q = registry::consultaLlistat(d, common::state::TextCap);
+        r.sql = q.sql;
+        r.params = q.params;
+        r.titol = w.windowTitle();
+        r.ordre = w.CbOrdre ? w.CbOrdre->currentText() : QString();
+        r.seleccio = w.CbSelec ? w.CbSelec->currentText() : QString();
+        // The person and club lists show their count in the window; the others are counted.
+        const QString shown = w.LbSelecNum && !w.LbSelecNum->text().isEmpty() && w.LbSelecNum->text() != QLatin1String("0")
+                                  ? w.LbSelecNum->text()
+                                  : (w.LbOrdreNum ? w.LbOrdreNum->text() : QString());
+        r.nombre = (d.tipus == 0 || d.tipus == 1 || d.tipus == 3 || d.tipus == 6) && !shown.isEmpty()
+                       ? shown
+                       : QString::number(w.DtLlistat().rowCount());
+        static const int Claus[8][2] = {{0, 1}, {1, 2}, {1, -1}, {0, 1}, {2, -1}, {1, -1}, {0, 1}, {1, -1}};
+        if (d.tipus >= 0 && d.tipus < 8)
+            for (const int fila : w.filesSeleccionades())
+                r.claus << qMakePair(w.cella(fila, Claus[d.tipus][0]).toString(),
+                                     Claus[d.tipus][1] < 0 ? QString() : w.cella(fila, Claus[d.tipus][1]).toString());
+        printing::ui::mostrarImpressio(&w, o);
+    };
+    // The print engine keeps no hidden picture window: nothing to close.
+    registry::ui::hooks().tancarImatgesImpressio = [] {};
     shell::hooks().mostrarRegistre = [] { registry::ui::mostrarForm7(shell::MDIForm1::instance()); };
     registry::ui::Hooks &h = registry::ui::hooks();
     h.mostrarMeuEquip = [] {
@@ -454,8 +485,6 @@ static const QStringList EntradesPendents = {
     // General registry: the record cards, the inscription, the category and federation tools, the
     // deletions carried through the registry, and the print engine.
     QStringLiteral("registry::ui::hooks().mostrarInscripcio"),
-    QStringLiteral("registry::ui::hooks().mostrarImpressio"),
-    QStringLiteral("registry::ui::hooks().tancarImatgesImpressio"),
     // Public display: the countdown timer of the competition window's clocks.
     QStringLiteral("display::ui::hooksPanel().iniciarCompteEnrere"),
     QStringLiteral("display::ui::hooksPanel().aturarCompteEnrere"),

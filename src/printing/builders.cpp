@@ -116,6 +116,8 @@ bool CosInforme::fila(const Registre &record, const std::function<bool(const QSt
             continue;
         const double Y = m_y + oy + it.LiniaInicial + dy;
         const double X = ox + it.ColumnaInicial + dx;
+        if (especial && especial(it, X, Y))
+            continue;
         if (code == QLatin1String("IMATGE")) {
             e.Linia = Y;
             e.Columna = X;

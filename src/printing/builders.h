@@ -51,6 +51,9 @@ public:
     // when the record drew a fixed cell: it then leaves the row offset where it was.
     bool fila(const Registre &record, const std::function<bool(const QString &, QString *)> &valor,
               const std::function<QString()> &bandera, bool retallar, bool comptar = true);
+    // Codes a builder draws itself (photos, parent flags), given the element and its place; true
+    // when it drew (or skipped) the element.
+    std::function<bool(const FormatItem &it, double x, double y)> especial;
     // Text codes placed at the body origin whatever the row (the cells of a judges' panel).
     std::function<bool(const QString &code)> celaFixa;
 

@@ -48,6 +48,8 @@ TreballImpressio::TreballImpressio(store::Database &formats, store::Database &da
     m_builders[9] = [](Motor &m) { return IMPRIMIRCOMPEGRUPS(m); };
     m_builders[21] = [](Motor &m) { return IMPRIMIRCOMPEBAIXES(m); };
     m_builders[11] = [](Motor &m) { return IMPRIMIRORDREDEPAS(m); };
+    for (int kind = 13; kind <= 20; ++kind)
+        m_builders[kind] = [](Motor &m) { return IMPRIMIRLLISTATGENERAL(m); };
     m_builders[12] = [](Motor &m) { return IMPRIMIRACTESDEPUNTUACIO(m); };
 }
 

@@ -1,6 +1,7 @@
 #include "printing/llistes.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QRegularExpression>
 
 #include "common/messages.h"
@@ -199,6 +200,75 @@ int IMPRIMIRCOMPEJUTGESSES(Motor &motor)
         panell = cos.fila(r, valor, [&] { return fedDe(r); }, false, !panell);
     }
     return records.size();
+}
+
+}  // namespace printing
+
+namespace printing {
+
+int IMPRIMIRLLISTATGENERAL(Motor &motor)
+{
+    Dialeg &d = motor.dialeg();
+    const QList<Registre> records = llegirRegistres(motor.dades(), d.registreSql, d.registreParams);
+    if (records.isEmpty())
+        return 0;
+    static const char *const Names[] = {"gimnasta", "club", "categoria", "jutges", "federacio", "categoriajut",
+                                        "entrenador", "categoriaentrena"};
+    const int tipus = d.llistatGeneral;
+    if (tipus < 0 || tipus > 7)
+        return 0;
+    const QString nameColumn = QLatin1String(Names[tipus]);
+    const bool perLlicencia = tipus == 0 || tipus == 1 || tipus == 3 || tipus == 6;
+    CosInforme cos(motor);
+    if (!cos.preparar())
+        return 0;
+    cos.iniciarSeccio();
+    int printed = 0;
+    for (const Registre &r : records) {
+        if (d.registreSeleccio) {
+            const QString name = textDe(r.value(nameColumn));
+            const QString licence = textDe(r.value(QStringLiteral("licencia"))).trimmed();
+            bool match = false;
+            for (const QPair<QString, QString> &k : d.registreClaus)
+                if (perLlicencia ? k.first.trimmed() == licence && k.second == name : k.first == name)
+                    match = true;
+            if (!match)
+                continue;
+        }
+        cos.especial = [&](const FormatItem &it, double x, double y) {
+            const QString &code = it.NomCamp;
+            Element &e = motor.estat().ElementActual;
+            e.Linia = y;
+            e.Columna = x;
+            e.LiniaFinal = it.LiniaFinal;
+            e.ColumnaFinal = it.ColumnaFinal;
+            if (code == QLatin1String("$FOTOGRAFIA")) {
+                const QVariant fotos = r.value(QStringLiteral("fotos"));
+                if (fotos.isValid() && !fotos.isNull()) {
+                    const QImage photo = QImage::fromData(fotos.toByteArray());
+                    if (!photo.isNull())
+                        motor.primitives().DIBUIXAPICTUREGUARDADA(e, photo, QStringLiteral("foto"));
+                }
+                return true;
+            }
+            if (code == QLatin1String("$Flags") || code == QLatin1String("$FlagsTer")) {
+                const QString column = code == QLatin1String("$FlagsTer") ? QStringLiteral("ter")
+                                       : tipus == 4                    ? QStringLiteral("abre")
+                                                                       : QStringLiteral("fed");
+                const QVariant v = r.value(column);
+                if (v.isValid() && !v.isNull()) {
+                    e.Valor = Primitives::BUSCARBANDERES(v.toString().trimmed());
+                    if (!e.Valor.isEmpty())
+                        motor.primitives().DIBUIXAPICTURE(e);
+                }
+                return true;
+            }
+            return false;
+        };
+        cos.fila(r, {}, {}, false);
+        ++printed;
+    }
+    return std::max(printed, 1);
 }
 
 }  // namespace printing

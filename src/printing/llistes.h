@@ -30,3 +30,12 @@ int IMPRIMIRCOMPEBAIXES(Motor &motor);
 QString ordreLlista(int kind, int index);
 
 }  // namespace printing
+
+namespace printing {
+
+// The registry list the registry window shows (its kind in Dialeg::llistatGeneral), every row or
+// the selected ones, with flags ("$Flags", "$FlagsTer") and each record's own photo
+// ("$FOTOGRAFIA"). The frame is the report band alone.
+int IMPRIMIRLLISTATGENERAL(Motor &motor);
+
+}  // namespace printing

@@ -49,6 +49,13 @@ struct Dialeg {
     bool seleccio = false;
     QList<QPair<QString, QString>> seleccionats;
     QString TextCap;  // the none entry of lists in the dialog's language
+    // The registry list shown by the registry window: its query (bound values), and, with
+    // "Selecció", the keys of its selected rows: licence and name for the gymnasts, clubs,
+    // judges and coaches, the name alone (first of the pair) for the other lists.
+    QString registreSql;
+    QVariantList registreParams;
+    bool registreSeleccio = false;
+    QList<QPair<QString, QString>> registreClaus;
 };
 
 // The condition over the participants or withdrawals that their builders apply: the named

@@ -215,6 +215,58 @@ private slots:
         common::state::NomBaseDades.clear();
     }
 
+    // The registry window's print command opens the print dialog on its list, whose gymnasts go
+    // to a PDF file: every row, or the selected ones.
+    void registryListPrints()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        {
+            store::Database g = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            g.execute(QStringLiteral("INSERT INTO Gimnasta (licencia, Gimnasta, Club, Rit) VALUES "
+                                     "(900001, 'Aina d''Urgell', 'Club Nord', -1), (900002, 'Berta Puig', 'Club Sud', -1)"));
+        }
+        common::ScopedScriptedDialogs dialogs;
+        shell::MDIForm1 w;
+        w.carregar();
+        int n = 0;
+        const auto print = [&](bool onlyFirst) {
+            const QString pdf = env->path(QStringLiteral("registre%1.pdf").arg(++n));
+            dialogs->answerFile(pdf);
+            QTimer::singleShot(0, &w, [&] {
+                auto *f = qobject_cast<registry::ui::Form7 *>(QApplication::activeModalWidget());
+                QVERIFY(f);
+                if (onlyFirst) {
+                    f->SgLlistat->clearSelection();
+                    f->SgLlistat->selectRow(0);
+                }
+                QTimer::singleShot(0, f, [&, f] {
+                    auto *d = qobject_cast<printing::ui::Form19 *>(QApplication::activeModalWidget());
+                    QVERIFY(d);
+                    QVERIFY(d->TbImprimir->isTabVisible(2));
+                    QCOMPARE(d->OpSelec[0]->isChecked(), onlyFirst);
+                    d->CbImpresora->setCurrentIndex(d->CbImpresora->count() - 1);
+                    QTest::mouseClick(d->BtImprimir, Qt::LeftButton);
+                    d->reject();
+                    f->reject();
+                });
+                f->MnuLlistatsImprimir->trigger();
+            });
+            shell::hooks().mostrarRegistre();
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            p.waitForFinished(30000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        QString text = print(false);
+        QVERIFY2(text.contains(QStringLiteral("Aina d'Urgell")) && text.contains(QStringLiteral("Berta Puig")), qPrintable(text));
+        text = print(true);
+        QVERIFY2(text.contains(QStringLiteral("Aina d'Urgell")) && !text.contains(QStringLiteral("Berta Puig")), qPrintable(text));
+        QVERIFY(dialogs->messages().isEmpty());
+        store::Database g = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        g.execute(QStringLiteral("Delete * from Gimnasta where licencia >= 900001"));
+    }
+
     // The main window's general lists button opens the registry browser modal, on the gymnast
     // list in the program's language; closing it leaves no list shown.
     void registryOpensFromTheMainWindow()

@@ -1,7 +1,9 @@
 // The competition lists over the recording surface: the participants in their seven orders, the
 // selection of the competition window, a page per group; teams, coaches, the judges as a list and
 // as a panel, groups and withdrawals.
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QtTest>
 
 #include "common/messages.h"
@@ -45,6 +47,7 @@ private slots:
     void teamsAndCoaches();
     void judgesListAndPanel();
     void groupsAndWithdrawals();
+    void registryList();
 
 private:
     // A format of a list kind with a band and a body: every code at its own column.
@@ -255,6 +258,64 @@ void TstPrintingLists::groupsAndWithdrawals()
                                   "('Aina', 31, 'Júnior', NULL, 'Club A', 'G1')"));
     QCOMPARE(allTexts(*print(8, 0).documents.front()), (QStringList{"2", "31", "30", "2012"}));
     QCOMPARE(allTexts(*print(8, 3).documents.front()), (QStringList{"2", "30", "2012", "31"}));
+}
+
+void TstPrintingLists::registryList()
+{
+    const QString path = m_env->path(QStringLiteral("general-test.mdb"));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("General.mdb")), path));
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    Database general = Database::open(path);
+    general.execute(QStringLiteral("Delete * from Gimnasta"));
+    QImage red(4, 4, QImage::Format_RGB32), blue(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    const auto png = [](const QImage &i) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        i.save(&buffer, "PNG");
+        return bytes;
+    };
+    for (int i = 1; i <= 25; ++i)
+        general.execute(QStringLiteral("INSERT INTO Gimnasta (licencia, Gimnasta, Club, Fotos) VALUES (?, ?, 'Club', ?)"),
+                        {i, QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')),
+                         i == 2 ? QVariant() : QVariant(png(i % 2 ? red : blue))});
+    // A format of 10 rows a page with the name and the photo.
+    m_fdb->execute(QStringLiteral("INSERT INTO FormatGeneralGim (Id, Nom, PosicioPaper, Tipus, LiniaInicial, ColumnaInicial, "
+                                  "TipusLletre, Temany, TotalLinies) VALUES (50, 'test', 'Vertical', '999999', 40, 0, "
+                                  "'Arial', 10, 10)"));
+    m_fdb->execute(QStringLiteral("INSERT INTO CosGeneralGim (Id, Tipus, NomCamp, LiniaInicial, ColumnaInicial, LiniaFinal, "
+                                  "ColumnaFinal) VALUES (50, 'x', 'Gimnasta', 1, 0, 40, 0), (50, 'x', '$FOTOGRAFIA', 1, 50, 5, 5)"));
+    const auto print = [&](bool seleccio, const QList<QPair<QString, QString>> &claus) {
+        Dialeg d;
+        d.tab = 2;
+        d.llistatGeneral = 0;
+        d.SdFormatLlist = 50;
+        d.registreSql = QStringLiteral("Select * from gimnasta where Rit=true order by gimnasta");
+        d.registreSeleccio = seleccio;
+        d.registreClaus = claus;
+        RecordingOutput out;
+        TreballImpressio job(*m_fdb, general, d, out);
+        job.BtImprimir_Click();
+        return out;
+    };
+    RecordingOutput all = print(false, {});
+    const RecordingSurface &doc = *all.documents.front();
+    QCOMPARE(doc.pages.size(), 3);
+    QCOMPARE(doc.texts(0).size(), 10);
+    QCOMPARE(doc.texts(1).size(), 10);
+    QCOMPARE(doc.texts(2), (QStringList{"G21", "G22", "G23", "G24", "G25"}));
+    // Every record its own photo; the one without a photo has none.
+    QCOMPARE(doc.ops(0, RecordedOp::Image).size(), 9);
+    // Selected rows print in the list's order, matched by licence and name.
+    RecordingOutput some = print(true, {{QStringLiteral("7"), QStringLiteral("G07")}, {QStringLiteral("3"), QStringLiteral("G03")},
+                                        {QStringLiteral("4"), QStringLiteral("Other")}});
+    QCOMPARE(allTexts(*some.documents.front()), (QStringList{"G03", "G07"}));
+    const QList<RecordedOp> photos = some.documents.front()->ops(0, RecordedOp::Image);
+    QCOMPARE(photos.size(), 2);
+    QVERIFY(photos.at(0).y < photos.at(1).y);
 }
 
 TORVEL_TEST_CLASS(TstPrintingLists)

@@ -241,7 +241,7 @@ Form19::Form19(QWidget *parent, const Obertura &obertura) : QDialog(parent), m_o
     layout->addWidget(TbImprimir);
     construirRanquings();
     construirLlistats();
-    TbImprimir->addTab(new QWidget(TbImprimir), QString());  // registry lists
+    construirRegistre();
     construirImpressora();
 
     // Summary labels.
@@ -498,6 +498,61 @@ void Form19::construirLlistats()
     });
 }
 
+void Form19::construirRegistre()
+{
+    auto *page = new QWidget(TbImprimir);
+    auto *layout = new QVBoxLayout(page);
+    auto *options = new QGroupBox(page);
+    auto *optionsLayout = new QGridLayout(options);
+    m_sfOpcions = new QLabel(options);
+    LbOpOrdre = new QLabel(options);
+    LbOpOrdre->setObjectName(QStringLiteral("LbOpOrdre"));
+    LbOpSelec = new QLabel(options);
+    LbOpSelec->setObjectName(QStringLiteral("LbOpSelec"));
+    optionsLayout->addWidget(m_sfOpcions, 0, 0, 1, 2);
+    optionsLayout->addWidget(LbOpOrdre, 1, 0, 1, 2);
+    optionsLayout->addWidget(LbOpSelec, 2, 0, 1, 2);
+    auto *group = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        OpSelec[i] = new QRadioButton(options);
+        OpSelec[i]->setObjectName(QStringLiteral("OpSelec%1").arg(i));
+        group->addButton(OpSelec[i]);
+        optionsLayout->addWidget(OpSelec[i], 3, i);
+        connect(OpSelec[i], &QRadioButton::clicked, this, [this, i] { OpSelec_Click(i); });
+    }
+    LbOpTotal = new QLabel(options);
+    LbOpTotal->setObjectName(QStringLiteral("LbOpTotal"));
+    optionsLayout->addWidget(LbOpTotal, 4, 0, 1, 2);
+    layout->addWidget(options);
+    auto *formats = new QHBoxLayout;
+    m_sfFormat2 = new QLabel(page);
+    SdFormatLlist = new QComboBox(page);
+    SdFormatLlist->setObjectName(QStringLiteral("SdFormatLlist"));
+    formats->addWidget(m_sfFormat2);
+    formats->addWidget(SdFormatLlist, 1);
+    layout->addLayout(formats);
+    layout->addStretch();
+    TbImprimir->addTab(page, QString());
+}
+
+void Form19::OpGeneral_Click(int tipus)
+{
+    const TipusInforme *kind = tipusPerOpcio(2, tipus);
+    if (!kind)
+        return;
+    TipusFormat = QLatin1String(kind->format);
+    TipusCos = QLatin1String(kind->cos);
+    TipusFormatEditat = kind->numero;
+    omplirFormats(SdFormatLlist, TipusFormat, std::nullopt, 0, 10);
+}
+
+void Form19::OpSelec_Click(int i)
+{
+    const LlistatRegistre &r = m_obertura.registre;
+    LbOpTotal->setText(m(125) + QLatin1Char(' ') + m(455) + QStringLiteral(" : ")
+                       + (i == 0 ? QString::number(r.claus.size()) : r.nombre));
+}
+
 void Form19::construirImpressora()
 {
     auto *page = new QWidget(TbImprimir);
@@ -529,11 +584,11 @@ void Form19::construirImpressora()
     layout->addStretch();
     TbImprimir->addTab(page, QString());
 
-    for (QComboBox *b : {SdFormat, SdFormat0, SdFormat2, SdFormatCom, SdFormatCom0, SdFormatCom2}) {
+    for (QComboBox *b : {SdFormat, SdFormat0, SdFormat2, SdFormatCom, SdFormatCom0, SdFormatCom2, SdFormatLlist}) {
         b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         connect(b, &QComboBox::activated, this, [this, b] { desarFormat(b); });
     }
-    for (QComboBox *b : {SdFormat, SdFormatCom})
+    for (QComboBox *b : {SdFormat, SdFormatCom, SdFormatLlist})
         b->installEventFilter(this);
     connect(CbImpresora, &QComboBox::currentIndexChanged, this, [this] { ChFitxersSeparats->setEnabled(esPdf()); });
     connect(BtPrede, &QPushButton::clicked, this, [this] {
@@ -565,7 +620,7 @@ bool Form19::eventFilter(QObject *watched, QEvent *event)
                 QApplication::beep();
                 return true;
             }
-        } else if (watched == SdFormat || watched == SdFormatCom) {
+        } else if (watched == SdFormat || watched == SdFormatCom || watched == SdFormatLlist) {
             // A body format is only picked from its list.
             if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Tab
                 && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Escape && key->key() != Qt::Key_F4
@@ -658,10 +713,18 @@ void Form19::carregar()
         common::Dialogs::message(this, QMessageBox::Critical, m(593), m(592));
     }
 
-    if (tab == 1)
+    if (tab == 1) {
         OpCom_Click(0);
-    else if (tab == 0)
+    } else if (tab == 0) {
         OpClas_Click(0);
+    } else {
+        // The registry window's list: its selected rows, or all of them when none is selected.
+        const bool selected = !m_obertura.registre.claus.isEmpty();
+        OpSelec[0]->setEnabled(selected);
+        OpSelec[selected ? 0 : 1]->setChecked(true);
+        OpSelec_Click(selected ? 0 : 1);
+        OpGeneral_Click(m_obertura.registre.tipus);
+    }
 
     const int classe = st::ModeConsulta == 1 ? 1 : 0;
     if (tab == 0) {
@@ -802,6 +865,20 @@ void Form19::Strings()
         OpClas[3]->setText(consulta ? m(488) + QLatin1Char(' ') + m(376) + QLatin1Char(' ') + m(479) : m(585));
         ChCate->setText(classificacioPerCategoria());
         ChTop->setText(text(ImprimirTop, idioma));
+    } else if (tab == 2) {
+        const LlistatRegistre &r = m_obertura.registre;
+        TbImprimir->setTabText(2, r.titol);
+        m_sfFormat2->setText(etiquetaFormat(147));
+        m_sfOpcions->setText(senseAmpersand(m(22)) + QLatin1Char(' ') + m(384));
+        OpSelec[0]->setText(m(418));
+        OpSelec[1]->setText(m(587));
+        if (r.tipus == 0 || r.tipus == 1 || r.tipus == 3 || r.tipus == 6) {
+            LbOpOrdre->setText(m(588) + QStringLiteral(" : ") + r.ordre);
+            LbOpSelec->setText(m(589) + QStringLiteral(" : ") + r.seleccio);
+        } else {
+            LbOpOrdre->setText(m(590) + QLatin1Char(' ') + m(591));
+            LbOpSelec->clear();
+        }
     } else if (tab == 1) {
         TbImprimir->setTabText(1, m(63));
         TbClas->setTabText(0, m(63));
@@ -1161,13 +1238,14 @@ ResultatImpressio Form19::BtImprimir_Click()
         for (int i = 0; i < 3; ++i)
             if (TbImprimir->isTabVisible(i))
                 tab = i;
-    if (st::NomBaseDades.isEmpty() || tab == 2) {
+    if (st::NomBaseDades.isEmpty() && tab != 2) {
         common::Dialogs::message(this, QMessageBox::Information, m(103), text(ResPerImprimir, st::Idioma));
         return result;
     }
     std::unique_ptr<Output> output;
     if (esPdf()) {
-        const QString folder = QFileInfo(st::NomBaseDades).absolutePath();
+        const QString folder = st::NomBaseDades.isEmpty() ? common::Paths::programFolder()
+                                                          : QFileInfo(st::NomBaseDades).absolutePath();
         QString path = common::Dialogs::saveFile(this, textFitxerPdf(st::Idioma), folder, QStringLiteral("PDF|*.pdf"));
         if (path.isEmpty())
             return result;
@@ -1211,6 +1289,19 @@ ResultatImpressio Form19::BtImprimir_Click()
     d.idioma = st::Idioma;
     d.consulta = st::ModeConsulta == 1;
     d.TextCap = st::TextCap;
+    d.SdFormatLlist = SdFormatLlist->currentData().toInt();
+    if (tab == 2) {
+        const LlistatRegistre &r = m_obertura.registre;
+        d.llistatGeneral = r.tipus;
+        d.registreSql = r.sql;
+        d.registreParams = r.params;
+        d.registreSeleccio = OpSelec[0]->isChecked() && !r.claus.isEmpty();
+        d.registreClaus = r.claus;
+        d.llistatGeneralTitol = r.titol;
+        d.llistatGeneralOrdre = r.ordre;
+        d.llistatGeneralSelec = r.seleccio;
+        d.llistatGeneralSelecNum = d.registreSeleccio ? QString::number(r.claus.size()) : r.nombre;
+    }
     d.seleccio = tab == 1 && OpCom[0]->isChecked() && OpSelec1[0]->isChecked();
     if (d.seleccio && m_obertura.seleccionats)
         d.seleccionats = m_obertura.seleccionats();
@@ -1226,7 +1317,9 @@ ResultatImpressio Form19::BtImprimir_Click()
     try {
         store::Database formats = obrirFormats();
         store::Database dades =
-            store::Database::open(st::NomBaseDades, common::connexioCompeticio());
+            tab == 2 ? store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
+                                             common::connexioPrograma())
+                     : store::Database::open(st::NomBaseDades, common::connexioCompeticio());
         TreballImpressio job(formats, dades, d, *output, opcions);
         job.estat().ImpressioConjunts = ImpressioConjunts;
         result = job.BtImprimir_Click();

@@ -38,6 +38,18 @@ struct PresetsRanquing {
     int aparell = -1;    // the per-apparatus window's apparatus, 0 rope ... 5 free hands
 };
 
+// The registry list the registry window shows, as the print dialog receives it.
+struct LlistatRegistre {
+    int tipus = 0;  // 0 gymnasts ... 7 categories of coaches
+    QString sql;    // the list's query, with its bound values
+    QVariantList params;
+    QString titol, ordre, seleccio;  // the window's caption, order and selection texts
+    QString nombre;                  // the number of rows the window shows
+    // The keys of the rows selected in the window's grid, in list order (licence and name, or the
+    // name alone as first of the pair).
+    QList<QPair<QString, QString>> claus;
+};
+
 struct Obertura {
     Obridor obridor = Obridor::Principal;
     PresetsRanquing presets;  // read when the opener is a ranking window
@@ -47,6 +59,8 @@ struct Obertura {
     int filesSeleccionades = 0;
     // The name and licence of every row selected in that grid, in the order of selection.
     std::function<QList<QPair<QString, QString>>()> seleccionats;
+    // Opened from the registry window: its list.
+    LlistatRegistre registre;
 };
 
 class ImCate;
@@ -103,6 +117,10 @@ public:
     QListWidget *LsSeleccioClas = nullptr;
     QPushButton *BtSelecClas = nullptr;
     QComboBox *SdFormatCom = nullptr, *SdFormatCom0 = nullptr, *SdFormatCom2 = nullptr;
+    // Tab 2: registry lists.
+    QRadioButton *OpSelec[2] = {};
+    QLabel *LbOpTotal = nullptr, *LbOpOrdre = nullptr, *LbOpSelec = nullptr;
+    QComboBox *SdFormatLlist = nullptr;
     // Tab 3: printer.
     QComboBox *CbImpresora = nullptr;
     QPushButton *BtPrede = nullptr;
@@ -129,6 +147,9 @@ private:
     void construirRanquings();
     void construirLlistats();
     void construirImpressora();
+    void construirRegistre();
+    void OpGeneral_Click(int tipus);
+    void OpSelec_Click(int i);
     void carregarImpressores();
     void omplirFormats(QComboBox *box, const QString &table, std::optional<int> classe, int none, int fallback);
     void desarFormat(QComboBox *box);
@@ -149,6 +170,7 @@ private:
     QLabel *m_lbSub = nullptr, *m_lbValor = nullptr, *m_lbOrdre = nullptr, *m_lbDif = nullptr, *m_lbClas = nullptr;
     QLabel *m_lbFormat0 = nullptr, *m_lbFormat2 = nullptr, *m_lbFormat = nullptr;
     QLabel *m_stFormat0 = nullptr, *m_stFormat2 = nullptr, *m_sfFormat1 = nullptr, *m_sfOrdre = nullptr;
+    QLabel *m_sfFormat2 = nullptr, *m_sfOpcions = nullptr;
     QLabel *m_lbCopia = nullptr, *m_frPrede = nullptr, *m_frImpresora = nullptr;
 };
 
