@@ -303,7 +303,11 @@ private slots:
         QCOMPARE(d.TbOpcions()->currentIndex(), 1);
         QVERIFY(!d.BtAplica()->isVisible());
         QVERIFY(!d.BtCancelar()->isVisible());
-        QCOMPARE(d.BtAcord()->pos(), d.BtAplica()->pos());
+        // OK stands where Apply stands in the full form: at the right end of the button row.
+        Preferencies full(false);
+        full.resize(d.size());
+        full.show();
+        QTRY_COMPARE(d.BtAcord()->geometry().right(), full.BtAplica()->geometry().right());
         QVERIFY(d.OpIdioma(0)->isChecked());
         // Escape does not close it: OK is the only way out.
         QTest::keyClick(&d, Qt::Key_Escape);

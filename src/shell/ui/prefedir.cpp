@@ -1,10 +1,14 @@
 #include "shell/ui/prefedir.h"
 
+#include "common/ui/etiquetacami.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
@@ -46,11 +50,6 @@ bool dinsDe(const QString &path, const QString &arrel)
     if (arrel == QLatin1String("/"))
         return path.startsWith(QLatin1Char('/'));
     return path == arrel || path.startsWith(arrel + QLatin1Char('/'));
-}
-
-QRect twips(int left, int top, int width, int height)
-{
-    return common::units::twipsToPixels(QRect(left, top, width, height));
 }
 
 }  // namespace
@@ -159,31 +158,41 @@ PrefeDir::PrefeDir(QWidget *parent)
     setObjectName(QStringLiteral("PrefeDir"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    setFixedSize(common::units::twipsToPixels(QSize(3615, 3660)));
+    // The default arrangement: the folder list over the place list, the buttons under them; the
+    // window may be resized, and a long folder path is shortened with the whole path as tooltip.
+    resize(common::units::twipsToPixels(QSize(3615, 3660)));
 
     m_lbCar = new QLabel(this);
     m_lbCar->setObjectName(QStringLiteral("LbCar"));
-    m_lbCar->setGeometry(twips(180, 60, 3255, 240));
-    m_lbCarpeta = new QLabel(this);
-    m_lbCarpeta->setGeometry(twips(180, 300, 3255, 240));
+    m_lbCarpeta = new common::EtiquetaCami(this);
+    m_lbCarpeta->setObjectName(QStringLiteral("LbCarpeta"));
     m_dir = new LlistaCarpetes(this);
     m_dir->setObjectName(QStringLiteral("Dir1"));
-    m_dir->setGeometry(twips(180, 540, 3255, 1815));
     m_lbCar->setBuddy(m_dir);
     m_lbUni = new QLabel(this);
     m_lbUni->setObjectName(QStringLiteral("LbUni"));
-    m_lbUni->setGeometry(twips(180, 2400, 3255, 240));
     m_drive = new QComboBox(this);
     m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_drive->setGeometry(twips(180, 2640, 3255, 315));
     m_lbUni->setBuddy(m_drive);
     m_btContinuar = new QPushButton(this);
     m_btContinuar->setObjectName(QStringLiteral("BtContinuar"));
-    m_btContinuar->setGeometry(twips(780, 3180, 1215, 375));
     m_btContinuar->setDefault(true);
     m_btCancelar = new QPushButton(this);
     m_btCancelar->setObjectName(QStringLiteral("BtCancelar"));
-    m_btCancelar->setGeometry(twips(2160, 3180, 1215, 375));
+    for (QPushButton *b : {m_btContinuar, m_btCancelar})
+        b->setMinimumWidth(common::units::twipsToPixels(1215));
+
+    auto *tot = new QVBoxLayout(this);
+    tot->addWidget(m_lbCar);
+    tot->addWidget(m_lbCarpeta);
+    tot->addWidget(m_dir, 1);
+    tot->addWidget(m_lbUni);
+    tot->addWidget(m_drive);
+    auto *botons = new QHBoxLayout;
+    botons->addStretch(1);
+    botons->addWidget(m_btContinuar);
+    botons->addWidget(m_btCancelar);
+    tot->addLayout(botons);
 
     const QStringList llocs = ubicacions();
     for (const QString &l : llocs)
@@ -219,7 +228,7 @@ void PrefeDir::Strings()
 
 void PrefeDir::carpetaCanviada(const QString &carpeta)
 {
-    m_lbCarpeta->setText(carpeta);
+    m_lbCarpeta->setCami(carpeta);
     if (m_driveActual >= 0 && m_driveActual < m_recordades.size())
         m_recordades[m_driveActual] = carpeta;
 }

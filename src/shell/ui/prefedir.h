@@ -9,6 +9,10 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+namespace common {
+class EtiquetaCami;
+}
+
 namespace shell {
 
 // The places a folder can be chosen from: the file system's root, the user's home folder and the
@@ -81,7 +85,7 @@ private:
     LlistaCarpetes *m_dir = nullptr;
     QLabel *m_lbCar = nullptr;
     QLabel *m_lbUni = nullptr;
-    QLabel *m_lbCarpeta = nullptr;
+    common::EtiquetaCami *m_lbCarpeta = nullptr;
     QPushButton *m_btContinuar = nullptr;
     QPushButton *m_btCancelar = nullptr;
     // The folder shown last on each place, by its index in the place list.

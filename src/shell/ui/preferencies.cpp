@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -50,11 +52,6 @@ void installOptionWindows()
 }
 
 namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return common::units::twipsToPixels(QRect(left, top, width, height));
-}
 
 struct CursorEspera {
     CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -148,7 +145,7 @@ Preferencies::Preferencies(bool primeraVegada, QWidget *parent)
     // No control box: the dialog closes through its buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    setFixedSize(common::units::twipsToPixels(QSize(6450, 4560)));
+    resize(common::units::twipsToPixels(QSize(6450, 4560)));
     crearControls();
     situarFinestra(this);
     Strings();
@@ -184,20 +181,27 @@ void Preferencies::crearControls()
 {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("TbOpcions"));
-    m_tabs->setGeometry(twips(120, 120, 6195, 3780));
 
     m_btAcord = new QPushButton(this);
     m_btAcord->setObjectName(QStringLiteral("BtAcord"));
-    m_btAcord->setGeometry(twips(2340, 4020, 1215, 375));
     m_btCancelar = new QPushButton(this);
     m_btCancelar->setObjectName(QStringLiteral("BtCancelar"));
-    m_btCancelar->setGeometry(twips(3690, 4020, 1215, 375));
     m_btAplica = new QPushButton(this);
     m_btAplica->setObjectName(QStringLiteral("BtAplica"));
-    m_btAplica->setGeometry(twips(5040, 4020, 1215, 375));
     m_btAplica->setEnabled(false);
-    for (QPushButton *b : {m_btAcord, m_btCancelar, m_btAplica})
+    for (QPushButton *b : {m_btAcord, m_btCancelar, m_btAplica}) {
         b->setAutoDefault(false);
+        b->setMinimumWidth(common::units::twipsToPixels(1215));
+    }
+    // The tabs over the button row (OK, Cancel, Apply at the right); the window may be resized.
+    auto *tot = new QVBoxLayout(this);
+    tot->addWidget(m_tabs, 1);
+    auto *botons = new QHBoxLayout;
+    botons->addStretch(1);
+    botons->addWidget(m_btAcord);
+    botons->addWidget(m_btCancelar);
+    botons->addWidget(m_btAplica);
+    tot->addLayout(botons);
     connect(m_btAcord, &QPushButton::clicked, this, &Preferencies::acordar);
     connect(m_btCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_btAplica, &QPushButton::clicked, this, [this] { aplicar(); });
@@ -311,7 +315,7 @@ void Preferencies::modePrimeraVegada()
     m_tabs->setCurrentIndex(1);
     m_btAplica->hide();
     m_btCancelar->hide();
-    m_btAcord->move(m_btAplica->pos());
+    // OK stands alone at the right end of the row, where Apply stands otherwise.
     m_btAcord->setDefault(true);
 }
 
