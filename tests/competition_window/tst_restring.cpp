@@ -258,6 +258,24 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select XarxaMobil from Dades")).toDouble(), 0.0);
     }
 
+    // Checking the extended desktop and leaving the box stores the display editor tab at once,
+    // even when the dialog is then cancelled.
+    void extendedDesktopStoredOnLeaving()
+    {
+        auto r = obrir();
+        r->show();
+        QVERIFY(QTest::qWaitForWindowActive(r.get()));
+        r->ChExtens->setFocus();
+        QTest::mouseClick(r->ChExtens, Qt::LeftButton, {}, QPoint(8, r->ChExtens->height() / 2));
+        QVERIFY(r->ChExtens->isChecked());
+        QTRY_VERIFY(r->ChExtens->hasFocus());
+        QTest::keyClick(r->ChExtens, Qt::Key_Tab);
+        QTest::mouseClick(r->BtCancelar, Qt::LeftButton);
+        QCOMPARE(clau(QStringLiteral("Editor")), QStringLiteral("True"));
+        QCOMPARE(clau(QStringLiteral("PnClasTab")), QStringLiteral("2"));
+        QCOMPARE(clau(QStringLiteral("Monitor")), QString());
+    }
+
     void networkBoxSelectsTheStoredTerminal()
     {
         posar(QStringLiteral("Terminal"), QStringLiteral("3"));
