@@ -13,6 +13,7 @@
 #include "display/llocs.h"
 #include "display/exercici.h"
 #include "display/monitor.h"
+#include "display/paginacio.h"
 #include "display/ordres.h"
 #include "display/recorregut.h"
 #include "display/tecles.h"
@@ -619,6 +620,44 @@ private slots:
         QCOMPARE(totes.keys(), (QStringList{"ABC", "QQQ"}));
         QVERIFY(!totes[QStringLiteral("ABC")].regenerada);
         QCOMPARE(totes[QStringLiteral("QQQ")].fitxer, QString());
+    }
+
+    // Pages of 10 over 25 rows: two full pages, then the last page aligned full, then the end.
+    void pageSteps()
+    {
+        PasPagina p = pasPagina(0, 25, 10, false);
+        QCOMPARE(int(p.tipus), int(PasPagina::Endavant));
+        QCOMPARE(p.primeraFila, 10);
+        p = pasPagina(10, 25, 10, false);
+        QCOMPARE(int(p.tipus), int(PasPagina::Darrera));
+        QCOMPARE(p.primeraFila, 15);
+        QCOMPARE(int(pasPagina(15, 25, 10, true).tipus), int(PasPagina::FiDeLlista));
+        // A list that fits on one page ends at once; an exact multiple ends after its last page.
+        QCOMPARE(int(pasPagina(0, 10, 10, false).tipus), int(PasPagina::FiDeLlista));
+        p = pasPagina(10, 20, 10, false);
+        QCOMPARE(int(p.tipus), int(PasPagina::Darrera));
+        QCOMPARE(p.primeraFila, 10);
+        QCOMPARE(int(pasPagina(10, 20, 10, true).tipus), int(PasPagina::FiDeLlista));
+    }
+
+    // The next category with marks for the view: A has none, B and C have; from B it is C, then
+    // B again; "(Totes)" is never chosen; teams and apparatus read their own columns.
+    void nextCategoryWithMarks()
+    {
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("Update gim set Total = NULL, ClasMillor = NULL, Pilota = NULL"));
+        db.execute(QStringLiteral("Update gim set Categoria = 'A' where Dorsal = 10"));
+        db.execute(QStringLiteral("Update gim set Categoria = 'B', Total = '12.000' where Dorsal = 11"));
+        db.execute(QStringLiteral("Update gim set Categoria = 'C', Total = '11.000', Pilota = '9.000' where Dorsal = 12"));
+        const QStringList entrades{QStringLiteral("(Totes)"), QStringLiteral("A"), QStringLiteral("B"),
+                                   QStringLiteral("C")};
+        QCOMPARE(seguentCategoria(db, entrades, 2, 1), 3);
+        QCOMPARE(seguentCategoria(db, entrades, 3, 1), 2);
+        QCOMPARE(seguentCategoria(db, entrades, 3, 5), 3);   // ball: only C, tried last
+        QCOMPARE(seguentCategoria(db, entrades, 2, 2), -1);  // no team marks anywhere
+        db.execute(QStringLiteral("Update gim set ClasMillor = '30,000' where Dorsal = 10"));
+        QCOMPARE(seguentCategoria(db, entrades, 2, 2), 1);
+        QCOMPARE(seguentCategoria(db, {QStringLiteral("(Totes)")}, 0, 1), -1);
     }
 
     void secondMonitor()
