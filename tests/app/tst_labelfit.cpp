@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <functional>
@@ -69,8 +72,17 @@ QStringList retallats(QWidget *finestra)
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             if (b->text().isEmpty())
                 continue;
-            if (b->sizeHint().width() > b->width() + 1)
-                out << QStringLiteral("%1 \"%2\" %3>%4").arg(nom(b), b->text()).arg(b->sizeHint().width()).arg(b->width());
+            // A push button's size hint has the style's minimum width: its text and picture are what
+            // must fit.
+            int needed = b->sizeHint().width();
+            if (qobject_cast<QPushButton *>(b)) {
+                QString t = b->text();
+                t.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+                needed = b->fontMetrics().horizontalAdvance(t) + 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+                         + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+            }
+            if (needed > b->width() + 1)
+                out << QStringLiteral("%1 \"%2\" %3>%4").arg(nom(b), b->text()).arg(needed).arg(b->width());
         } else if (auto *h = qobject_cast<QHeaderView *>(w)) {
             if (h->orientation() != Qt::Horizontal || !h->model() || h->isHidden())
                 continue;
@@ -128,6 +140,20 @@ class TstLabelFit : public QObject {
                 out << retallats(tabs->widget(i));
             }
             tabs->setCurrentIndex(actual);
+        }
+        // Every page of its stacked pages (the wizard's steps).
+        for (QStackedWidget *pagines : w->findChildren<QStackedWidget *>()) {
+            if (!pagines->isVisibleTo(w) || qobject_cast<QTabWidget *>(pagines->parentWidget()))
+                continue;
+            const int actual = pagines->currentIndex();
+            for (int i = 0; i < pagines->count(); ++i) {
+                if (i == actual)
+                    continue;
+                pagines->setCurrentIndex(i);
+                QApplication::processEvents();
+                out << retallats(pagines->widget(i));
+            }
+            pagines->setCurrentIndex(actual);
         }
         out.removeDuplicates();
         return out;

@@ -125,7 +125,7 @@ Form15::Form15(QWidget *parent) : QDialog(parent)
     carregar();
 
     adjustSize();
-    setFixedSize(sizeHint());
+    resize(sizeHint());  // its layout's size; the user may resize it
     if (const QScreen *s = screen()) {
         const QRect r = s->availableGeometry();
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 3);

@@ -69,7 +69,7 @@ Form20::Form20(QWidget *parent) : QDialog(parent)
     connect(m_btAceptar, &QPushButton::clicked, this, &QDialog::hide);
 
     adjustSize();
-    setFixedSize(sizeHint());
+    resize(sizeHint());  // its layout's size; the user may resize it
     if (const QScreen *s = screen()) {
         const QRect g = s->availableGeometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 3);

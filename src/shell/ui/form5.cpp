@@ -116,7 +116,7 @@ Form5::Form5(QWidget *parent) : QDialog(parent)
     mostrarPagina(0);
 
     adjustSize();
-    setFixedSize(sizeHint());
+    resize(sizeHint());  // its layout's size; the user may resize it
     if (const QScreen *s = screen()) {
         const QRect g = s->availableGeometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 3);
