@@ -1,0 +1,235 @@
+#include "participants/llistes.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace participants::llistes {
+
+namespace {
+
+QVariant nul(const QString &t)
+{
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+}  // namespace
+
+QString senseApostrof(QString text)
+{
+    return text.replace(QLatin1Char('\''), QChar(0x00B4));
+}
+
+QList<Entrenador> llegirEntrenadors(store::Database &db)
+{
+    QList<Entrenador> llista;
+    for (const QVariantList &r : db.rows(
+             QStringLiteral("select rowid, Entrenador, Equip, Federacio, Fed, Licencia from Entrenador order by Equip, rowid"))) {
+        Entrenador e;
+        e.id = r.value(0).toLongLong();
+        e.nom = r.value(1).toString();
+        e.equip = r.value(2).toString();
+        e.federacio = r.value(3).toString();
+        e.fed = r.value(4).toString();
+        e.licencia = r.value(5);
+        llista << e;
+    }
+    return llista;
+}
+
+qint64 desarEntrenador(store::Database &db, const Entrenador &e)
+{
+    if (e.nom.trimmed().isEmpty())
+        return 0;
+    const QVariantList valors{e.nom, nul(e.equip), nul(e.federacio), nul(e.fed), e.licencia};
+    if (e.id == 0) {
+        db.execute(QStringLiteral("insert into Entrenador (Entrenador, Equip, Federacio, Fed, Licencia) values (?, ?, ?, ?, ?)"),
+                   valors);
+        return db.lastInsertRowId();
+    }
+    db.execute(QStringLiteral("update Entrenador set Entrenador = ?, Equip = ?, Federacio = ?, Fed = ?, Licencia = ? where rowid = ?"),
+               valors + QVariantList{e.id});
+    return e.id;
+}
+
+void esborrarEntrenadors(store::Database &db, const QList<qint64> &ids)
+{
+    store::Transaction t(db);
+    for (qint64 id : ids)
+        db.execute(QStringLiteral("delete from Entrenador where rowid = ?"), {id});
+    t.commit();
+}
+
+EntrenadorRegistre buscarEntrenador(store::Database &general, qint64 licencia)
+{
+    EntrenadorRegistre r;
+    const QList<QVariantList> files = general.rows(
+        QStringLiteral("select Entrenador, club, fed, licencia from Entrenador where licencia = ? and Rit = ?"), {licencia, true});
+    if (files.isEmpty())
+        return r;
+    r.trobat = true;
+    r.dades.nom = files.first().value(0).toString();
+    r.dades.equip = files.first().value(1).toString();
+    r.dades.fed = files.first().value(2).toString();
+    r.dades.licencia = files.first().value(3);
+    if (!r.dades.fed.isEmpty())
+        r.dades.federacio = general.scalar(QStringLiteral("select Federacio from Federacio where abre = ?"), {r.dades.fed}).toString();
+    return r;
+}
+
+QStringList clubsCompeticio(store::Database &db)
+{
+    QStringList clubs;
+    for (const QVariantList &r : db.rows(QStringLiteral("select Club from gim where Club <> '' group by Club order by Club")))
+        clubs << r.value(0).toString();
+    return clubs;
+}
+
+QList<QPair<QString, QString>> federacions(store::Database &general, const QString &textCap)
+{
+    QList<QPair<QString, QString>> llista;
+    for (const QVariantList &r : general.rows(
+             QStringLiteral("select Federacio, abre from Federacio where Federacio <> '' and selec = ? and Federacio <> ? order by Federacio"),
+             {true, textCap}))
+        llista << qMakePair(r.value(0).toString(), r.value(1).toString());
+    return llista;
+}
+
+bool nomReservat(const QString &nom)
+{
+    static const QStringList reservats = {QStringLiteral("(CAP)"), QStringLiteral("(NINGUNO)"), QStringLiteral("(NONE)"),
+                                          QStringLiteral("(NENHUM)")};
+    return reservats.contains(nom.trimmed().toUpper());
+}
+
+QList<QPair<qint64, QString>> llegirGrups(store::Database &db, const QString &textCap)
+{
+    QList<QPair<qint64, QString>> llista;
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("select rowid, Grup from Grups where Grup <> ? order by Grup"), {textCap}))
+        llista << qMakePair(r.value(0).toLongLong(), r.value(1).toString());
+    return llista;
+}
+
+qint64 desarGrup(store::Database &db, qint64 id, const QString &nom)
+{
+    if (nom.trimmed().isEmpty() || nomReservat(nom))
+        return 0;
+    if (id == 0) {
+        db.execute(QStringLiteral("insert into Grups (Grup) values (?)"), {nom});
+        return db.lastInsertRowId();
+    }
+    db.execute(QStringLiteral("update Grups set Grup = ? where rowid = ?"), {nom, id});
+    return id;
+}
+
+void esborrarGrups(store::Database &db, const QList<qint64> &ids)
+{
+    store::Transaction t(db);
+    for (qint64 id : ids)
+        db.execute(QStringLiteral("delete from Grups where rowid = ?"), {id});
+    t.commit();
+}
+
+namespace {
+
+const QString ColumnesBaixa = QStringLiteral(
+    "rowid, Cognoms, Dorsal, Categoria, Dataneix, Club, Grup, Licencia, Fed, NoEquip, Institucio, Conjunt");
+
+Baixa filaBaixa(const QVariantList &r)
+{
+    Baixa b;
+    b.id = r.value(0).toLongLong();
+    b.cognoms = r.value(1).toString();
+    b.dorsal = r.value(2);
+    b.categoria = r.value(3).toString();
+    b.dataneix = r.value(4);
+    b.club = r.value(5).toString();
+    b.grup = r.value(6).toString();
+    b.licencia = r.value(7);
+    b.fed = r.value(8).toString();
+    b.noEquip = r.value(9).toInt() != 0;
+    b.institucio = r.value(10).toString();
+    b.conjunt = r.value(11).toInt() != 0;
+    return b;
+}
+
+// A cell and a stored value agree when both are empty or both hold the same text.
+bool coincideix(const QVariant &guardat, const QVariant &cella)
+{
+    const QString a = guardat.isNull() ? QString() : guardat.toString();
+    const QString b = cella.isNull() ? QString() : cella.toString();
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool present(store::Database &db, const Baixa &b)
+{
+    if (!b.licencia.isNull() && !b.licencia.toString().isEmpty() && b.licencia.toLongLong() != 0
+        && db.scalar(QStringLiteral("select count(*) from gim where Licencia = ?"), {b.licencia}).toInt() != 0)
+        return true;
+    const QList<QVariantList> iguals =
+        db.rows(QStringLiteral("select Categoria, Dataneix, Club from gim where Cognoms = ? limit 1"), {b.cognoms});
+    if (iguals.isEmpty())
+        return false;
+    const QVariantList &g = iguals.first();
+    return coincideix(g.value(0), b.categoria) && coincideix(g.value(1), b.dataneix) && coincideix(g.value(2), b.club);
+}
+
+}  // namespace
+
+QList<Baixa> llegirBaixes(store::Database &db)
+{
+    QList<Baixa> llista;
+    for (const QVariantList &r : db.rows(QStringLiteral("select %1 from Baixes order by Club, rowid").arg(ColumnesBaixa)))
+        llista << filaBaixa(r);
+    return llista;
+}
+
+void esborrarBaixes(store::Database &db, const QList<qint64> &ids)
+{
+    store::Transaction t(db);
+    for (qint64 id : ids)
+        db.execute(QStringLiteral("delete from Baixes where rowid = ?"), {id});
+    t.commit();
+}
+
+Reinsercio reinsertar(store::Database &db, const QList<qint64> &ids)
+{
+    Reinsercio r;
+    for (qint64 id : ids) {
+        const QList<QVariantList> files =
+            db.rows(QStringLiteral("select %1 from Baixes where rowid = ?").arg(ColumnesBaixa), {id});
+        if (files.isEmpty())
+            continue;
+        const Baixa b = filaBaixa(files.first());
+        if (b.cognoms.isEmpty()) {
+            r.fallits << id;
+            continue;
+        }
+        try {
+            store::Transaction t(db);
+            if (present(db, b)) {
+                r.presents << id;
+            } else {
+                qint64 dorsal = b.dorsal.isNull() ? 0 : b.dorsal.toLongLong();
+                if (dorsal <= 0 || db.scalar(QStringLiteral("select count(*) from gim where Dorsal = ?"), {dorsal}).toInt() != 0)
+                    dorsal = db.scalar(QStringLiteral("select coalesce(max(Dorsal), 0) from gim")).toLongLong() + 1;
+                db.execute(QStringLiteral("insert into gim (Cognoms, Dorsal, Categoria, Dataneix, Club, Grup, Licencia, Fed, NoEquip, "
+                                          "Institucio, Conjunt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {b.cognoms, dorsal, nul(b.categoria), b.dataneix, nul(b.club), nul(b.grup), b.licencia, nul(b.fed),
+                            b.noEquip, nul(b.institucio), b.conjunt});
+                r.afegits << dorsal;
+            }
+            db.execute(QStringLiteral("delete from Baixes where rowid = ?"), {id});
+            t.commit();
+            r.ultimNom = b.cognoms;
+        } catch (const store::StoreError &) {
+            r.fallits << id;
+        }
+    }
+    return r;
+}
+
+}  // namespace participants::llistes

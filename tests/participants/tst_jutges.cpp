@@ -1,0 +1,378 @@
+// The judges panel's engine: function codes chosen, moved, cleared and renumbered, locks from the
+// marks in Rot, deletions, and the draw with a fixed random source; the side lists' engine:
+// coaches by registry code, reserved group names and withdrawals put back.
+#include <QtTest>
+
+#include <random>
+
+#include "common/paths.h"
+#include "participants/jutges.h"
+#include "participants/llistes.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace participants;
+namespace jt = participants::jutges;
+
+class TstJutges : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    int fitxers = 0;
+
+    store::Database nouFitxer(bool ambNotes = false)
+    {
+        const QString path = env->path(QStringLiteral("Jutges%1.mdb").arg(++fitxers));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 4;
+        spec.withMarks = ambNotes;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("delete from Jutges"));
+        return db;
+    }
+
+    // A judge with a code on an apparatus (English names); returns its id.
+    static qint64 jutge(store::Database &db, const QString &nom, int aparell = -1, const QString &codi = QString(),
+                        bool bloquejat = false)
+    {
+        db.execute(QStringLiteral("insert into Jutges (Nom, Aparell, NumAparell, NumJut, SiNoRes) values (?, ?, ?, ?, ?)"),
+                   {nom, aparell < 0 ? QVariant() : QVariant(jt::nomAparell(aparell, 3)),
+                    aparell < 0 ? QVariant() : QVariant(aparell), codi.isEmpty() ? QVariant() : QVariant(codi), bloquejat});
+        return db.lastInsertRowId();
+    }
+
+    static QString codi(store::Database &db, qint64 id) { return jt::llegirJutge(db, id).numJut; }
+
+    // "name=apparatus/code" of every judge, by name.
+    static QStringList panell(store::Database &db)
+    {
+        QStringList l;
+        for (const QVariantList &r : db.rows(QStringLiteral("select Nom, NumAparell, NumJut from Jutges order by Nom")))
+            l << r.value(0).toString() + QLatin1Char('=') + (r.value(1).isNull() ? QStringLiteral("-") : r.value(1).toString())
+                     + QLatin1Char('/') + r.value(2).toString();
+        return l;
+    }
+
+private slots:
+    void initTestCase() { env = std::make_unique<testsupport::TestEnv>(); }
+
+    // Choosing and moving functions keeps each letter 1..n per apparatus.
+    void codesChosenMovedAndRenumbered()
+    {
+        store::Database db = nouFitxer();
+        const qint64 e1 = jutge(db, "a", 1, "E-1"), e2 = jutge(db, "b", 1, "E-2"), e3 = jutge(db, "c", 1, "E-3");
+        const qint64 d1 = jutge(db, "d", 1, "D-1");
+        // E-2 to difficulty gives D-2 and E-3 becomes E-2.
+        QVERIFY(jt::triarFuncio(db, e2, 'd', 3).fet());
+        QCOMPARE(codi(db, e2), QStringLiteral("D-2"));
+        QCOMPARE(codi(db, e3), QStringLiteral("E-2"));
+        QCOMPARE(codi(db, e1), QStringLiteral("E-1"));
+        QCOMPARE(jt::llegirJutge(db, e2).tipusCom, 1);
+        // Moving D-1 of rope to hoop: D-1 of hoop, rope's D-2 becomes D-1.
+        QVERIFY(jt::triarAparell(db, d1, 2, 3).fet());
+        QCOMPARE(codi(db, d1), QStringLiteral("D-1"));
+        QCOMPARE(jt::llegirJutge(db, d1).aparell, QStringLiteral("Hoop"));
+        QCOMPARE(codi(db, e2), QStringLiteral("D-1"));
+        // The same apparatus again changes nothing.
+        QVERIFY(jt::triarAparell(db, e2, 1, 3).fet());
+        QCOMPARE(codi(db, e2), QStringLiteral("D-1"));
+        // Clearing E-1: E-2 becomes E-1, the cleared judge loses its kind.
+        QVERIFY(jt::esborrarCodi(db, e1, 3).fet());
+        QCOMPARE(codi(db, e1), QString());
+        QCOMPARE(jt::llegirJutge(db, e1).tipusCom, 0);
+        QCOMPARE(codi(db, e3), QStringLiteral("E-1"));
+        // A judge without an apparatus gets no function.
+        const qint64 sense = jutge(db, "x");
+        QVERIFY(jt::triarFuncio(db, sense, 'E', 3).fet());
+        QCOMPARE(codi(db, sense), QString());
+        // Every apparatus is numbered apart.
+        const qint64 tots = jutge(db, "t", 0);
+        QVERIFY(jt::triarFuncio(db, tots, 'D', 3).fet());
+        QCOMPARE(codi(db, tots), QStringLiteral("D-1"));
+        // The apparatus of a coded judge is not cleared; of one without a code it is.
+        QVERIFY(jt::triarAparell(db, tots, -1, 3).fet());
+        QCOMPARE(jt::llegirJutge(db, tots).numAparell, 0);
+        QVERIFY(jt::triarAparell(db, e1, -1, 3).fet());
+        QCOMPARE(jt::llegirJutge(db, e1).numAparell, -1);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("codiEsperat");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fifth D") << 287 << "The apparatus Rope already has all its judges assigned.";
+        QTest::newRow("seventh E by a move") << 287 << "The apparatus Ball already has all its judges assigned.";
+        QTest::newRow("locked") << 285 << "A judge who has already given marks cannot be changed.";
+        QTest::newRow("locked left behind") << 285 << "A judge who has already given marks cannot be changed.";
+        QTest::newRow("code taken") << 291 << "The apparatus Hoop already has assigned the Judge (J-1).";
+    }
+
+    // Every refusal leaves the panel as it was.
+    void refusals()
+    {
+        QFETCH(int, codiEsperat);
+        QFETCH(QString, text);
+        store::Database db = nouFitxer();
+        for (int i = 1; i <= 4; ++i)
+            jutge(db, QStringLiteral("d%1").arg(i), 1, QStringLiteral("D-%1").arg(i));
+        for (int i = 1; i <= 6; ++i)
+            jutge(db, QStringLiteral("e%1").arg(i), 3, QStringLiteral("E-%1").arg(i));
+        const qint64 nou = jutge(db, "nou", 1);
+        const qint64 bloc = jutge(db, "bloc", 2, "E-2", true);
+        const qint64 e1 = jutge(db, "e1b", 2, "E-1");
+        const qint64 j1 = jutge(db, "j1", 4, "J-1");
+        jutge(db, "j1b", 2, "J-1");
+        const QStringList abans = panell(db);
+        jt::Resposta r;
+        const QString cas = QString::fromLatin1(QTest::currentDataTag());
+        if (cas == "fifth D")
+            r = jt::triarFuncio(db, nou, 'D', 3);
+        else if (cas == "seventh E by a move")
+            r = jt::triarAparell(db, e1, 3, 3);
+        else if (cas == "locked")
+            r = jt::triarAparell(db, bloc, 5, 3);
+        else if (cas == "locked left behind")
+            r = jt::esborrarCodi(db, e1, 3);
+        else
+            r = jt::triarAparell(db, j1, 2, 3);
+        QCOMPARE(r.codi, codiEsperat);
+        QCOMPARE(r.text, text);
+        QCOMPARE(panell(db), abans);
+    }
+
+    // Locks come from the marks in Rot once a gymnast has a total; deletion keeps locked judges.
+    void locksAndDeletion()
+    {
+        store::Database db = nouFitxer(true);
+        const qint64 e3 = jutge(db, "e3", 2, "E-3");
+        const qint64 d1tots = jutge(db, "d1", 0, "D-1");
+        const qint64 j1 = jutge(db, "j1", 2, "J-1");
+        const qint64 d4 = jutge(db, "d4", 5, "D-4");
+        db.execute(QStringLiteral("update Rot set E3 = null"));
+        db.execute(QStringLiteral("update Rot set D4 = null"));
+        jt::calcularBloquejos(db);
+        QVERIFY(!jt::llegirJutge(db, e3).bloquejat);
+        QVERIFY(jt::llegirJutge(db, d1tots).bloquejat);  // any apparatus has a D1
+        QVERIFY(!jt::llegirJutge(db, j1).bloquejat);     // no mark column
+        db.execute(QStringLiteral("update Rot set E3 = '8.000' where rowid = (select min(rowid) from Rot where Aparell = 2)"));
+        jt::calcularBloquejos(db);
+        QVERIFY(jt::llegirJutge(db, e3).bloquejat);
+        QVERIFY(!jt::llegirJutge(db, d4).bloquejat);
+        // Before any total nobody is locked.
+        db.execute(QStringLiteral("update gim set Total = null"));
+        jt::calcularBloquejos(db);
+        QVERIFY(!jt::llegirJutge(db, e3).bloquejat);
+        QVERIFY(!jt::llegirJutge(db, d1tots).bloquejat);
+
+        // Three judges deleted, one locked: two go.
+        db.execute(QStringLiteral("update Jutges set SiNoRes = true where rowid = ?"), {e3});
+        const jt::ResultatEsborrar r = jt::esborrar(db, {e3, j1, d4});
+        QCOMPARE(r.esborrats, 2);
+        QCOMPARE(r.bloquejats, 1);
+        QCOMPARE(panell(db), QStringList({"d1=0/D-1", "e3=2/E-3"}));
+        // Deleting a judge whose leaving would renumber a locked one is refused.
+        const qint64 e1 = jutge(db, "e1", 2, "E-1");
+        jutge(db, "e2", 2, "E-2");
+        db.execute(QStringLiteral("update Jutges set SiNoRes = true where Nom = 'e2'"));
+        QVERIFY(jt::esborrar(db, {e1}).refusat);
+        QCOMPARE(codi(db, e1), QStringLiteral("E-1"));
+    }
+
+    // Apparatus names follow the language of the first judge with an apparatus.
+    void apparatusNamesFollowTheLanguage()
+    {
+        store::Database db = nouFitxer();
+        db.execute(QStringLiteral("insert into Jutges (Nom, Aparell, NumAparell) values ('a', '(Tots)', 0), ('b', 'Cèrcol', 2)"));
+        QVERIFY(jt::posarNomsAparells(db, 3));
+        QCOMPARE(db.scalar(QStringLiteral("select Aparell from Jutges where Nom = 'a'")).toString(), QStringLiteral("(All)"));
+        QCOMPARE(db.scalar(QStringLiteral("select Aparell from Jutges where Nom = 'b'")).toString(), QStringLiteral("Hoop"));
+        db.execute(QStringLiteral("update Jutges set Aparell = 'Cèrcol' where Nom = 'b'"));
+        QVERIFY(!jt::posarNomsAparells(db, 3));  // only the first judge is compared
+    }
+
+    void draw_data()
+    {
+        QTest::addColumn<int>("candidats");
+        QTest::addColumn<bool>("exe");
+        QTest::addColumn<bool>("ctc");
+        QTest::addColumn<bool>("totes");
+        QTest::addColumn<bool>("expertCorda");
+        QTest::addColumn<int>("codi");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codis");  // codes drawn, in apparatus order
+        QTest::newRow("no candidate") << 0 << false << false << false << false << 301
+                                      << "It is impossible to carry out the draw. All the judges are already designated."
+                                      << QStringList();
+        // Ball already has a (locked) J-1: it waits for pass 2.
+        QTest::newRow("seven judges") << 7 << false << false << false << false << 0 << QString()
+                                      << QStringList({"1/J-1", "1/J-2", "2/J-1", "2/J-2", "4/J-1", "5/J-1", "6/J-1"});
+        QTest::newRow("five experts") << 5 << true << false << false << true << 0 << QString()
+                                      << QStringList({"2/E-1", "3/E-1", "4/E-1", "5/E-1", "6/E-1"});
+        QTest::newRow("experts missing") << 3 << true << false << false << true << 304
+                                         << "It is impossible to carry out the draw. Shortage of 2 judges in the list."
+                                         << QStringList();
+        QTest::newRow("all, 36") << 36 << true << true << true << false << 0 << QString() << QStringList();
+        QTest::newRow("all, 35") << 35 << true << true << true << false << 304
+                                 << "It is impossible to carry out the draw. Shortage of 1 judges in the list." << QStringList();
+        QTest::newRow("all, 49") << 49 << true << true << true << false << 302
+                                 << "It is impossible to carry out the draw. Surplus of 1 judges in the list."
+                                 << QStringList();
+        // Eight passes give 47 places (ball already has its locked J-1): 13 left over.
+        QTest::newRow("sixty") << 60 << false << false << false << false << 302
+                               << "It is impossible to carry out the draw. Surplus of 13 judges in the list."
+                               << QStringList();
+    }
+
+    // The draw with a fixed seed: refusals write nothing, a draw places every candidate once.
+    void draw()
+    {
+        QFETCH(int, candidats);
+        QFETCH(bool, exe);
+        QFETCH(bool, ctc);
+        QFETCH(bool, totes);
+        QFETCH(bool, expertCorda);
+        QFETCH(int, codi);
+        QFETCH(QString, text);
+        QFETCH(QStringList, codis);
+        store::Database db = nouFitxer();
+        for (int i = 0; i < candidats; ++i)
+            jutge(db, QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')));
+        if (expertCorda)
+            jutge(db, "expert", 1, "E-1");
+        jutge(db, "lliure", 1, "L-1");
+        jutge(db, "bloc", 3, "J-1", true);
+        const QStringList abans = panell(db);
+        std::mt19937 gen(7);
+        jt::OpcionsSorteig o;
+        o.expertes1 = exe;
+        o.expertes2 = ctc;
+        o.totes = totes;
+        o.idioma = 3;
+        o.aleatori = [&gen] { return std::uniform_real_distribution<double>(0, 1)(gen); };
+        const jt::ResultatSorteig r = jt::sortejar(db, o);
+        QCOMPARE(r.codi, codi);
+        QCOMPARE(r.text.isEmpty() ? QString() : r.text, text.isEmpty() ? QString() : text);
+        if (codi != 0) {
+            QCOMPARE(panell(db), abans);
+            return;
+        }
+        // The L code and the locked judge keep theirs; no code twice on an apparatus.
+        QCOMPARE(db.scalar(QStringLiteral("select NumJut from Jutges where Nom = 'lliure'")).toString(), QStringLiteral("L-1"));
+        QCOMPARE(db.scalar(QStringLiteral("select NumJut from Jutges where Nom = 'bloc'")).toString(), QStringLiteral("J-1"));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from (select NumAparell, NumJut from Jutges where NumJut is not null "
+                                          "group by NumAparell, NumJut having count(*) > 1)"))
+                     .toInt(),
+                 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Jutges where substr(Nom, 1, 1) = 'c' and NumJut is null")).toInt(), 0);
+        if (totes) {
+            for (int a = 1; a <= 6; ++a) {
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from Jutges where NumAparell = ? and NumJut in ('E-1', 'E-2')"), {a})
+                             .toInt(),
+                         2);
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from Jutges where NumAparell = ? and substr(NumJut, 1, 2) = 'J-'"), {a}).toInt(),
+                         a == 3 ? 5 : 4);
+            }
+            // The locked J-1 of ball is kept: the drawn judges of ball come after it.
+            QCOMPARE(db.scalar(QStringLiteral("select max(NumJut) from Jutges where NumAparell = 3 and substr(NumJut, 1, 2) = 'J-'")).toString(),
+                     QStringLiteral("J-5"));
+            return;
+        }
+        QStringList drawn;
+        for (const QVariantList &f : db.rows(QStringLiteral("select NumAparell, NumJut, Aparell from Jutges where substr(Nom, 1, 1) = 'c' "
+                                                            "order by NumAparell, NumJut"))) {
+            drawn << f.value(0).toString() + QLatin1Char('/') + f.value(1).toString();
+            QCOMPARE(f.value(2).toString(), jt::nomAparell(f.value(0).toInt(), 3));
+        }
+        QCOMPARE(drawn, codis);
+    }
+
+    // The same seed gives the same layout; another seed another one.
+    void drawIsReproducible()
+    {
+        auto sorteig = [this](unsigned seed) {
+            store::Database db = nouFitxer();
+            for (int i = 0; i < 12; ++i)
+                jutge(db, QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')));
+            std::mt19937 gen(seed);
+            jt::OpcionsSorteig o;
+            o.idioma = 3;
+            o.aleatori = [&gen] { return std::uniform_real_distribution<double>(0, 1)(gen); };
+            [&] { QVERIFY(jt::sortejar(db, o).fet()); }();
+            return panell(db);
+        };
+        const QStringList a = sorteig(11);
+        QCOMPARE(sorteig(11), a);
+        QVERIFY(sorteig(12) != a);
+        // A source that always answers the same still places every candidate.
+        store::Database db = nouFitxer();
+        for (int i = 0; i < 6; ++i)
+            jutge(db, QStringLiteral("c%1").arg(i));
+        jt::OpcionsSorteig o;
+        o.aleatori = [] { return 0.0; };
+        QVERIFY(jt::sortejar(db, o).fet());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Jutges where NumJut = 'J-1'")).toInt(), 6);
+    }
+
+    // Coaches by registry code, reserved group names, withdrawals put back.
+    void sideLists()
+    {
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        general.execute(QStringLiteral("delete from Entrenador where licencia in (9001, 9002)"));
+        general.execute(QStringLiteral("insert into Federacio (Federacio, abre, selec) values ('Fed Test', 'FTX', true)"));
+        general.execute(QStringLiteral("insert into Entrenador (licencia, Entrenador, club, fed, Rit) values "
+                                       "(9001, 'Coach One', 'Club A', 'FTX', true), (9002, 'Other', 'B', null, false)"));
+        const llistes::EntrenadorRegistre c = llistes::buscarEntrenador(general, 9001);
+        QVERIFY(c.trobat);
+        QCOMPARE(c.dades.nom, QStringLiteral("Coach One"));
+        QCOMPARE(c.dades.federacio, QStringLiteral("Fed Test"));
+        QCOMPARE(c.dades.fed, QStringLiteral("FTX"));
+        QVERIFY(!llistes::buscarEntrenador(general, 9002).trobat);  // another discipline
+
+        for (const char *nom : {"(Cap)", "(ninguno)", "(NONE)", "(Nenhum)", " (none) "})
+            QVERIFY2(llistes::nomReservat(QString::fromUtf8(nom)), nom);
+        QVERIFY(!llistes::nomReservat(QStringLiteral("None")));
+        QCOMPARE(llistes::senseApostrof(QStringLiteral("L'Estel")), QStringLiteral("L\u00B4Estel"));
+
+        store::Database db = nouFitxer();
+        QVERIFY(llistes::desarGrup(db, 0, QStringLiteral("(Nenhum)")) == 0);
+        const qint64 g = llistes::desarGrup(db, 0, QStringLiteral("Morning"));
+        QVERIFY(g != 0);
+        QCOMPARE(llistes::llegirGrups(db, QStringLiteral("(None)")).last().second, QStringLiteral("Morning"));
+
+        // Withdrawals: free bib kept, taken bib max+1, licence already present, same name elsewhere.
+        const QVariantList primer = db.rows(QStringLiteral("select Cognoms, Licencia, Categoria, Dataneix, Club from gim order by Dorsal")).first();
+        db.execute(QStringLiteral("update gim set Licencia = 555 where Cognoms = ?"), {primer.value(0)});
+        const qint64 maxim = db.scalar(QStringLiteral("select max(Dorsal) from gim")).toLongLong();
+        db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Categoria, Club) values ('Free', 500, 'Cat', 'C1')"));
+        db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Categoria, Club) values ('Taken', 10, 'Cat', 'C1')"));
+        db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Licencia) values ('Present', 600, 555)"));
+        db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Categoria, Dataneix, Club) values (?, 700, ?, ?, 'Another')"),
+                   {primer.value(0), primer.value(2), primer.value(3)});
+        QList<qint64> ids;
+        for (const QVariantList &f : db.rows(QStringLiteral("select rowid from Baixes order by rowid")))
+            ids << f.value(0).toLongLong();
+        QCOMPARE(llistes::llegirBaixes(db).size(), 4);
+        const llistes::Reinsercio r = llistes::reinsertar(db, ids);
+        QCOMPARE(r.presents.size(), 1);
+        QCOMPARE(r.fallits.size(), 0);
+        QVERIFY(r.afegits.contains(500));
+        QVERIFY(r.afegits.contains(700));
+        QVERIFY(!r.afegits.contains(600));
+        QVERIFY(maxim < 500);
+        QCOMPARE(db.scalar(QStringLiteral("select Dorsal from gim where Cognoms = 'Taken'")).toLongLong(), 501);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Baixes")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Licencia = 555")).toInt(), 1);
+        // A row without a name stays.
+        db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal) values (null, 800)"));
+        const qint64 buida = db.lastInsertRowId();
+        QCOMPARE(llistes::reinsertar(db, {buida}).fallits, QList<qint64>({buida}));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Baixes")).toInt(), 1);
+    }
+};
+
+TORVEL_TEST_CLASS(TstJutges)
+#include "tst_jutges.moc"
