@@ -1,5 +1,6 @@
 #include "wiring.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QHash>
@@ -27,6 +28,8 @@
 #include "common/ui/current.h"
 #include "participants/dades.h"
 #include "participants/ui/dades.h"
+#include "participants/ui/jutges.h"
+#include "participants/ui/llistes.h"
 #include "passage_order/ui/automatic.h"
 #include "passage_order/ui/form21.h"
 #include "passage_order/ui/form25.h"
@@ -222,6 +225,38 @@ void connectarParticipants()
     // A category in neither file is defined in the registry's category dialog.
     h.definirCategoria = [](QWidget *parent, const QString &categoria) {
         registry::ui::mostrarCatConjuParticipant(parent, categoria);
+    };
+}
+
+// The judges panel and the side lists of coaches, groups and withdrawals, opened by the competition
+// window's commands; each takes its command's caption as its title.
+void connectarJutges()
+{
+    auto captio = [](const QString &nom) {
+        competition_window::Form2 *f = competition_window::Form2::instance();
+        QAction *a = f ? f->findChild<QAction *>(nom) : nullptr;
+        return a ? a->text() : QString();
+    };
+    ordresCompeticio().insert(QStringLiteral("MnuFitxerJutges"), [captio] {
+        participants::ui::Form14 w(captio(QStringLiteral("MnuFitxerJutges")), competition_window::Form2::instance());
+        w.exec();
+    });
+    ordresCompeticio().insert(QStringLiteral("MnuFitxerEntrena"), [captio] {
+        participants::ui::Entrena w(captio(QStringLiteral("MnuFitxerEntrena")), competition_window::Form2::instance());
+        w.exec();
+    });
+    ordresCompeticio().insert(QStringLiteral("MnuFitxerGrups"), [captio] {
+        participants::ui::Form12 w(captio(QStringLiteral("MnuFitxerGrups")), competition_window::Form2::instance());
+        w.exec();
+    });
+    ordresCompeticio().insert(QStringLiteral("MnuBlocVisual"), [captio] {
+        participants::ui::Baixes w(captio(QStringLiteral("MnuBlocVisual")), competition_window::Form2::instance());
+        w.exec();
+    });
+    participants::ui::hooksJutges().comptarJutges = [] { scoring::ComptarJutges(); };
+    participants::ui::hooksLlistes().participantsReinserits = [](qint64 dorsal) {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->anarAParticipant(dorsal);
     };
 }
 
@@ -453,6 +488,7 @@ void installProgramWiring()
     connectarFinestraCompeticio();
     connectarLlistaCompeticio();
     connectarParticipants();
+    connectarJutges();
     connectarOrdrePas();
     connectarEquips();
     connectarImpressio();

@@ -25,6 +25,7 @@
 #include "common/ui/dialogs.h"
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
+#include "participants/ui/jutges.h"
 #include "printing/ui/form19.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
@@ -331,9 +332,37 @@ private slots:
         auto accio = [f](const char *name) { return f->findChild<QAction *>(QString::fromLatin1(name)); };
         QVERIFY(accio("MnuFitxerPenal")->isEnabled());
         QVERIFY(accio("MnuFitxerImprimir")->isEnabled());
-        QVERIFY(!accio("MnuFitxerJutges")->isEnabled());
-        QVERIFY(!f->botoManten(6)->isEnabled());
-        QVERIFY(!accio("MnuBlocVisual")->isEnabled());
+        QVERIFY(accio("MnuFitxerJutges")->isEnabled());
+        QVERIFY(f->botoManten(6)->isEnabled());
+        QVERIFY(accio("MnuBlocVisual")->isEnabled());
+
+        // The judges panel and the side lists open from their commands with the command's caption.
+        for (const char *ordre : {"MnuFitxerJutges", "MnuFitxerEntrena", "MnuFitxerGrups", "MnuBlocVisual"}) {
+            QString titol;
+            QTimer::singleShot(0, [&titol] {
+                QWidget *d = QApplication::activeModalWidget();
+                titol = d ? d->windowTitle() : QString();
+                if (d)
+                    d->close();
+            });
+            accio(ordre)->trigger();
+            QCOMPARE(titol, accio(ordre)->text().remove(QLatin1Char('&')));
+        }
+        // A judge given a function in the panel reaches the desk's count when the panel closes.
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("delete from Jutges"));
+            db.execute(QStringLiteral("insert into Jutges (Nom, Aparell, NumAparell) values ('Anna', 'Ball', 3)"));
+        }
+        QTimer::singleShot(0, [] {
+            auto *p = qobject_cast<participants::ui::Form14 *>(QApplication::activeModalWidget());
+            if (!p)
+                return;
+            p->triarFuncio(0, QLatin1Char('E'));
+            p->BtSortir->trigger();
+        });
+        accio("MnuFitxerJutges")->trigger();
+        QCOMPARE(common::state::NumJutgesEPil, 1);
         QVERIFY(accio("MnuEditarRenumerar")->isEnabled());
         // The tasks checklist is filled when the window loads.
         QCOMPARE(f->findChild<QListWidget *>(QStringLiteral("LsTareas"))->count(), 25);

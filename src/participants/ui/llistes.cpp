@@ -1,0 +1,479 @@
+#include "participants/ui/llistes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "common/paths.h"
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "store/storeerror.h"
+
+namespace participants::ui {
+
+namespace st = common::state;
+
+namespace {
+
+QString m(int code)
+{
+    return common::MissatgeOr(code, QString());
+}
+
+std::optional<store::Database> obrirGeneral()
+{
+    try {
+        return store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")), common::connexioPrograma());
+    } catch (const store::StoreError &) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+HooksLlistes &hooksLlistes()
+{
+    static HooksLlistes h;
+    return h;
+}
+
+// ---- LlistaLateral -------------------------------------------------------------------------------
+
+LlistaLateral::LlistaLateral(const QString &nomObjecte, const QString &titol, int columnes, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(nomObjecte);
+    setModal(true);
+    setWindowTitle(QString(titol).remove(QLatin1Char('&')));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    TbEntrena = new QToolBar(this);
+    TbEntrena->setObjectName(QStringLiteral("TbEntrena"));
+    BtAfegir = TbEntrena->addAction(style()->standardIcon(QStyle::SP_FileIcon), QString(), this, [this] { afegir(); });
+    BtEsborrar = TbEntrena->addAction(style()->standardIcon(QStyle::SP_TrashIcon), QString(), this, &LlistaLateral::esborrar);
+    TbEntrena->addSeparator();
+    BtSortir = TbEntrena->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), this, &LlistaLateral::sortir);
+    layout->addWidget(TbEntrena);
+    SgPen = new QTableWidget(0, columnes, this);
+    SgPen->setObjectName(QStringLiteral("SgPen"));
+    SgPen->verticalHeader()->setVisible(false);
+    SgPen->horizontalHeader()->setStretchLastSection(true);
+    SgPen->installEventFilter(this);
+    layout->addWidget(SgPen);
+    connect(SgPen, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
+        if (!m_omplint)
+            cellaCanviada(it->row(), it->column());
+    });
+    resize(640, 400);
+    if (QScreen *s = screen()) {
+        const QRect r = s->availableGeometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 3);
+    }
+}
+
+void LlistaLateral::obrirFitxer()
+{
+    try {
+        m_db.emplace(store::Database::open(st::NomBaseDades, common::connexioCompeticio()));
+    } catch (const store::StoreError &) {
+        m_db.reset();
+    }
+}
+
+qint64 LlistaLateral::idFila(int row) const
+{
+    const QTableWidgetItem *it = SgPen->item(row, 0);
+    return it ? it->data(Qt::UserRole).toLongLong() : 0;
+}
+
+void LlistaLateral::posarFila(int row, qint64 id, const QStringList &textos)
+{
+    for (int c = 0; c < SgPen->columnCount(); ++c) {
+        auto *it = new QTableWidgetItem(textos.value(c));
+        if (c == 0)
+            it->setData(Qt::UserRole, id);
+        SgPen->setItem(row, c, it);
+    }
+}
+
+bool LlistaLateral::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SgPen && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->modifiers() & Qt::ControlModifier) {
+            switch (k->key()) {
+            case Qt::Key_A: afegir(); return true;
+            case Qt::Key_E: esborrar(); return true;
+            case Qt::Key_S: sortir(); return true;
+            default: break;
+            }
+        }
+        if (k->key() == Qt::Key_Delete && idFila(SgPen->currentRow()) != 0 && SgPen->currentColumn() == 0)
+            return true;  // only the toolbar deletes rows
+        if (tecla(SgPen->currentRow(), SgPen->currentColumn(), k))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LlistaLateral::esborrar()
+{
+    SgPen->setFocus();
+    if (!m_db)
+        return;
+    QList<int> files;
+    for (const QModelIndex &i : SgPen->selectionModel()->selectedIndexes())
+        if (!files.contains(i.row()) && idFila(i.row()) != 0)
+            files << i.row();
+    if (files.isEmpty()) {
+        if (idFila(SgPen->currentRow()) == 0) {
+            omplir(0);
+            return;
+        }
+        files << SgPen->currentRow();
+    }
+    const QString text = pregunta(files);
+    if (!text.isEmpty()
+        && common::Dialogs::message(this, QMessageBox::Warning, m(96), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes) {
+        SgPen->clearSelection();
+        SgPen->setCurrentCell(SgPen->currentRow(), 0);
+        return;
+    }
+    QList<qint64> ids;
+    for (int r : files)
+        ids << idFila(r);
+    try {
+        esborrarIds(ids);
+    } catch (const store::StoreError &) {
+    }
+    omplir(0);
+}
+
+// ---- Entrena --------------------------------------------------------------------------------------
+
+// The club and federation columns choose from drop-downs.
+class EntrenaDelegate : public QStyledItemDelegate {
+public:
+    explicit EntrenaDelegate(Entrena *f) : QStyledItemDelegate(f), m_f(f) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int col = index.column();
+        if (col == Entrena::ColNom)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (col == Entrena::ColFed || m_f->idFila(index.row()) == 0)
+            return nullptr;
+        auto *c = new QComboBox(parent);
+        if (col == Entrena::ColEquip) {
+            c->setObjectName(QStringLiteral("SdClub"));
+            c->addItems(m_f->m_clubs);
+        } else {
+            c->setObjectName(QStringLiteral("SdFed"));
+            for (const auto &f : m_f->m_federacions)
+                c->addItem(f.first + QStringLiteral(" - ") + f.second);
+        }
+        c->setCurrentIndex(-1);
+        const int row = index.row();
+        connect(c, qOverload<int>(&QComboBox::activated), this, [this, c, row, col](int i) {
+            emit const_cast<EntrenaDelegate *>(this)->closeEditor(c, QAbstractItemDelegate::NoHint);
+            QTimer::singleShot(0, m_f, [f = m_f, row, col, i] { f->triar(row, col, i); });
+        });
+        return c;
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (index.column() == Entrena::ColNom)
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    Entrena *m_f;
+};
+
+Entrena::Entrena(const QString &titol, QWidget *parent) : LlistaLateral(QStringLiteral("Entrena"), titol, 4, parent)
+{
+    BtAfegir->setToolTip(m(267) + QLatin1Char(' ') + m(145));
+    BtEsborrar->setToolTip(m(95) + QLatin1Char(' ') + m(145));
+    BtSortir->setToolTip(m(198));
+    SgPen->setHorizontalHeaderLabels({m(145), m(117), m(268), m(269)});
+    SgPen->setItemDelegate(new EntrenaDelegate(this));
+    SgPen->setColumnWidth(ColNom, 200);
+    SgPen->setColumnWidth(ColEquip, 160);
+    SgPen->setColumnWidth(ColFederacio, 160);
+    obrirFitxer();
+    if (m_db)
+        m_clubs = llistes::clubsCompeticio(*m_db);
+    if (std::optional<store::Database> general = obrirGeneral())
+        m_federacions = llistes::federacions(*general, st::TextCap);
+    omplir();
+}
+
+void Entrena::omplir(qint64 idActual)
+{
+    m_omplint = true;
+    m_files = m_db ? llistes::llegirEntrenadors(*m_db) : QList<llistes::Entrenador>();
+    SgPen->clearContents();
+    SgPen->setRowCount(int(m_files.size()) + 1);
+    int actual = int(m_files.size());
+    for (int r = 0; r < m_files.size(); ++r) {
+        const llistes::Entrenador &e = m_files[r];
+        posarFila(r, e.id, {e.nom, e.equip, e.federacio, e.fed});
+        if (e.id == idActual)
+            actual = r;
+    }
+    posarFila(int(m_files.size()), 0, {});
+    SgPen->setCurrentCell(actual, ColNom);
+    m_omplint = false;
+}
+
+llistes::Entrenador Entrena::entrenador(int row) const
+{
+    for (const llistes::Entrenador &e : m_files)
+        if (e.id == idFila(row))
+            return e;
+    return {};
+}
+
+void Entrena::triar(int row, int column, int index)
+{
+    llistes::Entrenador e = entrenador(row);
+    if (!m_db || e.id == 0)
+        return;
+    if (column == ColEquip && index >= 0 && index < m_clubs.size())
+        e.equip = m_clubs[index];
+    else if (column == ColFederacio && index >= 0 && index < m_federacions.size()) {
+        e.federacio = m_federacions[index].first;
+        e.fed = m_federacions[index].second;
+    } else
+        return;
+    llistes::desarEntrenador(*m_db, e);
+    omplir(e.id);
+    SgPen->setCurrentCell(SgPen->currentRow(), column + 1);
+}
+
+void Entrena::cellaCanviada(int row, int column)
+{
+    if (column != ColNom || !m_db)
+        return;
+    llistes::Entrenador e = entrenador(row);
+    const QString text = llistes::senseApostrof(SgPen->item(row, ColNom)->text()).trimmed();
+    bool numero = false;
+    const qint64 codi = text.toLongLong(&numero);
+    if (numero) {
+        // A registry code: the rhythmic coach of the registry fills the row.
+        std::optional<store::Database> general = obrirGeneral();
+        const llistes::EntrenadorRegistre r = general ? llistes::buscarEntrenador(*general, codi) : llistes::EntrenadorRegistre();
+        if (!r.trobat) {
+            common::Dialogs::message(this, QMessageBox::Warning, m(230), m(272));
+            QTimer::singleShot(0, this, [this, id = e.id] { omplir(id); });
+            return;
+        }
+        if (!e.licencia.isNull() && e.licencia.toLongLong() == codi) {
+            QTimer::singleShot(0, this, [this, id = e.id] { omplir(id); });
+            return;
+        }
+        llistes::Entrenador nou = r.dades;
+        nou.id = e.id;
+        const qint64 id = llistes::desarEntrenador(*m_db, nou);
+        QTimer::singleShot(0, this, [this, id] {
+            omplir(id);
+            SgPen->setCurrentCell(SgPen->rowCount() - 1, ColNom);
+        });
+        return;
+    }
+    if (text.isEmpty()) {  // a coach always has a name
+        QTimer::singleShot(0, this, [this, id = e.id] { omplir(id); });
+        return;
+    }
+    e.nom = text;
+    const qint64 id = llistes::desarEntrenador(*m_db, e);
+    QTimer::singleShot(0, this, [this, id] {
+        omplir(id);
+        SgPen->setCurrentCell(SgPen->currentRow(), ColEquip);
+    });
+}
+
+bool Entrena::tecla(int row, int column, QKeyEvent *k)
+{
+    if (column == ColNom || row < 0)
+        return false;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        SgPen->setCurrentCell(row, std::min(column + 1, int(ColFed)));
+        return true;
+    }
+    if (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) {
+        llistes::Entrenador e = entrenador(row);
+        if (m_db && e.id != 0) {
+            if (column == ColEquip)
+                e.equip.clear();
+            else if (column == ColFederacio)
+                e.federacio.clear(), e.fed.clear();
+            else
+                e.fed.clear();
+            llistes::desarEntrenador(*m_db, e);
+            omplir(e.id);
+            SgPen->setCurrentCell(SgPen->currentRow(), column);
+        }
+        return true;
+    }
+    return !k->text().isEmpty() && k->text().at(0).isPrint();  // changed only through the drop-downs
+}
+
+void Entrena::afegir()
+{
+    SgPen->setFocus();
+    SgPen->setCurrentCell(SgPen->rowCount() - 1, ColNom);
+}
+
+QString Entrena::pregunta(const QList<int> &files) const
+{
+    if (files.size() == 1)
+        return m(271) + QLatin1Char(' ') + SgPen->item(files.first(), ColNom)->text().toUpper() + QStringLiteral(" ?.");
+    return m(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + m(270).toLower() + QStringLiteral(" ?.");
+}
+
+void Entrena::esborrarIds(const QList<qint64> &ids)
+{
+    llistes::esborrarEntrenadors(*m_db, ids);
+}
+
+// ---- Form12 -----------------------------------------------------------------------------------------
+
+Form12::Form12(const QString &titol, QWidget *parent) : LlistaLateral(QStringLiteral("Form12"), titol, 1, parent)
+{
+    BtAfegir->setToolTip(m(267) + QLatin1Char(' ') + m(235));
+    BtEsborrar->setToolTip(m(95) + QLatin1Char(' ') + m(235));
+    BtSortir->setToolTip(m(198));
+    SgPen->setObjectName(QStringLiteral("SgGrup"));
+    SgPen->setHorizontalHeaderLabels({QStringLiteral("Grup")});
+    resize(360, 400);
+    obrirFitxer();
+    omplir();
+}
+
+void Form12::omplir(qint64 idActual)
+{
+    m_omplint = true;
+    const QList<QPair<qint64, QString>> grups = m_db ? llistes::llegirGrups(*m_db, st::TextCap) : QList<QPair<qint64, QString>>();
+    SgPen->clearContents();
+    SgPen->setRowCount(int(grups.size()) + 1);
+    int actual = int(grups.size());
+    for (int r = 0; r < grups.size(); ++r) {
+        posarFila(r, grups[r].first, {grups[r].second});
+        if (grups[r].first == idActual)
+            actual = r;
+    }
+    posarFila(int(grups.size()), 0, {});
+    SgPen->setCurrentCell(actual, 0);
+    m_omplint = false;
+}
+
+void Form12::cellaCanviada(int row, int)
+{
+    if (!m_db)
+        return;
+    const QString nom = llistes::senseApostrof(SgPen->item(row, 0)->text()).trimmed();
+    const qint64 id = nom.isEmpty() ? 0 : llistes::desarGrup(*m_db, idFila(row), nom);
+    // A refused name goes back to the stored one.
+    QTimer::singleShot(0, this, [this, id, abans = idFila(row)] { omplir(id ? id : abans); });
+}
+
+void Form12::afegir()
+{
+    SgPen->setFocus();
+    SgPen->setCurrentCell(SgPen->rowCount() - 1, 0);
+}
+
+QString Form12::pregunta(const QList<int> &files) const
+{
+    if (files.size() == 1)
+        return m(252) + QLatin1Char(' ') + m(306) + QLatin1Char(' ') + SgPen->item(files.first(), 0)->text().toUpper() + QStringLiteral(" ?.");
+    return m(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + m(305).toLower() + QStringLiteral(" ?.");
+}
+
+void Form12::esborrarIds(const QList<qint64> &ids)
+{
+    llistes::esborrarGrups(*m_db, ids);
+}
+
+// ---- Baixes -------------------------------------------------------------------------------------------
+
+Baixes::Baixes(const QString &titol, QWidget *parent) : LlistaLateral(QStringLiteral("Baixes"), titol, 5, parent)
+{
+    BtAfegir->setToolTip(m(156).mid(1));
+    BtEsborrar->setToolTip(m(201));
+    BtSortir->setToolTip(m(198));
+    SgPen->setHorizontalHeaderLabels({m(232), m(233), m(115), m(117), m(235)});
+    SgPen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SgPen->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SgPen->setColumnWidth(0, 180);
+    SgPen->setColumnWidth(1, 50);
+    SgPen->setColumnWidth(2, 110);
+    SgPen->setColumnWidth(3, 150);
+    obrirFitxer();
+    omplir();
+}
+
+void Baixes::omplir(qint64 idActual)
+{
+    m_omplint = true;
+    const QList<llistes::Baixa> baixes = m_db ? llistes::llegirBaixes(*m_db) : QList<llistes::Baixa>();
+    SgPen->clearContents();
+    SgPen->setRowCount(int(baixes.size()));
+    int actual = 0;
+    for (int r = 0; r < baixes.size(); ++r) {
+        const llistes::Baixa &b = baixes[r];
+        posarFila(r, b.id, {b.cognoms, b.dorsal.toString(), b.categoria, b.club, b.grup});
+        if (b.id == idActual)
+            actual = r;
+    }
+    if (!baixes.isEmpty())
+        SgPen->setCurrentCell(actual, 0);
+    m_omplint = false;
+}
+
+void Baixes::afegir()
+{
+    Insertar();
+}
+
+void Baixes::Insertar()
+{
+    SgPen->setFocus();
+    if (!m_db || SgPen->rowCount() == 0)
+        return;
+    QList<int> files;
+    for (const QModelIndex &i : SgPen->selectionModel()->selectedRows())
+        files << i.row();
+    if (files.isEmpty() && SgPen->currentRow() >= 0)
+        files << SgPen->currentRow();
+    QList<qint64> ids;
+    for (int r : files)
+        ids << idFila(r);
+    const llistes::Reinsercio r = llistes::reinsertar(*m_db, ids);
+    if (!r.afegits.isEmpty() && hooksLlistes().participantsReinserits)
+        hooksLlistes().participantsReinserits(r.afegits.last());
+    omplir(0);
+}
+
+QString Baixes::pregunta(const QList<int> &files) const
+{
+    if (files.size() == 1)
+        return m(253) + QLatin1Char(' ') + SgPen->item(files.first(), 0)->text().toUpper() + QStringLiteral(" ?.");
+    return m(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + m(130).toLower() + QStringLiteral(" ?.");
+}
+
+void Baixes::esborrarIds(const QList<qint64> &ids)
+{
+    llistes::esborrarBaixes(*m_db, ids);
+}
+
+}  // namespace participants::ui

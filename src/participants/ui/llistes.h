@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "participants/llistes.h"
+#include "store/database.h"
+
+class QAction;
+class QTableWidget;
+class QToolBar;
+
+namespace participants::ui {
+
+// What the side lists ask of the competition window.
+struct HooksLlistes {
+    // Participants were put back: the list shows the participant of that bib (the last added).
+    std::function<void(qint64 dorsal)> participantsReinserits;
+};
+HooksLlistes &hooksLlistes();
+
+// A side list of the competition edited in a grid: add, delete and exit on a toolbar and on
+// Ctrl+A, Ctrl+E and Ctrl+S; the deletion asks first.
+class LlistaLateral : public QDialog {
+    Q_OBJECT
+
+public:
+    QToolBar *TbEntrena = nullptr;
+    QAction *BtAfegir = nullptr, *BtEsborrar = nullptr, *BtSortir = nullptr;
+    QTableWidget *SgPen = nullptr;
+
+    virtual void afegir() = 0;
+    void esborrar();
+    void sortir() { accept(); }
+    qint64 idFila(int row) const;
+
+protected:
+    LlistaLateral(const QString &nomObjecte, const QString &titol, int columnes, QWidget *parent);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The question before rows are deleted; "" deletes without asking.
+    virtual QString pregunta(const QList<int> &files) const = 0;
+    virtual void esborrarIds(const QList<qint64> &ids) = 0;
+    virtual void omplir(qint64 idActual = 0) = 0;
+    virtual void cellaCanviada(int, int) {}
+    // A key typed in a cell that is not being edited; true when taken.
+    virtual bool tecla(int, int, class QKeyEvent *) { return false; }
+    void posarFila(int row, qint64 id, const QStringList &textos);
+    void obrirFitxer();
+
+    std::optional<store::Database> m_db;
+    bool m_omplint = false;
+};
+
+// The coaches of the competition.
+class Entrena : public LlistaLateral {
+    Q_OBJECT
+public:
+    enum { ColNom = 0, ColEquip, ColFederacio, ColFed };
+    explicit Entrena(const QString &titol, QWidget *parent = nullptr);
+    void afegir() override;
+
+protected:
+    QString pregunta(const QList<int> &files) const override;
+    void esborrarIds(const QList<qint64> &ids) override;
+    void omplir(qint64 idActual = 0) override;
+    void cellaCanviada(int row, int column) override;
+    bool tecla(int row, int column, QKeyEvent *k) override;
+
+private:
+    llistes::Entrenador entrenador(int row) const;
+    void triar(int row, int column, int index);
+    QStringList m_clubs;
+    QList<QPair<QString, QString>> m_federacions;
+    QList<llistes::Entrenador> m_files;
+    friend class EntrenaDelegate;
+};
+
+// The groups of the competition.
+class Form12 : public LlistaLateral {
+    Q_OBJECT
+public:
+    explicit Form12(const QString &titol, QWidget *parent = nullptr);
+    void afegir() override;
+
+protected:
+    QString pregunta(const QList<int> &files) const override;
+    void esborrarIds(const QList<qint64> &ids) override;
+    void omplir(qint64 idActual = 0) override;
+    void cellaCanviada(int row, int column) override;
+};
+
+// The withdrawals of the competition, put back or deleted for good.
+class Baixes : public LlistaLateral {
+    Q_OBJECT
+public:
+    explicit Baixes(const QString &titol, QWidget *parent = nullptr);
+    // Puts the selected participants back (button 1), without a question.
+    void afegir() override;
+    void Insertar();
+
+protected:
+    QString pregunta(const QList<int> &files) const override;
+    void esborrarIds(const QList<qint64> &ids) override;
+    void omplir(qint64 idActual = 0) override;
+};
+
+}  // namespace participants::ui

@@ -1,0 +1,316 @@
+// The judges panel, the judges draw and the lists of coaches, groups and withdrawals driven through
+// their widgets with scripted message boxes.
+#include <QtTest>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <random>
+
+#include "common/paths.h"
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "participants/jutges.h"
+#include "participants/ui/jutges.h"
+#include "participants/ui/llistes.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+namespace st = common::state;
+using participants::ui::Form14;
+using participants::ui::Form24;
+
+class TstLlistesUi : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    common::ScriptedDialogBackend dialogs;
+    QString path;
+    int fitxers = 0;
+    int recomptes = 0;
+
+    store::Database db() { return store::Database::open(path); }
+
+    // Types a text into a cell of a grid and presses Enter, as the user does.
+    static void escriure(QTableWidget *t, int row, int col, const QString &text)
+    {
+        t->setFocus();
+        t->setCurrentCell(row, col);
+        QTest::keyClick(t, Qt::Key_F2);
+        auto *e = t->findChild<QLineEdit *>();
+        QVERIFY(e);
+        e->selectAll();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QTest::qWait(30);
+    }
+
+    static void tecla(QTableWidget *t, int row, int col, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        t->setCurrentCell(row, col);
+        QTest::keyClick(t, key, mods);
+    }
+
+    static int filaDe(QTableWidget *t, const QString &nom)
+    {
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->item(r, 0) && t->item(r, 0)->text() == nom)
+                return r;
+        return -1;
+    }
+
+    QString missatge()
+    {
+        const QString t = dialogs.lastMessage().text;
+        dialogs.clear();
+        return t;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        general.execute(QStringLiteral("delete from Jutges where licencia = 7001"));
+        general.execute(QStringLiteral("delete from Entrenador where licencia = 7002"));
+        general.execute(QStringLiteral("insert into Federacio (Federacio, abre, selec) values ('Fed Prova', 'FPR', true)"));
+        general.execute(QStringLiteral("insert into Jutges (licencia, Jutges, fed, Federacio, Rit) values (7001, 'PUIG, Anna', 'FPR', 'Fed Prova', true)"));
+        general.execute(QStringLiteral("insert into Entrenador (licencia, Entrenador, club, fed, Rit) values (7002, 'ROCA, Marta', 'Club X', 'FPR', true)"));
+    }
+
+    void init()
+    {
+        dialogs.clear();
+        common::Dialogs::setBackend(&dialogs);
+        st::Idioma = 3;
+        st::TextCap = QStringLiteral("(None)");
+        path = env->path(QStringLiteral("Llistes%1.mdb").arg(++fitxers));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 4;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(path, spec);
+        st::NomBaseDades = path;
+        recomptes = 0;
+        participants::ui::hooksJutges().comptarJutges = [this] { ++recomptes; };
+        participants::ui::hooksJutges().aleatori = {};
+    }
+
+    void cleanup() { common::Dialogs::setBackend(nullptr); }
+
+    // The panel: names in the language, a judge by registry code, apparatus and function by key,
+    // a refusal, a deletion, the recount when it closes after a change.
+    void judgesPanel()
+    {
+        {
+            store::Database d = db();
+            d.execute(QStringLiteral("delete from Jutges"));
+            d.execute(QStringLiteral("insert into Jutges (Nom, Aparell, NumAparell, NumJut, TipusCom) values "
+                                     "('A', 'Corda', 1, 'D-1', 1), ('B', 'Corda', 1, 'D-2', 1), ('C', 'Corda', 1, 'D-3', 1), "
+                                     "('D', 'Corda', 1, 'D-4', 1), ('E', 'Corda', 1, 'E-1', 3), ('F', 'Corda', 1, 'E-2', 3)"));
+        }
+        Form14 f(QStringLiteral("&Judges"));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Judges"));
+        QTableWidget *t = f.SgJut;
+        QCOMPARE(t->rowCount(), 7);
+        QCOMPARE(t->item(0, Form14::ColAparell)->text(), QStringLiteral("Rope"));  // rewritten into English
+
+        // A registry code in the new line brings the registry judge.
+        escriure(t, 6, Form14::ColNom, QStringLiteral("007001"));
+        const int puig = filaDe(t, QStringLiteral("PUIG, Anna"));
+        QVERIFY(puig >= 0);
+        QCOMPARE(t->item(puig, Form14::ColFed)->text(), QStringLiteral("FPR"));
+        // A code that matches nobody.
+        escriure(t, t->rowCount() - 1, Form14::ColNom, QStringLiteral("99999"));
+        QCOMPARE(missatge(), QStringLiteral("There is no Judge with this code number."));
+        // Apparatus 1 by key, then difficulty: rope already has four.
+        tecla(t, puig, Form14::ColAparell, Qt::Key_1);
+        int r = filaDe(t, QStringLiteral("PUIG, Anna"));
+        QCOMPARE(t->item(r, Form14::ColAparell)->text(), QStringLiteral("Rope"));
+        tecla(t, r, Form14::ColFuncio, Qt::Key_D);
+        QCOMPARE(missatge(), QStringLiteral("The apparatus Rope already has all its judges assigned."));
+        QCOMPARE(dialogs.asked.isEmpty(), true);
+        r = filaDe(t, QStringLiteral("PUIG, Anna"));
+        QCOMPARE(t->item(r, Form14::ColFuncio)->text(), QString());
+        tecla(t, r, Form14::ColFuncio, Qt::Key_E);
+        r = filaDe(t, QStringLiteral("PUIG, Anna"));
+        QCOMPARE(t->item(r, Form14::ColFuncio)->text(), QStringLiteral("E-3"));
+        // E-1 cleared by Backspace: the others move up.
+        tecla(t, filaDe(t, QStringLiteral("E")), Form14::ColFuncio, Qt::Key_Backspace);
+        QCOMPARE(t->item(filaDe(t, QStringLiteral("F")), Form14::ColFuncio)->text(), QStringLiteral("E-1"));
+        QCOMPARE(t->item(filaDe(t, QStringLiteral("PUIG, Anna")), Form14::ColFuncio)->text(), QStringLiteral("E-2"));
+
+        // Deleting: No keeps the judge; Yes deletes it and D-3, D-4 move up.
+        t->setCurrentCell(filaDe(t, QStringLiteral("B")), Form14::ColNom);
+        dialogs.answerButton(QMessageBox::No);
+        tecla(t, filaDe(t, QStringLiteral("B")), Form14::ColNom, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(dialogs.lastMessage().text, QStringLiteral("Are you sure you want to delete the judge B ?."));
+        QCOMPARE(dialogs.lastMessage().defaultButton, QMessageBox::No);
+        dialogs.clear();
+        QVERIFY(filaDe(t, QStringLiteral("B")) >= 0);
+        dialogs.answerButton(QMessageBox::Yes);
+        t->setCurrentCell(filaDe(t, QStringLiteral("B")), Form14::ColNom);
+        f.BtEsborrar->trigger();
+        dialogs.clear();
+        QCOMPARE(filaDe(t, QStringLiteral("B")), -1);
+        QCOMPARE(t->item(filaDe(t, QStringLiteral("D")), Form14::ColFuncio)->text(), QStringLiteral("D-3"));
+
+        f.BtSortir->trigger();
+        QCOMPARE(recomptes, 1);
+        QCOMPARE(st::AnarAGimnasta, 1);
+    }
+
+    // The draw from the panel's toolbar, with a fixed random source: the same seed, the same
+    // layout; a refusal keeps the window open.
+    void judgesDraw()
+    {
+        auto sortejar = [this](unsigned seed, bool refusat) {
+            {
+                store::Database d = db();
+                d.execute(QStringLiteral("delete from Jutges"));
+                for (int i = 0; i < 8; ++i)
+                    d.execute(QStringLiteral("insert into Jutges (Nom) values (?)"), {QStringLiteral("J%1").arg(i)});
+            }
+            auto gen = std::make_shared<std::mt19937>(seed);
+            participants::ui::hooksJutges().aleatori = [gen] { return std::uniform_real_distribution<double>(0, 1)(*gen); };
+            Form14 f(QStringLiteral("Judges"));
+            bool obert = false;
+            QTimer::singleShot(0, [&] {
+                auto *w = qobject_cast<Form24 *>(QApplication::activeModalWidget());
+                if (!w)
+                    return;
+                obert = true;
+                QCOMPARE(w->LbFigura[0][0]->text(), QStringLiteral("(None)"));
+                QVERIFY(w->LbTotal->text().startsWith(QStringLiteral("Total judges : 8")));
+                // The experts Nº 2 without experts Nº 1 on every apparatus: refused at once.
+                w->ChCtc->click();
+                QVERIFY(!w->ChCtc->isChecked());
+                QCOMPARE(missatge(), QStringLiteral("It is not possible to draw the experts nº 2, the expert judges nº 1 have not been designated yet"));
+                if (refusat) {
+                    // Every judge included with the experts Nº 1: 8 - 6 cannot split in six.
+                    w->ChExe->click();
+                    w->ChTotes->click();
+                    w->BtSorteig->click();
+                    QVERIFY(w->isVisible());
+                    QCOMPARE(dialogs.lastMessage().title, QStringLiteral("Control of Draw"));
+                    QCOMPARE(missatge(), QStringLiteral("It is impossible to carry out the draw. Shortage of 4 judges in the list."));
+                    w->ChTotes->click();
+                }
+                w->BtSorteig->click();
+                QVERIFY(!w->isVisible());
+            });
+            f.BtSorteig->trigger();
+            [&] { QVERIFY(obert); }();
+            QStringList codis;
+            for (int r = 0; r < f.SgJut->rowCount() - 1; ++r)
+                codis << f.SgJut->item(r, Form14::ColNom)->text() + QLatin1Char('=') + f.SgJut->item(r, Form14::ColAparell)->text()
+                             + QLatin1Char('/') + f.SgJut->item(r, Form14::ColFuncio)->text();
+            f.BtSortir->trigger();
+            return codis;
+        };
+        const QStringList a = sortejar(3, false);
+        QCOMPARE(recomptes, 1);  // after the draw; the panel itself changed nothing
+        QCOMPARE(a.size(), 8);
+        QVERIFY(a.filter(QStringLiteral("=Rope/J-2")).size() == 1);
+        QCOMPARE(sortejar(3, false), a);
+        // A refusal keeps the window open; then the experts Nº 1 and two judge places.
+        const QStringList b = sortejar(5, true);
+        QCOMPARE(b.filter(QStringLiteral("/E-1")).size(), 6);
+        QCOMPARE(b.filter(QStringLiteral("/J-1")).size(), 2);
+    }
+
+    // Coaches: a registry code fills the row; two rows deleted with one question.
+    void coaches()
+    {
+        participants::ui::Entrena f(QStringLiteral("&Trainers"));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTableWidget *t = f.SgPen;
+        escriure(t, t->rowCount() - 1, 0, QStringLiteral("7002"));
+        int r = filaDe(t, QStringLiteral("ROCA, Marta"));
+        QVERIFY(r >= 0);
+        QCOMPARE(t->item(r, participants::ui::Entrena::ColEquip)->text(), QStringLiteral("Club X"));
+        QCOMPARE(t->item(r, participants::ui::Entrena::ColFederacio)->text(), QStringLiteral("Fed Prova"));
+        QCOMPARE(t->item(r, participants::ui::Entrena::ColFed)->text(), QStringLiteral("FPR"));
+        escriure(t, t->rowCount() - 1, 0, QStringLiteral("12345678"));
+        QCOMPARE(missatge(), QStringLiteral("There is no Trainer with this code number."));
+        escriure(t, t->rowCount() - 1, 0, QStringLiteral("O'Neill"));
+        QVERIFY(filaDe(t, QStringLiteral("O\u00B4Neill")) >= 0);
+        // Backspace in the federation column empties it and the acronym.
+        r = filaDe(t, QStringLiteral("ROCA, Marta"));
+        tecla(t, r, participants::ui::Entrena::ColFederacio, Qt::Key_Backspace);
+        r = filaDe(t, QStringLiteral("ROCA, Marta"));
+        QCOMPARE(t->item(r, participants::ui::Entrena::ColFed)->text(), QString());
+        // An emptied name is refused.
+        escriure(t, r, 0, QString());
+        QVERIFY(filaDe(t, QStringLiteral("ROCA, Marta")) >= 0);
+        t->selectRow(0);
+        t->selectionModel()->select(t->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialogs.answerButton(QMessageBox::Yes);
+        f.BtEsborrar->trigger();
+        QCOMPARE(missatge(), QStringLiteral("Are you sure you want to delete 2 trainers ?."));
+        QCOMPARE(t->rowCount(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from Entrenador")).toInt(), 0);
+    }
+
+    // Groups: the none entry of any language is refused; one group deleted after the question.
+    void groups()
+    {
+        participants::ui::Form12 f(QStringLiteral("&Groups"));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Groups"));
+        QTableWidget *t = f.SgPen;
+        const int abans = t->rowCount();
+        escriure(t, t->rowCount() - 1, 0, QStringLiteral("(ninguno)"));
+        QCOMPARE(t->rowCount(), abans);
+        escriure(t, t->rowCount() - 1, 0, QStringLiteral("Ninguno"));
+        QCOMPARE(t->rowCount(), abans + 1);
+        dialogs.answerButton(QMessageBox::Yes);
+        t->setCurrentCell(filaDe(t, QStringLiteral("Ninguno")), 0);
+        f.BtEsborrar->trigger();
+        QCOMPARE(missatge(), QStringLiteral("Are you sure you want to delete the group NINGUNO ?."));
+        QCOMPARE(filaDe(t, QStringLiteral("Ninguno")), -1);
+    }
+
+    // Withdrawals: two rows put back without a question; a deletion answered No keeps the row.
+    void withdrawals()
+    {
+        {
+            store::Database d = db();
+            d.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Club) values ('Ona', 900, 'A'), ('Pau', 10, 'B'), ('Rita', 901, 'C')"));
+        }
+        qint64 mostrat = 0;
+        participants::ui::hooksLlistes().participantsReinserits = [&mostrat](qint64 dorsal) { mostrat = dorsal; };
+        participants::ui::Baixes f(QStringLiteral("Withdrawals of the &competition"));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTableWidget *t = f.SgPen;
+        QCOMPARE(t->rowCount(), 3);
+        t->selectRow(0);
+        t->selectionModel()->select(t->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(dialogs.asked.isEmpty());
+        QCOMPARE(t->rowCount(), 1);
+        QVERIFY(mostrat > 900);  // Pau's bib was taken: the highest plus one
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from gim where Cognoms in ('Ona', 'Pau')")).toInt(), 2);
+        dialogs.answerButton(QMessageBox::No);
+        f.BtEsborrar->trigger();
+        QCOMPARE(missatge(), QStringLiteral("Are you sure you want to delete the gymnast RITA ?."));
+        QCOMPARE(t->rowCount(), 1);
+        participants::ui::hooksLlistes() = {};
+    }
+};
+
+TORVEL_TEST_CLASS(TstLlistesUi)
+#include "tst_llistesui.moc"
