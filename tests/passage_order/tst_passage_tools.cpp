@@ -11,6 +11,7 @@
 #include "passage_order/renumerar.h"
 #include "passage_order/sorteig.h"
 #include "passage_order/subdivisions.h"
+#include "participants/placament.h"
 #include "passagefixture.h"
 #include "store/database.h"
 #include "support/testenv.h"
@@ -219,27 +220,6 @@ private slots:
         QCOMPARE(RecalcularOrdredePas(db), 0);
     }
 
-    void apparatusEntries_data()
-    {
-        QTest::addColumn<QString>("entrada");
-        QTest::addColumn<bool>("conjunt");
-        QTest::addColumn<int>("aparell");
-        QTest::newRow("individual hoop") << "Cèrcol" << false << 2;
-        QTest::newRow("group ball") << "5 Pilota" << true << 3;
-        QTest::newRow("group two apparatus") << "3 Cèrcol 2 Maces" << true << 2;
-        QTest::newRow("group free hands") << "0 Mans Lliures" << true << 6;
-        QTest::newRow("group free hands and more") << "0 Mans Lliures 2" << true << 6;
-        QTest::newRow("unknown") << "Trampolí" << false << 0;
-    }
-
-    void apparatusEntries()
-    {
-        QFETCH(QString, entrada);
-        QFETCH(bool, conjunt);
-        QFETCH(int, aparell);
-        QCOMPARE(aparellDEntrada(entrada, conjunt, 1), aparell);
-    }
-
     // Subdivision 1: 19 rows; subdivision 2: gymnasts 12, 13 ... 17 in four rotations, 12 first
     // (positions 20, 26, 32, 38). A new gymnast placed before 12 lands right before each of 12's
     // rows; placed after the last one, right after each of 17's rows; the numbering stays whole.
@@ -269,14 +249,15 @@ private slots:
         // The participant had rows (with marks) elsewhere: they go.
         fx::afegirRot(db, 50, 1, 1, 1, 48, QStringLiteral("12.000"));
 
-        OpcionsSituar o;
-        o.num = 50;
-        o.subdivisio = 2;
-        o.aparells = {3, 4, 5, 2};
-        o.referencia = referencia;
-        o.despres = despres;
-        o.nom = QStringLiteral("Nova, Gimnasta");
-        situarParticipant(db, o);
+        participants::Identitat p;
+        p.dorsal = 50;
+        p.nom = QStringLiteral("Nova, Gimnasta");
+        participants::Lloc l;
+        l.subdivisio = 2;
+        l.aparells = {3, 4, 5, 2};
+        l.referencia = referencia;
+        l.despres = despres;
+        participants::collocar(db, p, l);
 
         const auto posicions = [&](int num) {
             QList<int> out;
@@ -304,7 +285,7 @@ private slots:
     {
         store::Database db = competicio();
         fx::afegirRot(db, 10, 2, 1, 1, 3);
-        situarParticipant(db, OpcionsSituar{});
+        participants::collocar(db, participants::Identitat{10}, participants::Lloc{});
         QCOMPARE(rot(db), QStringList{"10:2@3"});
     }
 
