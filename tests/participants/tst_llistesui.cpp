@@ -288,7 +288,13 @@ private slots:
     {
         {
             store::Database d = db();
-            d.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Club) values ('Ona', 900, 'A'), ('Pau', 10, 'B'), ('Rita', 901, 'C')"));
+            d.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Club, Categoria) values ('Ona', 900, 'A', 'Baixa Or'), "
+                                     "('Pau', 10, 'B', null), ('Rita', 901, 'C', null)"));
+            d.execute(QStringLiteral("delete from AparellsConjunts where Categoria = 'Baixa Or'"));
+            store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            general.execute(QStringLiteral("delete from Categoria where Categoria = 'Baixa Or'"));
+            general.execute(QStringLiteral("insert into Categoria (Selec, Categoria, Grup, Rit, DesCor, DesPilI, TotPil) "
+                                           "values (true, 'Baixa Or', false, true, '0', '1', 2)"));
         }
         qint64 mostrat = 0;
         participants::ui::hooksLlistes().participantsReinserits = [&mostrat](qint64 dorsal) { mostrat = dorsal; };
@@ -304,6 +310,8 @@ private slots:
         QCOMPARE(t->rowCount(), 1);
         QVERIFY(mostrat > 900);  // Pau's bib was taken: the highest plus one
         QCOMPARE(db().scalar(QStringLiteral("select count(*) from gim where Cognoms in ('Ona', 'Pau')")).toInt(), 2);
+        // Ona's category, new to the competition, took its apparatus from the registry.
+        QCOMPARE(db().scalar(QStringLiteral("select DesCor from AparellsConjunts where Categoria = 'Baixa Or'")).toString(), QStringLiteral("0"));
         dialogs.answerButton(QMessageBox::No);
         f.BtEsborrar->trigger();
         QCOMPARE(missatge(), QStringLiteral("Are you sure you want to delete the gymnast RITA ?."));

@@ -15,6 +15,7 @@
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "participants/dades.h"
 #include "store/storeerror.h"
 
 namespace participants::ui {
@@ -458,6 +459,17 @@ void Baixes::Insertar()
     QList<qint64> ids;
     for (int r : files)
         ids << idFila(r);
+    // A category new to the competition takes its apparatus from the registry, as a participant
+    // entered in the list does.
+    if (std::optional<store::Database> general = obrirGeneral()) {
+        for (int r : files)
+            if (SgPen->item(r, 2)) {
+                try {
+                    participants::aparellsCategoria(*m_db, *general, SgPen->item(r, 2)->text());
+                } catch (const store::StoreError &) {
+                }
+            }
+    }
     const llistes::Reinsercio r = llistes::reinsertar(*m_db, ids);
     if (!r.afegits.isEmpty() && hooksLlistes().participantsReinserits)
         hooksLlistes().participantsReinserits(r.afegits.last());
