@@ -25,6 +25,11 @@
 #include "competition_window/ui/form2.h"
 #include "passage_order/ui/form21.h"
 #include "passage_order/ui/form6.h"
+#include "passage_order/ui/horari.h"
+#include "competition_window/ui/form8.h"
+#include "ranking_windows/ui/form16.h"
+#include "ranking_windows/ui/form3.h"
+#include "ranking_windows/ui/form4.h"
 #include "printing/ui/form19.h"
 #include "registry/ui/form7.h"
 #include "shell/ui/form15.h"
@@ -224,6 +229,11 @@ private slots:
             {"NoEquip", [] { return new teams::NoEquip(nullptr, teams::NoEquip::Altre); }},
             {"Form21", [] { return new passage_order::ui::Form21; }},
             {"Form6", [] { return new passage_order::ui::Form6(QStringLiteral("Order")); }},
+            {"Horari", [] { return new passage_order::ui::Horari; }},
+            {"Form8", [] { return new competition_window::Form8; }},
+            {"Form3", [] { return new ranking_windows::ui::Form3(1); }},
+            {"Form4", [] { return new ranking_windows::ui::Form4; }},
+            {"Form16", [] { return new ranking_windows::ui::Form16; }},
         };
         for (const auto &[nom, crear] : finestres) {
             std::unique_ptr<QWidget> w(crear());
