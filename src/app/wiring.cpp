@@ -38,6 +38,7 @@
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "printing/ui/form19.h"
+#include "ranking/ui/form9.h"
 #include "ranking_windows/ui/finestraranquing.h"
 #include "ranking_windows/ui/finestres.h"
 #include "ranking_windows/ui/tabclassificacio.h"
@@ -480,6 +481,27 @@ void connectarPanel()
     };
 }
 
+// The results check and the selection by criterion, opened by the competition window's commands.
+void connectarVerificacio()
+{
+    competition_window::hooks().SeleccionarCriteri = [] {
+        try {
+            ranking::SeleccionarCriteri();
+        } catch (const store::StoreError &) {
+        }
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->mostrarNumSeleccio(common::state::NumFilesSeleccio);
+    };
+    ordresCompeticio().insert(QStringLiteral("MnuOpcionsSeleccio"), [] {
+        competition_window::Form2 *f = competition_window::Form2::instance();
+        QAction *ordre = f ? f->findChild<QAction *>(QStringLiteral("MnuOpcionsSeleccio")) : nullptr;
+        ranking::Form9 w(f, ordre ? ordre->text() : QString());
+        w.exec();
+        if (f)
+            f->mostrarNumSeleccio(common::state::NumFilesSeleccio);
+    });
+}
+
 }  // namespace
 
 void installProgramWiring()
@@ -499,6 +521,7 @@ void installProgramWiring()
     connectarRegistre();
     connectarFinestresRanquing();
     connectarPanel();
+    connectarVerificacio();
 }
 
 // Entries left empty on purpose: the windows and services behind them are not built yet, and the
@@ -506,7 +529,6 @@ void installProgramWiring()
 // lands.
 static const QStringList EntradesPendents = {
     // Competition window.
-    QStringLiteral("competition_window::hooks().SeleccionarCriteri"),
     QStringLiteral("competition_window::hooks().BURCARRECURSPANEL"),
     QStringLiteral("competition_window::hooks().BuscarSubdivisions"),
     QStringLiteral("competition_window::hooks().editorActivat"),

@@ -119,6 +119,11 @@ inline int CriteriAplicat = 0;
 inline int ColumnaCriteriDesada = 0;
 inline int NumFilesSeleccio = 0;
 inline QVector<int> FilesSeleccio;
+// The gim column the selection by criterion tests, the value it compares with ("" = no criterion)
+// and the position in FilesSeleccio the competition window's list stands on.
+inline QString CampCriteri;
+inline QString ValorCriteri;
+inline int PosicioSeleccio = 0;
 
 // The order-of-passage organiser: the request left for its next activation (1 offer the automatic
 // completion after a draw, 2 reload the grid after the consistency check deleted rows, 0 none) and

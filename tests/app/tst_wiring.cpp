@@ -22,11 +22,13 @@
 
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
 #include "participants/ui/jutges.h"
 #include "printing/ui/form19.h"
+#include "ranking/ui/form9.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
 #include "store/database.h"
@@ -403,6 +405,74 @@ private slots:
         dialogs->answerButton(QMessageBox::No);
         competition_window::hooks().Renumerar();
         QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control of Number"));
+        QVERIFY(f->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The selection by criterion opens from the competition window's command: an empty value is
+    // refused, a typed "9,5" marks the rope marks of 09.500 and above, and the panel counts them.
+    void selectionByCriterionFromTheCommand()
+    {
+        const QString path = env->path(QStringLiteral("criteri.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 4;
+        spec.withMarks = false;
+        testsupport::buildCompetition(path, spec);
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Corda = '09.000'"));
+            db.execute(QStringLiteral("update gim set Corda = '10.250' where Dorsal = 10"));
+            db.execute(QStringLiteral("update gim set Corda = '09.500' where Dorsal = 11"));
+            db.execute(QStringLiteral("update gim set Corda = null where Dorsal = 12"));
+        }
+        common::state::NomBaseDades = path;
+        common::state::CodisOrdreGim = QStringLiteral("2");
+        common::ScopedScriptedDialogs dialogs;
+        shell::MDIForm1 w;
+        w.carregar();
+        competition_window::Form2 *f = competition_window::openForm2(&w);
+        QVERIFY(f);
+        f->Form_Activate();
+        QAction *ordre = f->findChild<QAction *>(QStringLiteral("MnuOpcionsSeleccio"));
+        QVERIFY(ordre->isEnabled());
+        QString titol;
+        bool refusat = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<ranking::Form9 *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            titol = d->windowTitle();
+            d->CbCamp->setCurrentIndex(d->CbCamp->findData(6));
+            d->CbOpera->setCurrentIndex(2);
+            emit d->CbOpera->activated(2);
+            d->TxResultat->clear();
+            d->BtAcord->click();
+            refusat = d->isVisible() && dialogs->messages().size() == 1;
+            QTest::keyClicks(d->TxResultat, QStringLiteral("9,5x"));
+            d->BtAcord->click();
+        });
+        ordre->trigger();
+        QVERIFY(refusat);
+        QCOMPARE(dialogs->messages().first().text, common::Missatge(399));
+        QVERIFY(!titol.isEmpty() && !titol.contains(QLatin1Char('&')));
+        QCOMPARE(common::state::ValorCriteri, QStringLiteral("09.500"));
+        QCOMPARE(common::state::NumFilesSeleccio, 2);
+        QCOMPARE(common::state::FilesSeleccio, QVector<int>({0, 1}));
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("PnNumSel"))->text(), common::Missatge(226) + QStringLiteral("2"));
+
+        // Reopening offers the last column and value; Deselect clears the selection.
+        QString ofert;
+        QTimer::singleShot(0, [&] {
+            if (auto *d = qobject_cast<ranking::Form9 *>(QApplication::activeModalWidget())) {
+                ofert = d->TxResultat->text();
+                d->BtDessel->click();
+            }
+        });
+        ordre->trigger();
+        QCOMPARE(ofert, QStringLiteral("09.500"));
+        QCOMPARE(common::state::NumFilesSeleccio, 0);
+        QVERIFY(common::state::ValorCriteri.isEmpty());
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("PnNumSel"))->text(), common::Missatge(226) + QStringLiteral("0"));
         QVERIFY(f->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
