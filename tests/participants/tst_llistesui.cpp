@@ -170,6 +170,35 @@ private slots:
         QCOMPARE(st::AnarAGimnasta, 1);
     }
 
+    // Writes that fail (here refused by the file itself): the panel and a list still open and
+    // list their rows; a choice that cannot be stored leaves everything as it was.
+    void failedWrites()
+    {
+        {
+            store::Database d = db();
+            d.execute(QStringLiteral("delete from Jutges"));
+            d.execute(QStringLiteral("insert into Jutges (Nom, Aparell, NumAparell, NumJut) values ('A', 'Rope', 1, 'D-1')"));
+        }
+        {
+            store::Database d = db();
+            d.execute(QStringLiteral("create trigger NoJutges before update on Jutges begin select raise(abort, 'locked'); end"));
+            d.execute(QStringLiteral("create trigger NoGrups before insert on Grups begin select raise(abort, 'locked'); end"));
+        }
+        {
+            Form14 f(QStringLiteral("Judges"));
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            QCOMPARE(f.SgJut->rowCount(), 2);
+            tecla(f.SgJut, 0, Form14::ColAparell, Qt::Key_2);
+            QCOMPARE(f.SgJut->item(0, Form14::ColAparell)->text(), QStringLiteral("Rope"));
+            participants::ui::Form12 g(QStringLiteral("Groups"));
+            g.show();
+            escriure(g.SgPen, g.SgPen->rowCount() - 1, 0, QStringLiteral("Late"));
+            QCOMPARE(filaDe(g.SgPen, QStringLiteral("Late")), -1);
+        }
+        QCOMPARE(db().scalar(QStringLiteral("select NumAparell from Jutges")).toInt(), 1);
+    }
+
     // The draw from the panel's toolbar, with a fixed random source: the same seed, the same
     // layout; a refusal keeps the window open.
     void judgesDraw()

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "common/paths.h"
 #include "common/state.h"
@@ -51,6 +52,18 @@ void centrar(QDialog *d)
     if (QScreen *s = d->screen()) {
         const QRect r = s->availableGeometry();
         d->move(r.x() + (r.width() - d->width()) / 2, r.y() + (r.height() - d->height()) / 3);
+    }
+}
+
+// A statement that fails (a file locked by another computer, one that may not be written) leaves
+// the panel as it was: the window goes on.
+bool segur(const std::function<void()> &pas)
+{
+    try {
+        pas();
+        return true;
+    } catch (const store::StoreError &) {
+        return false;
     }
 }
 
@@ -97,7 +110,7 @@ public:
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, c, row, col](int i) {
             auto *self = const_cast<JutgesDelegate *>(this);
             emit self->closeEditor(c, QAbstractItemDelegate::NoHint);
-            QTimer::singleShot(0, m_f, [f = m_f, row, col, i] {
+            QTimer::singleShot(0, m_f, [f = m_f, row, col, i] { segur([=] {
                 if (col == Form14::ColAparell)
                     f->triarAparell(row, i);
                 else if (col == Form14::ColFuncio)
@@ -108,7 +121,7 @@ public:
                     f->m_canviat = true;
                     f->omplir(j.id, Form14::ColAparell);
                 }
-            });
+            }); });
         });
         Q_UNUSED(option);
         return c;
@@ -157,8 +170,9 @@ Form14::Form14(const QString &titol, QWidget *parent) : QDialog(parent)
     SgJut->installEventFilter(this);
     layout->addWidget(SgJut);
     connect(SgJut, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
-        if (!m_omplint)
-            cellaCanviada(it->row(), it->column());
+        // A cell that could not be stored shows the stored value again.
+        if (!m_omplint && !segur([=] { cellaCanviada(it->row(), it->column()); }))
+            QTimer::singleShot(0, this, [this, id = idFila(it->row())] { omplir(id); });
     });
     Strings();
     resize(640, 420);
@@ -167,11 +181,14 @@ Form14::Form14(const QString &titol, QWidget *parent) : QDialog(parent)
     setCursor(Qt::WaitCursor);
     try {
         m_db.emplace(store::Database::open(st::NomBaseDades, common::connexioCompeticio()));
-        jt::posarNomsAparells(*m_db, st::Idioma);
-        jt::calcularBloquejos(*m_db);
     } catch (const store::StoreError &) {
         m_db.reset();
     }
+    if (m_db)
+        segur([this] {
+            jt::posarNomsAparells(*m_db, st::Idioma);
+            jt::calcularBloquejos(*m_db);
+        });
     try {
         store::Database general =
             store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")), common::connexioPrograma());
@@ -204,7 +221,9 @@ void Form14::omplir(qint64 idActual, int columna)
 {
     m_omplint = true;
     SgJut->clearContents();
-    const QList<jt::Jutge> jutges = m_db ? jt::llegir(*m_db) : QList<jt::Jutge>();
+    QList<jt::Jutge> jutges;
+    if (m_db)
+        segur([&] { jutges = jt::llegir(*m_db); });
     SgJut->setRowCount(int(jutges.size()) + 1);
     QFont negreta = SgJut->font();
     negreta.setBold(true);
@@ -299,7 +318,8 @@ void Form14::triarAparell(int row, int aparell)
     const qint64 id = idFila(row);
     if (!m_db || id == 0)
         return;
-    const jt::Resposta r = jt::triarAparell(*m_db, id, aparell, st::Idioma);
+    jt::Resposta r;
+    segur([&] { r = jt::triarAparell(*m_db, id, aparell, st::Idioma); });
     m_canviat = true;
     omplir(id, ColAparell);
     resposta(r.codi, r.text);
@@ -310,7 +330,8 @@ void Form14::triarFuncio(int row, QChar lletra)
     const qint64 id = idFila(row);
     if (!m_db || id == 0)
         return;
-    const jt::Resposta r = jt::triarFuncio(*m_db, id, lletra, st::Idioma);
+    jt::Resposta r;
+    segur([&] { r = jt::triarFuncio(*m_db, id, lletra, st::Idioma); });
     m_canviat = true;
     omplir(id, ColFuncio);
     resposta(r.codi, r.text);
@@ -321,7 +342,8 @@ void Form14::esborrarCodi(int row)
     const qint64 id = idFila(row);
     if (!m_db || id == 0)
         return;
-    const jt::Resposta r = jt::esborrarCodi(*m_db, id, st::Idioma);
+    jt::Resposta r;
+    segur([&] { r = jt::esborrarCodi(*m_db, id, st::Idioma); });
     m_canviat = true;
     omplir(id, ColFuncio);
     resposta(r.codi, r.text);
@@ -364,8 +386,11 @@ bool Form14::eventFilter(QObject *watched, QEvent *event)
         }
         if (col == ColFed) {
             if (esborra && m_db && idFila(row)) {
-                const jt::Jutge j = jt::llegirJutge(*m_db, idFila(row));
-                jt::desarDades(*m_db, j.id, j.nom, QString(), j.club);
+                jt::Jutge j;
+                segur([&] {
+                    j = jt::llegirJutge(*m_db, idFila(row));
+                    jt::desarDades(*m_db, j.id, j.nom, QString(), j.club);
+                });
                 m_canviat = true;
                 omplir(j.id, ColFed);
                 return true;
@@ -413,7 +438,8 @@ void Form14::EditarBorrar()
     QList<qint64> ids;
     for (int r : files)
         ids << idFila(r);
-    const jt::ResultatEsborrar r = jt::esborrar(*m_db, ids);
+    jt::ResultatEsborrar r;
+    segur([&] { r = jt::esborrar(*m_db, ids); });
     m_canviat = true;
     if (r.refusat)
         common::Dialogs::message(this, QMessageBox::Critical, m(281), m(285));

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "common/paths.h"
 #include "common/state.h"
@@ -35,6 +36,18 @@ std::optional<store::Database> obrirGeneral()
         return store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")), common::connexioPrograma());
     } catch (const store::StoreError &) {
         return std::nullopt;
+    }
+}
+
+// A statement that fails (a file locked by another computer, one that may not be written) leaves
+// the list as it was: the window goes on.
+bool segur(const std::function<void()> &pas)
+{
+    try {
+        pas();
+        return true;
+    } catch (const store::StoreError &) {
+        return false;
     }
 }
 
@@ -70,8 +83,9 @@ LlistaLateral::LlistaLateral(const QString &nomObjecte, const QString &titol, in
     SgPen->installEventFilter(this);
     layout->addWidget(SgPen);
     connect(SgPen, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
-        if (!m_omplint)
-            cellaCanviada(it->row(), it->column());
+        // A cell that could not be stored shows the stored value again.
+        if (!m_omplint && !segur([=] { cellaCanviada(it->row(), it->column()); }))
+            QTimer::singleShot(0, this, [this, id = idFila(it->row())] { omplir(id); });
     });
     resize(640, 400);
     if (QScreen *s = screen()) {
@@ -119,7 +133,9 @@ bool LlistaLateral::eventFilter(QObject *watched, QEvent *event)
         }
         if (k->key() == Qt::Key_Delete && idFila(SgPen->currentRow()) != 0 && SgPen->currentColumn() == 0)
             return true;  // only the toolbar deletes rows
-        if (tecla(SgPen->currentRow(), SgPen->currentColumn(), k))
+        bool presa = false;
+        segur([&] { presa = tecla(SgPen->currentRow(), SgPen->currentColumn(), k); });
+        if (presa)
             return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -185,7 +201,7 @@ public:
         const int row = index.row();
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, c, row, col](int i) {
             emit const_cast<EntrenaDelegate *>(this)->closeEditor(c, QAbstractItemDelegate::NoHint);
-            QTimer::singleShot(0, m_f, [f = m_f, row, col, i] { f->triar(row, col, i); });
+            QTimer::singleShot(0, m_f, [f = m_f, row, col, i] { segur([=] { f->triar(row, col, i); }); });
         });
         return c;
     }
@@ -211,16 +227,18 @@ Entrena::Entrena(const QString &titol, QWidget *parent) : LlistaLateral(QStringL
     SgPen->setColumnWidth(ColFederacio, 160);
     obrirFitxer();
     if (m_db)
-        m_clubs = llistes::clubsCompeticio(*m_db);
+        segur([this] { m_clubs = llistes::clubsCompeticio(*m_db); });
     if (std::optional<store::Database> general = obrirGeneral())
-        m_federacions = llistes::federacions(*general, st::TextCap);
+        segur([&] { m_federacions = llistes::federacions(*general, st::TextCap); });
     omplir();
 }
 
 void Entrena::omplir(qint64 idActual)
 {
     m_omplint = true;
-    m_files = m_db ? llistes::llegirEntrenadors(*m_db) : QList<llistes::Entrenador>();
+    m_files.clear();
+    if (m_db)
+        segur([this] { m_files = llistes::llegirEntrenadors(*m_db); });
     SgPen->clearContents();
     SgPen->setRowCount(int(m_files.size()) + 1);
     int actual = int(m_files.size());
@@ -363,7 +381,9 @@ Form12::Form12(const QString &titol, QWidget *parent) : LlistaLateral(QStringLit
 void Form12::omplir(qint64 idActual)
 {
     m_omplint = true;
-    const QList<QPair<qint64, QString>> grups = m_db ? llistes::llegirGrups(*m_db, st::TextCap) : QList<QPair<qint64, QString>>();
+    QList<QPair<qint64, QString>> grups;
+    if (m_db)
+        segur([&] { grups = llistes::llegirGrups(*m_db, st::TextCap); });
     SgPen->clearContents();
     SgPen->setRowCount(int(grups.size()) + 1);
     int actual = int(grups.size());
@@ -426,7 +446,9 @@ Baixes::Baixes(const QString &titol, QWidget *parent) : LlistaLateral(QStringLit
 void Baixes::omplir(qint64 idActual)
 {
     m_omplint = true;
-    const QList<llistes::Baixa> baixes = m_db ? llistes::llegirBaixes(*m_db) : QList<llistes::Baixa>();
+    QList<llistes::Baixa> baixes;
+    if (m_db)
+        segur([&] { baixes = llistes::llegirBaixes(*m_db); });
     SgPen->clearContents();
     SgPen->setRowCount(int(baixes.size()));
     int actual = 0;
@@ -470,7 +492,8 @@ void Baixes::Insertar()
                 }
             }
     }
-    const llistes::Reinsercio r = llistes::reinsertar(*m_db, ids);
+    llistes::Reinsercio r;
+    segur([&] { r = llistes::reinsertar(*m_db, ids); });
     if (!r.afegits.isEmpty() && hooksLlistes().participantsReinserits)
         hooksLlistes().participantsReinserits(r.afegits.last());
     omplir(0);
