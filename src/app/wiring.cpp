@@ -290,8 +290,15 @@ void connectarImpressio()
         // The tasks checklist's task 16 prints the rankings.
         obertura.obridor = common::state::TascaActual == 16 ? printing::ui::Obridor::CompeticioTasca16
                                                             : printing::ui::Obridor::Competicio;
-        // The competition window does not hand out the rows selected in its grid yet: the
-        // participants list prints all of them ("Tots").
+        // The participants list prints all rows or the ones selected in the window's grid.
+        if (competition_window::Form2 *f = competition_window::Form2::instance()) {
+            obertura.filesGraella = f->filesLlista();
+            obertura.filesSeleccionades = f->participantsSeleccionats().size();
+            obertura.seleccionats = [] {
+                competition_window::Form2 *w = competition_window::Form2::instance();
+                return w ? w->participantsSeleccionats() : QList<QPair<QString, QString>>{};
+            };
+        }
         printing::ui::mostrarImpressio(parent ? parent : shell::MDIForm1::instance(), obertura);
     });
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QToolButton>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "common/ui/dialogs.h"
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
+#include "competition_window/form2controls.h"
 #include "participants/ui/jutges.h"
 #include "printing/ui/form19.h"
 #include "ranking/ui/form9.h"
@@ -210,6 +212,30 @@ private slots:
         text = command(competitionPrint, kind(0));
         QVERIFY2(text.contains(QStringLiteral("GIMNASTA 0, Nom")) && text.contains(QStringLiteral("GIMNASTA 3, Nom")),
                  qPrintable(text));
+        // With the competition window open and one row selected in its list, the participants
+        // list offers the selection and prints that row only.
+        {
+            competition_window::Form2 form(&w);
+            QVERIFY(form.Form_Load());
+            QTableView *grid = competition_window::Form2Controls(&form).SgGim();
+            int row = -1;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (grid->model()->index(r, 0).data().toString() == QLatin1String("GIMNASTA 1, Nom"))
+                    row = r;
+            QVERIFY(row >= 0);
+            grid->clearSelection();
+            grid->selectionModel()->select(grid->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            bool offered = false;
+            text = command(competitionPrint, [&](printing::ui::Form19 *f) {
+                kind(0)(f);
+                offered = f->OpSelec1[0]->isEnabled() && f->OpSelec1[0]->isChecked();
+            });
+            QVERIFY(offered);
+            QVERIFY2(text.contains(QStringLiteral("GIMNASTA 1, Nom")) && !text.contains(QStringLiteral("GIMNASTA 3, Nom")),
+                     qPrintable(text));
+            form.close();
+        }
         QVERIFY(dialogs->messages().isEmpty());
         // The main window's command opens the rankings, whose reports are not printed yet.
         command([] { shell::hooks().mostrarImpressio(); },

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
@@ -76,6 +78,11 @@ public:
 
     // The open competition window, or nullptr.
     static Form2 *instance();
+
+    // The participant list as the print dialog needs it: its rows, and the name and licence of
+    // every row selected in it, in the order of selection.
+    int filesLlista() const;
+    QList<QPair<QString, QString>> participantsSeleccionats() const;
 
     // ---- Life cycle --------------------------------------------------------------------------
     // Runs once after creation, before the first activation. Returns false when the user chose

@@ -497,6 +497,24 @@ void Form2::afegirPerLlicencia(int row, qint64 licencia)
 
 // ---- Deleting and withdrawals ---------------------------------------------------------------
 
+int Form2::filesLlista() const
+{
+    int n = 0;
+    for (int r = 0; r < DtGim->rowCount(); ++r)
+        if (!DtGim->esFilaNova(r))
+            ++n;
+    return n;
+}
+
+QList<QPair<QString, QString>> Form2::participantsSeleccionats() const
+{
+    QList<QPair<QString, QString>> out;
+    for (const QModelIndex &i : SgGim->selectionModel()->selectedRows())
+        if (!DtGim->esFilaNova(i.row()))
+            out << qMakePair(DtGim->text(i.row(), 0), DtGim->text(i.row(), 13));
+    return out;
+}
+
 QList<int> Form2::filesSeleccionades() const
 {
     QList<int> rows;
