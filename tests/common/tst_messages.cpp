@@ -1,6 +1,8 @@
 // The message table compiled into the program: completeness, the texts other code relies on, and
 // agreement with the shared list of quoted texts.
 #include <QFile>
+#include <QDirIterator>
+#include <QHash>
 #include <QtTest>
 
 #include "support/testmain.h"
@@ -12,7 +14,7 @@ using common::Missatge;
 
 namespace {
 
-constexpr int LastCode = 1097;
+constexpr int LastCode = 1099;
 
 // Codes whose texts the stock-format language rewrite puts into SQL literals as they stand.
 QList<int> codesUsedUnescaped()
@@ -51,6 +53,29 @@ private slots:
                 if (Missatge(code, lang).isEmpty())
                     empty << QStringLiteral("%1/%2").arg(code, 4, 10, QLatin1Char('0')).arg(lang);
         QVERIFY2(empty.isEmpty(), qPrintable(empty.join(QLatin1Char(' '))));
+    }
+
+    // Each code is defined by one line of one table file: a code given twice would show one of the
+    // two texts depending on the order the files are read.
+    void everyCodeDefinedOnce()
+    {
+        QHash<int, QString> seen;
+        QStringList twice;
+        QDirIterator it(QStringLiteral(":/messages"), {QStringLiteral("*.tsv")}, QDir::Files);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+                bool ok = false;
+                const int code = line.section(QLatin1Char('\t'), 0, 0).toInt(&ok);
+                if (!ok)
+                    continue;
+                if (seen.contains(code))
+                    twice << QStringLiteral("%1 (%2, %3)").arg(code).arg(seen.value(code), f.fileName());
+                seen.insert(code, f.fileName());
+            }
+        }
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QStringLiteral("; "))));
     }
 
     void knownTexts_data()

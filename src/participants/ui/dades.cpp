@@ -495,7 +495,7 @@ void Dades::sortirNom()
         Dialogs::message(this, QMessageBox::Critical, Missatge(191),
                          Missatge(170) + QLatin1Char(' ') + nom + QLatin1Char(' ') + Missatge(229));
     } else {
-        const QString text = Missatge(1096) + QStringLiteral("\t\n") + Missatge(1097);
+        const QString text = Missatge(1098) + QStringLiteral("\t\n") + Missatge(1099);
         if (Dialogs::message(this, QMessageBox::Warning, Missatge(191), text, QMessageBox::Yes | QMessageBox::No,
                              QMessageBox::No) == QMessageBox::Yes) {
             m_nomAcceptat = nom;
@@ -1019,7 +1019,7 @@ void Dades::collocarParticipant()
     QApplication::restoreOverrideCursor();
     // An exercise with results is not removed without asking.
     if (!perdudes.isEmpty() &&
-        Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(812) + QStringLiteral("\t\n\n") + Missatge(1097),
+        Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(812) + QStringLiteral("\t\n\n") + Missatge(1099),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     collocar(db, p, l);
