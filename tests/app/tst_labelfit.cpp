@@ -45,6 +45,14 @@
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
+#include "participants/ui/dades.h"
+#include "participants/ui/jutges.h"
+#include "participants/ui/llistes.h"
+#include "passage_order/ui/form28.h"
+#include "registry/ui/fitxes.h"
+#include "registry/ui/territorial.h"
+#include "registry/ui/cateauto.h"
+#include "registry/ui/form29.h"
 #include "support/testmain.h"
 #include "wiring.h"
 
@@ -215,6 +223,8 @@ private slots:
         principal.OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
         clipped << comprovar(&principal);
 
+        // The record cards work over a registry browser.
+        auto navegador = std::make_unique<registry::ui::Form7>();
         const QList<std::pair<const char *, std::function<QWidget *()>>> finestres = {
             {"Preferencies", [] { return new shell::Preferencies(false); }},
             {"MeuEquip", [] { return new shell::MeuEquip; }},
@@ -234,6 +244,19 @@ private slots:
             {"Form3", [] { return new ranking_windows::ui::Form3(1); }},
             {"Form4", [] { return new ranking_windows::ui::Form4; }},
             {"Form16", [] { return new ranking_windows::ui::Form16; }},
+            {"Dades", [] { return new participants::ui::Dades(participants::Participant{}); }},
+            {"Form14", [] { return new participants::ui::Form14(QStringLiteral("Jutges")); }},
+            {"Entrena", [] { return new participants::ui::Entrena(QStringLiteral("Entrenadors")); }},
+            {"Form12", [] { return new participants::ui::Form12(QStringLiteral("Grups")); }},
+            {"Baixes", [] { return new participants::ui::Baixes(QStringLiteral("Baixes")); }},
+            {"Territorial", [] { return new registry::ui::Territorial(QStringLiteral("ESP"), QStringLiteral("ESP")); }},
+            {"CateControl", [] { return new registry::ui::CateControl(QStringLiteral("Aleví")); }},
+            {"Form29", [] { return new registry::ui::Form29(QStringLiteral("Base")); }},
+            {"FitxesGim", [&] { return new registry::ui::FitxesGim(navegador.get(), 0); }},
+            {"FitxesJut", [&] { return new registry::ui::FitxesJut(navegador.get(), 0); }},
+            {"FitxesEnt", [&] { return new registry::ui::FitxesEnt(navegador.get(), 0); }},
+            {"FitxesClub", [&] { return new registry::ui::FitxesClub(navegador.get(), 0); }},
+            {"Form28", [] { return new passage_order::ui::Form28(passage_order::Agrupament::Club, QStringLiteral("Club")); }},
         };
         for (const auto &[nom, crear] : finestres) {
             std::unique_ptr<QWidget> w(crear());

@@ -1,9 +1,12 @@
 #include "registry/ui/cateauto.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -362,8 +365,13 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
     SgAuto->setHorizontalHeaderLabels({msg(143), msg(117), msg(332) + QLatin1Char(' ') + msg(93),
                                        msg(333) + QLatin1Char(' ') + msg(93), msg(234)});
     const int amplades[] = {2000, 1665, 1665, 1665, 1465};
-    for (int c = 0; c < 5; ++c)
-        SgAuto->setColumnWidth(c, twipsToPixels(amplades[c]));
+    // Each column at least as wide as its caption in the user's language.
+    QHeaderView *capcalera = SgAuto->horizontalHeader();
+    const int marge = 2 * capcalera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, capcalera);
+    for (int c = 0; c < 5; ++c) {
+        const int text = capcalera->fontMetrics().horizontalAdvance(SgAuto->horizontalHeaderItem(c)->text()) + marge;
+        SgAuto->setColumnWidth(c, std::max(twipsToPixels(amplades[c]), text));
+    }
     SgAuto->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(SgAuto, 1);
     BtSortir = new QPushButton(msg(94), this);
