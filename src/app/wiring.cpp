@@ -39,6 +39,8 @@
 #include "store/storeerror.h"
 #include "printing/ui/form19.h"
 #include "ranking/ui/form9.h"
+#include "ranking/ui/verirest.h"
+#include "competition_window/ui/panels.h"
 #include "ranking_windows/ui/finestraranquing.h"
 #include "ranking_windows/ui/finestres.h"
 #include "ranking_windows/ui/tabclassificacio.h"
@@ -506,6 +508,35 @@ void connectarVerificacio()
         w.exec();
         if (f)
             f->mostrarNumSeleccio(common::state::NumFilesSeleccio);
+    });
+    ranking::HooksVerificacio &v = ranking::hooksVerificacio();
+    v.gravarPenalitzacions = [] {
+        if (competition_window::hooks().GravarPenalEquip)
+            competition_window::hooks().GravarPenalEquip(1, 1);
+    };
+    v.anarADorsal = [](qint64 dorsal, bool desk, int columna) {
+        competition_window::Form2 *f = competition_window::Form2::instance();
+        if (!f)
+            return;
+        f->desk().setNumberText(QString::number(dorsal));
+        if (desk)
+            return;
+        // The list's apparatus column is left in the total panel's Tag for the next activation.
+        if (auto *panel = f->findChild<competition_window::PanelEstat *>(QStringLiteral("PnTotal")))
+            panel->Tag = QString::number(columna);
+        f->anarAParticipant(dorsal);
+    };
+    v.resultatsCanviats = [] {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->anarAParticipant(f->dorsalActual());
+        if (competition_window::hooks().setRefrescarLlistats)
+            competition_window::hooks().setRefrescarLlistats(1);
+    };
+    ordresCompeticio().insert(QStringLiteral("MnuFitxerVeri"), [] {
+        competition_window::Form2 *f = competition_window::Form2::instance();
+        QAction *ordre = f ? f->findChild<QAction *>(QStringLiteral("MnuFitxerVeri")) : nullptr;
+        ranking::VeriRest w(f, ordre ? ordre->text() : QString());
+        w.exec();
     });
 }
 

@@ -31,6 +31,7 @@
 #include "participants/ui/jutges.h"
 #include "printing/ui/form19.h"
 #include "ranking/ui/form9.h"
+#include "ranking/ui/verirest.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
 #include "store/database.h"
@@ -499,6 +500,76 @@ private slots:
         QCOMPARE(common::state::NumFilesSeleccio, 0);
         QVERIFY(common::state::ValorCriteri.isEmpty());
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("PnNumSel"))->text(), common::Missatge(226) + QStringLiteral("0"));
+        QVERIFY(f->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The results check opens from the competition window's command, lists the missing marks, and a
+    // double-click takes the window to the bib; closing adds the corrections to the running total.
+    void resultsCheckFromTheCommand()
+    {
+        const QString path = env->path(QStringLiteral("veri.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 3;
+        spec.withMarks = false;
+        testsupport::buildCompetition(path, spec);
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Corda = '10.000', Aro = '10.000', Pilota = '10.000', "
+                                      "Masses = '10.000', Cinta = '10.000', Mans = '10.000', Total = null"));
+            db.execute(QStringLiteral("update gim set Aro = '' where Dorsal = 11"));
+        }
+        common::state::NomBaseDades = path;
+        common::state::SeguentTrobat = 0;
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("VerificarErrorsTotal"), QStringLiteral("5"));
+        common::ScopedScriptedDialogs dialogs;
+        shell::MDIForm1 w;
+        w.carregar();
+        competition_window::Form2 *f = competition_window::openForm2(&w);
+        QVERIFY(f);
+        f->Form_Activate();
+        QAction *ordre = f->findChild<QAction *>(QStringLiteral("MnuFitxerVeri"));
+        QVERIFY(ordre->isEnabled());
+        QStringList aro;
+        QString titol;
+        int demanda = 0;
+        // The check runs while the window loads: wait until it is the modal window on screen.
+        QTimer espera;
+        int intents = 0;
+        espera.setInterval(20);
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<ranking::VeriRest *>(QApplication::activeModalWidget());
+            if (!d) {
+                if (++intents > 200)
+                    espera.stop();
+                return;
+            }
+            espera.stop();
+            titol = d->windowTitle();
+            for (int i = 0; i < d->List[1]->count(); ++i)
+                aro << d->List[1]->item(i)->text();
+            QListWidget *l = d->List[1];
+            emit l->itemDoubleClicked(l->item(0));
+            demanda = common::state::AnarAGimnasta;
+            if (d->isVisible())
+                d->reject();
+        });
+        espera.start();
+        ordre->trigger();
+        QCOMPARE(titol, QStringLiteral("Verify Results"));
+        QCOMPARE(aro.size(), 1);
+        QVERIFY(aro.first().startsWith(QStringLiteral("HOOP ")));
+        QVERIFY(aro.first().contains(QStringLiteral(" : 11  ")));
+        // The request the competition window acts on at its next activation.
+        QCOMPARE(demanda, 2);
+        QCOMPARE(f->desk().numberText(), QStringLiteral("11"));
+        QCOMPARE(f->dorsalActual(), 11);
+        // Three all-arounds written.
+        QCOMPARE(common::Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("VerificarErrorsTotal")),
+                 QStringLiteral("8"));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select Total from gim where Dorsal = 10")).toString(), QStringLiteral(" 60.000"));
+        common::state::AnarAGimnasta = 0;
         QVERIFY(f->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

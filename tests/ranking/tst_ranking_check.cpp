@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "rankingfixture.h"
+#include "common/apparatus.h"
+#include "common/messages.h"
 #include "ranking/criteri.h"
+#include "ranking/verificacio.h"
 #include "store/database.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -90,6 +93,132 @@ private slots:
         // A value with a quote is only a value.
         QVERIFY(ranking::seleccionarCriteri(f.db(), QStringLiteral("Club"), 0, QStringLiteral("C1' or '1'='1"), perNom)
                     .isEmpty());
+    }
+    // The all-around the check stores.
+    void totalVerificat_data()
+    {
+        QTest::addColumn<QStringList>("marques");  // six texts, "-" = Null
+        QTest::addColumn<bool>("millors");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QVariant>("esperat");
+        const QStringList buit{"-", "-", "-", "-", "-", "-"};
+        QTest::newRow("two marks") << QStringList{"12.500", "13.000", "-", "", "-", "-"} << false << 0
+                                   << QVariant(QStringLiteral(" 25.500"));
+        QTest::newRow("best three of four") << QStringList{"12.500", "13.000", "11.000", "14.000", "-", "-"} << true << 3
+                                            << QVariant(QStringLiteral(" 39.500"));
+        QTest::newRow("best three of two") << QStringList{"12.500", "-", "-", "13.000", "-", "-"} << true << 3
+                                           << QVariant(QStringLiteral(" 25.500"));
+        QTest::newRow("none") << buit << false << 0 << QVariant();
+        QTest::newRow("zeros") << QStringList{"0", "0", "-", "-", "-", "-"} << false << 0 << QVariant(QStringLiteral(" 0"));
+        QTest::newRow("one digit") << QStringList{"05.200", "-", "-", "-", "-", "-"} << false << 0
+                                   << QVariant(QStringLiteral(" 05.200"));
+        QTest::newRow("hundred") << QStringList{"20.000", "20.000", "20.000", "20.000", "20.000", "03.450"} << false << 0
+                                 << QVariant(QStringLiteral("103.450"));
+    }
+    void totalVerificat()
+    {
+        QFETCH(QStringList, marques);
+        QFETCH(bool, millors);
+        QFETCH(int, n);
+        QFETCH(QVariant, esperat);
+        QVariant m[6];
+        for (int i = 0; i < 6; ++i)
+            m[i] = marques.at(i) == QLatin1String("-") ? QVariant() : QVariant(marques.at(i));
+        const QVariant r = ranking::totalVerificat(m, millors, n);
+        QCOMPARE(r.isNull(), esperat.isNull());
+        QCOMPARE(r.toString(), esperat.toString());
+    }
+
+    // Scoring-desk mode: final marks copied and counted, an exercise without a mark listed and its
+    // old mark cleared, all-arounds rewritten only where they differ; a second run corrects nothing.
+    void verificacioEscriptori()
+    {
+        Fitxer f(m_env->path(QStringLiteral("veri.mdb")));
+        store::Database &db = f.db();
+        db.execute(QStringLiteral("delete from gim"));
+        db.execute(QStringLiteral("delete from Rot"));
+        // 10: rope mark missing in gim, ball exercise without a final mark but an old gim mark.
+        f.afegir({10, QStringLiteral("Puig"), QStringLiteral("Junior"), QStringLiteral("Club A"), false,
+                  {QVariant(), QVariant(), QStringLiteral("11.000")}, QStringLiteral(" 11.000")});
+        // 11: in line already, its all-around right but without the leading blank.
+        f.afegir({11, QStringLiteral("Vila"), QStringLiteral("Junior"), QStringLiteral("Club B"), false,
+                  {QStringLiteral("12.000")}, QStringLiteral("12.000")});
+        // 12: correct; 13: no surname (deleted).
+        f.afegir({12, QStringLiteral("Soler"), QStringLiteral("Senior"), QStringLiteral("Club A"), false,
+                  {QStringLiteral("10.000")}, QStringLiteral(" 10.000")});
+        f.afegir({13, QString(), QStringLiteral("Senior"), QStringLiteral("Club A"), false, {}, {}});
+        const auto exercici = [&](int num, int aparell, const QString &nom, const QVariant &total) {
+            db.execute(QStringLiteral("insert into Rot (Num, Aparell, Nom, Club, Categoria, TOTAL) values (?, ?, ?, ?, ?, ?)"),
+                       {num, aparell, nom, QStringLiteral("Club A"), QStringLiteral("Junior"), total});
+        };
+        exercici(10, 1, QStringLiteral("Puig"), QStringLiteral("09.500"));
+        exercici(10, 3, QStringLiteral("Puig"), QVariant());
+        exercici(11, 1, QStringLiteral("Vila"), QStringLiteral("12.000"));
+        exercici(12, 1, QStringLiteral("Soler"), QStringLiteral("10.000"));
+        exercici(13, 1, QStringLiteral("X"), QVariant());
+        exercici(99, 1, QStringLiteral("Ningú"), QVariant());
+
+        ranking::OpcionsVerificacio o;
+        o.seguentTrobat = o.jutgesComptats = true;
+        o.idioma = 1;
+        o.acces[4] = false;
+        ranking::ResultatVerificacio r = ranking::verificarResultats(db, o);
+        QCOMPARE(int(r.mode), int(ranking::ModeVerificacio::Escriptori));
+        // Rope copied into 10, 10's and 11's all-arounds rewritten.
+        QCOMPARE(r.correccions, 3);
+        QCOMPARE(f.text(10, QStringLiteral("Corda")), QStringLiteral("09.500"));
+        QVERIFY(f.valor(10, QStringLiteral("Pilota")).isNull());
+        QCOMPARE(f.text(10, QStringLiteral("Total")), QStringLiteral(" 09.500"));
+        QCOMPARE(f.text(11, QStringLiteral("Total")), QStringLiteral(" 12.000"));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Dorsal = 13")).toInt(), 0);
+        // The ball list names 10 in Catalan word order; 13 and 99 are passed over.
+        QCOMPARE(r.llistes[2].linies,
+                 QStringList{common::Missatge(463, 1) + QLatin1Char(' ') + common::apparatusName(3, 1).toUpper()
+                             + QStringLiteral(" : 10  PUIG  CLUB A  JUNIOR")});
+        QVERIFY(!r.llistes[2].tancada);
+        QCOMPARE(ranking::dorsalDeLinia(r.llistes[2].linies.first()), QStringLiteral("10"));
+        QVERIFY(r.llistes[0].tancada);
+        QCOMPARE(r.llistes[0].linies.first(),
+                 common::apparatusName(1, 1).toUpper() + QStringLiteral(" : ") + common::Missatge(460, 1).toUpper());
+        // Nobody had a ribbon exercise, so the list without access still says nobody is missing.
+        QCOMPARE(r.llistes[4].linies.first(),
+                 common::apparatusName(5, 1).toUpper() + QStringLiteral(" : ") + common::Missatge(460, 1).toUpper());
+
+        r = ranking::verificarResultats(db, o);
+        QCOMPARE(r.correccions, 0);
+    }
+
+    // List mode in English: every empty apparatus listed, the apparatus name first; an apparatus
+    // without access is a flag of its one line; an empty table gives the closing lines.
+    void verificacioLlista()
+    {
+        Fitxer f(m_env->path(QStringLiteral("veri2.mdb")));
+        store::Database &db = f.db();
+        db.execute(QStringLiteral("delete from gim"));
+        db.execute(QStringLiteral("delete from Rot"));
+        f.afegir({20, QStringLiteral("Smith"), QStringLiteral("Senior"), QStringLiteral("Club C"), false,
+                  {QStringLiteral("10.000"), QString()}, QVariant()});
+        ranking::OpcionsVerificacio o;
+        o.idioma = 3;
+        o.acces[5] = false;
+        ranking::ResultatVerificacio r = ranking::verificarResultats(db, o);
+        QCOMPARE(int(r.mode), int(ranking::ModeVerificacio::Llista));
+        QCOMPARE(r.correccions, 1);
+        QCOMPARE(f.text(20, QStringLiteral("Total")), QStringLiteral(" 10.000"));
+        QVERIFY(f.valor(20, QStringLiteral("Aro")).isNull());
+        QCOMPARE(r.llistes[1].linies.first(), common::apparatusName(2, 3).toUpper() + QLatin1Char(' ')
+                                                  + common::Missatge(463, 3) + QStringLiteral(" : 20  SMITH  CLUB C  SENIOR"));
+        QCOMPARE(ranking::dorsalDeLinia(r.llistes[1].linies.first()), QStringLiteral("20"));
+        QVERIFY(r.llistes[5].senseAcces && r.llistes[5].tancada);
+        QCOMPARE(r.llistes[5].linies,
+                 QStringList{common::apparatusName(6, 3).toUpper() + QStringLiteral(" : ") + common::Missatge(826, 3).toUpper()});
+        QVERIFY(r.llistes[0].tancada);
+
+        db.execute(QStringLiteral("delete from gim"));
+        r = ranking::verificarResultats(db, o);
+        for (int a = 1; a <= 6; ++a)
+            QCOMPARE(r.llistes[a - 1].linies.first(),
+                     common::apparatusName(a, 3).toUpper() + QStringLiteral(" : ") + common::Missatge(460, 3).toUpper());
     }
 };
 
