@@ -7,6 +7,7 @@
 #include "rankingfixture.h"
 #include "common/apparatus.h"
 #include "common/messages.h"
+#include "ranking/concurs.h"
 #include "ranking/criteri.h"
 #include "ranking/verificacio.h"
 #include "store/database.h"
@@ -219,6 +220,38 @@ private slots:
         for (int a = 1; a <= 6; ++a)
             QCOMPARE(r.llistes[a - 1].linies.first(),
                      common::apparatusName(a, 3).toUpper() + QStringLiteral(" : ") + common::Missatge(460, 3).toUpper());
+    }
+    // The contest per category: a new category gets a row without contest and closing asks about it
+    // by name; a category no longer used loses its row; No keeps the numbers, which give the names
+    // back at the next opening; every category with a contest selects the per-category option.
+    void concursPerCategoria()
+    {
+        Fitxer f(m_env->path(QStringLiteral("concurs.mdb")));
+        store::Database &db = f.db();
+        db.execute(QStringLiteral("delete from gim"));
+        db.execute(QStringLiteral("delete from Concurs"));
+        f.afegir({10, QStringLiteral("A"), QStringLiteral("Junior"), QStringLiteral("C"), false, {}, {}});
+        f.afegir({11, QStringLiteral("B"), QStringLiteral("Aleví d'Or"), QStringLiteral("C"), false, {}, {}});
+        db.execute(QStringLiteral("insert into Concurs (Categoria, NomConcurs, Concurs, Opti, Control) values "
+                                  "('Junior', 'Contest I', 1, 2, 0), ('Old', 'Contest II', 2, 2, 0)"));
+        const QStringList noms{QStringLiteral("Concurs I"), QStringLiteral("Concurs II")};
+        ranking::obrirConcursos(db, noms);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Concurs where Categoria = 'Old'")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("select NomConcurs from Concurs where Categoria = 'Junior'")).toString(),
+                 QStringLiteral("Concurs I"));
+        ranking::TancamentConcurs t = ranking::tancarConcursos(db);
+        QCOMPARE(int(t.opcio), int(ranking::TancamentConcurs::Preguntar));
+        QCOMPARE(t.senseConcurs, QStringList{QStringLiteral("Aleví d'Or")});
+
+        ranking::renunciarConcursos(db);
+        QCOMPARE(int(ranking::tancarConcursos(db).opcio), int(ranking::TancamentConcurs::ConcursI));
+        ranking::obrirConcursos(db, noms);
+        QCOMPARE(db.scalar(QStringLiteral("select NomConcurs from Concurs where Categoria = 'Junior'")).toString(),
+                 QStringLiteral("Concurs I"));
+        db.execute(QStringLiteral("update Concurs set NomConcurs = 'Concurs II', Concurs = 2, Control = 0 "
+                                  "where Categoria = 'Aleví d''Or'"));
+        QCOMPARE(int(ranking::tancarConcursos(db).opcio), int(ranking::TancamentConcurs::PerCategoria));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Concurs where Control <> 0")).toInt(), 0);
     }
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace store {
+class Database;
+}
+
+// The contest of each category, kept in the competition's Concurs table.
+namespace ranking {
+
+// Opening the per-category window: every category in use gets a row, the names of the numbered
+// rows follow the registry's contest names (noms, in stored order: number k is noms[k - 1]), rows
+// of categories no longer in use go, and Control = 1 marks the categories in use without a contest.
+// Categories are bound values, so a name with an apostrophe is only a name. Throws store::StoreError;
+// the table is left as it was then.
+void obrirConcursos(store::Database &db, const QStringList &noms);
+
+// What closing the window does.
+struct TancamentConcurs {
+    enum Opcio { ConcursI, PerCategoria, Preguntar } opcio = ConcursI;
+    QStringList senseConcurs;  // the categories without a contest (Preguntar)
+};
+
+// Closing: no contest name at all selects contest I; every category with a contest selects the
+// per-category option; otherwise the categories without a contest are asked about. Control is
+// cleared in the first two cases. Throws store::StoreError.
+TancamentConcurs tancarConcursos(store::Database &db);
+
+// The answer No to the closing question: every contest name is removed (numbers stay), Control
+// cleared. Throws store::StoreError.
+void renunciarConcursos(store::Database &db);
+
+}  // namespace ranking
