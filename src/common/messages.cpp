@@ -92,6 +92,11 @@ QString Missatge(int code, int language)
     return table().texts[language - 1].at(code);
 }
 
+QString MissatgeOBuit(int code, int language)
+{
+    return MissatgeOr(code, language, QString());
+}
+
 QString MissatgeOr(int code, int language, const QString &fallback)
 {
     try {

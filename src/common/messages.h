@@ -25,6 +25,8 @@ private:
 QString Missatge(int code, int language);
 // The text, or fallback when the request fails (for captions that keep their design text).
 QString MissatgeOr(int code, int language, const QString &fallback);
+// The text, or "" when the request fails.
+QString MissatgeOBuit(int code, int language);
 // Number of codes in the table.
 int messageCount();
 

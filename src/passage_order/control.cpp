@@ -16,10 +16,7 @@ constexpr int CodiNoFalta = 460, CodiNoIncomplerta = 461, CodiNoDuplicada = 462;
 constexpr int CodiFaltaAparell = 463, CodiFaltaGimnasta = 464, CodiDuplicat = 465, CodiEsborrat = 982;
 constexpr int IdiomaAngles = 3;
 
-QString missatge(int code, int idioma)
-{
-    return common::MissatgeOr(code, idioma, QString());
-}
+using common::MissatgeOBuit;
 
 struct FilaRot {
     qint64 rowid = 0;
@@ -46,8 +43,8 @@ QString campsRot(const FilaRot &f)
 
 bool ResultatControl::teProblemes(int idioma) const
 {
-    return llista1.value(0) != missatge(CodiNoFalta, idioma) || llista2.value(0) != missatge(CodiNoIncomplerta, idioma)
-        || llista3.value(0) != missatge(CodiNoDuplicada, idioma);
+    return llista1.value(0) != MissatgeOBuit(CodiNoFalta, idioma) || llista2.value(0) != MissatgeOBuit(CodiNoIncomplerta, idioma)
+        || llista3.value(0) != MissatgeOBuit(CodiNoDuplicada, idioma);
 }
 
 ResultatControl ControlOrdrePas(store::Database &db, int idioma)
@@ -112,7 +109,7 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
         const int dorsal = gim.value(0).toInt();
         const QVector<int> files = perNum.value(dorsal);
         if (files.isEmpty()) {
-            r.llista1 << missatge(CodiFaltaGimnasta, idioma) + QStringLiteral(" : ")
+            r.llista1 << MissatgeOBuit(CodiFaltaGimnasta, idioma) + QStringLiteral(" : ")
                              + camps({gim.text(0), gim.text(1), gim.text(2), gim.text(3), gim.text(4)});
             continue;
         }
@@ -129,9 +126,9 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
                 if (rot.at(i).aparell == a)
                     delAparell.append(i);
             }
-            const QString nomAparell = missatge(common::apparatusMessage(a), idioma).toUpper();
+            const QString nomAparell = MissatgeOBuit(common::apparatusMessage(a), idioma).toUpper();
             if (delAparell.isEmpty()) {
-                const QString falta = missatge(CodiFaltaAparell, idioma);
+                const QString falta = MissatgeOBuit(CodiFaltaAparell, idioma);
                 r.llista2 << (idioma == IdiomaAngles ? nomAparell + QLatin1Char(' ') + falta
                                                      : falta + QLatin1Char(' ') + nomAparell)
                                  + QStringLiteral(" : ") + campsRot(primera);
@@ -147,7 +144,7 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
                     break;
                 }
             }
-            const QString duplicat = missatge(CodiDuplicat, idioma) + QLatin1Char(' ') + nomAparell + QStringLiteral(" : ");
+            const QString duplicat = MissatgeOBuit(CodiDuplicat, idioma) + QLatin1Char(' ') + nomAparell + QStringLiteral(" : ");
             bool esborrada = false;
             QStringList ambResultats;
             for (int i : delAparell) {
@@ -161,17 +158,17 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
                 }
             }
             if (esborrada || ambResultats.isEmpty())
-                r.llista3 << missatge(CodiEsborrat, idioma) + QStringLiteral(" ... ") + duplicat + campsRot(rot.at(queda));
+                r.llista3 << MissatgeOBuit(CodiEsborrat, idioma) + QStringLiteral(" ... ") + duplicat + campsRot(rot.at(queda));
             r.llista3 << ambResultats;
         }
     }
 
     if (r.llista1.isEmpty())
-        r.llista1 << missatge(CodiNoFalta, idioma);
+        r.llista1 << MissatgeOBuit(CodiNoFalta, idioma);
     if (r.llista2.isEmpty())
-        r.llista2 << missatge(CodiNoIncomplerta, idioma);
+        r.llista2 << MissatgeOBuit(CodiNoIncomplerta, idioma);
     if (r.llista3.isEmpty())
-        r.llista3 << missatge(CodiNoDuplicada, idioma);
+        r.llista3 << MissatgeOBuit(CodiNoDuplicada, idioma);
 
     if (!esborrar.isEmpty()) {
         store::Transaction tx(db);

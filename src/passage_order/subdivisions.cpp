@@ -11,10 +11,7 @@ constexpr int CodisOrdinals[MaxSubdivisions] = {332, 333, 334, 335, 336, 337, 33
                                                 987, 988, 989, 990, 991, 992, 993, 994, 995, 996};
 constexpr int CodiSubdivisio = 319;
 
-QString missatge(int code, int idioma)
-{
-    return common::MissatgeOr(code, idioma, QString());
-}
+using common::MissatgeOBuit;
 
 }  // namespace
 
@@ -22,12 +19,12 @@ QString ordinal(int n, int idioma)
 {
     if (n < 1 || n > MaxSubdivisions)
         return QString();
-    return missatge(CodisOrdinals[n - 1], idioma);
+    return MissatgeOBuit(CodisOrdinals[n - 1], idioma);
 }
 
 QString textCapcalera(int n, int idioma)
 {
-    return ordinal(n, idioma).toUpper() + QLatin1Char(' ') + missatge(CodiSubdivisio, idioma).toUpper();
+    return ordinal(n, idioma).toUpper() + QLatin1Char(' ') + MissatgeOBuit(CodiSubdivisio, idioma).toUpper();
 }
 
 int subdivisioDeCapcalera(const QString &text, int idioma)
@@ -46,12 +43,12 @@ bool esTextCapcalera(const QString &text, int idioma)
     const int blank = text.indexOf(QLatin1Char(' '));
     if (blank < 0)
         return false;
-    return text.mid(blank + 1) == missatge(CodiSubdivisio, idioma).toUpper();
+    return text.mid(blank + 1) == MissatgeOBuit(CodiSubdivisio, idioma).toUpper();
 }
 
 QString entradaSubdivisio(int n, int idioma)
 {
-    const QString text = QString::number(n) + QStringLiteral("ª ") + missatge(CodiSubdivisio, idioma);
+    const QString text = QString::number(n) + QStringLiteral("ª ") + MissatgeOBuit(CodiSubdivisio, idioma);
     return n < 10 ? QStringLiteral("  ") + text : text;
 }
 

@@ -12,14 +12,7 @@ namespace printing {
 
 namespace {
 
-QString missatge(int code, int idioma)
-{
-    try {
-        return common::Missatge(code, idioma);
-    } catch (const std::exception &) {
-        return QString();
-    }
-}
+using common::MissatgeOBuit;
 
 QString anyDe(const QVariant &v)
 {
@@ -70,7 +63,7 @@ bool valorParticipant(Motor &motor, const Registre &r, const QString &code, QStr
     }
     if (code == QLatin1String("$NoEquip")) {
         if (cert(r.value(QStringLiteral("noequip"))))
-            *value = missatge(737, motor.dialeg().idioma);
+            *value = MissatgeOBuit(737, motor.dialeg().idioma);
         return true;
     }
     return false;
@@ -164,7 +157,7 @@ int IMPRIMIRCOMPEGRUPS(Motor &motor)
 {
     QString cap = motor.dialeg().TextCap;
     if (cap.isEmpty())
-        cap = missatge(8, motor.dialeg().idioma);
+        cap = MissatgeOBuit(8, motor.dialeg().idioma);
     return imprimir(motor, llegirRegistres(motor.dades(),
                                            QStringLiteral("select * from Grups where isnull(Grup)=false and Grup<>'' and "
                                                           "Grup <> ? order by Grup"),

@@ -29,14 +29,7 @@ int arrodonir(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
-QString missatge(int code, int idioma)
-{
-    try {
-        return common::Missatge(code, idioma);
-    } catch (const std::exception &) {
-        return QString();
-    }
-}
+using common::MissatgeOBuit;
 
 QString horaSistema()
 {
@@ -492,12 +485,12 @@ QString Motor::valorBanda(const FormatItem &it, bool *columna, QStringList *lini
             return QString();
         static const char *const Romans[] = {" I", " II", " III", " IV"};
         if (concurs >= 1 && concurs <= 4)
-            return missatge(478, idioma) + QLatin1String(Romans[concurs - 1]);
+            return MissatgeOBuit(478, idioma) + QLatin1String(Romans[concurs - 1]);
         if (concurs == 5)
-            return idioma == 3 ? missatge(597, idioma) + QLatin1Char(' ') + missatge(478, idioma)
-                               : missatge(478, idioma) + QLatin1Char(' ') + missatge(597, idioma);
+            return idioma == 3 ? MissatgeOBuit(597, idioma) + QLatin1Char(' ') + MissatgeOBuit(478, idioma)
+                               : MissatgeOBuit(478, idioma) + QLatin1Char(' ') + MissatgeOBuit(597, idioma);
         if (concurs == 6)
-            return missatge(92, idioma);
+            return MissatgeOBuit(92, idioma);
         return QString();
     }
     return valorDades(code);

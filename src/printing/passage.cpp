@@ -15,14 +15,7 @@ namespace printing {
 
 namespace {
 
-QString missatge(int code, int idioma)
-{
-    try {
-        return common::Missatge(code, idioma);
-    } catch (const std::exception &) {
-        return QString();
-    }
-}
+using common::MissatgeOBuit;
 
 // The number at the start of a text (VB Val of a whole number), 0 when none.
 int numeroInicial(const QString &text)
@@ -133,7 +126,7 @@ QString nomAparellFulla(int aparell, int idioma)
     static const int Codes[] = {65, 831, 833, 68, 67, 66};
     if (aparell < 1 || aparell > 6)
         return QString();
-    return missatge(Codes[aparell - 1], idioma);
+    return MissatgeOBuit(Codes[aparell - 1], idioma);
 }
 
 QStringList OMPLIRLLISTATROTACIONS(store::Database &db, bool ordrePas, int idioma)
@@ -144,7 +137,7 @@ QStringList OMPLIRLLISTATROTACIONS(store::Database &db, bool ordrePas, int idiom
         if (first.isEmpty())
             return out;
         const bool subdivisions = first.first().value(0).toDouble() != 0;
-        const QString subdivisio = missatge(319, idioma).toUpper();
+        const QString subdivisio = MissatgeOBuit(319, idioma).toUpper();
         const QString ord = QString(QChar(0x00AA)) + QLatin1Char(' ');
         if (ordrePas) {
             if (!subdivisions)

@@ -12,14 +12,7 @@ namespace printing {
 
 namespace {
 
-QString missatge(int code, int idioma)
-{
-    try {
-        return common::Missatge(code, idioma);
-    } catch (const std::exception &) {
-        return QString();
-    }
-}
+using common::MissatgeOBuit;
 
 int numero(const QString &text)
 {
@@ -108,16 +101,16 @@ QStringList subdivisionsClassificacio(store::Database &competicio, bool consulta
             const QList<QVariantList> rows = competicio.rows(QStringLiteral(
                 "Select Subdivisio from Rot where Subdivisio <> 0 and isnull(Total)=false group by Subdivisio"));
             if (!rows.isEmpty()) {
-                out << missatge(596, idioma);
+                out << MissatgeOBuit(596, idioma);
                 for (const QVariantList &r : rows)
                     out << QString::number(static_cast<qint64>(r.value(0).toDouble())) + QString(QChar(0x00AA))
-                               + QLatin1Char(' ') + missatge(319, idioma);
+                               + QLatin1Char(' ') + MissatgeOBuit(319, idioma);
                 return out;
             }
         } catch (const store::StoreError &) {
         }
     }
-    out << QLatin1Char('(') + missatge(256, idioma) + QLatin1Char(')');
+    out << QLatin1Char('(') + MissatgeOBuit(256, idioma) + QLatin1Char(')');
     return out;
 }
 

@@ -15,21 +15,6 @@ QString msg(int codi, int idioma)
     return common::MissatgeOr(codi, idioma, QString());
 }
 
-QDate llegirData(const QVariant &v)
-{
-    if (v.isNull())
-        return QDate();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString s = v.toString().trimmed();
-    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 QString columnaControlada(const QString &columna)
 {
     return columna.compare(QLatin1String("Categoria2"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Categoria2")
@@ -49,6 +34,21 @@ struct Regla {
 };
 
 }  // namespace
+
+QDate llegirData(const QVariant &v)
+{
+    if (v.isNull())
+        return QDate();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString s = v.toString().trimmed();
+    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
 
 int edat(const QDate &naixement, const QDate &avui)
 {

@@ -14,6 +14,10 @@ class Database;
 // gymnasts one step along those rules, marking with "%" those it cannot place.
 namespace registry {
 
+// A date as the registry stores it: a date, a date and time, an ISO text or a "dd/MM/yyyy" text;
+// an invalid date when the value holds none.
+QDate llegirData(const QVariant &v);
+
 // The age reached in the year of today: the difference of the years of the two dates.
 int edat(const QDate &naixement, const QDate &avui);
 

@@ -1,5 +1,7 @@
 #include "registry/ui/fitxes.h"
 
+#include "registry/edats.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -127,20 +129,7 @@ QDate dataBuida(TipusFitxa t)
     return t == TipusFitxa::Gimnasta ? QDate(1898, 12, 31) : QDate(99, 12, 31);
 }
 
-QDate llegirData(const QVariant &v)
-{
-    if (v.isNull())
-        return QDate();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString s = v.toString().trimmed();
-    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
+using registry::llegirData;
 
 QVariant textOBuit(const QString &s)
 {
