@@ -1,5 +1,7 @@
 #include "participants/ui/jutges.h"
 
+#include "participants/ui/llistes.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,18 +54,6 @@ void centrar(QDialog *d)
     if (QScreen *s = d->screen()) {
         const QRect r = s->availableGeometry();
         d->move(r.x() + (r.width() - d->width()) / 2, r.y() + (r.height() - d->height()) / 3);
-    }
-}
-
-// A statement that fails (a file locked by another computer, one that may not be written) leaves
-// the panel as it was: the window goes on.
-bool segur(const std::function<void()> &pas)
-{
-    try {
-        pas();
-        return true;
-    } catch (const store::StoreError &) {
-        return false;
     }
 }
 

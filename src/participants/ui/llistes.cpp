@@ -39,8 +39,8 @@ std::optional<store::Database> obrirGeneral()
     }
 }
 
-// A statement that fails (a file locked by another computer, one that may not be written) leaves
-// the list as it was: the window goes on.
+}  // namespace
+
 bool segur(const std::function<void()> &pas)
 {
     try {
@@ -50,8 +50,6 @@ bool segur(const std::function<void()> &pas)
         return false;
     }
 }
-
-}  // namespace
 
 HooksLlistes &hooksLlistes()
 {

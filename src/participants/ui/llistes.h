@@ -15,6 +15,10 @@ class QToolBar;
 
 namespace participants::ui {
 
+// Runs a statement of a window of the competition's lists; a statement the file refuses (locked
+// by another computer, or not writable) returns false and leaves the window as it was.
+bool segur(const std::function<void()> &pas);
+
 // What the side lists ask of the competition window.
 struct HooksLlistes {
     // Participants were put back: the list shows the participant of that bib (the last added).
