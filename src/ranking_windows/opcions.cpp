@@ -1,0 +1,398 @@
+#include "ranking_windows/opcions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/apparatus.h"
+#include "ranking/opcions.h"
+#include "store/database.h"
+#include "store/jetsql.h"
+#include "store/storeerror.h"
+
+namespace ranking_windows {
+
+namespace {
+
+QString textValor(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? QString::number(qint64(std::llround(d))) : v.toString().trimmed();
+}
+
+// A quota text as the Dades column stores it: its number, or no value.
+QVariant valorQuota(const QString &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+}  // namespace
+
+const QStringList &columnesQuotes()
+{
+    static const QStringList c = {QStringLiteral("QInd"), QStringLiteral("QIndMax"), QStringLiteral("QIndRes"),
+                                  QStringLiteral("QApa"), QStringLiteral("QApaMax"), QStringLiteral("QApaRes"),
+                                  QStringLiteral("QEquip"), QStringLiteral("QConjun")};
+    return c;
+}
+
+DadesOpcions llegirDadesOpcions(store::Database &db)
+{
+    DadesOpcions d;
+    for (int i = 0; i < columnesQuotes().size(); ++i)
+        d.quotes << QString();
+    try {
+        const QStringList cols = db.columnNames(QStringLiteral("Dades"));
+        auto te = [&](const QString &c) { return cols.contains(c, Qt::CaseInsensitive); };
+        QStringList noms = {QStringLiteral("Concurs"), QStringLiteral("QAgrupar")};
+        noms += columnesQuotes();
+        QStringList select;
+        for (const QString &n : noms)
+            select << (te(n) ? store::quoteName(n) : QStringLiteral("NULL"));
+        const QList<QVariantList> files =
+            db.rows(QStringLiteral("select ") + select.join(QStringLiteral(", ")) + QStringLiteral(" from [Dades] limit 1"));
+        if (files.isEmpty())
+            return d;
+        const QVariantList &f = files.first();
+        if (!f.value(0).isNull() && f.value(0).isValid())
+            d.concurs = int(f.value(0).toDouble());
+        if (!f.value(1).isNull() && f.value(1).isValid())
+            d.perEquip = f.value(1).toLongLong() != 0;
+        for (int i = 0; i < columnesQuotes().size(); ++i)
+            d.quotes[i] = textValor(f.value(2 + i));
+    } catch (const store::StoreError &) {
+    }
+    return d;
+}
+
+PlaAplicacio planificarAplicacio(const ValorsOpcions &enVigor, const Eleccio &e, Dialeg dialeg, bool consulta)
+{
+    PlaAplicacio p;
+    p.resultat = enVigor;
+    ValorsOpcions &r = p.resultat;
+    const ValorsOpcions &t = e.valors;
+    const bool principal = dialeg == Dialeg::Principal;
+    auto camp = [&](const char *nom, const QVariant &v) { p.camps.append(qMakePair(QString::fromLatin1(nom), v)); };
+
+    // The form of the stored E marks, then the maximum marks (the conversion works with the maximum
+    // E the marks were entered under).
+    if (principal && !consulta && t.notaEDeduccio != enVigor.notaEDeduccio) {
+        r.notaEDeduccio = t.notaEDeduccio;
+        camp("NotaEDeduccio", t.notaEDeduccio);
+        p.convertirMarques = true;
+    }
+    if (!consulta && e.maximaDTriada) {
+        r.notaMaximaD = t.notaMaximaD;
+        camp("NotaMaximaD", t.notaMaximaD);
+    }
+    if (!consulta && e.maximaETriada) {
+        r.notaMaximaE = t.notaMaximaE;
+        camp("NotaMaximaE", t.notaMaximaE);
+    }
+
+    // The best marks of individuals changed: the totals are recomputed (a choice the dialog cannot
+    // tell counts as changed).
+    const bool b = t.selNotesIndividual != enVigor.selNotesIndividual ||
+                   (enVigor.selNotesIndividual && t.numNotesIndividual != enVigor.numNotesIndividual);
+    const int concurs = (!consulta && e.concursTriat) ? t.concurs : enVigor.concurs;
+    const bool qualificacio = principal && !consulta && e.qualificacioCanviada;
+    const bool desempat = principal && t.desempat != enVigor.desempat;
+    const bool perCategoria = principal && t.ranquinCat != enVigor.ranquinCat;
+    const bool equipsNotes = t.selNotesEquips != enVigor.selNotesEquips || t.numNotesEquips != enVigor.numNotesEquips;
+    const bool principals = b || equipsNotes || concurs != enVigor.concurs || qualificacio || desempat || perCategoria;
+    if (principals) {
+        p.opcionsPrincipals = true;
+        r.numNotesEquips = t.numNotesEquips;
+        r.selNotesEquips = t.selNotesEquips;
+        camp("NumNotesEquips", t.numNotesEquips);
+        camp("SelNotesEquips", t.selNotesEquips);
+        r.numNotesIndividual = t.numNotesIndividual;
+        r.selNotesIndividual = t.selNotesIndividual;
+        camp("NumNotesIndividual", t.numNotesIndividual);
+        camp("SelNotesIndividual", t.selNotesIndividual);
+        p.recalcularTotals = b;
+        // A contest outside 1-4 is never stored; the per-category choice leaves the column empty.
+        if (!consulta) {
+            if (concurs >= 1 && concurs <= 4)
+                camp("Concurs", concurs);
+            else if (concurs == 6)
+                camp("Concurs", QVariant());
+        }
+        r.concurs = concurs;
+        if (principal) {
+            r.ranquinCat = t.ranquinCat;
+            camp("RanquinCat", t.ranquinCat);
+            if (desempat) {
+                r.desempat = t.desempat;
+                camp("Desempat", t.desempat);
+            }
+            if (qualificacio) {
+                r.qualificacio = t.qualificacio;
+                camp("Qualificacio", t.qualificacio);
+                r.quotes = t.quotes;
+                for (int i = 0; i < columnesQuotes().size(); ++i)
+                    p.camps.append(qMakePair(columnesQuotes().at(i), valorQuota(t.quotes.value(i))));
+                r.perEquip = t.perEquip;
+                camp("QAgrupar", t.perEquip);
+                p.desarQuotes = true;
+            }
+        }
+        p.classificar = principal ? (b || perCategoria || desempat) : true;
+    }
+
+    // Team sizes: a box that shows nothing keeps its value.
+    const int gm = e.equipsMostrats[0] ? t.numGm : enVigor.numGm;
+    const int par = e.equipsMostrats[1] ? t.numPar : enVigor.numPar;
+    const int nt = e.equipsMostrats[2] ? t.numNt : enVigor.numNt;
+    if (gm != enVigor.numGm || par != enVigor.numPar || nt != enVigor.numNt) {
+        r.numGm = gm;
+        r.numNt = nt;
+        r.numPar = par;
+        camp("NumGm", gm);
+        camp("NumNt", nt);
+        camp("NumPar", par);
+    }
+
+    p.qualificar = principal && (qualificacio || p.classificar) && r.qualificacio;
+    return p;
+}
+
+int MotorsAplicacio::convertirMarques(store::Database &db, double notaMaximaE)
+{
+    return DeduccioONota(db, notaMaximaE).refusades;
+}
+
+int MotorsAplicacio::recalcularTotals(store::Database &db, bool selNotes, int numNotes)
+{
+    return recalcularTotalIndividual(db, selNotes, numNotes);
+}
+
+ranking::ResultatRanquing MotorsAplicacio::classificar(store::Database &db, const ranking::Opcions &opcions)
+{
+    return ranking::classificar(db, opcions);
+}
+
+ranking::ResultatQualificacio MotorsAplicacio::qualificar(store::Database &db)
+{
+    return ranking::calcularQualificats(db, ranking::llegirOpcions(db).quotes);
+}
+
+ResultatAplicacio aplicarOpcions(store::Database &db, const PlaAplicacio &pla, const ValorsOpcions &enVigor,
+                                 MotorsAplicacio &motors)
+{
+    ResultatAplicacio r;
+    try {
+        store::Transaction tx(db);
+        if (!pla.camps.isEmpty()) {
+            const QStringList cols = db.columnNames(QStringLiteral("Dades"));
+            QStringList sets;
+            QVariantList valors;
+            for (const auto &c : pla.camps) {
+                if (!cols.contains(c.first, Qt::CaseInsensitive))
+                    continue;
+                sets << store::quoteName(c.first) + QStringLiteral(" = ?");
+                valors << c.second;
+            }
+            if (!sets.isEmpty())
+                db.execute(QStringLiteral("update [Dades] set ") + sets.join(QStringLiteral(", ")), valors);
+        }
+        if (pla.convertirMarques)
+            r.marquesRefusades = motors.convertirMarques(db, enVigor.notaMaximaE);
+        if (pla.recalcularTotals)
+            motors.recalcularTotals(db, pla.resultat.selNotesIndividual, pla.resultat.numNotesIndividual);
+        tx.commit();
+    } catch (const store::StoreError &e) {
+        r.ok = false;
+        r.error = e.description();
+        return r;
+    }
+    if (pla.classificar)
+        motors.classificar(db, ranking::llegirOpcions(db));
+    if (pla.qualificar)
+        motors.qualificar(db);
+    return r;
+}
+
+QString totalIndividual(const QString marques[6], bool selNotes, int numNotes)
+{
+    qint64 suma = 0;
+    if (selNotes) {
+        if (numNotes < 1 || numNotes > 5)
+            return QString();
+        QVector<qint64> v;
+        for (int i = 0; i < 6; ++i)
+            v << (marques[i].trimmed().isEmpty() ? 0 : common::markThousandths(marques[i].trimmed()));
+        std::sort(v.begin(), v.end(), std::greater<qint64>());
+        for (int i = 0; i < numNotes; ++i)
+            suma += v.at(i);
+    } else {
+        bool alguna = false;
+        for (int i = 0; i < 6; ++i) {
+            if (marques[i].trimmed().isEmpty())
+                continue;
+            alguna = true;
+            suma += common::markThousandths(marques[i].trimmed());
+        }
+        if (!alguna)
+            return QString();
+    }
+    return common::allAroundText(suma);
+}
+
+int recalcularTotalIndividual(store::Database &db, bool selNotes, int numNotes)
+{
+    QStringList cols = {QStringLiteral("rowid"), QStringLiteral("Total")};
+    for (int n = 1; n <= 6; ++n)
+        cols << store::quoteName(common::apparatusColumn(n));
+    const QList<QVariantList> files = db.rows(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from gim"));
+    int escrits = 0;
+    for (const QVariantList &f : files) {
+        // Only the participants who have a total.
+        if (f.value(1).isNull() || f.value(1).toString().trimmed().isEmpty())
+            continue;
+        QString marques[6];
+        for (int i = 0; i < 6; ++i)
+            marques[i] = f.value(2 + i).toString();
+        const QString nou = totalIndividual(marques, selNotes, numNotes);
+        if (nou == f.value(1).toString())
+            continue;
+        db.execute(QStringLiteral("update gim set Total = ? where rowid = ?"), {nou, f.value(0)});
+        ++escrits;
+    }
+    return escrits;
+}
+
+common::NotaComprovada NormalitzarNota(const QString &nota)
+{
+    return common::ComprovarNota(nota);
+}
+
+ConversioMarques DeduccioONota(store::Database &db, double notaMaximaE)
+{
+    ConversioMarques c;
+    const qint64 maximE = std::llround((notaMaximaE > 0 ? notaMaximaE : 10.0) * 1000.0);
+    const QList<QVariantList> files = db.rows(QStringLiteral("select rowid, E1, E2, E3, E4, E5, E6 from Rot"));
+    for (const QVariantList &f : files) {
+        QVariantList nous;
+        bool canvi = false;
+        for (int i = 1; i <= 6; ++i) {
+            const QVariant v = f.value(i);
+            const QString text = v.toString();
+            if (v.isNull() || text.trimmed().isEmpty()) {
+                nous << v;
+                continue;
+            }
+            const qint64 base = i <= 2 ? 10000 : maximE;
+            const qint64 valor = base - common::markThousandths(text.trimmed());
+            common::NotaComprovada n = NormalitzarNota(common::formatThousandths(valor, 3, 2));
+            if (n.tooLarge) {
+                ++c.refusades;
+                n.text.clear();
+            }
+            nous << n.text;
+            canvi = canvi || n.text != text;
+        }
+        if (!canvi)
+            continue;
+        nous << f.value(0);
+        db.execute(QStringLiteral("update Rot set E1 = ?, E2 = ?, E3 = ?, E4 = ?, E5 = ?, E6 = ? where rowid = ?"), nous);
+        ++c.canviades;
+    }
+    return c;
+}
+
+QStringList categoriesCompeticio(store::Database &db)
+{
+    QStringList out;
+    for (const QVariantList &f : db.rows(QStringLiteral("select Categoria from gim where Categoria <> '' group by Categoria order by Categoria")))
+        out << f.value(0).toString();
+    return out;
+}
+
+QStringList clubsCompeticio(store::Database &db)
+{
+    QStringList out;
+    for (const QVariantList &f : db.rows(QStringLiteral("select Club from gim where Club <> '' group by Club order by Club")))
+        out << f.value(0).toString();
+    return out;
+}
+
+QStringList grupsAmbCategories(store::Database &general, const QStringList &categories)
+{
+    QStringList retinguts;
+    try {
+        QHash<QString, int> comptes;
+        QHash<QString, QString> noms;
+        for (const QVariantList &f :
+             general.rows(QStringLiteral("select Grup, Categoria from CategoriaGrup where Rit = true order by Categoria"))) {
+            const QString grup = f.value(0).toString();
+            if (grup.isEmpty() || !categories.contains(f.value(1).toString(), Qt::CaseInsensitive))
+                continue;
+            const QString clau = grup.toLower();
+            noms.insert(clau, grup);
+            if (++comptes[clau] == 2)
+                retinguts << grup;
+        }
+    } catch (const store::StoreError &) {
+        return {};
+    }
+    std::sort(retinguts.begin(), retinguts.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (QString &g : retinguts)
+        g = g.toUpper();
+    return retinguts;
+}
+
+common::FiltreSeleccio filtrePendent(const QString &categoria, const QStringList &membresGrup, const QString &club)
+{
+    using F = common::FiltreSeleccio;
+    F f;
+    if (!membresGrup.isEmpty()) {
+        for (const QString &m : membresGrup) {
+            QVector<common::CondicioSeleccio> alt{F::categoria(m)};
+            if (!club.isEmpty())
+                alt << F::club(club);
+            f.alternatives << alt;
+        }
+    } else if (!categoria.isEmpty() && !club.isEmpty()) {
+        f.alternatives.push_back({F::categoria(categoria), F::club(club)});
+    } else if (!categoria.isEmpty()) {
+        f.alternatives.push_back({F::categoria(categoria)});
+    } else if (!club.isEmpty()) {
+        f.alternatives.push_back({F::club(club)});
+    } else {
+        f.alternatives.push_back({F::ambNom()});
+    }
+    return f;
+}
+
+int comptarSeleccio(store::Database &db, const common::FiltreSeleccio &filtre)
+{
+    return db.scalar(QStringLiteral("select count(*) from gim where ") + filtre.sql(), filtre.values()).toInt();
+}
+
+bool hiHaTotals(store::Database &db)
+{
+    try {
+        return db.scalar(QStringLiteral("select count(*) from (select 1 from gim where len(trim(Total)) <> 0 limit 1)")).toInt() > 0;
+    } catch (const store::StoreError &) {
+        return false;
+    }
+}
+
+QStringList nomsConcursos(store::Database &general)
+{
+    QStringList out;
+    try {
+        for (const QVariantList &f : general.rows(QStringLiteral("select Concurs from Concurs order by rowid")))
+            out << f.value(0).toString();
+    } catch (const store::StoreError &) {
+    }
+    return out;
+}
+
+}  // namespace ranking_windows
