@@ -43,6 +43,8 @@
 #include "competition_window/ui/panels.h"
 #include "ranking_windows/ui/finestraranquing.h"
 #include "ranking_windows/ui/finestres.h"
+#include "ranking_windows/ui/opcionsclassificacio.h"
+#include "competition_window/profile.h"
 #include "ranking_windows/ui/tabclassificacio.h"
 #include "scoring/ui/estat.h"
 #include "scoring/jutges.h"
@@ -540,6 +542,27 @@ void connectarVerificacio()
     });
 }
 
+// The classification options: the main window's command opens them modeless; the competition
+// window's tasks 3, 4 and 5 open the modal copy, which reads the participant list again after
+// applying.
+void connectarOpcions()
+{
+    ranking_windows::ui::HooksOpcions &h = ranking_windows::ui::hooksOpcions();
+    // Viewers and apparatus terminals, and a file this computer may not write, only look.
+    h.nomesLectura = [] {
+        const int terminal = competition_window::profile::terminalXarxa();
+        return common::state::NomesLectura || terminal == 2 || terminal == 3;
+    };
+    // The list is read again and stays on the participant it showed.
+    h.refrescarLlistaCompeticio = [] {
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->anarAParticipant(f->dorsalActual());
+    };
+    for (const char *tasca : {"Tasca3", "Tasca4", "Tasca5"})
+        ordresCompeticio().insert(QString::fromLatin1(tasca),
+                                  [] { ranking_windows::ui::mostrarForm100(competition_window::Form2::instance()); });
+}
+
 }  // namespace
 
 void installProgramWiring()
@@ -560,6 +583,7 @@ void installProgramWiring()
     connectarFinestresRanquing();
     connectarPanel();
     connectarVerificacio();
+    connectarOpcions();
 }
 
 // Entries left empty on purpose: the windows and services behind them are not built yet, and the

@@ -7,6 +7,8 @@
 #include "ranking_windows/ui/form3.h"
 #include "ranking_windows/ui/form16.h"
 #include "ranking_windows/ui/form4.h"
+#include "ranking_windows/ui/opcionsclassificacio.h"
+#include "common/settings.h"
 #include "common/units.h"
 #include "shell/ui/mdiform1.h"
 
@@ -113,6 +115,70 @@ void Finestres::refresh(int finestra, bool ambImatges)
     w->Presentar();
     if (ambImatges)
         w->BuscarImatgeImApa();
+}
+
+bool Finestres::optionsOpen() const
+{
+    return m_opcions != nullptr;
+}
+
+void Finestres::showOptions()
+{
+    if (m_opcions) {
+        QWidget *marc = m_opcions->parentWidget() ? m_opcions->parentWidget() : m_opcions.data();
+        marc->show();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(marc); sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        m_opcions->setFocus();
+        return;
+    }
+    auto *w = new OpcionsClassificacio(Dialeg::Principal);
+    m_opcions = w;
+    shell::MDIForm1 *principal = shell::MDIForm1::instance();
+    QMdiArea *area = principal ? principal->mdiArea() : nullptr;
+    QMdiSubWindow *sub = nullptr;
+    if (area) {
+        sub = area->addSubWindow(w);
+    } else {
+        sub = new QMdiSubWindow;
+        sub->setWidget(w);
+    }
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(QStringLiteral("Form10_marc"));
+    sub->setWindowTitle(w->windowTitle());
+    sub->adjustSize();
+    // The position the window had when it was last closed.
+    const QString top = common::Settings::read(QStringLiteral("ClasCompe"), QStringLiteral("OpcionsTop"));
+    const QString left = common::Settings::read(QStringLiteral("ClasCompe"), QStringLiteral("OpcionsLeft"));
+    QPoint p = sub->pos();
+    if (!top.trimmed().isEmpty())
+        p.setY(common::units::twipsToPixels(top.trimmed().toDouble()));
+    if (!left.trimmed().isEmpty())
+        p.setX(common::units::twipsToPixels(left.trimmed().toDouble()));
+    sub->move(p);
+    QObject::connect(w, &OpcionsClassificacio::tancar, sub, [sub] { sub->close(); });
+    sub->show();
+    if (area)
+        area->setActiveSubWindow(sub);
+}
+
+void Finestres::closeOptions()
+{
+    if (m_opcions) {
+        QWidget *marc = m_opcions->parentWidget() ? m_opcions->parentWidget() : m_opcions.data();
+        marc->close();
+    }
+}
+
+int Finestres::modificacioNoEquip() const
+{
+    return m_opcions ? m_opcions->ModificacioNoEquip : 0;
+}
+
+void Finestres::loadOpcions()
+{
+    if (m_opcions)
+        m_opcions->LoadOpcions();
 }
 
 void installRankingWindows()

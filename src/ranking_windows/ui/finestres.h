@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 
+#include "ranking_windows/ui/opcionsclassificacio.h"
 #include "shell/ui/rankingwindows.h"
 
 class QMdiSubWindow;
@@ -12,7 +13,7 @@ namespace ranking_windows::ui {
 class FinestraRanquing;
 
 // The ranking windows as the main window opens, refreshes and closes them: each a caption-less
-// child of the main window's MDI area. The classification options window is not one of them.
+// child of the main window's MDI area; and the classification options window beside them.
 class Finestres : public shell::RankingWindows {
 public:
     bool isOpen(int finestra) const override;
@@ -21,11 +22,13 @@ public:
     void refresh(int finestra, bool ambImatges) override;
     QList<int> openWindows() const override;
 
-    bool optionsOpen() const override { return false; }
-    void showOptions() override {}
-    void closeOptions() override {}
-    int modificacioNoEquip() const override { return 0; }
-    void loadOpcions() override {}
+    bool optionsOpen() const override;
+    void showOptions() override;
+    void closeOptions() override;
+    int modificacioNoEquip() const override;
+    void loadOpcions() override;
+    // The options window when open.
+    OpcionsClassificacio *opcions() const { return m_opcions; }
 
     // The window's widget when open.
     FinestraRanquing *finestraOberta(int finestra) const;
@@ -37,6 +40,7 @@ private:
         QPointer<FinestraRanquing> w;
     };
     QList<Oberta> m_obertes;
+    QPointer<OpcionsClassificacio> m_opcions;
     void netejar();
 };
 
