@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1099;
+constexpr int LastCode = 1100;
 
 QString unescape(const QString &s)
 {

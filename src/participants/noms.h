@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace store {
+class Database;
+}
+
+// The organisation's display-name recipe (FormatCognoms of General.mdb): a list of tokens (first
+// name, first and second surname as stored, in lower or upper case, a blank, punctuation) that
+// composes the name under which a person of the registry enters a competition. Splitting the
+// surname field into a first and a second surname may be ambiguous; the chooser then picks among
+// candidates and the choice is kept in the person's registry row.
+namespace participants::noms {
+
+// The code of a stored token text: the number its first two characters read as (" 7 - ..." is 7);
+// 0 when they hold none.
+int codiToken(const QString &format);
+// The text a token is stored as: the code right-aligned in two characters, " - " and the caption
+// of codes 1-11 in the language, or the separator of codes 12-18.
+QString textToken(int codi, int idioma);
+// The 18 token texts in code order.
+QStringList textosTokens(int idioma);
+
+// The recipe as stored, in the order its rows were added.
+QStringList llegirRecepta(store::Database &general);
+
+// The registry fields of the person named.
+struct Persona {
+    QString nomLlista;       // the display name the registry list shows
+    QString nom;             // first name or names
+    QString cognoms;         // every surname in one text
+    QString buscarCognom;    // the first surname chosen earlier ("" none)
+    QString buscarCognom2;   // the second surname chosen earlier
+};
+
+// Asks the user for one surname among the candidates (primer: the first surname, else the
+// second); returns the chosen one.
+using Triador = std::function<QString(bool primer, const QStringList &candidats)>;
+
+struct Resultat {
+    QString nom;
+    // Choices made by asking, to be kept in the registry row ("" when none was asked).
+    QString nouPrimer, nouSegon;
+};
+
+// Applies the recipe to a person. An empty recipe, or one whose first token is code 1, gives the
+// list's display name unchanged.
+Resultat construir(const QStringList &recepta, const Persona &p, const Triador &triar);
+
+// Capitalises every word: the first character and every character after a blank in upper case,
+// the others in lower case.
+QString capitalitzar(const QString &text);
+
+// The display name of a registry row of list kind tipus (0 gymnasts, 3 judges, 6 coaches), found by
+// row id (or, with rowid 0, by its display name): the recipe applied, the choices asked for stored
+// in the row. A row that is not found gives nomLlista.
+QString nomRegistre(store::Database &general, int tipus, qint64 rowid, const QString &nomLlista,
+                    const QStringList &recepta, const Triador &triar);
+
+}  // namespace participants::noms

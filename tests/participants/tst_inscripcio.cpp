@@ -1,0 +1,438 @@
+// The display-name recipe with a scripted surname chooser, and the inscription of registry people
+// into a competition file: exercises and order of passage, people already present, a group and
+// its members, judges, coaches, and a person the file refuses.
+#include <QtTest>
+
+#include <QFile>
+
+#include "common/paths.h"
+#include "participants/inscripcio.h"
+#include "participants/noms.h"
+#include "registry/registre.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace participants;
+namespace ins = participants::inscripcio;
+
+class TstInscripcio : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    int fitxers = 0;
+    QString path;
+
+    static QString generalPath() { return common::Paths::programFile(QStringLiteral("General.mdb")); }
+
+    // An empty competition made from the template.
+    void competicioBuida()
+    {
+        path = env->path(QStringLiteral("ins%1.mdb").arg(++fitxers));
+        QVERIFY(QFile::copy(testsupport::templatePath(), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        store::Database db = store::Database::open(path);
+        for (const char *t : {"gim", "Rot", "Conjunts", "AparellsConjunts", "Jutges", "Entrenador"})
+            db.execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    }
+
+    static QStringList recepta(const QList<int> &codis)
+    {
+        QStringList r;
+        for (int c : codis)
+            r << noms::textToken(c, 1);
+        return r;
+    }
+
+    static ins::Persona gimnasta(qint64 licencia, const QString &nom, const QString &categoria = QString(),
+                                 const QString &club = QStringLiteral("Club Nord"))
+    {
+        ins::Persona p;
+        p.licencia = licencia;
+        p.nom = nom;
+        p.categoria = categoria;
+        p.club = club;
+        p.fed = QStringLiteral("FN");
+        return p;
+    }
+
+    static QList<QVariantList> files(const QString &path, const QString &sql)
+    {
+        store::Database db = store::Database::open(path);
+        return db.rows(sql);
+    }
+
+    ins::Resultat inscriure(const QList<ins::Persona> &s, const ins::Opcions &o, int tipus = 0)
+    {
+        store::Database db = store::Database::open(path);
+        store::Database g = store::Database::open(generalPath());
+        return ins::inscriure(db, g, s, o, [](const ins::Persona &p) { return p.nom; }, tipus);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        store::Database g = store::Database::open(generalPath());
+        g.execute(QStringLiteral("delete from Categoria"));
+        g.execute(QStringLiteral("insert into Categoria (Categoria, DesCorI, DesCinI, DesPil, DesMas, TotPil, TotMas) "
+                                 "values ('Aleví', '1', '1', '0', '3', 10, 5)"));
+        g.execute(QStringLiteral("insert into Federacio (Federacio, abre, selec) values ('Federació Nord', 'FN', -1)"));
+    }
+
+    // The recipe applied to one person, the chooser answering from a script.
+    void recipes_data()
+    {
+        QTest::addColumn<QList<int>>("codis");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("cognoms");
+        QTest::addColumn<QString>("desat");       // stored first surname choice
+        QTest::addColumn<QStringList>("respostes");
+        QTest::addColumn<QString>("esperat");
+        QTest::addColumn<QStringList>("preguntat");  // the candidates of each question, joined by "|"
+        QTest::addColumn<QString>("nouPrimer");
+        QTest::addColumn<QString>("nouSegon");
+
+        const QStringList cap;
+        QTest::newRow("surname, comma, blank, first name") << QList<int>{5, 12, 11, 2} << "anna maria" << "vall roca" << ""
+                                                           << cap << "vall, Anna Maria" << cap << "" << "";
+        QTest::newRow("upper first surname, second") << QList<int>{7, 8} << "" << "vall roca" << "" << cap << "VALL roca"
+                                                     << cap << "" << "";
+        QTest::newRow("one surname: no second after code 7") << QList<int>{7, 8} << "" << "vall" << "" << cap << "VALL"
+                                                             << cap << "" << "";
+        QTest::newRow("blank token and the surname's own blank") << QList<int>{7, 11, 8} << "" << "vall roca" << "" << cap
+                                                                 << "VALL  roca" << cap << "" << "";
+        QTest::newRow("first name then surname") << QList<int>{2, 5} << "anna" << "vall roca" << "" << cap << "Anna vall"
+                                                 << cap << "" << "";
+        QTest::newRow("first surname chosen, second is the rest")
+            << QList<int>{5, 8} << "" << "de la vall roca" << "" << QStringList{"de la vall"} << "de la vall roca"
+            << QStringList{"de|de la|de la vall"} << "de la vall" << "";
+        QTest::newRow("stored choice asks nothing") << QList<int>{5, 8} << "" << "de la vall roca" << "de la vall" << cap
+                                                    << "de la vall roca" << cap << "" << "";
+        QTest::newRow("stale stored choice asks again")
+            << QList<int>{5} << "" << "de la vall roca" << "del mar" << QStringList{"de la"} << "de la"
+            << QStringList{"de|de la|de la vall"} << "de la" << "";
+        QTest::newRow("second surname chosen, first is the rest")
+            << QList<int>{8, 5} << "" << "vall roca de mar" << "" << QStringList{"de mar"} << "de mar vall roca"
+            << QStringList{"roca de mar|de mar|mar"} << "" << "de mar";
+        QTest::newRow("code 1 first: the list's name") << QList<int>{1, 5} << "anna" << "vall roca" << "" << cap
+                                                       << "Anna Vall Roca" << cap << "" << "";
+        QTest::newRow("separator trims the blank") << QList<int>{5, 11, 12} << "" << "vall roca" << "" << cap << "vall,"
+                                                   << cap << "" << "";
+        QTest::newRow("empty recipe") << QList<int>{} << "anna" << "vall" << "" << cap << "Anna Vall Roca" << cap << ""
+                                      << "";
+        QTest::newRow("accented letters change case")
+            << QList<int>{4, 7, 9} << "àngela" << "ñúñez ávila" << "" << cap << "ÀNGELA ÑÚÑEZ ávila" << cap << ""
+            << "";
+        QTest::newRow("capitalised first name") << QList<int>{2} << "anna MARIA" << "" << "" << cap << "Anna Maria" << cap
+                                                << "" << "";
+    }
+
+    void recipes()
+    {
+        QFETCH(QList<int>, codis);
+        QFETCH(QString, nom);
+        QFETCH(QString, cognoms);
+        QFETCH(QString, desat);
+        QFETCH(QStringList, respostes);
+        QFETCH(QString, esperat);
+        QFETCH(QStringList, preguntat);
+        QFETCH(QString, nouPrimer);
+        QFETCH(QString, nouSegon);
+
+        noms::Persona p;
+        p.nomLlista = QStringLiteral("Anna Vall Roca");
+        p.nom = nom;
+        p.cognoms = cognoms;
+        p.buscarCognom = desat;
+        QStringList preguntes;
+        const noms::Resultat r = noms::construir(recepta(codis), p, [&](bool, const QStringList &candidats) {
+            preguntes << candidats.join(QLatin1Char('|'));
+            return respostes.value(preguntes.size() - 1);
+        });
+        QCOMPARE(r.nom, esperat);
+        QCOMPARE(preguntes, preguntat);
+        QCOMPARE(r.nouPrimer, nouPrimer);
+        QCOMPARE(r.nouSegon, nouSegon);
+    }
+
+    // Token texts and codes: the stored form the editor offers and the language switch rewrites.
+    void tokens()
+    {
+        QCOMPARE(noms::textToken(5, 1), QStringLiteral(" 5 - Primer Cognom"));
+        QCOMPARE(noms::textToken(11, 3), QStringLiteral("11 - Blank Space"));
+        QCOMPARE(noms::textToken(18, 2), QStringLiteral("18 - :"));
+        QCOMPARE(noms::textosTokens(1).size(), 18);
+        QCOMPARE(noms::codiToken(QStringLiteral(" 7 - x")), 7);
+        QCOMPARE(noms::codiToken(QStringLiteral("12 - ,")), 12);
+        QCOMPARE(noms::codiToken(QStringLiteral("")), 0);
+    }
+
+    // Through the registry: the recipe read in its stored order, the choice stored in the row and
+    // reused by the next inscription; a row that is not found keeps the list's name.
+    void recipeOnTheRegistry()
+    {
+        store::Database g = store::Database::open(generalPath());
+        g.execute(QStringLiteral("delete from FormatCognoms"));
+        for (const QString &t : recepta({5, 8, 12, 11, 2}))
+            g.execute(QStringLiteral("insert into FormatCognoms (Format) values (?)"), {t});
+        QCOMPARE(noms::llegirRecepta(g), recepta({5, 8, 12, 11, 2}));
+        g.execute(QStringLiteral("insert into Gimnasta (licencia, Gimnasta, Nom, Cognom1) values (7001, 'Laia de la Vall Roca', "
+                                 "'laia', 'de la vall roca')"));
+        const qint64 id = g.scalar(QStringLiteral("select rowid from Gimnasta where licencia = 7001")).toLongLong();
+        int preguntes = 0;
+        const noms::Triador triar = [&](bool primer, const QStringList &c) {
+            ++preguntes;
+            return primer ? c.last() : c.first();
+        };
+        const QStringList r = noms::llegirRecepta(g);
+        QCOMPARE(noms::nomRegistre(g, 0, id, QStringLiteral("x"), r, triar), QStringLiteral("de la vall roca, Laia"));
+        QCOMPARE(preguntes, 1);
+        QCOMPARE(g.scalar(QStringLiteral("select BuscarCognom from Gimnasta where rowid = ?"), {id}).toString(),
+                 QStringLiteral("de la vall"));
+        QCOMPARE(noms::nomRegistre(g, 0, 0, QStringLiteral("Laia de la Vall Roca"), r, triar),
+                 QStringLiteral("de la vall roca, Laia"));
+        QCOMPARE(preguntes, 1);
+        QCOMPARE(noms::nomRegistre(g, 0, 0, QStringLiteral("Ningú"), r, triar), QStringLiteral("Ningú"));
+        g.execute(QStringLiteral("delete from FormatCognoms"));
+        g.execute(QStringLiteral("delete from Gimnasta where licencia = 7001"));
+    }
+
+    // The checks made before anything is written.
+    void refusals_data()
+    {
+        QTest::addColumn<bool>("conjunt");
+        QTest::addColumn<bool>("perCategoria");
+        QTest::addColumn<bool>("algunAparell");
+        QTest::addColumn<QString>("club");
+        QTest::addColumn<bool>("clubHabilitat");
+        QTest::addColumn<QString>("categoria");
+        QTest::addColumn<int>("codi");
+        QTest::newRow("no apparatus") << false << false << false << "C" << true << "" << 278;
+        QTest::newRow("no team") << false << true << false << "" << true << "" << 117;
+        QTest::newRow("several clubs ask no team") << false << true << false << "" << false << "" << 0;
+        QTest::newRow("group without name") << true << false << true << "" << true << "X" << 980;
+        QTest::newRow("group without category") << true << true << false << "C" << true << "" << 115;
+        QTest::newRow("group complete") << true << true << false << "C" << true << "X" << 0;
+    }
+
+    void refusals()
+    {
+        QFETCH(bool, conjunt);
+        QFETCH(bool, perCategoria);
+        QFETCH(bool, algunAparell);
+        QFETCH(QString, club);
+        QFETCH(bool, clubHabilitat);
+        QFETCH(QString, categoria);
+        QFETCH(int, codi);
+        ins::Opcions o;
+        o.conjunt = conjunt;
+        o.aparellsCategoria = perCategoria;
+        o.aparells[2] = algunAparell;
+        o.club = club;
+        o.clubHabilitat = clubHabilitat;
+        o.categoriaConjunt = categoria;
+        QCOMPARE(ins::refus(o), codi);
+        o.tipus = ins::Jutges;
+        QCOMPARE(ins::refus(o), 0);
+    }
+
+    // Three gymnasts on rope and ball into an empty competition: bibs 10-12, exercises numbered
+    // per gymnast; the renumbering of the registry's closing puts everybody's first apparatus first.
+    void gymnastsWithTheirExercises()
+    {
+        competicioBuida();
+        ins::Opcions o;
+        o.aparellsCategoria = false;
+        o.aparells = {true, false, true, false, false, false};
+        o.club = QStringLiteral("Club Nord B");
+        o.noEquip = true;
+        QList<ins::Persona> s{gimnasta(1, QStringLiteral("Anna")), gimnasta(2, QStringLiteral("Berta")),
+                              gimnasta(0, QStringLiteral("Carla"))};
+        s[0].dataneix = QStringLiteral("2012-04-05");
+        const ins::Resultat r = inscriure(s, o, 2);
+        QCOMPARE(r.inscrits, 3);
+        QVERIFY(r.exercicisCreats);
+        QCOMPARE(r.tipusParticipants, 0);
+        QCOMPARE(files(path, QStringLiteral("select Dorsal, Cognoms, Licencia, Club, Institucio, Fed, NoEquip, Conjunt from gim "
+                                            "order by Dorsal")),
+                 (QList<QVariantList>{{10, "Anna", 1, "Club Nord B", "Club Nord", "FN", -1, 0},
+                                      {11, "Berta", 2, "Club Nord B", "Club Nord", "FN", -1, 0},
+                                      {12, "Carla", QVariant(), "Club Nord B", "Club Nord", "FN", -1, 0}}));
+        QVERIFY(files(path, QStringLiteral("select Dataneix from gim where Dorsal = 10")).first().first().toString().startsWith(
+            QStringLiteral("2012-04-05")));
+        QCOMPARE(files(path, QStringLiteral("select Num, Aparell, Rotacio, OrdrePas, Subdivisio, Conjunt, Nom from Rot "
+                                            "order by OrdrePas")),
+                 (QList<QVariantList>{{10, 1, 1, 1, 0, 0, "Anna"},
+                                      {10, 3, 2, 2, 0, 0, "Anna"},
+                                      {11, 1, 1, 3, 0, 0, "Berta"},
+                                      {11, 3, 2, 4, 0, 0, "Berta"},
+                                      {12, 1, 1, 5, 0, 0, "Carla"},
+                                      {12, 3, 2, 6, 0, 0, "Carla"}}));
+        {
+            store::Database db = store::Database::open(path);
+            registry::renumerarOrdrePas(db);
+        }
+        QCOMPARE(files(path, QStringLiteral("select Num, Aparell from Rot order by OrdrePas")),
+                 (QList<QVariantList>{{10, 1}, {11, 1}, {12, 1}, {10, 3}, {11, 3}, {12, 3}}));
+
+        // Without the order of passage only the gim rows are written.
+        o.ordrePas = false;
+        const ins::Resultat r2 = inscriure({gimnasta(3, QStringLiteral("Dora"))}, o, 1);
+        QCOMPARE(r2.inscrits, 1);
+        QVERIFY(!r2.exercicisCreats);
+        QCOMPARE(r2.tipusParticipants, 1);
+        QCOMPARE(files(path, QStringLiteral("select count(*) from Rot where Num = 13")).first().first().toInt(), 0);
+    }
+
+    // Apparatus from the registry category: its individual apparatus whatever the buttons say; a
+    // category the registry lacks gets no exercises and a line in the summary; the second
+    // category, when empty, leaves the gymnast without one.
+    void apparatusOfTheCategory()
+    {
+        competicioBuida();
+        ins::Opcions o;
+        o.club = QStringLiteral("Club Nord");
+        o.aparells = {false, true, false, false, false, false};
+        ins::Persona a = gimnasta(1, QStringLiteral("Anna"), QStringLiteral("aleví"));
+        ins::Persona b = gimnasta(2, QStringLiteral("Berta"), QStringLiteral("Júnior"));
+        const ins::Resultat r = inscriure({a, b}, o);
+        QCOMPARE(r.inscrits, 2);
+        QCOMPARE(files(path, QStringLiteral("select Num, Aparell, Categoria from Rot order by OrdrePas")),
+                 (QList<QVariantList>{{10, 1, "aleví"}, {10, 5, "aleví"}}));
+        QCOMPARE(r.categoriesSenseRegistre, QStringList{QStringLiteral("Júnior")});
+        const ins::Missatge m = ins::resum(r, o, 1);
+        QCOMPARE(m.text, QStringLiteral("S'han inscrit 2 gimnastes.\t\nCategoria Júnior: no és al registre general; no s'han "
+                                        "creat els seus exercicis."));
+
+        o.segonaCategoria = true;
+        inscriure({gimnasta(3, QStringLiteral("Carla"), QStringLiteral("Aleví"))}, o);
+        QCOMPARE(files(path, QStringLiteral("select Categoria from gim where Dorsal = 12")).first().first(), QVariant());
+    }
+
+    // A person already present (same code, or same name without code) is skipped and counted; the
+    // summary has its two lines under «Control Inscriure Competició».
+    void duplicatesAndTheSummary()
+    {
+        competicioBuida();
+        ins::Opcions o;
+        o.club = QStringLiteral("Club Nord");
+        inscriure({gimnasta(1, QStringLiteral("Anna"), QStringLiteral("Aleví"))}, o);
+        const ins::Resultat r = inscriure({gimnasta(5, QStringLiteral("Eva"), QStringLiteral("Aleví")),
+                                           gimnasta(1, QStringLiteral("Anna Bis"), QStringLiteral("Aleví")),
+                                           gimnasta(6, QStringLiteral("Fina"), QStringLiteral("Aleví"))},
+                                          o);
+        QCOMPARE(r.inscrits, 2);
+        QCOMPARE(r.presents, 1);
+        const ins::Missatge m = ins::resum(r, o, 1);
+        QCOMPARE(m.titol, QStringLiteral("Control Inscriure Competició"));
+        QCOMPARE(m.text, QStringLiteral("S'han inscrit 2 gimnastes.\t\nNo s'han inscrit 1 gimnastes perquè ja estàn presents en "
+                                        "aquesta competició; o hi ha números de codi duplicats."));
+        // The exercises go on after the existing ones.
+        QCOMPARE(files(path, QStringLiteral("select Num, OrdrePas from Rot order by OrdrePas")),
+                 (QList<QVariantList>{{10, 1}, {10, 2}, {11, 3}, {11, 4}, {12, 5}, {12, 6}}));
+    }
+
+    // A person the file refuses is not written at all (no exercise without its participant), the
+    // others are, and the summary names the refused one.
+    void refusedPersonIsReported()
+    {
+        competicioBuida();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("create trigger refusa before insert on Rot when new.Nom = 'Berta' begin "
+                                      "select raise(abort, 'refused by the file'); end"));
+        }
+        ins::Opcions o;
+        o.club = QStringLiteral("Club Nord");
+        const ins::Resultat r = inscriure({gimnasta(1, QStringLiteral("Anna"), QStringLiteral("Aleví")),
+                                           gimnasta(2, QStringLiteral("Berta"), QStringLiteral("Aleví")),
+                                           gimnasta(3, QStringLiteral("Carla"), QStringLiteral("Aleví"))},
+                                          o);
+        QCOMPARE(r.inscrits, 2);
+        QCOMPARE(r.fallades.size(), 1);
+        QVERIFY(r.fallades.first().startsWith(QStringLiteral("Berta: ")));
+        QCOMPARE(files(path, QStringLiteral("select Cognoms from gim order by Dorsal")),
+                 (QList<QVariantList>{{"Anna"}, {"Carla"}}));
+        QCOMPARE(files(path, QStringLiteral("select distinct Nom from Rot order by OrdrePas")),
+                 (QList<QVariantList>{{"Anna"}, {"Carla"}}));
+        const ins::Missatge m = ins::resum(r, o, 1);
+        QVERIFY2(m.text.contains(QStringLiteral("\nNo s'han inscrit Berta: ")), qPrintable(m.text));
+    }
+
+    // One group: next bib after the last one, its exercises on the category's group apparatus,
+    // the members with the apparatus flags, the category's apparatus row copied from the registry;
+    // the same group again writes nothing.
+    void groupAndItsMembers()
+    {
+        competicioBuida();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (57, 'Zoe')"));
+        }
+        ins::Opcions o;
+        o.conjunt = true;
+        o.club = QStringLiteral("Club Nord");
+        o.categoriaConjunt = QStringLiteral("Aleví");
+        QList<ins::Persona> s{gimnasta(1, QStringLiteral("Anna"), QStringLiteral("Aleví")),
+                              gimnasta(0, QStringLiteral("Berta"), QStringLiteral("Aleví"), QStringLiteral("Club Sud"))};
+        const ins::Resultat r = inscriure(s, o, 1);
+        QVERIFY(r.conjuntInscrit);
+        QCOMPARE(r.tipusParticipants, 0);
+        QCOMPARE(files(path, QStringLiteral("select Dorsal, Cognoms, Categoria, Club, Institucio, Conjunt from gim where Dorsal = 58")),
+                 (QList<QVariantList>{{58, "Club Nord", "Aleví", "Club Nord", "Club Sud", -1}}));
+        QCOMPARE(files(path, QStringLiteral("select Num, Aparell, Rotacio, OrdrePas, Conjunt from Rot order by OrdrePas")),
+                 (QList<QVariantList>{{58, 3, 1, 1, -1}, {58, 4, 2, 2, -1}}));
+        QCOMPARE(files(path, QStringLiteral("select Conjunt, Nom, Licencia, ApaCor, ApaPil, ApaMas from Conjunts order by rowid")),
+                 (QList<QVariantList>{{"Club Nord", "Anna", "1", 0, -1, -1}, {"Club Nord", "Berta", QVariant(), 0, -1, -1}}));
+        QCOMPARE(files(path, QStringLiteral("select Categoria, DesPil, DesMas, DesCorI, TotPil, TotMas from AparellsConjunts")),
+                 (QList<QVariantList>{{"Aleví", "0", "3", "1", 10.0, 5.0}}));
+        QCOMPARE(ins::resum(r, o, 1).text, QStringLiteral("S'han inscrit Conjunt Club Nord."));
+
+        const ins::Resultat again = inscriure(s, o, 0);
+        QVERIFY(again.conjuntPresent);
+        QVERIFY(!again.conjuntInscrit);
+        QCOMPARE(files(path, QStringLiteral("select count(*) from gim")).first().first().toInt(), 2);
+        QCOMPARE(ins::resum(again, o, 1).text,
+                 QStringLiteral("No s'han inscrit conjunt Club Nord perquè ja estàn presents en aquesta competició; o hi ha "
+                                "números de codi duplicats."));
+    }
+
+    // Judges and coaches: no bib, no exercise; present by name; a coach's federation name comes
+    // from the registry by its abbreviation, empty when unknown.
+    void judgesAndCoaches()
+    {
+        competicioBuida();
+        ins::Opcions o;
+        o.tipus = ins::Jutges;
+        ins::Persona j;
+        j.nom = QStringLiteral("Jutgessa U");
+        j.federacio = QStringLiteral(" Federació Nord ");
+        j.fed = QStringLiteral("FN");
+        ins::Resultat r = inscriure({j}, o);
+        QCOMPARE(r.inscrits, 1);
+        r = inscriure({j}, o);
+        QCOMPARE(r.presents, 1);
+        QCOMPARE(ins::resum(r, o, 1).text.section(QLatin1Char('\n'), 1),
+                 QStringLiteral("No s'han inscrit 1 jutgesses perquè ja estàn presents en aquesta competició; o hi ha números "
+                                "de codi duplicats."));
+        QCOMPARE(files(path, QStringLiteral("select Nom, Club, Fed, NumAparell from Jutges")),
+                 (QList<QVariantList>{{"Jutgessa U", "Federació Nord", "FN", QVariant()}}));
+
+        o.tipus = ins::Entrenadors;
+        ins::Persona e1 = gimnasta(44, QStringLiteral("Entrenadora A"));
+        ins::Persona e2 = gimnasta(0, QStringLiteral("Entrenador B"));
+        e2.fed = QStringLiteral("ZZ");
+        r = inscriure({e1, e2}, o);
+        QCOMPARE(r.inscrits, 2);
+        QCOMPARE(ins::resum(r, o, 3).text, QStringLiteral("Registered 2 trainers.\t\n"));
+        QCOMPARE(files(path, QStringLiteral("select Entrenador, Equip, Fed, Federacio, Licencia from Entrenador order by rowid")),
+                 (QList<QVariantList>{{"Entrenadora A", "Club Nord", "FN", "Federació Nord", 44},
+                                      {"Entrenador B", "Club Nord", "ZZ", QVariant(), QVariant()}}));
+        QCOMPARE(files(path, QStringLiteral("select count(*) from gim")).first().first().toInt(), 0);
+    }
+};
+
+TORVEL_TEST_CLASS(TstInscripcio)
+#include "tst_inscripcio.moc"
