@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QTableView>
 #include <QHash>
 #include <functional>
 
@@ -28,6 +29,8 @@
 #include "common/ui/current.h"
 #include "participants/dades.h"
 #include "participants/ui/dades.h"
+#include "participants/ui/inscripcio.h"
+#include "registry/ui/equipsclub.h"
 #include "participants/ui/jutges.h"
 #include "participants/ui/llistes.h"
 #include "passage_order/ui/automatic.h"
@@ -152,8 +155,13 @@ void connectarLlistaCompeticio()
         if (shell::hooks().mostrarDadesCompeticio)
             shell::hooks().mostrarDadesCompeticio();
     });
-    ordresCompeticio().insert(QStringLiteral("Tasca6"),
-                              [] { registry::ui::mostrarForm7(competition_window::Form2::instance()); });
+    // The registry from the tasks checklist: the list is read again after it, so that the people
+    // inscribed meanwhile appear.
+    ordresCompeticio().insert(QStringLiteral("Tasca6"), [] {
+        registry::ui::mostrarForm7(competition_window::Form2::instance());
+        if (competition_window::Form2 *f = competition_window::Form2::instance())
+            f->anarAParticipant(f->dorsalActual());
+    });
 }
 
 // The order-of-passage organiser: opened by the competition window's order-of-passage command, it
@@ -377,6 +385,57 @@ void connectarRegistre()
     };
 }
 
+// The inscription of the registry rows selected in the registry window into a competition file:
+// the window gets the selected rows' values, chooses another file through the main window's open
+// dialog, and tells the registry which files received exercises (it renumbers them on closing).
+void connectarInscripcio()
+{
+    registry::ui::hooks().mostrarInscripcio = [](registry::ui::Form7 &f) {
+        participants::ui::EntradaInscripcio e;
+        e.tipus = common::state::TipusLlistatGeneral;
+        e.captio = f.MnuEinesGim ? f.MnuEinesGim->text() : QString();
+        const bool gimnastes = e.tipus == participants::inscripcio::Gimnastes;
+        const bool jutges = e.tipus == participants::inscripcio::Jutges;
+        for (const int fila : f.filesSeleccionades()) {
+            participants::inscripcio::Persona p;
+            p.rowid = f.DtLlistat().rowid(fila);
+            p.licencia = f.cella(fila, 0).toLongLong();
+            p.nom = f.cella(fila, 1).toString();
+            if (gimnastes) {
+                p.dataneix = f.cella(fila, 4);
+                p.categoria = f.cella(fila, 5).toString();
+                p.categoria2 = f.cella(fila, 6).toString();
+                p.club = f.cella(fila, 7).toString();
+                p.fed = f.cella(fila, 8).toString();
+            } else if (jutges) {
+                p.federacio = f.cella(fila, 6).toString();
+                p.fed = f.cella(fila, 7).toString();
+            } else {
+                p.club = f.cella(fila, 6).toString();
+                p.fed = f.cella(fila, 7).toString();
+            }
+            e.seleccio << p;
+        }
+        participants::ui::ServeisInscripcio s;
+        s.examinar = [](QWidget *, std::function<void(const QString &, const QString &)> alTriar) {
+            if (shell::MDIForm1 *m = shell::MDIForm1::instance())
+                m->OBRIRCOMPETICIO(shell::CallerObrir::Inscripcio,
+                                   [alTriar](const shell::MDIForm1::FitxerTriat &t) { alTriar(t.path, t.nomMajuscules); });
+        };
+        s.exercicisCreats = [&f](const QString &fitxer) { f.inscritA(fitxer); };
+        s.mostrarEquips = [](QWidget *parent, qint32 codi, const QString &club) {
+            registry::ui::FitxesEquips d(codi, club, parent);
+            d.exec();
+        };
+        participants::ui::mostrarInscripcio(&f, e, s);
+        // The selection is cleared and the grid goes back to the names.
+        const int fila = f.filaActual();
+        f.SgLlistat->clearSelection();
+        if (fila >= 0)
+            f.anarA(fila, 1);
+    };
+}
+
 // The ranking windows: opened, refreshed and closed by the main window's ranking commands; their
 // print button opens the print dialog.
 void connectarFinestresRanquing()
@@ -580,6 +639,7 @@ void installProgramWiring()
             ordre();
     };
     connectarRegistre();
+    connectarInscripcio();
     connectarFinestresRanquing();
     connectarPanel();
     connectarVerificacio();
@@ -602,9 +662,6 @@ static const QStringList EntradesPendents = {
     QStringLiteral("competition_window::hooks().TbXarxa_ButtonClick"),
     QStringLiteral("competition_window::hooks().TbSWResult_ButtonClick"),
     QStringLiteral("competition_window::hooks().activacioAcabada"),
-    // General registry: the record cards, the inscription, the category and federation tools, the
-    // deletions carried through the registry, and the print engine.
-    QStringLiteral("registry::ui::hooks().mostrarInscripcio"),
     // Public display: the countdown timer of the competition window's clocks.
     QStringLiteral("display::ui::hooksPanel().iniciarCompteEnrere"),
     QStringLiteral("display::ui::hooksPanel().aturarCompteEnrere"),

@@ -149,6 +149,33 @@ QStringList llegirRecepta(store::Database &general)
     return r;
 }
 
+QList<Token> llegirTokens(store::Database &general)
+{
+    QList<Token> r;
+    store::Query q = general.query(QStringLiteral("select IdAuto, Format from FormatCognoms order by IdAuto"));
+    while (q.next())
+        r << Token{q.value(0).toLongLong(), q.text(1)};
+    return r;
+}
+
+void desarToken(store::Database &general, qint64 id, const QString &format)
+{
+    if (id > 0)
+        general.execute(QStringLiteral("update FormatCognoms set Format = ? where IdAuto = ?"), {format, id});
+    else
+        general.execute(QStringLiteral("insert into FormatCognoms (Format) values (?)"), {format});
+}
+
+void esborrarToken(store::Database &general, qint64 id)
+{
+    general.execute(QStringLiteral("delete from FormatCognoms where IdAuto = ?"), {id});
+}
+
+void esborrarRecepta(store::Database &general)
+{
+    general.execute(QStringLiteral("Delete from FormatCognoms"));
+}
+
 QString capitalitzar(const QString &text)
 {
     QString r = text;

@@ -27,6 +27,18 @@ QStringList textosTokens(int idioma);
 // The recipe as stored, in the order its rows were added.
 QStringList llegirRecepta(store::Database &general);
 
+// The recipe's rows for its editor: the row key and the stored text.
+struct Token {
+    qint64 id = 0;
+    QString format;
+};
+QList<Token> llegirTokens(store::Database &general);
+// Stores a token text: in the row id, or (id 0) in a new row at the end of the recipe.
+void desarToken(store::Database &general, qint64 id, const QString &format);
+void esborrarToken(store::Database &general, qint64 id);
+// Empties the recipe.
+void esborrarRecepta(store::Database &general);
+
 // The registry fields of the person named.
 struct Persona {
     QString nomLlista;       // the display name the registry list shows

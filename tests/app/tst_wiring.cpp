@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
@@ -28,6 +29,7 @@
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
 #include "competition_window/form2controls.h"
+#include "participants/ui/inscripcio.h"
 #include "participants/ui/jutges.h"
 #include "printing/ui/form19.h"
 #include "ranking/ui/form9.h"
@@ -620,6 +622,94 @@ private slots:
         QCOMPARE(obertes, (QStringList{QStringLiteral("CateAuto"), QStringLiteral("CateSubs"), QStringLiteral("CatConju"),
                                        QStringLiteral("Form29"), QStringLiteral("Territorial")}));
         f.close();
+    }
+
+    // Inscribing from the registry window through the program's wiring: three gymnasts selected
+    // in the list, the inscription window opened by the registry's command, the summary, and the
+    // order of passage renumbered when the registry closes (everybody's rope before anybody's ball).
+    // A surname split the recipe cannot settle is asked once.
+    void inscriptionFromTheRegistry()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        const QString path = env->path(QStringLiteral("inscripcio.mdb"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(testsupport::templatePath(), path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("delete from gim"));
+            db.execute(QStringLiteral("delete from Rot"));
+        }
+        {
+            store::Database g = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            g.execute(QStringLiteral("INSERT INTO Gimnasta (licencia, Gimnasta, Nom, Cognom1, Categoria, Club, fed, Rit) VALUES "
+                                     "(910001, 'Aina Puig Serra', 'aina', 'puig serra', 'Aleví', 'Club Nord', 'FN', -1), "
+                                     "(910002, 'Berta de la Vall Roca', 'berta', 'de la vall roca', 'Aleví', 'Club Nord', 'FN', -1), "
+                                     "(910003, 'Carla Mas', 'carla', 'mas', 'Aleví', 'Club Nord', 'FN', -1)"));
+            g.execute(QStringLiteral("INSERT INTO FormatCognoms (Format) VALUES (' 7 - x'), ('12 - ,'), ('11 - x'), (' 2 - x')"));
+        }
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("CateApa"), QStringLiteral("False"));
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("APA1"), QStringLiteral("1"));
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("APA3"), QStringLiteral("1"));
+        common::state::NomBaseDades = path;
+        common::state::TitolCompeticio = QStringLiteral("Trofeu");
+        common::state::TipusParticipants = 0;
+
+        registry::ui::Form7 f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(common::state::TipusLlistatGeneral, 0);
+        QCOMPARE(f.DtLlistat().rowCount(), 3);
+        f.SgLlistat->selectAll();
+        QStringList preguntes;
+        QString titol, compe;
+        QTimer::singleShot(0, &f, [&] {
+            auto *w = qobject_cast<participants::ui::IncriureGim *>(QApplication::activeModalWidget());
+            QVERIFY(w);
+            titol = w->windowTitle();
+            compe = w->LbCompe->text();
+            QVERIFY(!w->ChCate->isChecked());
+            QVERIFY(w->boto(1)->isChecked() && w->boto(5)->isChecked() && !w->boto(3)->isChecked());
+            // The surname chooser comes up for Berta's four-word surname field.
+            std::function<void()> triar = [&] {
+                if (auto *c = qobject_cast<participants::ui::BuscarCog *>(QApplication::activeModalWidget())) {
+                    preguntes << c->LbEti->text();
+                    c->CbBuscar->setCurrentIndex(c->CbBuscar->findText(QStringLiteral("de la vall")));
+                    c->reject();  // no way out but the choice
+                    QTest::mouseClick(c->BtAceptar, Qt::LeftButton);
+                } else {
+                    QTimer::singleShot(10, triar);
+                }
+            };
+            QTimer::singleShot(0, triar);
+            QTest::mouseClick(w->BtInscriure, Qt::LeftButton);
+        });
+        f.MnuEinesGim->trigger();
+        QCOMPARE(titol, QStringLiteral("Registration gymnasts competition"));
+        QCOMPARE(compe, QStringLiteral("Trofeu"));
+        QCOMPARE(preguntes, QStringList{QStringLiteral("Several options were found that could make up the first surname. "
+                                                       "Please select the correct one.")});
+        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control Register Competition"));
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("Registered 3 gymnasts.\t\n"));
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Information);
+        QVERIFY(f.filesSeleccionades().isEmpty());
+        QVERIFY(f.HeInscritGimnastesALaCompe);
+        f.close();
+
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.rows(QStringLiteral("select Dorsal, Cognoms, Categoria, Club from gim order by Dorsal")),
+                 (QList<QVariantList>{{10, "PUIG, Aina", "Aleví", "Club Nord"},
+                                      {11, "DE LA VALL, Berta", "Aleví", "Club Nord"},
+                                      {12, "MAS, Carla", "Aleví", "Club Nord"}}));
+        QCOMPARE(db.rows(QStringLiteral("select Num, Aparell, OrdrePas from Rot order by OrdrePas")),
+                 (QList<QVariantList>{{10, 1, 1}, {11, 1, 2}, {12, 1, 3}, {10, 3, 4}, {11, 3, 5}, {12, 3, 6}}));
+        store::Database g = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        QCOMPARE(g.scalar(QStringLiteral("select BuscarCognom from Gimnasta where licencia = 910002")).toString(),
+                 QStringLiteral("de la vall"));
+        g.execute(QStringLiteral("Delete * from Gimnasta where licencia >= 910001"));
+        g.execute(QStringLiteral("Delete * from FormatCognoms"));
+        common::state::NomBaseDades.clear();
+        common::state::TitolCompeticio.clear();
     }
 
     void withoutMainWindow()
