@@ -3,11 +3,22 @@
 // its members, judges, coaches, and a person the file refuses.
 #include <QtTest>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolBar>
 
 #include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/dialogs.h"
 #include "participants/inscripcio.h"
 #include "participants/noms.h"
+#include "participants/ui/inscripcio.h"
 #include "registry/registre.h"
 #include "store/database.h"
 #include "support/fixture.h"
@@ -16,6 +27,8 @@
 
 using namespace participants;
 namespace ins = participants::inscripcio;
+namespace st = common::state;
+using participants::ui::IncriureGim;
 
 class TstInscripcio : public QObject {
     Q_OBJECT
@@ -61,6 +74,12 @@ class TstInscripcio : public QObject {
     {
         store::Database db = store::Database::open(path);
         return db.rows(sql);
+    }
+
+    // A click on the box or button itself (its indicator), as the user does.
+    static void clicar(QAbstractButton *b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(6, b->height() / 2));
     }
 
     ins::Resultat inscriure(const QList<ins::Persona> &s, const ins::Opcions &o, int tipus = 0)
@@ -431,6 +450,173 @@ private slots:
                  (QList<QVariantList>{{"Entrenadora A", "Club Nord", "FN", "Federació Nord", 44},
                                       {"Entrenador B", "Club Nord", "ZZ", QVariant(), QVariant()}}));
         QCOMPARE(files(path, QStringLiteral("select count(*) from gim")).first().first().toInt(), 0);
+    }
+    // ---- The windows -------------------------------------------------------------------------
+
+    // First use: exercises and apparatus by category ticked and written, the buttons disabled;
+    // gymnasts of two clubs: no team, no group; unticking the exercises is remembered.
+    void windowOnFirstUse()
+    {
+        competicioBuida();
+        env->clearSettings();
+        st::Idioma = 1;
+        st::TitolCompeticio = QStringLiteral("Trofeu");
+        st::NomBaseDades = path;
+        participants::ui::EntradaInscripcio e;
+        e.captio = QStringLiteral("&Inscripció gimnastes competició");
+        e.seleccio = {gimnasta(1, QStringLiteral("Anna"), QStringLiteral("Aleví")),
+                      gimnasta(2, QStringLiteral("Berta"), QStringLiteral("Infantil"), QStringLiteral("Club Sud"))};
+        {
+            IncriureGim w(e, {});
+            w.show();
+            QCOMPARE(w.windowTitle(), QStringLiteral("Inscripció gimnastes competició"));
+            QCOMPARE(w.LbCompe->text(), QStringLiteral("Trofeu"));
+            QVERIFY(w.ChPas->isChecked() && w.ChCate->isChecked());
+            QVERIFY(!w.TbGim->isEnabled());
+            QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("AltaOrdrePas")), QStringLiteral("True"));
+            QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("CateApa")), QStringLiteral("True"));
+            QCOMPARE(w.Label2->text(), QStringLiteral("Gimnastes de diferents Equips."));
+            QVERIFY(!w.CbClub->isEnabled() && !w.OpCon[1]->isEnabled());
+            QCOMPARE(w.LbContador->text(), QStringLiteral("Has seleccionat 2 gimnastes."));
+            QCOMPARE(w.CbCate->count(), 2);
+            clicar(w.ChPas);
+            QVERIFY(!w.ChCate->isEnabled() && !w.TbGim->isEnabled());
+        }
+        IncriureGim w(e, {});
+        w.show();
+        QVERIFY(!w.ChPas->isChecked());
+        QVERIFY(!w.ChCate->isEnabled());
+        clicar(w.ChPas);
+        clicar(w.ChCate);
+        QVERIFY(w.TbGim->isEnabled());
+        QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("CateApa")), QStringLiteral("False"));
+        st::TitolCompeticio.clear();
+    }
+
+    // The common club's teams: the club, the underscore line and the teams, the default one
+    // chosen; the line puts the choice back on the club. Without an open competition the press
+    // stays disabled. Judges see only the competition, the count and the buttons.
+    void teamsAndJudgesWindow()
+    {
+        competicioBuida();
+        st::Idioma = 1;
+        st::TitolCompeticio.clear();
+        {
+            store::Database g = store::Database::open(generalPath());
+            g.execute(QStringLiteral("insert into Club (licencia, Club) values (5001, 'Club Nord')"));
+            g.execute(QStringLiteral("insert into Equips (Id, Prefe, Equip) values (5001, 0, 'Nord A'), (5001, -1, 'Nord B'), "
+                                     "(5001, 0, 'Nord C')"));
+        }
+        participants::ui::EntradaInscripcio e;
+        e.seleccio = {gimnasta(1, QStringLiteral("Anna")), gimnasta(2, QStringLiteral("Berta"))};
+        IncriureGim w(e, {});
+        w.show();
+        QCOMPARE(w.LbCompe->text(), QStringLiteral("NO HI HA CAP COMPETICIÓ SELECCIONADA."));
+        QVERIFY(!w.BtInscriure->isEnabled());
+        QCOMPARE(w.CbClub->count(), 5);
+        QCOMPARE(w.CbClub->itemText(1), QString(38, QLatin1Char('_')));
+        QCOMPARE(w.CbClub->currentText(), QStringLiteral("Nord B"));
+        QCOMPARE(w.VarCodi, 5001);
+        w.CbClub->setCurrentIndex(1);
+        emit w.CbClub->activated(1);
+        QCOMPARE(w.CbClub->currentIndex(), 0);
+
+        e.tipus = ins::Jutges;
+        e.seleccio = {gimnasta(0, QStringLiteral("J1")), gimnasta(0, QStringLiteral("J2")), gimnasta(0, QStringLiteral("J3"))};
+        IncriureGim j(e, {});
+        j.show();
+        QCOMPARE(j.LbContador->text(), QStringLiteral("Has seleccionat 3 jutgesses."));
+        for (QWidget *amagat : std::initializer_list<QWidget *>{j.CbClub, j.ChPas, j.ChCate, j.TbGim, j.OpCon[0], j.OpCate[0], j.ChEquip})
+            QVERIFY(amagat->isHidden());
+        store::Database g = store::Database::open(generalPath());
+        g.execute(QStringLiteral("delete from Club where licencia = 5001"));
+        g.execute(QStringLiteral("delete from Equips where Id = 5001"));
+    }
+
+    // A press without any apparatus is refused and writes nothing; a group is inscribed from the
+    // window and the group choice is remembered.
+    void pressFromTheWindow()
+    {
+        competicioBuida();
+        env->clearSettings();
+        st::Idioma = 1;
+        st::TitolCompeticio = QStringLiteral("Trofeu");
+        st::NomBaseDades = path;
+        common::ScopedScriptedDialogs dialogs;
+        participants::ui::EntradaInscripcio e;
+        e.seleccio = {gimnasta(1, QStringLiteral("Anna"), QStringLiteral("Aleví")),
+                      gimnasta(2, QStringLiteral("Berta"), QStringLiteral("Aleví"))};
+        QStringList fitxers;
+        participants::ui::ServeisInscripcio s;
+        s.exercicisCreats = [&](const QString &f) { fitxers << f; };
+        {
+            IncriureGim w(e, s);
+            w.show();
+            clicar(w.ChCate);
+            QTest::mouseClick(w.BtInscriure, Qt::LeftButton);
+            QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Aparells"));
+            QCOMPARE(dialogs->lastMessage().text, QStringLiteral("Seleccionar Aparells."));
+            QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Warning);
+            QVERIFY(w.isVisible());
+            QCOMPARE(files(path, QStringLiteral("select count(*) from gim")).first().first().toInt(), 0);
+            clicar(w.ChCate);
+            clicar(w.OpCon[1]);
+            QVERIFY(w.CbCate->isVisible() && !w.OpCate[0]->isVisible());
+            QCOMPARE(w.Label2->text(), QStringLiteral("Conjunt: Club Nord"));
+            QTest::mouseClick(w.BtInscriure, Qt::LeftButton);
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("S'han inscrit Conjunt Club Nord."));
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Information);
+        QCOMPARE(files(path, QStringLiteral("select Cognoms, Conjunt from gim")), (QList<QVariantList>{{"Club Nord", -1}}));
+        QCOMPARE(fitxers, QStringList{path});
+        QCOMPARE(st::TipusParticipants, 0);
+        IncriureGim w(e, s);
+        QVERIFY(w.OpCon[1]->isChecked());
+        st::TitolCompeticio.clear();
+    }
+
+    // The recipe editor: tokens chosen in the empty last line are appended in order, a middle row
+    // keeps its place when changed, keys change nothing, Delete removes the current row and Clear
+    // asks first.
+    void recipeEditor()
+    {
+        st::Idioma = 1;
+        common::ScopedScriptedDialogs dialogs;
+        store::Database g = store::Database::open(generalPath());
+        g.execute(QStringLiteral("delete from FormatCognoms"));
+        participants::ui::InscriureOpcions d;
+        d.show();
+        auto triar = [&](int fila, int index) {
+            auto *cb = qobject_cast<QComboBox *>(d.SgFormat->cellWidget(fila, 0));
+            QVERIFY(cb);
+            cb->setCurrentIndex(index);
+            emit cb->activated(index);
+        };
+        QCOMPARE(d.SgFormat->rowCount(), 1);
+        for (int codi : {5, 12, 11, 2})
+            triar(d.SgFormat->rowCount() - 1, codi - 1);
+        QCOMPARE(noms::llegirRecepta(g), recepta({5, 12, 11, 2}));
+        QCOMPARE(d.SgFormat->rowCount(), 5);
+        triar(1, 12);
+        QCOMPARE(noms::llegirRecepta(g), recepta({5, 13, 11, 2}));
+        d.SgFormat->setFocus();
+        QTest::keyClicks(d.SgFormat, QStringLiteral("ab"));
+        QTest::keyClick(d.SgFormat, Qt::Key_Delete);
+        QCOMPARE(noms::llegirRecepta(g), recepta({5, 13, 11, 2}));
+        d.SgFormat->setCurrentCell(0, 0);
+        QTest::mouseClick(d.BtBorrar, Qt::LeftButton);
+        QCOMPARE(noms::llegirRecepta(g), recepta({13, 11, 2}));
+        dialogs->answerButton(QMessageBox::No);
+        QTest::mouseClick(d.BtNetejar, Qt::LeftButton);
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("Segur que vols esborrar el Format ?"));
+        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control Esborrar"));
+        QCOMPARE(dialogs->lastMessage().defaultButton, QMessageBox::No);
+        QCOMPARE(noms::llegirRecepta(g).size(), 3);
+        dialogs->answerButton(QMessageBox::Yes);
+        QTest::mouseClick(d.BtNetejar, Qt::LeftButton);
+        QVERIFY(noms::llegirRecepta(g).isEmpty());
+        QCOMPARE(d.SgFormat->rowCount(), 1);
     }
 };
 
