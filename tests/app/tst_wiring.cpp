@@ -659,8 +659,15 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(common::state::TipusLlistatGeneral, 0);
-        QCOMPARE(f.DtLlistat().rowCount(), 3);
-        f.SgLlistat->selectAll();
+        // Only this test's gymnasts: others of the registry stay unselected.
+        int seleccionades = 0;
+        for (int r = 0; r < f.DtLlistat().rowCount(); ++r)
+            if (f.cella(r, 0).toLongLong() >= 910001) {
+                f.SgLlistat->selectionModel()->select(f.SgLlistat->model()->index(r, 0),
+                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                ++seleccionades;
+            }
+        QCOMPARE(seleccionades, 3);
         QStringList preguntes;
         QString titol, compe;
         QTimer::singleShot(0, &f, [&] {
