@@ -127,8 +127,8 @@ private slots:
 
         // A registry code in the new line brings the registry judge.
         escriure(t, 6, Form14::ColNom, QStringLiteral("007001"));
+        QTRY_VERIFY(filaDe(t, QStringLiteral("PUIG, Anna")) >= 0);
         const int puig = filaDe(t, QStringLiteral("PUIG, Anna"));
-        QVERIFY(puig >= 0);
         QCOMPARE(t->item(puig, Form14::ColFed)->text(), QStringLiteral("FPR"));
         // A code that matches nobody.
         escriure(t, t->rowCount() - 1, Form14::ColNom, QStringLiteral("99999"));
@@ -266,15 +266,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QTableWidget *t = f.SgPen;
         escriure(t, t->rowCount() - 1, 0, QStringLiteral("7002"));
+        QTRY_VERIFY(filaDe(t, QStringLiteral("ROCA, Marta")) >= 0);
         int r = filaDe(t, QStringLiteral("ROCA, Marta"));
-        QVERIFY(r >= 0);
         QCOMPARE(t->item(r, participants::ui::Entrena::ColEquip)->text(), QStringLiteral("Club X"));
         QCOMPARE(t->item(r, participants::ui::Entrena::ColFederacio)->text(), QStringLiteral("Fed Prova"));
         QCOMPARE(t->item(r, participants::ui::Entrena::ColFed)->text(), QStringLiteral("FPR"));
         escriure(t, t->rowCount() - 1, 0, QStringLiteral("12345678"));
         QCOMPARE(missatge(), QStringLiteral("There is no Trainer with this code number."));
         escriure(t, t->rowCount() - 1, 0, QStringLiteral("O'Neill"));
-        QVERIFY(filaDe(t, QStringLiteral("O\u00B4Neill")) >= 0);
+        QTRY_VERIFY(filaDe(t, QStringLiteral("O\u00B4Neill")) >= 0);
         // Backspace in the federation column empties it and the acronym.
         r = filaDe(t, QStringLiteral("ROCA, Marta"));
         tecla(t, r, participants::ui::Entrena::ColFederacio, Qt::Key_Backspace);
