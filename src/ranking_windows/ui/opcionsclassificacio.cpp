@@ -308,7 +308,7 @@ void OpcionsClassificacio::construir()
     BtExcloure->setObjectName(QStringLiteral("BtExcloure"));
     fe->addWidget(ChSelNotesEquip, 3, 0);
     fe->addWidget(CbNotesEquip, 3, 1);
-    fe->addWidget(BtExcloure, 4, 0, 1, 2, Qt::AlignLeft);
+    fe->addWidget(BtExcloure, 4, 0, 1, 2);
     fe->setColumnStretch(0, 1);
     el->addStretch(1);
     connect(ChSelNotesEquip, &QCheckBox::clicked, this, [this] {
