@@ -4,6 +4,54 @@
 
 namespace ranking {
 
+QStringList nomsConcursRegistre(store::Database &general, bool alfabetic)
+{
+    QStringList out;
+    try {
+        for (const QVariantList &f : general.rows(alfabetic ? QStringLiteral("select Concurs from Concurs order by Concurs")
+                                                            : QStringLiteral("select Concurs from Concurs order by rowid")))
+            out << f.value(0).toString();
+    } catch (const store::StoreError &) {
+        out.clear();
+    }
+    return out;
+}
+
+QVector<FilaConcurs> llegirConcursos(store::Database &db)
+{
+    QVector<FilaConcurs> out;
+    for (const QVariantList &f :
+         db.rows(QStringLiteral("select rowid, Categoria, NomConcurs, Concurs, Opti, Control from Concurs order by Categoria"))) {
+        FilaConcurs r;
+        r.rowid = f.value(0).toLongLong();
+        r.categoria = f.value(1).toString();
+        r.nomConcurs = f.value(2).toString();
+        r.concurs = f.value(3);
+        r.opti = f.value(4);
+        r.control = f.value(5);
+        out << r;
+    }
+    return out;
+}
+
+void triarConcurs(store::Database &db, qint64 rowid, const QString &nom, int numero)
+{
+    if (numero >= 1 && numero <= 5)
+        db.execute(QStringLiteral("update Concurs set NomConcurs = ?, Concurs = ?, Opti = ?, Control = 0 where rowid = ?"),
+                   {nom, numero, numero == 5 ? 1 : 2, rowid});
+    else
+        db.execute(QStringLiteral("update Concurs set NomConcurs = ? where rowid = ?"), {nom, rowid});
+}
+
+void netejarConcursos(store::Database &db, const QVector<qint64> &rowids)
+{
+    store::Transaction tx(db);
+    for (const qint64 id : rowids)
+        db.execute(QStringLiteral("update Concurs set NomConcurs = '', Concurs = NULL, Opti = NULL, Control = 1 where rowid = ?"),
+                   {id});
+    tx.commit();
+}
+
 void obrirConcursos(store::Database &db, const QStringList &noms)
 {
     db.beginTransaction();

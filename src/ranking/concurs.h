@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
 
 namespace store {
 class Database;
@@ -9,6 +11,27 @@ class Database;
 
 // The contest of each category, kept in the competition's Concurs table.
 namespace ranking {
+
+// The registry's contest names (General.mdb), in stored order or alphabetically. Never throws
+// (empty when the registry cannot be read).
+QStringList nomsConcursRegistre(store::Database &general, bool alfabetic = false);
+
+// One row of the per-category table as the window shows it.
+struct FilaConcurs {
+    qint64 rowid = 0;
+    QString categoria;
+    QString nomConcurs;
+    QVariant concurs, opti, control;
+};
+// The rows by category. Throws store::StoreError.
+QVector<FilaConcurs> llegirConcursos(store::Database &db);
+
+// A contest name chosen for a row: the name is kept, and with the contest's number (1-5) also the
+// number, Opti (2 for 1-4, 1 for 5) and Control 0. Throws store::StoreError.
+void triarConcurs(store::Database &db, qint64 rowid, const QString &nom, int numero);
+
+// Rows cleared: no name, number or Opti, Control 1. Throws store::StoreError.
+void netejarConcursos(store::Database &db, const QVector<qint64> &rowids);
 
 // Opening the per-category window: every category in use gets a row, the names of the numbered
 // rows follow the registry's contest names (noms, in stored order: number k is noms[k - 1]), rows

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "common/settings.h"
@@ -23,6 +24,7 @@
 #include "common/ui/dialogs.h"
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
+#include "ranking/ui/concurso.h"
 #include "ranking_windows/ui/finestres.h"
 #include "ranking_windows/ui/opcionsclassificacio.h"
 #include "ranking_windows/ui/tabaparells.h"
@@ -309,6 +311,42 @@ private slots:
         QVERIFY(!w.BtAplica->isEnabled());
         clic(w.BtCancelar);
         QCOMPARE(valor("DesAroI"), QStringLiteral("1"));
+    }
+
+    // The contests per category: the window opened from the options (its button is never shown),
+    // every category given a contest, closes on the per-category option; applying leaves the file's
+    // contest empty and remembers the choice.
+    void contestsPerCategory()
+    {
+        OpcionsClassificacio w(ranking_windows::Dialeg::Principal);
+        w.show();
+        QVERIFY(!w.BtCate->isVisible() && w.BtCate->isEnabled());
+        bool vist = false;
+        QTimer::singleShot(0, [&] {
+            auto *c = qobject_cast<ranking::Concurso *>(QApplication::activeModalWidget());
+            QVERIFY(c);
+            for (int i = 0; i < c->SgAuto->rowCount(); ++i)
+                c->triarNom(i, w.Concurs[1]->text());
+            QTest::mouseClick(c->BtSortir, Qt::LeftButton);
+            vist = true;
+        });
+        w.BtCate->click();
+        QVERIFY(vist);
+        QVERIFY(w.Concurs[5]->isChecked());
+        QCOMPARE(w.ModificacioMultiConcurs, 1);
+        QVERIFY(w.BtAplica->isEnabled());
+        clic(w.BtAplica);
+        QCOMPARE(w.ConcurVell, 6);
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.scalar("select Concurs from Dades").isNull());
+        // Leaving the per-category option is asked about; No keeps it.
+        common::ScopedScriptedDialogs dialogs;
+        dialogs->answerButton(QMessageBox::No);
+        w.TbOpcions->setCurrentIndex(1);
+        clic(w.Concurs[0]);
+        QCOMPARE(dialogs->lastMessage().title, common::Missatge(239));
+        QVERIFY(w.Concurs[5]->isChecked());
+        QVERIFY(!w.BtAplica->isEnabled());
     }
 
     // A viewer looks at the options: only the selection can change.

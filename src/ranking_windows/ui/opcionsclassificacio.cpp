@@ -23,6 +23,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
+#include "ranking/ui/concurso.h"
 #include "ranking/ui/procediments.h"
 #include "ranking_windows/ui/tabaparells.h"
 #include "shell/ui/hooks.h"
@@ -230,11 +231,7 @@ void OpcionsClassificacio::construir()
     BtCate->setObjectName(QStringLiteral("BtCate"));
     BtCate->setVisible(false);
     fcc->addWidget(BtCate);
-    connect(BtCate, &QPushButton::clicked, this, [this] {
-        if (hooksOpcions().mostrarConcursos)
-            hooksOpcions().mostrarConcursos(*this);
-        ControlCanvi();
-    });
+    connect(BtCate, &QPushButton::clicked, this, [this] { BtCate_Click(); });
     cl->addStretch(1);
     TbOpcions->addTab(concurs, QString());
 
@@ -819,6 +816,24 @@ void OpcionsClassificacio::BtExcloure_Click()
     teams::NoEquip w(this, m_dialeg == Dialeg::Principal ? teams::NoEquip::Form10 : teams::NoEquip::Form100, categoria,
                      [this] { ModificacioNoEquip = 2; });
     w.exec();
+    ControlCanvi();
+}
+
+void OpcionsClassificacio::BtCate_Click()
+{
+    ranking::DialegConcursos d;
+    d.captionsConcurs = [this] {
+        QStringList c;
+        for (int i = 0; i < 5; ++i)
+            c << Concurs[i]->text();
+        return c;
+    };
+    d.concurVell = [this] { return ConcurVell; };
+    d.modificacioMultiConcurs = [this] { return ModificacioMultiConcurs; };
+    d.setModificacioMultiConcurs = [this](int v) { ModificacioMultiConcurs = v; };
+    d.desactivarCancelar = [this] { BtCancelar->setEnabled(false); };
+    d.seleccionarConcurs = [this](int index) { seleccionarConcurs(index); };
+    ranking::mostrarConcurso(d, this);
     ControlCanvi();
 }
 

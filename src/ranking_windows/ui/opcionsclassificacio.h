@@ -31,8 +31,6 @@ struct HooksOpcions {
     // The competition window's participant list is read again, keeping its current row (after the
     // modal copy applied).
     std::function<void()> refrescarLlistaCompeticio;
-    // The contest-per-category window over this dialog.
-    std::function<void(class OpcionsClassificacio &)> mostrarConcursos;
 };
 HooksOpcions &hooksOpcions();
 
@@ -105,6 +103,7 @@ public:
     void Concurs_Click(int k);
     void ChQ_Click();
     void BtExcloure_Click();
+    void BtCate_Click();
 
 signals:
     // The window is done (OK, Cancel or its close box): its frame closes.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class QPushButton;
+class QTableWidget;
+
+namespace ranking {
+
+// What the contest-per-category window reads of, and does to, the classification options dialog
+// that opened it.
+struct DialegConcursos {
+    std::function<QStringList()> captionsConcurs;  // the captions of its contest options 0-4
+    std::function<int()> concurVell;               // the contest in force (6: per category)
+    std::function<int()> modificacioMultiConcurs;
+    std::function<void(int)> setModificacioMultiConcurs;
+    std::function<void()> desactivarCancelar;      // Apply will be forced when the dialog closes
+    std::function<void(int)> seleccionarConcurs;   // selects contest option 0-5
+};
+
+// The contest of each category (Concurso): the categories in use with the contest chosen for each
+// from the registry's names. Closing it sets the dialog's contest option: contest I when no category
+// has a contest, the per-category option when all have one, and otherwise a question.
+class Concurso : public QDialog {
+    Q_OBJECT
+public:
+    Concurso(DialegConcursos dialeg, QWidget *parent = nullptr);
+
+    QTableWidget *SgAuto = nullptr;
+    QPushButton *BtSortir = nullptr;
+    QPushButton *BtBorrar = nullptr;
+    QPushButton *BtAnular = nullptr;
+
+    // Chooses a contest name for a grid row, as the drop-down of its name cell does.
+    void triarNom(int fila, const QString &nom);
+    void BtBorrar_Click();
+    void BtSortir_Click();
+    void BtAnular_Click();
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void omplir();
+    DialegConcursos m_dialeg;
+    QVector<qint64> m_rowids;
+    QString m_nomRecordat;
+    bool m_pot = false;  // the window may close
+};
+
+// Shows the window modal over the dialog.
+void mostrarConcurso(const DialegConcursos &dialeg, QWidget *parent);
+
+}  // namespace ranking
