@@ -23,7 +23,9 @@
 #include "common/ui/current.h"
 #include "display/exercici.h"
 #include "display/ui/hooks.h"
+#include "display/ui/monitors.h"
 #include "display/ui/panel.h"
+#include "display/ui/tabpanel.h"
 #include "store/storeerror.h"
 #include "common/state.h"
 #include "common/ui/current.h"
@@ -459,6 +461,36 @@ void connectarFinestresRanquing()
     };
 }
 
+// The competition window's display tab: its boxes' fillers, the monitor check when the tab is
+// turned on, and the countdown the display starts and stops on the tab's clock.
+void connectarTabPanel()
+{
+    using competition_window::Form2;
+    competition_window::Hooks &h = competition_window::hooks();
+    auto tab = [] {
+        Form2 *f = Form2::instance();
+        return f ? f->tabPanel() : nullptr;
+    };
+    h.BURCARRECURSPANEL = [tab] {
+        if (display::ui::TabPanel *t = tab())
+            t->BURCARRECURSPANEL();
+    };
+    h.BuscarSubdivisions = [tab] {
+        if (display::ui::TabPanel *t = tab())
+            t->BuscarSubdivisions();
+    };
+    h.editorActivat = [] { display::ui::mostrarMonitors(Form2::instance()); };
+    display::ui::HooksPanel &p = display::ui::hooksPanel();
+    p.iniciarCompteEnrere = [tab] {
+        if (display::ui::TabPanel *t = tab())
+            t->iniciarCompteEnrere();
+    };
+    p.aturarCompteEnrere = [tab] {
+        if (display::ui::TabPanel *t = tab())
+            t->aturarCompteEnrere();
+    };
+}
+
 // The public display: sent by the competition window (its display entry and the desk's publishing
 // after an accepted exercise), and what the display asks of that window.
 void connectarPanel()
@@ -549,6 +581,7 @@ void connectarPanel()
         Form2 *f = Form2::instance();
         return f ? f->SequenciaNum : 0;
     };
+    connectarTabPanel();
 }
 
 // The results check and the selection by criterion, opened by the competition window's commands.
@@ -651,9 +684,6 @@ void installProgramWiring()
 // lands.
 static const QStringList EntradesPendents = {
     // Competition window.
-    QStringLiteral("competition_window::hooks().BURCARRECURSPANEL"),
-    QStringLiteral("competition_window::hooks().BuscarSubdivisions"),
-    QStringLiteral("competition_window::hooks().editorActivat"),
     QStringLiteral("competition_window::hooks().Timer3_Timer"),
     QStringLiteral("competition_window::hooks().TmMobil_Timer"),
     QStringLiteral("competition_window::hooks().TmFun_Timer"),
@@ -662,9 +692,6 @@ static const QStringList EntradesPendents = {
     QStringLiteral("competition_window::hooks().TbXarxa_ButtonClick"),
     QStringLiteral("competition_window::hooks().TbSWResult_ButtonClick"),
     QStringLiteral("competition_window::hooks().activacioAcabada"),
-    // Public display: the countdown timer of the competition window's clocks.
-    QStringLiteral("display::ui::hooksPanel().iniciarCompteEnrere"),
-    QStringLiteral("display::ui::hooksPanel().aturarCompteEnrere"),
     // Main window.
     QStringLiteral("shell::hooks().carregarImatgesImpressio"),
     QStringLiteral("shell::hooks().mostrarExportacio"),

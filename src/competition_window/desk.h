@@ -34,6 +34,15 @@ public:
     virtual void focusRegister() {}
     // The apparatus of the exercise on the strip (1-6), 0 when none.
     virtual int exerciseApparatus() const { return 0; }
+    // The subdivision and rotation of the exercise on the strip, 0 when none.
+    virtual int exerciseSubdivision() const { return 0; }
+    virtual int exerciseRotation() const { return 0; }
+    // The final-mark box holds a mark; the name label's caption.
+    virtual bool finalMarkGiven() const { return false; }
+    virtual QString nameCaption() const { return QString(); }
+    // The focus goes back where the desk works: the marks being typed, else the bib box or the
+    // first difficulty box; false when the desk shows neither.
+    virtual bool focusBack() { return false; }
 
     // Desk procedures (a window without the desk built in does nothing).
     virtual void BtNum_Click() {}

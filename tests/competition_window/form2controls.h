@@ -63,7 +63,6 @@ public:
     QComboBox *CbCatePanel() const { return f->CbCatePanel; }
     QTableView *SgClas() const { return f->SgClas; }
     QListWidget *LsTareas() const { return f->LsTareas; }
-    QListWidget *LsRecursos() const { return f->LsRecursos; }
     QLabel *ImTareas() const { return f->ImTareas; }
     QFrame *SpTareas() const { return f->SpTareas; }
     PanelEstat *PnTotal() const { return f->PnTotal; }

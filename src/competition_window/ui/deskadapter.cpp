@@ -178,6 +178,54 @@ int DeskAdapter::exerciseApparatus() const
     return widget() && m_widget->desk().teExercici() ? m_widget->desk().exercici().aparell : 0;
 }
 
+int DeskAdapter::exerciseSubdivision() const
+{
+    return widget() && m_widget->desk().teExercici() ? m_widget->desk().exercici().subdivisio : 0;
+}
+
+int DeskAdapter::exerciseRotation() const
+{
+    return widget() && m_widget->desk().teExercici() ? m_widget->desk().exercici().rotacio : 0;
+}
+
+bool DeskAdapter::finalMarkGiven() const
+{
+    if (!widget())
+        return false;
+    const scoring::CaixaEdit *nota = m_widget->caixa({scoring::Caixa::Nota, 0});
+    return nota && !nota->text().trimmed().isEmpty();
+}
+
+QString DeskAdapter::nameCaption() const
+{
+    return widget() ? m_widget->LbNom()->text() : QString();
+}
+
+bool DeskAdapter::focusBack()
+{
+    if (!widget())
+        return false;
+    // Marks being typed on the strip: back to the box the desk was at.
+    if (m_widget->v().ExerciciModificat == 1 && m_widget->desk().teExercici()) {
+        m_widget->TORNARATXNOTES();
+        return true;
+    }
+    scoring::CaixaEdit *d0 = m_widget->caixa({scoring::Caixa::D, 0});
+    if (d0 && d0->isVisible()) {
+        const QLabel *punts = m_widget->LbPunts();
+        if (punts && punts->isVisible() && !punts->text().isEmpty())
+            focusNumber();
+        else
+            d0->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (m_widget->TxNum()->isVisible()) {
+        focusNumber();
+        return true;
+    }
+    return false;
+}
+
 void DeskAdapter::setNumberText(const QString &text)
 {
     Desk::setNumberText(text);

@@ -31,6 +31,11 @@ public:
     void focusNumber() override;
     void focusRegister() override;
     int exerciseApparatus() const override;
+    int exerciseSubdivision() const override;
+    int exerciseRotation() const override;
+    bool finalMarkGiven() const override;
+    QString nameCaption() const override;
+    bool focusBack() override;
 
     void BtNum_Click() override;
     void SituarColumnaAparell() override;

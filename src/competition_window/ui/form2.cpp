@@ -3,6 +3,7 @@
 #include "competition_window/ui/form2.h"
 #include "ranking_windows/ui/tabclassificacio.h"
 #include "competition_window/ui/deskadapter.h"
+#include "display/ui/tabpanel.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -648,12 +649,13 @@ void Form2::construirPanellLateral()
         case 14: return pictureIcon(QStringLiteral("display-options"));
         case 16: return pictureIcon(QStringLiteral("paging"));
         case 17: return pictureIcon(QStringLiteral("podium"));
+        case 24: return pictureIcon(QStringLiteral("picture"));
         case 30: return pictureIcon(QStringLiteral("switch"));
         default: return QIcon();
         }
     };
     for (int i = 1; i <= 30; ++i) {
-        if (i > 17 && i < 30)
+        if (i > 17 && i < 30 && i != 24)
             continue;
         QAction *a = TbPanelLlist->addAction(iconaPanel(i), QString());
         a->setObjectName(QStringLiteral("TbPanelLlist%1").arg(i));
@@ -661,8 +663,8 @@ void Form2::construirPanellLateral()
             a->setCheckable(true);
         m_panel.insert(i, a);
         connect(a, &QAction::triggered, this, [this, i] {
-            if (hooks().ordre)
-                hooks().ordre(QStringLiteral("TbPanelLlist%1").arg(i));
+            if (m_tabPanel)
+                m_tabPanel->TbPanelLlist_ButtonClick(i);
         });
     }
     lp->addWidget(TbPanelLlist);
@@ -673,15 +675,49 @@ void Form2::construirPanellLateral()
     CbCatePanel = new QComboBox(panel);
     CbCatePanel->setObjectName(QStringLiteral("CbCatePanel"));
     lp->addWidget(CbCatePanel);
-    LsRecursos = new QListWidget(panel);
-    LsRecursos->setObjectName(QStringLiteral("LsRecursos"));
-    lp->addWidget(LsRecursos, 1);
     ImPanel = new QLabel(panel);
     ImPanel->setObjectName(QStringLiteral("ImPanel"));
     ImPanel->setScaledContents(true);
     ImPanel->setMinimumSize(160, 90);
     ImPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     lp->addWidget(ImPanel, 1);
+    {
+        display::ui::TabPanel::Controls c;
+        c.pagina = panel;
+        c.layout = lp;
+        c.TbPanelLlist = TbPanelLlist;
+        c.botons = m_panel;
+        c.CbCatePanel = CbCatePanel;
+        c.LbCom1 = LbCom[1];
+        c.ImPanel = ImPanel;
+        c.sequenciaNum = &SequenciaNum;
+        c.numeroEscriptori = [this] { return m_desk->numberText(); };
+        c.exerciciPuntuat = [this] { return m_desk->finalMarkGiven(); };
+        c.nomEscriptori = [this] { return m_desk->nameCaption(); };
+        c.aparellEscriptori = [this] { return m_desk->exerciseApparatus(); };
+        c.subdivisioEscriptori = [this] { return m_desk->exerciseSubdivision(); };
+        c.rotacioEscriptori = [this] { return m_desk->exerciseRotation(); };
+        c.conjuntLlista = [this] {
+            const QModelIndex cur = SgGim->currentIndex();
+            return cur.isValid() && DtGim->valor(cur.row(), 17).toInt() != 0;
+        };
+        c.limitGo = [this] { return IntervalTimeGo; };
+        c.tempsCrono = [this] { return TempsCrono; };
+        c.enviarMarcador = [this] {
+            if (franjaNotesVisible() && hooks().ordre)
+                hooks().ordre(QStringLiteral("MnuOpcionsMarcador"));
+        };
+        c.categoriaClassificacio = [this](int index) {
+            if (index >= 0 && index < CbCateg->count())
+                CbCateg->setCurrentIndex(index);
+        };
+        c.focusEscriptori = [this] {
+            if (!m_desk->focusBack() && SgGim->currentIndex().isValid())
+                SgGim->setCurrentIndex(DtGim->index(SgGim->currentIndex().row(), 0));
+        };
+        c.activarCompeticio = [this] { activateWindow(); };
+        m_tabPanel = new display::ui::TabPanel(c, this);
+    }
     PnClas->addTab(panel, QStringLiteral("Marcador"));
 
     // The close labels "X" of the tabs stand at the right of the tab row; the one of the

@@ -36,6 +36,10 @@ namespace ranking_windows::ui {
 class TabClassificacio;
 }
 
+namespace display::ui {
+class TabPanel;
+}
+
 namespace competition_window {
 
 class DataControl;
@@ -127,6 +131,8 @@ public:
     bool edicioPermesa() const { return m_edicioPermesa; }
     // The classification tab (its toolbar, category box and ranking grid).
     ranking_windows::ui::TabClassificacio *tabClassificacio() const { return m_tabClas; }
+    // The display tab (its view buttons, boxes, clock toolbar and thumbnail) and the display's clocks.
+    display::ui::TabPanel *tabPanel() const { return m_tabPanel; }
     // The selection count panel PnNumSel shows "Rg.Sel : " and a count.
     void mostrarNumSeleccio(int count);
     // The public display's side: the entries of the display category box and its selection, the
@@ -318,7 +324,7 @@ private:
     QLabel *LbTancar[3] = {};
     QComboBox *CbCateg = nullptr, *CbCatePanel = nullptr;
     QTableView *SgClas = nullptr;
-    QListWidget *LsTareas = nullptr, *LsRecursos = nullptr;
+    QListWidget *LsTareas = nullptr;
     QLabel *ImPanel = nullptr;
     QLabel *ImTareas = nullptr;
     QFrame *SpTareas = nullptr;
@@ -412,6 +418,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     std::unique_ptr<Desk> m_desk;
     ranking_windows::ui::TabClassificacio *m_tabClas = nullptr;
+    display::ui::TabPanel *m_tabPanel = nullptr;
     QWidget *m_central = nullptr;
     QWidget *m_slotLocal = nullptr, *m_slotNotes = nullptr, *m_slotNavegar = nullptr;
     QWidget *m_cantonada = nullptr;

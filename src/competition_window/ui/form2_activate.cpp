@@ -291,7 +291,6 @@ void Form2::activacioPanellLateral()
             NumEnviatPanel = 0;
             if (hooks().VISUALITZARPANEL)
                 hooks().VISUALITZARPANEL();
-            LsRecursos->update();
         } else {
             setTabVisible(2, false);
             botoPanel(16)->setChecked(false);

@@ -19,6 +19,7 @@
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/units.h"
+#include "display/dissenycrono.h"
 #include "display/monitor.h"
 #include "display/recorregut.h"
 #include "display/textos.h"
@@ -213,6 +214,12 @@ void Panel::construir()
         LbEnt[i]->hide();
     }
     ImCrono = imatge(PnCrono, "ImCrono");
+    Line2 = new QFrame(PnCrono);
+    Line2->setObjectName(QStringLiteral("Line2"));
+    Line2->setAutoFillBackground(true);
+    Line2->hide();
+    LbPredeC = etiqueta(PnCrono, "LbPredeC");
+    LbPredeC->hide();
     ImImatge = imatge(PnVideo, "ImImatge");
 
     CbCateg = new QComboBox(this);
@@ -375,6 +382,8 @@ void Panel::ACTUALITZARLABELS()
         m_visibleValor.insert(it.key(), it.value().visible);
     }
     if (d.time1) {
+        ColorTimeGo = d.time1->cfont;
+        TimeGoVisible = d.time1->visible;
         for (int i = 0; i < 2; ++i) {
             const bool visible = LbTime2[i]->isVisibleTo(PnLocal);
             aplicarEstilText(LbTime2[i], *d.time1, false);
@@ -384,6 +393,7 @@ void Panel::ACTUALITZARLABELS()
         LbTime2[0]->resize(LbTime2[1]->width(), LbTime2[0]->height());
     }
     if (d.time2) {
+        TimeExerciciVisible = d.time2->visible;
         for (int i = 0; i < 4; ++i) {
             const bool visible = LbTime[i]->isVisibleTo(PnLocal);
             aplicarEstilText(LbTime[i], *d.time2, false);
@@ -422,6 +432,12 @@ void Panel::carregarOcults()
 
 bool Panel::event(QEvent *e)
 {
+    // Every key belongs to the display (its own posted keys too): no other window's shortcut
+    // takes it, whichever window is active when it is delivered.
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
     if (e->type() == QEvent::WindowActivate) {
         const bool r = QWidget::event(e);
         QMetaObject::invokeMethod(this, &Panel::Form_Activate, Qt::QueuedConnection);
@@ -432,6 +448,7 @@ bool Panel::event(QEvent *e)
 
 void Panel::Form_Activate()
 {
+    ++m_activacions;
     QCoreApplication::processEvents();
     if (recarregaDisseny(Tag, m_primeraActivacio)) {
         carregarOcults();
@@ -448,6 +465,7 @@ void Panel::Form_Activate()
             try {
                 m_rscreen = store::Database::open(rscreen, common::connexioPrograma());
                 ACTUALITZARLABELS();
+                ACYUALITZARLABELSCRONO();
             } catch (const store::StoreError &) {
             }
         }
@@ -749,6 +767,11 @@ void Panel::compteEnrere()
     TmAuto.stop();
     m_paginacioAutomatica = false;
     const int temps = hooksPanel().tempsCrono ? hooksPanel().tempsCrono() : 30;
+    for (QLabel *l : LbEnt) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, color(ColorCrono));
+        l->setPalette(p);
+    }
     const DigitsCrono d = digitsCrono(QString::number(temps));
     if (!d.unDigit) {
         LbEnt[0]->setText(d.primer);
@@ -765,6 +788,168 @@ void Panel::compteEnrere()
     if (hooksPanel().iniciarCompteEnrere)
         hooksPanel().iniciarCompteEnrere();
     setFocus();
+}
+
+// ---- The clocks the competition window runs --------------------------------------------------
+
+namespace {
+
+void posarText(QLabel *l, const QString &text)
+{
+    if (l->text() != text)
+        l->setText(text);
+}
+
+void posarColor(QLabel *l, qint64 c)
+{
+    QPalette p = l->palette();
+    if (p.color(QPalette::WindowText) != color(c)) {
+        p.setColor(QPalette::WindowText, color(c));
+        l->setPalette(p);
+    }
+}
+
+}  // namespace
+
+bool Panel::notesSenseNota() const
+{
+    return !PnLocal->isHidden() && LbPunts->isHidden();
+}
+
+bool Panel::llistatsVisibles() const
+{
+    return !FrNotes->isHidden();
+}
+
+int Panel::aparellMostrat() const
+{
+    return m_fila >= 0 && m_fila < m_files.size() ? m_files[m_fila].aparell : 0;
+}
+
+QString Panel::captioNom() const
+{
+    return LbNom->text();
+}
+
+bool Panel::rellotgeGoVisible() const
+{
+    return !LbTime2[0]->isHidden();
+}
+
+bool Panel::rellotgeExerciciVisible() const
+{
+    return !LbTime[3]->isHidden();
+}
+
+void Panel::dibuixarGo(const CaraGo &c, qint64 colorBase)
+{
+    if (c.posarDesenes)
+        posarText(LbTime2[0], c.desenes);
+    posarText(LbTime2[1], c.unitats);
+    recolorarGo(colorBanda(c.banda, colorBase));
+}
+
+void Panel::recolorarGo(qint64 c)
+{
+    for (QLabel *l : LbTime2)
+        posarColor(l, c);
+}
+
+void Panel::dibuixarExercici(const CaraExercici &c)
+{
+    posarText(LbTime[0], c.minuts);
+    posarText(LbTime[2], c.desenes);
+    posarText(LbTime[3], c.unitats);
+    // Ten minutes and more show all their digits.
+    LbTime[0]->adjustSize();
+    LbTime[0]->resize(qMax(LbTime[0]->width(), LbTime[2]->width()), LbTime[0]->height());
+}
+
+void Panel::dibuixarCompte(const CaraCrono &c, qint64 colorBase)
+{
+    if (!c.unDigit) {
+        LbEnt[0]->setText(c.primer);
+        const int dreta = LbEnt[0]->x() + LbEnt[0]->width();
+        if (LbEnt[1]->x() != dreta)
+            LbEnt[1]->move(dreta, LbEnt[1]->y());
+        LbEnt[1]->setText(c.segon);
+        LbEnt[0]->show();
+    } else {
+        // The single digit stands centred on the pair.
+        const int centre = LbEnt[0]->x() + LbEnt[0]->width() / 2;
+        if (LbEnt[1]->x() != centre)
+            LbEnt[1]->move(centre, LbEnt[1]->y());
+        LbEnt[0]->clear();
+        LbEnt[0]->hide();
+        LbEnt[1]->setText(c.segon);
+    }
+    const qint64 c2 = colorBanda(c.banda, colorBase);
+    for (QLabel *l : LbEnt)
+        posarColor(l, c2);
+}
+
+void Panel::reiniciarGoStop()
+{
+    ImGo->hide();
+    amagarRellotges();
+}
+
+void Panel::triarCategoria(int index)
+{
+    if (index >= 0 && index < CbCateg->count())
+        CbCateg->setCurrentIndex(index);
+}
+
+void Panel::aturarPaginacio()
+{
+    TmAuto.stop();
+    m_paginacioAutomatica = false;
+}
+
+void Panel::ACYUALITZARLABELSCRONO()
+{
+    if (!m_rscreen.isOpen())
+        return;
+    DissenyCrono d;
+    try {
+        d = llegirDissenyCrono(m_rscreen);
+    } catch (const store::StoreError &) {
+        return;
+    }
+    if (d.aparell) {
+        aplicarEstilImatge(ImCrono, *d.aparell, true);
+    }
+    if (d.linia) {
+        const Estil &e = *d.linia;
+        const int fi = e.llargBuit ? PnLocal->width() : px(e.llarg);
+        Line2->setGeometry(px(e.left), px(e.top), qMax(1, fi - px(e.left)), 3);
+        QPalette lp = Line2->palette();
+        lp.setColor(QPalette::Window, color(e.cfont));
+        Line2->setPalette(lp);
+        QPalette pp = PnCrono->palette();
+        pp.setColor(QPalette::Window, color(e.cfons));
+        PnCrono->setPalette(pp);
+        PnCrono->setAutoFillBackground(true);
+        Line2->setVisible(e.visible);
+    }
+    if (d.digits) {
+        const Estil &e = *d.digits;
+        ColorCrono = e.cfont;
+        for (QLabel *l : LbEnt) {
+            const bool visible = !l->isHidden();
+            aplicarEstilText(l, e, false);
+            l->setVisible(visible);
+        }
+        LbEnt[1]->move(LbEnt[0]->x() + LbEnt[0]->width(), LbEnt[0]->y());
+    }
+    if (d.teText) {
+        if (d.textNul) {
+            LbPredeC->hide();
+        } else {
+            LbPredeC->setText(d.text);
+            aplicarEstilText(LbPredeC, d.estilText);
+        }
+    }
 }
 
 // ---- Categories -----------------------------------------------------------------------------

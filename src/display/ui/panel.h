@@ -8,6 +8,7 @@
 
 #include "display/disseny.h"
 #include "display/exercici.h"
+#include "display/rellotges.h"
 #include "display/ordres.h"
 #include "display/ui/hooks.h"
 #include "store/database.h"
@@ -62,6 +63,36 @@ public:
     bool paginacioAutomatica() const { return m_paginacioAutomatica; }
     const DissenyNotes &disseny() const { return m_disseny; }
 
+    // ---- What the competition window's display tab reads and drives -------------------------
+    // Set by the layouts: whether they show the Go clock and the exercise clock, the Go clock's
+    // colour and the countdown's colour (stored colour values).
+    bool TimeGoVisible = true;
+    bool TimeExerciciVisible = true;
+    qint64 ColorTimeGo = 0x00FFFF;
+    qint64 ColorCrono = 0xFFFFFF;
+    // Activations run so far (the tab waits for the one it asked for).
+    int activacions() const { return m_activacions; }
+    // The score layer is shown without a final mark.
+    bool notesSenseNota() const;
+    bool llistatsVisibles() const;
+    // The apparatus of the exercise shown (0 none) and the name label (bib, two blanks, name).
+    int aparellMostrat() const;
+    QString captioNom() const;
+    bool rellotgeGoVisible() const;
+    bool rellotgeExerciciVisible() const;
+    // The clocks' cells: a cell is written only when its text changes.
+    void dibuixarGo(const CaraGo &c, qint64 color);
+    void recolorarGo(qint64 color);
+    void dibuixarExercici(const CaraExercici &c);
+    void dibuixarCompte(const CaraCrono &c, qint64 color);
+    // The Go/Stop picture and the clocks hidden.
+    void reiniciarGoStop();
+    // The category box takes a position; automatic paging stops.
+    void triarCategoria(int index);
+    void aturarPaginacio();
+    // The countdown layout pass.
+    void ACYUALITZARLABELSCRONO();
+
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -102,6 +133,9 @@ private:
     QFrame *Linia = nullptr;
     QLabel *TxCompe = nullptr, *LbCate = nullptr, *LbSub = nullptr, *LbRot = nullptr;
     QLabel *LbEnt[2] = {}, *ImCrono = nullptr, *ImImatge = nullptr;
+    QFrame *Line2 = nullptr;
+    QLabel *LbPredeC = nullptr;
+    int m_activacions = 0;
     QComboBox *CbCateg = nullptr;
     QTimer TmAuto;
 
