@@ -21,6 +21,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
+#include "display/ui/monitors.h"
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
 #include "passage_order/ui/form21.h"
@@ -259,6 +260,7 @@ private slots:
             {"FitxesEnt", [&] { return new registry::ui::FitxesEnt(navegador.get(), 0); }},
             {"FitxesClub", [&] { return new registry::ui::FitxesClub(navegador.get(), 0); }},
             {"Form28", [] { return new passage_order::ui::Form28(passage_order::Agrupament::Club, QStringLiteral("Club")); }},
+            {"Monitors", [] { return new display::ui::Monitors; }},
         };
         for (const auto &[nom, crear] : finestres) {
             std::unique_ptr<QWidget> w(crear());

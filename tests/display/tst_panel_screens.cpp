@@ -42,6 +42,17 @@ class TstPanelScreens : public QObject {
 private:
     std::unique_ptr<testsupport::TestEnv> env;
 
+    // Run on a real desktop with TORVEL_SHOT set, the whole desktop is saved at the steps worth
+    // looking at (TORVEL_SHOT + step + ".png").
+    static void foto(const char *pas)
+    {
+        const QString desti = qEnvironmentVariable("TORVEL_SHOT");
+        if (desti.isEmpty())
+            return;
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(desti + QLatin1String(pas) + QStringLiteral(".png"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -239,6 +250,7 @@ private slots:
         ara += 20'000;
         tab->Timer1_Timer();
         QCOMPARE(label("LbTime20")->text() + label("LbTime21")->text(), QStringLiteral("20"));
+        foto("-go");
         QCOMPARE(label("LbTime21")->palette().color(QPalette::WindowText), QColor(Qt::yellow));
         ara += 10'000;
         tab->Timer1_Timer();
@@ -288,6 +300,7 @@ private slots:
         QCOMPARE(label("LbEnt1")->text(), QStringLiteral("5"));
         tab->Timer2_Timer();
         QCOMPARE(label("LbEnt1")->text(), QStringLiteral("4"));
+        foto("-countdown");
         QVERIFY(label("LbEnt0")->isHidden());
         QTest::mouseClick(sec1, Qt::LeftButton, {}, QPoint(8, sec1->height() / 2));
         QCOMPARE(sec1->text(), QStringLiteral("Stop"));

@@ -213,6 +213,16 @@ int TabPanel::rotacioTriada() const
     return numeroEntrada(CbRota->currentText());
 }
 
+QString TabPanel::textSubdivisio() const
+{
+    return CbSubdi->currentText();
+}
+
+QString TabPanel::textRotacio() const
+{
+    return CbRota->currentText();
+}
+
 QString TabPanel::teclaRecurs() const
 {
     const QString t = CbRecursos->currentText();

@@ -103,6 +103,9 @@ public:
     bool modeLlistaInici() const;
     int subdivisioTriada() const;
     int rotacioTriada() const;
+    // The texts of the subdivision and rotation boxes ("2 Subdivisió", "3 Rotació").
+    QString textSubdivisio() const;
+    QString textRotacio() const;
     // The key of the resource chosen ("" none): the entry's last character.
     QString teclaRecurs() const;
     // The milliseconds of the monotonic clock the clocks count on (tests may replace it).
