@@ -43,10 +43,10 @@ FilaAparells llegir(store::Database &db, const QString &categoria)
 
 }  // namespace
 
-FilaAparells carregarFilaAparells(store::Database &db, store::Database *general, const QString &categoria)
+FilaAparells carregarFilaAparells(store::Database &db, store::Database *general, const QString &categoria, bool crear)
 {
     FilaAparells f = llegir(db, categoria);
-    if (f.existeix)
+    if (f.existeix || !crear)
         return f;
     QStringList cols{QStringLiteral("Categoria")};
     QVariantList valors{categoria};

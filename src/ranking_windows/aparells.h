@@ -23,8 +23,9 @@ struct FilaAparells {
 
 // The row of the category; a missing one is added, with the twelve Des columns of the registry's
 // category of that name when general has one (the counts keep no value). general may be null.
-// Throws store::StoreError.
-FilaAparells carregarFilaAparells(store::Database &db, store::Database *general, const QString &categoria);
+// With crear false a missing row is only reported (existeix false). Throws store::StoreError.
+FilaAparells carregarFilaAparells(store::Database &db, store::Database *general, const QString &categoria,
+                                  bool crear = true);
 
 // Writes the group apparatus k of the category: DesX, and TotX when tot is valid. False when the
 // category has no row (nothing is written). Throws store::StoreError.

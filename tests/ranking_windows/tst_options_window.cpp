@@ -352,6 +352,10 @@ private slots:
     // A viewer looks at the options: only the selection can change.
     void viewerOnlyLooks()
     {
+        {
+            store::Database db = store::Database::open(path);
+            db.execute("delete from AparellsConjunts");
+        }
         auto abans = hooksOpcions().nomesLectura;
         hooksOpcions().nomesLectura = [] { return true; };
         OpcionsClassificacio w(ranking_windows::Dialeg::Principal);
@@ -359,6 +363,9 @@ private slots:
         for (int i = 0; i <= 4; ++i)
             QVERIFY(!w.TbOpcions->widget(i)->isEnabled());
         QVERIFY(w.TbOpcions->widget(5)->isEnabled());
+        // Showing a category adds no row.
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar("select count(*) from AparellsConjunts").toInt(), 0);
     }
 
     // In the running program: the main window's command opens the modeless window in its MDI area;

@@ -122,6 +122,7 @@ OpcionsClassificacio::OpcionsClassificacio(Dialeg dialeg, int tasca, QWidget *pa
     setObjectName(dialeg == Dialeg::Principal ? QStringLiteral("Form10") : QStringLiteral("Form100Opcions"));
     m_nomesLectura = hooksOpcions().nomesLectura && hooksOpcions().nomesLectura();
     construir();
+    Aparells->setNomesLectura(m_nomesLectura);
     Load();
 }
 

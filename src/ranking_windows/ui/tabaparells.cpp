@@ -176,7 +176,7 @@ void TabAparells::CbCatCon_Click()
             } catch (const store::StoreError &) {
             }
             try {
-                f = carregarFilaAparells(*db, general ? &*general : nullptr, categoria);
+                f = carregarFilaAparells(*db, general ? &*general : nullptr, categoria, !m_nomesLectura);
             } catch (const store::StoreError &) {
             }
         }

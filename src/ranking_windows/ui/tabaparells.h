@@ -50,6 +50,9 @@ public:
     void buidarSenseGimnastes();
     void setAparellsActius(bool actius);
 
+    // A workstation that only looks: a category without a row is shown empty, nothing is written.
+    void setNomesLectura(bool nomesLectura) { m_nomesLectura = nomesLectura; }
+
     // A group apparatus was written since the tab was made.
     bool conjuntsCanviats() const { return m_conjuntsCanviats; }
 
@@ -57,6 +60,7 @@ private:
     void escriureConjunt(int k);
     bool m_carregat = false;
     bool m_conjuntsCanviats = false;
+    bool m_nomesLectura = false;
 };
 
 }  // namespace ranking_windows::ui
