@@ -48,6 +48,7 @@
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "participants/ui/dades.h"
+#include "participants/ui/inscripcio.h"
 #include "participants/ui/jutges.h"
 #include "participants/ui/llistes.h"
 #include "passage_order/ui/form28.h"
@@ -252,6 +253,17 @@ private slots:
             {"Entrena", [] { return new participants::ui::Entrena(QStringLiteral("Entrenadors")); }},
             {"Form12", [] { return new participants::ui::Form12(QStringLiteral("Grups")); }},
             {"Baixes", [] { return new participants::ui::Baixes(QStringLiteral("Baixes")); }},
+            {"IncriureGim", [] {
+                 participants::ui::EntradaInscripcio e;
+                 e.captio = QStringLiteral("&Inscripcio");
+                 participants::inscripcio::Persona p;
+                 p.nom = QStringLiteral("Anna");
+                 p.club = QStringLiteral("Club");
+                 p.categoria = QStringLiteral("Aleví");
+                 e.seleccio = {p};
+                 return new participants::ui::IncriureGim(e, {});
+             }},
+            {"InscriureOpcions", [] { return new participants::ui::InscriureOpcions; }},
             {"Territorial", [] { return new registry::ui::Territorial(QStringLiteral("ESP"), QStringLiteral("ESP")); }},
             {"CateControl", [] { return new registry::ui::CateControl(QStringLiteral("Aleví")); }},
             {"Form29", [] { return new registry::ui::Form29(QStringLiteral("Base")); }},

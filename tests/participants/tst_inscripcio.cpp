@@ -472,6 +472,7 @@ private slots:
             QCOMPARE(w.windowTitle(), QStringLiteral("Inscripció gimnastes competició"));
             QCOMPARE(w.LbCompe->text(), QStringLiteral("Trofeu"));
             QVERIFY(w.ChPas->isChecked() && w.ChCate->isChecked());
+            QVERIFY(w.OpCon[0]->isChecked() && w.OpCate[0]->isChecked());
             QVERIFY(!w.TbGim->isEnabled());
             QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("AltaOrdrePas")), QStringLiteral("True"));
             QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("CateApa")), QStringLiteral("True"));

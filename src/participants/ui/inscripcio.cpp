@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -128,8 +129,12 @@ void IncriureGim::construir()
     layout->addWidget(linia(this, QStringLiteral("Line1")));
 
     auto *tipus = new QHBoxLayout;
+    // The kind of participant and the category are two separate choices.
+    auto *grupTipus = new QButtonGroup(this);
+    auto *grupCategoria = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         OpCon[i] = new QRadioButton(this);
+        grupTipus->addButton(OpCon[i]);
         OpCon[i]->setObjectName(QStringLiteral("OpCon%1").arg(i));
         OpCon[i]->setFont(negreta);
         tipus->addWidget(OpCon[i]);
@@ -200,6 +205,7 @@ void IncriureGim::construir()
     for (int i = 0; i < 2; ++i) {
         OpCate[i] = new QRadioButton(this);
         OpCate[i]->setObjectName(QStringLiteral("OpCate%1").arg(i));
+        grupCategoria->addButton(OpCate[i]);
         layout->addWidget(OpCate[i]);
     }
     OpCate[0]->setChecked(true);
@@ -538,6 +544,7 @@ BuscarCog::BuscarCog(bool primer, const QStringList &candidats, QWidget *parent)
     LbEti = new QLabel(m(557) + QLatin1Char(' ') + m(primer ? 431 : 432).toLower() + QLatin1Char(' ') + m(558), this);
     LbEti->setObjectName(QStringLiteral("LbEti"));
     LbEti->setWordWrap(true);
+    LbEti->setMinimumWidth(fontMetrics().horizontalAdvance(QString(48, QLatin1Char('n'))));
     layout->addWidget(LbEti);
     CbBuscar = new QComboBox(this);
     CbBuscar->setObjectName(QStringLiteral("CbBuscar"));
