@@ -719,6 +719,84 @@ private slots:
         common::state::TitolCompeticio.clear();
     }
 
+    // Another competition file chosen with the inscription window's browse button and kept apart
+    // from the open one: the gymnast goes into it, and only it is renumbered when the registry
+    // window closes.
+    void inscriptionIntoAnotherFile()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        const QString oberta = env->path(QStringLiteral("oberta.mdb"));
+        const QString altra = env->path(QStringLiteral("altra.mdb"));
+        for (const QString &p : {oberta, altra}) {
+            QFile::remove(p);
+            QVERIFY(QFile::copy(testsupport::templatePath(), p));
+            QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::WriteOwner);
+            store::Database db = store::Database::open(p);
+            db.execute(QStringLiteral("delete from gim"));
+            db.execute(QStringLiteral("delete from Rot"));
+        }
+        {
+            store::Database db = store::Database::open(altra);
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (30, 'Zoe')"));
+            db.execute(QStringLiteral("insert into Rot (Num, Aparell, Nom, Subdivisio, Rotacio, OrdrePas) values (30, 1, 'Zoe', 1, 1, 50)"));
+        }
+        {
+            store::Database db = store::Database::open(oberta);
+            db.execute(QStringLiteral("insert into Rot (Num, Aparell, Nom, Subdivisio, Rotacio, OrdrePas) values (40, 1, 'Open', 1, 1, 77)"));
+        }
+        {
+            store::Database g = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            g.execute(QStringLiteral("INSERT INTO Gimnasta (licencia, Gimnasta, Categoria, Club, Rit) VALUES "
+                                     "(920001, 'Eva Roig', 'Aleví', 'Club Est', -1)"));
+        }
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("AltaOrdrePas"), QStringLiteral("True"));
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("CateApa"), QStringLiteral("False"));
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("APA1"), QStringLiteral("1"));
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("APA3"), QStringLiteral("1"));
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Conjunt"), QStringLiteral("0"));
+        shell::MDIForm1 w;
+        w.carregar();
+        common::state::NomBaseDades = oberta;
+        common::state::TitolCompeticio = QStringLiteral("Obert");
+
+        registry::ui::Form7 f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        for (int r = 0; r < f.DtLlistat().rowCount(); ++r)
+            if (f.cella(r, 0).toLongLong() == 920001)
+                f.anarA(r, 1);
+        QCOMPARE(f.cella(f.filaActual(), 0).toLongLong(), 920001);
+        dialogs->answerFile(altra);
+        dialogs->answerButton(QMessageBox::No);
+        QString compe, cami;
+        QTimer::singleShot(0, &f, [&] {
+            auto *ig = qobject_cast<participants::ui::IncriureGim *>(QApplication::activeModalWidget());
+            QVERIFY(ig);
+            QTest::mouseClick(ig->BtExaminar, Qt::LeftButton);
+            compe = ig->LbCompe->text();
+            cami = ig->LbPath->text();
+            QTest::mouseClick(ig->BtInscriure, Qt::LeftButton);
+        });
+        f.MnuEinesGim->trigger();
+        QCOMPARE(compe, QStringLiteral("ALTRA.MDB"));
+        QCOMPARE(cami, altra);
+        QCOMPARE(common::state::NomBaseDades, oberta);
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("Registered 1 gymnasts.\t\n"));
+        f.close();
+
+        store::Database a = store::Database::open(altra);
+        QCOMPARE(a.rows(QStringLiteral("select Dorsal, Cognoms, Club from gim where Dorsal = 31")),
+                 (QList<QVariantList>{{31, "Eva Roig", "Club Est"}}));
+        QCOMPARE(a.rows(QStringLiteral("select Num, Aparell, OrdrePas from Rot order by OrdrePas")),
+                 (QList<QVariantList>{{31, 1, 1}, {31, 3, 2}, {30, 1, 3}}));
+        store::Database o = store::Database::open(oberta);
+        QCOMPARE(o.scalar(QStringLiteral("select OrdrePas from Rot")).toInt(), 77);
+        store::Database g = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        g.execute(QStringLiteral("Delete * from Gimnasta where licencia = 920001"));
+        common::state::NomBaseDades.clear();
+        common::state::TitolCompeticio.clear();
+    }
+
     void withoutMainWindow()
     {
         competition_window::Hooks &h = competition_window::hooks();
