@@ -4,6 +4,7 @@
 #include "printing/builders.h"
 #include "printing/kinds.h"
 #include "printing/llistes.h"
+#include "printing/classificacions.h"
 #include "printing/passage.h"
 
 namespace printing {
@@ -51,6 +52,13 @@ TreballImpressio::TreballImpressio(store::Database &formats, store::Database &da
     for (int kind = 13; kind <= 20; ++kind)
         m_builders[kind] = [](Motor &m) { return IMPRIMIRLLISTATGENERAL(m); };
     m_builders[12] = [](Motor &m) { return IMPRIMIRACTESDEPUNTUACIO(m); };
+    m_builders[1] = [](Motor &m) { return IMPRMIRCLASINDIVIDUAL(m); };
+    m_builders[2] = [](Motor &m) { return IMPRIMIRCLASAPARELLS(m); };
+    m_builders[3] = [](Motor &m) { return IMPRIMIRCLASEQUIPS(m); };
+    // In a query file the fourth ranking kind is the results of the combined competitions.
+    m_builders[4] = [](Motor &m) {
+        return m.dialeg().consulta ? IMPRIMIRCOMPETICIONSCONSULTES(m) : IMPRIMIRNOTESJUTGESSES(m);
+    };
 }
 
 void TreballImpressio::setConstructor(int kind, Builder builder)
@@ -133,6 +141,20 @@ ResultatImpressio TreballImpressio::BtImprimir_Click()
     return r;
 }
 
+TreballImpressio::Seleccio TreballImpressio::seleccio(const QString &categoria, bool conjunts,
+                                                       const common::CondicioSeleccio &condicio)
+{
+    if (construirSeleccio)
+        return construirSeleccio(categoria, conjunts, condicio);
+    Seleccio s;
+    s.filtre = common::FiltreSeleccio::base();
+    s.filtre.addToEvery(common::FiltreSeleccio::conjunts(conjunts));
+    if (!categoria.isEmpty())
+        s.filtre.addToEvery(common::FiltreSeleccio::categoria(categoria));
+    s.filtre.addToEvery(condicio);
+    return s;
+}
+
 void TreballImpressio::passadaClassificacions()
 {
     m_estat.DocumentIniciat = false;
@@ -143,24 +165,42 @@ void TreballImpressio::passadaClassificacions()
     const QString lbNum = m_dialeg.etiquetes[2];
     const bool equips = kind == 3;
     const bool conjunts = m_estat.ImpressioConjunts;
+    // The team report always ranks individual gymnasts.
+    const bool conjuntsPassada = equips ? false : conjunts;
+    common::CondicioSeleccio condicio{QStringLiteral("Isnull(Total) = false"), {}};
+    if (equips)
+        condicio.sql = m_dialeg.consulta
+            ? QStringLiteral("isnull(ClasMillor)=false and ClasMillor<>'000,000' and ClasMillor<>''")
+            : QStringLiteral("isnull(ClasMillor)=false and NoEquip=false and ClasMillor<>'000,000' and ClasMillor<>''");
     if (m_opcions.ChCate && m_opcions.LsImSeleccio.isEmpty())
         m_opcions.ChCate = false;
     if (!m_opcions.ChCate) {
+        m_estat.FiltreSeleccio = seleccio(QString(), conjuntsPassada, condicio).filtre;
         if (kind != 2) {
             m_estat.CategoriaImpresa = m_opcions.darreraCategoria.trimmed();
             BUSCARAPARELLCATEGORIES(m_motor.dades(), m_estat, equips);
         }
         executar(kind);
+        if (restaurarSeleccio)
+            restaurarSeleccio();
     } else {
         const QString lbCate = m_dialeg.etiquetes[0];
+        std::optional<common::FiltreSeleccio> anterior;
         for (const EntradaLlista &entry : m_opcions.LsImSeleccio) {
             if (!entry.second)
                 continue;
             const QString trimmed = entry.first.trimmed();
-            const QString categoria = seleccionarCategoria ? seleccionarCategoria(trimmed) : trimmed;
-            m_estat.CategoriaImpresa = categoria.trimmed();
-            if (kind != 2)
+            const Seleccio s = seleccio(trimmed, conjuntsPassada, condicio);
+            m_estat.FiltreSeleccio = s.filtre;
+            // A group of categories prints the apparatus columns of its first member.
+            const QString categoria = s.grup ? s.filtre.firstCategory().trimmed() : trimmed;
+            if (kind == 2) {
+                m_estat.CategoriaImpresa = categoria;
+            } else if (!anterior || !(*anterior == s.filtre)) {
+                m_estat.CategoriaImpresa = categoria;
                 BUSCARAPARELLCATEGORIES(m_motor.dades(), m_estat, equips);
+            }
+            anterior = s.filtre;
             QString caption;
             try {
                 caption = common::Missatge(115, m_dialeg.idioma);

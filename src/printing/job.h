@@ -55,10 +55,19 @@ public:
 
     // The builder of a report kind (1-21). The team penalties list is known from the start.
     void setConstructor(int kind, Builder builder);
-    // The window side's selection for a ranking pass of one category (it rebuilds the selection
-    // filter); returns the category whose apparatus columns the report prints. Restored by
-    // restaurarSeleccio after the last category.
-    std::function<QString(const QString &entrada)> seleccionarCategoria;
+    // The selection of a ranking pass, as the window side builds it: categoria is an entry of the
+    // Categories list (a category or a group of categories), or "" for the whole selection;
+    // conjunts whether groups are ranked; condicio the report's condition, which ends every
+    // alternative. grup tells that the entry named a group of categories. Without it the job
+    // builds the selection itself (every participant with a name, of the kind, of the category).
+    struct Seleccio {
+        common::FiltreSeleccio filtre;
+        bool grup = false;
+    };
+    std::function<Seleccio(const QString &categoria, bool conjunts, const common::CondicioSeleccio &condicio)>
+        construirSeleccio;
+    // Called after the last category of a pass per category, to put the window side's selection
+    // back.
     std::function<void()> restaurarSeleccio;
 
     ResultatImpressio BtImprimir_Click();
@@ -70,6 +79,7 @@ public:
     Orientation orientacio() const { return m_estat.orientacio; }
 
 private:
+    Seleccio seleccio(const QString &categoria, bool conjunts, const common::CondicioSeleccio &condicio);
     void passadaClassificacions();
     void passadaLlistats();
     void executar(int kind);

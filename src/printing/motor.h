@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
+#include "common/filtreseleccio.h"
 #include "printing/primitives.h"
 #include "printing/surface.h"
 
@@ -17,6 +19,20 @@ class Database;
 }
 
 namespace printing {
+
+// The rankings tab's choices and the open file's options that the ranking reports read.
+struct OpcionsRanquing {
+    int CbOrdre = 0;      // index: 0 by results, any other by points (query files)
+    int CbValor = 0;      // index: 0 marks, 1 ranks, 2 points
+    QString CbDif;        // the reference entry; one beginning with "(" means the first row
+    bool ChTop = false;
+    QString TxTop;
+    bool ChQ = false;
+    bool TbGim[6] = {};   // the apparatus buttons pressed, rope ... free hands
+    bool desempat = false;      // tie-break rounds on
+    bool qualificacio = false;  // qualification on
+    int numGm = 0;              // member rows per team
+};
 
 // The choices of the print dialog that the engine reads (the dialog fills them; the engine never
 // reaches into a window).
@@ -49,6 +65,7 @@ struct Dialeg {
     bool seleccio = false;
     QList<QPair<QString, QString>> seleccionats;
     QString TextCap;  // the none entry of lists in the dialog's language
+    OpcionsRanquing ranquing;
     // The registry list shown by the registry window: its query (bound values), and, with
     // "Selecció", the keys of its selected rows: licence and name for the gymnasts, clubs,
     // judges and coaches, the name alone (first of the pair) for the other lists.
@@ -95,6 +112,11 @@ struct EstatMotor {
     bool PaginaIniciada = false;
     // The condition the print job leaves for the participants and withdrawals lists.
     CondicioLlistat condicio;
+    // The selection of the ranking pass being printed (over gim, with bound values).
+    common::FiltreSeleccio FiltreSeleccio = common::FiltreSeleccio::base();
+    // The team-score pass the team ranking report runs over that selection before it reads the
+    // team values (none: the stored values are printed as they stand).
+    std::function<void(store::Database &dades, const common::FiltreSeleccio &seleccio)> passadaEquips;
 };
 
 // One row of a format table, as the engine reads it.

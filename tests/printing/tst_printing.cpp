@@ -658,9 +658,10 @@ void TstPrinting::rankingAndListPasses()
         TreballImpressio job(*m_fdb, *m_cdb, d, out, o);
         job.setConstructor(1, rankingBuilder);
         QStringList asked;
-        job.seleccionarCategoria = [&](const QString &entry) {
+        job.construirSeleccio = [&](const QString &entry, bool, const common::CondicioSeleccio &) {
             asked << entry;
-            return entry;
+            return TreballImpressio::Seleccio{
+                common::FiltreSeleccio::base().withCondition(common::FiltreSeleccio::categoria(entry))};
         };
         QCOMPARE(job.BtImprimir_Click().estat, ResultatImpressio::Imprès);
         QCOMPARE(asked, (QStringList{"A", "B", "C"}));

@@ -285,10 +285,16 @@ void TstPrintingUi::openingFromMainWindow()
     QVERIFY(!f.CbDif->isEnabled());
     QVERIFY(!f.ChTop->isEnabled());
     QCOMPARE(f.CbOrdre->count(), 2);
-    // A ranking job with no ranking builder prints nothing and says so.
+    // The judges' marks of the participants with a total print; with no total anywhere the job
+    // prints nothing and says so.
     f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
     common::ScopedScriptedDialogs dialogs;
     dialogs->answerFile(m_env->path(QStringLiteral("classificacio.pdf")));
+    QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
+    QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+    QVERIFY(QFile::exists(m_env->path(QStringLiteral("classificacio.pdf"))));
+    store::Database::open(st::NomBaseDades).execute(QStringLiteral("UPDATE gim SET Total = NULL"));
+    dialogs->answerFile(m_env->path(QStringLiteral("buida.pdf")));
     QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
     QCOMPARE(dialogs->lastMessage().text, common::Missatge(1032, 1));
     // Closing on the rankings tab stores the Top N.

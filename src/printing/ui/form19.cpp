@@ -34,8 +34,10 @@
 #include "printing/passage.h"
 #include "printing/seleccio.h"
 #include "printing/ui/printeroutput.h"
+#include "ranking/ui/procediments.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "teams/ui/procediments.h"
 
 namespace printing::ui {
 
@@ -1305,7 +1307,21 @@ ResultatImpressio Form19::BtImprimir_Click()
     d.seleccio = tab == 1 && OpCom[0]->isChecked() && OpSelec1[0]->isChecked();
     if (d.seleccio && m_obertura.seleccionats)
         d.seleccionats = m_obertura.seleccionats();
+    d.ranquing.CbOrdre = CbOrdre->currentIndex();
+    d.ranquing.CbValor = std::max(0, CbValor->currentIndex());
+    d.ranquing.CbDif = CbDif->currentText();
+    d.ranquing.ChTop = ChTop->isChecked() && ChTop->isEnabled();
+    d.ranquing.TxTop = TxTop->text();
+    d.ranquing.ChQ = ChQ->isChecked() && st::ModeConsulta != 1;
+    for (int a = 0; a < 6; ++a)
+        d.ranquing.TbGim[a] = TbGim[a]->isChecked();
+    d.ranquing.desempat = st::OpcioDesempat != 0;
+    d.ranquing.qualificacio = st::OpcioQualificacio != 0;
+    d.ranquing.numGm = st::OpcioNumGm;
     OpcionsTreball opcions;
+    // The whole selection prints the apparatus columns of the last category of the list.
+    if (LsImSeleccio->count() > 0)
+        opcions.darreraCategoria = LsImSeleccio->item(LsImSeleccio->count() - 1)->text();
     opcions.ChCate = ChCate->isChecked();
     opcions.LsImSeleccio = entradesDe(LsImSeleccio);
     opcions.ChGrup = ChGrup->isChecked() && ChGrup->isEnabled() && m_imCate;
@@ -1322,7 +1338,40 @@ ResultatImpressio Form19::BtImprimir_Click()
                      : store::Database::open(st::NomBaseDades, common::connexioCompeticio());
         TreballImpressio job(formats, dades, d, *output, opcions);
         job.estat().ImpressioConjunts = ImpressioConjunts;
+        // Each ranking pass builds its selection from the program's selection state, which is
+        // put back when the job ends.
+        const common::FiltreSeleccio filtre = st::FiltreSeleccio;
+        const QString categoria = st::CategoriaSeleccio;
+        const int conjunts = st::ModeConjunts;
+        job.construirSeleccio = [](const QString &entrada, bool grups, const common::CondicioSeleccio &condicio) {
+            st::CategoriaSeleccio = entrada.isEmpty() ? m(9) : entrada;
+            st::ModeConjunts = grups ? 1 : 0;
+            st::CondicioFiltre = condicio;
+            // No club chosen reads as every club, as the dialog's summary shows it.
+            const QString club = st::ClubSeleccio;
+            if (club.isEmpty())
+                st::ClubSeleccio = m(10);
+            ranking::ConstruirSeleccio();
+            st::ClubSeleccio = club;
+            return TreballImpressio::Seleccio{st::FiltreSeleccio, st::EsGrupCategories};
+        };
+        // The team report brings the team scores of its selection up to date first.
+        const int subdivisio = teams::subdivisioDeLEntrada(CbSub->currentText());
+        job.estat().passadaEquips = [subdivisio](store::Database &db, const common::FiltreSeleccio &seleccio) {
+            st::FiltreSeleccio = seleccio;
+            teams::CreraMillorEquipResultats(db, teams::FinestraEquips::Impressio, teams::categoriaDeLEstat(),
+                                             subdivisio);
+            if (st::ModeConsulta == 1 && st::OpcioSiNoPunts == 1)
+                teams::CreraMillorEquipPunts(db, teams::FinestraPunts::Impressio);
+        };
+        const auto restaurar = [&] {
+            st::FiltreSeleccio = filtre;
+            st::CategoriaSeleccio = categoria;
+            st::ModeConjunts = conjunts;
+        };
+        job.restaurarSeleccio = restaurar;
         result = job.BtImprimir_Click();
+        restaurar();
     } catch (const store::StoreError &e) {
         result.estat = ResultatImpressio::ErrorDispositiu;
         result.error = e.description();
