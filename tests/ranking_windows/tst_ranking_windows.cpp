@@ -16,6 +16,11 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QSettings>
 #include <QTableView>
 #include <QToolBar>
@@ -27,6 +32,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
+#include "printing/ui/form19.h"
 #include "competition_window/ui/deskadapter.h"
 #include "competition_window/ui/form2.h"
 #include "ranking_windows/equips.h"
@@ -583,6 +589,125 @@ private slots:
     }
 
     // The timer follows the workstation settings.
+    // Each ranking window's print button opens the print dialog on its report; printed to a PDF
+    // file, the report reads back with the ranked names in ranking order. The judges' marks print
+    // from the main window's print command.
+    void printsEachRankingToPdf()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString file = env->path(QStringLiteral("Print.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 8;
+        spec.categories = 1;
+        spec.clubs = 2;
+        spec.apparatusPerIndividual = 4;
+        spec.withMarks = true;
+        testsupport::buildCompetition(file, spec);
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), QStringLiteral("1"));
+        common::ScopedScriptedDialogs dialogs;
+        shell::hooks().mostrarMeuEquip = [] {};
+        shell::MDIForm1 w;
+        w.carregar();
+        w.obrirCami(file);
+        st::Idioma = 3;
+
+        // Prints from the dialog the action opens: the PDF entry, the report kind when given.
+        const auto imprimir = [&](const std::function<void()> &action, const QString &pdf, int kind) {
+            dialogs->answerFile(pdf);
+            bool printed = false;
+            std::function<void()> poll;
+            poll = [&] {
+                auto *f = qobject_cast<printing::ui::Form19 *>(QApplication::activeModalWidget());
+                if (!f) {
+                    QTimer::singleShot(20, poll);
+                    return;
+                }
+                f->CbImpresora->setCurrentIndex(f->CbImpresora->count() - 1);
+                if (kind >= 0)
+                    QTest::mouseClick(f->OpClas[kind], Qt::LeftButton, {}, QPoint(5, f->OpClas[kind]->height() / 2));
+                QTest::mouseClick(f->BtImprimir, Qt::LeftButton);
+                printed = true;
+                f->reject();
+            };
+            QTimer::singleShot(0, poll);
+            action();
+            QVERIFY(printed);
+            QVERIFY(QFile::exists(pdf));
+        };
+        const auto pdfText = [](const QString &pdf) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            p.waitForFinished(30000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        const auto inOrder = [](const QString &text, const QStringList &names) {
+            qsizetype at = 0;
+            for (const QString &n : names) {
+                const qsizetype found = text.indexOf(n, at);
+                if (found < 0)
+                    return false;
+                at = found + n.size();
+            }
+            return true;
+        };
+        const auto column = [&](const QString &sql, const QVariantList &params = {}) {
+            QStringList out;
+            store::Database db = store::Database::open(file);
+            for (const QVariantList &r : db.rows(sql, params))
+                if (!out.contains(r.value(0).toString()))
+                    out << r.value(0).toString();
+            return out;
+        };
+        const QStringList allAround =
+            column(QStringLiteral("select Cognoms from gim where Total is not null order by Total desc, val(RanTot), Cognoms"));
+        QVERIFY(allAround.size() >= 6);
+
+        // The all-around window.
+        w.menuRanquing(shell::RanquingIndividual);
+        auto *f4 = qobject_cast<Form4 *>(registre().finestraOberta(shell::RanquingIndividual));
+        QVERIFY(f4);
+        const QString individual = env->path(QStringLiteral("individual.pdf"));
+        imprimir([&] { f4->boto(6)->trigger(); }, individual, -1);
+        QVERIFY2(inOrder(pdfText(individual), allAround), qPrintable(pdfText(individual)));
+
+        // The rope window.
+        w.menuRanquing(1);
+        auto *f3 = qobject_cast<Form3 *>(registre().finestraOberta(1));
+        QVERIFY(f3);
+        const QString rope = env->path(QStringLiteral("rope.pdf"));
+        imprimir([&] { f3->boto(5)->trigger(); }, rope, -1);
+        const QStringList ropeOrder = column(QStringLiteral(
+            "select Cognoms from gim where Corda is not null and Corda <> '' order by Corda desc, val(RanCor), Total desc, Cognoms"));
+        QVERIFY(!ropeOrder.isEmpty());
+        QVERIFY2(inOrder(pdfText(rope), ropeOrder), qPrintable(pdfText(rope)));
+
+        // The team window: the teams, best first, each followed by its gymnasts.
+        w.menuRanquing(shell::RanquingEquips);
+        auto *f16 = qobject_cast<Form16 *>(registre().finestraOberta(shell::RanquingEquips));
+        QVERIFY(f16);
+        const QString teams = env->path(QStringLiteral("teams.pdf"));
+        imprimir([&] { f16->boto(7)->trigger(); }, teams, -1);
+        const QStringList clubs = column(QStringLiteral(
+            "select Club from gim where ClasMillor is not null and ClasMillor <> '' order by ClasMillor desc, val(RanEquip), Club"));
+        QCOMPARE(clubs.size(), 2);
+        const QString teamText = pdfText(teams);
+        QVERIFY2(inOrder(teamText, clubs), qPrintable(teamText));
+        const QStringList best = column(QStringLiteral(
+            "select Cognoms from gim where Club = ? and EquipTot is not null order by EquipTot desc, Cognoms"), {clubs.first()});
+        QVERIFY(!best.isEmpty());
+        QVERIFY2(inOrder(teamText, {clubs.first(), best.first(), clubs.last()}), qPrintable(teamText));
+
+        // The judges' marks, from the main window's print command.
+        const QString judges = env->path(QStringLiteral("judges.pdf"));
+        imprimir([] { shell::hooks().mostrarImpressio(); }, judges, 3);
+        QVERIFY2(inOrder(pdfText(judges), allAround), qPrintable(pdfText(judges)));
+        QVERIFY(dialogs->messages().isEmpty());
+        for (int k : {int(shell::RanquingIndividual), 1, int(shell::RanquingEquips)})
+            if (QWidget *f = registre().finestraOberta(k))
+                f->parentWidget()->close();
+    }
+
     void refreshInterval_data()
     {
         QTest::addColumn<QString>("actualitzar");
