@@ -834,7 +834,6 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
     double y = 0, textOffset = 0;
     int set = 0;
     qint64 colour = inf.settings.CFont1.value_or(Negre);
-    const Registre *primera = nullptr;  // the team's best gymnast
 
     // The sum of the team's members over a column of the fixed list.
     const auto suma = [&](const QString &clubName, const QString &col) -> QString {
@@ -897,7 +896,6 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
                 ? QString::number(equips)
                 : place;
             club = clubName;
-            primera = &row;
             const int total = inf.totalLinies();
             if (st.MargeSuperiorLinia + textOffset + y >= alcada - 1
                 || st.MargeSuperiorLinia + inf.oy() + y + st.AltLinia + numGm * st.AltLiniaAgrupat >= alcada - 1
@@ -995,7 +993,6 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
         inf.dibuixar(membres, y, colour, v);
         y += st.AltLiniaAgrupat;
     }
-    Q_UNUSED(primera);
     return equips;
 }
 
