@@ -979,7 +979,9 @@ private slots:
         pictured(ctl(f).TbGO(), QStringLiteral("TbGO"), {1, 2});
         pictured(ctl(f).TbSWResult(), QStringLiteral("TbSWResult"), {1});
         pictured(ctl(f).TbClas(), QStringLiteral("TbClas"), {1, 2, 3, 4, 5, 6, 7, 8, 9});
-        pictured(ctl(f).TbPanelLlist(), QStringLiteral("TbPanelLlist"), {1, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 16, 17, 30});
+        // The display tab's view buttons stand in two rows.
+        pictured(ctl(f).TbPanelLlist(), QStringLiteral("TbPanelLlist"), {1, 4, 5, 6, 7, 8, 9, 10, 11});
+        pictured(f->findChild<QToolBar *>(QStringLiteral("TbPanelLlist2")), QStringLiteral("TbPanelLlist"), {13, 14, 16, 17, 30});
         QCOMPARE(action(ctl(f).TbManten(), QStringLiteral("TbManten16"))->text(), QStringLiteral("Nom"));
         // The classification tab's apparatus buttons show the six apparatus in their order.
         for (int k = 1; k <= 6; ++k)

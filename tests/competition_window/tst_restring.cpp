@@ -276,6 +276,30 @@ private slots:
         QCOMPARE(clau(QStringLiteral("Monitor")), QString());
     }
 
+    // OK with the extended desktop newly ticked shows the monitor check first; once stored, no more.
+    void extendedDesktopShowsTheMonitorCheck()
+    {
+        for (bool primera : {true, false}) {
+            posar(QStringLiteral("Monitor"), primera ? QString() : QStringLiteral("1"));
+            auto r = obrir();
+            r->ChExtens->setChecked(true);
+            QString vista;
+            QTimer tancar;
+            tancar.setSingleShot(true);
+            connect(&tancar, &QTimer::timeout, [&vista] {
+                QWidget *m = QApplication::activeModalWidget();
+                vista = m ? m->objectName() : QString();
+                if (m)
+                    m->close();
+            });
+            tancar.start(0);
+            QTest::mouseClick(r->BtSortir, Qt::LeftButton);
+            QCOMPARE(vista, primera ? QStringLiteral("Monitors") : QString());
+            QCOMPARE(clau(QStringLiteral("Monitor")), QStringLiteral("1"));
+        }
+        posar(QStringLiteral("Monitor"), QString());
+    }
+
     void networkBoxSelectsTheStoredTerminal()
     {
         posar(QStringLiteral("Terminal"), QStringLiteral("3"));

@@ -42,15 +42,17 @@ class TstPanelScreens : public QObject {
 private:
     std::unique_ptr<testsupport::TestEnv> env;
 
-    // Run on a real desktop with TORVEL_SHOT set, the whole desktop is saved at the steps worth
-    // looking at (TORVEL_SHOT + step + ".png").
+    // With TORVEL_SHOT set, every window shown is saved at the steps worth looking at
+    // (TORVEL_SHOT + step + "-" + window name + ".png").
     static void foto(const char *pas)
     {
         const QString desti = qEnvironmentVariable("TORVEL_SHOT");
         if (desti.isEmpty())
             return;
         QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(desti + QLatin1String(pas) + QStringLiteral(".png"));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->objectName().isEmpty())
+                w->grab().save(desti + QLatin1String(pas) + QLatin1Char('-') + w->objectName() + QStringLiteral(".png"));
     }
 
 private slots:

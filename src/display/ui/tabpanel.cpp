@@ -85,6 +85,33 @@ void TabPanel::construir()
         return tb;
     };
 
+    // The view buttons in two rows: the score screen and the rankings; then media, layout, paging,
+    // podium and the individual/group switch.
+    TbPanelLlist2 = barra("TbPanelLlist2");
+    if (c.TbPanelLlist) {
+        for (int i : {13, 14, 16, 17, 30}) {
+            QAction *a = c.botons.value(i);
+            if (!a)
+                continue;
+            c.TbPanelLlist->removeAction(a);
+            if (i == 16 || i == 30)
+                TbPanelLlist2->addSeparator();
+            TbPanelLlist2->addAction(a);
+        }
+        // The blanks and separators of the toolbar take no room: the rows have their own.
+        for (int i : {2, 3, 12, 15})
+            if (QAction *a = c.botons.value(i))
+                a->setVisible(false);
+        if (QAction *a4 = c.botons.value(4))
+            c.TbPanelLlist->insertSeparator(a4);
+        if (QAction *a6 = c.botons.value(6))
+            c.TbPanelLlist->insertSeparator(a6);
+        if (c.layout) {
+            const int fila = c.layout->indexOf(c.TbPanelLlist);
+            c.layout->insertWidget(fila >= 0 ? fila + 1 : 0, TbPanelLlist2);
+        }
+    }
+
     // The resource row: the resource button and its box.
     TbRecursos = barra("TbRecursos");
     if (QAction *b24 = c.botons.value(24)) {
@@ -115,11 +142,12 @@ void TabPanel::construir()
     m_avansar[13]->setObjectName(QStringLiteral("TbAvansar13"));
 
     // The clock row.
+    // Captions under their pictures, so the three fit across the tab.
     TbSec = barra("TbSec");
-    TbSec->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    TbSec->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_sec1 = new QToolButton(pg);
     m_sec1->setObjectName(QStringLiteral("TbSec1"));
-    m_sec1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_sec1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_sec1->setIconSize(QSize(16, 16));
     m_sec1->setPopupMode(QToolButton::MenuButtonPopup);
     m_menuSec = new QMenu(m_sec1);

@@ -131,7 +131,7 @@ private:
     bool preparat() const;
 
     Controls c;
-    QToolBar *TbRecursos = nullptr, *TbAvansar = nullptr, *TbSec = nullptr, *Tbrdre = nullptr;
+    QToolBar *TbPanelLlist2 = nullptr, *TbRecursos = nullptr, *TbAvansar = nullptr, *TbSec = nullptr, *Tbrdre = nullptr;
     QComboBox *CbRecursos = nullptr, *CbSubdi = nullptr, *CbRota = nullptr;
     QPushButton *BtActiu = nullptr;
     QToolButton *m_sec1 = nullptr;
