@@ -999,7 +999,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         f->Form_Activate();
         ctl(f).SgGim()->setCurrentIndex(ctl(f).DtGim()->index(0, 0));
-        QTest::qWait(50);
+        testsupport::processarPendents();
         const QPixmap shot = f->grab();
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(env->path(QStringLiteral("form2.png"))));
@@ -1011,7 +1011,7 @@ private slots:
         g->show();
         QVERIFY(QTest::qWaitForWindowExposed(g.get()));
         g->Form_Activate();
-        QTest::qWait(50);
+        testsupport::processarPendents();
         QVERIFY(g->grab().save(env->path(QStringLiteral("form2-desk.png"))));
         QVERIFY(g->close());
     }

@@ -49,7 +49,7 @@ class TstLlistesUi : public QObject {
         e->selectAll();
         QTest::keyClicks(e, text);
         QTest::keyClick(e, Qt::Key_Return);
-        QTest::qWait(30);
+        testsupport::processarPendents();
     }
 
     static void tecla(QTableWidget *t, int row, int col, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)

@@ -175,7 +175,7 @@ private slots:
         // A click outside the command areas does nothing.
         const QString abans = cela(f4, 0, 11);
         clicGrid(f4, 1, 100);
-        QTest::qWait(50);
+        testsupport::processarPendents();
         QCOMPARE(cela(f4, 0, 11), abans);
 
         // Dragging the header strip moves the window inside the main window.

@@ -341,15 +341,15 @@ private slots:
             QCOMPARE(t->SgLlistat->rowCount(), 2);
             QCOMPARE(t->SgLlistat->currentColumn(), int(Territorial::ColFederacio));
             t->SgLlistat->item(1, Territorial::ColFederacio)->setText(QStringLiteral("Costa"));
-            QTest::qWait(10);
+            testsupport::processarPendents();
             t->SgLlistat->item(1, Territorial::ColAbre)->setText(QStringLiteral("fv"));
-            QTest::qWait(10);
+            testsupport::processarPendents();
             QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("Hi ha 1 Federació amb la sigla federativa FV."));
 
             QCOMPARE(t->SgLlistat->item(1, Territorial::ColAbre)->text(), QString());
             (*dialogs)->answerButton(QMessageBox::Ok);
             t->SgLlistat->item(0, Territorial::ColFederacio)->setText(QStringLiteral("Vall Alta"));
-            QTest::qWait(10);
+            testsupport::processarPendents();
             QVERIFY((*dialogs)->lastMessage().text.startsWith(QStringLiteral("Hi ha 1 equips amb la federació VALL.")));
             t->boto(6)->trigger();
         });

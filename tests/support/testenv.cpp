@@ -1,5 +1,6 @@
 #include "support/testenv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
@@ -33,6 +34,14 @@ void TestEnv::clearSettings()
 {
     QSettings s(QStringLiteral("Torvel"), QStringLiteral("RG"));
     s.clear();
+}
+
+void processarPendents(int torns)
+{
+    for (int i = 0; i < torns; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 }  // namespace testsupport

@@ -21,4 +21,8 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Lets the work a window queued for later turns of the event loop run (zero-delay timers that
+// queue others, posted events), however long each turn takes on a busy machine.
+void processarPendents(int torns = 20);
+
 }  // namespace testsupport

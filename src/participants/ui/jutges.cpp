@@ -1,5 +1,6 @@
 #include "participants/ui/jutges.h"
 
+#include "common/ui/situar.h"
 #include "participants/ui/llistes.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -49,13 +49,6 @@ QString finsBlanc(const QString &t)
     return i < 0 ? t : t.left(i);
 }
 
-void centrar(QDialog *d)
-{
-    if (QScreen *s = d->screen()) {
-        const QRect r = s->availableGeometry();
-        d->move(r.x() + (r.width() - d->width()) / 2, r.y() + (r.height() - d->height()) / 3);
-    }
-}
 
 }  // namespace
 
@@ -166,7 +159,7 @@ Form14::Form14(const QString &titol, QWidget *parent) : QDialog(parent)
     });
     Strings();
     resize(640, 420);
-    centrar(this);
+    common::situarFinestra(this);
 
     setCursor(Qt::WaitCursor);
     try {
@@ -528,7 +521,7 @@ Form24::Form24(store::Database &db, QWidget *parent) : QDialog(parent), m_db(db)
     connect(BtSorteig, &QPushButton::clicked, this, &Form24::BtSorteig_Click);
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::reject);
     adjustSize();
-    centrar(this);
+    common::situarFinestra(this);
 }
 
 bool Form24::algunSenseExpert() const

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -16,6 +15,7 @@
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/situar.h"
 #include "participants/dades.h"
 #include "store/storeerror.h"
 
@@ -86,10 +86,7 @@ LlistaLateral::LlistaLateral(const QString &nomObjecte, const QString &titol, in
             QTimer::singleShot(0, this, [this, id = idFila(it->row())] { omplir(id); });
     });
     resize(640, 400);
-    if (QScreen *s = screen()) {
-        const QRect r = s->availableGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 3);
-    }
+    common::situarFinestra(this);
 }
 
 void LlistaLateral::obrirFitxer()

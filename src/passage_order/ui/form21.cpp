@@ -26,7 +26,7 @@
 #include "common/units.h"
 #include "passage_order/subdivisions.h"
 #include "passage_order/ui/form6.h"
-#include "passage_order/ui/situar.h"
+#include "common/ui/situar.h"
 
 namespace st = common::state;
 
@@ -259,7 +259,7 @@ void Form21::Strings()
 bool Form21::Form_Load()
 {
     Rellotge rellotge;
-    situarFinestra(this);
+    common::situarFinestra(this);
     Strings();
     ControlGravar = 0;
     AutomaticPendent = 0;

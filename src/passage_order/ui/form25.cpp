@@ -21,7 +21,7 @@
 #include "common/units.h"
 #include "passage_order/ui/form21.h"
 #include "passage_order/ui/form28.h"
-#include "passage_order/ui/situar.h"
+#include "common/ui/situar.h"
 #include "store/database.h"
 
 namespace st = common::state;
@@ -166,7 +166,7 @@ void Form25::Form_Load()
         m_cbGrup->addItem(QString::number(n));
     m_cbGrup->setCurrentIndex(0);
     adjustSize();
-    situarFinestra(this);
+    common::situarFinestra(this);
 }
 
 void Form25::showEvent(QShowEvent *event)

@@ -11,7 +11,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
-#include "passage_order/ui/situar.h"
+#include "common/ui/situar.h"
 #include "store/database.h"
 
 namespace st = common::state;
@@ -88,7 +88,7 @@ Form28::Form28(Agrupament agrupament, const QString &titol, QWidget *parent)
         // An unreadable file lists nothing to choose from.
     }
     resize(common::units::twipsToPixels(QSize(6600, 4800)));
-    situarFinestra(this);
+    common::situarFinestra(this);
 }
 
 QStringList Form28::seleccio() const

@@ -11,7 +11,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
-#include "passage_order/ui/situar.h"
+#include "common/ui/situar.h"
 #include "store/database.h"
 
 namespace st = common::state;
@@ -60,7 +60,7 @@ Form6::Form6(const QString &captioOrganitzador, QWidget *parent) : QDialog(paren
 void Form6::Form_Load(const QString &captioOrganitzador)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    situarFinestra(this);
+    common::situarFinestra(this);
     setWindowTitle(m(103) + QLatin1Char(' ') + captioOrganitzador);
     m_btSortir->setText(m(94));
     try {

@@ -17,7 +17,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
-#include "passage_order/ui/situar.h"
+#include "common/ui/situar.h"
 
 namespace st = common::state;
 
@@ -160,7 +160,7 @@ bool Horari::Form_Load()
         return false;
     }
     omplir();
-    situarFinestra(this);
+    common::situarFinestra(this);
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +16,7 @@
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/situar.h"
 #include "ranking/criteri.h"
 #include "ranking/ui/procediments.h"
 #include "store/database.h"
@@ -128,10 +128,7 @@ Form9::Form9(QWidget *parent, const QString &caption)
     CbOpera->setCurrentIndex(std::min(st::OperadorCriteri, CbOpera->count() - 1));
 
     adjustSize();
-    if (QScreen *s = screen()) {
-        const QRect r = s->availableGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 3);
-    }
+    common::situarFinestra(this);
 }
 
 int Form9::codiActual() const

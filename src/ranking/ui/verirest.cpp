@@ -12,6 +12,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/current.h"
+#include "common/ui/situar.h"
 #include "ranking/ui/procediments.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -91,8 +92,8 @@ VeriRest::VeriRest(QWidget *parent, const QString &caption)
     if (QScreen *s = screen()) {
         const QRect r = s->availableGeometry();
         resize(std::min(900, r.width()), std::min(640, r.height() - 40));
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 3);
     }
+    common::situarFinestra(this);
     QGuiApplication::restoreOverrideCursor();
 }
 

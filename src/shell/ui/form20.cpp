@@ -1,5 +1,6 @@
 // The copy options dialog.
 #include "shell/ui/form20.h"
+#include "common/ui/situar.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "shell/openfile.h"
@@ -70,10 +70,7 @@ Form20::Form20(QWidget *parent) : QDialog(parent)
 
     adjustSize();
     resize(sizeHint());  // its layout's size; the user may resize it
-    if (const QScreen *s = screen()) {
-        const QRect g = s->availableGeometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 3);
-    }
+    common::situarFinestra(this);
 }
 
 void Form20::clicChClas()

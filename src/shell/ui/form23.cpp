@@ -18,6 +18,7 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/situar.h"
 #include "common/units.h"
 #include "shell/openfile.h"
 #include "shell/ui/prefedir.h"
@@ -128,7 +129,7 @@ Form23::Form23(CallerImatge caller, std::function<void(const ImatgeTriada &)> al
     tot->addLayout(fitxers, 2295);
     tot->addLayout(botons, 1215);
 
-    situarFinestra(this);
+    common::situarFinestra(this);
     Strings();
 
     for (const QString &l : ubicacions())

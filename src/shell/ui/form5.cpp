@@ -1,5 +1,6 @@
 // The new-competition wizard.
 #include "shell/ui/form5.h"
+#include "common/ui/situar.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -14,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -117,10 +117,7 @@ Form5::Form5(QWidget *parent) : QDialog(parent)
 
     adjustSize();
     resize(sizeHint());  // its layout's size; the user may resize it
-    if (const QScreen *s = screen()) {
-        const QRect g = s->availableGeometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 3);
-    }
+    common::situarFinestra(this);
 }
 
 Form5::~Form5()

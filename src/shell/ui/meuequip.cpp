@@ -4,14 +4,17 @@
 #include <QVBoxLayout>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/state.h"
+#include "common/ui/situar.h"
 #include "common/units.h"
 #include "shell/ui/form23.h"
 #include "shell/openfile.h"
@@ -167,7 +170,6 @@ MeuEquip::MeuEquip(QWidget *parent)
     tot->addWidget(m_panell, 1);
     tot->addLayout(botons);
 
-    situarFinestra(this);
     setWindowTitle(text(146));
     m_btDire->setText(text(94));
     m_btFoto->setText(text(136));
@@ -283,8 +285,15 @@ void MeuEquip::activar()
 {
     m_caixes.at(0)->setFocus(Qt::OtherFocusReason);
     m_lbAtencio->setText(teLogo() ? QString() : text(43));
-    // The notice shows whole: the card grows to its wrapped height.
-    m_lbAtencio->setMinimumHeight(m_lbAtencio->text().isEmpty() ? 0 : m_lbAtencio->heightForWidth(m_lbAtencio->maximumWidth()));
+    // The notice shows whole: as wide as the logo's column or its longest word, and as tall as its
+    // wrapped text.
+    int amplada = common::units::twipsToPixels(1275);
+    const QFontMetrics fm(m_lbAtencio->font());
+    const QStringList paraules = m_lbAtencio->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString &paraula : paraules)
+        amplada = qMax(amplada, fm.horizontalAdvance(paraula) + 2 * m_lbAtencio->margin() + 4);
+    m_lbAtencio->setFixedWidth(amplada);
+    m_lbAtencio->setMinimumHeight(m_lbAtencio->text().isEmpty() ? 0 : m_lbAtencio->heightForWidth(amplada));
 }
 
 void MeuEquip::showEvent(QShowEvent *event)
@@ -292,6 +301,9 @@ void MeuEquip::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     m_desat = false;
     activar();
+    // Placed once its notice has its final size.
+    adjustSize();
+    common::situarFinestra(this);
 }
 
 bool MeuEquip::eventFilter(QObject *watched, QEvent *event)

@@ -10,11 +10,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QStorageInfo>
 
 #include "common/ui/dialogs.h"
 #include "common/paths.h"
+#include "common/ui/situar.h"
 #include "common/units.h"
 #include "shell/openfile.h"
 #include "shell/ui/text.h"
@@ -79,16 +79,6 @@ int ubicacioDe(const QStringList &llista, const QString &path)
             millor = i;
     }
     return millor;
-}
-
-void situarFinestra(QWidget *w)
-{
-    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize mida = w->size();
-    w->move(area.left() + (area.width() - mida.width()) / 2, area.top() + (area.height() - mida.height()) / 3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -199,7 +189,7 @@ PrefeDir::PrefeDir(QWidget *parent)
         m_drive->addItem(l, l);
     m_recordades = QVector<QString>(m_drive->count());
 
-    situarFinestra(this);
+    common::situarFinestra(this);
     Strings();
 
     connect(m_dir, &LlistaCarpetes::carpetaCanviada, this, &PrefeDir::carpetaCanviada);

@@ -93,8 +93,4 @@ private:
     int m_driveActual = -1;
 };
 
-// A window placed as the program's dialogs are: centred horizontally, its top at a third of the
-// free height of the screen.
-void situarFinestra(QWidget *w);
-
 }  // namespace shell

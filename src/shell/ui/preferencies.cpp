@@ -22,6 +22,7 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/situar.h"
 #include "common/units.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/idioma.h"
@@ -147,7 +148,7 @@ Preferencies::Preferencies(bool primeraVegada, QWidget *parent)
     setModal(true);
     resize(common::units::twipsToPixels(QSize(6450, 4560)));
     crearControls();
-    situarFinestra(this);
+    common::situarFinestra(this);
     Strings();
 
     // The language.

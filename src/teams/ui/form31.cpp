@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/current.h"
 #include "common/state.h"
+#include "common/ui/situar.h"
 #include "ranking/ui/procediments.h"
 
 namespace teams {
@@ -139,10 +139,7 @@ Form31::Form31(QWidget *parent) : QDialog(parent)
 
     Strings();
     resize(680, 360);
-    if (QScreen *s = screen()) {
-        const QRect r = s->availableGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 3);
-    }
+    common::situarFinestra(this);
 
     try {
         m_db.emplace(ranking::obrirFitxerObert());

@@ -6,12 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "common/ui/current.h"
 #include "common/state.h"
+#include "common/ui/situar.h"
 #include "ranking/ui/procediments.h"
 #include "teams/exclusio.h"
 
@@ -84,10 +84,7 @@ NoEquip::NoEquip(QWidget *parent, Obridor obridor, const QString &categoriaPrinc
 
     Strings();
     resize(460, 480);
-    if (QScreen *s = screen()) {
-        const QRect r = s->availableGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 3);
-    }
+    common::situarFinestra(this);
 
     try {
         m_db.emplace(ranking::obrirFitxerObert());

@@ -1,10 +1,10 @@
-#include "passage_order/ui/situar.h"
+#include "common/ui/situar.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-namespace passage_order::ui {
+namespace common {
 
 void situarFinestra(QWidget *w)
 {
@@ -18,4 +18,4 @@ void situarFinestra(QWidget *w)
     w->move(area.left() + (area.width() - width) / 2, area.top() + qMax(0, (area.height() - height) / 3));
 }
 
-}  // namespace passage_order::ui
+}  // namespace common

@@ -2,10 +2,10 @@
 
 class QWidget;
 
-namespace passage_order::ui {
+namespace common {
 
 // Places a dialog as the program's dialogs are placed: centred horizontally on its screen, its top
 // at a third of the height the window leaves free.
 void situarFinestra(QWidget *w);
 
-}  // namespace passage_order::ui
+}  // namespace common
