@@ -1,6 +1,7 @@
 #include "shell/ui/idioma.h"
 
 #include "common/state.h"
+#include "common/ui/traduccions.h"
 #include "shell/ui/fitxerobert.h"
 
 namespace shell::idioma {
@@ -44,6 +45,7 @@ Resultat canviarIdioma(int anterior, int nou)
             st::Idioma = anterior;
         return r;
     }
+    common::aplicarTraduccionsQt(st::Idioma);
     if (onCaptionsChanged())
         onCaptionsChanged()();
     return r;

@@ -24,6 +24,7 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/traduccions.h"
 #include "common/units.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/rankingwindows.h"
@@ -451,6 +452,7 @@ void MDIForm1::carregar()
     // 5. Language: detected and stored at the first start, then the options dialog in its
     // first-run form.
     st::Idioma = inici.idioma;
+    common::aplicarTraduccionsQt(st::Idioma);
     if (inici.primeraVegada && hooks().mostrarPreferencies)
         run([] { hooks().mostrarPreferencies(true); });
     // 6. Starting folders of the open and save dialogs.
