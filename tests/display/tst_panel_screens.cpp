@@ -310,6 +310,27 @@ private slots:
         QVERIFY(!tab->compteEnrereActiu());
         QTRY_COMPARE(p->capa(), Capa::Llistats);
 
+        // A category chosen while the rankings show goes to the display and to the classification
+        // tab's box.
+        auto *categoria = f->findChild<QComboBox *>(QStringLiteral("CbCatePanel"));
+        QVERIFY(categoria && categoria->count() >= 2);
+        categoria->setCurrentIndex(1);
+        emit categoria->activated(1);
+        QCOMPARE(p->findChild<QComboBox *>(QStringLiteral("CbCateg"))->currentIndex(), 1);
+        QCOMPARE(f->findChild<QComboBox *>(QStringLiteral("CbCateg"))->currentIndex(), 1);
+
+        // An exercise without a subdivision: the subdivision box is disabled with nothing chosen and
+        // the rotation box offers every rotation of the file.
+        {
+            store::Database db = store::Database::open(st::NomBaseDades);
+            db.execute(QStringLiteral("Update Rot set Subdivisio = 0 where Num = 10"));
+        }
+        competition_window::hooks().BuscarSubdivisions();
+        QVERIFY(!subdi->isEnabled());
+        QCOMPARE(subdi->currentIndex(), -1);
+        QCOMPARE(rota->count(), 3);
+        QVERIFY(rota->isEnabled());
+
         f->close();
         QTRY_VERIFY(f.isNull());
         display::ui::tancarPanel();
