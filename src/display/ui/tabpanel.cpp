@@ -320,7 +320,10 @@ void TabPanel::TbPanelLlist_ButtonClick(int index)
     case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
         vista(index, QString::number(index - 2));
         break;
-    case 13: enviar(QStringLiteral("10")); break;
+    case 13:
+        alliberarLlistaInici();
+        enviar(QStringLiteral("10"));
+        break;
     case 14: enviar(QStringLiteral("Opcions")); break;
     case 24:
         // The display gives the focus back to the desk itself.
