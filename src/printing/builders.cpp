@@ -1,5 +1,8 @@
 #include "printing/builders.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+
 #include "common/units.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -11,6 +14,18 @@ QString retallarZero(const QString &value)
     if (value.size() == 6 && value.startsWith(QLatin1Char('0')))
         return value.mid(1);
     return value;
+}
+
+QString anyDe(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    const QDateTime dt = v.toDateTime();
+    if (dt.isValid())
+        return QString::number(dt.date().year());
+    static const QRegularExpression year(QStringLiteral("(\\d{4})"));
+    const QRegularExpressionMatch m = year.match(v.toString());
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 QString textDe(const QVariant &v)

@@ -78,6 +78,8 @@ int IMPRIMIRCOMPEPENAL(Motor &motor);
 QList<Registre> llegirRegistres(store::Database &db, const QString &sql, const QVariantList &params = {});
 // The text of a stored value (Null and pictures give "", whole numbers print without decimals).
 QString textDe(const QVariant &v);
+// The year of a stored date (a date value, or the first four digits of a text); "" when there is none.
+QString anyDe(const QVariant &v);
 
 // The value a body text prints, after the trimming of six-character values that begin with "0".
 QString retallarZero(const QString &value);

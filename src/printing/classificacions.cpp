@@ -79,18 +79,6 @@ bool zeroOBlanc(QChar c)
     return c == QLatin1Char('0') || c == QLatin1Char(' ');
 }
 
-QString anyDe(const QVariant &v)
-{
-    if (buit(v))
-        return QString();
-    const QDateTime dt = v.toDateTime();
-    if (dt.isValid())
-        return QString::number(dt.date().year());
-    static const QRegularExpression year(QStringLiteral("(\\d{4})"));
-    const QRegularExpressionMatch m = year.match(v.toString());
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
 // The value of a record's column (Null, a missing column or a closed column give "").
 QString columna(const Registre &r, const QString &name)
 {

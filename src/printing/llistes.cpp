@@ -14,18 +14,6 @@ namespace {
 
 using common::MissatgeOBuit;
 
-QString anyDe(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    const QDateTime dt = v.toDateTime();
-    if (dt.isValid())
-        return QString::number(dt.date().year());
-    static const QRegularExpression year(QStringLiteral("(\\d{4})"));
-    const QRegularExpressionMatch m = year.match(v.toString());
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
 QString fedDe(const Registre &r)
 {
     const QVariant fed = r.value(QStringLiteral("fed"));

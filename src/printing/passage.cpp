@@ -61,18 +61,6 @@ qint64 bibOf(const Registre &r)
     return static_cast<qint64>(r.value(QStringLiteral("num")).toDouble());
 }
 
-QString anyDe(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    const QDateTime dt = v.toDateTime();
-    if (dt.isValid())
-        return QString::number(dt.date().year());
-    static const QRegularExpression year(QStringLiteral("(\\d{4})"));
-    const QRegularExpressionMatch m = year.match(v.toString());
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
 }  // namespace
 
 QString horaCompeticio(const QVariant &he)
