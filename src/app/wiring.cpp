@@ -489,6 +489,19 @@ void connectarTabPanel()
         if (display::ui::TabPanel *t = tab())
             t->aturarCompteEnrere();
     };
+    // The display's apparatus views read the tab's start-list switch and boxes.
+    p.llistaSortida = [tab] {
+        display::ui::TabPanel *t = tab();
+        return t && t->modeLlistaInici();
+    };
+    p.subdivisioLlista = [tab] {
+        display::ui::TabPanel *t = tab();
+        return t ? t->textSubdivisio() : QString();
+    };
+    p.rotacioLlista = [tab] {
+        display::ui::TabPanel *t = tab();
+        return t ? t->textRotacio() : QString();
+    };
 }
 
 // The public display: sent by the competition window (its display entry and the desk's publishing

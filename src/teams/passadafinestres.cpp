@@ -196,4 +196,66 @@ ResultatPassadaFinestra passadaFinestra(store::Database &db, const Opcions &opci
     return r;
 }
 
+void passadaMarcadorEnMemoria(store::Database &db, const Opcions &opcions, const std::optional<QString> &categoria,
+                              const common::FiltreSeleccio &seleccio, ModelEquips &model)
+{
+    const bool consulta = opcions.consulta;
+    model.carregar(db, seleccio.sql(), seleccio.values());
+    PassadaFinestra p;
+    p.finestra = F::Marcador;
+    p.categoria = categoria;
+    const std::optional<QString> clau = categoria ? std::optional<QString>(categoria->toCaseFolded()) : std::nullopt;
+    QVector<int> files;
+    for (int i = 0; i < model.files.size(); ++i)
+        if (dinsPassada(model.files[i], p, consulta, clau))
+            files << i;
+    // An empty pass stops the display's pass: the stored values stand.
+    if (files.isEmpty())
+        return;
+    OpcionsPassada op;
+    op.numNt = opcions.numNt;
+    passadaEquips(model, files, op);
+    QHash<QString, int> origen;
+    for (int i : std::as_const(files))
+        origen.insert(model.files[i].clauClub, i);
+    for (FilaEquip &f : model.files) {
+        const auto it = origen.constFind(f.clauClub);
+        if (it == origen.constEnd() || !rebTotals(f, p, consulta, std::nullopt))
+            continue;
+        const FilaEquip &font = model.files[*it];
+        for (Columna c : {EquipTotal, ClasMillor})
+            f.valor[c] = font.valor[c];
+    }
+    if (opcions.limitar) {
+        // The cap covers the category's team members (every category without one).
+        QVector<int> limit;
+        for (int i = 0; i < model.files.size(); ++i) {
+            const FilaEquip &f = model.files[i];
+            if (f.conjunt || !f.teNom() || (!consulta && f.noEquip))
+                continue;
+            if (clau && (f.categoriaNull || f.clauCategoria != *clau))
+                continue;
+            limit << i;
+        }
+        limitarEquips(model, limit, opcions.numNotesEquips);
+    }
+    if (consulta)
+        return;
+    QVector<int> ranquing;
+    for (int i = 0; i < model.files.size(); ++i)
+        if (filaRanquingEquips(model, model.files[i], consulta))
+            ranquing << i;
+    TotalsRot rot(&db);
+    EstatEmpats e;
+    classificarLlista(model, ranquing, opcions.desempat, consulta, rot, e);
+}
+
+bool filaRanquingEquips(const ModelEquips &model, const FilaEquip &f, bool consulta)
+{
+    if (f.conjunt || !f.teNom() || (!consulta && f.noEquip))
+        return false;
+    const Valor v = f.valor[ClasMillor];
+    return v != Nul && model.text(v) != QLatin1String("000,000");
+}
+
 }  // namespace teams

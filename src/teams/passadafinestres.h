@@ -52,6 +52,20 @@ struct ResultatPassadaFinestra {
 // qEquip). Every step works on db.
 ResultatPassadaFinestra passadaFinestra(store::Database &db, const Opcions &opcions, const PassadaFinestra &passada);
 
+// The public display's pass computed without writing the file: the values that passadaFinestra
+// gives the rows of the display's ranking page (FinestraEquips::Marcador over categoria), then the
+// team ranking over those rows, held in the model returned. The model holds the rows of `files`
+// (the page's selection before its team condition); the rows outside it never reach the page.
+// Throws store::StoreError when gim cannot be read.
+class ModelEquips;
+struct FilaEquip;
+void passadaMarcadorEnMemoria(store::Database &db, const Opcions &opcions, const std::optional<QString> &categoria,
+                              const common::FiltreSeleccio &files, ModelEquips &model);
+
+// Whether a row of the model takes part in a team ranking page: an individual with a name and a
+// team score other than "000,000", in a competition file not left out of the teams.
+bool filaRanquingEquips(const ModelEquips &model, const FilaEquip &f, bool consulta);
+
 // The exercises of one subdivision chosen in the print dialog's subdivision box: an entry that
 // begins with "F" (the finals) or "(" (no subdivisions) narrows nothing (0); any other entry is the
 // subdivision number written before "ª".

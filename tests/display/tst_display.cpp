@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QtTest>
 
+#include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "display/banderes.h"
@@ -13,7 +14,10 @@
 #include "display/llocs.h"
 #include "display/exercici.h"
 #include "display/monitor.h"
+#include "display/dissenyllistats.h"
+#include "display/pagina.h"
 #include "display/paginacio.h"
+#include "display/sortida.h"
 #include "display/ordres.h"
 #include "display/recorregut.h"
 #include "display/tecles.h"
@@ -658,6 +662,226 @@ private slots:
         db.execute(QStringLiteral("Update gim set ClasMillor = '30,000' where Dorsal = 10"));
         QCOMPARE(seguentCategoria(db, entrades, 2, 2), 1);
         QCOMPARE(seguentCategoria(db, {QStringLiteral("(Totes)")}, 0, 1), -1);
+    }
+
+    // The marks of a ranking page lose their leading zeros; a value of 0 is "0".
+    void listMarkTexts_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero total") << "000.000" << "0";
+        QTest::newRow("one digit") << "009.800" << "9.800";
+        QTest::newRow("two digits") << "015.300" << "15.300";
+        QTest::newRow("three digits") << "123.456" << "123.456";
+        QTest::newRow("blank first") << " 09.500" << "9.500";
+        QTest::newRow("apparatus") << "08.700" << "8.700";
+        QTest::newRow("apparatus ten") << "10.250" << "10.250";
+        QTest::newRow("team value") << "030,500" << "30.500";
+        QTest::newRow("zero team value") << "000,000" << "0";
+    }
+    void listMarkTexts()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(textNotaLlistat(stored), shown);
+    }
+
+    // The list height: cut at the layer's bottom, grown to whole rows, and fewer rows when the font
+    // forces rows that would leave the layer. The grid here takes rows of at least `minim` twips.
+    void gridSizing_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("minim");
+        QTest::addColumn<int>("expHeight");
+        QTest::addColumn<int>("expRows");
+        QTest::newRow("fits, one twip more") << 2000 << 6000 << 10 << 300 << 6001 << 10;
+        QTest::newRow("whole rows") << 2000 << 6005 << 10 << 300 << 6005 << 10;   // 600 x 10 - 6005 + 1 < 1
+        QTest::newRow("cut at the bottom") << 6000 << 8000 << 10 << 300 << 4801 << 10;
+        QTest::newRow("taller rows, room below") << 2000 << 3000 << 10 << 400 << 4014 << 10;
+        QTest::newRow("taller rows, no room") << 6000 << 4000 << 10 << 600 << 4800 << 8;
+    }
+    void gridSizing()
+    {
+        QFETCH(int, top);
+        QFETCH(int, height);
+        QFETCH(int, rows);
+        QFETCH(int, minim);
+        QFETCH(int, expHeight);
+        QFETCH(int, expRows);
+        const MidaGraella m = mesurarGraella(top, height, rows, 10800, [minim](int d) { return qMax(d, minim); });
+        QCOMPARE(m.files, expRows);
+        QCOMPARE(m.alcada, expHeight);
+        QVERIFY(m.files * m.alcadaFila <= m.alcada || m.files * m.alcadaFila + top <= 10800);
+    }
+
+    // The stored ranking layout: every object read; a null where a number is needed stops the read.
+    void rankingLayout()
+    {
+        store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("RScreen.mdb")));
+        db.execute(QStringLiteral("Delete from Llistats"));
+        const auto fila = [&](const QString &nom, const QVariantList &v) {
+            QVariantList p{QStringLiteral("(Torvel)"), nom};
+            p << v;
+            db.execute(QStringLiteral("Insert into Llistats (NomRecurs, NomObjecte, [Left], [Top], Tamany, Llarg, Bold, "
+                                      "Italic, Under, Font, Visible, CFons, CFont) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                       p);
+        };
+        fila(QStringLiteral("Llistat"), {600, 2500, 20, 0, -1, 0, 0, QVariant(), -1, 0, 65535});
+        fila(QStringLiteral("Llistat2"), {7000, 17000, 12, 0, 0, 0, 0, QVariant(), -1, 0, 0});
+        fila(QStringLiteral("Flags"), {300, 450, 0, 0, 0, 0, 0, QVariant(), -1, 0, 0});
+        fila(QStringLiteral("%NomI"), {45, 0, 0, 0, 0, 0, 0, QVariant(), -1, 0, 0});
+        fila(QStringLiteral("Benvinguts"), {100, 100, 20, 0, 0, 0, 0, QStringLiteral("Arial"), -1, 0, 255});
+        fila(QStringLiteral("Ara"), {200, 100, 20, 0, 0, 0, 0, QStringLiteral("Arial"), -1, 0, 255});
+        fila(QStringLiteral("Fed"), {0, 0, 0, 0, 0, 0, 0, QVariant(), 0, 0, 0});
+        fila(QStringLiteral("%TotI"), {QVariant(), 0, 0, 0, 0, 0, 0, QVariant(), -1, 0, 0});
+        fila(QStringLiteral("%RanI"), {10, 0, 0, 0, 0, 0, 0, QVariant(), -1, 0, 0});
+        const DissenyLlistats d = llegirDissenyLlistats(db);
+        QVERIFY(d.aturat);
+        QCOMPARE(d.llistat->top, 2500);
+        QCOMPARE(d.llistat->font, QStringLiteral("Arial"));   // null font
+        QCOMPARE(d.llistat->cfont, 65535);
+        QCOMPARE(d.llistat2->files, 12);
+        QCOMPARE(d.llistat2->alcada, 7000);
+        QCOMPARE(*d.bandera, QSize(450, 300));
+        QVERIFY(*d.mostrarBanderes);
+        QCOMPARE(d.lliure->text, QStringLiteral("Ara"));      // the last free label wins
+        QVERIFY(!*d.mostrarFed);
+        QCOMPARE(d.percentatges.value(QStringLiteral("%NomI")), 45);
+        QVERIFY(!d.percentatges.contains(QStringLiteral("%RanI")));   // after the row that stopped the read
+        db.execute(QStringLiteral("Delete from Llistats"));
+    }
+
+    // The ranking pages of a marked competition: order, place texts and colours; the podium; the
+    // team page computed without writing the file; category names with apostrophes; groups.
+    void rankingPages()
+    {
+        const QString fitxer = env->path(QStringLiteral("Pagines.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 24;
+        spec.groups = 4;
+        spec.categories = 2;
+        spec.clubs = 3;
+        testsupport::buildCompetition(fitxer, spec);
+        store::Database db = store::Database::open(fitxer);
+        const QString cat = testsupport::fixtureCategory(0, spec);   // "Aleví d'Or"
+        OpcionsPagina o;
+        o.categoria = cat;
+        o.idioma = 1;
+        o.mostrarFed = false;
+        Pagina p = construirPagina(db, o);
+        const int individus = db.scalar(QStringLiteral("Select Count(*) from gim where Categoria = ? and Conjunt = false "
+                                                       "and Total is not null"), {cat}).toInt();
+        QVERIFY(individus > 3);
+        QCOMPARE(p.files.size(), individus);
+        for (int i = 1; i < p.files.size(); ++i)
+            QVERIFY(p.files[i - 1].nota.toDouble() >= p.files[i].nota.toDouble());
+        QCOMPARE(p.files[0].lloc, QStringLiteral(" 1.-"));
+        QCOMPARE(p.files[0].color, 1);
+        QCOMPARE(p.files[0].categoria, cat);
+        QVERIFY(p.files[0].equip.startsWith(QStringLiteral("Club")) || p.files[0].equip == QStringLiteral("L'Hospitalet"));
+
+        // A tie for second with no tie-break: the place once on a normal page, on every row of the podium.
+        const int d1 = p.files[1].dorsal, d2 = p.files[2].dorsal, d3 = p.files[3].dorsal;
+        db.execute(QStringLiteral("Update gim set Total = '099.000' where Dorsal = ?"), {p.files[0].dorsal});
+        db.execute(QStringLiteral("Update gim set Total = '098.000' where Dorsal = ? or Dorsal = ?"), {d1, d2});
+        db.execute(QStringLiteral("Update gim set Total = '097.000' where Dorsal = ?"), {d3});
+        p = construirPagina(db, o);
+        QCOMPARE(p.files[1].lloc, QStringLiteral(" 2.-"));
+        QCOMPARE(p.files[2].lloc, QString());
+        QCOMPARE(p.files[2].color, 0);
+        QCOMPARE(p.files[3].lloc, QStringLiteral(" 4.-"));
+        QCOMPARE(p.files[1].nota, QStringLiteral("98.000"));
+        o.podi = true;
+        p = construirPagina(db, o);
+        QCOMPARE(p.files.size(), 3);
+        QCOMPARE(p.files[2].lloc, QStringLiteral(" 2.-"));
+        QCOMPARE(p.files[2].color, 2);
+        o.podi = false;
+
+        // The federation code instead of the club names the flag.
+        o.mostrarFed = true;
+        p = construirPagina(db, o);
+        QCOMPARE(p.files[0].equip, QStringLiteral("FED"));
+        QCOMPARE(p.files[0].bandera, QStringLiteral("FED"));
+
+        // Groups and an apparatus view.
+        o.conjunts = true;
+        p = construirPagina(db, o);
+        QCOMPARE(p.files.size(), db.scalar(QStringLiteral("Select Count(*) from gim where Categoria = ? and Conjunt = true "
+                                                          "and Total is not null"), {cat}).toInt());
+        o.conjunts = false;
+        o.vista = 3;
+        p = construirPagina(db, o);
+        QCOMPARE(p.files.size(), db.scalar(QStringLiteral("Select Count(*) from gim where Categoria = ? and Conjunt = false "
+                                                          "and Corda is not null"), {cat}).toInt());
+        QVERIFY(!p.files[0].nota.startsWith(QLatin1Char('0')));
+
+        // Every category together.
+        o.vista = VistaTotal;
+        o.categoria = common::MissatgeOr(9, 1, QStringLiteral("(Totes)"));
+        QCOMPARE(construirPagina(db, o).files.size(),
+                 db.scalar(QStringLiteral("Select Count(*) from gim where Conjunt = false and Total is not null")).toInt());
+
+        // Teams: one row per club, from the scores computed in memory; the file keeps its values.
+        db.execute(QStringLiteral("Update gim set ClasMillor = NULL, RanEquip = NULL, EquipTotal = NULL"));
+        o.vista = VistaEquips;
+        o.categoria = cat;
+        o.equips.numNt = 2;
+        p = construirPagina(db, o);
+        QCOMPARE(p.files.size(), 3);
+        QCOMPARE(p.files[0].lloc, QStringLiteral(" 1.-"));
+        QVERIFY(p.files[0].nota.toDouble() >= p.files[1].nota.toDouble());
+        QVERIFY(p.files[0].nota.toDouble() > 0);
+        QCOMPARE(p.files[0].bandera, QStringLiteral("FED"));
+        QCOMPARE(db.scalar(QStringLiteral("Select Count(*) from gim where ClasMillor is not null or RanEquip is not null")).toInt(), 0);
+        // A club left out of the teams is not listed.
+        db.execute(QStringLiteral("Update gim set NoEquip = true where Club = ?"), {testsupport::fixtureClub(0, spec)});
+        p = construirPagina(db, o);
+        QCOMPARE(p.files.size(), 2);
+        for (const FilaPagina &f : p.files)
+            QVERIFY(f.nom != testsupport::fixtureClub(0, spec));
+        o.podi = true;
+        QCOMPARE(construirPagina(db, o).files.size(), 2);
+    }
+
+    // Start lists: the rows of one apparatus, subdivision and rotation in the order of passage, with
+    // each participant's federation; the captions; the pictures of a group rotation.
+    void startLists()
+    {
+        store::Database db = store::Database::open(path);
+        displaytest::posarFiles(db, {{11, 1, 0, 2, 1, 2}, {10, 1, 0, 1, 1, 2}, {12, 1, 0, 3, 1, 3}, {13, 2, 0, 4, 1, 2},
+                                     {14, 1, 0, 5, 1, 2, "Categoria 1", true}});
+        db.execute(QStringLiteral("Update gim set Fed = 'ESP' where Dorsal = 10"));
+        db.execute(QStringLiteral("Update gim set Fed = NULL where Dorsal = 11"));
+        const QVector<FilaSortida> l = llistaSortida(db, 1, 1, 2);
+        QCOMPARE(l.size(), 3);
+        QCOMPARE(l[0].num, 10);
+        QCOMPARE(l[0].fed, QStringLiteral("ESP"));
+        QCOMPARE(l[1].num, 11);
+        QCOMPARE(l[1].fed, QString());
+        QCOMPARE(l[2].num, 14);
+        QCOMPARE(l[0].club, QStringLiteral("Club 10"));
+        QCOMPARE(numeroDeLEntrada(QString::fromUtf8("2 Subdivisió")), 2);
+        QCOMPARE(numeroDeLEntrada(QStringLiteral("Subdivisio")), 0);
+        QCOMPARE(rotulsSortida(0, 2, 1).sub, common::MissatgeOr(333, 1, QString()).toUpper());
+        QCOMPARE(rotulsSortida(0, 2, 1).rot, common::MissatgeOr(265, 1, QString()).mid(2));
+        QCOMPARE(rotulsSortida(0, 10, 1).sub, QString());
+        QCOMPARE(rotulsSortida(2, 3, 1).sub, QStringLiteral("2") + common::MissatgeOr(260, 1, QString()));
+        // Individuals compete: one picture; only a group: the routine of its category.
+        QVERIFY(!imatgesSortida(db, 1, 1, 2).conjunt);
+        displaytest::posarFiles(db, {{14, 1, 0, 5, 1, 4, "Categoria 1", true}});
+        db.execute(QStringLiteral("Delete from AparellsConjunts"));
+        db.execute(QStringLiteral("Insert into AparellsConjunts (Categoria, DesCor, TotCor) values ('Categoria 1', '1', 10)"));
+        const Presentacio g = imatgesSortida(db, 1, 1, 4);
+        QVERIFY(g.conjunt);
+        QCOMPARE(g.aparell2, 2);
+        QCOMPARE(g.compte, QStringLiteral("objects-8"));
+        QCOMPARE(g.compte2, QStringLiteral("objects-2"));
+        QVERIFY(imatgesRanquingAparell(db, 1, true, QStringLiteral("Categoria 1")).conjunt);
+        QVERIFY(!imatgesRanquingAparell(db, 1, false, QStringLiteral("Categoria 1")).conjunt);
+        QVERIFY(!imatgesRanquingAparell(db, 1, true, QStringLiteral("L'Altra")).conjunt);
     }
 
     void secondMonitor()

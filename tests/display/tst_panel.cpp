@@ -5,6 +5,7 @@
 // wiring.
 #include <QApplication>
 #include <QFile>
+#include <QComboBox>
 #include <QLabel>
 #include <QSettings>
 #include <QtTest>
@@ -17,6 +18,7 @@
 #include "competition_window/hooks.h"
 #include "competition_window/ui/deskadapter.h"
 #include "competition_window/ui/form2.h"
+#include "display/ui/graella.h"
 #include "display/ui/hooks.h"
 #include "display/ui/panel.h"
 #include "displayfixture.h"
@@ -203,6 +205,115 @@ private slots:
         QVERIFY(p);
         QTest::keyClick(p.data(), Qt::Key_Escape);
         QTRY_VERIFY(!p);
+    }
+
+    // Automatic paging through two categories on a single screen: Ctrl+F3 starts it; each tick
+    // shows the next page, the last page aligned full, then the next category with marks, and
+    // after the last category the first again. The program-wide selection is left as it was.
+    // PgUp on the first page of the second category goes back to the first; Alt shows the podium.
+    void pagingThroughTwoCategories()
+    {
+        const QString fitxer = env->path(QStringLiteral("Pagines.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 30;
+        spec.categories = 2;
+        spec.clubs = 4;
+        testsupport::buildCompetition(fitxer, spec);
+        struct Restaurar {
+            QString nom = st::NomBaseDades;
+            int numNt = st::OpcioNumNt;
+            ~Restaurar()
+            {
+                st::NomBaseDades = nom;
+                st::OpcioNumNt = numNt;
+                display::ui::hooksPanel().categoriesPanel = nullptr;
+            }
+        } restaurar;
+        st::NomBaseDades = fitxer;
+        st::OpcioNumNt = 3;
+        const QStringList categories{QStringLiteral("(Totes)"), testsupport::fixtureCategory(0, spec),
+                                     testsupport::fixtureCategory(1, spec)};
+        display::ui::hooksPanel().categoriesPanel = [categories] { return categories; };
+        st::CategoriaSeleccio = QStringLiteral("Categoria 9");
+        st::ClubSeleccio = QStringLiteral("Club 9");
+        st::ModeConjunts = 1;
+        const common::FiltreSeleccio filtre = st::FiltreSeleccio;
+
+        QPointer<Panel> p = obrir();
+        p->TxNum = QStringLiteral("10");
+        QVERIFY(enviar(*p, QString()));
+        QTRY_COMPARE(p->capa(), Capa::Notes);
+        p->quadreCategories()->setCurrentIndex(1);
+        QTest::keyPress(p.data(), Qt::Key_Control);
+        QTest::keyClick(p.data(), Qt::Key_F3, Qt::ControlModifier);
+        QTest::keyRelease(p.data(), Qt::Key_Control);
+        QCOMPARE(p->capa(), Capa::Llistats);
+        QVERIFY(p->paginacioAutomatica());
+        display::ui::GraellaRanquing *g = p->graella();
+        QVERIFY(g->isVisible());
+        const int perPagina = g->filesPerPagina();
+        QCOMPARE(perPagina, 10);
+        const auto tick = [&] {
+            p->TmAuto_Timer();
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+        };
+        for (int c = 1; c <= 2; ++c) {
+            QCOMPARE(p->quadreCategories()->currentIndex(), c);
+            QCOMPARE(text(*p, "LbCate"), categories[c]);
+            const int files = int(g->files().size());
+            QCOMPARE(files, 15);
+            QCOMPARE(g->primeraFila(), 0);
+            QCOMPARE(g->text(0, 0), QStringLiteral(" 1.-"));
+            QCOMPARE(g->text(0, 5), categories[c]);
+            tick();
+            QCOMPARE(g->primeraFila(), files - perPagina);   // the last page, full
+            QVERIFY(p->ultimaPaginaMostrada());
+            tick();
+        }
+        QCOMPARE(p->quadreCategories()->currentIndex(), 1);   // round again
+        QCOMPARE(st::CategoriaSeleccio, QStringLiteral("Categoria 9"));
+        QCOMPARE(st::ClubSeleccio, QStringLiteral("Club 9"));
+        QCOMPARE(st::ModeConjunts, 1);
+        QVERIFY(st::FiltreSeleccio == filtre);
+
+        // The page keys: PgDn to the second category, PgUp on its first page back to the first.
+        QTest::keyClick(p.data(), Qt::Key_F3);
+        QVERIFY(!p->paginacioAutomatica());
+        QTest::keyClick(p.data(), Qt::Key_PageDown);
+        QTest::keyClick(p.data(), Qt::Key_PageDown);
+        QCOMPARE(p->quadreCategories()->currentIndex(), 2);
+        QTest::keyClick(p.data(), Qt::Key_PageUp);
+        QCOMPARE(p->quadreCategories()->currentIndex(), 1);
+        QCOMPARE(g->primeraFila(), 0);
+
+        // The podium: places 1 to 3 under the title panel; Alt again gives the whole ranking back.
+        QTest::keyClick(p.data(), Qt::Key_Alt);
+        QVERIFY(p->siMedaller());
+        QVERIFY(g->files().size() >= 3 && g->files().size() < 15);
+        QVERIFY(shown(*p, "TxCompe"));
+        QVERIFY(g->y() > p->findChild<QLabel *>(QStringLiteral("TxCompe"))->y());
+        QTest::keyClick(p.data(), Qt::Key_Alt);
+        QCOMPARE(g->files().size(), 15);
+        QVERIFY(!shown(*p, "TxCompe"));
+
+        // The team view lists the clubs from scores computed in memory.
+        QTest::keyClick(p.data(), Qt::Key_F4);
+        QCOMPARE(p->vistaRanquing(), 2);
+        QVERIFY(!g->files().isEmpty());
+        QCOMPARE(g->text(0, 0), QStringLiteral(" 1.-"));
+
+        // A start list asked by the competition window.
+        display::ui::panelMostrarLlistaSortida(1, 1, 1);
+        QVERIFY(p->modeSortida());
+        QCOMPARE(p->vistaRanquing(), 3);
+        store::Database db = store::Database::open(fitxer);
+        QCOMPARE(g->files().size(),
+                 db.scalar(QStringLiteral("Select Count(*) from Rot where Aparell = 1 and Subdivisio = 1 and Rotacio = 1")).toInt());
+        display::ui::panelMostrarVista(1, 2);
+        QVERIFY(!p->modeSortida());
+        QCOMPARE(p->quadreCategories()->currentIndex(), 2);
+
     }
 
     // The stored score layout: a value label's Left is its right edge whatever its text.

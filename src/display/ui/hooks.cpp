@@ -26,6 +26,9 @@ QStringList entradesBuides(const HooksPanel &h)
         TORVEL_HOOK_ENTRY(h, iniciarCompteEnrere),
         TORVEL_HOOK_ENTRY(h, aturarCompteEnrere),
         TORVEL_HOOK_ENTRY(h, sequenciaNum),
+        TORVEL_HOOK_ENTRY(h, llistaSortida),
+        TORVEL_HOOK_ENTRY(h, subdivisioLlista),
+        TORVEL_HOOK_ENTRY(h, rotacioLlista),
     });
 }
 

@@ -33,6 +33,11 @@ struct HooksPanel {
     std::function<void()> aturarCompteEnrere;
     // The gymnast whose exercise clock the competition window started (0 none).
     std::function<int()> sequenciaNum;
+    // The start-list switch of the display tab is pressed, and the texts of its subdivision and
+    // rotation boxes ("2 Subdivisió", "3 Rotació"), read when a start list is built.
+    std::function<bool()> llistaSortida;
+    std::function<QString()> subdivisioLlista;
+    std::function<QString()> rotacioLlista;
 };
 
 HooksPanel &hooksPanel();

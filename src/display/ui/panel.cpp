@@ -23,6 +23,7 @@
 #include "display/monitor.h"
 #include "display/recorregut.h"
 #include "display/textos.h"
+#include "display/ui/graella.h"
 #include "ranking/ui/procediments.h"
 #include "store/storeerror.h"
 
@@ -117,6 +118,7 @@ Panel::Panel(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     setAutoFillBackground(true);
     construir();
     dissenyInicial();
+    construirLlistats();
     g_panel = this;
 
     // Load: the category box follows the competition window's, the title, the terminal role.
@@ -132,6 +134,7 @@ Panel::Panel(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
             m_terminalPanel = 1;
     }
     TmAuto.setSingleShot(false);
+    connect(CbCateg, &QComboBox::currentIndexChanged, this, [this] { CbCateg_Click(); });
 }
 
 Panel::~Panel()
@@ -302,6 +305,8 @@ void Panel::resizeEvent(QResizeEvent *e)
     ImImatge->setGeometry(rect());
     if (m_liniaFinsAlFinal)
         Linia->setGeometry(m_liniaInici, Linia->y(), qMax(1, width() - m_liniaInici), Linia->height());
+    if (SgClas)
+        mesurarLlistat();
 }
 
 bool Panel::segonMonitor() const
@@ -466,9 +471,13 @@ void Panel::Form_Activate()
                 m_rscreen = store::Database::open(rscreen, common::connexioPrograma());
                 ACTUALITZARLABELS();
                 ACYUALITZARLABELSCRONO();
+                ACYUALITZARLABELSLLISTATS();
             } catch (const store::StoreError &) {
             }
         }
+        if (m_referBanderes || m_primeraActivacio)
+            CREARBANDERES();
+        m_referBanderes = false;
     }
     m_marcarRegistre = false;
     if (segonMonitor()) {
@@ -498,7 +507,11 @@ void Panel::Form_Activate()
             return;
         switch (p.accio) {
         case Accio::Tecla: postarTecla(p.tecla, p.caracter); break;
-        case Accio::MostrarExercici: BtNum_Click(); break;
+        case Accio::MostrarExercici:
+            BtNum_Click();
+            if (m_capa == Capa::Llistats)
+                ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE();
+            break;
         case Accio::PrimerInici: COMENCARCOMPETICIO(); break;
         case Accio::RanquingInicial: ranquingInicial(); break;
         case Accio::RegleCategoria: regleCategoria(); break;
@@ -548,10 +561,7 @@ void Panel::Form_Activate()
             }
             break;
         }
-        case Accio::RefrescarVista:
-            if (m_vista > 0)
-                capaRanquing(m_vista);
-            break;
+        case Accio::RefrescarVista: TbClas_ButtonClick(); break;
         case Accio::Miniatura: miniatura(); break;
         case Accio::SeguirExercici: seguirExercici(); break;
         case Accio::FocusCompeticio:
@@ -612,8 +622,10 @@ void Panel::keyPressEvent(QKeyEvent *e)
     }
     if (codi == vk::Control)
         m_paginacioDemanada = true;
-    if (codi == vk::Alt)
+    if (codi == vk::Alt) {
         m_siMedaller = !m_siMedaller;
+        CbCateg_Click();
+    }
     int c = 0;
     if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
         c = e->key() - Qt::Key_A + 1;
@@ -705,21 +717,33 @@ void Panel::caracter(int c, bool alliberada)
             LbCate->clear();
         break;
     case Caracter::PrimeraCategoria:
-        if (CbCateg->currentIndex() == 0)
+        if (CbCateg->currentIndex() == 0) {
+            CbCateg_Click();
             LbCate->clear();
-        else if (CbCateg->currentIndex() != 1 && CbCateg->count() > 1)
+        } else if (CbCateg->currentIndex() == 1 || CbCateg->count() < 2) {
+            CbCateg_Click();
+        } else {
             seleccionarCategoria(1);
+        }
         break;
     case Caracter::UltimaCategoria:
-        if (CbCateg->currentIndex() == 0)
+        if (CbCateg->currentIndex() == 0) {
+            CbCateg_Click();
             LbCate->clear();
-        else if (CbCateg->currentIndex() != CbCateg->count() - 1)
+        } else if (CbCateg->currentIndex() == CbCateg->count() - 1) {
+            CbCateg_Click();
+        } else {
             seleccionarCategoria(CbCateg->count() - 1);
+        }
         break;
     case Caracter::Recurs: m_teclaRecurs = a.lletra; break;
-    case Caracter::CommutarConjunts: EsLlistatConjuntPanel = !EsLlistatConjuntPanel; break;
-    case Caracter::PaginaAnterior:
-    case Caracter::PaginaSeguent:
+    case Caracter::CommutarConjunts:
+        EsLlistatConjuntPanel = !EsLlistatConjuntPanel;
+        ACTUALITZARLLISTATSCOMPETICIONS();
+        PANELMEDALLER();
+        break;
+    case Caracter::PaginaAnterior: paginaAnterior(); break;
+    case Caracter::PaginaSeguent: paginaSeguent(); break;
     case Caracter::Consumit: break;
     }
 }
@@ -733,6 +757,7 @@ void Panel::capaRanquing(int vista)
     LbEnt[1]->hide();
     for (QLabel *l : {TxCompe, LbCate, LbSub, LbRot})
         l->show();
+    SgClas->show();
     if (m_paginacioDemanada) {
         TmAuto.start(m_intervalPaginacio);
         m_paginacioAutomatica = true;
@@ -742,6 +767,7 @@ void Panel::capaRanquing(int vista)
         m_paginacioAutomatica = false;
     }
     m_vista = vista;
+    TbClas_ButtonClick();
 }
 
 void Panel::compteEnrere()
@@ -980,10 +1006,15 @@ void Panel::ranquingInicial()
 void Panel::seguirExercici()
 {
     const QString categoria = hooksPanel().categoriaExercici ? hooksPanel().categoriaExercici() : QString();
-    if (CbCateg->currentIndex() <= 0 || categoria == CbCateg->currentText())
+    if (CbCateg->currentIndex() <= 0 || categoria == CbCateg->currentText()) {
+        ACTUALITZARLLISTATSCOMPETICIONS();
         return;
-    if (st::EsGrupCategories && ranking::ComprovarGrupCategoria(CbCateg->currentText(), categoria))
+    }
+    if (!membresGrup(CbCateg->currentText()).isEmpty() &&
+        ranking::ComprovarGrupCategoria(CbCateg->currentText(), categoria)) {
+        ACTUALITZARLLISTATSCOMPETICIONS();
         return;
+    }
     const int idx = CbCateg->findText(categoria, Qt::MatchFixedString);
     if (idx >= 0)
         seleccionarCategoria(idx);

@@ -1,12 +1,22 @@
 #pragma once
 
+#include <QColor>
+#include <QHash>
+#include <QMap>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <optional>
+#include <utility>
 #include <QString>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
 
 #include "display/disseny.h"
+#include "display/dissenyllistats.h"
+#include "display/pagina.h"
+#include "display/sortida.h"
 #include "display/exercici.h"
 #include "display/rellotges.h"
 #include "display/ordres.h"
@@ -14,6 +24,9 @@
 #include "store/database.h"
 
 class QComboBox;
+namespace display::ui {
+class GraellaRanquing;
+}
 class QFrame;
 class QLabel;
 
@@ -92,6 +105,38 @@ public:
     void aturarPaginacio();
     // The countdown layout pass.
     void ACYUALITZARLABELSCRONO();
+    // ---- Ranking pages ---------------------------------------------------------------------------
+    // The view dispatch of the pressed view (vistaRanquing), the category change, the page build,
+    // the move to the row of the exercise shown, the start list, the ranking layout, the flags, the
+    // podium placement, the next category with marks and the paging timer's step.
+    void TbClas_ButtonClick();
+    void CbCateg_Click();
+    void ACTUALITZARLLISTATSCOMPETICIONS();
+    void ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE();
+    void ACTUALITZARLLISTATSCOMPETICIONSROTACIONS();
+    void ACYUALITZARLABELSLLISTATS();
+    void CREARBANDERES();
+    void PANELMEDALLER();
+    void CONTROLSIHIHAGIMNASTESCATEGORIA();
+    void TmAuto_Timer();
+    // Presses view `vista` (1 all-around, 2 teams, 3-8 apparatus 1-6) on the ranking layer, as its
+    // key F3-F10 does.
+    void mostrarVista(int vista);
+    // The start list of apparatus `aparell` in subdivision and rotation, on the ranking layer.
+    void mostrarLlistaSortida(int aparell, int subdivisio, int rotacio);
+    // The page keys: the next page (the paging step) and the previous one.
+    void paginaSeguent();
+    void paginaAnterior();
+    // An apparatus view shows a start list (the competition window's start-list switch).
+    bool modeSortida() const;
+    bool siMedaller() const { return m_siMedaller; }
+    bool ultimaPaginaMostrada() const { return m_ultimaPaginaMostrada; }
+    bool passarCategoria() const { return m_passarCategoria; }
+    bool marcarRegistre() const { return m_marcarRegistre; }
+    const Pagina &pagina() const { return m_pagina; }
+    GraellaRanquing *graella() const { return SgClas; }
+    QComboBox *quadreCategories() const { return CbCateg; }
+    QTimer &temporitzadorPaginacio() { return TmAuto; }
 
 protected:
     bool event(QEvent *e) override;
@@ -121,6 +166,14 @@ private:
     void posarValor(QLabel *l, const Valor &v, bool flag);
     void presentacio(const DadesNotes &d);
     void amagarRellotges();
+    void construirLlistats();
+    void dissenyLlistatsInicial();
+    void mesurarLlistat();
+    void aplicarDissenyLlistats(const DissenyLlistats &d);
+    void columnesPagina(int vista, bool sortida);
+    void imatgesPagina(const Presentacio &p, bool ambVisible);
+    void imatgeVista(const QString &icona);
+    QStringList membresGrup(const QString &categoria);
 
     // Layers and objects.
     QFrame *PnLocal = nullptr, *FrNotes = nullptr, *PnCrono = nullptr, *PnVideo = nullptr;
@@ -161,6 +214,26 @@ private:
     bool m_liniaFinsAlFinal = true;
     int m_liniaInici = 0, m_liniaFi = 0;
 
+    // Ranking pages.
+    GraellaRanquing *SgClas = nullptr;
+    QLabel *ImClassi = nullptr, *LbClassi = nullptr, *ImClassi2 = nullptr, *LbClassi2 = nullptr;
+    QFrame *Line1 = nullptr;
+    QLabel *LbPrede = nullptr;
+    Pagina m_pagina;
+    QVector<FilaSortida> m_sortida;
+    std::optional<std::pair<int, int>> m_sortidaDirecta;   // subdivision and rotation asked directly
+    bool m_ultimaPaginaMostrada = false;
+    bool m_referBanderes = false;
+    bool m_mostrarFed = true, m_mostrarBanderes = true;
+    QSize m_midaBandera{675, 450};          // twips
+    QRect m_llista{600, 2700, 18000, 7500}; // list left, top, width, height (twips)
+    int m_filesLlistat2 = 10, m_alcadaLlistat2 = 7500, m_ampladaLlistat2 = 18000;
+    Estil m_fontLlistat;
+    Estil m_imatgeAparell;
+    QMap<QString, int> m_percentatges;
+    QColor m_fonsLlistats = Qt::black;
+    QHash<QString, QStringList> m_grups;
+
     QVector<FilaRot> m_files;
     int m_fila = -1;
     DissenyNotes m_disseny;
@@ -180,5 +253,17 @@ bool panelEsLlistatConjunt();
 void setPanelEsLlistatConjunt(bool conjunt);
 // The layout editor has changed the layouts: the display reloads them on its activation.
 void panelVincOpcions();
+
+// The competition window's display tab: shows ranking view `vista` (1 all-around, 2 teams, 3-8
+// apparatus 1-6) on the display's ranking layer for entry `indexCategoria` of the display's category
+// box (-1 keeps the entry shown). While the start-list switch is pressed (hooksPanel().llistaSortida)
+// an apparatus view shows the start list of the subdivision and rotation boxes instead. Nothing
+// happens while the display is not loaded.
+void panelMostrarVista(int vista, int indexCategoria = -1);
+// Shows the start list of apparatus `aparell` (1-6) in subdivision `subdivisio` (0: no
+// subdivisions) and rotation `rotacio` on the display's ranking layer; the page keys scroll it.
+void panelMostrarLlistaSortida(int aparell, int subdivisio, int rotacio);
+// Stops the display's automatic paging (the start-list switch was pressed).
+void panelAturarPaginacio();
 
 }  // namespace display::ui
