@@ -11,6 +11,9 @@
 #include "teams/passadafinestres.h"
 #include "teams/penalitzacions.h"
 #include "teams/puntsequips.h"
+#include "support/fixture.h"
+#include "teams/classificacioequips.h"
+#include "teams/modelequips.h"
 #include "teamsfixture.h"
 
 using namespace teamstest;
@@ -854,6 +857,52 @@ private slots:
         QVERIFY(rq.ok && !rq.classificat);
         QCOMPARE(columnOf(q, "EquipTotal"), QStringLiteral("10=018,500 11=018,500 12=018,500"));
         QVERIFY(value(q, 10, "RanEquip").isNull());
+    }
+
+    // The display's pass in memory gives the rows of its page the values the display's window pass
+    // writes (scores with the cap, ranks with the tie-break cascade), and writes nothing.
+    void displayPassInMemory()
+    {
+        const QString path = env->path(QStringLiteral("displaypass.mdb"));
+        QFile::remove(path);
+        testsupport::FixtureSpec spec;
+        spec.individuals = 90;
+        spec.categories = 2;
+        spec.clubs = 5;
+        testsupport::buildCompetition(path, spec);
+        Database db = Database::open(path);
+        db.execute("update gim set NoEquip = true where Dorsal = 12");
+        teams::Opcions o = teams::llegirOpcions(db);
+        o.numNt = 2;
+        o.limitar = true;
+        o.numNotesEquips = 5;
+        o.desempat = true;
+        const QString cat = testsupport::fixtureCategory(0, spec);
+        common::FiltreSeleccio base;
+        base.alternatives << QVector<common::CondicioSeleccio>{common::FiltreSeleccio::conjunts(false),
+                                                               common::FiltreSeleccio::categoria(cat)};
+        teams::ModelEquips model;
+        teams::passadaMarcadorEnMemoria(db, o, cat, base, model);
+        QCOMPARE(db.scalar("select count(*) from gim where ClasMillor is not null or RanEquip is not null").toInt(), 0);
+
+        teams::PassadaFinestra p;
+        p.finestra = teams::FinestraEquips::Marcador;
+        p.categoria = cat;
+        p.seleccio = base.withCondition(teams::condicioEquips(false));
+        QVERIFY(teams::passadaFinestra(db, o, p).ok);
+        int comparades = 0;
+        for (const teams::FilaEquip &f : model.files) {
+            const auto valor = [&](teams::Columna c) {
+                return f.valor[c] == teams::Nul ? QStringLiteral("<null>") : model.text(f.valor[c]);
+            };
+            const QVariant clas = db.scalar("select ClasMillor from gim where rowid = ?", {f.rowid});
+            const QVariant ran = db.scalar("select RanEquip from gim where rowid = ?", {f.rowid});
+            QCOMPARE(valor(teams::ClasMillor), clas.isNull() ? QStringLiteral("<null>") : clas.toString());
+            QCOMPARE(valor(teams::RanEquip), ran.isNull() ? QStringLiteral("<null>") : ran.toString());
+            QCOMPARE(teams::filaRanquingEquips(model, f, false), !f.noEquip && !clas.isNull() && clas.toString() != "000,000");
+            ++comparades;
+        }
+        QVERIFY(comparades > 20);
     }
 
     // The print dialog: a club without any mark gets no score; an all-zero club is scored like in

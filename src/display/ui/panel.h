@@ -230,6 +230,7 @@ private:
     int m_filesLlistat2 = 10, m_alcadaLlistat2 = 7500, m_ampladaLlistat2 = 18000;
     Estil m_fontLlistat;
     Estil m_imatgeAparell;
+    Estil m_liniaLlistats;
     QMap<QString, int> m_percentatges;
     QColor m_fonsLlistats = Qt::black;
     QHash<QString, QStringList> m_grups;

@@ -145,6 +145,7 @@ void Panel::aplicarDissenyLlistats(const DissenyLlistats &d)
     rotul(LbCate, d.cate);
     if (d.linia) {
         const Estil &e = *d.linia;
+        m_liniaLlistats = e;
         const int fi = e.llargBuit ? FrNotes->width() : px(e.llarg);
         Line1->setGeometry(px(e.left), px(e.top), qMax(1, fi - px(e.left)), 3);
         QPalette lp = Line1->palette();
@@ -216,6 +217,8 @@ void Panel::mesurarLlistat()
     m_llista.setWidth(m_centrarElements ? ampladaCapa - m_llista.left() - 1500 : m_ampladaLlistat2);
     SgClas->setPagina(m.files, px(m.alcadaFila));
     SgClas->setGeometry(px(m_llista.left()), px(m_llista.top()), px(m_llista.width()), px(m_llista.height()));
+    if (m_liniaLlistats.llargBuit)
+        Line1->setGeometry(Line1->x(), Line1->y(), qMax(1, FrNotes->width() - Line1->x()), Line1->height());
 }
 
 void Panel::CREARBANDERES()
