@@ -168,6 +168,32 @@ private slots:
         QVERIFY(!w.BtAplica->isEnabled());
     }
 
+    // Loading: a stored count of 0 best marks shows 3 (and becomes the option); no maximum D shows
+    // "(None)", a maximum E outside the list the first entry; a quota outside its list leaves its box
+    // empty and Apply enabled at once; the maximum marks are closed once a total exists.
+    void loading()
+    {
+        st::OpcioNumNotesIndividual = 0;
+        st::OpcioNotaMaximaD = 0;
+        st::OpcioNotaMaximaE = 30;
+        {
+            store::Database db = store::Database::open(path);
+            db.execute("update Dades set QInd = 120");
+            db.execute("update gim set Total = ' 09.000' where Dorsal = 11");
+        }
+        OpcionsClassificacio w(ranking_windows::Dialeg::Principal);
+        QCOMPARE(w.CbIndi->currentText(), QStringLiteral("3"));
+        QVERIFY(!w.CbIndi->isEnabled() && !w.ChIndi->isChecked());
+        QCOMPARE(st::OpcioNumNotesIndividual, 3);
+        QCOMPARE(w.CbD->currentText(), common::Missatge(8));
+        QCOMPARE(w.CbE->currentText(), QStringLiteral("5"));
+        QCOMPARE(w.CbQInd->currentIndex(), -1);
+        QVERIFY(w.BtAplica->isEnabled());
+        QVERIFY(!w.CbD->isEnabled() && !w.CbE->isEnabled() && !w.LbD->isEnabled());
+        store::Database db = store::Database::open(path);
+        db.execute("update gim set Total = NULL");
+    }
+
     // The team sizes keep gymnasts per team >= competing >= marks counted.
     void teamSizes()
     {

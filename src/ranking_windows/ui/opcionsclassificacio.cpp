@@ -460,7 +460,6 @@ void OpcionsClassificacio::Load()
     if (m_nomesLectura) {
         for (int i = 0; i <= 4; ++i)
             TbOpcions->widget(i)->setEnabled(false);
-        setToolTip(msg(1097));
     }
 }
 
