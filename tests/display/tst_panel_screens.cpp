@@ -189,6 +189,11 @@ private slots:
         QTRY_VERIFY(Panel::instance() && Panel::instance()->isVisible());
         QPointer<Panel> p = Panel::instance();
         QCOMPARE(p->screen(), QGuiApplication::screens().at(1));
+        // Its first start names the active gymnast in the tab.
+        auto *actiu = f->findChild<QPushButton *>(QStringLiteral("BtActiu"));
+        QVERIFY(actiu);
+        QTRY_VERIFY(!actiu->text().isEmpty());
+        QCOMPARE(actiu->text(), p->captioNom());
         auto *recursos = f->findChild<QComboBox *>(QStringLiteral("CbRecursos"));
         QVERIFY(recursos);
         QCOMPARE(recursos->count(), 1);

@@ -24,6 +24,7 @@
 #include "display/recorregut.h"
 #include "display/textos.h"
 #include "display/ui/graella.h"
+#include "display/ui/tabpanel.h"
 #include "ranking/ui/procediments.h"
 #include "store/storeerror.h"
 
@@ -1060,6 +1061,8 @@ void Panel::COMENCARCOMPETICIO()
     if (TxNum.isEmpty() && st::NumActual != 0)
         TxNum = QString::number(st::NumActual);
     BtNum_Click();
+    if (TabPanel *t = TabPanel::instance())
+        t->posarActiuSiBuit(LbNom->text());
     setFocus();
 }
 

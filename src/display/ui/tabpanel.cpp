@@ -60,10 +60,24 @@ QIcon iconaEtapa(Etapa e)
     return QIcon();
 }
 
+QPointer<TabPanel> g_tab;
+
 }  // namespace
+
+TabPanel *TabPanel::instance()
+{
+    return g_tab.data();
+}
+
+void TabPanel::posarActiuSiBuit(const QString &captio)
+{
+    if (BtActiu->text().isEmpty())
+        BtActiu->setText(captio);
+}
 
 TabPanel::TabPanel(const Controls &controls, QObject *parent) : QObject(parent), c(controls)
 {
+    g_tab = this;
     m_monotonic.start();
     ara = [this] { return m_monotonic.elapsed(); };
     m_timer1.setInterval(1000);

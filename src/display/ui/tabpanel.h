@@ -65,6 +65,10 @@ public:
     };
     TabPanel(const Controls &controls, QObject *parent = nullptr);
     ~TabPanel() override;
+    // The tab of the open competition window, or nullptr.
+    static TabPanel *instance();
+    // The display's first start names the active gymnast when the button has no caption yet.
+    void posarActiuSiBuit(const QString &captio);
 
     // Buttons and boxes of the tab.
     void TbPanelLlist_ButtonClick(int index);
