@@ -32,6 +32,7 @@
 #include "ranking_windows/ui/form3.h"
 #include "ranking_windows/ui/form4.h"
 #include "ranking_windows/ui/opcionsclassificacio.h"
+#include "ranking/ui/concurso.h"
 #include "printing/ui/form19.h"
 #include "registry/ui/form7.h"
 #include "shell/ui/form15.h"
@@ -248,6 +249,8 @@ private slots:
             {"Form4", [] { return new ranking_windows::ui::Form4; }},
             {"Form16", [] { return new ranking_windows::ui::Form16; }},
             {"Form10", [] { return new ranking_windows::ui::OpcionsClassificacio(ranking_windows::Dialeg::Principal); }},
+            {"Form100", [] { return new ranking_windows::ui::Form100(3); }},
+            {"Concurso", [] { return new ranking::Concurso({}); }},
             {"Dades", [] { return new participants::ui::Dades(participants::Participant{}); }},
             {"Form14", [] { return new participants::ui::Form14(QStringLiteral("Jutges")); }},
             {"Entrena", [] { return new participants::ui::Entrena(QStringLiteral("Entrenadors")); }},
