@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     o.equips.desempat = true;
     o.desempat = true;
 
-    const int repeats = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
+    const int repeats = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
     const auto floorMs = [&] { return testsupport::bestOfMs({}, [&] { llegirCategoria(db, categoria); }, repeats); };
     const double floor1 = floorMs();
     int files = 0;

@@ -94,23 +94,32 @@ Pagina paginaEquips(store::Database &db, const OpcionsPagina &o, const common::F
     teams::ModelEquips model;
     teams::passadaMarcadorEnMemoria(db, o.equips, categoria, base, model);
 
-    // The club and federation as the file spells them.
-    QHash<qint64, QPair<QString, QString>> clubFed;
-    store::Query q = db.query(QStringLiteral("Select rowid, Club, Fed from gim where ") + base.sql(), base.values());
-    while (q.next())
-        clubFed.insert(q.value(0).toLongLong(), {q.text(1), q.text(2)});
+    // The club and federation as the file spells them, in the model's row order (rowid).
+    QVector<qint64> ids;
+    QVector<QPair<QString, QString>> clubFed;
+    store::Query q = db.query(QStringLiteral("Select rowid, Club, Fed from gim where ") + base.sql() +
+                                  QStringLiteral(" order by rowid"),
+                              base.values());
+    while (q.next()) {
+        ids << q.value(0).toLongLong();
+        clubFed.push_back({q.text(1), q.text(2)});
+    }
+    int k = 0;
 
     struct Equip {
         QString club, fed;
         QVariant nota, rang;
         ClauRang clau;
+        QString textNota;  // nota's text, compared by the sort
     };
     QVector<Equip> equips;
     QHash<QString, int> vist;
     for (const teams::FilaEquip &f : std::as_const(model.files)) {
         if (!teams::filaRanquingEquips(model, f, o.equips.consulta))
             continue;
-        const auto cf = clubFed.value(f.rowid);
+        while (k < ids.size() && ids[k] < f.rowid)
+            ++k;
+        const QPair<QString, QString> cf = k < ids.size() && ids[k] == f.rowid ? clubFed[k] : QPair<QString, QString>();
         const QVariant nota = model.text(f.valor[teams::ClasMillor]);
         const teams::Valor vr = f.valor[teams::RanEquip];
         const QVariant rang = vr == teams::Nul ? QVariant() : QVariant(model.text(vr));
@@ -120,11 +129,11 @@ Pagina paginaEquips(store::Database &db, const OpcionsPagina &o, const common::F
         if (vist.contains(clau))
             continue;
         vist.insert(clau, int(equips.size()));
-        equips.push_back({cf.first, cf.second, nota, rang, clauRang(rang)});
+        equips.push_back({cf.first, cf.second, nota, rang, clauRang(rang), nota.toString()});
     }
     const bool comText = o.resultatsCanviats;
     const auto compara = [comText](const Equip &a, const Equip &b) {
-        const int n = a.nota.toString().compare(b.nota.toString(), Qt::CaseInsensitive);
+        const int n = a.textNota.compare(b.textNota, Qt::CaseInsensitive);
         if (n != 0)
             return -n;
         const int r = compararRang(a.clau, b.clau, comText);

@@ -24,19 +24,51 @@ void TotalsRot::carregar()
         if (!m_db->hasTable(QStringLiteral("Rot")))
             return;
         // The first exercise of a bib on an apparatus is the one that counts.
-        store::Query q = m_db->query(
-            QStringLiteral("select Num, Aparell, TOTALE, TOTALD from Rot where Conjunt = false order by rowid"));
-        while (q.next()) {
-            if (q.value(0).isNull() || q.value(1).isNull())
-                continue;
-            const qint64 clau = q.value(0).toLongLong() * 8 + q.value(1).toLongLong();
-            if (m_totals.contains(clau))
-                continue;
-            m_totals.insert(clau, {llegirMilesimes(q.value(2)), llegirMilesimes(q.value(3))});
+        const auto llegir = [this](store::Query &q) {
+            while (q.next()) {
+                if (q.value(0).isNull() || q.value(1).isNull())
+                    continue;
+                const qint64 clau = q.value(0).toLongLong() * 8 + q.value(1).toLongLong();
+                if (m_totals.contains(clau))
+                    continue;
+                m_totals.insert(clau, {llegirMilesimes(q.value(2)), llegirMilesimes(q.value(3))});
+            }
+        };
+        const QString select = QStringLiteral("select Num, Aparell, TOTALE, TOTALD from Rot where Conjunt = false");
+        if (!m_perDorsal) {
+            store::Query q = m_db->query(select + QStringLiteral(" order by rowid"));
+            llegir(q);
+            return;
+        }
+        // The bibs in slices of bound values; a bib's exercises all fall in its own slice.
+        QVector<qint64> dorsals(m_dorsals.cbegin(), m_dorsals.cend());
+        std::sort(dorsals.begin(), dorsals.end());
+        constexpr int Tall = 400;
+        for (int i = 0; i < dorsals.size(); i += Tall) {
+            const int n = qMin(Tall, int(dorsals.size()) - i);
+            QVariantList valors;
+            valors.reserve(n);
+            for (int k = 0; k < n; ++k)
+                valors << dorsals[i + k];
+            QString marques(n * 2 - 1, QLatin1Char(','));
+            for (int k = 0; k < n; ++k)
+                marques[k * 2] = QLatin1Char('?');
+            store::Query q = m_db->query(select + QStringLiteral(" and Num in (") + marques + QStringLiteral(") order by rowid"),
+                                         valors);
+            llegir(q);
         }
     } catch (const store::StoreError &) {
         // Without the exercises every execution and difficulty total counts 0.
     }
+}
+
+QSet<qint64> TotalsRot::dorsalsDe(const ModelEquips &model)
+{
+    QSet<qint64> d;
+    d.reserve(model.files.size());
+    for (const FilaEquip &f : model.files)
+        d.insert(f.dorsal);
+    return d;
 }
 
 qint64 TotalsRot::execucio(qint64 dorsal, int aparell)
@@ -435,7 +467,7 @@ bool classificarEquipsSeleccio(store::Database &db, const Opcions &opcions, cons
             continue;
         files.push_back(i);
     }
-    TotalsRot rot(&db);
+    TotalsRot rot(&db, TotalsRot::dorsalsDe(model));
     EstatEmpats e;
     classificarLlista(model, files, opcions.desempat, opcions.consulta, rot, e);
     if (estat)

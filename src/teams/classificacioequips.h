@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVector>
+#include <utility>
 
 #include "common/filtreseleccio.h"
 #include "teams/dadesequips.h"
@@ -68,10 +70,14 @@ void classificarLlista(ModelEquips &model, const QVector<int> &files, bool desem
                        EstatEmpats &estat);
 
 // The execution (TOTALE) and difficulty (TOTALD) totals of the individuals' exercises, read once
-// from Rot when a tie first needs them.
+// from Rot when a tie first needs them: every exercise of the file, or only those of the bibs given
+// (the rows a ranking compares), so that ranking one category reads that category's exercises.
 class TotalsRot {
 public:
     explicit TotalsRot(store::Database *db) : m_db(db) {}
+    TotalsRot(store::Database *db, QSet<qint64> dorsals) : m_db(db), m_dorsals(std::move(dorsals)), m_perDorsal(true) {}
+    // The bibs of the model's rows.
+    static QSet<qint64> dorsalsDe(const ModelEquips &model);
     // thousandths of the first exercise of bib on apparatus (1-6); 0 when there is none or it is empty.
     qint64 execucio(qint64 dorsal, int aparell);
     qint64 dificultat(qint64 dorsal, int aparell);
@@ -79,6 +85,8 @@ public:
 private:
     void carregar();
     store::Database *m_db;
+    QSet<qint64> m_dorsals;
+    bool m_perDorsal = false;
     bool m_carregat = false;
     QHash<qint64, QPair<qint64, qint64>> m_totals;
 };

@@ -82,9 +82,10 @@ void ModelEquips::carregar(store::Database &db, const QString &where, const QVar
     QString from = QStringLiteral(" from gim");
     if (!where.trimmed().isEmpty())
         from += QStringLiteral(" where ") + where;
-    // Room for every row of the file: counted without reading the rows themselves, the rows of the
-    // selection fit in it whatever their number.
-    files.reserve(qsizetype(db.scalar(QStringLiteral("select count(*) from gim")).toLongLong()));
+    // Room for every row of the file, counted without reading the rows themselves; a selection
+    // (one category) grows as it reads, so that its cost follows its own rows.
+    if (where.trimmed().isEmpty())
+        files.reserve(qsizetype(db.scalar(QStringLiteral("select count(*) from gim")).toLongLong()));
 
     // Clubs and categories repeat from row to row: each spelling is folded once and its texts shared.
     struct Clau {

@@ -245,7 +245,7 @@ void passadaMarcadorEnMemoria(store::Database &db, const Opcions &opcions, const
     for (int i = 0; i < model.files.size(); ++i)
         if (filaRanquingEquips(model, model.files[i], consulta))
             ranquing << i;
-    TotalsRot rot(&db);
+    TotalsRot rot(&db, TotalsRot::dorsalsDe(model));
     EstatEmpats e;
     classificarLlista(model, ranquing, opcions.desempat, consulta, rot, e);
 }

@@ -408,6 +408,43 @@ private slots:
         }
     }
 
+    // The exercise totals read for the bibs of one ranking are the file's: group exercises do not
+    // count, and bibs beyond one slice of bound values are read as well; bibs outside the ranking
+    // are not read at all.
+    void exerciseTotalsForTheRankingsBibs()
+    {
+        const QString path = newFile(3, false, true);
+        Database db = Database::open(path);
+        try {
+            store::Transaction tx(db);
+            for (int bib = 1; bib <= 1000; ++bib) {
+                const QString e = QStringLiteral("%1.%2").arg(bib % 10).arg(bib % 1000, 3, 10, QLatin1Char('0'));
+                db.execute("insert into Rot (Num, Aparell, Conjunt, TOTALE, TOTALD) values (?, ?, false, ?, ?)",
+                           {bib, bib % 6 + 1, e, QStringLiteral("4.500")});
+                // A group exercise does not count.
+                db.execute("insert into Rot (Num, Aparell, Conjunt, TOTALE, TOTALD) values (?, ?, true, '2.000', '2.000')",
+                           {bib, (bib + 1) % 6 + 1});
+            }
+            tx.commit();
+        } catch (const store::StoreError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QSet<qint64> bibs;
+        for (int bib = 3; bib <= 1000; bib += 2)
+            bibs.insert(bib);
+        teams::TotalsRot tots(&db);
+        teams::TotalsRot some(&db, bibs);
+        for (int bib = 1; bib <= 1000; ++bib)
+            for (int a = 1; a <= 6; ++a) {
+                const bool in = bibs.contains(bib);
+                QCOMPARE(some.execucio(bib, a), in ? tots.execucio(bib, a) : 0);
+                QCOMPARE(some.dificultat(bib, a), in ? tots.dificultat(bib, a) : 0);
+            }
+        QCOMPARE(some.execucio(999, 999 % 6 + 1), 9999);
+        QCOMPARE(tots.dificultat(2, 2 % 6 + 1), 4500);
+        QCOMPARE(teams::TotalsRot(&db, {}).execucio(5, 5 % 6 + 1), 0);
+    }
+
     // Shared state after a tie left equal by every round.
     void cascadeState()
     {
