@@ -78,3 +78,40 @@ function(torvel_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE torvel_benchsupport ${ARG_DEPS})
 endfunction()
+
+# The moc output of a target's headers (AUTOMOC's mocs_compilation.cpp) compiles inside one of the
+# target's own batches instead of as a translation unit of its own, which would read every Qt header
+# once more. A small wrapper source includes it when the target has one.
+function(torvel_join_mocs target)
+  get_target_property(type ${target} TYPE)
+  get_target_property(automoc ${target} AUTOMOC)
+  if(NOT automoc OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+    return()
+  endif()
+  get_target_property(bindir ${target} BINARY_DIR)
+  get_target_property(autogen ${target} AUTOGEN_BUILD_DIR)
+  if(NOT autogen)
+    set(autogen ${bindir}/${target}_autogen)
+  endif()
+  set(mocs ${autogen}/mocs_compilation.cpp)
+  set_source_files_properties(${mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  set(wrapper ${bindir}/${target}_mocs.cpp)
+  file(CONFIGURE OUTPUT ${wrapper} CONTENT "// The moc output of ${target}'s headers.
+#if __has_include(\"${mocs}\")
+#include \"${mocs}\"
+#endif
+")
+  target_sources(${target} PRIVATE ${wrapper})
+endfunction()
+
+# Applies torvel_join_mocs to every target defined in <dir> and below it.
+function(torvel_join_mocs_below dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    torvel_join_mocs(${target})
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    torvel_join_mocs_below(${sub})
+  endforeach()
+endfunction()

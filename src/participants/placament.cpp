@@ -11,7 +11,7 @@ namespace {
 const char *const ColumnesGrup[6] = {"DesCor", "DesAro", "DesPil", "DesMas", "DesCin", "DesMan"};
 const char *const ColumnesIndividual[6] = {"DesCorI", "DesAroI", "DesPilI", "DesMasI", "DesCinI", "DesManI"};
 
-QString text(const QVariant &v)
+QString textPlacament(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
 }
@@ -28,7 +28,7 @@ QList<EntradaAparell> aparellsCategoria(store::Database &db, const QString &cate
     if (r.isEmpty())
         return entrades;
     for (int a = 1; a <= 6; ++a) {
-        const QString v = text(r.first().value(a - 1)).trimmed();
+        const QString v = textPlacament(r.first().value(a - 1)).trimmed();
         if (!conjunt) {
             if (v == QLatin1String("1"))
                 entrades << EntradaAparell{noms.value(a - 1), a};
@@ -60,7 +60,7 @@ QList<FilaRotacio> primeraRotacio(store::Database &db, int subdivisio)
     for (const QVariantList &r : db.rows(QStringLiteral("select OrdrePas, Num, Nom, Club, Aparell from Rot where Subdivisio = ? and "
                                                          "Rotacio = 1 order by OrdrePas, rowid"),
                                          {subdivisio}))
-        files << FilaRotacio{r.value(0).toInt(), r.value(1).toLongLong(), text(r.value(2)), text(r.value(3)), r.value(4).toInt()};
+        files << FilaRotacio{r.value(0).toInt(), r.value(1).toLongLong(), textPlacament(r.value(2)), textPlacament(r.value(3)), r.value(4).toInt()};
     return files;
 }
 
@@ -74,7 +74,7 @@ QList<int> exercicisPerdudes(store::Database &db, qint64 dorsal, const QList<int
     QList<int> perdudes;
     for (const QVariantList &r : db.rows(QStringLiteral("select Aparell, Control, D1 from Rot where Num = ? order by OrdrePas"), {dorsal})) {
         const int a = r.value(0).toInt();
-        const bool resultat = r.value(1).toInt() != 0 || !text(r.value(2)).trimmed().isEmpty();
+        const bool resultat = r.value(1).toInt() != 0 || !textPlacament(r.value(2)).trimmed().isEmpty();
         if (resultat && !aparells.contains(a))
             perdudes << a;
     }

@@ -9,7 +9,7 @@ namespace passage_order {
 
 namespace {
 
-QVariant textONull(const QString &text)
+QVariant horaTextONull(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
@@ -87,7 +87,7 @@ void gravarHorari(store::Database &db, qint64 rowid, int columna, const QString 
 {
     db.execute(QStringLiteral("update Horari set %1 = ? where rowid = ?")
                    .arg(columna == 0 ? QStringLiteral("HE") : QStringLiteral("HC")),
-               {textONull(valor), rowid});
+               {horaTextONull(valor), rowid});
 }
 
 QString normalitzarHora(const QString &t)

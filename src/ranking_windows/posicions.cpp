@@ -13,14 +13,14 @@ bool valorBuit(const QVariant &v)
 namespace {
 
 // The text of a value as it is stored.
-QString text(const QVariant &v)
+QString textPosicions(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
 }
 
 bool mateixValor(const QVariant &a, const QVariant &b)
 {
-    return text(a) == text(b);
+    return textPosicions(a) == textPosicions(b);
 }
 
 bool rangBuit(const QVariant &r)
@@ -61,7 +61,7 @@ QStringList textosPosicio(const QVector<FilaRanquing> &files, const OpcionsPosic
         const bool empat = i > 0 && mateixValor(f.valor, anterior);
         bool comparteix = false;
         if (empat)
-            comparteix = !o.desempat || rangBuit(f.rang) || text(f.rang) == text(rangRecordat);
+            comparteix = !o.desempat || rangBuit(f.rang) || textPosicions(f.rang) == textPosicions(rangRecordat);
         // Past the limit only rows that share the last listed place are listed.
         if (o.limit > 0 && n > o.limit && !comparteix)
             break;
@@ -100,7 +100,7 @@ void calcularReferencia(Referencia &ref, const QVector<FilaRanquing> &files, int
 {
     const int n = qMin(listades, int(files.size()));
     auto valorDe = [&](int row, int tall) {
-        const QString v = text(files.at(row).valor);
+        const QString v = textPosicions(files.at(row).valor);
         return perPunts ? v : treureZerosInicials(v, tall);
     };
     bool trobada = false;
@@ -126,7 +126,7 @@ void calcularReferencia(Referencia &ref, const QVector<FilaRanquing> &files, int
 
 double llegirNombre(const QVariant &v)
 {
-    QString t = text(v).trimmed();
+    QString t = textPosicions(v).trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     int end = 0;
     bool punt = false;
@@ -153,7 +153,7 @@ QString diferencial(const QString &referencia, const QVariant &valor, bool perPu
         t.replace(QLatin1Char('.'), coma);
         return (d < 0 ? QStringLiteral("+") : QStringLiteral("-")) + t;
     }
-    QString v = text(valor).trimmed();
+    QString v = textPosicions(valor).trimmed();
     if (v != QLatin1String("0") && !v.isEmpty() && (v.at(0) == QLatin1Char('0') || v.at(0) == QLatin1Char(' ')))
         v.remove(0, 1);
     if (v == referencia)
@@ -185,7 +185,7 @@ QString textAparellIndividual(const QVariant &v)
 {
     if (valorBuit(v))
         return QString();
-    const QString t = text(v);
+    const QString t = textPosicions(v);
     if (llegeixZero(t))
         return QStringLiteral("0");
     if (primerNoBlanc(t) == QLatin1Char('0'))
@@ -195,7 +195,7 @@ QString textAparellIndividual(const QVariant &v)
 
 QString textTotalIndividual(const QVariant &v)
 {
-    const QString t = text(v);
+    const QString t = textPosicions(v);
     if (llegeixZero(t))
         return QStringLiteral("0");
     if (t.size() == 7 && primerNoBlanc(t) == QLatin1Char('0'))
@@ -207,7 +207,7 @@ QString textTotalIndividual(const QVariant &v)
 
 QString textNotaAparell(const QVariant &v)
 {
-    const QString t = text(v);
+    const QString t = textPosicions(v);
     if (t.size() > 1 && t.at(0) == QLatin1Char('0'))
         return t.mid(1, 5);
     return t;
@@ -215,7 +215,7 @@ QString textNotaAparell(const QVariant &v)
 
 QString textValorPestanya(const QVariant &v)
 {
-    const QString t = text(v);
+    const QString t = textPosicions(v);
     if (llegeixZero(t))
         return QStringLiteral("0");
     if (t.size() == 7) {
@@ -266,7 +266,7 @@ BandaAparell bandaAparell(int aparell, const QVariant &descripcio, const QVarian
     if (descripcio.isNull())
         return b;
     const int m = int(llegirNombre(descripcio));
-    const QString tot = text(objectes);
+    const QString tot = textPosicions(objectes);
     if (m == 0) {
         b.lbApa2 = tot;
         return b;

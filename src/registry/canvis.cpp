@@ -12,7 +12,7 @@ namespace registry {
 
 namespace {
 
-QString msg(int codi, int idioma)
+QString msgCanvis(int codi, int idioma)
 {
     return common::MissatgeOr(codi, idioma, QString());
 }
@@ -37,8 +37,8 @@ QString parts(const QList<QPair<qint64, int>> &comptes, int idioma)
     for (const auto &c : comptes) {
         if (c.first == 0)
             continue;
-        t += t.isEmpty() ? msg(442, idioma) : QLatin1Char(' ') + msg(445, idioma);
-        t += QLatin1Char(' ') + QString::number(c.first) + QLatin1Char(' ') + msg(c.second, idioma).toLower();
+        t += t.isEmpty() ? msgCanvis(442, idioma) : QLatin1Char(' ') + msgCanvis(445, idioma);
+        t += QLatin1Char(' ') + QString::number(c.first) + QLatin1Char(' ') + msgCanvis(c.second, idioma).toLower();
     }
     return t;
 }
@@ -49,7 +49,7 @@ bool preguntarDAcord(const Preguntador &preguntar, int idioma, const QString &te
     a.icona = Avis::Icona::Exclamacio;
     a.botons = Avis::Botons::DAcordCancel;
     a.perDefecte = Resposta::DAcord;
-    a.titol = msg(440, idioma);
+    a.titol = msgCanvis(440, idioma);
     a.text = text;
     return preguntar(a) == Resposta::DAcord;
 }
@@ -60,7 +60,7 @@ bool preguntarSi(const Preguntador &preguntar, int idioma, const QString &text)
     a.icona = Avis::Icona::Exclamacio;
     a.botons = Avis::Botons::SiNo;
     a.perDefecte = Resposta::No;
-    a.titol = msg(96, idioma);
+    a.titol = msgCanvis(96, idioma);
     a.text = text;
     return preguntar(a) == Resposta::Si;
 }
@@ -119,9 +119,9 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
                                                     "categoria2 = ? and Rit=true"),
                                      {antic, antic});
             if (n > 0) {
-                const QString t = msg(442, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
-                                  + msg(443, idioma) + QLatin1Char(' ') + antic.toUpper() + QStringLiteral(".\r\n")
-                                  + msg(444, idioma);
+                const QString t = msgCanvis(442, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
+                                  + msgCanvis(443, idioma) + QLatin1Char(' ') + antic.toUpper() + QStringLiteral(".\r\n")
+                                  + msgCanvis(444, idioma);
                 if (!preguntarDAcord(preguntar, idioma, t)) {
                     r.columnaCursor = 1;
                     return r;
@@ -150,9 +150,9 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
             const QString persones = jutges ? QStringLiteral("Jutges") : QStringLiteral("Entrenador");
             const qint64 n = comptar(db, QStringLiteral("select count(*) from [%1] where categoria = ?").arg(persones), {antic});
             if (n > 0) {
-                const QString t = msg(442, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
-                                  + msg(jutges ? 450 : 452, idioma) + QLatin1Char(' ') + antic.toUpper()
-                                  + QStringLiteral(".\r\n") + msg(jutges ? 451 : 453, idioma);
+                const QString t = msgCanvis(442, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
+                                  + msgCanvis(jutges ? 450 : 452, idioma) + QLatin1Char(' ') + antic.toUpper()
+                                  + QStringLiteral(".\r\n") + msgCanvis(jutges ? 451 : 453, idioma);
                 if (!preguntarDAcord(preguntar, idioma, t)) {
                     r.columnaCursor = 1;
                     return r;
@@ -172,8 +172,8 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
             if (n > 0) {
                 Avis a;
                 a.icona = Avis::Icona::Error;
-                a.titol = msg(440, idioma);
-                a.text = msg(442, idioma) + QStringLiteral(" 1 ") + msg(268, idioma) + QLatin1Char(' ') + msg(448, idioma)
+                a.titol = msgCanvis(440, idioma);
+                a.text = msgCanvis(442, idioma) + QStringLiteral(" 1 ") + msgCanvis(268, idioma) + QLatin1Char(' ') + msgCanvis(448, idioma)
                          + QLatin1Char(' ') + text.toUpper() + QLatin1Char('.');
                 preguntar(a);
                 r.columnaCursor = 3;
@@ -186,8 +186,8 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
                 comptar(db, QStringLiteral("select count(*) from Club where Federacio = ? or Territorial = ?"), {antic, antic});
             const qint64 jutges = comptar(db, QStringLiteral("select count(*) from Jutges where Federacio = ?"), {antic});
             if (clubs + jutges > 0) {
-                const QString t = parts({{clubs, 353}, {jutges, 194}}, idioma) + QLatin1Char(' ') + msg(446, idioma)
-                                  + QLatin1Char(' ') + antic.toUpper() + QStringLiteral(".\r\n") + msg(447, idioma);
+                const QString t = parts({{clubs, 353}, {jutges, 194}}, idioma) + QLatin1Char(' ') + msgCanvis(446, idioma)
+                                  + QLatin1Char(' ') + antic.toUpper() + QStringLiteral(".\r\n") + msgCanvis(447, idioma);
                 if (!preguntarDAcord(preguntar, idioma, t)) {
                     r.columnaCursor = 2;
                     return r;
@@ -207,8 +207,8 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
             const qint64 entrenadors = comptar(db, QStringLiteral("select count(*) from Entrenador where fed = ?"), {antic});
             if (clubs + jutges + gimnastes + entrenadors > 0) {
                 const QString t = parts({{clubs, 353}, {jutges, 194}, {gimnastes, 130}, {entrenadors, 270}}, idioma)
-                                  + QLatin1Char(' ') + msg(448, idioma) + QLatin1Char(' ') + antic.toUpper()
-                                  + QStringLiteral(".\r\n") + msg(449, idioma);
+                                  + QLatin1Char(' ') + msgCanvis(448, idioma) + QLatin1Char(' ') + antic.toUpper()
+                                  + QStringLiteral(".\r\n") + msgCanvis(449, idioma);
                 if (!preguntarDAcord(preguntar, idioma, t)) {
                     r.columnaCursor = 3;
                     return r;
@@ -247,18 +247,18 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &r
         files << llegirFila(db, tipus, id);
 
     // The question for the selection.
-    QString t = msg(252, idioma) + QLatin1Char(' ');
+    QString t = msgCanvis(252, idioma) + QLatin1Char(' ');
     if (rowids.size() != 1) {
-        t += QString::number(rowids.size()) + QLatin1Char(' ') + msg(455, idioma).toLower();
+        t += QString::number(rowids.size()) + QLatin1Char(' ') + msgCanvis(455, idioma).toLower();
     } else if (tipus == Categories && !files.first().grup) {
-        t += msg(391, idioma).toLower() + QLatin1Char(' ') + msg(93, idioma).toLower() + QLatin1Char(' ')
+        t += msgCanvis(391, idioma).toLower() + QLatin1Char(' ') + msgCanvis(93, idioma).toLower() + QLatin1Char(' ')
              + files.first().nom.toUpper();
     } else if (tipus == Categories) {
-        t += msg(505, idioma).toLower() + QLatin1Char(' ') + msg(235, idioma).toLower() + QLatin1Char(' ')
-             + msg(376, idioma).toLower() + QLatin1Char(' ') + msg(99, idioma).toLower() + QLatin1Char(' ')
+        t += msgCanvis(505, idioma).toLower() + QLatin1Char(' ') + msgCanvis(235, idioma).toLower() + QLatin1Char(' ')
+             + msgCanvis(376, idioma).toLower() + QLatin1Char(' ') + msgCanvis(99, idioma).toLower() + QLatin1Char(' ')
              + files.first().nom.toUpper();
     } else {
-        t += msg(505, idioma).toLower() + QLatin1Char(' ') + msg(454, idioma) + QLatin1Char(' ') + msg(376, idioma)
+        t += msgCanvis(505, idioma).toLower() + QLatin1Char(' ') + msgCanvis(454, idioma) + QLatin1Char(' ') + msgCanvis(376, idioma)
              + QLatin1Char(' ') + files.first().nom.toUpper();
     }
     t += QStringLiteral(" ?.");
@@ -281,9 +281,9 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &r
                                          {nom, nom});
                 if (n > 0) {
                     if (!preguntarSi(preguntar, idioma,
-                                     msg(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
-                                         + msg(456, idioma) + QLatin1Char(' ') + TabLf + msg(457, idioma) + TabLf
-                                         + msg(252, idioma) + QStringLiteral("?.")))
+                                     msgCanvis(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
+                                         + msgCanvis(456, idioma) + QLatin1Char(' ') + TabLf + msgCanvis(457, idioma) + TabLf
+                                         + msgCanvis(252, idioma) + QStringLiteral("?.")))
                         return false;
                     pendents << [&db, nom] {
                         db.execute(QStringLiteral("update Gimnasta set categoria = null where categoria = ? and Rit=true"), {nom});
@@ -307,9 +307,9 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &r
                                         : comptar(db, QStringLiteral("select count(*) from Entrenador where categoria = ?"), {nom});
                 if (n > 0) {
                     if (!preguntarSi(preguntar, idioma,
-                                     msg(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
-                                         + msg(jutges ? 516 : 518, idioma) + TabLf + msg(jutges ? 517 : 519, idioma) + TabLf
-                                         + msg(252, idioma) + QStringLiteral(" ?.")))
+                                     msgCanvis(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
+                                         + msgCanvis(jutges ? 516 : 518, idioma) + TabLf + msgCanvis(jutges ? 517 : 519, idioma) + TabLf
+                                         + msgCanvis(252, idioma) + QStringLiteral(" ?.")))
                         return false;
                     pendents << [&db, nom, jutges] {
                         if (jutges)
@@ -327,15 +327,15 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &r
                                              {nom, nom});
                 const qint64 jutges =
                     comptar(db, QStringLiteral("select count(*) from Jutges where Federacio = ? and Rit=true"), {nom});
-                const QString liniaJutges = jutges > 0 ? msg(512, idioma) + QLatin1Char(' ') + QString::number(jutges)
-                                                             + QLatin1Char(' ') + msg(513, idioma)
+                const QString liniaJutges = jutges > 0 ? msgCanvis(512, idioma) + QLatin1Char(' ') + QString::number(jutges)
+                                                             + QLatin1Char(' ') + msgCanvis(513, idioma)
                                                        : QString();
                 bool treure = false;
                 if (clubs > 0) {
                     if (!preguntarSi(preguntar, idioma,
-                                     msg(104, idioma) + QLatin1Char(' ') + QString::number(clubs) + QLatin1Char(' ')
-                                         + msg(514, idioma) + TabLf + msg(515, idioma) + TabLf + liniaJutges + TabLf
-                                         + msg(252, idioma) + QStringLiteral(" ?.")))
+                                     msgCanvis(104, idioma) + QLatin1Char(' ') + QString::number(clubs) + QLatin1Char(' ')
+                                         + msgCanvis(514, idioma) + TabLf + msgCanvis(515, idioma) + TabLf + liniaJutges + TabLf
+                                         + msgCanvis(252, idioma) + QStringLiteral(" ?.")))
                         return false;
                     pendents << [&db, nom] {
                         db.execute(QStringLiteral("update Club set fed = null where federacio = ? and Rit=true"), {nom});
@@ -346,8 +346,8 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &r
                     treure = jutges > 0;
                 } else if (jutges > 0) {
                     if (!preguntarSi(preguntar, idioma,
-                                     msg(104, idioma) + QLatin1Char(' ') + QString::number(jutges) + QLatin1Char(' ')
-                                         + msg(513, idioma) + TabLf + msg(520, idioma) + TabLf + msg(252, idioma)
+                                     msgCanvis(104, idioma) + QLatin1Char(' ') + QString::number(jutges) + QLatin1Char(' ')
+                                         + msgCanvis(513, idioma) + TabLf + msgCanvis(520, idioma) + TabLf + msgCanvis(252, idioma)
                                          + QStringLiteral(" ?.")))
                         return false;
                     treure = true;

@@ -10,7 +10,7 @@ namespace registry {
 
 namespace {
 
-QString msg(int codi, int idioma)
+QString msgEdats(int codi, int idioma)
 {
     return common::MissatgeOr(codi, idioma, QString());
 }
@@ -160,8 +160,8 @@ ResultatControl controlCategories(store::Database &db, const QString &columna, c
 
 QString textResumControl(const ResultatControl &r, int idioma)
 {
-    return msg(576, idioma) + QStringLiteral(" : ") + QString::number(r.canviats) + QLatin1Char(' ')
-           + msg(99, idioma).toLower() + QStringLiteral(".\t\n") + msg(577, idioma) + QStringLiteral(" : ")
+    return msgEdats(576, idioma) + QStringLiteral(" : ") + QString::number(r.canviats) + QLatin1Char(' ')
+           + msgEdats(99, idioma).toLower() + QStringLiteral(".\t\n") + msgEdats(577, idioma) + QStringLiteral(" : ")
            + QString::number(r.mantinguts) + QLatin1Char('.');
 }
 
@@ -169,8 +169,8 @@ QString textPreguntaMarcats(const ResultatControl &r, int idioma)
 {
     QString t = textResumControl(r, idioma);
     t.chop(1);
-    return t + QStringLiteral(".\t\n") + msg(578, idioma) + QLatin1Char(' ')
-           + QString::number(r.marcats) + QLatin1Char(' ') + msg(579, idioma) + QStringLiteral(" ?.");
+    return t + QStringLiteral(".\t\n") + msgEdats(578, idioma) + QLatin1Char(' ')
+           + QString::number(r.marcats) + QLatin1Char(' ') + msgEdats(579, idioma) + QStringLiteral(" ?.");
 }
 
 void treureMarques(store::Database &db)

@@ -8,7 +8,7 @@ namespace registry {
 
 namespace {
 
-QString msg(int codi, int idioma)
+QString msgSubstitucio(int codi, int idioma)
 {
     return common::MissatgeOr(codi, idioma, QString());
 }
@@ -62,7 +62,7 @@ QVector<CampSubstitucio> campsSubstitucio(int tipus)
 
 QString textCamp(const CampSubstitucio &c, int idioma)
 {
-    return c.codi2 ? msg(c.codi1, idioma) + QLatin1Char(' ') + msg(c.codi2, idioma) : msg(c.codi1, idioma);
+    return c.codi2 ? msgSubstitucio(c.codi1, idioma) + QLatin1Char(' ') + msgSubstitucio(c.codi2, idioma) : msgSubstitucio(c.codi1, idioma);
 }
 
 QStringList valorsEnUs(store::Database &db, int tipus, const QString &columna)
@@ -98,14 +98,14 @@ bool substituir(store::Database &db, int tipus, const CampSubstitucio &camp, con
     const QString t = taula(tipus);
     const QString f = camp.columna;
     const QString eleccio = textCamp(camp, idioma);
-    const QString titol = msg(103, idioma) + QLatin1Char(' ') + msg(539, idioma) + QLatin1Char(' ') + eleccio;
+    const QString titol = msgSubstitucio(103, idioma) + QLatin1Char(' ') + msgSubstitucio(539, idioma) + QLatin1Char(' ') + eleccio;
     const qint64 n = db.scalar(QStringLiteral("select count(*) from %1 where %2 = ?%3").arg(t, f, condicioRit(tipus)), {antic})
                          .toLongLong();
     if (n == 0) {
         Avis a;
         a.icona = Avis::Icona::Informacio;
         a.titol = titol;
-        a.text = msg(544, idioma) + QLatin1Char(' ') + eleccio + QLatin1Char(' ') + msg(542, idioma) + QLatin1Char(' ')
+        a.text = msgSubstitucio(544, idioma) + QLatin1Char(' ') + eleccio + QLatin1Char(' ') + msgSubstitucio(542, idioma) + QLatin1Char(' ')
                  + antic.toUpper() + QLatin1Char('.');
         preguntar(a);
         return false;
@@ -115,16 +115,16 @@ bool substituir(store::Database &db, int tipus, const CampSubstitucio &camp, con
     a.botons = Avis::Botons::SiNo;
     a.perDefecte = Resposta::No;
     a.titol = titol;
-    a.text = msg(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + eleccio + QLatin1Char(' ')
-             + msg(542, idioma) + QLatin1Char(' ') + antic.toUpper() + QStringLiteral("\r\n") + msg(543, idioma)
+    a.text = msgSubstitucio(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + eleccio + QLatin1Char(' ')
+             + msgSubstitucio(542, idioma) + QLatin1Char(' ') + antic.toUpper() + QStringLiteral("\r\n") + msgSubstitucio(543, idioma)
              + QLatin1Char(' ') + eleccio + QLatin1Char('.');
     if (preguntar(a) != Resposta::Si)
         return false;
     if (!camp.llistes && nou.isEmpty()) {
         Avis b = a;
-        b.text = msg(camp.columna.compare(QLatin1String("CodiPostal"), Qt::CaseInsensitive) == 0 ? 505 : 391, idioma)
-                 + QLatin1Char(' ') + eleccio + QLatin1Char(' ') + msg(545, idioma) + QStringLiteral("\r\n")
-                 + msg(546, idioma) + QStringLiteral(" ?.");
+        b.text = msgSubstitucio(camp.columna.compare(QLatin1String("CodiPostal"), Qt::CaseInsensitive) == 0 ? 505 : 391, idioma)
+                 + QLatin1Char(' ') + eleccio + QLatin1Char(' ') + msgSubstitucio(545, idioma) + QStringLiteral("\r\n")
+                 + msgSubstitucio(546, idioma) + QStringLiteral(" ?.");
         if (preguntar(b) != Resposta::Si)
             return false;
     }

@@ -60,7 +60,7 @@ int integer(const QVariant &v)
     return ok ? static_cast<int>(d) : static_cast<int>(common::Settings::leadingNumber(v.toString()));
 }
 
-bool boolean(const QVariant &v)
+bool valorBoolea(const QVariant &v)
 {
     if (v.isNull())
         return false;
@@ -147,33 +147,33 @@ DadesFitxer llegirDades(const QString &path, const QString &connect)
     d.numGm = integer(rs.value(QStringLiteral("NumGm")));
     d.numNt = integer(rs.value(QStringLiteral("NumNt")));
     d.numPar = integer(rs.value(QStringLiteral("NumPar")));
-    d.ranquinCat = boolean(rs.value(QStringLiteral("RanquinCat")));
+    d.ranquinCat = valorBoolea(rs.value(QStringLiteral("RanquinCat")));
     if (d.consulta)
         d.siNoPunts = integer(rs.value(QStringLiteral("SiNoPunts")));
 
     // Options that older files lack take the values the schema upgrade gives them.
     const bool teEquips = d.consulta ? d.versio > 1 : d.versio > 9;
     if (teEquips) {
-        d.selNotesEquips = boolean(rs.value(QStringLiteral("SelNotesEquips")));
+        d.selNotesEquips = valorBoolea(rs.value(QStringLiteral("SelNotesEquips")));
         d.numNotesEquips = count(rs.value(QStringLiteral("NumNotesEquips")));
     }
     const bool teIndividual = d.consulta ? d.versio > 1 : d.versio > 14;
     if (teIndividual) {
-        d.selNotesIndividual = boolean(rs.value(QStringLiteral("SelNotesIndividual")));
+        d.selNotesIndividual = valorBoolea(rs.value(QStringLiteral("SelNotesIndividual")));
         d.numNotesIndividual = count(rs.value(QStringLiteral("NumNotesIndividual")));
     }
     const bool teDesempat = d.consulta ? d.versio > 1 : d.versio > 4;
     if (teDesempat)
-        d.desempat = boolean(rs.value(QStringLiteral("Desempat")));
+        d.desempat = valorBoolea(rs.value(QStringLiteral("Desempat")));
     d.qualificacioDisponible = !d.consulta && d.versio > 5;
     if (d.qualificacioDisponible)
-        d.qualificacio = boolean(rs.value(QStringLiteral("Qualificacio")));
+        d.qualificacio = valorBoolea(rs.value(QStringLiteral("Qualificacio")));
     if (!d.consulta && d.versio > 16) {
         d.notaMaximaD = single(rs.value(QStringLiteral("NotaMaximaD")), 10);
         d.notaMaximaE = single(rs.value(QStringLiteral("NotaMaximaE")), 10);
     }
     if (!d.consulta && d.versio > 18)
-        d.notaEDeduccio = boolean(rs.value(QStringLiteral("NotaEDeduccio")));
+        d.notaEDeduccio = valorBoolea(rs.value(QStringLiteral("NotaEDeduccio")));
     return d;
 }
 

@@ -22,7 +22,7 @@ namespace fx = passagefixture;
 
 namespace {
 
-QStringList resum(const ModelOrdrePas &model)
+QStringList resumEines(const ModelOrdrePas &model)
 {
     QStringList out;
     for (const FilaOrdre &f : model.files()) {
@@ -34,7 +34,7 @@ QStringList resum(const ModelOrdrePas &model)
     return out;
 }
 
-FilaOrdre competidor(int num, int aparell, const QString &categoria = QStringLiteral("Aleví"),
+FilaOrdre competidorEines(int num, int aparell, const QString &categoria = QStringLiteral("Aleví"),
                      const QString &rotacio = QStringLiteral("1"))
 {
     FilaOrdre f;
@@ -47,7 +47,7 @@ FilaOrdre competidor(int num, int aparell, const QString &categoria = QStringLit
     return f;
 }
 
-FilaOrdre capcalera(int n)
+FilaOrdre capcaleraEines(int n)
 {
     FilaOrdre f;
     f.nom = textCapcalera(n, 1);
@@ -61,18 +61,18 @@ QVector<FilaOrdre> files(const QStringList &text)
     QVector<FilaOrdre> out;
     for (const QString &t : text) {
         if (t.startsWith(QLatin1Char('H'))) {
-            out << capcalera(t.mid(1).toInt());
+            out << capcaleraEines(t.mid(1).toInt());
             continue;
         }
         const QStringList p = t.split(QLatin1Char(':'));
         const QString cat = p[0].toInt() >= 13 ? QStringLiteral("Benjamí") : QStringLiteral("Aleví");
-        out << competidor(p[0].toInt(), p[1].toInt(), cat, p.size() > 2 ? p[2] : QStringLiteral("1"));
+        out << competidorEines(p[0].toInt(), p[1].toInt(), cat, p.size() > 2 ? p[2] : QStringLiteral("1"));
     }
     return out;
 }
 
 // Rot as "<bib>:<apparatus>@<order>" in order of passage.
-QStringList rot(store::Database &db)
+QStringList rotEines(store::Database &db)
 {
     QStringList out;
     for (const QVariantList &r : db.rows(QStringLiteral("select Num, Aparell, OrdrePas from Rot order by OrdrePas, rowid")))
@@ -181,7 +181,7 @@ private slots:
             darrer = p;
         };
         AutomaticOriginal(db, model, o);
-        QCOMPARE(resum(model), expected);
+        QCOMPARE(resumEines(model), expected);
         QCOMPARE(model.filaActual(), 0);
     }
 
@@ -203,7 +203,7 @@ private slots:
         const ResultatAutomatic r = AutomaticOriginal(db, model, o);
         QCOMPARE(fallats, QStringList(5, QStringLiteral("99")));
         QCOMPARE(r.afegides, 1);
-        QCOMPARE(resum(model), (QStringList{"H1", "99 2 r1", "14 2 r1", "14 3 r2"}));
+        QCOMPARE(resumEines(model), (QStringList{"H1", "99 2 r1", "14 2 r1", "14 3 r2"}));
     }
 
     // ---- Renumbering -------------------------------------------------------------------------
@@ -216,7 +216,7 @@ private slots:
         fx::afegirRot(db, 12, 2, 1, 1, 5);
         fx::afegirRot(db, 13, 2, 1, 1, 6);
         QCOMPARE(RecalcularOrdredePas(db), 2);
-        QCOMPARE(rot(db), (QStringList{"10:2@1", "11:2@2", "12:2@3", "13:2@4"}));
+        QCOMPARE(rotEines(db), (QStringList{"10:2@1", "11:2@2", "12:2@3", "13:2@4"}));
         QCOMPARE(RecalcularOrdredePas(db), 0);
     }
 
@@ -286,7 +286,7 @@ private slots:
         store::Database db = competicio();
         fx::afegirRot(db, 10, 2, 1, 1, 3);
         participants::collocar(db, participants::Identitat{10}, participants::Lloc{});
-        QCOMPARE(rot(db), QStringList{"10:2@3"});
+        QCOMPARE(rotEines(db), QStringList{"10:2@3"});
     }
 
     // ---- Draw plan ---------------------------------------------------------------------------
@@ -430,8 +430,8 @@ private slots:
         ModelOrdrePas model;
         aplicarSorteig(db, model, passos, OpcionsOrganitzador{});
         QCOMPARE(model.rowCount(), 27);
-        QCOMPARE(resum(model).at(0), QStringLiteral("H1"));
-        QCOMPARE(resum(model).at(14), QStringLiteral("H2"));
+        QCOMPARE(resumEines(model).at(0), QStringLiteral("H1"));
+        QCOMPARE(resumEines(model).at(14), QStringLiteral("H2"));
         QCOMPARE(model.fila(1).rotacio, QStringLiteral("1"));
     }
 
@@ -488,7 +488,7 @@ private slots:
             passos << PasSorteig{PasSorteig::Capcalera, QString()} << PasSorteig{PasSorteig::Afegir, QString::number(i % 9 + 1)};
         ModelOrdrePas model;
         aplicarSorteig(db, model, passos, OpcionsOrganitzador{});
-        QCOMPARE(resum(model).filter(QRegularExpression(QStringLiteral("^H"))).size(), 20);
+        QCOMPARE(resumEines(model).filter(QRegularExpression(QStringLiteral("^H"))).size(), 20);
         QCOMPARE(model.subdivisions().last(), 20);
     }
 

@@ -22,7 +22,7 @@ namespace {
 
 const QString Ord = QString(QChar(0x00AA));
 
-QStringList allTexts(const RecordingSurface &s)
+QStringList allTextsPassage(const RecordingSurface &s)
 {
     QStringList out;
     for (int p = 0; p < s.pages.size(); ++p)
@@ -186,7 +186,7 @@ void TstPrintingPassage::passageTimes()
            {QStringLiteral("$Timing")});
     const RecordingOutput out = print(6, 40, {QStringLiteral("1") + Ord + QStringLiteral(" SUBDIVISIÓ")}, {}, false, format12);
     QCOMPARE(int(out.documents.size()), 1);
-    QCOMPARE(allTexts(*out.documents.front()), QStringList{band} + times);
+    QCOMPARE(allTextsPassage(*out.documents.front()), QStringList{band} + times);
 }
 
 void TstPrintingPassage::orderOfPassage()
@@ -312,7 +312,7 @@ void TstPrintingPassage::scoreSheets()
     RecordingOutput second;
     TreballImpressio job2(*m_fdb, *m_cdb, d, second);
     job2.BtImprimir_Click();
-    QCOMPARE(allTexts(*second.documents.front()), (QStringList{entries.at(1), "9:30"}));
+    QCOMPARE(allTextsPassage(*second.documents.front()), (QStringList{entries.at(1), "9:30"}));
 
     // Nothing checked, or no list: nothing printed, said as for the rankings.
     d.LsSeleccioClasMarcada = {false, false};
@@ -326,7 +326,7 @@ void TstPrintingPassage::scoreSheets()
     RecordingOutput stock;
     TreballImpressio job4(*m_fdb, *m_cdb, d, stock);
     QCOMPARE(job4.BtImprimir_Click().estat, ResultatImpressio::Imprès);
-    QVERIFY(allTexts(*stock.documents.front()).contains(QStringLiteral("Bet")));
+    QVERIFY(allTextsPassage(*stock.documents.front()).contains(QStringLiteral("Bet")));
 }
 
 void TstPrintingPassage::defaultFormats()

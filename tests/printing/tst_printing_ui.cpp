@@ -37,7 +37,7 @@ using printing::ui::Obridor;
 
 namespace {
 
-const QString Ord = QString(QChar(0x00AA));
+const QString OrdUi = QString(QChar(0x00AA));
 
 Obertura competicio()
 {
@@ -197,7 +197,7 @@ void TstPrintingUi::orderOfPassageAndScoreSheetsToPdf()
     QCOMPARE(f.TipusFormat, QStringLiteral("FormatLlistatPas"));
     QVERIFY(f.ChOrdreSub->isEnabled());
     QVERIFY(f.TbClas->isTabEnabled(1));
-    QCOMPARE(checked(f.LsSeleccioClas), QStringList{"1" + Ord + " SUBDIVISIÓ"});
+    QCOMPARE(checked(f.LsSeleccioClas), QStringList{"1" + OrdUi + " SUBDIVISIÓ"});
     f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
     common::ScopedScriptedDialogs dialogs;
     const QString pas = m_env->path(QStringLiteral("ordre-de-pas.pdf"));
@@ -205,7 +205,7 @@ void TstPrintingUi::orderOfPassageAndScoreSheetsToPdf()
     QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
     QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().isEmpty() ? QString() : dialogs->lastMessage().text));
     QString text = pdfText(pas);
-    for (const QString &expected : {QStringLiteral("ORDRE DE PAS COMPETICIÓ"), "1" + Ord + QStringLiteral(" SUBDIVISIÓ"),
+    for (const QString &expected : {QStringLiteral("ORDRE DE PAS COMPETICIÓ"), "1" + OrdUi + QStringLiteral(" SUBDIVISIÓ"),
                                     QStringLiteral("9:00"), QStringLiteral("9:00:00"), QStringLiteral("9:02:30"),
                                     QStringLiteral("9:05:00"), QStringLiteral("GIMNASTA 0, Nom"), QStringLiteral("Aleví d'Or")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
@@ -214,7 +214,7 @@ void TstPrintingUi::orderOfPassageAndScoreSheetsToPdf()
     QTest::mouseClick(f.OpCom[7], Qt::LeftButton, {}, QPoint(5, f.OpCom[7]->height() / 2));
     QVERIFY(!f.ChOrdreSub->isEnabled());
     QCOMPARE(f.LsSeleccioClas->count(), 4);
-    QCOMPARE(f.LsSeleccioClas->item(0)->text(), "1" + Ord + QStringLiteral(" SUBDIVISIÓ  -  CORDA"));
+    QCOMPARE(f.LsSeleccioClas->item(0)->text(), "1" + OrdUi + QStringLiteral(" SUBDIVISIÓ  -  CORDA"));
     for (int i = 2; i < 4; ++i)
         f.LsSeleccioClas->item(i)->setCheckState(Qt::Unchecked);
     const QString actes = m_env->path(QStringLiteral("actes.pdf"));

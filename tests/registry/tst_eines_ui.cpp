@@ -38,21 +38,21 @@ namespace st = common::state;
 
 namespace {
 
-QString u(const QString &sql, const QVariantList &p = {})
+QString consultaEinesUi(const QString &sql, const QVariantList &p = {})
 {
     store::Database db = store::Database::open(general());
     return db.scalar(sql, p).toString();
 }
 
-GraellaLlistat *graella(Form7 &f)
+GraellaLlistat *graellaEines(Form7 &f)
 {
     return static_cast<GraellaLlistat *>(f.SgLlistat);
 }
 
-void teclejar(Form7 &f, const QString &text)
+void teclejarEines(Form7 &f, const QString &text)
 {
     for (const QChar c : text) {
-        QWidget *ed = graella(f)->delegat()->editorObert();
+        QWidget *ed = graellaEines(f)->delegat()->editorObert();
         QTest::keyClicks(ed ? ed : static_cast<QWidget *>(f.SgLlistat), QString(c));
     }
 }
@@ -123,12 +123,12 @@ private slots:
         int fila = filaDe(*f, QStringLiteral("Junior"));
         f->anarA(fila, 1);
         (*dialogs)->answerButton(QMessageBox::Ok);
-        teclejar(*f, QStringLiteral("Juvenil"));
-        graella(*f)->desarEdicio();
+        teclejarEines(*f, QStringLiteral("Juvenil"));
+        graellaEines(*f)->desarEdicio();
         QCOMPARE((*dialogs)->lastMessage().title, QStringLiteral("Control del Llistat"));
         QVERIFY((*dialogs)->lastMessage().text.startsWith(QStringLiteral("Hi ha 2 gimnastes amb la categoria JUNIOR.")));
-        QCOMPARE(u(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
-        QCOMPARE(u(QStringLiteral("select Categoria from CategoriaGrup")), QStringLiteral("Juvenil"));
+        QCOMPARE(consultaEinesUi(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
+        QCOMPARE(consultaEinesUi(QStringLiteral("select Categoria from CategoriaGrup")), QStringLiteral("Juvenil"));
         fila = filaDe(*f, QStringLiteral("Juvenil"));
         QVERIFY(fila >= 0);
 
@@ -138,11 +138,11 @@ private slots:
         f->MnuEditarEsborrar->trigger();
         QCOMPARE((*dialogs)->messages().size(), 3);
         QCOMPARE(filaDe(*f, QStringLiteral("Juvenil")), fila);
-        QCOMPARE(u(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
+        QCOMPARE(consultaEinesUi(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
 
         f->MnuEditarAfegir->trigger();
-        teclejar(*f, QStringLiteral("Infantil"));
-        graella(*f)->desarEdicio();
+        teclejarEines(*f, QStringLiteral("Infantil"));
+        graellaEines(*f)->desarEdicio();
         QTRY_COMPARE(aparells, QStringList{QStringLiteral("Infantil")});
     }
 
@@ -184,7 +184,7 @@ private slots:
         });
         f->MnuEinesAparells->trigger();
         QVERIFY(vist);
-        QCOMPARE(u(QStringLiteral("select ifnull(DesCor,'') || '/' || ifnull(DesCorI,'') || '/' || DesAro || '/' || cast(TotAro as integer) || '/' || DesPilI from Categoria where Categoria = 'Senior'")),
+        QCOMPARE(consultaEinesUi(QStringLiteral("select ifnull(DesCor,'') || '/' || ifnull(DesCorI,'') || '/' || DesAro || '/' || cast(TotAro as integer) || '/' || DesPilI from Categoria where Categoria = 'Senior'")),
                  QStringLiteral("//3/10/1"));
     }
 
@@ -214,8 +214,8 @@ private slots:
         });
         f->botoCella(fila, 1);
         QVERIFY(vist);
-        QCOMPARE(u(QStringLiteral("select Grup from Categoria where Categoria = 'Base'")).toInt(), 0);
-        QCOMPARE(u(QStringLiteral("select count(*) from CategoriaGrup")).toInt(), 0);
+        QCOMPARE(consultaEinesUi(QStringLiteral("select Grup from Categoria where Categoria = 'Base'")).toInt(), 0);
+        QCOMPARE(consultaEinesUi(QStringLiteral("select count(*) from CategoriaGrup")).toInt(), 0);
 
         // A category made a group and cancelled at once is not a group afterwards.
         f->anarA(filaDe(*f, QStringLiteral("Senior")), 1);
@@ -225,12 +225,12 @@ private slots:
             QVERIFY(g);
             vist = true;
             const auto tancar = qScopeGuard([g] { g->reject(); });
-            QCOMPARE(u(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), -1);
+            QCOMPARE(consultaEinesUi(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), -1);
             QTest::mouseClick(g->BtImAnular, Qt::LeftButton);
         });
         f->MnuEinesCrear->trigger();
         QVERIFY(vist);
-        QCOMPARE(u(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), 0);
+        QCOMPARE(consultaEinesUi(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), 0);
     }
 
     // The automatic control: a rule typed in the grid ("to" follows "from"), a half rule asks,
@@ -274,7 +274,7 @@ private slots:
         });
         f->MnuEinesCanvi->trigger();
         QVERIFY(vist);
-        QCOMPARE(u(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
+        QCOMPARE(consultaEinesUi(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
     }
     // The substitution of values from the gymnast list: a category picked from the lists.
     void substitutionOfValues()
@@ -305,7 +305,7 @@ private slots:
         });
         f->MnuEinesSubs->trigger();
         QVERIFY(vist);
-        QCOMPARE(u(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
+        QCOMPARE(consultaEinesUi(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
         QCOMPARE(f->cella(0, 5).toString(), QStringLiteral("Senior"));
     }
 
@@ -355,9 +355,9 @@ private slots:
         });
         f->botoCella(0, 3);
         QVERIFY(vist);
-        QCOMPARE(u(QStringLiteral("select group_concat(Federacio || '/' || ifnull(abre, '-') || '/' || Ter, ';') from (select * from Federacio where Ter = 'FN' order by Federacio)")),
+        QCOMPARE(consultaEinesUi(QStringLiteral("select group_concat(Federacio || '/' || ifnull(abre, '-') || '/' || Ter, ';') from (select * from Federacio where Ter = 'FN' order by Federacio)")),
                  QStringLiteral("Costa/-/FN;Vall Alta/FV/FN"));
-        QCOMPARE(u(QStringLiteral("select Territorial from Club where licencia = 1")), QStringLiteral("Vall Alta"));
+        QCOMPARE(consultaEinesUi(QStringLiteral("select Territorial from Club where licencia = 1")), QStringLiteral("Vall Alta"));
     }
 };
 

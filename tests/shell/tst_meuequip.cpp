@@ -21,14 +21,14 @@ using shell::MeuEquip;
 
 namespace {
 
-QString general()
+QString generalMeuEquip()
 {
     return common::Paths::programFile(QStringLiteral("General.mdb"));
 }
 
-void restore()
+void restoreMeuEquip()
 {
-    const QString target = general();
+    const QString target = generalMeuEquip();
     QFile::remove(target);
     QVERIFY(QFile::copy(common::Paths::shippedFolder() + QStringLiteral("/RG/General.mdb"), target));
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
@@ -36,7 +36,7 @@ void restore()
 
 QList<QVariantList> profileRows(const QString &columns)
 {
-    store::Database db = store::Database::open(general());
+    store::Database db = store::Database::open(generalMeuEquip());
     return db.rows(QStringLiteral("select %1 from [El Meu Equip]").arg(columns));
 }
 
@@ -70,7 +70,7 @@ private slots:
 
     void init()
     {
-        restore();
+        restoreMeuEquip();
         env->clearSettings();
         st::Idioma = 1;
         st::FederacioResultatsWeb = 0;
@@ -155,7 +155,7 @@ private slots:
     void emptyTable()
     {
         {
-            store::Database db = store::Database::open(general());
+            store::Database db = store::Database::open(generalMeuEquip());
             db.execute(QStringLiteral("delete from [El Meu Equip]"));
         }
         {
@@ -263,14 +263,14 @@ private slots:
     // Without General.mdb the window shows nothing and stores nothing.
     void registryMissing()
     {
-        QVERIFY(QFile::remove(general()));
+        QVERIFY(QFile::remove(generalMeuEquip()));
         {
             MeuEquip d;
             QVERIFY(!d.dadesCarregades());
             QTest::keyClicks(d.TxFitxa(1), QStringLiteral("Club"));
             d.BtDire()->click();
         }
-        QVERIFY(!QFile::exists(general()));
+        QVERIFY(!QFile::exists(generalMeuEquip()));
         QVERIFY(dialogs->backend.messages().isEmpty());
     }
 };

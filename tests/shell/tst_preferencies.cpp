@@ -21,7 +21,7 @@ using shell::Preferencies;
 
 namespace {
 
-void restore(const QString &name)
+void restorePreferencies(const QString &name)
 {
     const QString target = common::Paths::programFile(name);
     QFile::remove(target);
@@ -29,26 +29,26 @@ void restore(const QString &name)
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
 }
 
-QString templateFile()
+QString templateFilePreferencies()
 {
     return common::Paths::programFile(QStringLiteral("Gim~¬.mdb"));
 }
 
-QString general()
+QString generalPreferencies()
 {
     return common::Paths::programFile(QStringLiteral("General.mdb"));
 }
 
 void setTeamDefaults(int gm, int par, int nt, int best, bool sel)
 {
-    store::Database db = store::Database::open(templateFile());
+    store::Database db = store::Database::open(templateFilePreferencies());
     db.execute(QStringLiteral("update Dades set NumGm = ?, NumPar = ?, NumNt = ?, NumNotesEquips = ?, SelNotesEquips = ?"),
                {gm, par, nt, best, sel});
 }
 
 QVariantList teamDefaults()
 {
-    store::Database db = store::Database::open(templateFile());
+    store::Database db = store::Database::open(templateFilePreferencies());
     return db.rows(QStringLiteral("select NumGm, NumPar, NumNt, NumNotesEquips, SelNotesEquips from Dades")).value(0);
 }
 
@@ -103,8 +103,8 @@ private slots:
 
     void init()
     {
-        restore(QStringLiteral("General.mdb"));
-        restore(QStringLiteral("Gim~¬.mdb"));
+        restorePreferencies(QStringLiteral("General.mdb"));
+        restorePreferencies(QStringLiteral("Gim~¬.mdb"));
         env->clearSettings();
         common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
         st::Idioma = 1;
@@ -243,10 +243,10 @@ private slots:
         Preferencies d;
         d.show();
         if (broken == QLatin1String("template")) {
-            store::Database db = store::Database::open(templateFile());
+            store::Database db = store::Database::open(templateFilePreferencies());
             db.execute(QStringLiteral("drop table Dades"));
         } else {
-            store::Database db = store::Database::open(general());
+            store::Database db = store::Database::open(generalPreferencies());
             db.execute(QStringLiteral("drop table Concurs"));
         }
         d.OpIdioma(2)->click();
@@ -345,7 +345,7 @@ private slots:
         QVERIFY(!d.isVisible());
         QVERIFY(dialogs->backend.messages().isEmpty());
 
-        store::Database db = store::Database::open(general());
+        store::Database db = store::Database::open(generalPreferencies());
         QStringList added;
         const QString expectedRow = QStringLiteral("-1|-1|0|1|1|1|1|0|5|4|5");
         for (const QVariantList &r :
@@ -368,13 +368,13 @@ private slots:
     void firstRunCategoryAlreadyThere()
     {
         {
-            store::Database db = store::Database::open(general());
+            store::Database db = store::Database::open(generalPreferencies());
             db.execute(QStringLiteral("insert into Categoria (Categoria, Grup) values ('INFANTIL', -1)"));
         }
         Preferencies d(true);
         d.acordar();
         QVERIFY(dialogs->backend.messages().isEmpty());
-        store::Database db = store::Database::open(general());
+        store::Database db = store::Database::open(generalPreferencies());
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Categoria where Categoria not like '(*'")).toInt(), 5);
         QCOMPARE(db.scalar(QStringLiteral("select Grup from Categoria where Categoria = 'Infantil'")).toInt(), -1);
     }

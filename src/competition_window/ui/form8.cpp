@@ -17,7 +17,7 @@ const char *const Claus[Form8::NumCaselles] = {"ColCat", "ColDat", "ColClu", "Co
 const int Missatges[Form8::NumCaselles] = {115, 234, 117, 235, 65, 831, 833, 68, 67, 66, 125};
 
 // A caption without its first access-key mark.
-QString senseAmpersand(QString t)
+QString senseAmpersandForm8(QString t)
 {
     const int i = t.indexOf(QLatin1Char('&'));
     if (i >= 0)
@@ -34,7 +34,7 @@ QString Form8::clau(int k)
 Form8::Form8(QWidget *parent, const QString &caption) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form8"));
-    setWindowTitle(senseAmpersand(caption.isEmpty() ? common::Missatge(204) : caption));
+    setWindowTitle(senseAmpersandForm8(caption.isEmpty() ? common::Missatge(204) : caption));
     auto *lay = new QHBoxLayout(this);
     auto *caselles = new QVBoxLayout;
     for (int k = 0; k < NumCaselles; ++k) {

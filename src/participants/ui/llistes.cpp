@@ -25,7 +25,7 @@ namespace st = common::state;
 
 namespace {
 
-QString m(int code)
+QString missatgeLlistes(int code)
 {
     return common::MissatgeOr(code, QString());
 }
@@ -154,7 +154,7 @@ void LlistaLateral::esborrar()
     }
     const QString text = pregunta(files);
     if (!text.isEmpty()
-        && common::Dialogs::message(this, QMessageBox::Warning, m(96), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        && common::Dialogs::message(this, QMessageBox::Warning, missatgeLlistes(96), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             != QMessageBox::Yes) {
         SgPen->clearSelection();
         SgPen->setCurrentCell(SgPen->currentRow(), 0);
@@ -212,10 +212,10 @@ private:
 
 Entrena::Entrena(const QString &titol, QWidget *parent) : LlistaLateral(QStringLiteral("Entrena"), titol, 4, parent)
 {
-    BtAfegir->setToolTip(m(267) + QLatin1Char(' ') + m(145));
-    BtEsborrar->setToolTip(m(95) + QLatin1Char(' ') + m(145));
-    BtSortir->setToolTip(m(198));
-    SgPen->setHorizontalHeaderLabels({m(145), m(117), m(268), m(269)});
+    BtAfegir->setToolTip(missatgeLlistes(267) + QLatin1Char(' ') + missatgeLlistes(145));
+    BtEsborrar->setToolTip(missatgeLlistes(95) + QLatin1Char(' ') + missatgeLlistes(145));
+    BtSortir->setToolTip(missatgeLlistes(198));
+    SgPen->setHorizontalHeaderLabels({missatgeLlistes(145), missatgeLlistes(117), missatgeLlistes(268), missatgeLlistes(269)});
     SgPen->setItemDelegate(new EntrenaDelegate(this));
     SgPen->setColumnWidth(ColNom, 200);
     SgPen->setColumnWidth(ColEquip, 160);
@@ -286,7 +286,7 @@ void Entrena::cellaCanviada(int row, int column)
         std::optional<store::Database> general = obrirGeneral();
         const llistes::EntrenadorRegistre r = general ? llistes::buscarEntrenador(*general, codi) : llistes::EntrenadorRegistre();
         if (!r.trobat) {
-            common::Dialogs::message(this, QMessageBox::Warning, m(230), m(272));
+            common::Dialogs::message(this, QMessageBox::Warning, missatgeLlistes(230), missatgeLlistes(272));
             QTimer::singleShot(0, this, [this, id = e.id] { omplir(id); });
             return;
         }
@@ -350,8 +350,8 @@ void Entrena::afegir()
 QString Entrena::pregunta(const QList<int> &files) const
 {
     if (files.size() == 1)
-        return m(271) + QLatin1Char(' ') + SgPen->item(files.first(), ColNom)->text().toUpper() + QStringLiteral(" ?.");
-    return m(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + m(270).toLower() + QStringLiteral(" ?.");
+        return missatgeLlistes(271) + QLatin1Char(' ') + SgPen->item(files.first(), ColNom)->text().toUpper() + QStringLiteral(" ?.");
+    return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(270).toLower() + QStringLiteral(" ?.");
 }
 
 void Entrena::esborrarIds(const QList<qint64> &ids)
@@ -363,9 +363,9 @@ void Entrena::esborrarIds(const QList<qint64> &ids)
 
 Form12::Form12(const QString &titol, QWidget *parent) : LlistaLateral(QStringLiteral("Form12"), titol, 1, parent)
 {
-    BtAfegir->setToolTip(m(267) + QLatin1Char(' ') + m(235));
-    BtEsborrar->setToolTip(m(95) + QLatin1Char(' ') + m(235));
-    BtSortir->setToolTip(m(198));
+    BtAfegir->setToolTip(missatgeLlistes(267) + QLatin1Char(' ') + missatgeLlistes(235));
+    BtEsborrar->setToolTip(missatgeLlistes(95) + QLatin1Char(' ') + missatgeLlistes(235));
+    BtSortir->setToolTip(missatgeLlistes(198));
     SgPen->setObjectName(QStringLiteral("SgGrup"));
     SgPen->setHorizontalHeaderLabels({QStringLiteral("Grup")});
     resize(360, 400);
@@ -411,8 +411,8 @@ void Form12::afegir()
 QString Form12::pregunta(const QList<int> &files) const
 {
     if (files.size() == 1)
-        return m(252) + QLatin1Char(' ') + m(306) + QLatin1Char(' ') + SgPen->item(files.first(), 0)->text().toUpper() + QStringLiteral(" ?.");
-    return m(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + m(305).toLower() + QStringLiteral(" ?.");
+        return missatgeLlistes(252) + QLatin1Char(' ') + missatgeLlistes(306) + QLatin1Char(' ') + SgPen->item(files.first(), 0)->text().toUpper() + QStringLiteral(" ?.");
+    return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(305).toLower() + QStringLiteral(" ?.");
 }
 
 void Form12::esborrarIds(const QList<qint64> &ids)
@@ -424,10 +424,10 @@ void Form12::esborrarIds(const QList<qint64> &ids)
 
 Baixes::Baixes(const QString &titol, QWidget *parent) : LlistaLateral(QStringLiteral("Baixes"), titol, 5, parent)
 {
-    BtAfegir->setToolTip(m(156).mid(1));
-    BtEsborrar->setToolTip(m(201));
-    BtSortir->setToolTip(m(198));
-    SgPen->setHorizontalHeaderLabels({m(232), m(233), m(115), m(117), m(235)});
+    BtAfegir->setToolTip(missatgeLlistes(156).mid(1));
+    BtEsborrar->setToolTip(missatgeLlistes(201));
+    BtSortir->setToolTip(missatgeLlistes(198));
+    SgPen->setHorizontalHeaderLabels({missatgeLlistes(232), missatgeLlistes(233), missatgeLlistes(115), missatgeLlistes(117), missatgeLlistes(235)});
     SgPen->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SgPen->setSelectionBehavior(QAbstractItemView::SelectRows);
     SgPen->setColumnWidth(0, 180);
@@ -497,8 +497,8 @@ void Baixes::Insertar()
 QString Baixes::pregunta(const QList<int> &files) const
 {
     if (files.size() == 1)
-        return m(253) + QLatin1Char(' ') + SgPen->item(files.first(), 0)->text().toUpper() + QStringLiteral(" ?.");
-    return m(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + m(130).toLower() + QStringLiteral(" ?.");
+        return missatgeLlistes(253) + QLatin1Char(' ') + SgPen->item(files.first(), 0)->text().toUpper() + QStringLiteral(" ?.");
+    return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(130).toLower() + QStringLiteral(" ?.");
 }
 
 void Baixes::esborrarIds(const QList<qint64> &ids)

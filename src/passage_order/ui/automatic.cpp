@@ -21,7 +21,7 @@ namespace passage_order::ui {
 
 namespace {
 
-QString m(int code)
+QString missatgeAutomatic(int code)
 {
     return common::MissatgeOr(code, QString());
 }
@@ -32,12 +32,12 @@ void AutomaticOriginal(Form21 &f)
 {
     ModelOrdrePas &model = f.model();
     if (model.rowCount() == 0) {
-        common::Dialogs::message(&f, QMessageBox::Critical, m(321), m(324));
+        common::Dialogs::message(&f, QMessageBox::Critical, missatgeAutomatic(321), missatgeAutomatic(324));
         f.TxNum()->setFocus();
         return;
     }
     if (teRotacionsPosteriors(model)
-        && common::Dialogs::message(&f, QMessageBox::Question, m(321), m(326), QMessageBox::Yes | QMessageBox::No,
+        && common::Dialogs::message(&f, QMessageBox::Question, missatgeAutomatic(321), missatgeAutomatic(326), QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No)
                != QMessageBox::Yes) {
         f.TxNum()->setFocus();
@@ -59,8 +59,8 @@ void AutomaticOriginal(Form21 &f)
     o.afegit = [&f](const QString &bib, const Afegiment &a) {
         if (a.resultat == ResultatAfegir::NoExisteix) {
             QApplication::restoreOverrideCursor();
-            common::Dialogs::message(&f, QMessageBox::Critical, m(321),
-                                     m(242) + QLatin1Char(' ') + bib + QLatin1Char(' ') + m(243));
+            common::Dialogs::message(&f, QMessageBox::Critical, missatgeAutomatic(321),
+                                     missatgeAutomatic(242) + QLatin1Char(' ') + bib + QLatin1Char(' ') + missatgeAutomatic(243));
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
     };
@@ -68,7 +68,7 @@ void AutomaticOriginal(Form21 &f)
         passage_order::AutomaticOriginal(f.db(), model, o);
     } catch (const store::StoreError &e) {
         QApplication::restoreOverrideCursor();
-        common::Dialogs::message(&f, QMessageBox::Critical, m(321),
+        common::Dialogs::message(&f, QMessageBox::Critical, missatgeAutomatic(321),
                                  QString::number(e.number()) + QLatin1Char(' ') + e.description());
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -80,7 +80,7 @@ void AutomaticOriginal(Form21 &f)
     f.Panel3D2()->show();
     f.ModeAutomatic = false;
     QApplication::restoreOverrideCursor();
-    if (common::Dialogs::message(&f, QMessageBox::Question, m(321), m(320), QMessageBox::Yes | QMessageBox::No,
+    if (common::Dialogs::message(&f, QMessageBox::Question, missatgeAutomatic(321), missatgeAutomatic(320), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
         == QMessageBox::Yes)
         f.StFormat_ButtonClick(1);

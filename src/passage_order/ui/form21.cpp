@@ -34,7 +34,7 @@ namespace passage_order::ui {
 
 namespace {
 
-QString m(int code)
+QString missatgeForm21(int code)
 {
     return common::MissatgeOr(code, QString());
 }
@@ -232,25 +232,25 @@ OpcionsOrganitzador Form21::opcions() const
 
 void Form21::errorBaseDades(const store::StoreError &e)
 {
-    common::Dialogs::message(this, QMessageBox::Critical, m(321),
+    common::Dialogs::message(this, QMessageBox::Critical, missatgeForm21(321),
                              QString::number(e.number()) + QLatin1Char(' ') + e.description());
 }
 
 void Form21::Strings()
 {
-    const QString caption = m_hooks.captioOrdrePas ? m_hooks.captioOrdrePas() : m(195);
+    const QString caption = m_hooks.captioOrdrePas ? m_hooks.captioOrdrePas() : missatgeForm21(195);
     setWindowTitle(senseAmpersand(caption));
-    m_lab5->setText(m(311));
-    m_lab4->setText(m(314));
-    m_lab6->setText(m(983));
-    m_btNum[0]->setText(m(405));
-    m_btNum[0]->setToolTip(m(405) + QLatin1Char(' ') + m(143) + QStringLiteral(" Key: {Intro}"));
-    m_btNum[1]->setText(m(873));
-    m_btNum[1]->setToolTip(m(873) + QLatin1Char(' ') + m(143) + QStringLiteral(" Key: {+}"));
+    m_lab5->setText(missatgeForm21(311));
+    m_lab4->setText(missatgeForm21(314));
+    m_lab6->setText(missatgeForm21(983));
+    m_btNum[0]->setText(missatgeForm21(405));
+    m_btNum[0]->setToolTip(missatgeForm21(405) + QLatin1Char(' ') + missatgeForm21(143) + QStringLiteral(" Key: {Intro}"));
+    m_btNum[1]->setText(missatgeForm21(873));
+    m_btNum[1]->setToolTip(missatgeForm21(873) + QLatin1Char(' ') + missatgeForm21(143) + QStringLiteral(" Key: {+}"));
     const QHash<int, int> codis = {{1, 316}, {2, 315}, {3, 95}, {5, 317}, {7, 273}, {8, 310}, {9, 103}, {11, 94}};
     for (auto it = codis.begin(); it != codis.end(); ++it) {
-        m_botons.value(it.key())->setText(m(it.value()));
-        m_botons.value(it.key())->setToolTip(senseAmpersand(m(it.value())));
+        m_botons.value(it.key())->setText(missatgeForm21(it.value()));
+        m_botons.value(it.key())->setToolTip(senseAmpersand(missatgeForm21(it.value())));
     }
     m_model.setIdioma(st::Idioma);
     amplades();
@@ -282,7 +282,7 @@ void Form21::Form_Activate()
 {
     if (st::AccioOrganitzador == 1) {
         st::AccioOrganitzador = 0;
-        if (common::Dialogs::message(this, QMessageBox::Question, m(321), m(343), QMessageBox::Yes | QMessageBox::No,
+        if (common::Dialogs::message(this, QMessageBox::Question, missatgeForm21(321), missatgeForm21(343), QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::Yes)
             == QMessageBox::Yes)
             StFormat_ButtonClick(5);
@@ -443,17 +443,17 @@ void Form21::BtNum_ButtonClick(int button)
         if (a.resultat == ResultatAfegir::Afegit) {
             NumGimnasta = m_model.fila(a.fila).numValor();
         } else if (a.resultat == ResultatAfegir::NoExisteix) {
-            common::Dialogs::message(this, QMessageBox::Critical, m(321),
-                                     m(242) + QLatin1Char(' ') + text + QLatin1Char(' ') + m(243));
+            common::Dialogs::message(this, QMessageBox::Critical, missatgeForm21(321),
+                                     missatgeForm21(242) + QLatin1Char(' ') + text + QLatin1Char(' ') + missatgeForm21(243));
         } else if (a.resultat == ResultatAfegir::SenseAparells && !ModeAutomatic) {
-            common::Dialogs::message(this, QMessageBox::Critical, m(86) + QLatin1Char(' ') + m(278),
-                                     m(170) + QLatin1Char(' ') + text + QLatin1Char(' ') + a.cognoms.toUpper()
-                                         + QLatin1Char(' ') + m(984));
+            common::Dialogs::message(this, QMessageBox::Critical, missatgeForm21(86) + QLatin1Char(' ') + missatgeForm21(278),
+                                     missatgeForm21(170) + QLatin1Char(' ') + text + QLatin1Char(' ') + a.cognoms.toUpper()
+                                         + QLatin1Char(' ') + missatgeForm21(984));
         }
     } else if (button == 3) {
         if (!m_model.cercar(text) && !text.isEmpty())
-            common::Dialogs::message(this, QMessageBox::Critical, m(321),
-                                     m(242) + QLatin1Char(' ') + text + QLatin1Char(' ') + m(243));
+            common::Dialogs::message(this, QMessageBox::Critical, missatgeForm21(321),
+                                     missatgeForm21(242) + QLatin1Char(' ') + text + QLatin1Char(' ') + missatgeForm21(243));
     }
     focusTxNum();
 }
@@ -468,8 +468,8 @@ void Form21::EsborrarElement()
                 const QString nom = m_model.fila(row).nom;
                 const QString ordinalText = nom.left(nom.indexOf(QLatin1Char(' '))).toLower();
                 resposta = common::Dialogs::message(
-                    this, QMessageBox::Question, m(321),
-                    m(327) + QLatin1Char(' ') + m(329) + QLatin1Char(' ') + ordinalText + QLatin1Char(' ') + m(319)
+                    this, QMessageBox::Question, missatgeForm21(321),
+                    missatgeForm21(327) + QLatin1Char(' ') + missatgeForm21(329) + QLatin1Char(' ') + ordinalText + QLatin1Char(' ') + missatgeForm21(319)
                         + QStringLiteral(" ?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
             }
@@ -527,11 +527,11 @@ bool Form21::GravarOrdrePas()
     try {
         const int c = comptarAmbResultats(m_db);
         if (c > 0
-            && common::Dialogs::message(this, QMessageBox::Warning, m(321),
-                                        m(346) + QLatin1Char(' ') + QString::number(c) + QLatin1Char(' ') + m(347),
+            && common::Dialogs::message(this, QMessageBox::Warning, missatgeForm21(321),
+                                        missatgeForm21(346) + QLatin1Char(' ') + QString::number(c) + QLatin1Char(' ') + missatgeForm21(347),
                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                    == QMessageBox::Yes
-            && common::Dialogs::message(this, QMessageBox::Warning, m(321), m(348), QMessageBox::Yes | QMessageBox::No,
+            && common::Dialogs::message(this, QMessageBox::Warning, missatgeForm21(321), missatgeForm21(348), QMessageBox::Yes | QMessageBox::No,
                                         QMessageBox::No)
                    == QMessageBox::Yes)
             esborrar = true;
@@ -621,7 +621,7 @@ void Form21::StFormat_ButtonClick(int button)
         break;
     case 9: {
         if (ControlGravar == 1
-            && common::Dialogs::message(this, QMessageBox::Question, m(321), m(320), QMessageBox::Yes | QMessageBox::No,
+            && common::Dialogs::message(this, QMessageBox::Question, missatgeForm21(321), missatgeForm21(320), QMessageBox::Yes | QMessageBox::No,
                                         QMessageBox::No)
                    == QMessageBox::Yes)
             gravarIRecarregar();
@@ -649,12 +649,12 @@ void Form21::Form_Unload()
         return;
     m_tancat = true;
     if (ControlGravar == 1
-        && common::Dialogs::message(this, QMessageBox::Question, m(321), m(320), QMessageBox::Yes | QMessageBox::No,
+        && common::Dialogs::message(this, QMessageBox::Question, missatgeForm21(321), missatgeForm21(320), QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No)
                == QMessageBox::Yes)
         GravarOrdrePas();
     if (AutomaticPendent == 1
-        && common::Dialogs::message(this, QMessageBox::Question, m(321), m(344), QMessageBox::Yes | QMessageBox::No,
+        && common::Dialogs::message(this, QMessageBox::Question, missatgeForm21(321), missatgeForm21(344), QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::Yes)
                == QMessageBox::Yes)
         StFormat_ButtonClick(5);

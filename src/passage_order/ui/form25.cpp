@@ -30,7 +30,7 @@ namespace passage_order::ui {
 
 namespace {
 
-QString m(int code)
+QString missatgeForm25(int code)
 {
     return common::MissatgeOr(code, QString());
 }
@@ -125,23 +125,23 @@ Form25::~Form25() = default;
 
 void Form25::Form_Load()
 {
-    setWindowTitle(m(351));
-    m_btAcord->setText(QStringLiteral("&") + m(273));
-    m_btAnular->setText(m(71));
-    m_btTest->setText(m(352));
-    m_label1->setText(m(356));
-    m_lbClas->setText(m(406) + QLatin1Char(' ') + m(311));
-    m_lbAgrupa->setText(m(355));
-    m_chExacte->setText(m(362));
-    m_opOrdre[0]->setText(m(364));
-    m_opOrdre[1]->setText(m(365));
-    m_opOrdre[2]->setText(m(366));
-    m_btOrdreSele->setText(m(367));
-    m_opSorteig[0]->setText(m(358));
+    setWindowTitle(missatgeForm25(351));
+    m_btAcord->setText(QStringLiteral("&") + missatgeForm25(273));
+    m_btAnular->setText(missatgeForm25(71));
+    m_btTest->setText(missatgeForm25(352));
+    m_label1->setText(missatgeForm25(356));
+    m_lbClas->setText(missatgeForm25(406) + QLatin1Char(' ') + missatgeForm25(311));
+    m_lbAgrupa->setText(missatgeForm25(355));
+    m_chExacte->setText(missatgeForm25(362));
+    m_opOrdre[0]->setText(missatgeForm25(364));
+    m_opOrdre[1]->setText(missatgeForm25(365));
+    m_opOrdre[2]->setText(missatgeForm25(366));
+    m_btOrdreSele->setText(missatgeForm25(367));
+    m_opSorteig[0]->setText(missatgeForm25(358));
     const int plurals[3] = {353, 99, 305};
     for (int i = 1; i <= 3; ++i)
-        m_opSorteig[i]->setText(m(354).toLower() + QLatin1Char(' ') + m(plurals[i - 1]).toLower());
-    m_lbTxGrup->setText(m(363));
+        m_opSorteig[i]->setText(missatgeForm25(354).toLower() + QLatin1Char(' ') + missatgeForm25(plurals[i - 1]).toLower());
+    m_lbTxGrup->setText(missatgeForm25(363));
 
     m_opSorteig[0]->setChecked(true);
     OpSorteig_Click(0);
@@ -183,7 +183,7 @@ void Form25::Form_Activate()
     if (!AvisosSorteig.isEmpty()) {
         const QString avisos = AvisosSorteig;
         AvisosSorteig.clear();
-        common::Dialogs::message(this, QMessageBox::Warning, m(369), avisos);
+        common::Dialogs::message(this, QMessageBox::Warning, missatgeForm25(369), avisos);
     }
     PlanificarSorteig();
 }
@@ -255,7 +255,7 @@ PlaSorteig Form25::PlanificarSorteig()
         p = passage_order::PlanificarSorteig(db, opcions(), generadorSorteig()());
     } catch (const store::StoreError &e) {
         QApplication::restoreOverrideCursor();
-        common::Dialogs::message(this, QMessageBox::Critical, m(369),
+        common::Dialogs::message(this, QMessageBox::Critical, missatgeForm25(369),
                                  QString::number(e.number()) + QLatin1Char(' ') + e.description());
         p.anulat = true;
         return p;
@@ -325,7 +325,7 @@ void Form25::BtAcord_Click()
         passos = passage_order::Sorteig(db, o, p, generadorSorteig()());
     } catch (const store::StoreError &e) {
         QApplication::restoreOverrideCursor();
-        common::Dialogs::message(this, QMessageBox::Critical, m(369),
+        common::Dialogs::message(this, QMessageBox::Critical, missatgeForm25(369),
                                  QString::number(e.number()) + QLatin1Char(' ') + e.description());
         return;
     }

@@ -20,7 +20,7 @@ namespace passage_order::ui {
 
 namespace {
 
-QString m(int code)
+QString missatgeForm28(int code)
 {
     return common::MissatgeOr(code, QString());
 }
@@ -49,7 +49,7 @@ Form28::Form28(Agrupament agrupament, const QString &titol, QWidget *parent)
     m_btDeLlistat->setObjectName(QStringLiteral("BtDeLlistat"));
     m_btDeSeleccio = new QPushButton(QStringLiteral("<<"), this);
     m_btDeSeleccio->setObjectName(QStringLiteral("BtDeSeleccio"));
-    m_btSortir = new QPushButton(m(70), this);
+    m_btSortir = new QPushButton(missatgeForm28(70), this);
     m_btSortir->setObjectName(QStringLiteral("BtImSortir"));
     auto *botons = new QVBoxLayout;
     botons->addStretch(1);
@@ -78,8 +78,8 @@ Form28::Form28(Agrupament agrupament, const QString &titol, QWidget *parent)
         article = 376;
         adjectiu = 386;
     }
-    m_lbLlistat->setText(QStringLiteral("&") + m(384) + QLatin1Char(' ') + m(article) + QLatin1Char(' ') + m(plural).toLower());
-    m_lbSeleccio->setText(m(plural) + QStringLiteral(" &") + m(adjectiu));
+    m_lbLlistat->setText(QStringLiteral("&") + missatgeForm28(384) + QLatin1Char(' ') + missatgeForm28(article) + QLatin1Char(' ') + missatgeForm28(plural).toLower());
+    m_lbSeleccio->setText(missatgeForm28(plural) + QStringLiteral(" &") + missatgeForm28(adjectiu));
 
     try {
         store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
@@ -141,13 +141,13 @@ void Form28::BtImSortir_Click()
         art1 = 391;
         artN = 392;
     }
-    QString nom = m(n == 1 ? singular : plural).toLower();
+    QString nom = missatgeForm28(n == 1 ? singular : plural).toLower();
     if (st::Idioma == 3)
         nom += QLatin1Char('.');
     else
-        nom += QStringLiteral(". ") + m(n == 1 ? art1 : artN);
-    const QString text = m(389) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + nom + QLatin1Char(' ') + m(390);
-    if (common::Dialogs::message(this, QMessageBox::Question, m(369), text, QMessageBox::Yes | QMessageBox::No,
+        nom += QStringLiteral(". ") + missatgeForm28(n == 1 ? art1 : artN);
+    const QString text = missatgeForm28(389) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + nom + QLatin1Char(' ') + missatgeForm28(390);
+    if (common::Dialogs::message(this, QMessageBox::Question, missatgeForm28(369), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes)
         == QMessageBox::Yes) {
         m_llistat->setFocus();

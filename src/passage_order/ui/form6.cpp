@@ -20,7 +20,7 @@ namespace passage_order::ui {
 
 namespace {
 
-QString m(int code)
+QString missatgeForm6(int code)
 {
     return common::MissatgeOr(code, QString());
 }
@@ -61,8 +61,8 @@ void Form6::Form_Load(const QString &captioOrganitzador)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     common::situarFinestra(this);
-    setWindowTitle(m(103) + QLatin1Char(' ') + captioOrganitzador);
-    m_btSortir->setText(m(94));
+    setWindowTitle(missatgeForm6(103) + QLatin1Char(' ') + captioOrganitzador);
+    m_btSortir->setText(missatgeForm6(94));
     try {
         store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
         m_resultat = ControlOrdrePas(db, st::Idioma);

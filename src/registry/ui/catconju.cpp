@@ -28,7 +28,7 @@ namespace st = common::state;
 
 namespace {
 
-QString msg(int codi)
+QString msgCatconju(int codi)
 {
     return common::MissatgeOr(codi, QString());
 }
@@ -37,7 +37,7 @@ QString msg(int codi)
 QString nomAparell(int n)
 {
     static const int codis[] = {0, 65, 831, 833, 68, 67, 66};
-    return n >= 1 && n <= 6 ? msg(codis[n]) : QString();
+    return n >= 1 && n <= 6 ? msgCatconju(codis[n]) : QString();
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint
                    & ~Qt::WindowContextHelpButtonHint);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setWindowTitle(msg(115) + QLatin1Char(' ') + categoria.toUpper());
+    setWindowTitle(msgCatconju(115) + QLatin1Char(' ') + categoria.toUpper());
 
     auto *layout = new QVBoxLayout(this);
     TbOpcions = new QTabWidget(this);
@@ -58,8 +58,8 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
     layout->addWidget(TbOpcions, 1);
     auto *ind = new QWidget(TbOpcions);
     auto *conj = new QWidget(TbOpcions);
-    TbOpcions->addTab(ind, msg(113));
-    TbOpcions->addTab(conj, msg(981));
+    TbOpcions->addTab(ind, msgCatconju(113));
+    TbOpcions->addTab(conj, msgCatconju(981));
     auto *gi = new QGridLayout(ind);
     auto *gc = new QGridLayout(conj);
     for (int i = 0; i < 6; ++i) {
@@ -89,7 +89,7 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
         lbDes->setMinimumWidth(lb->minimumWidth());
         auto *des = new QComboBox(conj);
         des->setObjectName(QStringLiteral("CbDesApa%1").arg(i));
-        des->addItem(st::TextCap.isEmpty() ? msg(8) : st::TextCap);
+        des->addItem(st::TextCap.isEmpty() ? msgCatconju(8) : st::TextCap);
         for (int b = 1; b <= 6; ++b)
             if (b != n)
                 des->addItem(nomAparell(b).toUpper());
@@ -109,7 +109,7 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
         connect(des, &QComboBox::currentIndexChanged, this, [this, i] { segonTriat(i); });
         connect(tot, &QComboBox::currentIndexChanged, this, [this, i] { objectesTriats(i); });
     }
-    BtAcord = new QPushButton(msg(70), this);
+    BtAcord = new QPushButton(msgCatconju(70), this);
     BtAcord->setObjectName(QStringLiteral("BtAcord"));
     auto *botons = new QHBoxLayout;
     botons->addStretch(1);
@@ -125,7 +125,7 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
                                                        QStringLiteral(";pwd=") + st::Contrasenya);
             a = llegirAparellsCategoria(db, m_rowid);
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, msgCatconju(440), e.description());
         }
     }
     for (int i = 0; i < 6; ++i) {
@@ -221,7 +221,7 @@ void CatConju::BtAcord_Click()
             crearCategoriaParticipant(comp, general, m_categoria, a);
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgCatconju(440), e.description());
         return;
     }
     m_desat = true;
@@ -240,7 +240,7 @@ void CatConju::premutSenseValidar()
         TbOpcions->setCurrentIndex(0);
     else if (TbOpcions->currentIndex() == 0 && individual)
         TbOpcions->setCurrentIndex(1);
-    common::Dialogs::message(this, QMessageBox::Critical, msg(86) + QLatin1Char(' ') + msg(93), msg(985));
+    common::Dialogs::message(this, QMessageBox::Critical, msgCatconju(86) + QLatin1Char(' ') + msgCatconju(93), msgCatconju(985));
 }
 
 void CatConju::mousePressEvent(QMouseEvent *event)

@@ -35,7 +35,7 @@ using common::units::twipsToPixels;
 
 namespace {
 
-QString msg(int codi)
+QString msgCateauto(int codi)
 {
     return common::MissatgeOr(codi, QString());
 }
@@ -132,13 +132,13 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
 {
     setObjectName(QStringLiteral("CateAuto"));
     setModal(true);
-    setWindowTitle(msg(414).mid(1));
+    setWindowTitle(msgCateauto(414).mid(1));
     auto *layout = new QVBoxLayout(this);
     SgAuto = new QTableWidget(this);
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
     SgAuto->setColumnCount(4);
-    SgAuto->setHorizontalHeaderLabels({msg(572) + QStringLiteral(" ..."), msg(376).toUpper() + QStringLiteral(" ..."),
-                                       msg(377).toUpper() + QStringLiteral(" ..."), msg(573) + QStringLiteral(" ...")});
+    SgAuto->setHorizontalHeaderLabels({msgCateauto(572) + QStringLiteral(" ..."), msgCateauto(376).toUpper() + QStringLiteral(" ..."),
+                                       msgCateauto(377).toUpper() + QStringLiteral(" ..."), msgCateauto(573) + QStringLiteral(" ...")});
     SgAuto->setColumnWidth(ColCategoria1, twipsToPixels(2250));
     SgAuto->setColumnWidth(ColDe, twipsToPixels(750));
     SgAuto->setColumnWidth(ColA, twipsToPixels(750));
@@ -149,8 +149,8 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
     layout->addWidget(SgAuto, 1);
 
     auto *opcions = new QHBoxLayout;
-    OpCate[0] = new QRadioButton(msg(332) + QLatin1Char(' ') + msg(115), this);
-    OpCate[1] = new QRadioButton(msg(333) + QLatin1Char(' ') + msg(115), this);
+    OpCate[0] = new QRadioButton(msgCateauto(332) + QLatin1Char(' ') + msgCateauto(115), this);
+    OpCate[1] = new QRadioButton(msgCateauto(333) + QLatin1Char(' ') + msgCateauto(115), this);
     OpCate[0]->setChecked(true);
     opcions->addWidget(OpCate[0]);
     opcions->addWidget(OpCate[1]);
@@ -160,9 +160,9 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
         Categ = on ? QStringLiteral("Categoria") : QStringLiteral("Categoria2");
     });
     auto *botons = new QHBoxLayout;
-    BtBorrar = new QPushButton(msg(95), this);
-    BtControl = new QPushButton(QStringLiteral("&") + msg(103), this);
-    BtSortir = new QPushButton(msg(94), this);
+    BtBorrar = new QPushButton(msgCateauto(95), this);
+    BtControl = new QPushButton(QStringLiteral("&") + msgCateauto(103), this);
+    BtSortir = new QPushButton(msgCateauto(94), this);
     for (QPushButton *b : {BtBorrar, BtControl, BtSortir})
         b->setAutoDefault(false);
     botons->addWidget(BtBorrar);
@@ -179,7 +179,7 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
         sincronitzarRegles(*m_db, st::TextCap);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(440), e.description());
     }
     SgAuto->setItemDelegateForColumn(ColDe, new DelegatEdat(SgAuto));
     SgAuto->setItemDelegateForColumn(ColA, new DelegatEdat(SgAuto));
@@ -252,7 +252,7 @@ bool CateAuto::desarFila(int fila)
     auto text = [this, fila](int c) { return SgAuto->item(fila, c) ? SgAuto->item(fila, c)->text() : QString(); };
     QString de = text(ColDe), a = text(ColA), desti = text(ColCategoria2);
     if (!reglaValida(de, a, desti)) {
-        const auto r = common::Dialogs::message(this, QMessageBox::Warning, msg(574), msg(580) + QStringLiteral(" ?."),
+        const auto r = common::Dialogs::message(this, QMessageBox::Warning, msgCateauto(574), msgCateauto(580) + QStringLiteral(" ?."),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (r == QMessageBox::Yes) {
             SgAuto->setFocus();
@@ -272,7 +272,7 @@ bool CateAuto::desarFila(int fila)
                        desti, m_regles[fila]});
         m_brutes[fila] = false;
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(440), e.description());
     }
     return true;
 }
@@ -290,10 +290,10 @@ void CateAuto::BtBorrar_Click()
         return;
     std::sort(files.begin(), files.end());
     const QString text = files.size() == 1
-                             ? msg(97) + QLatin1Char(' ') + SgAuto->item(files.first(), ColCategoria1)->text().toUpper() + QStringLiteral(" ?.")
-                             : msg(98) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ')
-                                   + msg(99).toLower() + QStringLiteral(" ?.");
-    if (common::Dialogs::message(this, QMessageBox::Warning, msg(96), text, QMessageBox::Yes | QMessageBox::No,
+                             ? msgCateauto(97) + QLatin1Char(' ') + SgAuto->item(files.first(), ColCategoria1)->text().toUpper() + QStringLiteral(" ?.")
+                             : msgCateauto(98) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ')
+                                   + msgCateauto(99).toLower() + QStringLiteral(" ?.");
+    if (common::Dialogs::message(this, QMessageBox::Warning, msgCateauto(96), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
         != QMessageBox::Yes)
         return;
@@ -304,7 +304,7 @@ void CateAuto::BtBorrar_Click()
     try {
         netejarRegles(*m_db, ids, st::TextCap);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(96), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(96), e.description());
     }
     carregar(ids.last());
     m_netejant = false;
@@ -317,9 +317,9 @@ void CateAuto::BtControl_Click()
     try {
         const int sense = comptarSenseDades(*m_db, Categ);
         if (sense > 0) {
-            const QString text = msg(104) + QLatin1Char(' ') + QString::number(sense) + QLatin1Char(' ') + msg(575)
+            const QString text = msgCateauto(104) + QLatin1Char(' ') + QString::number(sense) + QLatin1Char(' ') + msgCateauto(575)
                                  + QStringLiteral(" ?.");
-            if (common::Dialogs::message(this, QMessageBox::Warning, msg(574), text, QMessageBox::Yes | QMessageBox::No,
+            if (common::Dialogs::message(this, QMessageBox::Warning, msgCateauto(574), text, QMessageBox::Yes | QMessageBox::No,
                                          QMessageBox::Yes)
                 == QMessageBox::Yes) {
                 CateControl c(Categ, this);
@@ -328,8 +328,8 @@ void CateAuto::BtControl_Click()
         }
         const ResultatControl r = controlCategories(*m_db, Categ, QDate::currentDate());
         if (r.marcats == 0) {
-            common::Dialogs::message(this, QMessageBox::Information, msg(574), textResumControl(r, st::Idioma));
-        } else if (common::Dialogs::message(this, QMessageBox::Information, msg(574), textPreguntaMarcats(r, st::Idioma),
+            common::Dialogs::message(this, QMessageBox::Information, msgCateauto(574), textResumControl(r, st::Idioma));
+        } else if (common::Dialogs::message(this, QMessageBox::Information, msgCateauto(574), textPreguntaMarcats(r, st::Idioma),
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                    == QMessageBox::Yes) {
             CateControl c(Categ, this);
@@ -338,7 +338,7 @@ void CateAuto::BtControl_Click()
             treureMarques(*m_db);
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(574), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(574), e.description());
     }
     if (m_navegador)
         m_navegador->refrescarIAnarA(true, m_navegador->rowidActual());
@@ -362,8 +362,8 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
     SgAuto = new QTableWidget(this);
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
     SgAuto->setColumnCount(5);
-    SgAuto->setHorizontalHeaderLabels({msg(143), msg(117), msg(332) + QLatin1Char(' ') + msg(93),
-                                       msg(333) + QLatin1Char(' ') + msg(93), msg(234)});
+    SgAuto->setHorizontalHeaderLabels({msgCateauto(143), msgCateauto(117), msgCateauto(332) + QLatin1Char(' ') + msgCateauto(93),
+                                       msgCateauto(333) + QLatin1Char(' ') + msgCateauto(93), msgCateauto(234)});
     const int amplades[] = {2000, 1665, 1665, 1665, 1465};
     // Each column at least as wide as its caption in the user's language.
     QHeaderView *capcalera = SgAuto->horizontalHeader();
@@ -374,7 +374,7 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
     }
     SgAuto->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(SgAuto, 1);
-    BtSortir = new QPushButton(msg(94), this);
+    BtSortir = new QPushButton(msgCateauto(94), this);
     auto *botons = new QHBoxLayout;
     botons->addStretch(1);
     botons->addWidget(BtSortir);
@@ -404,9 +404,9 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
                 marcats << q.value(0).toLongLong();
             treureMarques(*m_db);
             m_files = marcats;
-            setWindowTitle(msg(582));
+            setWindowTitle(msgCateauto(582));
         } else {
-            setWindowTitle(msg(581));
+            setWindowTitle(msgCateauto(581));
             const QString c = segona ? QStringLiteral("Categoria2") : QStringLiteral("Categoria");
             store::Query q = m_db->query(
                 QStringLiteral("select rowid from Gimnasta where (%1 is null or Dataneix is null) and Rit=true order by Gimnasta").arg(c));
@@ -428,7 +428,7 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
             }
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(440), e.description());
     }
     m_carregant = false;
     connect(SgAuto, &QTableWidget::cellChanged, this, [this](int f, int c) { celaCanviada(f, c); });
@@ -461,7 +461,7 @@ void CateControl::celaCanviada(int fila, int columna)
                               {d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(), m_files[fila]});
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(440), e.description());
     }
 }
 

@@ -38,7 +38,7 @@ using common::units::twipsToPixels;
 
 namespace {
 
-QString msg(int codi)
+QString msgFitxes(int codi)
 {
     return common::MissatgeOr(codi, QString());
 }
@@ -115,11 +115,11 @@ QString etiqueta(int codi1, int codi2)
 {
     if (codi1 == 0)
         return QString();
-    QString t = msg(codi1);
+    QString t = msgFitxes(codi1);
     if (codi1 == 135)
         t = t.mid(1);
     if (codi2)
-        t += QLatin1Char(' ') + msg(codi2);
+        t += QLatin1Char(' ') + msgFitxes(codi2);
     return t;
 }
 
@@ -196,7 +196,7 @@ FitxaRegistre::FitxaRegistre(TipusFitxa tipus, Form7 *navegador, int modeFitxa, 
         m_db = std::make_unique<store::Database>(store::Database::open(
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgFitxes(440), e.description());
     }
     omplirLlistes();
     obrirRegistres();
@@ -438,10 +438,10 @@ void FitxaRegistre::crearControls()
 void FitxaRegistre::Strings()
 {
     switch (m_tipus) {
-    case TipusFitxa::Gimnasta: setWindowTitle(msg(130)); break;
-    case TipusFitxa::Jutge: setWindowTitle(msg(194)); break;
-    case TipusFitxa::Entrenador: setWindowTitle(msg(270)); break;
-    case TipusFitxa::Club: setWindowTitle(msg(353)); break;
+    case TipusFitxa::Gimnasta: setWindowTitle(msgFitxes(130)); break;
+    case TipusFitxa::Jutge: setWindowTitle(msgFitxes(194)); break;
+    case TipusFitxa::Entrenador: setWindowTitle(msgFitxes(270)); break;
+    case TipusFitxa::Club: setWindowTitle(msgFitxes(353)); break;
     }
     for (const DefCaixa &d : caixesDe(m_tipus)) {
         int n = d.n;
@@ -451,32 +451,32 @@ void FitxaRegistre::Strings()
             l->setText(etiqueta(d.codi1, d.codi2));
     }
     if (m_tipus != TipusFitxa::Club) {
-        m_lb[5]->setText(msg(234));
+        m_lb[5]->setText(msgFitxes(234));
         if (m_tipus == TipusFitxa::Gimnasta) {
-            m_lb[6]->setText(msg(332) + QLatin1Char(' ') + msg(93));
-            m_lb[7]->setText(msg(333) + QLatin1Char(' ') + msg(93));
-            m_lb[8]->setText(msg(117));
+            m_lb[6]->setText(msgFitxes(332) + QLatin1Char(' ') + msgFitxes(93));
+            m_lb[7]->setText(msgFitxes(333) + QLatin1Char(' ') + msgFitxes(93));
+            m_lb[8]->setText(msgFitxes(117));
         } else {
-            m_lb[6]->setText(msg(93));
-            m_lb[7]->setText(msg(m_tipus == TipusFitxa::Jutge ? 268 : 117));
+            m_lb[6]->setText(msgFitxes(93));
+            m_lb[7]->setText(msgFitxes(m_tipus == TipusFitxa::Jutge ? 268 : 117));
         }
     }
-    BtFoto->setText(m_tipus == TipusFitxa::Club ? msg(136) : QStringLiteral("&") + msg(522));
+    BtFoto->setText(m_tipus == TipusFitxa::Club ? msgFitxes(136) : QStringLiteral("&") + msgFitxes(522));
     if (BtEquips)
-        BtEquips->setText(msg(353));
-    BtNou->setText(QStringLiteral("&") + msg(267));
-    BtGravar->setText(QStringLiteral("&") + msg(523));
-    BtBorrar->setText(editant() ? msg(71) : msg(95));
+        BtEquips->setText(msgFitxes(353));
+    BtNou->setText(QStringLiteral("&") + msgFitxes(267));
+    BtGravar->setText(QStringLiteral("&") + msgFitxes(523));
+    BtBorrar->setText(editant() ? msgFitxes(71) : msgFitxes(95));
     const int codis[] = {527, 525, 526, 524};
     for (int n = 0; n < 4; ++n) {
-        const QString t = msg(codis[n]);
+        const QString t = msgFitxes(codis[n]);
         // In English "Previous" and "Next" take their access key on their last letter.
         if (st::Idioma == 3 && (n == 1 || n == 2) && !t.isEmpty())
             m_dire[n]->setText(t.left(t.size() - 1) + QLatin1Char('&') + t.right(1));
         else
             m_dire[n]->setText(QStringLiteral("&") + t);
     }
-    m_dire[4]->setText(msg(94));
+    m_dire[4]->setText(msgFitxes(94));
 }
 
 void FitxaRegistre::omplirLlistes()
@@ -538,7 +538,7 @@ void FitxaRegistre::obrirRegistres()
             m_files = registresDeLlistat(*m_db, d, st::TextCap);
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgFitxes(440), e.description());
     }
     if (!m_files.isEmpty())
         mostrarRegistre(m_files.contains(actual) ? actual : m_files.first());
@@ -689,7 +689,7 @@ void FitxaRegistre::estatNavegacio()
 {
     BtNou->setEnabled(true);
     BtGravar->setEnabled(false);
-    BtBorrar->setText(msg(95));
+    BtBorrar->setText(msgFitxes(95));
     BtBorrar->setEnabled(m_originals.rowid >= 0);
     for (QPushButton *b : m_dire)
         b->setEnabled(true);
@@ -701,7 +701,7 @@ void FitxaRegistre::estatEdicio()
 {
     BtGravar->setEnabled(true);
     BtNou->setEnabled(false);
-    BtBorrar->setText(msg(71));
+    BtBorrar->setText(msgFitxes(71));
     BtBorrar->setEnabled(true);
     for (QPushButton *b : m_dire)
         b->setEnabled(false);
@@ -792,7 +792,7 @@ void FitxaRegistre::BtGravar_Click()
     } catch (const store::StoreError &e) {
         // The card says so and stays as it was: nothing is stored.
         QApplication::restoreOverrideCursor();
-        common::Dialogs::message(this, QMessageBox::Critical, msg(530), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgFitxes(530), e.description());
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -881,7 +881,7 @@ QString FitxaRegistre::seleccioNavegador() const
 
 bool FitxaRegistre::esTextTots(const QString &text) const
 {
-    return text.isEmpty() || text == msg(10) || text == msg(9);
+    return text.isEmpty() || text == msgFitxes(10) || text == msgFitxes(9);
 }
 
 void FitxaRegistre::posarComptes()
@@ -927,7 +927,7 @@ void FitxaRegistre::BtBorrar_Click()
     try {
         r = esborrarFitxa(*m_db, m_tipus, rowid, st::Idioma, [this](const Avis &a) { return preguntar(a); });
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(96), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgFitxes(96), e.description());
     }
     if (r.esborrat) {
         HiHaCanvis = true;

@@ -23,7 +23,7 @@ namespace st = common::state;
 
 namespace {
 
-QString msg(int codi)
+QString msgForm29(int codi)
 {
     return common::MissatgeOr(codi, QString());
 }
@@ -36,16 +36,16 @@ Form29::Form29(const QString &grup, QWidget *parent) : QDialog(parent), m_grup(g
     setModal(true);
     setWindowTitle(grup.toUpper());
     auto *layout = new QVBoxLayout(this);
-    LbSeleccio = new QLabel(msg(99) + QStringLiteral(" :"), this);
+    LbSeleccio = new QLabel(msgForm29(99) + QStringLiteral(" :"), this);
     layout->addWidget(LbSeleccio);
     LsImSeleccio = new QListWidget(this);
     LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
     LsImSeleccio->installEventFilter(this);
     layout->addWidget(LsImSeleccio, 1);
     auto *botons = new QHBoxLayout;
-    BtImSortir = new QPushButton(msg(70), this);
+    BtImSortir = new QPushButton(msgForm29(70), this);
     BtImSortir->setObjectName(QStringLiteral("BtImSortir"));
-    BtImAnular = new QPushButton(msg(71), this);
+    BtImAnular = new QPushButton(msgForm29(71), this);
     BtImAnular->setObjectName(QStringLiteral("BtImAnular"));
     botons->addStretch(1);
     botons->addWidget(BtImSortir);
@@ -69,7 +69,7 @@ Form29::Form29(const QString &grup, QWidget *parent) : QDialog(parent), m_grup(g
         }
         m_nou = !membres;
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgForm29(440), e.description());
     }
     if (LsImSeleccio->count() > 0)
         LsImSeleccio->setCurrentRow(0);
@@ -92,7 +92,7 @@ void Form29::BtImSortir_Click()
         desarGrup(*m_db, m_grup, membres);
     } catch (const store::StoreError &e) {
         // The members stay as they were.
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgForm29(440), e.description());
         return;
     }
     m_nou = false;

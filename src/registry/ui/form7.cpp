@@ -54,14 +54,14 @@ const QString TipusMime = QStringLiteral("application/x-torvel-registre");
 constexpr double AlcadaFilaDefecte = 239.811;
 constexpr double AlcadaFilaFederacions = 360;
 
-QString msg(int codi)
+QString msgForm7(int codi)
 {
     return common::MissatgeOr(codi, QString());
 }
 
 QString minuscula(int codi)
 {
-    return msg(codi).toLower();
+    return msgForm7(codi).toLower();
 }
 
 // The list kind of toolbar button 1-8 and back.
@@ -83,13 +83,13 @@ int botoDeTipus(int tipus)
 // The window caption of a list.
 QString captioLlistat(int tipus)
 {
-    const QString llistat = msg(384);
-    const QString de = msg(376);
+    const QString llistat = msgForm7(384);
+    const QString de = msgForm7(376);
     // "d'" joins its word in Catalan; the other languages put a blank after it.
-    const QString d = msg(383) + (st::Idioma == 1 ? QString() : QStringLiteral(" "));
+    const QString d = msgForm7(383) + (st::Idioma == 1 ? QString() : QStringLiteral(" "));
     switch (tipus) {
     case Gimnastes: return llistat + ' ' + de + ' ' + minuscula(130);
-    case Clubs: return msg(738);
+    case Clubs: return msgForm7(738);
     case Categories: return llistat + ' ' + de + ' ' + minuscula(99) + ' ' + de + ' ' + minuscula(130);
     case Jutges: return llistat + ' ' + de + ' ' + minuscula(194);
     case Federacions: return llistat + ' ' + de + ' ' + minuscula(409);
@@ -101,7 +101,7 @@ QString captioLlistat(int tipus)
 }
 
 // A toolbar picture by its short name.
-QIcon icona(const QString &nom)
+QIcon iconaForm7(const QString &nom)
 {
     const QImage imatge = common::Pictures::icon(nom);
     return imatge.isNull() ? QIcon() : QIcon(QPixmap::fromImage(imatge));
@@ -119,7 +119,7 @@ void amplarLlista(QComboBox *cb)
 
 bool esTextTots(const QString &text)
 {
-    return text == msg(10) || text == msg(9);
+    return text == msgForm7(10) || text == msgForm7(9);
 }
 
 }  // namespace
@@ -186,7 +186,7 @@ void Form7::crearControls()
             TbLlistat->addSeparator();
             continue;
         }
-        QAction *a = TbLlistat->addAction(icona(QLatin1String(icones[b])), QString());
+        QAction *a = TbLlistat->addAction(iconaForm7(QLatin1String(icones[b])), QString());
         a->setObjectName(QStringLiteral("TbLlistat%1").arg(b));
         if (b <= 8) {
             a->setCheckable(true);
@@ -369,39 +369,39 @@ void Form7::carregarBanderes()
 
 void Form7::Strings()
 {
-    MnuLlistats->setTitle(msg(4));
-    MnuLlistatsGim->setText(msg(130));
-    MnuLlistatsEquips->setText(msg(353));
-    MnuLlistatsJut->setText(msg(194));
-    MnuLlistatsEntrena->setText(msg(270));
-    MnuLlistatsCategories->setText(msg(99) + ' ' + minuscula(130));
-    MnuLlistatsFed->setText(msg(409));
-    MnuLlistatsCategoriaJutges->setText(msg(99) + ' ' + minuscula(194));
-    MnuLlistatsCategoriaEntrena->setText(msg(99) + ' ' + minuscula(270));
-    MnuLlistatsMeu->setText(msg(146));
-    MnuLlistatsImprimir->setText(msg(6));
-    MnuLlistatsTancar->setText(msg(94));
-    MnuEditar->setTitle(msg(199));
-    MnuEditarAfegir->setText(QStringLiteral("&") + msg(267));
-    MnuEditarModificar->setText(QStringLiteral("&") + msg(410));
-    MnuEditarEsborrar->setText(msg(95));
-    MnuEditarOrder->setText(QStringLiteral("&") + msg(274));
-    MnuEditarSelect->setText(QStringLiteral("&") + msg(406));
-    MnuEditarDeselect->setText(QStringLiteral("&") + msg(411));
-    MnuEines->setTitle(msg(408));
-    m_paraula = msg(130);
-    MnuEinesGim->setText(QStringLiteral("&") + msg(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63));
-    MnuEinesAparells->setText(msg(278) + ' ' + msg(99));
-    MnuEinesCrear->setText(msg(413));
-    MnuEinesCanvi->setText(msg(414));
-    MnuEinesSubs->setText(msg(415) + ' ' + m_paraula);
+    MnuLlistats->setTitle(msgForm7(4));
+    MnuLlistatsGim->setText(msgForm7(130));
+    MnuLlistatsEquips->setText(msgForm7(353));
+    MnuLlistatsJut->setText(msgForm7(194));
+    MnuLlistatsEntrena->setText(msgForm7(270));
+    MnuLlistatsCategories->setText(msgForm7(99) + ' ' + minuscula(130));
+    MnuLlistatsFed->setText(msgForm7(409));
+    MnuLlistatsCategoriaJutges->setText(msgForm7(99) + ' ' + minuscula(194));
+    MnuLlistatsCategoriaEntrena->setText(msgForm7(99) + ' ' + minuscula(270));
+    MnuLlistatsMeu->setText(msgForm7(146));
+    MnuLlistatsImprimir->setText(msgForm7(6));
+    MnuLlistatsTancar->setText(msgForm7(94));
+    MnuEditar->setTitle(msgForm7(199));
+    MnuEditarAfegir->setText(QStringLiteral("&") + msgForm7(267));
+    MnuEditarModificar->setText(QStringLiteral("&") + msgForm7(410));
+    MnuEditarEsborrar->setText(msgForm7(95));
+    MnuEditarOrder->setText(QStringLiteral("&") + msgForm7(274));
+    MnuEditarSelect->setText(QStringLiteral("&") + msgForm7(406));
+    MnuEditarDeselect->setText(QStringLiteral("&") + msgForm7(411));
+    MnuEines->setTitle(msgForm7(408));
+    m_paraula = msgForm7(130);
+    MnuEinesGim->setText(QStringLiteral("&") + msgForm7(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63));
+    MnuEinesAparells->setText(msgForm7(278) + ' ' + msgForm7(99));
+    MnuEinesCrear->setText(msgForm7(413));
+    MnuEinesCanvi->setText(msgForm7(414));
+    MnuEinesSubs->setText(msgForm7(415) + ' ' + m_paraula);
 
     const QString tips[26] = {
-        QString(), msg(130), msg(353), msg(194), msg(270), msg(99) + ' ' + minuscula(130), msg(409),
-        msg(99) + ' ' + minuscula(194), msg(99) + ' ' + minuscula(270), QString(), msg(267), msg(410), msg(95),
-        QString(), msg(274), QString(), msg(411), msg(406), QString(),
-        msg(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63), msg(981) + ' ' + msg(278), msg(413),
-        QString(), msg(6), QString(), msg(94),
+        QString(), msgForm7(130), msgForm7(353), msgForm7(194), msgForm7(270), msgForm7(99) + ' ' + minuscula(130), msgForm7(409),
+        msgForm7(99) + ' ' + minuscula(194), msgForm7(99) + ' ' + minuscula(270), QString(), msgForm7(267), msgForm7(410), msgForm7(95),
+        QString(), msgForm7(274), QString(), msgForm7(411), msgForm7(406), QString(),
+        msgForm7(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63), msgForm7(981) + ' ' + msgForm7(278), msgForm7(413),
+        QString(), msgForm7(6), QString(), msgForm7(94),
     };
     for (int b = 1; b <= 25; ++b) {
         if (QAction *a = m_botons.value(b)) {
@@ -410,9 +410,9 @@ void Form7::Strings()
             a->setText(t);
         }
     }
-    LbBus->setText(msg(416));
-    LbOrdre->setText(msg(417));
-    LbSelec->setText(msg(418));
+    LbBus->setText(msgForm7(416));
+    LbOrdre->setText(msgForm7(417));
+    LbSelec->setText(msgForm7(418));
 }
 
 void Form7::col_locar()
@@ -635,8 +635,8 @@ void Form7::ConfigurarLlistat()
         setWindowTitle(captio);
         if (esPersonaOClub(tipus)) {
             static const int paraules[] = {130, 353, 0, 194, 0, 0, 270, 0};
-            m_paraula = msg(paraules[tipus]);
-            MnuEinesSubs->setText(msg(415) + ' ' + m_paraula);
+            m_paraula = msgForm7(paraules[tipus]);
+            MnuEinesSubs->setText(msgForm7(415) + ' ' + m_paraula);
             for (QWidget *w : {static_cast<QWidget *>(CbOrdre), static_cast<QWidget *>(LbOrdre),
                                static_cast<QWidget *>(CbSelec), static_cast<QWidget *>(LbSelec)})
                 w->setVisible(true);
@@ -646,7 +646,7 @@ void Form7::ConfigurarLlistat()
                 CbOrdre->clear();
                 CbSelec->clear();
                 for (const EntradaOrdre &e : entradesOrdre(tipus))
-                    CbOrdre->addItem(e.codi2 ? msg(e.codi1) + ' ' + msg(e.codi2) : msg(e.codi1));
+                    CbOrdre->addItem(e.codi2 ? msgForm7(e.codi1) + ' ' + msgForm7(e.codi2) : msgForm7(e.codi1));
                 amplarLlista(CbOrdre);
                 CbOrdre->setCurrentIndex(-1);
             }
@@ -666,7 +666,7 @@ void Form7::ConfigurarLlistat()
 
     habilitar();
     if (esPersona(tipus)) {
-        const QString text = QStringLiteral("&") + msg(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63);
+        const QString text = QStringLiteral("&") + msgForm7(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63);
         MnuEinesGim->setText(text);
         m_botons[19]->setToolTip(QString(text).remove(QLatin1Char('&')));
     }
@@ -802,7 +802,7 @@ void Form7::OmplirSeleccio()
         CbSelec->clear();
         try {
             const QStringList valors = valorsSeleccio(m_model->database(), tipus);
-            CbSelec->addItem(msg(codiTotsSeleccio(tipus)));
+            CbSelec->addItem(msgForm7(codiTotsSeleccio(tipus)));
             for (const QString &v : valors) {
                 if (trobat < 0 && teRecordat && v == recordat)
                     trobat = CbSelec->count();
@@ -1160,7 +1160,7 @@ void Form7::MnuEditarDeselect_Click()
         store::Database &db = m_model->database();
         const int marcades = comptarMarcats(db, tipus);
         const bool treure = marcades > llindarMarcats(tipus);
-        const auto resposta = common::Dialogs::message(this, QMessageBox::Question, msg(440), msg(treure ? 439 : 441),
+        const auto resposta = common::Dialogs::message(this, QMessageBox::Question, msgForm7(440), msgForm7(treure ? 439 : 441),
                                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (resposta == QMessageBox::Yes) {
             marcarTots(db, tipus, !treure, st::TextCap);
@@ -1216,13 +1216,13 @@ void Form7::MnuEinesCrear_Click()
         return;
     }
     // A row named like another category does not become a group.
-    const QString text = msg(391) + ' ' + msg(93) + ' ' + nom.toUpper() + msg(35);
+    const QString text = msgForm7(391) + ' ' + msgForm7(93) + ' ' + nom.toUpper() + msgForm7(35);
     const qint64 id = m_model->rowid(fila);
     try {
         const QVariant altra = m_model->database().scalar(
             QStringLiteral("select count(*) from categoria where categoria = ? and Rit=true and rowid <> ?"), {nom, id});
         if (altra.toLongLong() > 0) {
-            common::Dialogs::message(this, QMessageBox::Critical, msg(440), text);
+            common::Dialogs::message(this, QMessageBox::Critical, msgForm7(440), text);
             return;
         }
     } catch (const store::StoreError &) {
@@ -1391,8 +1391,8 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
                 mime->setData(TipusMime, QByteArray::number(filesSeleccionades().size()));
                 drag->setMimeData(mime);
                 // The picture of rows being dragged, and another while they are over the toolbar.
-                const QPixmap fora = icona(QStringLiteral("drag-rows")).pixmap(twipsToPixels(480));
-                m_pictureSobreBarra = icona(QStringLiteral("drag-drop")).pixmap(twipsToPixels(480));
+                const QPixmap fora = iconaForm7(QStringLiteral("drag-rows")).pixmap(twipsToPixels(480));
+                m_pictureSobreBarra = iconaForm7(QStringLiteral("drag-drop")).pixmap(twipsToPixels(480));
                 m_pictureArrossegar = fora;
                 m_drag = drag;
                 drag->setPixmap(fora);
@@ -1520,7 +1520,7 @@ void Form7::alliberar()
 
 void Form7::informarError(const QString &text)
 {
-    common::Dialogs::message(this, QMessageBox::Critical, msg(440), text);
+    common::Dialogs::message(this, QMessageBox::Critical, msgForm7(440), text);
 }
 
 void mostrarForm7(QWidget *parent)

@@ -33,12 +33,12 @@ using common::units::twipsToPixels;
 
 namespace {
 
-QString msg(int codi)
+QString msgTerritorial(int codi)
 {
     return common::MissatgeOr(codi, QString());
 }
 
-QIcon icona(const QString &nom)
+QIcon iconaTerritorial(const QString &nom)
 {
     const QImage imatge = common::Pictures::icon(nom);
     return imatge.isNull() ? QIcon() : QIcon(QPixmap::fromImage(imatge));
@@ -67,10 +67,10 @@ Territorial::Territorial(const QString &federacio, const QString &sigla, QWidget
     TbEntrena->setObjectName(QStringLiteral("TbEntrena"));
     layout->addWidget(TbEntrena);
     const char *const icones[] = {"new", "delete", nullptr, "print", nullptr, "exit"};
-    const QString tips[] = {msg(279) + QLatin1Char(' ') + msg(268), msg(95) + QLatin1Char(' ') + msg(268), QString(),
-                            QString(), QString(), msg(198)};
+    const QString tips[] = {msgTerritorial(279) + QLatin1Char(' ') + msgTerritorial(268), msgTerritorial(95) + QLatin1Char(' ') + msgTerritorial(268), QString(),
+                            QString(), QString(), msgTerritorial(198)};
     for (int b = 1; b <= 6; ++b) {
-        QAction *a = TbEntrena->addAction(icones[b - 1] ? icona(QLatin1String(icones[b - 1])) : QIcon(),
+        QAction *a = TbEntrena->addAction(icones[b - 1] ? iconaTerritorial(QLatin1String(icones[b - 1])) : QIcon(),
                                           QString(tips[b - 1]).remove(QLatin1Char('&')));
         a->setObjectName(QStringLiteral("TbEntrena%1").arg(b));
         a->setToolTip(a->text());
@@ -98,7 +98,7 @@ Territorial::Territorial(const QString &federacio, const QString &sigla, QWidget
     SgLlistat = new QTableWidget(this);
     SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
     SgLlistat->setColumnCount(4);
-    SgLlistat->setHorizontalHeaderLabels({QString(), QString(), msg(268), msg(269)});
+    SgLlistat->setHorizontalHeaderLabels({QString(), QString(), msgTerritorial(268), msgTerritorial(269)});
     SgLlistat->setColumnWidth(ColSelec, twipsToPixels(500));
     SgLlistat->setColumnWidth(ColLogo, twipsToPixels(500));
     SgLlistat->setColumnWidth(ColFederacio, twipsToPixels(3500));
@@ -119,7 +119,7 @@ Territorial::Territorial(const QString &federacio, const QString &sigla, QWidget
         m_db = std::make_unique<store::Database>(store::Database::open(
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgTerritorial(440), e.description());
     }
     carregar();
     resize(twipsToPixels(6500), twipsToPixels(5000));
@@ -212,7 +212,7 @@ void Territorial::celaCanviada(int fila, int columna)
             m_carregant = false;
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgTerritorial(440), e.description());
     }
 }
 
@@ -240,7 +240,7 @@ void Territorial::afegir()
         SgLlistat->setFocus();
         SgLlistat->setCurrentCell(f, ColFederacio);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgTerritorial(440), e.description());
     }
 }
 
@@ -263,7 +263,7 @@ void Territorial::esborrar()
     try {
         fet = esborrarFilesLlistat(*m_db, Federacions, ids, st::Idioma, preguntador(this));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(96), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgTerritorial(96), e.description());
     }
     if (!fet) {
         SgLlistat->clearSelection();

@@ -20,7 +20,7 @@ namespace st = common::state;
 
 namespace {
 
-void run(const std::function<void()> &service)
+void runFiles(const std::function<void()> &service)
 {
     if (!service)
         return;
@@ -271,9 +271,9 @@ bool MDIForm1::carregarFitxer(const DadesFitxer &d)
     aplicarDades(d);
     st::NomesLectura = nomesLectura;
     if (!d.consulta)
-        run(hooks().comptarJutges);
-    run(hooks().llegirAparellsConjunts);
-    run(hooks().tipusCompeticio);
+        runFiles(hooks().comptarJutges);
+    runFiles(hooks().llegirAparellsConjunts);
+    runFiles(hooks().tipusCompeticio);
     ActualitzarRecents();
     RefrescarLlistats = 1;
     ControlRegistresBtnMnuInsert();

@@ -52,9 +52,9 @@ const Camp Camps[MeuEquip::NumCaixes] = {
     {250, 427, 0, 5320, 2000, 2000, 2950},
 };
 
-struct CursorEspera {
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+struct CursorEsperaMeuEquip {
+    CursorEsperaMeuEquip() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEsperaMeuEquip() { QApplication::restoreOverrideCursor(); }
 };
 
 const QChar AccentAgut(0x00B4);
@@ -187,7 +187,7 @@ QString MeuEquip::columna(int index)
 
 void MeuEquip::CrearCampsFitxa()
 {
-    CursorEspera espera;
+    CursorEsperaMeuEquip espera;
     QWidget *anterior = nullptr;
     QHBoxLayout *fila = nullptr;
     for (int i = 0; i < NumCaixes; ++i) {
@@ -335,7 +335,7 @@ void MeuEquip::clicFoto()
 void MeuEquip::clicDire()
 {
     {
-        CursorEspera espera;
+        CursorEsperaMeuEquip espera;
         common::state::FederacioResultatsWeb = m_caixes.at(2)->text() == QLatin1String("QFV") ? -1 : 0;
     }
     accept();

@@ -23,7 +23,7 @@ namespace shell {
 
 namespace {
 
-QString netejar(const QString &path)
+QString netejarPrefedir(const QString &path)
 {
     if (path.isEmpty())
         return QString();
@@ -33,11 +33,11 @@ QString netejar(const QString &path)
 // The folder itself when it exists, else its nearest existing parent; "" when none exists.
 QString carpetaExistent(const QString &path)
 {
-    QString p = netejar(path);
+    QString p = netejarPrefedir(path);
     while (!p.isEmpty()) {
         if (QFileInfo(p).isDir())
             return p;
-        const QString pare = netejar(QFileInfo(p).path());
+        const QString pare = netejarPrefedir(QFileInfo(p).path());
         if (pare == p)
             break;
         p = pare;
@@ -58,7 +58,7 @@ QStringList ubicacions()
 {
     QStringList out{QStringLiteral("/")};
     auto afegir = [&out](const QString &p) {
-        const QString n = netejar(p);
+        const QString n = netejarPrefedir(p);
         if (!n.isEmpty() && !out.contains(n))
             out << n;
     };
@@ -71,11 +71,11 @@ QStringList ubicacions()
 
 int ubicacioDe(const QStringList &llista, const QString &path)
 {
-    const QString p = netejar(path);
+    const QString p = netejarPrefedir(path);
     int millor = -1;
     for (int i = 0; i < llista.size(); ++i) {
-        const QString arrel = netejar(llista.at(i));
-        if (dinsDe(p, arrel) && (millor < 0 || arrel.size() > netejar(llista.at(millor)).size()))
+        const QString arrel = netejarPrefedir(llista.at(i));
+        if (dinsDe(p, arrel) && (millor < 0 || arrel.size() > netejarPrefedir(llista.at(millor)).size()))
             millor = i;
     }
     return millor;
@@ -93,12 +93,12 @@ LlistaCarpetes::LlistaCarpetes(QWidget *parent)
 
 void LlistaCarpetes::setArrel(const QString &arrel)
 {
-    m_arrel = netejar(arrel);
+    m_arrel = netejarPrefedir(arrel);
 }
 
 bool LlistaCarpetes::setCarpeta(const QString &carpeta)
 {
-    const QString c = netejar(carpeta);
+    const QString c = netejarPrefedir(carpeta);
     const QFileInfo fi(c);
     if (c.isEmpty() || !fi.isDir() || !fi.isReadable())
         return false;
@@ -242,7 +242,7 @@ void PrefeDir::setDrive(const QString &path)
     seleccionarDrive(i);
     const QString arrel = m_drive->itemData(i).toString();
     m_dir->setArrel(arrel);
-    if (!dinsDe(m_dir->carpeta(), netejar(arrel)))
+    if (!dinsDe(m_dir->carpeta(), netejarPrefedir(arrel)))
         m_dir->setCarpeta(arrel);
 }
 
@@ -254,7 +254,7 @@ bool PrefeDir::setCarpeta(const QString &carpeta)
     const QString existent = carpetaExistent(c);
     if (existent.isEmpty())
         return false;
-    const QString arrel = netejar(m_drive->currentData().toString());
+    const QString arrel = netejarPrefedir(m_drive->currentData().toString());
     if (!dinsDe(existent, arrel))
         setDrive(existent);
     return m_dir->setCarpeta(existent);

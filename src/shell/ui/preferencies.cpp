@@ -54,9 +54,9 @@ void installOptionWindows()
 
 namespace {
 
-struct CursorEspera {
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+struct CursorEsperaPreferencies {
+    CursorEsperaPreferencies() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEsperaPreferencies() { QApplication::restoreOverrideCursor(); }
 };
 
 const QString SeccioPreferencies = QStringLiteral("Preferencies");
@@ -483,7 +483,7 @@ void Preferencies::informarError(const QString &fitxer, int numero, const QStrin
 
 bool Preferencies::aplicar()
 {
-    CursorEspera espera;
+    CursorEsperaPreferencies espera;
     // 1. The folders.
     for (int i = 0; i < 3; ++i)
         common::Settings::write(SeccioPreferencies, QString::fromLatin1(ClausCarpeta[i]), m_txCompe.at(i)->text());

@@ -21,7 +21,7 @@ namespace st = common::state;
 
 namespace {
 
-QString m(int code)
+QString missatgeNoEquip(int code)
 {
     return common::MissatgeOr(code, QString());
 }
@@ -106,17 +106,17 @@ NoEquip::~NoEquip() = default;
 
 void NoEquip::Strings()
 {
-    setWindowTitle(m(1038));
-    LbSeleccio->setText(m(79));
-    LbCate->setText(m(77));
-    LbGim->setText(m(106));
-    BtImSortir->setText(m(70));
+    setWindowTitle(missatgeNoEquip(1038));
+    LbSeleccio->setText(missatgeNoEquip(79));
+    LbCate->setText(missatgeNoEquip(77));
+    LbGim->setText(missatgeNoEquip(106));
+    BtImSortir->setText(missatgeNoEquip(70));
     BtSelec->setText(captioSelec(false));
 }
 
 QString NoEquip::captioSelec(bool totsMarcats) const
 {
-    return QLatin1Char('&') + m(totsMarcats ? 411 : 406);
+    return QLatin1Char('&') + missatgeNoEquip(totsMarcats ? 411 : 406);
 }
 
 void NoEquip::BuscarClub()
@@ -131,7 +131,7 @@ void NoEquip::BuscarClub()
         try {
             const QStringList categories = categoriesClub(*m_db, club);
             if (!categories.isEmpty()) {
-                CbCate->addItem(QLatin1Char('(') + m(600) + QLatin1Char(')'));
+                CbCate->addItem(QLatin1Char('(') + missatgeNoEquip(600) + QLatin1Char(')'));
                 CbCate->addItems(categories);
                 const int i = mantenir.isEmpty() ? -1 : CbCate->findText(mantenir, Qt::MatchFixedString);
                 CbCate->setCurrentIndex(i > 0 ? i : 0);
