@@ -6,13 +6,13 @@ namespace display {
 
 namespace {
 
-struct NoAplicable {};
+struct NoAplicableCrono {};
 
-enum { CNom, CLeft, CTop, CTamany, CLlarg, CBold, CItalic, CUnder, CFont, CVisible, CFons, CFontColor };
+enum { CrNom, CrLeft, CrTop, CrTamany, CrLlarg, CrBold, CrItalic, CrUnder, CrFont, CrVisible, CrFons, CrFontColor };
 
 // The columns of one row, each converted only when its object needs it; a value that cannot be
 // converted ends the pass.
-struct Fila {
+struct FilaCrono {
     const QVariantList &v;
 
     qint64 enter(int i) const
@@ -21,25 +21,25 @@ struct Fila {
         bool ok = false;
         const qint64 n = x.isNull() ? 0 : x.toLongLong(&ok);
         if (x.isNull() || !ok)
-            throw NoAplicable{};
+            throw NoAplicableCrono{};
         return n;
     }
     bool boolea(int i) const
     {
         const QVariant x = v.value(i);
         if (x.isNull())
-            throw NoAplicable{};
+            throw NoAplicableCrono{};
         return x.toLongLong() != 0;
     }
     void font(Estil &e) const
     {
-        e.tamany = int(enter(CTamany));
-        e.bold = boolea(CBold);
-        e.italic = boolea(CItalic);
-        e.under = boolea(CUnder);
-        e.font = v.value(CFont).toString();
-        e.cfons = enter(CFons);
-        e.cfont = enter(CFontColor);
+        e.tamany = int(enter(CrTamany));
+        e.bold = boolea(CrBold);
+        e.italic = boolea(CrItalic);
+        e.under = boolea(CrUnder);
+        e.font = v.value(CrFont).toString();
+        e.cfons = enter(CrFons);
+        e.cfont = enter(CrFontColor);
         e.opac = true;
     }
 };
@@ -56,33 +56,33 @@ DissenyCrono llegirDissenyCrono(store::Database &rscreen)
     d.teFiles = !files.isEmpty();
     int n = 0;
     for (const QVariantList &v : files) {
-        const QVariant nomV = v.value(CNom);
+        const QVariant nomV = v.value(CrNom);
         const QString nom = nomV.toString();
-        const Fila f{v};
+        const FilaCrono f{v};
         try {
             Estil e;
             if (nom == QLatin1String("Aparell")) {
-                e.left = int(f.enter(CLeft));
-                e.top = int(f.enter(CTop));
-                e.tamany = int(f.enter(CTamany));
-                e.llarg = int(f.enter(CLlarg));
+                e.left = int(f.enter(CrLeft));
+                e.top = int(f.enter(CrTop));
+                e.tamany = int(f.enter(CrTamany));
+                e.llarg = int(f.enter(CrLlarg));
                 e.llargBuit = false;
-                e.visible = f.boolea(CVisible);
+                e.visible = f.boolea(CrVisible);
                 d.aparell = e;
             } else if (nom == QLatin1String("Linia")) {
-                e.top = int(f.enter(CTop));
-                e.left = int(f.enter(CLeft));
-                const QVariant llarg = v.value(CLlarg);
+                e.top = int(f.enter(CrTop));
+                e.left = int(f.enter(CrLeft));
+                const QVariant llarg = v.value(CrLlarg);
                 e.llarg = llarg.isNull() ? 0 : llarg.toInt();
                 e.llargBuit = e.llarg == 0;
-                e.cfont = f.enter(CFontColor);
-                e.cfons = f.enter(CFons);
-                e.visible = f.boolea(CVisible);
+                e.cfont = f.enter(CrFontColor);
+                e.cfons = f.enter(CrFons);
+                e.visible = f.boolea(CrVisible);
                 d.linia = e;
             } else if (nom == QLatin1String("Crono")) {
-                e.top = int(f.enter(CTop));
+                e.top = int(f.enter(CrTop));
                 f.font(e);
-                e.left = int(f.enter(CLeft));
+                e.left = int(f.enter(CrLeft));
                 e.visible = true;
                 d.digits = e;
             } else if (n == 3) {
@@ -91,14 +91,14 @@ DissenyCrono llegirDissenyCrono(store::Database &rscreen)
                     d.textNul = true;
                 } else {
                     d.text = nom;
-                    e.left = int(f.enter(CLeft));
-                    e.top = int(f.enter(CTop));
+                    e.left = int(f.enter(CrLeft));
+                    e.top = int(f.enter(CrTop));
                     f.font(e);
-                    e.visible = f.boolea(CVisible);
+                    e.visible = f.boolea(CrVisible);
                     d.estilText = e;
                 }
             }
-        } catch (const NoAplicable &) {
+        } catch (const NoAplicableCrono &) {
             d.aturat = true;
             break;
         }

@@ -16,7 +16,7 @@ const char *const ColumnesCategoria =
     "Categoria, DesCor, DesAro, DesPil, DesMas, DesCin, DesMan, DesCorI, DesAroI, DesPilI, DesMasI, DesCinI, DesManI, "
     "TotCor, TotAro, TotPil, TotMas, TotCin, TotMan";
 
-QVariant nullSiBuit(const QString &text)
+QVariant nullSiBuitInscripcio(const QString &text)
 {
     const QString t = text.trimmed();
     return t.isEmpty() ? QVariant() : QVariant(t);
@@ -104,7 +104,7 @@ void inserirRot(store::Database &db, int rotacio, const QString &nom, const QStr
 {
     db.execute(QStringLiteral("insert into Rot (Rotacio, Nom, Categoria, Club, Institucio, Num, Aparell, OrdrePas, Conjunt, "
                               "Subdivisio) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-               {rotacio, nullSiBuit(nom), nullSiBuit(categoria), nullSiBuit(club), nullSiBuit(institucio), num, aparell,
+               {rotacio, nullSiBuitInscripcio(nom), nullSiBuitInscripcio(categoria), nullSiBuitInscripcio(club), nullSiBuitInscripcio(institucio), num, aparell,
                 ordre, conjunt});
 }
 
@@ -144,8 +144,8 @@ void individuals(store::Database &db, CategoriesRegistre &cats, const QList<Pers
             db.execute(QStringLiteral("insert into gim (Cognoms, Licencia, Dataneix, Categoria, Club, Institucio, Fed, Dorsal, "
                                       "NoEquip) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        {nom, p.licencia != 0 ? QVariant(p.licencia) : QVariant(),
-                        naixement.isValid() ? QVariant(naixement) : QVariant(), nullSiBuit(categoria), nullSiBuit(club),
-                        nullSiBuit(institucio), nullSiBuit(p.fed), dorsal, o.noEquip});
+                        naixement.isValid() ? QVariant(naixement) : QVariant(), nullSiBuitInscripcio(categoria), nullSiBuitInscripcio(club),
+                        nullSiBuitInscripcio(institucio), nullSiBuitInscripcio(p.fed), dorsal, o.noEquip});
             qint64 ordre = c.ordre;
             int rotacio = 0;
             if (aparells) {
@@ -197,7 +197,7 @@ void grup(store::Database &db, CategoriesRegistre &cats, const QList<Persona> &s
         const qint64 dorsal = seguent(db, QStringLiteral("select max(Dorsal) from gim"), c.dorsal);
         db.execute(QStringLiteral("insert into gim (Cognoms, Categoria, Club, Institucio, Fed, Dorsal, Conjunt) "
                                   "values (?, ?, ?, ?, ?, ?, ?)"),
-                   {nom, nullSiBuit(categoria), nullSiBuit(o.club), nullSiBuit(darrera.club), nullSiBuit(darrera.fed),
+                   {nom, nullSiBuitInscripcio(categoria), nullSiBuitInscripcio(o.club), nullSiBuitInscripcio(darrera.club), nullSiBuitInscripcio(darrera.fed),
                     dorsal, true});
         // The category's apparatus, copied from the registry when the competition has none yet.
         if (db.scalar(QStringLiteral("select count(*) from AparellsConjunts where Categoria = ?"), {categoria}).toLongLong() == 0) {
@@ -243,8 +243,8 @@ void grup(store::Database &db, CategoriesRegistre &cats, const QList<Persona> &s
                                    {trobat.first().value(0)});
                 continue;
             }
-            QVariantList valors{nom, nullSiBuit(noms.at(i)), p.licencia != 0 ? QVariant(QString::number(p.licencia)) : QVariant(),
-                                nullSiBuit(p.categoria)};
+            QVariantList valors{nom, nullSiBuitInscripcio(noms.at(i)), p.licencia != 0 ? QVariant(QString::number(p.licencia)) : QVariant(),
+                                nullSiBuitInscripcio(p.categoria)};
             for (int k = 0; k < 6; ++k)
                 valors << membre[k];
             db.execute(QStringLiteral("insert into Conjunts (Conjunt, Nom, Licencia, Categoria, ApaCor, ApaAro, ApaPil, ApaMas, "
@@ -275,7 +275,7 @@ void jutges(store::Database &db, const QList<Persona> &seleccio, const Nomenador
                 continue;
             }
             db.execute(QStringLiteral("insert into Jutges (Nom, Club, Fed) values (?, ?, ?)"),
-                       {nom, nullSiBuit(p.federacio), nullSiBuit(p.fed)});
+                       {nom, nullSiBuitInscripcio(p.federacio), nullSiBuitInscripcio(p.fed)});
             tx.commit();
             ++r.inscrits;
         } catch (const store::StoreError &e) {
@@ -305,8 +305,8 @@ void entrenadors(store::Database &db, store::Database &general, const QList<Pers
                 continue;
             }
             db.execute(QStringLiteral("insert into Entrenador (Licencia, Entrenador, Equip, Fed, Federacio) values (?, ?, ?, ?, ?)"),
-                       {p.licencia != 0 ? QVariant(p.licencia) : QVariant(), nom, nullSiBuit(p.club), nullSiBuit(p.fed),
-                        nullSiBuit(federacio)});
+                       {p.licencia != 0 ? QVariant(p.licencia) : QVariant(), nom, nullSiBuitInscripcio(p.club), nullSiBuitInscripcio(p.fed),
+                        nullSiBuitInscripcio(federacio)});
             tx.commit();
             ++r.inscrits;
         } catch (const store::StoreError &e) {

@@ -40,7 +40,7 @@ namespace {
 const QString Seccio = QStringLiteral("Preferencies");
 const QString Subratllat = QString(38, QLatin1Char('_'));
 
-QString m(int code)
+QString missatgeInscripcio(int code)
 {
     return common::MissatgeOr(code, QString());
 }
@@ -260,33 +260,33 @@ void IncriureGim::carregar()
         LbCompe->setText(st::TitolCompeticio);
         LbPath->setText(st::NomBaseDades);
     } else {
-        LbCompe->setText(m(547));
+        LbCompe->setText(missatgeInscripcio(547));
         LbPath->clear();
         BtInscriure->setEnabled(false);
     }
 
     // 3, 5. Captions.
     setWindowTitle(m_entrada.captio.mid(1));
-    Label1->setText(m(63) + QStringLiteral(" :"));
+    Label1->setText(missatgeInscripcio(63) + QStringLiteral(" :"));
     if (st::Idioma == 3) {
-        OpCon[0]->setText(m(113) + QLatin1Char(' ') + m(63));
-        OpCon[1]->setText(m(981) + QLatin1Char(' ') + m(63));
+        OpCon[0]->setText(missatgeInscripcio(113) + QLatin1Char(' ') + missatgeInscripcio(63));
+        OpCon[1]->setText(missatgeInscripcio(981) + QLatin1Char(' ') + missatgeInscripcio(63));
     } else {
-        OpCon[0]->setText(m(63) + QLatin1Char(' ') + m(113));
-        OpCon[1]->setText(m(63) + QLatin1Char(' ') + m(981));
+        OpCon[0]->setText(missatgeInscripcio(63) + QLatin1Char(' ') + missatgeInscripcio(113));
+        OpCon[1]->setText(missatgeInscripcio(63) + QLatin1Char(' ') + missatgeInscripcio(981));
     }
-    ChPas->setText(m(754));
-    LbApa->setText(m(406) + QLatin1Char(' ') + m(278) + QLatin1Char(':'));
-    ChCate->setText(m(278) + QLatin1Char(' ') + m(93));
-    BtEquip->setText(m(353));
-    ChEquip->setText(m(548));
-    OpCate[0]->setText(m(549));
-    OpCate[1]->setText(m(550));
-    LbCat->setText(m(406) + QLatin1Char(' ') + m(93) + QLatin1Char(':'));
-    BtInscriure->setText(QStringLiteral("&") + m(551));
-    BtExaminar->setText(QStringLiteral("&") + m(552));
-    BtAnular->setText(m(71));
-    BtOpcions->setText(m(22));
+    ChPas->setText(missatgeInscripcio(754));
+    LbApa->setText(missatgeInscripcio(406) + QLatin1Char(' ') + missatgeInscripcio(278) + QLatin1Char(':'));
+    ChCate->setText(missatgeInscripcio(278) + QLatin1Char(' ') + missatgeInscripcio(93));
+    BtEquip->setText(missatgeInscripcio(353));
+    ChEquip->setText(missatgeInscripcio(548));
+    OpCate[0]->setText(missatgeInscripcio(549));
+    OpCate[1]->setText(missatgeInscripcio(550));
+    LbCat->setText(missatgeInscripcio(406) + QLatin1Char(' ') + missatgeInscripcio(93) + QLatin1Char(':'));
+    BtInscriure->setText(QStringLiteral("&") + missatgeInscripcio(551));
+    BtExaminar->setText(QStringLiteral("&") + missatgeInscripcio(552));
+    BtAnular->setText(missatgeInscripcio(71));
+    BtOpcions->setText(missatgeInscripcio(22));
     ChEquip->setVisible(gimnastes);
     findChild<QFrame *>(QStringLiteral("Line2"))->setVisible(gimnastes);
 
@@ -317,11 +317,11 @@ void IncriureGim::carregar()
         QPalette pal = Label2->palette();
         if (EquipComu != QLatin1String("+")) {
             pal.setColor(QPalette::WindowText, Qt::black);
-            Label2->setText(m(117) + QStringLiteral(": ") + EquipComu);
+            Label2->setText(missatgeInscripcio(117) + QStringLiteral(": ") + EquipComu);
         } else {
             EquipComu.clear();
             pal.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xC0));
-            Label2->setText(m(948));
+            Label2->setText(missatgeInscripcio(948));
             CbClub->setEnabled(false);
             BtEquip->setEnabled(false);
             OpCon[1]->setEnabled(false);
@@ -330,7 +330,7 @@ void IncriureGim::carregar()
     }
 
     // 8. The count of the selection.
-    LbContador->setText(m(553) + QLatin1Char(' ') + QString::number(sel.size()) + QLatin1Char(' ')
+    LbContador->setText(missatgeInscripcio(553) + QLatin1Char(' ') + QString::number(sel.size()) + QLatin1Char(' ')
                         + ins::nomTipus(tipus, st::Idioma).toLower() + QLatin1Char('.'));
 
     if (gimnastes) {
@@ -407,8 +407,8 @@ void IncriureGim::OpCon_Click(int index)
     LbCat->setVisible(conjunt);
     CbCate->setVisible(conjunt);
     if (!EquipComu.isEmpty() || CbClub->isEnabled())
-        Label2->setText(m(conjunt ? 980 : 117) + QStringLiteral(": ") + EquipComu);
-    BtEquip->setText(conjunt ? QStringLiteral("&") + m(981) : m(353));
+        Label2->setText(missatgeInscripcio(conjunt ? 980 : 117) + QStringLiteral(": ") + EquipComu);
+    BtEquip->setText(conjunt ? QStringLiteral("&") + missatgeInscripcio(981) : missatgeInscripcio(353));
     escriure(QStringLiteral("Conjunt"), conjunt ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
@@ -464,7 +464,7 @@ void IncriureGim::BtInscriure_Click()
 {
     const ins::Opcions o = opcions();
     if (const int codi = ins::refus(o)) {
-        common::Dialogs::message(this, QMessageBox::Warning, m(codi), m(406) + QLatin1Char(' ') + m(codi) + QLatin1Char('.'));
+        common::Dialogs::message(this, QMessageBox::Warning, missatgeInscripcio(codi), missatgeInscripcio(406) + QLatin1Char(' ') + missatgeInscripcio(codi) + QLatin1Char('.'));
         if (codi == 117 || codi == 980)
             CbClub->setFocus();
         else if (codi == 115)
@@ -495,7 +495,7 @@ void IncriureGim::BtInscriure_Click()
         if (fitxerObert)
             st::TipusParticipants = r.tipusParticipants;
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, m(103), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), e.description());
         return;
     }
     if (r.exercicisCreats && m_serveis.exercicisCreats)
@@ -538,10 +538,10 @@ BuscarCog::BuscarCog(bool primer, const QStringList &candidats, QWidget *parent)
     setObjectName(QStringLiteral("BuscarCog"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(m(559));
+    setWindowTitle(missatgeInscripcio(559));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto *layout = new QVBoxLayout(this);
-    LbEti = new QLabel(m(557) + QLatin1Char(' ') + m(primer ? 431 : 432).toLower() + QLatin1Char(' ') + m(558), this);
+    LbEti = new QLabel(missatgeInscripcio(557) + QLatin1Char(' ') + missatgeInscripcio(primer ? 431 : 432).toLower() + QLatin1Char(' ') + missatgeInscripcio(558), this);
     LbEti->setObjectName(QStringLiteral("LbEti"));
     LbEti->setWordWrap(true);
     LbEti->setMinimumWidth(fontMetrics().horizontalAdvance(QString(48, QLatin1Char('n'))));
@@ -551,7 +551,7 @@ BuscarCog::BuscarCog(bool primer, const QStringList &candidats, QWidget *parent)
     CbBuscar->addItems(candidats);
     CbBuscar->setCurrentIndex(candidats.isEmpty() ? -1 : 0);
     layout->addWidget(CbBuscar);
-    BtAceptar = new QPushButton(m(70), this);
+    BtAceptar = new QPushButton(missatgeInscripcio(70), this);
     BtAceptar->setObjectName(QStringLiteral("BtAceptar"));
     BtAceptar->setDefault(true);
     auto *botons = new QHBoxLayout;
@@ -595,11 +595,11 @@ InscriureOpcions::InscriureOpcions(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("InscriureOpcions"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(m(559));
+    setWindowTitle(missatgeInscripcio(559));
     auto *layout = new QVBoxLayout(this);
     SgFormat = new QTableWidget(0, 1, this);
     SgFormat->setObjectName(QStringLiteral("SgFormat"));
-    SgFormat->setHorizontalHeaderLabels({m(560)});
+    SgFormat->setHorizontalHeaderLabels({missatgeInscripcio(560)});
     SgFormat->horizontalHeader()->setStretchLastSection(true);
     SgFormat->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SgFormat->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -608,11 +608,11 @@ InscriureOpcions::InscriureOpcions(QWidget *parent) : QDialog(parent)
     SgFormat->setMinimumHeight(fontMetrics().height() * 14);
     layout->addWidget(SgFormat);
     auto *botons = new QHBoxLayout;
-    DtAcord = new QPushButton(m(70), this);
+    DtAcord = new QPushButton(missatgeInscripcio(70), this);
     DtAcord->setObjectName(QStringLiteral("DtAcord"));
-    BtBorrar = new QPushButton(m(95), this);
+    BtBorrar = new QPushButton(missatgeInscripcio(95), this);
     BtBorrar->setObjectName(QStringLiteral("BtBorrar"));
-    BtNetejar = new QPushButton(m(315), this);
+    BtNetejar = new QPushButton(missatgeInscripcio(315), this);
     BtNetejar->setObjectName(QStringLiteral("BtNetejar"));
     for (QPushButton *b : {BtBorrar, BtNetejar, DtAcord}) {
         b->setAutoDefault(false);
@@ -667,7 +667,7 @@ void InscriureOpcions::triarToken(int fila, int index)
         try {
             noms::desarToken(*g, fila < m_ids.size() ? m_ids.at(fila) : 0, text);
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, m(103), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), e.description());
         }
     }
     refrescar();
@@ -683,7 +683,7 @@ void InscriureOpcions::BtBorrar_Click()
         try {
             noms::esborrarToken(*g, m_ids.at(fila));
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, m(103), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), e.description());
         }
     }
     refrescar();
@@ -691,8 +691,8 @@ void InscriureOpcions::BtBorrar_Click()
 
 void InscriureOpcions::BtNetejar_Click()
 {
-    const QString text = m(252) + QLatin1Char(' ') + m(505).toLower() + QLatin1Char(' ') + m(560) + QStringLiteral(" ?");
-    if (common::Dialogs::message(this, QMessageBox::Question, m(96), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    const QString text = missatgeInscripcio(252) + QLatin1Char(' ') + missatgeInscripcio(505).toLower() + QLatin1Char(' ') + missatgeInscripcio(560) + QStringLiteral(" ?");
+    if (common::Dialogs::message(this, QMessageBox::Question, missatgeInscripcio(96), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes) {
         SgFormat->setFocus();
         return;
@@ -701,7 +701,7 @@ void InscriureOpcions::BtNetejar_Click()
         try {
             noms::esborrarRecepta(*g);
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, m(103), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), e.description());
         }
     }
     refrescar();

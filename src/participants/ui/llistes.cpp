@@ -30,7 +30,7 @@ QString missatgeLlistes(int code)
     return common::MissatgeOr(code, QString());
 }
 
-std::optional<store::Database> obrirGeneral()
+std::optional<store::Database> obrirGeneralLlistes()
 {
     try {
         return store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")), common::connexioPrograma());
@@ -223,7 +223,7 @@ Entrena::Entrena(const QString &titol, QWidget *parent) : LlistaLateral(QStringL
     obrirFitxer();
     if (m_db)
         segur([this] { m_clubs = llistes::clubsCompeticio(*m_db); });
-    if (std::optional<store::Database> general = obrirGeneral())
+    if (std::optional<store::Database> general = obrirGeneralLlistes())
         segur([&] { m_federacions = llistes::federacions(*general, st::TextCap); });
     omplir();
 }
@@ -283,7 +283,7 @@ void Entrena::cellaCanviada(int row, int column)
     const qint64 codi = text.toLongLong(&numero);
     if (numero) {
         // A registry code: the rhythmic coach of the registry fills the row.
-        std::optional<store::Database> general = obrirGeneral();
+        std::optional<store::Database> general = obrirGeneralLlistes();
         const llistes::EntrenadorRegistre r = general ? llistes::buscarEntrenador(*general, codi) : llistes::EntrenadorRegistre();
         if (!r.trobat) {
             common::Dialogs::message(this, QMessageBox::Warning, missatgeLlistes(230), missatgeLlistes(272));
@@ -478,7 +478,7 @@ void Baixes::Insertar()
         ids << idFila(r);
     // A category new to the competition takes its apparatus from the registry, as a participant
     // entered in the list does.
-    if (std::optional<store::Database> general = obrirGeneral()) {
+    if (std::optional<store::Database> general = obrirGeneralLlistes()) {
         for (int r : files)
             if (SgPen->item(r, 2)) {
                 try {

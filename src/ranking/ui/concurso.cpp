@@ -38,7 +38,7 @@ store::Database obrirCompeticio()
     return store::Database::open(st::NomBaseDades, common::connexioCompeticio());
 }
 
-std::optional<store::Database> obrirGeneral()
+std::optional<store::Database> obrirGeneralConcurso()
 {
     try {
         return store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")), common::connexioPrograma());
@@ -116,7 +116,7 @@ Concurso::Concurso(DialegConcursos dialeg, QWidget *parent) : QDialog(parent), m
     try {
         store::Database db = obrirCompeticio();
         QStringList noms;
-        if (std::optional<store::Database> general = obrirGeneral())
+        if (std::optional<store::Database> general = obrirGeneralConcurso())
             noms = nomsConcursRegistre(*general);
         obrirConcursos(db, noms);
     } catch (const store::StoreError &e) {
@@ -140,7 +140,7 @@ void Concurso::omplir()
     } catch (const store::StoreError &) {
     }
     QStringList noms;
-    if (std::optional<store::Database> general = obrirGeneral())
+    if (std::optional<store::Database> general = obrirGeneralConcurso())
         noms = nomsConcursRegistre(*general, true);
     SgAuto->clearContents();
     SgAuto->setRowCount(int(files.size()));

@@ -24,7 +24,7 @@ namespace st = common::state;
 
 namespace {
 
-QString msg(int codi)
+QString msgTabAparells(int codi)
 {
     return common::MissatgeOr(codi, QString());
 }
@@ -33,10 +33,10 @@ QString msg(int codi)
 QString nomAparell(int n)
 {
     static const int codis[] = {0, 65, 831, 833, 68, 67, 66};
-    return n >= 1 && n <= 6 ? msg(codis[n]) : QString();
+    return n >= 1 && n <= 6 ? msgTabAparells(codis[n]) : QString();
 }
 
-std::optional<store::Database> obrirCompeticio()
+std::optional<store::Database> obrirCompeticioTabAparells()
 {
     try {
         return store::Database::open(st::NomBaseDades, common::connexioCompeticio());
@@ -129,9 +129,9 @@ TabAparells::TabAparells(QWidget *parent) : QWidget(parent)
 
 void TabAparells::Strings()
 {
-    LbApa->setText(msg(93) + QStringLiteral(" :"));
-    TbApa->setTabText(0, msg(113));
-    TbApa->setTabText(1, msg(981));
+    LbApa->setText(msgTabAparells(93) + QStringLiteral(" :"));
+    TbApa->setTabText(0, msgTabAparells(113));
+    TbApa->setTabText(1, msgTabAparells(981));
     for (int k = 0; k < 6; ++k) {
         ChApaI[k]->setText(nomAparell(k + 1));
         ChApa[k]->setText(nomAparell(k + 1));
@@ -144,7 +144,7 @@ void TabAparells::omplirSegonsAparells()
         QComboBox *c = CbDesApa[k];
         const int index = c->currentIndex();
         c->clear();
-        c->addItem(msg(8));
+        c->addItem(msgTabAparells(8));
         for (int b = 1; b <= 6; ++b)
             if (b != k + 1)
                 c->addItem(nomAparell(b).toUpper());
@@ -168,7 +168,7 @@ void TabAparells::CbCatCon_Click()
     const QString categoria = CbCatCon->currentText();
     FilaAparells f;
     if (!categoria.isEmpty()) {
-        if (std::optional<store::Database> db = obrirCompeticio()) {
+        if (std::optional<store::Database> db = obrirCompeticioTabAparells()) {
             std::optional<store::Database> general;
             try {
                 general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
@@ -207,7 +207,7 @@ void TabAparells::ChApa_Click(int k)
     const bool fet = ChApa[k]->isChecked();
     if (m_carregat) {
         m_conjuntsCanviats = true;
-        if (std::optional<store::Database> db = obrirCompeticio()) {
+        if (std::optional<store::Database> db = obrirCompeticioTabAparells()) {
             try {
                 ranking_windows::escriureConjunt(*db, CbCatCon->currentText(), k, fet ? QStringLiteral("0") : QString());
             } catch (const store::StoreError &) {
@@ -249,7 +249,7 @@ void TabAparells::escriureConjunt(int k)
     bool ok = false;
     const int objectes = CbTot[k]->currentText().toInt(&ok);
     const int index = CbDesApa[k]->currentIndex();
-    if (std::optional<store::Database> db = obrirCompeticio()) {
+    if (std::optional<store::Database> db = obrirCompeticioTabAparells()) {
         try {
             ranking_windows::escriureConjunt(*db, CbCatCon->currentText(), k, QString::number(index < 0 ? 0 : index),
                                              ok ? QVariant(objectes) : QVariant(QMetaType(QMetaType::Int)));
@@ -262,7 +262,7 @@ void TabAparells::ChApaI_Click(int k)
 {
     if (!m_carregat)
         return;
-    if (std::optional<store::Database> db = obrirCompeticio()) {
+    if (std::optional<store::Database> db = obrirCompeticioTabAparells()) {
         try {
             escriureIndividual(*db, CbCatCon->currentText(), k, ChApaI[k]->isChecked());
         } catch (const store::StoreError &) {

@@ -36,16 +36,16 @@ namespace st = common::state;
 
 namespace {
 
-const QString SeccioPreferencies = QStringLiteral("Preferencies");
+const QString SeccioPreferenciesForm5 = QStringLiteral("Preferencies");
 
 QString llegir(const QString &key)
 {
-    return common::Settings::read(SeccioPreferencies, key);
+    return common::Settings::read(SeccioPreferenciesForm5, key);
 }
 
 void escriure(const QString &key, const QString &value)
 {
-    common::Settings::write(SeccioPreferencies, key, value);
+    common::Settings::write(SeccioPreferenciesForm5, key, value);
 }
 
 QString casella(const QCheckBox *c)
@@ -400,10 +400,10 @@ void Form5::carregarValors()
     m_cbD->setCurrentIndex(index(QStringLiteral("VMAXD"), 6, m_cbD->count()));
     m_cbE->setCurrentIndex(index(QStringLiteral("VMAXE"), 5, m_cbE->count()));
     m_cbA->setCurrentIndex(index(QStringLiteral("VMAXA"), 5, m_cbA->count()));
-    m_chDeduccio->setChecked(common::Settings::readInt(SeccioPreferencies, QStringLiteral("DEDUCCIOE")) == 1);
+    m_chDeduccio->setChecked(common::Settings::readInt(SeccioPreferenciesForm5, QStringLiteral("DEDUCCIOE")) == 1);
     const QString cate = llegir(QStringLiteral("CrearCompeCate"));
     m_chCate->setChecked(cate.isEmpty() || common::Settings::leadingNumber(cate) == 1);
-    m_chDesempat->setChecked(common::Settings::readInt(SeccioPreferencies, QStringLiteral("DesferEmpats")) == 1);
+    m_chDesempat->setChecked(common::Settings::readInt(SeccioPreferenciesForm5, QStringLiteral("DesferEmpats")) == 1);
     for (int v = 0; v <= 4; ++v)
         m_cbExp->addItem(QString::number(v));
     for (int v = 1; v <= 6; ++v)
@@ -413,7 +413,7 @@ void Form5::carregarValors()
     const bool judges = m_cbExp->currentIndex() != 0;
     m_cbJut->setEnabled(judges);
     for (int i = 0; i < 6; ++i) {
-        m_chTem[i]->setChecked(common::Settings::readInt(SeccioPreferencies, QStringLiteral("APA%1").arg(i + 1)) == 1);
+        m_chTem[i]->setChecked(common::Settings::readInt(SeccioPreferenciesForm5, QStringLiteral("APA%1").arg(i + 1)) == 1);
         m_chTem[i]->setEnabled(judges);
     }
     const QString alta = llegir(QStringLiteral("AltaInici"));
