@@ -20,7 +20,7 @@ using store::Database;
 
 namespace {
 
-QStringList allTexts(const RecordingSurface &s)
+QStringList allTextsRankings(const RecordingSurface &s)
 {
     QStringList out;
     for (int p = 0; p < s.pages.size(); ++p)
@@ -263,7 +263,7 @@ void TstPrintingRankings::individualPositions()
         d.ranquing.ChTop = top > 0;
         d.ranquing.TxTop = QString::number(top);
     });
-    QCOMPARE(allTexts(*out.documents.front()), printed);
+    QCOMPARE(allTextsRankings(*out.documents.front()), printed);
 }
 
 void TstPrintingRankings::individualReferenceAndMarks()
@@ -285,7 +285,7 @@ void TstPrintingRankings::individualReferenceAndMarks()
         d.ranquing.qualificacio = true;
     });
     const RecordingSurface &s = *out.documents.front();
-    QCOMPARE(allTexts(s), (QStringList{"1", "R", "Anna", "28.000", "+0.500", "9.500", "(2)", "4.200", "-0.30",
+    QCOMPARE(allTextsRankings(s), (QStringList{"1", "R", "Anna", "28.000", "+0.500", "9.500", "(2)", "4.200", "-0.30",
                                        "2", "Q", "Berta", "27.500", "0", "10.000", "(1)",
                                        "3", "Carla", "26.300", "-1.200"}));
     // The mark stands 3.5 mm left of the position's column.
@@ -293,7 +293,7 @@ void TstPrintingRankings::individualReferenceAndMarks()
 
     // A chosen reference missing from the list falls back to the first row.
     const RecordingOutput first = print(1, [](Dialeg &d, EstatMotor &) { d.ranquing.CbDif = QStringLiteral("Nobody"); });
-    QCOMPARE(allTexts(*first.documents.front()).mid(0, 5),
+    QCOMPARE(allTextsRankings(*first.documents.front()).mid(0, 5),
              (QStringList{"1", "Anna", "28.000", "0", "9.500"}));
 }
 
@@ -332,7 +332,7 @@ void TstPrintingRankings::perApparatus()
         e.ImpressioConjunts = true;
     });
     // Groups mode selects groups: print the same rows as groups.
-    QCOMPARE(allTexts(*out.documents.front()), QStringList{});
+    QCOMPARE(allTextsRankings(*out.documents.front()), QStringList{});
     m_cdb->execute(QStringLiteral("UPDATE gim SET Conjunt = true"));
     out = print(2, [](Dialeg &d, EstatMotor &e) {
         d.ranquing.TbGim[2] = d.ranquing.TbGim[1] = true;
@@ -373,7 +373,7 @@ void TstPrintingRankings::teams()
     });
     QVERIFY(passed);
     const RecordingSurface &s = *out.documents.front();
-    QCOMPARE(allTexts(s), (QStringList{"1", "Club A", "45.350", "39.000",
+    QCOMPARE(allTextsRankings(s), (QStringList{"1", "Club A", "45.350", "39.000",
                                        "A1", "20.000", "0", "A2", "19.000", "-1.000", "A3", "18.000", "-2.000",
                                        "A4", "17.000", "-3.000",
                                        "2", "Club B", "44.000", "17.000", "B1", "20.000", "0", "B2", "19.000", "-1.000",
@@ -399,12 +399,12 @@ void TstPrintingRankings::judgesMarks()
     format(4, {{"RanTot"}, {"Cognoms"}, {"$1/D1"}, {"$1/E1"}, {"$1/E2"}, {"$1/PanalL"}, {"$1/PANALT"}, {"$1/TOTAL"},
                {"$2/D1"}, {"$3/D1"}, {"$Diferencial"}});
     RecordingOutput out = print(4);
-    QCOMPARE(allTexts(*out.documents.front()),
+    QCOMPARE(allTextsRankings(*out.documents.front()),
              (QStringList{"1", "Anna", "10.0", "8.75", "0", "-0.3", "-0.05", "9.500", "0", "1", "Berta", "0", "3",
                           "Carla", "7.5", "-8.250"}));
     // Alphabetical order prints the stored rank; the differential still refers to the best total.
     out = print(4, [](Dialeg &d, EstatMotor &) { d.ranquing.CbOrdre = 1; });
-    QCOMPARE(allTexts(*out.documents.front()).mid(0, 2), (QStringList{"1", "Anna"}));
+    QCOMPARE(allTextsRankings(*out.documents.front()).mid(0, 2), (QStringList{"1", "Anna"}));
 }
 
 void TstPrintingRankings::queryResults()
@@ -435,7 +435,7 @@ void TstPrintingRankings::queryResults()
                {"Competicio", 6, true}, {"Total", 6, true}});
     const RecordingOutput out = print(4);
     const RecordingSurface &s = *out.documents.front();
-    QCOMPARE(allTexts(s), (QStringList{"1", "Anna", "12345", "0", "79%", "Girona", "9.500", "Lleida", "9.500",
+    QCOMPARE(allTextsRankings(s), (QStringList{"1", "Anna", "12345", "0", "79%", "Girona", "9.500", "Lleida", "9.500",
                                        "1", "Berta", "500", "0", "85.5%",
                                        "3", "Carla", "-1.300", "100%", "Reus", "9.500"}));
     // The percentages against PerMin 79 and PerMax 99.
