@@ -11,11 +11,11 @@ namespace display {
 
 namespace {
 
-struct NoAplicable {};
+struct NoAplicableLlistats {};
 
-enum { CNom, CLeft, CTop, CTamany, CLlarg, CBold, CItalic, CUnder, CFont, CVisible, CFons, CFontColor };
+enum { LlNom, LlLeft, LlTop, LlTamany, LlLlarg, LlBold, LlItalic, LlUnder, LlFont, LlVisible, LlFons, LlFontColor };
 
-struct Fila {
+struct FilaLlistats {
     const QVariantList &v;
     int enter(int i) const
     {
@@ -23,44 +23,44 @@ struct Fila {
         bool ok = false;
         const int n = x.isNull() ? 0 : x.toInt(&ok);
         if (x.isNull() || !ok)
-            throw NoAplicable{};
+            throw NoAplicableLlistats{};
         return n;
     }
     qint64 color(int i) const
     {
         const QVariant x = v.value(i);
         if (x.isNull())
-            throw NoAplicable{};
+            throw NoAplicableLlistats{};
         return x.toLongLong();
     }
     bool boolea(int i) const
     {
         const QVariant x = v.value(i);
         if (x.isNull())
-            throw NoAplicable{};
+            throw NoAplicableLlistats{};
         return x.toLongLong() != 0;
     }
     QString font() const
     {
-        const QVariant x = v.value(CFont);
+        const QVariant x = v.value(LlFont);
         return x.isNull() ? QStringLiteral("Arial") : x.toString();
     }
 };
 
-Estil text(const Fila &f)
+Estil text(const FilaLlistats &f)
 {
     Estil e;
-    e.left = f.enter(CLeft);
-    e.top = f.enter(CTop);
-    e.tamany = f.enter(CTamany);
-    e.bold = f.boolea(CBold);
-    e.italic = f.boolea(CItalic);
-    e.under = f.boolea(CUnder);
+    e.left = f.enter(LlLeft);
+    e.top = f.enter(LlTop);
+    e.tamany = f.enter(LlTamany);
+    e.bold = f.boolea(LlBold);
+    e.italic = f.boolea(LlItalic);
+    e.under = f.boolea(LlUnder);
     e.font = f.font();
-    e.cfons = f.color(CFons);
-    e.cfont = f.color(CFontColor);
+    e.cfons = f.color(LlFons);
+    e.cfont = f.color(LlFontColor);
     e.opac = true;
-    e.visible = f.boolea(CVisible);
+    e.visible = f.boolea(LlVisible);
     return e;
 }
 
@@ -83,69 +83,69 @@ DissenyLlistats llegirDissenyLlistats(store::Database &rscreen)
         {QStringLiteral("(Torvel)")});
     d.teFiles = !files.isEmpty();
     for (const QVariantList &v : files) {
-        const QString nom = v.value(CNom).toString();
-        const Fila f{v};
+        const QString nom = v.value(LlNom).toString();
+        const FilaLlistats f{v};
         try {
             if (nom == QLatin1String("Aparell")) {
                 Estil e;
-                e.left = f.enter(CLeft);
-                e.top = f.enter(CTop);
-                e.tamany = f.enter(CTamany);
-                e.llarg = f.enter(CLlarg);
+                e.left = f.enter(LlLeft);
+                e.top = f.enter(LlTop);
+                e.tamany = f.enter(LlTamany);
+                e.llarg = f.enter(LlLlarg);
                 e.llargBuit = false;
-                e.visible = f.boolea(CVisible);
+                e.visible = f.boolea(LlVisible);
                 d.aparell = e;
             } else if (nom == QLatin1String("Sub") || nom == QLatin1String("Rot") || nom == QLatin1String("Cate")) {
                 const Estil e = text(f);
                 (nom == QLatin1String("Sub") ? d.sub : nom == QLatin1String("Rot") ? d.rot : d.cate) = e;
             } else if (nom == QLatin1String("Linia")) {
                 Estil e;
-                e.top = f.enter(CTop);
-                e.left = f.enter(CLeft);
-                const QVariant llarg = v.value(CLlarg);
+                e.top = f.enter(LlTop);
+                e.left = f.enter(LlLeft);
+                const QVariant llarg = v.value(LlLlarg);
                 e.llarg = llarg.isNull() ? 0 : llarg.toInt();
                 e.llargBuit = e.llarg == 0;
-                e.cfont = f.color(CFontColor);
-                e.cfons = f.color(CFons);
-                e.visible = f.boolea(CVisible);
+                e.cfont = f.color(LlFontColor);
+                e.cfons = f.color(LlFons);
+                e.visible = f.boolea(LlVisible);
                 d.linia = e;
             } else if (nom == QLatin1String("Compe")) {
                 Estil e;
-                e.left = f.enter(CLeft);
-                e.top = f.enter(CTop);
-                e.llarg = f.enter(CTamany);     // height
-                e.tamany = f.enter(CLlarg);     // font size
+                e.left = f.enter(LlLeft);
+                e.top = f.enter(LlTop);
+                e.llarg = f.enter(LlTamany);     // height
+                e.tamany = f.enter(LlLlarg);     // font size
                 e.llargBuit = false;
-                e.bold = f.boolea(CBold);
-                e.italic = f.boolea(CItalic);
-                e.under = f.boolea(CUnder);
+                e.bold = f.boolea(LlBold);
+                e.italic = f.boolea(LlItalic);
+                e.under = f.boolea(LlUnder);
                 e.font = f.font();
-                e.cfons = f.color(CFons);
-                e.cfont = f.color(CFontColor);
+                e.cfons = f.color(LlFons);
+                e.cfont = f.color(LlFontColor);
                 e.opac = true;
                 d.compe = e;
             } else if (nom == QLatin1String("Llistat")) {
                 Estil e;
-                e.left = f.enter(CLeft);
-                e.top = f.enter(CTop);
-                e.tamany = f.enter(CTamany);
-                e.bold = f.boolea(CBold);
+                e.left = f.enter(LlLeft);
+                e.top = f.enter(LlTop);
+                e.tamany = f.enter(LlTamany);
+                e.bold = f.boolea(LlBold);
                 e.font = f.font();
-                e.cfont = f.color(CFontColor);
+                e.cfont = f.color(LlFontColor);
                 d.llistat = e;
             } else if (nom == QLatin1String("Llistat2")) {
-                d.llistat2 = DissenyLlistats::Mida{f.enter(CLeft), f.enter(CTop), f.enter(CTamany)};
+                d.llistat2 = DissenyLlistats::Mida{f.enter(LlLeft), f.enter(LlTop), f.enter(LlTamany)};
             } else if (nom == QLatin1String("Fed")) {
-                d.mostrarFed = f.boolea(CVisible);
+                d.mostrarFed = f.boolea(LlVisible);
             } else if (nom == QLatin1String("Flags")) {
-                d.mostrarBanderes = f.boolea(CVisible);
-                d.bandera = QSize(f.enter(CTop), f.enter(CLeft));
+                d.mostrarBanderes = f.boolea(LlVisible);
+                d.bandera = QSize(f.enter(LlTop), f.enter(LlLeft));
             } else if (percentatges().contains(nom)) {
-                d.percentatges.insert(nom, f.enter(CLeft));
+                d.percentatges.insert(nom, f.enter(LlLeft));
             } else if (!nom.isEmpty()) {
                 d.lliure = TextLliure{1, nom, text(f)};
             }
-        } catch (const NoAplicable &) {
+        } catch (const NoAplicableLlistats &) {
             d.aturat = true;
             break;
         }

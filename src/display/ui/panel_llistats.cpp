@@ -26,17 +26,17 @@ namespace st = common::state;
 
 namespace {
 
-int px(int twips)
+int pxLlistats(int twips)
 {
     return common::units::twipsToPixels(twips);
 }
 
-int tw(int pixels)
+int twLlistats(int pixels)
 {
     return common::units::pixelsToTwips(pixels);
 }
 
-QColor color(qint64 v)
+QColor colorLlistats(qint64 v)
 {
     return common::units::vbColorToQColor(v);
 }
@@ -146,13 +146,13 @@ void Panel::aplicarDissenyLlistats(const DissenyLlistats &d)
     if (d.linia) {
         const Estil &e = *d.linia;
         m_liniaLlistats = e;
-        const int fi = e.llargBuit ? FrNotes->width() : px(e.llarg);
-        Line1->setGeometry(px(e.left), px(e.top), qMax(1, fi - px(e.left)), 3);
+        const int fi = e.llargBuit ? FrNotes->width() : pxLlistats(e.llarg);
+        Line1->setGeometry(pxLlistats(e.left), pxLlistats(e.top), qMax(1, fi - pxLlistats(e.left)), 3);
         QPalette lp = Line1->palette();
-        lp.setColor(QPalette::Window, color(e.cfont));
+        lp.setColor(QPalette::Window, colorLlistats(e.cfont));
         Line1->setPalette(lp);
         Line1->setVisible(e.visible);
-        m_fonsLlistats = color(e.cfons);
+        m_fonsLlistats = colorLlistats(e.cfons);
         QPalette fp = FrNotes->palette();
         fp.setColor(QPalette::Window, m_fonsLlistats);
         FrNotes->setPalette(fp);
@@ -163,7 +163,7 @@ void Panel::aplicarDissenyLlistats(const DissenyLlistats &d)
         e.llarg = 0;
         const bool visible = TxCompe->isVisibleTo(FrNotes);
         aplicarEstilText(TxCompe, e, false);
-        TxCompe->resize(TxCompe->width(), px(alcada));
+        TxCompe->resize(TxCompe->width(), pxLlistats(alcada));
         TxCompe->setVisible(visible);
     }
     if (d.llistat) {
@@ -181,7 +181,7 @@ void Panel::aplicarDissenyLlistats(const DissenyLlistats &d)
             SgClas->setPalette(gp);
             m_referBanderes = true;
         }
-        SgClas->setColors(color(m_fontLlistat.cfont), m_fonsLlistats);
+        SgClas->setColors(colorLlistats(m_fontLlistat.cfont), m_fonsLlistats);
     }
     if (d.llistat2) {
         m_alcadaLlistat2 = d.llistat2->alcada;
@@ -209,14 +209,14 @@ void Panel::aplicarDissenyLlistats(const DissenyLlistats &d)
 // The grid's size: the list height cut at the layer's bottom and fitted to whole rows.
 void Panel::mesurarLlistat()
 {
-    const int alcadaCapa = tw(FrNotes->height() > 0 ? FrNotes->height() : height());
-    const int ampladaCapa = tw(FrNotes->width() > 0 ? FrNotes->width() : width());
+    const int alcadaCapa = twLlistats(FrNotes->height() > 0 ? FrNotes->height() : height());
+    const int ampladaCapa = twLlistats(FrNotes->width() > 0 ? FrNotes->width() : width());
     const MidaGraella m = mesurarGraella(m_llista.top(), m_alcadaLlistat2, m_filesLlistat2, alcadaCapa,
-                                         [this](int demanada) { return tw(SgClas->alcadaAcceptada(px(demanada))); });
+                                         [this](int demanada) { return twLlistats(SgClas->alcadaAcceptada(pxLlistats(demanada))); });
     m_llista.setHeight(m.alcada);
     m_llista.setWidth(m_centrarElements ? ampladaCapa - m_llista.left() - 1500 : m_ampladaLlistat2);
-    SgClas->setPagina(m.files, px(m.alcadaFila));
-    SgClas->setGeometry(px(m_llista.left()), px(m_llista.top()), px(m_llista.width()), px(m_llista.height()));
+    SgClas->setPagina(m.files, pxLlistats(m.alcadaFila));
+    SgClas->setGeometry(pxLlistats(m_llista.left()), pxLlistats(m_llista.top()), pxLlistats(m_llista.width()), pxLlistats(m_llista.height()));
     if (m_liniaLlistats.llargBuit)
         Line1->setGeometry(Line1->x(), Line1->y(), qMax(1, FrNotes->width() - Line1->x()), Line1->height());
 }
@@ -247,7 +247,7 @@ void Panel::columnesPagina(int vista, bool sortida)
 {
     const int w = SgClas->width();
     const auto part = [&](const char *clau) { return w * m_percentatges.value(QLatin1String(clau)) / 100; };
-    const int ampleBandera = px(m_midaBandera.width());
+    const int ampleBandera = pxLlistats(m_midaBandera.width());
     // A share holding a flag and a text: the flag first takes its width.
     const auto zona = [&](int quota, int &bandera, int &text) {
         if (!m_mostrarBanderes) {
@@ -287,7 +287,7 @@ void Panel::imatgeVista(const QString &icona)
     for (QLabel *l : {LbClassi, ImClassi2, LbClassi2})
         l->hide();
     const Estil &e = m_imatgeAparell;
-    ImClassi->setGeometry(px(e.left), px(e.top), px(e.llarg), px(e.tamany));
+    ImClassi->setGeometry(pxLlistats(e.left), pxLlistats(e.top), pxLlistats(e.llarg), pxLlistats(e.tamany));
     ImClassi->setPixmap(QPixmap::fromImage(common::Pictures::icon(icona)));
     ImClassi->setVisible(e.visible);
 }
@@ -297,7 +297,7 @@ void Panel::imatgesPagina(const Presentacio &p, bool)
     for (QLabel *l : {LbClassi, ImClassi, LbClassi2, ImClassi2})
         l->hide();
     const Estil &e = m_imatgeAparell;
-    const int w = px(e.llarg), h = px(e.tamany), l = px(e.left), t = px(e.top);
+    const int w = pxLlistats(e.llarg), h = pxLlistats(e.tamany), l = pxLlistats(e.left), t = pxLlistats(e.top);
     const auto posar = [&](QLabel *lb, int pas, const QImage &img) {
         lb->setGeometry(l + pas * w, t, w, h);
         lb->setPixmap(QPixmap::fromImage(img));
@@ -381,7 +381,7 @@ void Panel::ACTUALITZARLLISTATSCOMPETICIONS()
     m_ultimaPaginaMostrada = false;
     SgClas->setEnabled(true);
     SgClas->hide();
-    SgClas->setGeometry(px(m_llista.left()), px(m_llista.top()), px(m_llista.width()), px(m_llista.height()));
+    SgClas->setGeometry(pxLlistats(m_llista.left()), pxLlistats(m_llista.top()), pxLlistats(m_llista.width()), pxLlistats(m_llista.height()));
     const int vista = m_vista == 0 ? int(VistaTotal) : m_vista;
     store::Database *d = db();
     OpcionsPagina o;
@@ -465,8 +465,8 @@ void Panel::ACTUALITZARLLISTATSCOMPETICIONSROTACIONS()
     LbCate->hide();
     SgClas->setEnabled(true);
     SgClas->hide();
-    const int left = px(m_llista.left()) + (FrNotes->width() - px(m_llista.width())) / 2;
-    SgClas->setGeometry(left, px(m_llista.top()), px(m_llista.width()), px(m_llista.height()));
+    const int left = pxLlistats(m_llista.left()) + (FrNotes->width() - pxLlistats(m_llista.width())) / 2;
+    SgClas->setGeometry(left, pxLlistats(m_llista.top()), pxLlistats(m_llista.width()), pxLlistats(m_llista.height()));
     const int aparell = m_vista - 2;
     int s = 0, r = 0;
     if (m_sortidaDirecta) {
@@ -506,11 +506,11 @@ void Panel::ACTUALITZARLLISTATSCOMPETICIONSROTACIONS()
 
 void Panel::PANELMEDALLER()
 {
-    const QRect llista(px(m_llista.left()), px(m_llista.top()), px(m_llista.width()), px(m_llista.height()));
+    const QRect llista(pxLlistats(m_llista.left()), pxLlistats(m_llista.top()), pxLlistats(m_llista.width()), pxLlistats(m_llista.height()));
     SgClas->hide();
     if (m_siMedaller) {
         TxCompe->setGeometry(llista.left(), llista.top(), llista.width(), TxCompe->height());
-        SgClas->setGeometry(SgClas->x(), llista.top() + TxCompe->height() + px(100), SgClas->width(),
+        SgClas->setGeometry(SgClas->x(), llista.top() + TxCompe->height() + pxLlistats(100), SgClas->width(),
                             llista.height() - TxCompe->height());
         SgClas->show();
         LbSub->clear();
