@@ -44,7 +44,11 @@ class TstLlistesUi : public QObject {
         t->setFocus();
         t->setCurrentCell(row, col);
         QTest::keyClick(t, Qt::Key_F2);
-        auto *e = t->findChild<QLineEdit *>();
+        // The editor just opened: an editor closed before may still wait for its deletion.
+        QLineEdit *e = nullptr;
+        for (QLineEdit *candidat : t->findChildren<QLineEdit *>())
+            if (candidat->isVisible())
+                e = candidat;
         QVERIFY(e);
         e->selectAll();
         QTest::keyClicks(e, text);

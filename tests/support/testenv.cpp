@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QSettings>
 
 #include "common/paths.h"
@@ -41,6 +42,8 @@ void processarPendents(int torns)
     for (int i = 0; i < torns; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // Editors and windows closed meanwhile are really gone before the test looks for widgets.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
