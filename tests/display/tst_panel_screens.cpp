@@ -22,6 +22,7 @@
 #include "common/units.h"
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
+#include "display/ui/graella.h"
 #include "display/ui/hooks.h"
 #include "display/ui/monitors.h"
 #include "display/ui/panel.h"
@@ -223,6 +224,18 @@ private slots:
         QCOMPARE(tab->subdivisioTriada(), 4);
         QCOMPARE(rota->currentText(), QStringLiteral("2 Rotació"));
         QCOMPARE(tab->rotacioTriada(), 2);
+        // An apparatus view while the switch is down: the display lists who starts on that
+        // apparatus in the rotation the boxes show (bib 12 alone on apparatus 1 in 4/2).
+        f->findChild<QAction *>(QStringLiteral("TbPanelLlist6"))->trigger();
+        QTRY_COMPARE(p->capa(), Capa::Llistats);
+        QVERIFY(p->modeSortida());
+        QCOMPARE(p->vistaRanquing(), 3);
+        QTRY_COMPARE(p->graella()->files().size(), 1);
+        bool nom = false;
+        for (int c = 0; c < p->graella()->columnes().size(); ++c)
+            nom = nom || p->graella()->text(0, c).contains(QStringLiteral("Gimnasta 12"));
+        QVERIFY(nom);
+        foto("-startlist");
 
         // The score-screen button sends the desk's bib and releases the start-list switch.
         f->findChild<QAction *>(QStringLiteral("TbPanelLlist1"))->trigger();
