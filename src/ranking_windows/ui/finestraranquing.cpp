@@ -138,18 +138,182 @@ QAction *FinestraRanquing::boto(int k) const
     return m_botons.value(k);
 }
 
-void FinestraRanquing::afegirBoto(int k, const QString &picture)
+int FinestraRanquing::numero(Comanda c) const
 {
-    QAction *a = StFormat->addAction(common::pictureIcon(picture), QString());
-    a->setObjectName(QStringLiteral("StFormat%1").arg(k));
-    m_botons.insert(k, a);
-    connect(a, &QAction::triggered, this, [this, k] { ordreBoto(k); });
+    for (auto it = m_comandes.constBegin(); it != m_comandes.constEnd(); ++it)
+        if (it.value() == c)
+            return it.key();
+    return 0;
 }
 
-void FinestraRanquing::afegirSeparador(int k)
+FinestraRanquing::Comanda FinestraRanquing::comanda(int k) const
 {
-    QAction *a = StFormat->addSeparator();
-    m_botons.insert(k, a);
+    return m_comandes.value(k, Comanda::Cap);
+}
+
+namespace {
+QString pictureComanda(FinestraRanquing::Comanda c)
+{
+    using C = FinestraRanquing::Comanda;
+    switch (c) {
+    case C::Diferencial:
+        return QStringLiteral("differential");
+    case C::Valors:
+        return QStringLiteral("values");
+    case C::Penalitzacio:
+        return QStringLiteral("penalty");
+    case C::Ordenar:
+        return QStringLiteral("order");
+    case C::Competicions:
+        return QStringLiteral("competitions");
+    case C::Imprimir:
+        return QStringLiteral("print");
+    case C::Cap:
+    case C::Sortir:
+        break;
+    }
+    return QStringLiteral("exit");
+}
+
+int codiComanda(FinestraRanquing::Comanda c)
+{
+    using C = FinestraRanquing::Comanda;
+    switch (c) {
+    case C::Diferencial:
+        return 120;
+    case C::Valors:
+        return 119;
+    case C::Penalitzacio:
+        return 127;
+    case C::Ordenar:
+        return 121;
+    case C::Competicions:
+        return 63;
+    case C::Cap:
+    case C::Imprimir:
+    case C::Sortir:
+        break;
+    }
+    return 94;
+}
+}  // namespace
+
+void FinestraRanquing::afegirComandes(std::initializer_list<Comanda> comandes)
+{
+    int k = 0;
+    for (Comanda c : comandes) {
+        if (c == Comanda::Imprimir || c == Comanda::Sortir)
+            m_botons.insert(++k, StFormat->addSeparator());
+        ++k;
+        QAction *a = StFormat->addAction(common::pictureIcon(pictureComanda(c)), QString());
+        a->setObjectName(QStringLiteral("StFormat%1").arg(k));
+        m_botons.insert(k, a);
+        m_comandes.insert(k, c);
+        connect(a, &QAction::triggered, this, [this, k] { ordreBoto(k); });
+    }
+}
+
+void FinestraRanquing::textsComandes()
+{
+    for (auto it = m_comandes.constBegin(); it != m_comandes.constEnd(); ++it)
+        boto(it.key())->setToolTip(it.value() == Comanda::Imprimir ? captioImprimir() : common::Missatge(codiComanda(it.value())));
+}
+
+int FinestraRanquing::alternarOrdre()
+{
+    QAction *b = boto(Comanda::Ordenar);
+    if (b->toolTip() == common::Missatge(121)) {
+        b->setToolTip(common::Missatge(122));
+        return 1;
+    }
+    b->setToolTip(common::Missatge(121));
+    return 2;
+}
+
+void FinestraRanquing::alternarValors(int &vista, QLabel *valor)
+{
+    QAction *b = boto(Comanda::Valors);
+    const QString t = b->toolTip();
+    const auto aplicar = [&](int v, int seguent, int nom) {
+        vista = v;
+        b->setToolTip(common::Missatge(seguent));
+        valor->setText(common::Missatge(nom));
+    };
+    if (t == common::Missatge(118))
+        aplicar(0, 119, 118);
+    else if (t == common::Missatge(119))
+        aplicar(1, ambPunts() ? 123 : 118, 119);
+    else if (t == common::Missatge(123) && ambPunts())
+        aplicar(2, 118, 123);
+}
+
+void FinestraRanquing::presentarOrdreICompeticions()
+{
+    const bool punts = ambPunts();
+    OrdreRanquing = punts ? 2 : 1;
+    boto(Comanda::Ordenar)->setVisible(punts);
+    boto(Comanda::Competicions)->setVisible(punts || consulta());
+}
+
+QWidget *FinestraRanquing::marc()
+{
+    return parentWidget() ? parentWidget() : this;
+}
+
+void FinestraRanquing::tancarMarc()
+{
+    marc()->close();
+}
+
+bool FinestraRanquing::consulta()
+{
+    return st::ModeConsulta == 1;
+}
+
+bool FinestraRanquing::ambPunts()
+{
+    return consulta() && st::OpcioSiNoPunts == 1;
+}
+
+void FinestraRanquing::configurarCeles(int columnes, std::function<QString(int, int)> text, std::function<Estil(int, int)> estil)
+{
+    m_llistat.setColumnes(columnes);
+    m_llistat.setCela([this, text = std::move(text), estil = std::move(estil)](int row, int column, int role) -> QVariant {
+        if (role == Qt::DisplayRole)
+            return text(row, column);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(m_alineacio.value(column, Qt::AlignLeft | Qt::AlignVCenter) | Qt::AlignVCenter);
+        if (role == Qt::ForegroundRole || role == Qt::FontRole)
+            return estilRol(estil(row, column), role);
+        return {};
+    });
+}
+
+store::PagedModel::Consulta FinestraRanquing::consultaNotes(const QString &select, double llicencia, const QString &nom)
+{
+    store::PagedModel::Consulta c;
+    if (llicencia != 0) {
+        c.text = select + QStringLiteral("Licencia= ? and Exclou= false order by competicio");
+        c.valors = {qint64(llicencia)};
+    } else {
+        c.text = select + QStringLiteral("Cognoms= ? and Exclou= false order by competicio");
+        c.valors = {nom};
+    }
+    return c;
+}
+
+store::PagedModel::Consulta FinestraRanquing::consultaCompeticions(int vista, double llicencia, const QString &nom)
+{
+    static const char *vistes[] = {"Corda, Aro, Pilota, Masses , Cinta, Mans", "RanCor, RanAro, RanPil, RanMas , RanCin, RanMan",
+                                   "PuntCor, PuntAro, PuntPil, PuntMas , PuntCin, PuntMan"};
+    QString sql = QStringLiteral("Select Competicio,concurs,") + QString::fromLatin1(vistes[qBound(0, vista, 2)]);
+    sql += st::OpcioSiNoPunts == 1
+               ? QStringLiteral(",RanTot,total,PuntTot,SiNoNotaCor,SiNoNotaAro,SiNoNotaPil,SiNoNotaMas,SiNoNotaCin,SiNoNotaMan,"
+                                "SiNoNotaTotal,SiNoPuntsCor,SiNoPuntsAro,SiNoPuntsPil,SiNoPuntsMas,SiNoPuntsCin,SiNoPuntsMan,"
+                                "SiNoPuntsTotal  from Notes where ")
+               : QStringLiteral(",RanTot,total,SiNoNotaCor,SiNoNotaAro,SiNoNotaPil,SiNoNotaMas,SiNoNotaCin,SiNoNotaMan,"
+                                "SiNoNotaTotal  from Notes where ");
+    return consultaNotes(sql, llicencia, nom);
 }
 
 void FinestraRanquing::Strings()
@@ -441,20 +605,18 @@ void FinestraRanquing::llegirPosicio()
 {
     const QString top = common::Settings::read(QStringLiteral("ClasCompe"), clauTop());
     const QString left = common::Settings::read(QStringLiteral("ClasCompe"), clauLeft());
-    QWidget *marc = parentWidget() ? parentWidget() : this;
-    QPoint p = marc->pos();
+    QPoint p = marc()->pos();
     if (!top.trimmed().isEmpty())
         p.setY(common::units::twipsToPixels(top.trimmed().toFloat()));
     if (!left.trimmed().isEmpty())
         p.setX(common::units::twipsToPixels(left.trimmed().toFloat()));
-    marc->move(p);
+    marc()->move(p);
 }
 
 void FinestraRanquing::desarPosicio()
 {
-    QWidget *marc = parentWidget() ? parentWidget() : this;
-    common::Settings::write(QStringLiteral("ClasCompe"), clauTop(), QString::number(float(common::units::pixelsToTwips(marc->y()))));
-    common::Settings::write(QStringLiteral("ClasCompe"), clauLeft(), QString::number(float(common::units::pixelsToTwips(marc->x()))));
+    common::Settings::write(QStringLiteral("ClasCompe"), clauTop(), QString::number(float(common::units::pixelsToTwips(marc()->y()))));
+    common::Settings::write(QStringLiteral("ClasCompe"), clauLeft(), QString::number(float(common::units::pixelsToTwips(marc()->x()))));
 }
 
 void FinestraRanquing::closeEvent(QCloseEvent *event)
@@ -486,12 +648,12 @@ bool FinestraRanquing::eventFilter(QObject *watched, QEvent *event)
         } else if (event->type() == QEvent::MouseMove) {
             auto *me = static_cast<QMouseEvent *>(event);
             if (me->buttons() & Qt::LeftButton) {
-                QWidget *marc = parentWidget() ? parentWidget() : this;
-                if (marc->isWindow() && marc->windowHandle()) {
-                    marc->windowHandle()->startSystemMove();
+                QWidget *m = marc();
+                if (m->isWindow() && m->windowHandle()) {
+                    m->windowHandle()->startSystemMove();
                 } else {
                     const QPoint g = me->globalPosition().toPoint();
-                    marc->move(marc->pos() + (g - m_arrossegar));
+                    m->move(m->pos() + (g - m_arrossegar));
                     m_arrossegar = g;
                 }
                 return true;
@@ -502,8 +664,7 @@ bool FinestraRanquing::eventFilter(QObject *watched, QEvent *event)
     if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
         Image1->move(Image1->pos() + QPoint(common::units::twipsToPixels(10), common::units::twipsToPixels(10)));
         QApplication::processEvents();
-        QWidget *marc = parentWidget() ? parentWidget() : this;
-        marc->close();
+        tancarMarc();
         return true;
     }
     if (watched == Grid->viewport()) {

@@ -6,12 +6,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "ranking_windows/llistat.h"
 #include "ranking_windows/posicions.h"
 #include "common/filtreseleccio.h"
 #include "store/database.h"
+#include "store/pagedmodel.h"
 
 class QLabel;
 class QMdiSubWindow;
@@ -78,18 +80,49 @@ public:
     QLabel *LbClas = nullptr;
     QTableView *SgPen = nullptr;
     QTimer Timer;
-    // The toolbar button at place k (1-based).
+    // The toolbar commands the ranking windows share.
+    enum class Comanda { Cap, Diferencial, Valors, Penalitzacio, Ordenar, Competicions, Imprimir, Sortir };
+    // The toolbar button at place k (1-based), and a command's button (null when the window has none).
     QAction *boto(int k) const;
+    QAction *boto(Comanda c) const { return boto(numero(c)); }
+    // A command's place on the toolbar (0 none), and the command at place k (Cap none).
+    int numero(Comanda c) const;
+    Comanda comanda(int k) const;
 
     Llistat &llistat() { return m_llistat; }
     int posicioClic() const { return PosicioClic; }
     Referencia referencia() const { return m_ref; }
 
 protected:
-    // The frame's parts set up by the window.
-    void afegirBoto(int k, const QString &picture);
-    void afegirSeparador(int k);
+    // The toolbar: the window's commands in their order, numbered from 1, with a separator (which
+    // takes a number too) before printing and before closing.
+    void afegirComandes(std::initializer_list<Comanda> comandes);
+    // The buttons' tooltips in the current language.
+    void textsComandes();
     virtual void ordreBoto(int k) = 0;
+    // The order button switches between "by result" and "by points"; returns the new order (1 by
+    // result, 2 by points).
+    int alternarOrdre();
+    // The values button steps through marks, ranks and (with points) points; vista takes the view
+    // (0 marks, 1 ranks, 2 points) and valor the name of the value shown.
+    void alternarValors(int &vista, QLabel *valor);
+    // The order and competitions buttons of a list by participant: the order only with points (the
+    // window then orders by points), the competitions in a query file.
+    void presentarOrdreICompeticions();
+    // The window's frame (the main window's child, or the window itself) and its closing.
+    QWidget *marc();
+    void tancarMarc();
+    // The file kind: a query file, and one with points.
+    static bool consulta();
+    static bool ambPunts();
+    bool perPunts() const { return OrdreRanquing == 2; }
+    // The list's cells by the window's text and style of a cell.
+    void configurarCeles(int columnes, std::function<QString(int, int)> text, std::function<Estil(int, int)> estil);
+    // One participant's results per competition in the query file (by licence, else by name), from a
+    // select text that ends with "where ".
+    static store::PagedModel::Consulta consultaNotes(const QString &select, double llicencia, const QString &nom);
+    // The same for the all-around values of a view (0 marks, 1 ranks, 2 points).
+    static store::PagedModel::Consulta consultaCompeticions(int vista, double llicencia, const QString &nom);
     // The command of a click at x twips from the grid's left edge (0 none).
     virtual int ordreArea(int x) const = 0;
     void Strings();  // the header's captions
@@ -127,6 +160,7 @@ protected:
     int OrdreRanquing = 1;
     std::unique_ptr<store::PagedModel> m_popup;
     QHash<int, QAction *> m_botons;
+    QHash<int, Comanda> m_comandes;
     QHash<int, Qt::Alignment> m_alineacio;
     QHash<int, int> m_ampladesMinimes;
     QPoint m_arrossegar;

@@ -76,27 +76,18 @@ Form16::Form16(QWidget *parent) : FinestraRanquing(parent)
     LbMNota->setObjectName(QStringLiteral("LbMNota"));
     LbValor = new QLabel(this);
     LbValor->hide();
-    afegirBoto(1, QStringLiteral("differential"));
-    afegirBoto(2, QStringLiteral("values"));
-    afegirBoto(3, QStringLiteral("penalty"));
-    afegirBoto(4, QStringLiteral("order"));
-    afegirBoto(5, QStringLiteral("competitions"));
-    afegirSeparador(6);
-    afegirBoto(7, QStringLiteral("print"));
-    afegirSeparador(8);
-    afegirBoto(9, QStringLiteral("exit"));
+    afegirComandes({Comanda::Diferencial, Comanda::Valors, Comanda::Penalitzacio, Comanda::Ordenar, Comanda::Competicions,
+                    Comanda::Imprimir, Comanda::Sortir});
     // The commands that fit the current row.
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &cur) {
         if (!cur.isValid() || cur.row() >= m_llista.files.size())
             return;
         const FilaEquip &f = m_llista.files.at(cur.row());
-        if (consulta()) {
-            boto(1)->setEnabled(f.esEquip());
-            boto(5)->setEnabled(!f.esEquip());
-        } else {
-            boto(1)->setEnabled(f.esEquip());
-            boto(3)->setEnabled(f.esEquip() && !textCela(cur.row(), 9).isEmpty());
-        }
+        boto(Comanda::Diferencial)->setEnabled(f.esEquip());
+        if (consulta())
+            boto(Comanda::Competicions)->setEnabled(!f.esEquip());
+        else
+            boto(Comanda::Penalitzacio)->setEnabled(f.esEquip() && !textCela(cur.row(), 9).isEmpty());
     });
 }
 
@@ -105,16 +96,6 @@ Form16::~Form16() = default;
 int Form16::finestra() const
 {
     return shell::RanquingEquips;
-}
-
-bool Form16::consulta() const
-{
-    return st::ModeConsulta == 1;
-}
-
-bool Form16::ambPunts() const
-{
-    return consulta() && st::OpcioSiNoPunts == 1;
 }
 
 ModeEquips Form16::mode() const
@@ -149,13 +130,7 @@ void Form16::StringsForm16()
                      common::Missatge(133));
     LbValor->setText(common::Missatge(118));
     titol();
-    boto(1)->setToolTip(common::Missatge(120));
-    boto(2)->setToolTip(common::Missatge(119));
-    boto(3)->setToolTip(common::Missatge(127));
-    boto(4)->setToolTip(common::Missatge(121));
-    boto(5)->setToolTip(common::Missatge(63));
-    boto(7)->setToolTip(captioImprimir());
-    boto(9)->setToolTip(common::Missatge(94));
+    textsComandes();
 }
 
 void Form16::PresentarEquips()
@@ -168,19 +143,20 @@ void Form16::PresentarEquips()
     const bool q = consulta();
     for (QLabel *lb : {LbMGim, LbParti, LbMNota})
         lb->setVisible(!q);
+    QAction *penalitzacio = boto(Comanda::Penalitzacio), *ordenar = boto(Comanda::Ordenar), *competicions = boto(Comanda::Competicions);
     if (q) {
-        boto(5)->setEnabled(false);
+        competicions->setEnabled(false);
         ModeOrdre = ambPunts() ? 2 : 1;
-        boto(3)->setVisible(false);
-        boto(4)->setVisible(ambPunts());
-        boto(4)->setEnabled(true);
+        penalitzacio->setVisible(false);
+        ordenar->setVisible(ambPunts());
+        ordenar->setEnabled(true);
     } else {
         ModeOrdre = 0;
-        boto(4)->setVisible(false);
-        boto(3)->setVisible(true);
+        ordenar->setVisible(false);
+        penalitzacio->setVisible(true);
     }
-    boto(5)->setVisible(q);
-    boto(1)->setEnabled(true);
+    competicions->setVisible(q);
+    boto(Comanda::Diferencial)->setEnabled(true);
     // Column layout by file kind.
     const bool punts = ambPunts();
     setColumna(0, 550, Qt::AlignRight);
@@ -199,7 +175,7 @@ void Form16::PresentarEquips()
     ajustarColumnes();
     if (!q) {
         const QModelIndex cur = Grid->currentIndex();
-        boto(3)->setEnabled(cur.isValid() && !textCela(cur.row(), 9).isEmpty());
+        penalitzacio->setEnabled(cur.isValid() && !textCela(cur.row(), 9).isEmpty());
     }
 }
 
@@ -213,8 +189,8 @@ void Form16::comprovarOrdrePunts()
                                         QStringLiteral(" order by PuntEquipTotal desc,ClasMillor desc,Club,PuntEquipTot desc,EquipTot desc"),
                                     f.values());
         if (q.next() && (q.value(0).isNull() || valorInicial(q.value(0)) == 0.0)) {
-            ordreBoto(4);
-            boto(4)->setEnabled(false);
+            ordreBoto(numero(Comanda::Ordenar));
+            boto(Comanda::Ordenar)->setEnabled(false);
         }
     } catch (const store::StoreError &) {
     }
@@ -377,8 +353,8 @@ Estil Form16::estilCela(int row, int column) const
 void Form16::ordreBoto(int k)
 {
     const QModelIndex cur = Grid->currentIndex();
-    switch (k) {
-    case 1:
+    switch (comanda(k)) {
+    case Comanda::Diferencial:
         if (cur.isValid() && textCela(cur.row(), 8).trimmed() != QLatin1String("0")) {
             m_clubReferencia = textCela(cur.row(), 1).trimmed();
             if (mode() == ModeEquips::ConsultaPunts)
@@ -389,25 +365,13 @@ void Form16::ordreBoto(int k)
         }
         Grid->setFocus();
         return;
-    case 2: {
-        const QString t = boto(2)->toolTip();
-        const auto aplicar = [&](int vista, int seguent, int valor) {
-            VistaAparells = vista;
-            boto(2)->setToolTip(common::Missatge(seguent));
-            LbValor->setText(common::Missatge(valor));
-        };
-        if (t == common::Missatge(118))
-            aplicar(0, 119, 118);
-        else if (t == common::Missatge(119))
-            aplicar(1, ambPunts() ? 123 : 118, 119);
-        else if (t == common::Missatge(123) && ambPunts())
-            aplicar(2, 118, 123);
+    case Comanda::Valors:
+        alternarValors(VistaAparells, LbValor);
         titol();
         m_model->redibuixar();
         Grid->setFocus();
         return;
-    }
-    case 3: {
+    case Comanda::Penalitzacio: {
         if (popupVisible()) {
             amagarPopup();
             return;
@@ -421,46 +385,23 @@ void Form16::ordreBoto(int k)
         SgPen->horizontalHeader()->hide();
         return;
     }
-    case 4:
-        if (boto(4)->toolTip() == common::Missatge(121)) {
-            boto(4)->setToolTip(common::Missatge(122));
-            ModeOrdre = 1;
-        } else {
-            boto(4)->setToolTip(common::Missatge(121));
-            ModeOrdre = 2;
-        }
+    case Comanda::Ordenar:
+        ModeOrdre = alternarOrdre();
         SeleccionarRecordsetCrearRanquin();
         return;
-    case 5: {
+    case Comanda::Competicions: {
         if (popupVisible()) {
             amagarPopup();
             return;
         }
         if (!cur.isValid() || !consulta())
             return;
-        static const char *vistes[] = {"Corda, Aro, Pilota, Masses , Cinta, Mans", "RanCor, RanAro, RanPil, RanMas , RanCin, RanMan",
-                                       "PuntCor, PuntAro, PuntPil, PuntMas , PuntCin, PuntMan"};
-        QString sql = QStringLiteral("Select Competicio,concurs,") + QString::fromLatin1(vistes[qBound(0, VistaAparells, 2)]);
-        sql += st::OpcioSiNoPunts == 1
-                   ? QStringLiteral(",RanTot,total,PuntTot,SiNoNotaCor,SiNoNotaAro,SiNoNotaPil,SiNoNotaMas,SiNoNotaCin,SiNoNotaMan,"
-                                    "SiNoNotaTotal,SiNoPuntsCor,SiNoPuntsAro,SiNoPuntsPil,SiNoPuntsMas,SiNoPuntsCin,SiNoPuntsMan,"
-                                    "SiNoPuntsTotal  from Notes where ")
-                   : QStringLiteral(",RanTot,total,SiNoNotaCor,SiNoNotaAro,SiNoNotaPil,SiNoNotaMas,SiNoNotaCin,SiNoNotaMan,"
-                                    "SiNoNotaTotal  from Notes where ");
-        store::PagedModel::Consulta c;
-        const double llicencia = valorInicial(textCela(cur.row(), 13));
-        if (llicencia != 0) {
-            c.text = sql + QStringLiteral("Licencia= ? and Exclou= false order by competicio");
-            c.valors = {qint64(llicencia)};
-        } else {
-            c.text = sql + QStringLiteral("Cognoms= ? and Exclou= false order by competicio");
-            c.valors = {textCela(cur.row(), 1).trimmed()};
-        }
-        mostrarPopup(c, 150, 9930);
+        mostrarPopup(consultaCompeticions(VistaAparells, valorInicial(textCela(cur.row(), 13)), textCela(cur.row(), 1).trimmed()),
+                     150, 9930);
         configurarPopupCompeticions(textCela(cur.row(), 1).trimmed(), st::OpcioSiNoPunts == 1, ModeOrdre == 2);
         return;
     }
-    case 7:
+    case Comanda::Imprimir:
         if (hooks().imprimir) {
             Presets p;
             p.equips = true;
@@ -470,8 +411,8 @@ void Form16::ordreBoto(int k)
             hooks().imprimir(p);
         }
         return;
-    case 9:
-        (parentWidget() ? parentWidget() : this)->close();
+    case Comanda::Sortir:
+        tancarMarc();
         return;
     default:
         return;

@@ -45,8 +45,6 @@ protected:
 private:
     void StringsForm16();
     void titol();
-    bool consulta() const;
-    bool ambPunts() const;
     ModeEquips mode() const;
     int columnaPuntuacio() const { return consulta() ? 9 : 8; }
     class Model;

@@ -40,43 +40,15 @@ Form3::Form3(int aparell, QWidget *parent) : FinestraRanquing(parent)
     LbApa2->setObjectName(QStringLiteral("LbApa2"));
     ImApa->setObjectName(QStringLiteral("ImApa"));
     Lbapa3->setObjectName(QStringLiteral("Lbapa3"));
-    afegirBoto(1, QStringLiteral("differential"));
-    afegirBoto(2, QStringLiteral("order"));
-    afegirBoto(3, QStringLiteral("competitions"));
-    afegirSeparador(4);
-    afegirBoto(5, QStringLiteral("print"));
-    afegirSeparador(6);
-    afegirBoto(7, QStringLiteral("exit"));
-    m_llistat.setColumnes(9);
-    m_llistat.setCela([this](int row, int column, int role) -> QVariant {
-        if (role == Qt::DisplayRole)
-            return textCela(row, column);
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(m_alineacio.value(column, Qt::AlignLeft | Qt::AlignVCenter) | Qt::AlignVCenter);
-        if (role == Qt::ForegroundRole || role == Qt::FontRole)
-            return estilRol(estilCela(row, column), role);
-        return {};
-    });
-}
-
-bool Form3::consulta() const
-{
-    return st::ModeConsulta == 1;
-}
-
-bool Form3::ambPunts() const
-{
-    return consulta() && st::OpcioSiNoPunts == 1;
+    afegirComandes({Comanda::Diferencial, Comanda::Ordenar, Comanda::Competicions, Comanda::Imprimir, Comanda::Sortir});
+    configurarCeles(9, [this](int row, int column) { return textCela(row, column); },
+                    [this](int row, int column) { return estilCela(row, column); });
 }
 
 void Form3::StringsForm3()
 {
     Strings();
-    boto(1)->setToolTip(common::Missatge(120));
-    boto(2)->setToolTip(common::Missatge(121));
-    boto(3)->setToolTip(common::Missatge(63));
-    boto(5)->setToolTip(captioImprimir());
-    boto(7)->setToolTip(common::Missatge(94));
+    textsComandes();
 }
 
 void Form3::ConfigurarAparellBaseDades()
@@ -99,15 +71,7 @@ void Form3::PresentarAparells()
     StringsForm3();
     configurarTimer();
     amagarPopup();
-    if (ambPunts()) {
-        OrdreRanquing = 2;
-        boto(2)->setVisible(true);
-        boto(3)->setVisible(true);
-    } else {
-        OrdreRanquing = 1;
-        boto(2)->setVisible(false);
-        boto(3)->setVisible(consulta());
-    }
+    presentarOrdreICompeticions();
     const bool punts = ambPunts();
     setColumna(0, 600, Qt::AlignRight);
     setColumna(1, punts ? 2050 : 2600, Qt::AlignLeft);
@@ -244,8 +208,8 @@ Estil Form3::estilCela(int row, int column) const
 
 void Form3::ordreBoto(int k)
 {
-    switch (k) {
-    case 1: {
+    switch (comanda(k)) {
+    case Comanda::Diferencial: {
         const QModelIndex cur = Grid->currentIndex();
         if (cur.isValid() && textCela(cur.row(), 6).trimmed() != QLatin1String("0")) {
             m_ref.nom = textCela(cur.row(), 1).trimmed();
@@ -256,19 +220,13 @@ void Form3::ordreBoto(int k)
         Grid->setFocus();
         return;
     }
-    case 2:
+    case Comanda::Ordenar:
         m_ref.triada = !m_ref.nom.isEmpty();
-        if (boto(2)->toolTip() == common::Missatge(121)) {
-            boto(2)->setToolTip(common::Missatge(122));
-            OrdreRanquing = 1;
-        } else {
-            boto(2)->setToolTip(common::Missatge(121));
-            OrdreRanquing = 2;
-        }
+        OrdreRanquing = alternarOrdre();
         SeleccionarRecordsetCrearRanquin();
         Grid->setFocus();
         return;
-    case 3: {
+    case Comanda::Competicions: {
         if (popupVisible()) {
             amagarPopup();
             return;
@@ -282,25 +240,17 @@ void Form3::ordreBoto(int k)
             sql += QLatin1Char(',') + CampPunts + QStringLiteral(",SiNoNota") + suf + QStringLiteral(",SiNoPunts") + suf;
         else
             sql += QStringLiteral(",SiNoNota") + suf;
-        store::PagedModel::Consulta c;
-        const double llicencia = llegirNombre(m_llistat.camp(cur.row(), 6));
-        if (llicencia == 0) {
-            c.text = sql + QStringLiteral("  from Notes where Cognoms= ? and Exclou= false order by competicio");
-            c.valors = {textCela(cur.row(), 1).trimmed()};
-        } else {
-            c.text = sql + QStringLiteral("  from Notes where Licencia= ? and Exclou= false order by competicio");
-            c.valors = {qint64(llicencia)};
-        }
-        mostrarPopup(c, 200, 7920);
+        sql += QStringLiteral("  from Notes where ");
+        mostrarPopup(consultaNotes(sql, llegirNombre(m_llistat.camp(cur.row(), 6)), textCela(cur.row(), 1).trimmed()), 200, 7920);
         configurarPopupAparell(textCela(cur.row(), 1).trimmed(), st::OpcioSiNoPunts == 1, perPunts());
         return;
     }
-    case 5:
+    case Comanda::Imprimir:
         if (hooks().imprimir)
             hooks().imprimir({0, OrdreRanquing, m_ref.triada ? m_ref.nom : QString(), AparellFinestra});
         return;
-    case 7:
-        (parentWidget() ? parentWidget() : this)->close();
+    case Comanda::Sortir:
+        tancarMarc();
         return;
     default:
         return;

@@ -34,9 +34,6 @@ protected:
 
 private:
     void StringsForm3();
-    bool consulta() const;
-    bool ambPunts() const;
-    bool perPunts() const { return OrdreRanquing == 2; }
 };
 
 }  // namespace ranking_windows::ui

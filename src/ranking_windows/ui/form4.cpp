@@ -45,24 +45,9 @@ Form4::Form4(QWidget *parent) : FinestraRanquing(parent)
     LbValor = new QLabel(this);
     LbValor->setObjectName(QStringLiteral("LbValor"));
     LbValor->hide();
-    afegirBoto(1, QStringLiteral("differential"));
-    afegirBoto(2, QStringLiteral("values"));
-    afegirBoto(3, QStringLiteral("order"));
-    afegirBoto(4, QStringLiteral("competitions"));
-    afegirSeparador(5);
-    afegirBoto(6, QStringLiteral("print"));
-    afegirSeparador(7);
-    afegirBoto(8, QStringLiteral("exit"));
-    m_llistat.setColumnes(14);
-    m_llistat.setCela([this](int row, int column, int role) -> QVariant {
-        if (role == Qt::DisplayRole)
-            return textCela(row, column);
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(m_alineacio.value(column, Qt::AlignLeft | Qt::AlignVCenter) | Qt::AlignVCenter);
-        if (role == Qt::ForegroundRole || role == Qt::FontRole)
-            return estilRol(estilCela(row, column), role);
-        return {};
-    });
+    afegirComandes({Comanda::Diferencial, Comanda::Valors, Comanda::Ordenar, Comanda::Competicions, Comanda::Imprimir, Comanda::Sortir});
+    configurarCeles(14, [this](int row, int column) { return textCela(row, column); },
+                    [this](int row, int column) { return estilCela(row, column); });
 }
 
 int Form4::finestra() const
@@ -70,30 +55,17 @@ int Form4::finestra() const
     return shell::RanquingIndividual;
 }
 
-bool Form4::consulta() const
-{
-    return st::ModeConsulta == 1;
-}
-
-bool Form4::ambPunts() const
-{
-    return consulta() && st::OpcioSiNoPunts == 1;
-}
-
 void Form4::StringsForm4()
 {
     Strings();
-    boto(1)->setToolTip(common::Missatge(120));
-    boto(2)->setToolTip(common::Missatge(119));
-    boto(3)->setToolTip(common::Missatge(121));
+    textsComandes();
+    // The competitions button carries a mnemonic.
     QString competicio = common::Missatge(63);
     if (st::Idioma == 1)
         competicio.prepend(QLatin1Char('&'));
     else
         competicio.insert(qMin(2, int(competicio.size())), QLatin1Char('&'));
-    boto(4)->setToolTip(competicio);
-    boto(6)->setToolTip(captioImprimir());
-    boto(8)->setToolTip(common::Missatge(94));
+    boto(Comanda::Competicions)->setToolTip(competicio);
     LbValor->setText(common::Missatge(118));
 }
 
@@ -104,15 +76,7 @@ void Form4::PresentarIndividual()
     m_ref = Referencia();
     VistaAparells = 0;
     amagarPopup();
-    if (ambPunts()) {
-        OrdreRanquing = 2;
-        boto(3)->setVisible(true);
-        boto(4)->setVisible(true);
-    } else {
-        OrdreRanquing = 1;
-        boto(4)->setVisible(consulta());
-        boto(3)->setVisible(false);
-    }
+    presentarOrdreICompeticions();
     const bool punts = ambPunts();
     setColumna(0, 615, Qt::AlignRight);
     setColumna(1, punts ? 1755 : 2305, Qt::AlignLeft);
@@ -215,8 +179,8 @@ Estil Form4::estilCela(int row, int column) const
 
 void Form4::ordreBoto(int k)
 {
-    switch (k) {
-    case 1: {
+    switch (comanda(k)) {
+    case Comanda::Diferencial: {
         // The current row becomes the reference (not the reference row itself).
         const QModelIndex cur = Grid->currentIndex();
         if (!cur.isValid() || textCela(cur.row(), 11).trimmed() == QLatin1String("0")) {
@@ -230,36 +194,18 @@ void Form4::ordreBoto(int k)
         Grid->setFocus();
         return;
     }
-    case 2: {
-        const QString t = boto(2)->toolTip();
-        const auto aplicar = [&](int vista, int seguent, int valor) {
-            VistaAparells = vista;
-            boto(2)->setToolTip(common::Missatge(seguent));
-            LbValor->setText(common::Missatge(valor));
-        };
-        if (t == common::Missatge(118))
-            aplicar(0, 119, 118);
-        else if (t == common::Missatge(119))
-            aplicar(1, ambPunts() ? 123 : 118, 119);
-        else if (t == common::Missatge(123) && ambPunts())
-            aplicar(2, 118, 123);
+    case Comanda::Valors:
+        alternarValors(VistaAparells, LbValor);
         BuscarImatgeImApa();
         m_llistat.redibuixar();
         Grid->setFocus();
         return;
-    }
-    case 3:
-        if (boto(3)->toolTip() == common::Missatge(121)) {
-            boto(3)->setToolTip(common::Missatge(122));
-            OrdreRanquing = 1;
-        } else {
-            boto(3)->setToolTip(common::Missatge(121));
-            OrdreRanquing = 2;
-        }
+    case Comanda::Ordenar:
+        OrdreRanquing = alternarOrdre();
         m_ref.triada = !m_ref.nom.isEmpty();
         SeleccionarRecordsetCrearRanquin();
         return;
-    case 4: {
+    case Comanda::Competicions: {
         if (popupVisible()) {
             amagarPopup();
             return;
@@ -267,34 +213,17 @@ void Form4::ordreBoto(int k)
         const QModelIndex cur = Grid->currentIndex();
         if (!cur.isValid() || !consulta())
             return;
-        static const char *vistes[] = {"Corda, Aro, Pilota, Masses , Cinta, Mans", "RanCor, RanAro, RanPil, RanMas , RanCin, RanMan",
-                                       "PuntCor, PuntAro, PuntPil, PuntMas , PuntCin, PuntMan"};
-        QString sql = QStringLiteral("Select Competicio,concurs,") + QString::fromLatin1(vistes[qBound(0, VistaAparells, 2)]);
-        sql += st::OpcioSiNoPunts == 1
-                   ? QStringLiteral(",RanTot,total,PuntTot,SiNoNotaCor,SiNoNotaAro,SiNoNotaPil,SiNoNotaMas,SiNoNotaCin,SiNoNotaMan,"
-                                    "SiNoNotaTotal,SiNoPuntsCor,SiNoPuntsAro,SiNoPuntsPil,SiNoPuntsMas,SiNoPuntsCin,SiNoPuntsMan,"
-                                    "SiNoPuntsTotal  from Notes where ")
-                   : QStringLiteral(",RanTot,total,SiNoNotaCor,SiNoNotaAro,SiNoNotaPil,SiNoNotaMas,SiNoNotaCin,SiNoNotaMan,"
-                                    "SiNoNotaTotal  from Notes where ");
-        store::PagedModel::Consulta c;
-        const double llicencia = llegirNombre(m_llistat.camp(cur.row(), 23));
-        if (llicencia != 0) {
-            c.text = sql + QStringLiteral("Licencia= ? and Exclou= false order by competicio");
-            c.valors = {qint64(llicencia)};
-        } else {
-            c.text = sql + QStringLiteral("Cognoms= ? and Exclou= false order by competicio");
-            c.valors = {textCela(cur.row(), 1).trimmed()};
-        }
-        mostrarPopup(c, 110, 9930);
+        mostrarPopup(consultaCompeticions(VistaAparells, llegirNombre(m_llistat.camp(cur.row(), 23)), textCela(cur.row(), 1).trimmed()),
+                     110, 9930);
         configurarPopupCompeticions(textCela(cur.row(), 1).trimmed(), st::OpcioSiNoPunts == 1, perPunts());
         return;
     }
-    case 6:
+    case Comanda::Imprimir:
         if (hooks().imprimir)
             hooks().imprimir({VistaAparells, OrdreRanquing, m_ref.triada ? m_ref.nom : QString(), 0});
         return;
-    case 8:
-        (parentWidget() ? parentWidget() : this)->close();
+    case Comanda::Sortir:
+        tancarMarc();
         return;
     default:
         return;
