@@ -28,11 +28,6 @@ namespace shell {
 
 namespace {
 
-QString netejar(const QString &path)
-{
-    return path.isEmpty() ? QString() : QDir::cleanPath(QDir(path).absolutePath());
-}
-
 // The patterns of the file list, matched without regard to case (pictures copied from other
 // systems often carry upper-case extensions).
 const QList<QRegularExpression> &patrons()
@@ -74,18 +69,8 @@ Form23::Form23(CallerImatge caller, std::function<void(const ImatgeTriada &)> al
     // buttons and "no picture" on the right; the window may be resized and every text shows whole.
     resize(common::units::twipsToPixels(QSize(7305, 5010)));
 
-    m_lbCar = new QLabel(this);
-    m_lbCar->setObjectName(QStringLiteral("LbCar"));
-    m_lbCarpeta = new common::EtiquetaCami(this);
-    m_lbCarpeta->setObjectName(QStringLiteral("LbCarpeta"));
-    m_dir = new LlistaCarpetes(this);
-    m_dir->setObjectName(QStringLiteral("Dir1"));
-    m_lbCar->setBuddy(m_dir);
-    m_lbUni = new QLabel(this);
-    m_lbUni->setObjectName(QStringLiteral("LbUni"));
-    m_drive = new QComboBox(this);
-    m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_lbUni->setBuddy(m_drive);
+    auto *carpetes = new QVBoxLayout;
+    m_carpetes.crear(this, carpetes);
     m_lbFit = new QLabel(this);
     m_lbFit->setObjectName(QStringLiteral("LbFit"));
     m_file = new QListWidget(this);
@@ -105,12 +90,6 @@ Form23::Form23(CallerImatge caller, std::function<void(const ImatgeTriada &)> al
     m_chGrafic = new QCheckBox(this);
     m_chGrafic->setObjectName(QStringLiteral("ChGrafic"));
 
-    auto *carpetes = new QVBoxLayout;
-    carpetes->addWidget(m_lbCar);
-    carpetes->addWidget(m_lbCarpeta);
-    carpetes->addWidget(m_dir, 1);
-    carpetes->addWidget(m_lbUni);
-    carpetes->addWidget(m_drive);
     auto *fitxers = new QVBoxLayout;
     fitxers->addWidget(m_lbFit);
     fitxers->addWidget(m_file, 1);
@@ -132,14 +111,13 @@ Form23::Form23(CallerImatge caller, std::function<void(const ImatgeTriada &)> al
     common::situarFinestra(this);
     Strings();
 
-    for (const QString &l : ubicacions())
-        m_drive->addItem(l, l);
+    m_carpetes.omplirUbicacions();
 
-    connect(m_dir, &LlistaCarpetes::carpetaCanviada, this, [this](const QString &c) {
-        m_lbCarpeta->setCami(c);
+    connect(m_carpetes.dir, &LlistaCarpetes::carpetaCanviada, this, [this](const QString &c) {
+        m_carpetes.lbCarpeta->setCami(c);
         omplirFitxers();
     });
-    connect(m_drive, &QComboBox::activated, this, &Form23::triarDrive);
+    connect(m_carpetes.drive, &QComboBox::activated, this, &Form23::triarDrive);
     connect(m_file, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { clicFitxer(item->text()); });
     // A double click (or Enter) on a file accepts it.
     connect(m_file, &QListWidget::itemActivated, this, [this](QListWidgetItem *) { acceptar(); });
@@ -174,8 +152,7 @@ QString Form23::titol(CallerImatge caller)
 
 void Form23::Strings()
 {
-    m_lbCar->setText(text(111));
-    m_lbUni->setText(text(112));
+    m_carpetes.Strings();
     QString fitxer = text(4);
     const int idioma = common::state::Idioma;
     if ((idioma == 2 || idioma == 4) && fitxer.size() > 1 && fitxer.startsWith(QLatin1Char('&')))
@@ -188,13 +165,11 @@ void Form23::Strings()
 
 void Form23::seleccionarDrive(const QString &path)
 {
-    QStringList llocs;
-    for (int i = 0; i < m_drive->count(); ++i)
-        llocs << m_drive->itemData(i).toString();
+    const QStringList llocs = m_carpetes.ubicacionsLlista();
     const int i = ubicacioDe(llocs, path);
     if (i >= 0) {
-        m_drive->setCurrentIndex(i);
-        m_dir->setArrel(llocs.at(i));
+        m_carpetes.drive->setCurrentIndex(i);
+        m_carpetes.dir->setArrel(llocs.at(i));
     }
 }
 
@@ -208,28 +183,22 @@ void Form23::carpetaInicial()
 bool Form23::setCarpeta(const QString &carpeta)
 {
     // A folder that no longer exists gives its nearest existing parent.
-    QString c = netejar(carpeta);
-    while (!c.isEmpty() && !QFileInfo(c).isDir()) {
-        const QString pare = netejar(QFileInfo(c).path());
-        if (pare == c)
-            return false;
-        c = pare;
-    }
+    const QString c = carpetaExistent(carpeta);
     if (c.isEmpty())
         return false;
     seleccionarDrive(c);
-    const bool mateixa = c == m_dir->carpeta();
-    if (!m_dir->setCarpeta(c))
+    const bool mateixa = c == m_carpetes.dir->carpeta();
+    if (!m_carpetes.dir->setCarpeta(c))
         return false;
     if (mateixa)
         omplirFitxers();
-    m_lbCarpeta->setCami(c);
+    m_carpetes.lbCarpeta->setCami(c);
     return true;
 }
 
 QString Form23::carpeta() const
 {
-    return m_dir->carpeta();
+    return m_carpetes.dir->carpeta();
 }
 
 QStringList Form23::fitxers() const
@@ -243,7 +212,7 @@ QStringList Form23::fitxers() const
 void Form23::omplirFitxers()
 {
     m_file->clear();
-    const QDir dir(m_dir->carpeta());
+    const QDir dir(m_carpetes.dir->carpeta());
     const QStringList tots = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &f : tots)
         if (esImatge(f))
@@ -273,7 +242,7 @@ void Form23::clicFitxer(const QString &nom)
     }
     m_file->setCurrentItem(trobats.first());
     m_chGrafic->setChecked(false);
-    mostrarPrevisualitzacio(QDir(m_dir->carpeta()).filePath(nom));
+    mostrarPrevisualitzacio(QDir(m_carpetes.dir->carpeta()).filePath(nom));
 }
 
 QString Form23::fitxerSeleccionat() const
@@ -284,15 +253,15 @@ QString Form23::fitxerSeleccionat() const
 
 void Form23::triarDrive(int index)
 {
-    if (index < 0 || index >= m_drive->count())
+    if (index < 0 || index >= m_carpetes.drive->count())
         return;
     for (;;) {
-        const QString arrel = m_drive->itemData(index).toString();
+        const QString arrel = m_carpetes.drive->itemData(index).toString();
         const QFileInfo fi(arrel);
         if (fi.isDir() && fi.isReadable()) {
-            m_drive->setCurrentIndex(index);
-            m_dir->setArrel(arrel);
-            m_dir->setCarpeta(arrel);
+            m_carpetes.drive->setCurrentIndex(index);
+            m_carpetes.dir->setArrel(arrel);
+            m_carpetes.dir->setCarpeta(arrel);
             return;
         }
         const QString missatge = text(140) + QLatin1Char(' ') + arrel + QStringLiteral("\t\n") + text(141);
@@ -307,8 +276,8 @@ void Form23::triarDrive(int index)
 
 QString Form23::camiRelatiu(const QString &carpeta, const QString &fitxer)
 {
-    const QString c = netejar(carpeta);
-    const QString programa = netejar(common::Paths::programFolder());
+    const QString c = camiNet(carpeta);
+    const QString programa = camiNet(common::Paths::programFolder());
     if (c == programa)
         return fitxer;
     // Inside the program folder only when a whole folder name follows it ("RG2" is not inside "RG").
@@ -327,7 +296,7 @@ void Form23::acceptar()
     r.senseImatge = m_chGrafic->isChecked();
     const QString nom = fitxerSeleccionat();
     if (!r.senseImatge && !nom.isEmpty()) {
-        r.cami = QDir(m_dir->carpeta()).filePath(nom);
+        r.cami = QDir(m_carpetes.dir->carpeta()).filePath(nom);
         QFile f(r.cami);
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = f.readAll();
@@ -353,7 +322,7 @@ void Form23::acceptar()
         } else if (!nom.isEmpty()) {
             // With no file selected there is no path to give: the designer's labels stay.
             r.etiquetes = true;
-            r.LbImatge = camiRelatiu(m_dir->carpeta(), nom);
+            r.LbImatge = camiRelatiu(m_carpetes.dir->carpeta(), nom);
             r.LbImatge1 = nom;
         }
         break;

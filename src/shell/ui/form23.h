@@ -6,19 +6,15 @@
 #include <QStringList>
 #include <functional>
 
+#include "shell/ui/prefedir.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 
-namespace common {
-class EtiquetaCami;
-}
-
 namespace shell {
-
-class LlistaCarpetes;
 
 // The windows that open the picture chooser, with the number each is known by.
 enum class CallerImatge {
@@ -97,8 +93,8 @@ public:
     // OK and Cancel.
     void acceptar();
 
-    QComboBox *Drive1() const { return m_drive; }
-    LlistaCarpetes *Dir1() const { return m_dir; }
+    QComboBox *Drive1() const { return m_carpetes.drive; }
+    LlistaCarpetes *Dir1() const { return m_carpetes.dir; }
     QListWidget *File1() const { return m_file; }
     QLabel *Image1() const { return m_image; }
     QCheckBox *ChGrafic() const { return m_chGrafic; }
@@ -114,14 +110,10 @@ private:
 
     CallerImatge m_caller;
     std::function<void(const ImatgeTriada &)> m_alAcceptar;
-    QComboBox *m_drive = nullptr;
-    LlistaCarpetes *m_dir = nullptr;
+    ControlsCarpeta m_carpetes;
     QListWidget *m_file = nullptr;
     QLabel *m_image = nullptr;
-    QLabel *m_lbCar = nullptr;
-    QLabel *m_lbUni = nullptr;
     QLabel *m_lbFit = nullptr;
-    common::EtiquetaCami *m_lbCarpeta = nullptr;
     QCheckBox *m_chGrafic = nullptr;
     QPushButton *m_btAcord = nullptr;
     QPushButton *m_btAnular = nullptr;

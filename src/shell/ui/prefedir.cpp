@@ -23,28 +23,6 @@ namespace shell {
 
 namespace {
 
-QString netejarPrefedir(const QString &path)
-{
-    if (path.isEmpty())
-        return QString();
-    return QDir::cleanPath(QDir(path).absolutePath());
-}
-
-// The folder itself when it exists, else its nearest existing parent; "" when none exists.
-QString carpetaExistent(const QString &path)
-{
-    QString p = netejarPrefedir(path);
-    while (!p.isEmpty()) {
-        if (QFileInfo(p).isDir())
-            return p;
-        const QString pare = netejarPrefedir(QFileInfo(p).path());
-        if (pare == p)
-            break;
-        p = pare;
-    }
-    return QString();
-}
-
 bool dinsDe(const QString &path, const QString &arrel)
 {
     if (arrel == QLatin1String("/"))
@@ -54,11 +32,32 @@ bool dinsDe(const QString &path, const QString &arrel)
 
 }  // namespace
 
+QString camiNet(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+QString carpetaExistent(const QString &path)
+{
+    QString p = camiNet(path);
+    while (!p.isEmpty()) {
+        if (QFileInfo(p).isDir())
+            return p;
+        const QString pare = camiNet(QFileInfo(p).path());
+        if (pare == p)
+            break;
+        p = pare;
+    }
+    return QString();
+}
+
 QStringList ubicacions()
 {
     QStringList out{QStringLiteral("/")};
     auto afegir = [&out](const QString &p) {
-        const QString n = netejarPrefedir(p);
+        const QString n = camiNet(p);
         if (!n.isEmpty() && !out.contains(n))
             out << n;
     };
@@ -71,11 +70,11 @@ QStringList ubicacions()
 
 int ubicacioDe(const QStringList &llista, const QString &path)
 {
-    const QString p = netejarPrefedir(path);
+    const QString p = camiNet(path);
     int millor = -1;
     for (int i = 0; i < llista.size(); ++i) {
-        const QString arrel = netejarPrefedir(llista.at(i));
-        if (dinsDe(p, arrel) && (millor < 0 || arrel.size() > netejarPrefedir(llista.at(millor)).size()))
+        const QString arrel = camiNet(llista.at(i));
+        if (dinsDe(p, arrel) && (millor < 0 || arrel.size() > camiNet(llista.at(millor)).size()))
             millor = i;
     }
     return millor;
@@ -93,12 +92,12 @@ LlistaCarpetes::LlistaCarpetes(QWidget *parent)
 
 void LlistaCarpetes::setArrel(const QString &arrel)
 {
-    m_arrel = netejarPrefedir(arrel);
+    m_arrel = camiNet(arrel);
 }
 
 bool LlistaCarpetes::setCarpeta(const QString &carpeta)
 {
-    const QString c = netejarPrefedir(carpeta);
+    const QString c = camiNet(carpeta);
     const QFileInfo fi(c);
     if (c.isEmpty() || !fi.isDir() || !fi.isReadable())
         return false;
@@ -140,6 +139,50 @@ void LlistaCarpetes::obrirFila(int row)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Folder controls
+
+void ControlsCarpeta::crear(QWidget *parent, QVBoxLayout *columna)
+{
+    lbCar = new QLabel(parent);
+    lbCar->setObjectName(QStringLiteral("LbCar"));
+    lbCarpeta = new common::EtiquetaCami(parent);
+    lbCarpeta->setObjectName(QStringLiteral("LbCarpeta"));
+    dir = new LlistaCarpetes(parent);
+    dir->setObjectName(QStringLiteral("Dir1"));
+    lbCar->setBuddy(dir);
+    lbUni = new QLabel(parent);
+    lbUni->setObjectName(QStringLiteral("LbUni"));
+    drive = new QComboBox(parent);
+    drive->setObjectName(QStringLiteral("Drive1"));
+    lbUni->setBuddy(drive);
+    columna->addWidget(lbCar);
+    columna->addWidget(lbCarpeta);
+    columna->addWidget(dir, 1);
+    columna->addWidget(lbUni);
+    columna->addWidget(drive);
+}
+
+void ControlsCarpeta::Strings()
+{
+    lbCar->setText(text(111));
+    lbUni->setText(text(112));
+}
+
+void ControlsCarpeta::omplirUbicacions()
+{
+    for (const QString &l : ubicacions())
+        drive->addItem(l, l);
+}
+
+QStringList ControlsCarpeta::ubicacionsLlista() const
+{
+    QStringList llocs;
+    for (int i = 0; i < drive->count(); ++i)
+        llocs << drive->itemData(i).toString();
+    return llocs;
+}
+
+// ---------------------------------------------------------------------------------------------
 // PrefeDir
 
 PrefeDir::PrefeDir(QWidget *parent)
@@ -152,18 +195,8 @@ PrefeDir::PrefeDir(QWidget *parent)
     // window may be resized, and a long folder path is shortened with the whole path as tooltip.
     resize(common::units::twipsToPixels(QSize(3615, 3660)));
 
-    m_lbCar = new QLabel(this);
-    m_lbCar->setObjectName(QStringLiteral("LbCar"));
-    m_lbCarpeta = new common::EtiquetaCami(this);
-    m_lbCarpeta->setObjectName(QStringLiteral("LbCarpeta"));
-    m_dir = new LlistaCarpetes(this);
-    m_dir->setObjectName(QStringLiteral("Dir1"));
-    m_lbCar->setBuddy(m_dir);
-    m_lbUni = new QLabel(this);
-    m_lbUni->setObjectName(QStringLiteral("LbUni"));
-    m_drive = new QComboBox(this);
-    m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_lbUni->setBuddy(m_drive);
+    auto *tot = new QVBoxLayout(this);
+    m_carpetes.crear(this, tot);
     m_btContinuar = new QPushButton(this);
     m_btContinuar->setObjectName(QStringLiteral("BtContinuar"));
     m_btContinuar->setDefault(true);
@@ -172,28 +205,20 @@ PrefeDir::PrefeDir(QWidget *parent)
     for (QPushButton *b : {m_btContinuar, m_btCancelar})
         b->setMinimumWidth(common::units::twipsToPixels(1215));
 
-    auto *tot = new QVBoxLayout(this);
-    tot->addWidget(m_lbCar);
-    tot->addWidget(m_lbCarpeta);
-    tot->addWidget(m_dir, 1);
-    tot->addWidget(m_lbUni);
-    tot->addWidget(m_drive);
     auto *botons = new QHBoxLayout;
     botons->addStretch(1);
     botons->addWidget(m_btContinuar);
     botons->addWidget(m_btCancelar);
     tot->addLayout(botons);
 
-    const QStringList llocs = ubicacions();
-    for (const QString &l : llocs)
-        m_drive->addItem(l, l);
-    m_recordades = QVector<QString>(m_drive->count());
+    m_carpetes.omplirUbicacions();
+    m_recordades = QVector<QString>(m_carpetes.drive->count());
 
     common::situarFinestra(this);
     Strings();
 
-    connect(m_dir, &LlistaCarpetes::carpetaCanviada, this, &PrefeDir::carpetaCanviada);
-    connect(m_drive, &QComboBox::activated, this, &PrefeDir::triarDrive);
+    connect(m_carpetes.dir, &LlistaCarpetes::carpetaCanviada, this, &PrefeDir::carpetaCanviada);
+    connect(m_carpetes.drive, &QComboBox::activated, this, &PrefeDir::triarDrive);
     connect(m_btContinuar, &QPushButton::clicked, this, [this] {
         m_btCancelar->setEnabled(false);
         hide();
@@ -212,13 +237,12 @@ void PrefeDir::Strings()
     setWindowTitle(text(110));
     m_btContinuar->setText(text(70));
     m_btCancelar->setText(text(71));
-    m_lbCar->setText(text(111));
-    m_lbUni->setText(text(112));
+    m_carpetes.Strings();
 }
 
 void PrefeDir::carpetaCanviada(const QString &carpeta)
 {
-    m_lbCarpeta->setCami(carpeta);
+    m_carpetes.lbCarpeta->setCami(carpeta);
     if (m_driveActual >= 0 && m_driveActual < m_recordades.size())
         m_recordades[m_driveActual] = carpeta;
 }
@@ -226,24 +250,22 @@ void PrefeDir::carpetaCanviada(const QString &carpeta)
 void PrefeDir::seleccionarDrive(int index)
 {
     m_driveActual = index;
-    m_drive->setCurrentIndex(index);
-    if (m_recordades.size() < m_drive->count())
-        m_recordades.resize(m_drive->count());
+    m_carpetes.drive->setCurrentIndex(index);
+    if (m_recordades.size() < m_carpetes.drive->count())
+        m_recordades.resize(m_carpetes.drive->count());
 }
 
 void PrefeDir::setDrive(const QString &path)
 {
-    QStringList llocs;
-    for (int i = 0; i < m_drive->count(); ++i)
-        llocs << m_drive->itemData(i).toString();
+    const QStringList llocs = m_carpetes.ubicacionsLlista();
     int i = ubicacioDe(llocs, path);
     if (i < 0)
         i = qMax(0, ubicacioDe(llocs, common::Paths::programFolder()));
     seleccionarDrive(i);
-    const QString arrel = m_drive->itemData(i).toString();
-    m_dir->setArrel(arrel);
-    if (!dinsDe(m_dir->carpeta(), netejarPrefedir(arrel)))
-        m_dir->setCarpeta(arrel);
+    const QString arrel = m_carpetes.drive->itemData(i).toString();
+    m_carpetes.dir->setArrel(arrel);
+    if (!dinsDe(m_carpetes.dir->carpeta(), camiNet(arrel)))
+        m_carpetes.dir->setCarpeta(arrel);
 }
 
 bool PrefeDir::setCarpeta(const QString &carpeta)
@@ -254,15 +276,15 @@ bool PrefeDir::setCarpeta(const QString &carpeta)
     const QString existent = carpetaExistent(c);
     if (existent.isEmpty())
         return false;
-    const QString arrel = netejarPrefedir(m_drive->currentData().toString());
+    const QString arrel = camiNet(m_carpetes.drive->currentData().toString());
     if (!dinsDe(existent, arrel))
         setDrive(existent);
-    return m_dir->setCarpeta(existent);
+    return m_carpetes.dir->setCarpeta(existent);
 }
 
 QString PrefeDir::carpeta() const
 {
-    return m_dir->carpeta();
+    return m_carpetes.dir->carpeta();
 }
 
 bool PrefeDir::acceptat() const
@@ -272,17 +294,17 @@ bool PrefeDir::acceptat() const
 
 void PrefeDir::triarDrive(int index)
 {
-    if (index < 0 || index >= m_drive->count())
+    if (index < 0 || index >= m_carpetes.drive->count())
         return;
     for (;;) {
-        const QString arrel = m_drive->itemData(index).toString();
+        const QString arrel = m_carpetes.drive->itemData(index).toString();
         const QFileInfo fi(arrel);
         if (fi.isDir() && fi.isReadable()) {
             seleccionarDrive(index);
-            m_dir->setArrel(arrel);
+            m_carpetes.dir->setArrel(arrel);
             const QString recordada = m_recordades.value(index);
-            if (recordada.isEmpty() || !m_dir->setCarpeta(recordada))
-                m_dir->setCarpeta(arrel);
+            if (recordada.isEmpty() || !m_carpetes.dir->setCarpeta(recordada))
+                m_carpetes.dir->setCarpeta(arrel);
             return;
         }
         const QString missatge = QStringLiteral("No és possible llegir la unitat ") + arrel + QStringLiteral("\t\n") +
@@ -291,7 +313,7 @@ void PrefeDir::triarDrive(int index)
                                                        QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry);
         if (resposta != QMessageBox::Retry) {
             setDrive(common::Paths::programFolder());
-            m_dir->setCarpeta(common::Paths::programFolder());
+            m_carpetes.dir->setCarpeta(common::Paths::programFolder());
             return;
         }
     }

@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace common {
 class EtiquetaCami;
@@ -22,6 +23,10 @@ QStringList ubicacions();
 // The entry of llista that holds path: the longest one that is path itself or one of its parent
 // folders; -1 when none does.
 int ubicacioDe(const QStringList &llista, const QString &path);
+// A path made absolute and clean ("" stays "").
+QString camiNet(const QString &path);
+// The folder itself when it exists, else its nearest existing parent; "" when none exists.
+QString carpetaExistent(const QString &path);
 
 // The folder list of the choosers: the subfolders of the current folder, with ".." to go up while
 // the current folder is below its place's root. A double click (or Enter) on an entry opens it.
@@ -49,6 +54,25 @@ private:
     QString m_carpeta;
 };
 
+// The folder controls of the choosers, one under the other: the folder caption (LbCar), the folder
+// shown (LbCarpeta), the folder list (Dir1), the place caption (LbUni) and the place list (Drive1).
+struct ControlsCarpeta {
+    QLabel *lbCar = nullptr;
+    common::EtiquetaCami *lbCarpeta = nullptr;
+    LlistaCarpetes *dir = nullptr;
+    QLabel *lbUni = nullptr;
+    QComboBox *drive = nullptr;
+
+    // Creates them on parent, in the column given.
+    void crear(QWidget *parent, QVBoxLayout *columna);
+    // The captions in the current language.
+    void Strings();
+    // Fills the place list (ubicacions()).
+    void omplirUbicacions();
+    // The places of the list.
+    QStringList ubicacionsLlista() const;
+};
+
 // The folder chooser PrefeDir: a place (Drive1) and its folders (Dir1). The caller sets the
 // place and the folder, shows it modal, and reads BtCancelar's enabled state (disabled when the
 // user accepted) and the folder.
@@ -69,8 +93,8 @@ public:
     // True once the user accepted (BtCancelar is then disabled).
     bool acceptat() const;
 
-    QComboBox *Drive1() const { return m_drive; }
-    LlistaCarpetes *Dir1() const { return m_dir; }
+    QComboBox *Drive1() const { return m_carpetes.drive; }
+    LlistaCarpetes *Dir1() const { return m_carpetes.dir; }
     QPushButton *BtContinuar() const { return m_btContinuar; }
     QPushButton *BtCancelar() const { return m_btCancelar; }
 
@@ -81,11 +105,7 @@ private:
     void carpetaCanviada(const QString &carpeta);
     void seleccionarDrive(int index);
 
-    QComboBox *m_drive = nullptr;
-    LlistaCarpetes *m_dir = nullptr;
-    QLabel *m_lbCar = nullptr;
-    QLabel *m_lbUni = nullptr;
-    common::EtiquetaCami *m_lbCarpeta = nullptr;
+    ControlsCarpeta m_carpetes;
     QPushButton *m_btContinuar = nullptr;
     QPushButton *m_btCancelar = nullptr;
     // The folder shown last on each place, by its index in the place list.
