@@ -45,6 +45,7 @@
 #include "registry/ui/fitxes.h"
 #include "registry/ui/form7.h"
 #include "shell/ui/hooks.h"
+#include "support/programenv.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "wiring.h"
@@ -57,10 +58,7 @@ class TstWiring : public QObject {
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<testsupport::TestEnv>();
-        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("3"));
-        common::state::Idioma = 3;
-        installProgramWiring();
+        env = testsupport::programaCablejat(3);
     }
 
     void everyEntryFilled()

@@ -22,6 +22,7 @@
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
+#include "printtest.h"
 
 using namespace printing;
 using store::Database;
@@ -68,17 +69,9 @@ void addSettings(Database &db, int id, double li, double ci, QVariant totalLinie
                {id, paper, li, ci, totalLinies, shading});
 }
 
-QStringList allTexts(const RecordingSurface &s)
-{
-    QStringList out;
-    for (int p = 0; p < s.pages.size(); ++p)
-        out += s.texts(p);
-    return out;
-}
-
 }  // namespace
 
-class TstPrinting : public QObject {
+class TstPrinting : public QObject, protected FitxersImpressio {
     Q_OBJECT
 
 private slots:
@@ -110,32 +103,17 @@ private slots:
     void stockTextsAreSought();
 
 private:
-    std::unique_ptr<testsupport::TestEnv> m_env;
-    QString m_formats;
-    QString m_competition;
-    std::unique_ptr<Database> m_fdb;
-    std::unique_ptr<Database> m_cdb;
 };
 
 void TstPrinting::initTestCase()
 {
-    m_env = std::make_unique<testsupport::TestEnv>();
-    testsupport::FixtureSpec spec;
-    spec.individuals = 6;
-    spec.withMarks = false;
-    m_competition = m_env->path(QStringLiteral("compe.mdb"));
-    testsupport::buildCompetition(m_competition, spec);
+    crearCompeticio(6);
 }
 
 void TstPrinting::init()
 {
     // Every test starts from the shipped stock formats and the same competition.
-    m_formats = m_env->path(QStringLiteral("format-test.mdb"));
-    QFile::remove(m_formats);
-    QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("format.mdb")), m_formats));
-    QFile::setPermissions(m_formats, QFile::permissions(m_formats) | QFileDevice::WriteOwner);
-    m_fdb = std::make_unique<Database>(Database::open(m_formats));
-    m_cdb = std::make_unique<Database>(Database::open(m_competition));
+    QVERIFY(obrirFitxers());
     m_cdb->execute(QStringLiteral("Delete * from PenEquip"));
     m_cdb->execute(QStringLiteral("UPDATE Dades SET Titol = ?, Lloc = ?, Data = ?, Clau = ?"),
                    {QStringLiteral("Trofeu de Primavera"), QStringLiteral("Girona"), QStringLiteral("12/04/2025"),
@@ -144,8 +122,7 @@ void TstPrinting::init()
 
 void TstPrinting::cleanup()
 {
-    m_fdb.reset();
-    m_cdb.reset();
+    tancarFitxers();
 }
 
 // ---------------------------------------------------------------------------------------------

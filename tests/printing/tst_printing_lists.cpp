@@ -16,23 +16,12 @@
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
+#include "printtest.h"
 
 using namespace printing;
 using store::Database;
 
-namespace {
-
-QStringList allTextsLists(const RecordingSurface &s)
-{
-    QStringList out;
-    for (int p = 0; p < s.pages.size(); ++p)
-        out += s.texts(p);
-    return out;
-}
-
-}  // namespace
-
-class TstPrintingLists : public QObject {
+class TstPrintingLists : public QObject, protected FitxersImpressio {
     Q_OBJECT
 
 private slots:
@@ -54,30 +43,16 @@ private:
     void format(int kind, const QStringList &band, const QStringList &codes, int lines = 40);
     RecordingOutput print(int opCom, int order = 0, const std::function<void(Dialeg &, OpcionsTreball &)> &more = {});
 
-    std::unique_ptr<testsupport::TestEnv> m_env;
-    QString m_competition;
-    std::unique_ptr<Database> m_fdb;
-    std::unique_ptr<Database> m_cdb;
 };
 
 void TstPrintingLists::initTestCase()
 {
-    m_env = std::make_unique<testsupport::TestEnv>();
-    testsupport::FixtureSpec spec;
-    spec.individuals = 1;
-    spec.withMarks = false;
-    m_competition = m_env->path(QStringLiteral("compe.mdb"));
-    testsupport::buildCompetition(m_competition, spec);
+    crearCompeticio(1);
 }
 
 void TstPrintingLists::init()
 {
-    const QString formats = m_env->path(QStringLiteral("format-test.mdb"));
-    QFile::remove(formats);
-    QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("format.mdb")), formats));
-    QFile::setPermissions(formats, QFile::permissions(formats) | QFileDevice::WriteOwner);
-    m_fdb = std::make_unique<Database>(Database::open(formats));
-    m_cdb = std::make_unique<Database>(Database::open(m_competition));
+    QVERIFY(obrirFitxers());
     for (const char *t : {"gim", "Baixes", "Jutges", "Grups", "Entrenador"})
         m_cdb->execute(QStringLiteral("Delete * from [%1]").arg(QLatin1String(t)));
     const QList<QVariantList> gim = {
@@ -96,8 +71,7 @@ void TstPrintingLists::init()
 
 void TstPrintingLists::cleanup()
 {
-    m_fdb.reset();
-    m_cdb.reset();
+    tancarFitxers();
 }
 
 void TstPrintingLists::format(int kind, const QStringList &band, const QStringList &codes, int lines)
@@ -158,7 +132,7 @@ void TstPrintingLists::participantOrders()
     QFETCH(QStringList, bibs);
     format(5, {QStringLiteral("$nBaixes")}, {QStringLiteral("Dorsal")});
     const RecordingOutput out = print(0, order);
-    QCOMPARE(allTextsLists(*out.documents.front()), QStringList{"5"} + bibs);
+    QCOMPARE(allTexts(*out.documents.front()), QStringList{"5"} + bibs);
 }
 
 void TstPrintingLists::selection()
@@ -170,14 +144,14 @@ void TstPrintingLists::selection()
         d.seleccio = true;
         d.seleccionats = {{QStringLiteral("Other name"), QStringLiteral("200")}, {QStringLiteral("Dana"), QString()}};
     });
-    QCOMPARE(allTextsLists(*out.documents.front()),
+    QCOMPARE(allTexts(*out.documents.front()),
              (QStringList{"2", "10", "2011", "No equip", "200", "13", "14", "0"}));
     // Nobody selected is held: the frame alone.
     const RecordingOutput none = print(0, 5, [](Dialeg &d, OpcionsTreball &) {
         d.seleccio = true;
         d.seleccionats = {{QStringLiteral("Zoe"), QStringLiteral("999")}};
     });
-    QCOMPARE(allTextsLists(*none.documents.front()), QStringList{"1"});
+    QCOMPARE(allTexts(*none.documents.front()), QStringList{"1"});
 }
 
 void TstPrintingLists::pagePerGroup()
@@ -200,7 +174,7 @@ void TstPrintingLists::pagePerGroup()
         o.ImCate = {{QStringLiteral("Club A"), true}};
     });
     QCOMPARE(whole.documents.front()->pages.size(), 1);
-    QCOMPARE(allTextsLists(*whole.documents.front()).size(), 6);
+    QCOMPARE(allTexts(*whole.documents.front()).size(), 6);
 }
 
 void TstPrintingLists::teamsAndCoaches()
@@ -208,17 +182,17 @@ void TstPrintingLists::teamsAndCoaches()
     format(6, {}, {QStringLiteral("club"), QStringLiteral("fed")});
     // Club B's participants belong to two federations after this: it prints twice.
     m_cdb->execute(QStringLiteral("UPDATE gim SET Fed = 'AND' WHERE Dorsal = 12"));
-    QCOMPARE(allTextsLists(*print(1, 0).documents.front()),
+    QCOMPARE(allTexts(*print(1, 0).documents.front()),
              (QStringList{"Club A", "AND", "Club A", "CAT", "Club B", "AND", "Club B", "CAT", "Club C", "CAT"}));
-    QCOMPARE(allTextsLists(*print(1, 1).documents.front()).mid(0, 4), (QStringList{"Club A", "AND", "Club B", "AND"}));
+    QCOMPARE(allTexts(*print(1, 1).documents.front()).mid(0, 4), (QStringList{"Club A", "AND", "Club B", "AND"}));
 
     format(7, {}, {QStringLiteral("Entrenador"), QStringLiteral("Equip")});
     m_cdb->execute(QStringLiteral("INSERT INTO Entrenador (Entrenador, Equip, Federacio, Fed, Licencia) VALUES "
                                   "('Marta', 'Club B', 'Zeta', 'Z', 2), ('Marta', 'Club A', 'Alfa', 'A', 3), "
                                   "('', 'Club C', 'Beta', 'B', 1), ('Núria', 'Club C', 'Beta', 'B', 4)"));
-    QCOMPARE(allTextsLists(*print(2, 0).documents.front()),
+    QCOMPARE(allTexts(*print(2, 0).documents.front()),
              (QStringList{"Marta", "Club A", "Marta", "Club B", "Núria", "Club C"}));
-    QCOMPARE(allTextsLists(*print(2, 3).documents.front()).mid(0, 2), (QStringList{"Marta", "Club A"}));
+    QCOMPARE(allTexts(*print(2, 3).documents.front()).mid(0, 2), (QStringList{"Marta", "Club A"}));
 }
 
 void TstPrintingLists::judgesListAndPanel()
@@ -228,8 +202,8 @@ void TstPrintingLists::judgesListAndPanel()
                                   "('Pau', 'Club C', 'CAT', 1, 'E-10'), ('', 'Club D', 'CAT', 1, 'D-2')"));
     // A list: one row per judge with a name.
     format(8, {}, {QStringLiteral("Nom"), QStringLiteral("NumJut")});
-    QCOMPARE(allTextsLists(*print(3, 0).documents.front()), (QStringList{"Eva", "D-1", "Ona", "E-2", "Pau", "E-10"}));
-    QCOMPARE(allTextsLists(*print(3, 1).documents.front()).first(), QStringLiteral("Ona"));
+    QCOMPARE(allTexts(*print(3, 0).documents.front()), (QStringList{"Eva", "D-1", "Ona", "E-2", "Pau", "E-10"}));
+    QCOMPARE(allTexts(*print(3, 1).documents.front()).first(), QStringLiteral("Ona"));
     m_fdb->execute(QStringLiteral("Delete * from FormatLlistatJut where Id = 50"));
     m_fdb->execute(QStringLiteral("Delete * from CosLlistatJut where Id = 50"));
 
@@ -249,15 +223,15 @@ void TstPrintingLists::groupsAndWithdrawals()
 {
     format(9, {}, {QStringLiteral("Grup")});
     m_cdb->execute(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('(Cap)'), ('(None)'), (''), ('Grup 1')"));
-    QCOMPARE(allTextsLists(*print(4).documents.front()), (QStringList{"(None)", "Grup 1"}));
+    QCOMPARE(allTexts(*print(4).documents.front()), (QStringList{"(None)", "Grup 1"}));
 
     format(21, {QStringLiteral("$nBaixes")}, {QStringLiteral("Dorsal"), QStringLiteral("$Any")});
     QVERIFY(print(8).documents.front()->pages.isEmpty());
     m_cdb->execute(QStringLiteral("INSERT INTO Baixes (Cognoms, Dorsal, Categoria, Dataneix, Club, Grup) VALUES "
                                   "('Xènia', 30, 'Infantil', '2012-06-30', 'Club B', 'G1'), "
                                   "('Aina', 31, 'Júnior', NULL, 'Club A', 'G1')"));
-    QCOMPARE(allTextsLists(*print(8, 0).documents.front()), (QStringList{"2", "31", "30", "2012"}));
-    QCOMPARE(allTextsLists(*print(8, 3).documents.front()), (QStringList{"2", "30", "2012", "31"}));
+    QCOMPARE(allTexts(*print(8, 0).documents.front()), (QStringList{"2", "31", "30", "2012"}));
+    QCOMPARE(allTexts(*print(8, 3).documents.front()), (QStringList{"2", "30", "2012", "31"}));
 }
 
 void TstPrintingLists::registryList()
@@ -312,7 +286,7 @@ void TstPrintingLists::registryList()
     // Selected rows print in the list's order, matched by licence and name.
     RecordingOutput some = print(true, {{QStringLiteral("7"), QStringLiteral("G07")}, {QStringLiteral("3"), QStringLiteral("G03")},
                                         {QStringLiteral("4"), QStringLiteral("Other")}});
-    QCOMPARE(allTextsLists(*some.documents.front()), (QStringList{"G03", "G07"}));
+    QCOMPARE(allTexts(*some.documents.front()), (QStringList{"G03", "G07"}));
     const QList<RecordedOp> photos = some.documents.front()->ops(0, RecordedOp::Image);
     QCOMPARE(photos.size(), 2);
     QVERIFY(photos.at(0).y < photos.at(1).y);

@@ -14,6 +14,7 @@
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
+#include "printtest.h"
 
 using namespace printing;
 using store::Database;
@@ -21,14 +22,6 @@ using store::Database;
 namespace {
 
 const QString Ord = QString(QChar(0x00AA));
-
-QStringList allTextsPassage(const RecordingSurface &s)
-{
-    QStringList out;
-    for (int p = 0; p < s.pages.size(); ++p)
-        out += s.texts(p);
-    return out;
-}
 
 struct Exercise {
     int num;
@@ -42,7 +35,7 @@ struct Exercise {
 
 }  // namespace
 
-class TstPrintingPassage : public QObject {
+class TstPrintingPassage : public QObject, protected FitxersImpressio {
     Q_OBJECT
 
 private slots:
@@ -68,30 +61,16 @@ private:
     RecordingOutput print(int opCom, int id, const QStringList &entries, const QList<bool> &checked = {},
                           bool perSubdivisio = false, bool format12 = false);
 
-    std::unique_ptr<testsupport::TestEnv> m_env;
-    QString m_competition;
-    std::unique_ptr<Database> m_fdb;
-    std::unique_ptr<Database> m_cdb;
 };
 
 void TstPrintingPassage::initTestCase()
 {
-    m_env = std::make_unique<testsupport::TestEnv>();
-    testsupport::FixtureSpec spec;
-    spec.individuals = 4;
-    spec.withMarks = false;
-    m_competition = m_env->path(QStringLiteral("compe.mdb"));
-    testsupport::buildCompetition(m_competition, spec);
+    crearCompeticio(4);
 }
 
 void TstPrintingPassage::init()
 {
-    const QString formats = m_env->path(QStringLiteral("format-test.mdb"));
-    QFile::remove(formats);
-    QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("format.mdb")), formats));
-    QFile::setPermissions(formats, QFile::permissions(formats) | QFileDevice::WriteOwner);
-    m_fdb = std::make_unique<Database>(Database::open(formats));
-    m_cdb = std::make_unique<Database>(Database::open(m_competition));
+    QVERIFY(obrirFitxers());
     m_cdb->execute(QStringLiteral("Delete * from Rot"));
     m_cdb->execute(QStringLiteral("Delete * from Horari"));
     m_cdb->execute(QStringLiteral("Delete * from AparellsConjunts"));
@@ -99,8 +78,7 @@ void TstPrintingPassage::init()
 
 void TstPrintingPassage::cleanup()
 {
-    m_fdb.reset();
-    m_cdb.reset();
+    tancarFitxers();
 }
 
 void TstPrintingPassage::exercises(const QList<Exercise> &rows)
@@ -186,7 +164,7 @@ void TstPrintingPassage::passageTimes()
            {QStringLiteral("$Timing")});
     const RecordingOutput out = print(6, 40, {QStringLiteral("1") + Ord + QStringLiteral(" SUBDIVISIÓ")}, {}, false, format12);
     QCOMPARE(int(out.documents.size()), 1);
-    QCOMPARE(allTextsPassage(*out.documents.front()), QStringList{band} + times);
+    QCOMPARE(allTexts(*out.documents.front()), QStringList{band} + times);
 }
 
 void TstPrintingPassage::orderOfPassage()
@@ -312,7 +290,7 @@ void TstPrintingPassage::scoreSheets()
     RecordingOutput second;
     TreballImpressio job2(*m_fdb, *m_cdb, d, second);
     job2.BtImprimir_Click();
-    QCOMPARE(allTextsPassage(*second.documents.front()), (QStringList{entries.at(1), "9:30"}));
+    QCOMPARE(allTexts(*second.documents.front()), (QStringList{entries.at(1), "9:30"}));
 
     // Nothing checked, or no list: nothing printed, said as for the rankings.
     d.LsSeleccioClasMarcada = {false, false};
@@ -326,7 +304,7 @@ void TstPrintingPassage::scoreSheets()
     RecordingOutput stock;
     TreballImpressio job4(*m_fdb, *m_cdb, d, stock);
     QCOMPARE(job4.BtImprimir_Click().estat, ResultatImpressio::Imprès);
-    QVERIFY(allTextsPassage(*stock.documents.front()).contains(QStringLiteral("Bet")));
+    QVERIFY(allTexts(*stock.documents.front()).contains(QStringLiteral("Bet")));
 }
 
 void TstPrintingPassage::defaultFormats()

@@ -14,19 +14,12 @@
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
+#include "printtest.h"
 
 using namespace printing;
 using store::Database;
 
 namespace {
-
-QStringList allTextsRankings(const RecordingSurface &s)
-{
-    QStringList out;
-    for (int p = 0; p < s.pages.size(); ++p)
-        out += s.texts(p);
-    return out;
-}
 
 const RecordedOp *textOp(const RecordingSurface &s, const QString &text)
 {
@@ -46,7 +39,7 @@ struct Cos {
 
 }  // namespace
 
-class TstPrintingRankings : public QObject {
+class TstPrintingRankings : public QObject, protected FitxersImpressio {
     Q_OBJECT
 
 private slots:
@@ -71,31 +64,17 @@ private:
     void format(int kind, const QList<Cos> &codes, int lines = 0);
     RecordingOutput print(int kind, const std::function<void(Dialeg &, EstatMotor &)> &more = {});
 
-    std::unique_ptr<testsupport::TestEnv> m_env;
-    QString m_competition;
-    std::unique_ptr<Database> m_fdb;
-    std::unique_ptr<Database> m_cdb;
     bool m_consulta = false;
 };
 
 void TstPrintingRankings::initTestCase()
 {
-    m_env = std::make_unique<testsupport::TestEnv>();
-    testsupport::FixtureSpec spec;
-    spec.individuals = 1;
-    spec.withMarks = false;
-    m_competition = m_env->path(QStringLiteral("compe.mdb"));
-    testsupport::buildCompetition(m_competition, spec);
+    crearCompeticio(1);
 }
 
 void TstPrintingRankings::init()
 {
-    const QString formats = m_env->path(QStringLiteral("format-test.mdb"));
-    QFile::remove(formats);
-    QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("format.mdb")), formats));
-    QFile::setPermissions(formats, QFile::permissions(formats) | QFileDevice::WriteOwner);
-    m_fdb = std::make_unique<Database>(Database::open(formats));
-    m_cdb = std::make_unique<Database>(Database::open(m_competition));
+    QVERIFY(obrirFitxers());
     m_consulta = false;
     for (const char *t : {"gim", "Rot", "AparellsConjunts"})
         m_cdb->execute(QStringLiteral("Delete * from [%1]").arg(QLatin1String(t)));
@@ -103,8 +82,7 @@ void TstPrintingRankings::init()
 
 void TstPrintingRankings::cleanup()
 {
-    m_fdb.reset();
-    m_cdb.reset();
+    tancarFitxers();
 }
 
 void TstPrintingRankings::gim(const QVariantMap &columns)
@@ -263,7 +241,7 @@ void TstPrintingRankings::individualPositions()
         d.ranquing.ChTop = top > 0;
         d.ranquing.TxTop = QString::number(top);
     });
-    QCOMPARE(allTextsRankings(*out.documents.front()), printed);
+    QCOMPARE(allTexts(*out.documents.front()), printed);
 }
 
 void TstPrintingRankings::individualReferenceAndMarks()
@@ -285,7 +263,7 @@ void TstPrintingRankings::individualReferenceAndMarks()
         d.ranquing.qualificacio = true;
     });
     const RecordingSurface &s = *out.documents.front();
-    QCOMPARE(allTextsRankings(s), (QStringList{"1", "R", "Anna", "28.000", "+0.500", "9.500", "(2)", "4.200", "-0.30",
+    QCOMPARE(allTexts(s), (QStringList{"1", "R", "Anna", "28.000", "+0.500", "9.500", "(2)", "4.200", "-0.30",
                                        "2", "Q", "Berta", "27.500", "0", "10.000", "(1)",
                                        "3", "Carla", "26.300", "-1.200"}));
     // The mark stands 3.5 mm left of the position's column.
@@ -293,7 +271,7 @@ void TstPrintingRankings::individualReferenceAndMarks()
 
     // A chosen reference missing from the list falls back to the first row.
     const RecordingOutput first = print(1, [](Dialeg &d, EstatMotor &) { d.ranquing.CbDif = QStringLiteral("Nobody"); });
-    QCOMPARE(allTextsRankings(*first.documents.front()).mid(0, 5),
+    QCOMPARE(allTexts(*first.documents.front()).mid(0, 5),
              (QStringList{"1", "Anna", "28.000", "0", "9.500"}));
 }
 
@@ -332,7 +310,7 @@ void TstPrintingRankings::perApparatus()
         e.ImpressioConjunts = true;
     });
     // Groups mode selects groups: print the same rows as groups.
-    QCOMPARE(allTextsRankings(*out.documents.front()), QStringList{});
+    QCOMPARE(allTexts(*out.documents.front()), QStringList{});
     m_cdb->execute(QStringLiteral("UPDATE gim SET Conjunt = true"));
     out = print(2, [](Dialeg &d, EstatMotor &e) {
         d.ranquing.TbGim[2] = d.ranquing.TbGim[1] = true;
@@ -373,7 +351,7 @@ void TstPrintingRankings::teams()
     });
     QVERIFY(passed);
     const RecordingSurface &s = *out.documents.front();
-    QCOMPARE(allTextsRankings(s), (QStringList{"1", "Club A", "45.350", "39.000",
+    QCOMPARE(allTexts(s), (QStringList{"1", "Club A", "45.350", "39.000",
                                        "A1", "20.000", "0", "A2", "19.000", "-1.000", "A3", "18.000", "-2.000",
                                        "A4", "17.000", "-3.000",
                                        "2", "Club B", "44.000", "17.000", "B1", "20.000", "0", "B2", "19.000", "-1.000",
@@ -399,12 +377,12 @@ void TstPrintingRankings::judgesMarks()
     format(4, {{"RanTot"}, {"Cognoms"}, {"$1/D1"}, {"$1/E1"}, {"$1/E2"}, {"$1/PanalL"}, {"$1/PANALT"}, {"$1/TOTAL"},
                {"$2/D1"}, {"$3/D1"}, {"$Diferencial"}});
     RecordingOutput out = print(4);
-    QCOMPARE(allTextsRankings(*out.documents.front()),
+    QCOMPARE(allTexts(*out.documents.front()),
              (QStringList{"1", "Anna", "10.0", "8.75", "0", "-0.3", "-0.05", "9.500", "0", "1", "Berta", "0", "3",
                           "Carla", "7.5", "-8.250"}));
     // Alphabetical order prints the stored rank; the differential still refers to the best total.
     out = print(4, [](Dialeg &d, EstatMotor &) { d.ranquing.CbOrdre = 1; });
-    QCOMPARE(allTextsRankings(*out.documents.front()).mid(0, 2), (QStringList{"1", "Anna"}));
+    QCOMPARE(allTexts(*out.documents.front()).mid(0, 2), (QStringList{"1", "Anna"}));
 }
 
 void TstPrintingRankings::queryResults()
@@ -435,7 +413,7 @@ void TstPrintingRankings::queryResults()
                {"Competicio", 6, true}, {"Total", 6, true}});
     const RecordingOutput out = print(4);
     const RecordingSurface &s = *out.documents.front();
-    QCOMPARE(allTextsRankings(s), (QStringList{"1", "Anna", "12345", "0", "79%", "Girona", "9.500", "Lleida", "9.500",
+    QCOMPARE(allTexts(s), (QStringList{"1", "Anna", "12345", "0", "79%", "Girona", "9.500", "Lleida", "9.500",
                                        "1", "Berta", "500", "0", "85.5%",
                                        "3", "Carla", "-1.300", "100%", "Reus", "9.500"}));
     // The percentages against PerMin 79 and PerMax 99.

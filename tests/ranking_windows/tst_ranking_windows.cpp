@@ -47,6 +47,7 @@
 #include "shell/ui/mdiform1.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/programenv.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "wiring.h"
@@ -75,10 +76,7 @@ class TstRankingWindows : public QObject {
 private slots:
     void initTestCase()
     {
-        env = std::make_unique<testsupport::TestEnv>();
-        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("3"));
-        st::Idioma = 3;
-        installProgramWiring();
+        env = testsupport::programaCablejat(3);
         path = env->path(QStringLiteral("Ranking.mdb"));
         testsupport::FixtureSpec spec;
         spec.individuals = 6;
