@@ -81,4 +81,10 @@ void categoriaJutge(store::Database &db, const QString &nom, bool marcada)
     db.execute(QStringLiteral("insert into CategoriaJut (CategoriaJut, Selec) values (?, ?)"), {nom, marcada ? -1 : 0});
 }
 
+QString consultaGeneral(const QString &sql, const QVariantList &p)
+{
+    store::Database db = store::Database::open(general());
+    return db.scalar(sql, p).toString();
+}
+
 }  // namespace registrytest

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+
+#include "registry/avisos.h"
 
 namespace store {
 class Database;
@@ -12,6 +16,28 @@ namespace registrytest {
 // The program folder's General.mdb put back as it ships.
 void restaurarGeneral();
 QString general();
+// One value of a query on the program folder's General.mdb, as text.
+QString consultaGeneral(const QString &sql, const QVariantList &p = {});
+
+// Answers given in advance; every notice and question is recorded.
+struct Guio {
+    QList<registry::Resposta> respostes;
+    QList<registry::Avis> avisos;
+    registry::Preguntador preguntador()
+    {
+        return [this](const registry::Avis &a) {
+            avisos << a;
+            return respostes.isEmpty() ? a.perDefecte : respostes.takeFirst();
+        };
+    }
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const registry::Avis &a : avisos)
+            t << a.text;
+        return t;
+    }
+};
 
 // Rows of the registry tables, with this discipline's flag unless flags says otherwise
 // ("Fem" gives a row of another discipline only).

@@ -20,29 +20,6 @@
 using namespace registry;
 using namespace registrytest;
 
-namespace {
-
-struct Guio {
-    QList<Resposta> respostes;
-    QList<Avis> avisos;
-    Preguntador preguntador()
-    {
-        return [this](const Avis &a) {
-            avisos << a;
-            return respostes.isEmpty() ? a.perDefecte : respostes.takeFirst();
-        };
-    }
-    QStringList textos() const
-    {
-        QStringList t;
-        for (const Avis &a : avisos)
-            t << a.text;
-        return t;
-    }
-};
-
-}  // namespace
-
 class TstEines : public QObject {
     Q_OBJECT
 

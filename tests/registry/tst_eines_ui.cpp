@@ -38,12 +38,6 @@ namespace st = common::state;
 
 namespace {
 
-QString consultaEinesUi(const QString &sql, const QVariantList &p = {})
-{
-    store::Database db = store::Database::open(general());
-    return db.scalar(sql, p).toString();
-}
-
 GraellaLlistat *graellaEines(Form7 &f)
 {
     return static_cast<GraellaLlistat *>(f.SgLlistat);
@@ -127,8 +121,8 @@ private slots:
         graellaEines(*f)->desarEdicio();
         QCOMPARE((*dialogs)->lastMessage().title, QStringLiteral("Control del Llistat"));
         QVERIFY((*dialogs)->lastMessage().text.startsWith(QStringLiteral("Hi ha 2 gimnastes amb la categoria JUNIOR.")));
-        QCOMPARE(consultaEinesUi(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
-        QCOMPARE(consultaEinesUi(QStringLiteral("select Categoria from CategoriaGrup")), QStringLiteral("Juvenil"));
+        QCOMPARE(consultaGeneral(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
+        QCOMPARE(consultaGeneral(QStringLiteral("select Categoria from CategoriaGrup")), QStringLiteral("Juvenil"));
         fila = filaDe(*f, QStringLiteral("Juvenil"));
         QVERIFY(fila >= 0);
 
@@ -138,7 +132,7 @@ private slots:
         f->MnuEditarEsborrar->trigger();
         QCOMPARE((*dialogs)->messages().size(), 3);
         QCOMPARE(filaDe(*f, QStringLiteral("Juvenil")), fila);
-        QCOMPARE(consultaEinesUi(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
+        QCOMPARE(consultaGeneral(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
 
         f->MnuEditarAfegir->trigger();
         teclejarEines(*f, QStringLiteral("Infantil"));
@@ -184,7 +178,7 @@ private slots:
         });
         f->MnuEinesAparells->trigger();
         QVERIFY(vist);
-        QCOMPARE(consultaEinesUi(QStringLiteral("select ifnull(DesCor,'') || '/' || ifnull(DesCorI,'') || '/' || DesAro || '/' || cast(TotAro as integer) || '/' || DesPilI from Categoria where Categoria = 'Senior'")),
+        QCOMPARE(consultaGeneral(QStringLiteral("select ifnull(DesCor,'') || '/' || ifnull(DesCorI,'') || '/' || DesAro || '/' || cast(TotAro as integer) || '/' || DesPilI from Categoria where Categoria = 'Senior'")),
                  QStringLiteral("//3/10/1"));
     }
 
@@ -214,8 +208,8 @@ private slots:
         });
         f->botoCella(fila, 1);
         QVERIFY(vist);
-        QCOMPARE(consultaEinesUi(QStringLiteral("select Grup from Categoria where Categoria = 'Base'")).toInt(), 0);
-        QCOMPARE(consultaEinesUi(QStringLiteral("select count(*) from CategoriaGrup")).toInt(), 0);
+        QCOMPARE(consultaGeneral(QStringLiteral("select Grup from Categoria where Categoria = 'Base'")).toInt(), 0);
+        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from CategoriaGrup")).toInt(), 0);
 
         // A category made a group and cancelled at once is not a group afterwards.
         f->anarA(filaDe(*f, QStringLiteral("Senior")), 1);
@@ -225,12 +219,12 @@ private slots:
             QVERIFY(g);
             vist = true;
             const auto tancar = qScopeGuard([g] { g->reject(); });
-            QCOMPARE(consultaEinesUi(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), -1);
+            QCOMPARE(consultaGeneral(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), -1);
             QTest::mouseClick(g->BtImAnular, Qt::LeftButton);
         });
         f->MnuEinesCrear->trigger();
         QVERIFY(vist);
-        QCOMPARE(consultaEinesUi(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), 0);
+        QCOMPARE(consultaGeneral(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), 0);
     }
 
     // The automatic control: a rule typed in the grid ("to" follows "from"), a half rule asks,
@@ -274,7 +268,7 @@ private slots:
         });
         f->MnuEinesCanvi->trigger();
         QVERIFY(vist);
-        QCOMPARE(consultaEinesUi(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
+        QCOMPARE(consultaGeneral(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
     }
     // The substitution of values from the gymnast list: a category picked from the lists.
     void substitutionOfValues()
@@ -305,7 +299,7 @@ private slots:
         });
         f->MnuEinesSubs->trigger();
         QVERIFY(vist);
-        QCOMPARE(consultaEinesUi(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
+        QCOMPARE(consultaGeneral(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
         QCOMPARE(f->cella(0, 5).toString(), QStringLiteral("Senior"));
     }
 
@@ -355,9 +349,9 @@ private slots:
         });
         f->botoCella(0, 3);
         QVERIFY(vist);
-        QCOMPARE(consultaEinesUi(QStringLiteral("select group_concat(Federacio || '/' || ifnull(abre, '-') || '/' || Ter, ';') from (select * from Federacio where Ter = 'FN' order by Federacio)")),
+        QCOMPARE(consultaGeneral(QStringLiteral("select group_concat(Federacio || '/' || ifnull(abre, '-') || '/' || Ter, ';') from (select * from Federacio where Ter = 'FN' order by Federacio)")),
                  QStringLiteral("Costa/-/FN;Vall Alta/FV/FN"));
-        QCOMPARE(consultaEinesUi(QStringLiteral("select Territorial from Club where licencia = 1")), QStringLiteral("Vall Alta"));
+        QCOMPARE(consultaGeneral(QStringLiteral("select Territorial from Club where licencia = 1")), QStringLiteral("Vall Alta"));
     }
 };
 

@@ -17,26 +17,6 @@ using namespace registrytest;
 
 namespace {
 
-// Answers given in advance; every notice and question is recorded.
-struct GuioFitxes {
-    QList<Resposta> respostes;
-    QList<Avis> avisos;
-    Preguntador preguntador()
-    {
-        return [this](const Avis &a) {
-            avisos << a;
-            return respostes.isEmpty() ? a.perDefecte : respostes.takeFirst();
-        };
-    }
-    QStringList textos() const
-    {
-        QStringList t;
-        for (const Avis &a : avisos)
-            t << a.text;
-        return t;
-    }
-};
-
 qint64 persona(store::Database &db, const QString &taula, int codi, const QString &nom, const QString &cognoms,
                const QString &club = QString(), const QString &flags = QStringLiteral("Rit"))
 {
@@ -66,12 +46,6 @@ Originals originalsDe(store::Database &db, TipusFitxa t, qint64 rowid)
 Registre caixes(const QString &codi, const QString &nom, const QString &cognoms)
 {
     return Registre{{QStringLiteral("licencia"), codi}, {QStringLiteral("Nom"), nom}, {QStringLiteral("Cognom1"), cognoms}};
-}
-
-QString consultaFitxes(const QString &sql, const QVariantList &p = {})
-{
-    store::Database db = store::Database::open(general());
-    return db.scalar(sql, p).toString();
 }
 
 }  // namespace
@@ -182,7 +156,7 @@ private slots:
         Registre v = caixes(codi, nom, cognoms);
         v.insert(QStringLiteral("LicenciaFed"), llicencia.isEmpty() ? QVariant() : QVariant(llicencia));
         v.insert(QStringLiteral("Direccio"), QStringLiteral("Carrer Nou"));
-        GuioFitxes g;
+        Guio g;
         for (int r : respostes)
             g.respostes << Resposta(r);
         const ResultatGravar r = gravarFitxa(*db, TipusFitxa::Gimnasta, o, v, 1, g.preguntador());
@@ -201,7 +175,7 @@ private slots:
             // The old code goes back into the box and the rest of the edit is stored under it.
             QCOMPARE(r.caixaRestaurada, 0);
             QCOMPARE(r.valorRestaurat.toInt(), 12);
-            QCOMPARE(consultaFitxes(QStringLiteral("select Direccio from Gimnasta where licencia = 12")), QStringLiteral("Carrer Nou"));
+            QCOMPARE(consultaGeneral(QStringLiteral("select Direccio from Gimnasta where licencia = 12")), QStringLiteral("Carrer Nou"));
         }
         if (QByteArray(QTest::currentDataTag()) == "new code taken")
             QCOMPARE(r.valorRestaurat.toInt(), 13);
@@ -217,14 +191,14 @@ private slots:
     // Taking over a record while modifying another: the record being modified gives way.
     void takeOverWhileModifying()
     {
-        GuioFitxes g;
+        Guio g;
         g.respostes << Resposta::Si;
         const ResultatGravar r = gravarFitxa(*db, TipusFitxa::Gimnasta, originalsDe(*db, TipusFitxa::Gimnasta, marta),
                                              caixes(QStringLiteral("5"), QStringLiteral("Disciplina"), QStringLiteral("Altra")),
                                              1, g.preguntador());
         QCOMPARE(r.estat, ResultatGravar::Estat::PresaControl);
-        QCOMPARE(consultaFitxes(QStringLiteral("select count(*) from Gimnasta where licencia = 5")).toInt(), 0);
-        QCOMPARE(consultaFitxes(QStringLiteral("select Rit from Gimnasta where licencia = 40")).toInt(), -1);
+        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Gimnasta where licencia = 5")).toInt(), 0);
+        QCOMPARE(consultaGeneral(QStringLiteral("select Rit from Gimnasta where licencia = 40")).toInt(), -1);
     }
 
     // Judges and coaches: a same name of this discipline is refused, not asked.
@@ -242,7 +216,7 @@ private slots:
         QFETCH(QString, text);
         const TipusFitxa t = TipusFitxa(tipus);
         persona(*db, taulaFitxa(t), 2, QStringLiteral("Núria"), QStringLiteral("Puig"));
-        GuioFitxes g;
+        Guio g;
         Originals o;
         o.codi = 3;
         const ResultatGravar r =
@@ -252,24 +226,24 @@ private slots:
         QCOMPARE(r.focus, 1);
         QCOMPARE(g.textos(), QStringList{text});
         QCOMPARE(g.avisos.first().icona, Avis::Icona::Error);
-        QCOMPARE(consultaFitxes(QStringLiteral("select count(*) from [%1]").arg(taulaFitxa(t))).toInt(), 1);
+        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from [%1]").arg(taulaFitxa(t))).toInt(), 1);
     }
 
     // Deleting a person: a record another discipline also uses only loses Rit.
     void deletePerson()
     {
-        GuioFitxes g;
+        Guio g;
         g.respostes << Resposta::No;
         QVERIFY(!esborrarFitxa(*db, TipusFitxa::Gimnasta, marta, 1, g.preguntador()).esborrat);
         QCOMPARE(g.textos(), QStringList{QStringLiteral("Segur que vols esborrar aquesta gimnasta ?.")});
         g.respostes << Resposta::Si;
         QVERIFY(esborrarFitxa(*db, TipusFitxa::Gimnasta, marta, 1, g.preguntador()).esborrat);
-        QCOMPARE(consultaFitxes(QStringLiteral("select count(*) from Gimnasta where licencia = 5")).toInt(), 0);
+        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Gimnasta where licencia = 5")).toInt(), 0);
         db->execute(QStringLiteral("update Gimnasta set Fem = true where licencia = 12"));
         g.respostes << Resposta::Si;
         const ResultatEsborrar r = esborrarFitxa(*db, TipusFitxa::Gimnasta, anna, 1, g.preguntador());
         QVERIFY(r.esborrat && r.nomesRit);
-        QCOMPARE(consultaFitxes(QStringLiteral("select Rit from Gimnasta where licencia = 12")).toInt(), 0);
+        QCOMPARE(consultaGeneral(QStringLiteral("select Rit from Gimnasta where licencia = 12")).toInt(), 0);
 
         const qint64 jutge = persona(*db, QStringLiteral("Jutges"), 2, QStringLiteral("Núria"), QStringLiteral("Puig"));
         g.respostes << Resposta::No;
@@ -315,7 +289,7 @@ private slots:
                                    "'Federació Catalana', 'FCG')"));
         const qint64 id = db->lastInsertRowId();
         db->execute(QStringLiteral("update Gimnasta set fed = 'FCG' where Club = 'Club Ribes'"));
-        GuioFitxes g;
+        Guio g;
         g.respostes << Resposta(resposta);
         Registre v{{QStringLiteral("licencia"), QStringLiteral("3")}, {QStringLiteral("Club"), nom},
                    {QStringLiteral("Fed"), fed}};
@@ -331,8 +305,8 @@ private slots:
         }
         if (r.estat == ResultatGravar::Estat::Refusat)
             QCOMPARE(r.valorRestaurat.toString(), QStringLiteral("Club Ribes"));
-        QCOMPARE(consultaFitxes(QStringLiteral("select Club from Club where licencia = 3")), club);
-        QCOMPARE(consultaFitxes(QStringLiteral("select Club || ':' || fed from Gimnasta where licencia = 12")), gimnastes);
+        QCOMPARE(consultaGeneral(QStringLiteral("select Club from Club where licencia = 3")), club);
+        QCOMPARE(consultaGeneral(QStringLiteral("select Club || ':' || fed from Gimnasta where licencia = 12")), gimnastes);
     }
 
     // Club names: another club's name is refused; a new club asks nothing about the gymnasts
@@ -343,7 +317,7 @@ private slots:
         const qint64 ribes = db->lastInsertRowId();
         db->execute(QStringLiteral("insert into Club (licencia, Club) values (7, 'L´Aurora')"));
         afegirEquip(*db, 3, QStringLiteral("Ribes A"));
-        GuioFitxes g;
+        Guio g;
         Registre v{{QStringLiteral("licencia"), QStringLiteral("3")}, {QStringLiteral("Club"), QStringLiteral("l´aurora")}};
         ResultatGravar r = gravarFitxa(*db, TipusFitxa::Club, originalsDe(*db, TipusFitxa::Club, ribes), v, 1,
                                        g.preguntador());
@@ -359,8 +333,8 @@ private slots:
                         1, g.preguntador());
         QCOMPARE(r.estat, ResultatGravar::Estat::Desat);
         QVERIFY(g.avisos.isEmpty());
-        QCOMPARE(consultaFitxes(QStringLiteral("select Club from Club where licencia = 8")), QStringLiteral("Nou Club"));
-        QCOMPARE(consultaFitxes(QStringLiteral("select selec from Club where licencia = 8")).toInt(), -1);
+        QCOMPARE(consultaGeneral(QStringLiteral("select Club from Club where licencia = 8")), QStringLiteral("Nou Club"));
+        QCOMPARE(consultaGeneral(QStringLiteral("select selec from Club where licencia = 8")).toInt(), -1);
 
         r = gravarFitxa(*db, TipusFitxa::Club, originalsDe(*db, TipusFitxa::Club, ribes),
                         Registre{{QStringLiteral("licencia"), QStringLiteral("30")}, {QStringLiteral("Club"), QStringLiteral("Club Ribes")}},
@@ -397,7 +371,7 @@ private slots:
                     {flags.isEmpty() ? 0 : -1});
         const qint64 id = db->lastInsertRowId();
         afegirEquip(*db, 3, QStringLiteral("Ribes A"));
-        GuioFitxes g;
+        Guio g;
         for (int r : respostes)
             g.respostes << Resposta(r);
         esborrarFitxa(*db, TipusFitxa::Club, id, 1, g.preguntador());
@@ -406,11 +380,11 @@ private slots:
         if (g.avisos.size() > 1)
             QCOMPARE(g.avisos[1].text, QStringLiteral("Hi ha 1 gimnastes amb aquest Equip.\t\nSi esborres l'equip CLUB RIBES "
                                                       "sera subtituit per INDEPENDENT.\t\n\nSegur que vols esborrar aquest Equip ?"));
-        QCOMPARE(consultaFitxes(QStringLiteral("select count(*) from Club where licencia = 3")).toInt(), clubs);
-        QCOMPARE(consultaFitxes(QStringLiteral("select Club from Gimnasta where licencia = 12")), clubAnna);
+        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Club where licencia = 3")).toInt(), clubs);
+        QCOMPARE(consultaGeneral(QStringLiteral("select Club from Gimnasta where licencia = 12")), clubAnna);
         QCOMPARE(equipsDeClub(*db, 3).size(), equips);
         if (!flags.isEmpty())
-            QCOMPARE(consultaFitxes(QStringLiteral("select Rit from Club where licencia = 3")).toInt(), 0);
+            QCOMPARE(consultaGeneral(QStringLiteral("select Rit from Club where licencia = 3")).toInt(), 0);
     }
 
     // The teams: names required, one default team per club, the deletion question.
@@ -432,7 +406,7 @@ private slots:
         QCOMPARE(e[1].prefe.toInt(), -1);
         QVERIFY(!predefinitDemanaPregunta(e[1].prefe));
         treurePredefinit(*db, b);
-        QCOMPARE(consultaFitxes(QStringLiteral("select count(*) from Equips where Prefe <> 0")).toInt(), 0);
+        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Equips where Prefe <> 0")).toInt(), 0);
 
         QCOMPARE(preguntaEsborrarEquips(1, {QStringLiteral("Ribes A")}), QStringLiteral("Segur que vols esborrar RIBES A ?."));
         QCOMPARE(preguntaEsborrarEquips(1, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}),

@@ -34,12 +34,6 @@ namespace st = common::state;
 
 namespace {
 
-QString consultaFitxesUi(const QString &sql, const QVariantList &p = {})
-{
-    store::Database db = store::Database::open(general());
-    return db.scalar(sql, p).toString();
-}
-
 void escriure(QLineEdit *e, const QString &text)
 {
     e->setFocus();
@@ -68,7 +62,7 @@ private:
     // Places the browser on the row of a record.
     static void anarA(Form7 &f, const QString &taula, int codi)
     {
-        const qint64 id = consultaFitxesUi(QStringLiteral("select rowid from [%1] where licencia = ?").arg(taula), {codi}).toLongLong();
+        const qint64 id = consultaGeneral(QStringLiteral("select rowid from [%1] where licencia = ?").arg(taula), {codi}).toLongLong();
         f.anarA(f.DtLlistat().filaDeRowid(id), 1);
         QCOMPARE(f.rowidActual(), id);
     }
@@ -138,7 +132,7 @@ private slots:
         QTest::mouseClick(c->BtGravar, Qt::LeftButton);
         QVERIFY(!c->editant());
         QVERIFY(c->HiHaCanvis);
-        QCOMPARE(consultaFitxesUi(QStringLiteral("select Provincia || '/' || ifnull(BuscarCognom, 'buit') from Gimnasta where licencia = 20")),
+        QCOMPARE(consultaGeneral(QStringLiteral("select Provincia || '/' || ifnull(BuscarCognom, 'buit') from Gimnasta where licencia = 20")),
                  QStringLiteral("Barcelona/buit"));
 
         // A photo chosen puts the card into editing and is stored by the save.
@@ -161,7 +155,7 @@ private slots:
         escriure(c->TxFitxa(2), QStringLiteral("Serrat"));
         QTest::mouseClick(c->BtGravar, Qt::LeftButton);
         QVERIFY((*dialogs)->messages().isEmpty());
-        QCOMPARE(consultaFitxesUi(QStringLiteral("select Gimnasta from Gimnasta where licencia = 20")), QStringLiteral("Serrat, Laia"));
+        QCOMPARE(consultaGeneral(QStringLiteral("select Gimnasta from Gimnasta where licencia = 20")), QStringLiteral("Serrat, Laia"));
         QTest::mouseClick(c->BtDire(4), Qt::LeftButton);
         QVERIFY(!c->isVisible());
         QCOMPARE(f->cella(f->filaActual(), 1).toString(), QStringLiteral("Serrat, Laia"));
@@ -193,7 +187,7 @@ private slots:
         QTest::mouseClick(c->BtBorrar, Qt::LeftButton);
         QVERIFY(!c->editant());
         QCOMPARE(c->TxFitxa(10)->text(), QStringLiteral("C/ Major"));
-        QCOMPARE(consultaFitxesUi(QStringLiteral("select Direccio from Gimnasta where licencia = 12")), QStringLiteral("C/ Major"));
+        QCOMPARE(consultaGeneral(QStringLiteral("select Direccio from Gimnasta where licencia = 12")), QStringLiteral("C/ Major"));
     }
 
     // New from the browser: the next code, the values of the browser's row; saving raises the
@@ -221,7 +215,7 @@ private slots:
         QCOMPARE(st::NumRegistresLlistat, 4);
         QCOMPARE(f->LbOrdreNum->text(), QStringLiteral("4"));
         QCOMPARE(st::MaximaLlicencia, 21);
-        QCOMPARE(consultaFitxesUi(QStringLiteral("select Gimnasta || '/' || Club || '/' || Rit from Gimnasta where licencia = 21")),
+        QCOMPARE(consultaGeneral(QStringLiteral("select Gimnasta || '/' || Club || '/' || Rit from Gimnasta where licencia = 21")),
                  QStringLiteral("Vidal, Nina/Club Ribes/-1"));
         QTest::mouseClick(c->BtDire(4), Qt::LeftButton);
         QCOMPARE(f->DtLlistat().rowCount(), 4);
@@ -233,7 +227,7 @@ private slots:
         QTest::mouseClick(c->BtBorrar, Qt::LeftButton);
         QVERIFY(!c->isVisible());
         QCOMPARE(f->cella(f->filaActual(), 0).toInt(), 5);
-        QCOMPARE(consultaFitxesUi(QStringLiteral("select count(*) from Gimnasta")).toInt(), 4);
+        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Gimnasta")).toInt(), 4);
     }
 
     // With a club chosen in the browser, moving a gymnast to another club lowers the selected
@@ -270,7 +264,7 @@ private slots:
         f->MnuEditarEsborrar->trigger();
         QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("Segur que vols esborrar aquesta gimnasta ?."));
         QCOMPARE((*dialogs)->lastMessage().defaultButton, QMessageBox::No);
-        QCOMPARE(consultaFitxesUi(QStringLiteral("select count(*) from Gimnasta where licencia = 5")).toInt(), 0);
+        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Gimnasta where licencia = 5")).toInt(), 0);
         QCOMPARE(f->LbOrdreNum->text(), QStringLiteral("2"));
         QCOMPARE(f->DtLlistat().rowCount(), 2);
         QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == f.get());
@@ -299,7 +293,7 @@ private slots:
         c->CbClub->activated(c->CbClub->currentIndex());
         QCOMPARE(c->TxFitxa(8)->text(), QStringLiteral("FBG"));
         QTest::mouseClick(c->BtGravar, Qt::LeftButton);
-        QCOMPARE(consultaFitxesUi(QStringLiteral("select Jutges || '/' || Federacio || '/' || fed from Jutges")),
+        QCOMPARE(consultaGeneral(QStringLiteral("select Jutges || '/' || Federacio || '/' || fed from Jutges")),
                  QStringLiteral("Puig, Núria´/Federació Balear/FBG"));
     }
 
@@ -322,7 +316,7 @@ private slots:
         (*dialogs)->answerButton(QMessageBox::Yes);
         QTest::mouseClick(c->BtGravar, Qt::LeftButton);
         QCOMPARE((*dialogs)->lastMessage().title, QStringLiteral("Control Modificar"));
-        QCOMPARE(consultaFitxesUi(QStringLiteral("select count(*) from Gimnasta where Club = 'Club Ribes Nou'")).toInt(), 2);
+        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Gimnasta where Club = 'Club Ribes Nou'")).toInt(), 2);
 
         // The teams window: the default flag asks first; clicking the default again clears it;
         // three teams are deleted after one question.
@@ -351,7 +345,7 @@ private slots:
         });
         QTest::mouseClick(c->BtEquips, Qt::LeftButton);
         QVERIFY(vist);
-        QCOMPARE(consultaFitxesUi(QStringLiteral("select count(*) from Equips")).toInt(), 0);
+        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Equips")).toInt(), 0);
     }
 
     // The import's hand-back: the card stores the imported gymnast and gives the boxes back.
@@ -373,7 +367,7 @@ private slots:
         QCOMPARE(d.InsCodi, 21);
         QCOMPARE(d.InsInst, QStringLiteral("Aurora"));
         QCOMPARE(d.InsDat, QStringLiteral("2012-03-04"));
-        QCOMPARE(consultaFitxesUi(QStringLiteral("select Gimnasta || '/' || Dataneix from Gimnasta where licencia = 21")),
+        QCOMPARE(consultaGeneral(QStringLiteral("select Gimnasta || '/' || Dataneix from Gimnasta where licencia = 21")),
                  QStringLiteral("Roig, Pia/2012-03-04"));
     }
 };
