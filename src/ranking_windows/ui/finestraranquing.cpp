@@ -414,6 +414,11 @@ void FinestraRanquing::ajustarColumnes()
 
 QVariant FinestraRanquing::estilRol(Estil e, int role) const
 {
+    return estilAmb(e, role, Grid->font());
+}
+
+QVariant FinestraRanquing::estilAmb(Estil e, int role, QFont f)
+{
     if (role == Qt::ForegroundRole) {
         const QColor c = colorEstil(e);
         return c.isValid() ? QVariant(c) : QVariant();
@@ -422,7 +427,6 @@ QVariant FinestraRanquing::estilRol(Estil e, int role) const
         const int b = negretaEstil(e);
         if (b < 0)
             return {};
-        QFont f = Grid->font();
         f.setBold(b == 1);
         return f;
     }
@@ -494,16 +498,7 @@ void FinestraRanquing::configurarPopupCompeticions(const QString &nom, bool ambP
             e = perPunts ? Estil::SiNagreta : Estil::NoNagreta;
         else if (column == 8)
             e = estilPosicio(m_popup->valor(row, 8).toString());
-        if (role == Qt::ForegroundRole) {
-            const QColor c = colorEstil(e);
-            return c.isValid() ? QVariant(c) : QVariant();
-        }
-        const int b = negretaEstil(e);
-        if (b < 0)
-            return {};
-        QFont f = SgPen->font();
-        f.setBold(b == 1);
-        return f;
+        return estilPopup(e, role);
     });
     SgPen->horizontalHeader()->show();
     const int menys = scroll ? 220 : 0;
@@ -522,19 +517,7 @@ void FinestraRanquing::configurarPopupCompeticions(const QString &nom, bool ambP
 
 QVariant FinestraRanquing::estilPopup(Estil e, int role) const
 {
-    if (role == Qt::ForegroundRole) {
-        const QColor c = colorEstil(e);
-        return c.isValid() ? QVariant(c) : QVariant();
-    }
-    if (role == Qt::FontRole) {
-        const int b = negretaEstil(e);
-        if (b < 0)
-            return {};
-        QFont f = SgPen->font();
-        f.setBold(b == 1);
-        return f;
-    }
-    return {};
+    return estilAmb(e, role, SgPen->font());
 }
 
 void FinestraRanquing::configurarPopupAparell(const QString &nom, bool ambPunts, bool perPunts)

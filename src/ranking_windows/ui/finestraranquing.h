@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 #include <QPointer>
 #include <QString>
@@ -148,6 +149,8 @@ protected:
     void setColumna(int c, int twips, Qt::Alignment a, bool visible = true);
     void ajustarColumnes();
     QVariant estilRol(Estil e, int role) const;
+    // A style's colour or font (from the given one) for a cell role.
+    static QVariant estilAmb(Estil e, int role, QFont f);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
