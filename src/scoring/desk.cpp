@@ -1072,7 +1072,7 @@ DeskEngine::NotaLlistat DeskEngine::escriureNotaLlistat(const FilaExercici &f, c
         for (int a = 1; a <= 6; ++a)
             ocult[a - 1] = v().ocult(a);
         m_desempats = CrearRanquiMantenRed(d, {g.first().at(7), g.first().at(8).toInt() != 0}, ocult, o.perCategoria,
-                                           o.desempat);
+                                           o.desempat, &m_memoriaRanquing);
         m_entorn.setResultatsCanviats(0);
     }
     return r;

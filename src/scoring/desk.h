@@ -283,6 +283,7 @@ private:
     DeskUi m_nullUi;
     DeskUi *m_ui = &m_nullUi;
     QVector<Desempat> m_desempats;   // tie-break rounds handed over by the write in progress
+    MemoriaRanquing m_memoriaRanquing;  // what the re-ranking on a shared file keeps between acceptances
     std::unique_ptr<ResumRot> m_resum;
 
     // DtNum: the bib's rows and the bound one.

@@ -156,7 +156,8 @@ Database::Database(Database &&o) noexcept
       m_handle(o.m_handle),
       m_statements(std::move(o.m_statements)),
       m_inUse(std::move(o.m_inUse)),
-      m_txDepth(o.m_txDepth)
+      m_txDepth(o.m_txDepth),
+      m_changes(std::move(o.m_changes))
 {
     o.m_handle = nullptr;
     o.m_connectionName.clear();
@@ -176,6 +177,7 @@ Database &Database::operator=(Database &&o) noexcept
         m_statements = std::move(o.m_statements);
         m_inUse = std::move(o.m_inUse);
         m_txDepth = o.m_txDepth;
+        m_changes = std::move(o.m_changes);
         o.m_handle = nullptr;
         o.m_connectionName.clear();
         o.m_statements.clear();
@@ -216,8 +218,14 @@ bool Database::escripturaPermesa(int waitMs)
     // The write lock, taken and given back at once.
     sqlite3_busy_timeout(m_handle, waitMs);
     bool ok = sqlite3_exec(m_handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (ok)
+    if (ok) {
+        // Nothing was written: the log has nothing to put back.
+        if (m_changes)
+            m_changes->setOwnRollback(true);
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (m_changes)
+            m_changes->setOwnRollback(false);
+    }
     sqlite3_busy_timeout(m_handle, BusyTimeoutMs);
     return ok;
 }
@@ -295,6 +303,7 @@ void Database::finalizeAll()
 
 void Database::close()
 {
+    m_changes.reset();
     if (m_handle && m_txDepth > 0) {
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
         m_txDepth = 0;
@@ -622,6 +631,8 @@ void Database::beginTransaction(bool immediate)
     if (rc != SQLITE_OK)
         raise(rc);
     ++m_txDepth;
+    if (m_changes)
+        m_changes->begun();
 }
 
 void Database::commit()
@@ -634,13 +645,23 @@ void Database::commit()
         const int rc = sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             raise(rc);
+        if (m_changes)
+            m_changes->committed();
         return;
     }
     const int rc = sqlite3_exec(m_handle, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+        if (m_changes)
+            m_changes->setOwnRollback(true);
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (m_changes) {
+            m_changes->setOwnRollback(false);
+            m_changes->rolledBack();
+        }
         raise(rc);
     }
+    if (m_changes)
+        m_changes->committed();
 }
 
 void Database::rollback()
@@ -653,9 +674,57 @@ void Database::rollback()
         const QByteArray name = QByteArray("torvel_") + QByteArray::number(m_txDepth);
         sqlite3_exec(m_handle, ("ROLLBACK TO " + name).constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(m_handle, ("RELEASE " + name).constData(), nullptr, nullptr, nullptr);
+        if (m_changes)
+            m_changes->rolledBack();
         return;
     }
+    if (m_changes)
+        m_changes->setOwnRollback(true);
     sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_changes) {
+        m_changes->setOwnRollback(false);
+        m_changes->rolledBack();
+    }
+}
+
+qint64 Database::pragmaValue(const char *pragma)
+{
+    sqlite3_stmt *stmt = nullptr;
+    qint64 v = -1;
+    if (sqlite3_prepare_v2(m_handle, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        v = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return v;
+}
+
+ChangeMark Database::watchChanges(const QString &table)
+{
+    ChangeMark m;
+    if (!m_handle)
+        return m;
+    if (!m_changes) {
+        m_changes = std::make_unique<ChangeLog>(m_handle);
+        // Begun before the log: a rollback of those levels puts back everything logged since.
+        for (int i = 0; i < m_txDepth; ++i)
+            m_changes->begun();
+    }
+    m.log = m_changes->id();
+    m.epoch = m_changes->epoch();
+    m.table = m_changes->watch(table.toUtf8());
+    m.seq = m_changes->end();
+    m.dataVersion = pragmaValue("PRAGMA data_version");
+    m.schemaVersion = pragmaValue("PRAGMA schema_version");
+    return m;
+}
+
+bool Database::changedRows(const ChangeMark &since, QVector<qint64> *rowids)
+{
+    if (!m_handle || !m_changes || since.log != m_changes->id() || since.epoch != m_changes->epoch())
+        return false;
+    if (since.dataVersion < 0 || pragmaValue("PRAGMA data_version") != since.dataVersion
+        || pragmaValue("PRAGMA schema_version") != since.schemaVersion)
+        return false;
+    return m_changes->rowsSince(since.table, since.seq, rowids) && since.epoch == m_changes->epoch();
 }
 
 QStringList Database::tableNames()

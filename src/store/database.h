@@ -9,6 +9,7 @@
 #include <QSet>
 #include <memory>
 
+#include "store/changelog.h"
 #include "store/storeerror.h"
 
 struct sqlite3;
@@ -119,6 +120,15 @@ public:
 
     sqlite3 *handle() const { return m_handle; }
 
+    // Rows of a table changed since a mark, for a caller that keeps a copy of some rows: it takes a
+    // mark when it reads, and later re-reads only the rowids that changedRows() gives (rows this
+    // connection inserted, updated or deleted since, rows a rollback put back included). It answers
+    // false when it cannot tell: another connection or computer committed meanwhile, the schema
+    // changed, the file was reopened, too much changed, or rows changed without being reported one
+    // by one; the caller then reads everything again.
+    ChangeMark watchChanges(const QString &table);
+    bool changedRows(const ChangeMark &since, QVector<qint64> *rowids);
+
     // Whether this computer may write the open file: false when the file or its folder is read-only
     // for this user, or when another program keeps the file locked against writing for longer than
     // waitMs. Nothing is written.
@@ -155,6 +165,8 @@ private:
     QHash<QString, sqlite3_stmt *> m_statements;
     QSet<sqlite3_stmt *> m_inUse;  // cached statements held by a caller
     int m_txDepth = 0;
+    std::unique_ptr<ChangeLog> m_changes;  // started by the first watchChanges()
+    qint64 pragmaValue(const char *pragma);
 };
 
 // A write transaction that rolls back unless committed.

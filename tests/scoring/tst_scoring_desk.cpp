@@ -4,6 +4,7 @@
 // mode 2, the register numbering and the judge counts. The desk runs on a fixed environment (the
 // file, options and judge counts given as values) and a scripted window that answers its messages.
 #include <QDir>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "support/testmain.h"
@@ -809,6 +810,149 @@ private slots:
     }
 
     // ---- The whole competition ---------------------------------------------------------------
+
+    // ---- Re-ranking from what was kept -------------------------------------------------------
+
+    // The re-ranking that keeps its rows between calls writes exactly what a whole re-ranking
+    // writes, over random sequences of changes: marks (ties, no mark, odd texts, all-arounds of
+    // 100), stale places, categories and kinds changed, rows added and removed, changes by another
+    // connection, and rolled-back transactions and savepoints that had re-ranked inside.
+    void keptReRankMatchesAWholeReRank_data()
+    {
+        QTest::addColumn<bool>("perCategoria");
+        QTest::addColumn<bool>("desempat");
+        QTest::addColumn<int>("ocults");  // bit a-1: apparatus a hidden
+        QTest::addColumn<unsigned>("llavor");
+        QTest::newRow("per category") << true << false << 0 << 1u;
+        QTest::newRow("whole competition") << false << false << 0 << 2u;
+        QTest::newRow("tie-breaks per category") << true << true << 0 << 3u;
+        QTest::newRow("tie-breaks, whole competition") << false << true << 0 << 4u;
+        QTest::newRow("hidden rope and ball") << true << false << 0b101 << 5u;
+    }
+
+    void keptReRankMatchesAWholeReRank()
+    {
+        QFETCH(bool, perCategoria);
+        QFETCH(bool, desempat);
+        QFETCH(int, ocults);
+        QFETCH(unsigned, llavor);
+        const QString pathA = env->path(QStringLiteral("kept-%1.mdb").arg(llavor));
+        const QString pathB = env->path(QStringLiteral("whole-%1.mdb").arg(llavor));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 40;
+        spec.groups = 6;
+        spec.categories = 3;
+        spec.markedShare = 0.6;
+        spec.seed = llavor;
+        testsupport::buildCompetition(pathA, spec);
+        QVERIFY(QFile::copy(pathA, pathB));
+        store::Database a = store::Database::open(pathA);
+        store::Database b = store::Database::open(pathB);
+        // Hundreds of small writes: the files need not reach the disk.
+        for (store::Database *db : {&a, &b}) {
+            db->scalar(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            db->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        }
+        bool ocult[6];
+        for (int i = 0; i < 6; ++i)
+            ocult[i] = (ocults >> i) & 1;
+        const QStringList notes{QString(), QString(""), "09.500", "09.300", "09.300", "13.000", " 27.500", "100.000",
+                                " 99.000", "9.5", "00.000", "09.500"};
+        const QStringList rangs{QString(), QString(""), "1", "7", " 3", "05", "x"};
+        const QStringList marques{"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans", "Total"};
+        const QStringList columnesRang{"RanCor", "RanAro", "RanPil", "RanMas", "RanCin", "RanMan", "RanTot"};
+        const QString totsRangs = QStringLiteral("select Dorsal, ") + columnesRang.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" from gim order by Dorsal");
+        QRandomGenerator rnd(llavor);
+        auto nota = [&] { const QString n = notes.at(rnd.bounded(int(notes.size()))); return n.isNull() ? QVariant() : QVariant(n); };
+        auto dorsal = [&](store::Database &db) {
+            const QList<QVariantList> r = db.rows(QStringLiteral("select Dorsal from gim order by Dorsal"));
+            return r.at(rnd.bounded(int(r.size()))).at(0).toInt();
+        };
+        auto totsDos = [&](const QString &sql, const QVariantList &v) {
+            a.execute(sql, v);
+            b.execute(sql, v);
+        };
+        MemoriaRanquing memoria;
+        auto ranquejar = [&](store::Database &db, MemoriaRanquing *m, int d) {
+            const QVariantList g = filaGim(db, d, "Categoria, Conjunt");
+            return CrearRanquiMantenRed(db, {g.at(0), g.at(1).toInt() != 0}, ocult, perCategoria, desempat, m);
+        };
+        int canvis = 0;
+        int seguent = 1000;
+        for (int pas = 0; pas < 120; ++pas) {
+            const int op = rnd.bounded(12);
+            const int d = dorsal(a);
+            const QString marca = marques.at(rnd.bounded(7));
+            if (op <= 4) {
+                totsDos(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(marca), {nota(), d});
+            } else if (op == 5) {
+                const QString r = rangs.at(rnd.bounded(int(rangs.size())));
+                totsDos(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(columnesRang.at(rnd.bounded(7))),
+                        {r.isNull() ? QVariant() : QVariant(r), d});
+            } else if (op == 6) {
+                const QStringList cats{testsupport::fixtureCategory(1, spec), testsupport::fixtureCategory(2, spec).toUpper(),
+                                       QString()};
+                const QString c = cats.at(rnd.bounded(3));
+                totsDos(QStringLiteral("update gim set Categoria = ? where Dorsal = ?"), {c.isNull() ? QVariant() : QVariant(c), d});
+            } else if (op == 7) {
+                totsDos(QStringLiteral("update gim set Conjunt = case when Conjunt = 0 then -1 else 0 end where Dorsal = ?"), {d});
+            } else if (op == 8) {
+                if (rnd.bounded(2))
+                    totsDos(QStringLiteral("delete from gim where Dorsal = ?"), {d});
+                else
+                    totsDos(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Conjunt, [%1], Total) "
+                                           "select ?, Cognoms, Categoria, Conjunt, ?, ? from gim where Dorsal = ?").arg(marca),
+                            {seguent++, nota(), nota(), d});
+            } else if (op == 9) {
+                // Another computer writes the file.
+                const QVariant n = nota();
+                {
+                    store::Database altre = store::Database::open(pathA);
+                    altre.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+                    altre.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(marca), {n, d});
+                }
+                b.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(marca), {n, d});
+            } else if (op == 10) {
+                // An acceptance that re-ranked and then failed.
+                store::Transaction tx(a);
+                a.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(marca), {nota(), d});
+                ranquejar(a, &memoria, d);
+            } else {
+                // A step inside a larger write that is undone on its own.
+                store::Transaction tx(a);
+                store::Transaction tx2(b);
+                totsDos(QStringLiteral("update gim set Total = ? where Dorsal = ?"), {nota(), dorsal(a)});
+                {
+                    store::Transaction interior(a);
+                    a.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(marca), {nota(), d});
+                    ranquejar(a, &memoria, d);
+                }
+                tx.commit();
+                tx2.commit();
+            }
+            const int qui = dorsal(a);
+            const QVector<Desempat> desA = ranquejar(a, &memoria, qui);
+            const QVector<Desempat> desB = ranquejar(b, nullptr, qui);
+            QCOMPARE(desA.size(), desB.size());
+            for (int i = 0; i < desA.size(); ++i) {
+                QCOMPARE(desA.at(i).columnaRang, desB.at(i).columnaRang);
+                QCOMPARE(desA.at(i).valorEmpat, desB.at(i).valorEmpat);
+                QCOMPARE(desA.at(i).rangEmpat, desB.at(i).rangEmpat);
+                QCOMPARE(desA.at(i).categoriaRanquing, desB.at(i).categoriaRanquing);
+                desempatarAmbElRanquing(a, desA.at(i));
+                desempatarAmbElRanquing(b, desB.at(i));
+            }
+            if (memoria.darreraLectura() == MemoriaRanquing::Lectura::Canvis)
+                ++canvis;
+            const QList<QVariantList> ra = a.rows(totsRangs);
+            const QList<QVariantList> rb = b.rows(totsRangs);
+            if (ra != rb)
+                QFAIL(qPrintable(QStringLiteral("step %1 (change %2): the places differ").arg(pas).arg(op)));
+        }
+        // Most re-rankings read only what changed.
+        QVERIFY2(canvis > 60, qPrintable(QString::number(canvis)));
+    }
 
     void wholeCompetitionThroughTheDesk()
     {

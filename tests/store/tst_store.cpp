@@ -590,6 +590,66 @@ private slots:
         QCOMPARE(column(db, "select x from N order by x"), (QStringList{"1", "3", "6"}));
     }
 
+    // The rows a connection changed since a mark: each once, rows a rollback put back announced
+    // again, and no answer when another connection committed, the file was reopened, the schema
+    // changed or a whole table was emptied at once.
+    void changedRowsSinceAMark()
+    {
+        auto since = [&](const store::ChangeMark &m) {
+            QVector<qint64> r;
+            if (!db.changedRows(m, &r))
+                return QStringList{"?"};
+            std::sort(r.begin(), r.end());
+            QStringList out;
+            for (qint64 v : r)
+                out << QString::number(v);
+            return out;
+        };
+        store::ChangeMark m = db.watchChanges("gim");
+        QCOMPARE(since(m), QStringList());
+        db.execute("update gim set Total = '1' where Dorsal in (10, 12)");
+        db.execute("update gim set Corda = '2' where Dorsal = 10");
+        db.execute("insert into Categoria (Nom) values ('Cadet')");  // another table
+        QCOMPARE(since(m), (QStringList{"10", "12"}));
+        m = db.watchChanges("gim");
+        {
+            store::Transaction tx(db);
+            db.execute("update gim set Total = '3' where Dorsal = 11");
+            m = db.watchChanges("gim");  // read inside the transaction that is then undone
+        }
+        QCOMPARE(since(m), QStringList{"11"});
+        {
+            store::Transaction tx(db);
+            {
+                store::Transaction inner(db);
+                db.execute("delete from gim where Dorsal = 13");
+                m = db.watchChanges("gim");
+            }
+            tx.commit();
+        }
+        QCOMPARE(since(m), QStringList{"13"});
+        m = db.watchChanges("gim");
+        db.execute("insert into gim (Dorsal) values (20)");
+        QCOMPARE(since(m), QStringList{"20"});
+        m = db.watchChanges("gim");
+        {
+            Database other = Database::open(dbPath);
+            other.execute("update Categoria set Nom = 'X'");
+        }
+        QCOMPARE(since(m), QStringList{"?"});
+        m = db.watchChanges("gim");
+        db.execute("create table Nova (x INTEGER)");
+        QCOMPARE(since(m), QStringList{"?"});
+        m = db.watchChanges("gim");
+        db.execute("delete from Categoria");
+        QCOMPARE(since(m), QStringList{"?"});
+        m = db.watchChanges("gim");
+        db.close();
+        db = Database::open(dbPath);
+        db.watchChanges("gim");
+        QCOMPARE(since(m), QStringList{"?"});
+    }
+
     // More distinct statements than the cache holds while a query is open: the open query's
     // statement stays valid and reads all its rows.
     void statementCacheOverflow()
