@@ -348,6 +348,21 @@ void connectarRegistre()
                                      Claus[d.tipus][1] < 0 ? QString() : w.cella(fila, Claus[d.tipus][1]).toString());
         printing::ui::mostrarImpressio(&w, o);
     };
+    // The second-level federations the federations window shows, every row or its selected ones
+    // (recognised by name), under the registry window's caption.
+    registry::ui::hooks().imprimirTerritorial = [](registry::ui::Territorial &t) {
+        printing::ui::Obertura o;
+        o.obridor = printing::ui::Obridor::Territorial;
+        printing::ui::LlistatRegistre &r = o.registre;
+        r.tipus = 4;
+        r.sql = QStringLiteral("select selec,logo,federacio,abre,ter from Federacio where Ter = ? order by Federacio");
+        r.params = {t.sigla()};
+        r.titol = t.titolNavegador();
+        r.nombre = QString::number(t.files().size());
+        for (const QString &nom : t.federacionsSeleccionades())
+            r.claus << qMakePair(nom, QString());
+        printing::ui::mostrarImpressio(&t, o);
+    };
     // The print engine keeps no hidden picture window: nothing to close.
     registry::ui::hooks().tancarImatgesImpressio = [] {};
     shell::hooks().mostrarRegistre = [] { registry::ui::mostrarForm7(shell::MDIForm1::instance()); };

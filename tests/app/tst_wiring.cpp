@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 #include <memory>
 
@@ -44,6 +45,7 @@
 #include "registry/llistatmodel.h"
 #include "registry/ui/fitxes.h"
 #include "registry/ui/form7.h"
+#include "registry/ui/territorial.h"
 #include "shell/ui/hooks.h"
 #include "support/programenv.h"
 #include "support/testenv.h"
@@ -295,6 +297,71 @@ private slots:
         QVERIFY(dialogs->messages().isEmpty());
         store::Database g = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
         g.execute(QStringLiteral("Delete * from Gimnasta where licencia >= 900001"));
+    }
+
+    // The federations window's print button prints the second-level federations it shows to a
+    // PDF file, every row or the selected ones, and nothing of another federation.
+    void secondLevelFederationsPrint()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        {
+            store::Database g = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            g.execute(QStringLiteral("insert into Federacio (Federacio, abre, selec) values ('Federació Prova', 'FPV', -1)"));
+            g.execute(QStringLiteral("insert into Federacio (Federacio, abre, selec, Ter) values "
+                                     "('Territori Alfa', 'TA', -1, 'FPV'), ('Territori d''Or', 'TO', -1, 'FPV'), "
+                                     "('Territori Aliè', 'TX', -1, 'ALTRA')"));
+        }
+        common::ScopedScriptedDialogs dialogs;
+        registry::ui::Form7 f;
+        f.show();
+        f.boto(6)->trigger();  // the federations list
+        int fila = -1;
+        for (int r = 0; r < f.DtLlistat().rowCount(); ++r)
+            if (f.cella(r, 2).toString() == QLatin1String("Federació Prova"))
+                fila = r;
+        QVERIFY(fila >= 0);
+        f.anarA(fila, 2);
+        int n = 0;
+        const auto print = [&](bool onlySecond) {
+            const QString pdf = env->path(QStringLiteral("territorial%1.pdf").arg(++n));
+            dialogs->answerFile(pdf);
+            QTimer::singleShot(0, &f, [&] {
+                auto *t = qobject_cast<registry::ui::Territorial *>(QApplication::activeModalWidget());
+                QVERIFY(t);
+                QCOMPARE(t->SgLlistat->rowCount(), 2);
+                t->SgLlistat->clearSelection();
+                if (onlySecond)
+                    t->SgLlistat->selectRow(1);
+                QVERIFY(t->boto(4)->isEnabled());
+                QTimer::singleShot(0, t, [&, t] {
+                    auto *d = qobject_cast<printing::ui::Form19 *>(QApplication::activeModalWidget());
+                    QVERIFY(d);
+                    QVERIFY(d->TbImprimir->isTabVisible(2));
+                    QCOMPARE(d->TbImprimir->tabText(2), f.windowTitle());
+                    QCOMPARE(d->OpSelec[0]->isChecked(), onlySecond);
+                    d->CbImpresora->setCurrentIndex(d->CbImpresora->count() - 1);
+                    QTest::mouseClick(d->BtImprimir, Qt::LeftButton);
+                    d->reject();
+                    t->reject();
+                });
+                t->boto(4)->trigger();
+            });
+            f.botoCella(fila, 3);
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            p.waitForFinished(30000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        QString text = print(false);
+        QVERIFY2(text.contains(QStringLiteral("Territori Alfa")) && text.contains(QStringLiteral("Territori d")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Territori Aliè")), qPrintable(text));
+        text = print(true);
+        QVERIFY2(!text.contains(QStringLiteral("Territori Alfa")) && text.contains(QStringLiteral("Territori d")), qPrintable(text));
+        QVERIFY(dialogs->messages().isEmpty());
+        f.close();
+        store::Database g = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        g.execute(QStringLiteral("delete from Federacio where abre in ('FPV', 'TA', 'TO', 'TX')"));
     }
 
     // The main window's general lists button opens the registry browser modal, on the gymnast

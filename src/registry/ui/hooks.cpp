@@ -21,6 +21,7 @@ QStringList entradesBuides(const Hooks &h)
         TORVEL_HOOK_ENTRY(h, mostrarCanviAutomatic),
         TORVEL_HOOK_ENTRY(h, mostrarSubstitucio),
         TORVEL_HOOK_ENTRY(h, mostrarImpressio),
+        TORVEL_HOOK_ENTRY(h, imprimirTerritorial),
         TORVEL_HOOK_ENTRY(h, esborrarFiles),
         TORVEL_HOOK_ENTRY(h, mostrarMeuEquip),
         TORVEL_HOOK_ENTRY(h, llegirAparellsConjunts),

@@ -13,6 +13,7 @@ class QWidget;
 namespace registry::ui {
 
 class Form7;
+class Territorial;
 
 // Entry points through which the registry browser reaches the windows of other parts of the
 // program. The program fills them; a command whose entry is empty stays disabled (its window is
@@ -33,6 +34,8 @@ struct Hooks {
     std::function<void(Form7 &)> mostrarSubstitucio;
     // The print dialog over the list shown.
     std::function<void(Form7 &, const DescripcioLlistat &)> mostrarImpressio;
+    // The print dialog over the second-level federations the federations window shows.
+    std::function<void(Territorial &)> imprimirTerritorial;
     // Deletion of rows of a list edited in place (categories, federations, judge and coach
     // categories), carried through the registry; the rows are given by row id.
     std::function<void(Form7 &, const QList<qint64> &rowids)> esborrarFiles;

@@ -22,6 +22,7 @@
 #include "registry/canvis.h"
 #include "registry/llistats.h"
 #include "registry/ui/form7.h"
+#include "registry/ui/hooks.h"
 #include "registry/ui/preguntes.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -77,8 +78,8 @@ Territorial::Territorial(const QString &federacio, const QString &sigla, QWidget
         a->setVisible(b != 3 && b != 5);
         m_botons << a;
     }
-    // The printed list of second-level federations comes with the registry lists' reports.
-    m_botons[3]->setEnabled(false);
+    m_botons[3]->setEnabled(bool(hooks().imprimirTerritorial));
+    connect(m_botons[3], &QAction::triggered, this, [this] { imprimir(); });
     connect(m_botons[0], &QAction::triggered, this, [this] { afegir(); });
     connect(m_botons[1], &QAction::triggered, this, [this] { esborrar(); });
     connect(m_botons[5], &QAction::triggered, this, [this] { close(); });
@@ -242,6 +243,29 @@ void Territorial::afegir()
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, msgTerritorial(440), e.description());
     }
+}
+
+QString Territorial::titolNavegador() const
+{
+    return parentWidget() ? parentWidget()->windowTitle() : windowTitle();
+}
+
+QStringList Territorial::federacionsSeleccionades() const
+{
+    QList<int> files;
+    for (const QModelIndex &i : SgLlistat->selectionModel()->selectedRows())
+        files << i.row();
+    std::sort(files.begin(), files.end());
+    QStringList noms;
+    for (const int f : files)
+        noms << (SgLlistat->item(f, ColFederacio) ? SgLlistat->item(f, ColFederacio)->text() : QString());
+    return noms;
+}
+
+void Territorial::imprimir()
+{
+    if (hooks().imprimirTerritorial)
+        hooks().imprimirTerritorial(*this);
 }
 
 void Territorial::esborrar()

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QAction;
@@ -41,8 +42,15 @@ public:
     // The rows' ids in the grid's order (the new row not stored yet left out).
     const QList<qint64> &files() const { return m_files; }
 
+    // The parent federation's abbreviation, and the caption of the registry window that opened this one.
+    QString sigla() const { return m_sigla; }
+    QString titolNavegador() const;
+    // The names of the rows selected in the grid, in the grid's order.
+    QStringList federacionsSeleccionades() const;
+
     void afegir();
     void esborrar();
+    void imprimir();
 
 private:
     void carregar(int fila = 0);
