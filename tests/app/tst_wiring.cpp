@@ -318,7 +318,7 @@ private slots:
         f.boto(6)->trigger();  // the federations list
         int fila = -1;
         for (int r = 0; r < f.DtLlistat().rowCount(); ++r)
-            if (f.cella(r, 2).toString() == QLatin1String("Federació Prova"))
+            if (f.cella(r, 2).toString() == QStringLiteral("Federació Prova"))
                 fila = r;
         QVERIFY(fila >= 0);
         f.anarA(fila, 2);
