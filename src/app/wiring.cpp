@@ -609,6 +609,14 @@ void connectarPanel()
         Form2 *f = Form2::instance();
         return f ? f->SequenciaNum : 0;
     };
+    p.habilitarCompeticio = [](bool habilitada) {
+        if (Form2 *f = Form2::instance())
+            f->setEnabled(habilitada);
+    };
+    p.pestanyaPanel = [] {
+        Form2 *f = Form2::instance();
+        return f && !f->pnClasTabText().isEmpty() && f->tabVisible(2);
+    };
     connectarTabPanel();
 }
 

@@ -194,6 +194,13 @@ Database Database::open(const QString &path, const QString &)
     return db;
 }
 
+Database Database::openReadOnly(const QString &path)
+{
+    Database db;
+    db.openConnection(path, true, true);
+    return db;
+}
+
 Database Database::create(const QString &path)
 {
     if (QFileInfo::exists(path))
@@ -230,7 +237,7 @@ bool Database::escripturaPermesa(int waitMs)
     return ok;
 }
 
-void Database::openConnection(const QString &path, bool mustExist)
+void Database::openConnection(const QString &path, bool mustExist, bool readOnly)
 {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
@@ -251,7 +258,8 @@ void Database::openConnection(const QString &path, bool mustExist)
     m_path = info.absoluteFilePath();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(m_path);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs) +
+                           (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     if (!m_db.open()) {
         const QString msg = m_db.lastError().text();
         close();

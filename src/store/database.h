@@ -77,6 +77,8 @@ public:
     // sake; the files carry no password. Throws StoreError (3024 missing, 3044 bad folder,
     // 3343 not a database, 3049 damaged, 3051 cannot open).
     static Database open(const QString &path, const QString &connect = QString());
+    // Opens an existing file for reading only: nothing can be written to it through this connection.
+    static Database openReadOnly(const QString &path);
     // Creates a new, empty file; throws when the file exists or cannot be made.
     static Database create(const QString &path);
 
@@ -151,7 +153,7 @@ public:
     static QVariant columnValue(sqlite3_stmt *stmt, int i);
 
 private:
-    void openConnection(const QString &path, bool mustExist);
+    void openConnection(const QString &path, bool mustExist, bool readOnly = false);
     void finalizeAll();
     void selectInto(const QString &table, const QString &selectSql, const QVariantList &params);
     int executeTranslated(const QString &sql, const QVariantList &params, const QString &context);

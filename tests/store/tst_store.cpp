@@ -540,6 +540,19 @@ private slots:
         QCOMPARE(errorNumber([&] { rs.deleteRecord(); }), 3027);
     }
 
+    // A file opened for reading only can be read and never written.
+    void readOnlyOpening()
+    {
+        db.close();
+        Database ro = Database::openReadOnly(dbPath);
+        QVERIFY(ro.scalar(QStringLiteral("select count(*) from gim")).toInt() > 0);
+        QVERIFY(errorNumber([&] { ro.execute(QStringLiteral("delete from gim")); }) != 0);
+        QVERIFY(!ro.escripturaPermesa(0));
+        ro.close();
+        db = Database::open(dbPath);
+        QVERIFY(db.scalar(QStringLiteral("select count(*) from gim")).toInt() > 0);
+    }
+
     // A transaction inside another is a savepoint: its rollback undoes only its own work.
     void nestedTransactions()
     {

@@ -29,6 +29,8 @@ QStringList entradesBuides(const HooksPanel &h)
         TORVEL_HOOK_ENTRY(h, llistaSortida),
         TORVEL_HOOK_ENTRY(h, subdivisioLlista),
         TORVEL_HOOK_ENTRY(h, rotacioLlista),
+        TORVEL_HOOK_ENTRY(h, habilitarCompeticio),
+        TORVEL_HOOK_ENTRY(h, pestanyaPanel),
     });
 }
 

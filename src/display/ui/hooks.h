@@ -38,6 +38,10 @@ struct HooksPanel {
     std::function<bool()> llistaSortida;
     std::function<QString()> subdivisioLlista;
     std::function<QString()> rotacioLlista;
+    // The competition window is disabled while a video plays on the second monitor, and enabled again.
+    std::function<void(bool)> habilitarCompeticio;
+    // The competition window's side panel shows its display tab (the display then does not poll).
+    std::function<bool()> pestanyaPanel;
 };
 
 HooksPanel &hooksPanel();

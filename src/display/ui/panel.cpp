@@ -22,6 +22,7 @@
 #include "display/dissenycrono.h"
 #include "display/monitor.h"
 #include "display/recorregut.h"
+#include "display/ui/reproductor.h"
 #include "display/textos.h"
 #include "display/ui/graella.h"
 #include "display/ui/tabpanel.h"
@@ -129,17 +130,14 @@ Panel::Panel(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
         CbCateg->setCurrentIndex(0);
     TxCompe->setText(st::TitolCompeticio);
     TxCompe->adjustSize();
-    if (common::Settings::readInt(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar")) == 1) {
-        m_terminalPanel = common::Settings::readInt(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"));
-        if (m_terminalPanel == 0)
-            m_terminalPanel = 1;
-    }
     TmAuto.setSingleShot(false);
     connect(CbCateg, &QComboBox::currentIndexChanged, this, [this] { CbCateg_Click(); });
+    configurarSondeig();
 }
 
 Panel::~Panel()
 {
+    habilitarCompeticio();
     // The layout editor's remembered position is forgotten with the display.
     common::Settings::write(QStringLiteral("Pantalla"), QStringLiteral("PosRestringW"), QString());
     common::Settings::write(QStringLiteral("Pantalla"), QStringLiteral("PosRestringH"), QString());
@@ -225,11 +223,15 @@ void Panel::construir()
     LbPredeC = etiqueta(PnCrono, "LbPredeC");
     LbPredeC->hide();
     ImImatge = imatge(PnVideo, "ImImatge");
+    PcImatge = etiqueta(PnVideo, "PcImatge");
+    PcImatge->hide();
 
     CbCateg = new QComboBox(this);
     CbCateg->setObjectName(QStringLiteral("CbCateg"));
     CbCateg->hide();
     TmAuto.setObjectName(QStringLiteral("TmAuto"));
+    Timer.setObjectName(QStringLiteral("Timer"));
+    connect(&Timer, &QTimer::timeout, this, &Panel::ACTUALITZARMATRIU);
 }
 
 void Panel::dissenyInicial()
@@ -289,6 +291,9 @@ void Panel::dissenyInicial()
 
 void Panel::mostrarCapa(Capa c)
 {
+    // Another layer ends the video, and the competition window is given back.
+    if (c != Capa::Video)
+        aturarVideo();
     m_capa = c;
     PnLocal->setVisible(c == Capa::Notes);
     FrNotes->setVisible(c == Capa::Llistats);
@@ -482,6 +487,7 @@ void Panel::Form_Activate()
     }
     m_marcarRegistre = false;
     if (segonMonitor()) {
+        comprovarSondeig();
         if (hooksPanel().botoMedaller)
             m_siMedaller = hooksPanel().botoMedaller();
         if (hooksPanel().botoPaginacio && hooksPanel().botoPaginacio() && iniciaPaginacio(Tag)) {
@@ -549,8 +555,12 @@ void Panel::Form_Activate()
             amagarRellotges();
             break;
         case Accio::RecursTriat:
+            BUSCARRECURS();
+            if (viu && hooksPanel().focusCompeticio)
+                hooksPanel().focusCompeticio();
+            break;
         case Accio::ObrirEditor:
-            // The resources and the layout editor are separate windows of their own.
+            // The layout editor is a separate window of its own.
             break;
         case Accio::ReobrirRecursos: {
             const QString rscreen = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
@@ -615,6 +625,10 @@ void Panel::miniatura()
 
 void Panel::keyPressEvent(QKeyEvent *e)
 {
+    if (m_videoEnCurs) {
+        teclaReproductor(e, false);
+        return;
+    }
     const int codi = codiTecla(e->key(), e->modifiers() & Qt::KeypadModifier);
     if (codi == vk::F11) {
         OcultarNotes();
@@ -640,6 +654,10 @@ void Panel::keyReleaseEvent(QKeyEvent *e)
 {
     if (e->isAutoRepeat())
         return;
+    if (m_videoEnCurs) {
+        teclaReproductor(e, true);
+        return;
+    }
     int k = codiTecla(e->key(), e->modifiers() & Qt::KeypadModifier);
     if (segonMonitor())
         k = filtreSegonMonitor(k, Tag);
@@ -663,7 +681,7 @@ void Panel::keyReleaseEvent(QKeyEvent *e)
         m_paginacioAutomatica = false;
         break;
     case TeclaAlliberada::Ranquing: capaRanquing(k - 113); break;
-    case TeclaAlliberada::Ajuda:
+    case TeclaAlliberada::Ajuda: mostrarAjuda(); return;
     case TeclaAlliberada::Editor:
     case TeclaAlliberada::Cap: break;
     }
@@ -737,7 +755,10 @@ void Panel::caracter(int c, bool alliberada)
             seleccionarCategoria(CbCateg->count() - 1);
         }
         break;
-    case Caracter::Recurs: m_teclaRecurs = a.lletra; break;
+    case Caracter::Recurs:
+        TeclaRecurs = a.lletra;
+        BUSCARRECURS();
+        break;
     case Caracter::CommutarConjunts:
         EsLlistatConjuntPanel = !EsLlistatConjuntPanel;
         ACTUALITZARLLISTATSCOMPETICIONS();
@@ -1262,6 +1283,9 @@ void Panel::CONTROLROTACIO()
 
 void Panel::closeEvent(QCloseEvent *e)
 {
+    Timer.stop();
+    aturarVideo();
+    habilitarCompeticio();
     m_db.close();
     m_rscreen.close();
     QWidget::closeEvent(e);
@@ -1353,6 +1377,29 @@ void setPanelEsLlistatConjunt(bool conjunt)
 {
     if (Panel *p = Panel::instance())
         p->EsLlistatConjuntPanel = conjunt;
+}
+
+void panelRecurs(const QString &entrada)
+{
+    Panel *p = Panel::instance();
+    if (!p || entrada.isEmpty())
+        return;
+    p->TeclaRecurs = entrada.back().toUpper();
+    p->Tag = QStringLiteral("Imatges");
+    p->raise();
+    p->activateWindow();
+    if (QApplication::activeWindow() == p)
+        QMetaObject::invokeMethod(p, &Panel::Form_Activate, Qt::QueuedConnection);
+}
+
+bool mostrarRecursPanel(QChar tecla)
+{
+    Panel *p = Panel::instance();
+    if (!p)
+        return false;
+    p->TeclaRecurs = tecla.toUpper();
+    p->BUSCARRECURS();
+    return true;
 }
 
 void panelVincOpcions()

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
+#include <memory>
 
 #include "display/disseny.h"
 #include "display/dissenyllistats.h"
@@ -20,7 +21,10 @@
 #include "display/exercici.h"
 #include "display/rellotges.h"
 #include "display/ordres.h"
+#include "display/recursos.h"
+#include "display/sondeig.h"
 #include "display/ui/hooks.h"
+#include "display/ui/reproductor.h"
 #include "store/database.h"
 
 class QComboBox;
@@ -65,6 +69,23 @@ public:
     void CONTROLROTACIO();
     void TrobarCategoriaGimnasta();
     void ACTUALITZARLABELS();
+
+    // ---- Media (pictures and videos called up by key) -------------------------------------------
+    QChar TeclaRecurs;           // the key last asked for, upper case
+    QString EnllasPendent;       // the link of the last resource shown, "" none
+    // Shows the resource of TeclaRecurs; follows EnllasPendent when a video has ended.
+    void BUSCARRECURS();
+    void BUSCARENLLAS();
+    // Whether a video is playing (keys then go to the player first).
+    bool videoEnCurs() const { return m_videoEnCurs; }
+
+    // ---- Terminal polling of the shared competition file ----------------------------------------
+    void CREARMATRIUACTUALITZAR();
+    void ACTUALITZARMATRIU();
+    void TimerRefresh();
+    int terminalPanel() const { return m_terminalPanel; }
+    const Sondeig &sondeig() const { return m_sondeig; }
+    QTimer &timerSondeig() { return Timer; }
 
     // ---- State the other windows and the tests read --------------------------------------------
     Capa capa() const { return m_capa; }
@@ -174,6 +195,19 @@ private:
     void imatgesPagina(const Presentacio &p, bool ambVisible);
     void imatgeVista(const QString &icona);
     QStringList membresGrup(const QString &categoria);
+    // Media layer.
+    void mostrarRecurs(const Recurs &r, const QString &fitxer);
+    void estatReproductor(int estat);
+    void errorReproductor();
+    void aturarVideo();
+    void habilitarCompeticio();
+    void teclaReproductor(QKeyEvent *e, bool alliberada);
+    // Polling.
+    void configurarSondeig();
+    void comprovarSondeig();
+    void refrescarRanquing();
+    // The key help.
+    void mostrarAjuda();
 
     // Layers and objects.
     QFrame *PnLocal = nullptr, *FrNotes = nullptr, *PnCrono = nullptr, *PnVideo = nullptr;
@@ -185,12 +219,17 @@ private:
     QLabel *ImGo = nullptr, *LbTime[4] = {}, *LbTime2[2] = {}, *LbPredeN[4] = {};
     QFrame *Linia = nullptr;
     QLabel *TxCompe = nullptr, *LbCate = nullptr, *LbSub = nullptr, *LbRot = nullptr;
-    QLabel *LbEnt[2] = {}, *ImCrono = nullptr, *ImImatge = nullptr;
+    QLabel *LbEnt[2] = {}, *ImCrono = nullptr, *ImImatge = nullptr, *PcImatge = nullptr;
     QFrame *Line2 = nullptr;
     QLabel *LbPredeC = nullptr;
     int m_activacions = 0;
     QComboBox *CbCateg = nullptr;
     QTimer TmAuto;
+    QTimer Timer;   // terminal polling
+    std::unique_ptr<Reproductor> m_reproductor;
+    bool m_videoEnCurs = false;
+    bool m_competicioInhabilitada = false;
+    Sondeig m_sondeig;
 
     // Window state.
     Capa m_capa = Capa::Cap;
@@ -210,7 +249,6 @@ private:
     int m_sentitPas = 3;
     int m_aparellPendent = 0;
     int m_vista = 0;
-    QChar m_teclaRecurs;
     bool m_liniaFinsAlFinal = true;
     int m_liniaInici = 0, m_liniaFi = 0;
 
@@ -254,6 +292,12 @@ bool panelEsLlistatConjunt();
 void setPanelEsLlistatConjunt(bool conjunt);
 // The layout editor has changed the layouts: the display reloads them on its activation.
 void panelVincOpcions();
+// The resource chosen in the competition window's resource box (an entry whose last character is the
+// resource's key): the display shows it, then hands the focus back to the competition window's desk.
+void panelRecurs(const QString &entrada);
+// Shows the resource of a key on the loaded display at once (no activation); false when no display
+// is loaded.
+bool mostrarRecursPanel(QChar tecla);
 
 // The competition window's display tab: shows ranking view `vista` (1 all-around, 2 teams, 3-8
 // apparatus 1-6) on the display's ranking layer for entry `indexCategoria` of the display's category
