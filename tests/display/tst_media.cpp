@@ -3,7 +3,11 @@
 // the competition window is disabled while it plays on the second screen and given back when it
 // ends, fails or is stopped), the links followed when a video ends, the poll of a shared file with
 // a fake modification time, and the key help in the four languages.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -15,12 +19,15 @@
 #include "common/pictures.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/etiquetacami.h"
 #include "display/ajuda.h"
 #include "display/recursos.h"
 #include "display/sondeig.h"
 #include "display/ui/ajudapanel.h"
 #include "display/ui/hooks.h"
 #include "display/ui/panel.h"
+#include "display/ui/panelrecurs.h"
 #include "display/ui/reproductor.h"
 #include "displayfixture.h"
 #include "support/fixture.h"
@@ -542,6 +549,153 @@ private slots:
         QVERIFY(!p->timerSondeig().isActive());
         p->close();
         QTRY_VERIFY(!p);
+    }
+
+    // ---- The resource list and dialog ----------------------------------------------------------------
+
+    // Drives the dialog the list opens: fill(d) sets it up and presses OK (or not).
+    void dialeg(display::ui::PanelRecurs &llista, int boto, const std::function<void(QDialog *)> &fill)
+    {
+        bool vist = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *d = qobject_cast<display::ui::PanelRecurs2 *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            vist = true;
+            fill(d);
+            if (d->isVisible())
+                d->reject();
+        });
+        llista.TbGrup_ButtonClick(boto);
+        QVERIFY(vist);
+    }
+
+    static QStringList entrades(display::ui::PanelRecurs &l)
+    {
+        QStringList r;
+        for (int i = 0; i < l.llista()->count(); ++i)
+            r << l.llista()->item(i)->text();
+        return r;
+    }
+
+    void resourceDialog()
+    {
+        common::ScopedScriptedDialogs dialegs;
+        recurs(QStringLiteral("Logo"), QStringLiteral("L"), QStringLiteral("Imatge"), imatgePetita);
+        recurs(QStringLiteral("{torvel} Categoria 1"), QStringLiteral("K"), QStringLiteral("{torvel} Categoria 1"),
+               QString());
+        int refrescos = 0;
+        display::ui::PanelRecurs llista(nullptr, [&] { ++refrescos; });
+        QCOMPARE(llista.windowTitle(), QStringLiteral("Imatges, Vídeo ..."));
+        QCOMPARE(entrades(llista), (QStringList{QStringLiteral("  K\t{torvel} Categoria 1"),
+                                                 QStringLiteral("  L\tLogo")}));
+
+        // Adding offers the picture and video types and each category without a resource, once.
+        dialeg(llista, 1, [&](QDialog *d) {
+            auto *tipus = d->findChild<QComboBox *>(QStringLiteral("CbRecurs0"));
+            QStringList offered;
+            for (int i = 0; i < tipus->count(); ++i)
+                offered << tipus->itemText(i);
+            QCOMPARE(offered, (QStringList{QStringLiteral("Imatges"), QStringLiteral("Vídeo"),
+                                           QStringLiteral("{torvel} Categoria 2")}));
+            QVERIFY(d->findChild<QCheckBox *>(QStringLiteral("ChComplert"))->isChecked());
+            QVERIFY(d->findChild<QCheckBox *>(QStringLiteral("ChComplert"))->isEnabled());
+            QVERIFY(!d->findChild<QComboBox *>(QStringLiteral("CbRecurs2"))->isEnabled());
+            // A name with an apostrophe; no file yet: OK opens the browse dialog and saves nothing.
+            d->findChild<QLineEdit *>(QStringLiteral("TxRecurs0"))->setText(QStringLiteral("L'escut"));
+            d->findChild<QComboBox *>(QStringLiteral("CbRecurs1"))->setCurrentIndex(4);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtTancar")), Qt::LeftButton);
+            QVERIFY(d->isVisible());
+            QCOMPARE(dialegs->asked.last().kind, common::ScriptedDialogBackend::Kind::OpenFile);
+            QVERIFY(dialegs->asked.last().filter.contains(QStringLiteral("*.jpg")));
+            dialegs->answerFile(imatgePetita);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtDir0")), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtTancar")), Qt::LeftButton);
+            QVERIFY(!d->isVisible());
+        });
+        QVERIFY(entrades(llista).contains(QStringLiteral("  E\tL'escut")));
+        QCOMPARE(llista.TbGrupTag, QStringLiteral("L'escut"));
+        {
+            store::Database db = store::Database::open(rscreen);
+            const std::optional<Recurs> r = recursPerNom(db, QStringLiteral("L'escut"));
+            QVERIFY(r);
+            QCOMPARE(r->recurs, QStringLiteral("Imatge"));
+            QCOMPARE(r->tecla, QStringLiteral("E"));
+            QCOMPARE(r->direccio, imatgePetita);
+            QVERIFY(r->completa);
+            QCOMPARE(r->enllas, QString());
+        }
+
+        // A second resource of the same name is refused with the upper-cased name.
+        dialeg(llista, 1, [&](QDialog *d) {
+            auto *tipus = d->findChild<QComboBox *>(QStringLiteral("CbRecurs0"));
+            tipus->setCurrentIndex(1);
+            emit tipus->activated(1);
+            QVERIFY(!d->findChild<QCheckBox *>(QStringLiteral("ChComplert"))->isEnabled());
+            auto *enllas = d->findChild<QComboBox *>(QStringLiteral("CbRecurs2"));
+            QVERIFY(enllas->isEnabled());
+            QCOMPARE(enllas->count(), 1 + 8 + 2);
+            QCOMPARE(enllas->itemText(3), QStringLiteral("{torvel} 03.Classificació de Corda"));
+            QCOMPARE(enllas->itemText(10), QStringLiteral("L'escut"));
+            d->findChild<QLineEdit *>(QStringLiteral("TxRecurs0"))->setText(QStringLiteral("Logo"));
+            dialegs->answerFile(video);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtDir0")), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtTancar")), Qt::LeftButton);
+            QVERIFY(d->isVisible());
+            QCOMPARE(dialegs->lastMessage().text, QStringLiteral("LOGO ja existeix."));
+            QCOMPARE(dialegs->lastMessage().title, QStringLiteral("Control del Nom"));
+            // Under another name it is saved with its link.
+            d->findChild<QLineEdit *>(QStringLiteral("TxRecurs0"))->setText(QStringLiteral("Film"));
+            enllas->setCurrentIndex(10);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtTancar")), Qt::LeftButton);
+            QVERIFY(!d->isVisible());
+        });
+        {
+            store::Database db = store::Database::open(rscreen);
+            const std::optional<Recurs> r = recursPerNom(db, QStringLiteral("Film"));
+            QVERIFY(r);
+            QCOMPARE(r->recurs, QStringLiteral("Video"));
+            QCOMPARE(r->enllas, QStringLiteral("L'escut"));
+        }
+
+        // Changing a resource: its name is fixed; a new key rewrites its entry in place.
+        const int fila = int(entrades(llista).indexOf(QStringLiteral("  E\tL'escut")));
+        llista.llista()->setCurrentRow(fila);
+        dialeg(llista, 2, [&](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Modificar : L'escut"));
+            QVERIFY(!d->findChild<QLineEdit *>(QStringLiteral("TxRecurs0"))->isEnabled());
+            QVERIFY(!d->findChild<QComboBox *>(QStringLiteral("CbRecurs0"))->isEnabled());
+            QCOMPARE(d->findChild<QComboBox *>(QStringLiteral("CbRecurs1"))->currentText(), QStringLiteral("E"));
+            d->findChild<QComboBox *>(QStringLiteral("CbRecurs1"))->setCurrentIndex(25);
+            d->findChild<QCheckBox *>(QStringLiteral("ChComplert"))->setChecked(false);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtTancar")), Qt::LeftButton);
+        });
+        QCOMPARE(llista.llista()->item(fila)->text(), QStringLiteral("  Z\tL'escut"));
+        {
+            store::Database db = store::Database::open(rscreen);
+            const std::optional<Recurs> r = recursPerNom(db, QStringLiteral("L'escut"));
+            QCOMPARE(r->tecla, QStringLiteral("Z"));
+            QVERIFY(!r->completa);
+        }
+
+        // Deleting asks first; No keeps it; Yes deletes and selects the entry before.
+        const int n = llista.llista()->count();
+        llista.llista()->setCurrentRow(fila);
+        dialegs->answerButton(QMessageBox::No);
+        llista.TbGrup_ButtonClick(3);
+        QCOMPARE(llista.llista()->count(), n);
+        QCOMPARE(dialegs->lastMessage().text, QStringLiteral("Segur que vols esborrar L'ESCUT?"));
+        QCOMPARE(dialegs->lastMessage().defaultButton, QMessageBox::No);
+        dialegs->answerButton(QMessageBox::Yes);
+        llista.TbGrup_ButtonClick(3);
+        QCOMPARE(llista.llista()->count(), n - 1);
+        QCOMPARE(llista.llista()->currentRow(), fila - 1);
+        {
+            store::Database db = store::Database::open(rscreen);
+            QVERIFY(!existeixRecurs(db, QStringLiteral("L'escut")));
+        }
+        // The close button refreshes the competition window's resource box.
+        llista.TbGrup_ButtonClick(5);
+        QCOMPARE(refrescos, 1);
     }
 
     // ---- Key help --------------------------------------------------------------------------------
