@@ -360,11 +360,11 @@ private slots:
     {
         if (QGuiApplication::screens().size() < 2)
             QSKIP("needs a desktop of two screens (run by its own test entry)");
-        recurs(QStringLiteral("Salutacio"), QStringLiteral("V"), QStringLiteral("Video"), video);
+        recurs(QStringLiteral("Salutacio"), QStringLiteral("B"), QStringLiteral("Video"), video);
         QPointer<Panel> p = obrir(1280);
         QVERIFY(p);
         QTRY_COMPARE(p->capa(), Capa::Notes);
-        p->TeclaRecurs = QLatin1Char('V');
+        p->TeclaRecurs = QLatin1Char('B');
         p->BUSCARRECURS();
         QCOMPARE(competicio, QList<bool>{false});
         emit reproductor->error(QStringLiteral("no codec"));
@@ -380,6 +380,17 @@ private slots:
         QVERIFY(reproductor->ordres.contains(QStringLiteral("aturar")));
         QCOMPARE(competicio, (QList<bool>{false, true, false, true}));
         QVERIFY(!p->videoEnCurs());
+
+        // A video called up by its key goes on when the key is let go; the next key stops it.
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.data()));
+        QTest::keyClick(p.data(), Qt::Key_B);
+        QVERIFY(p->videoEnCurs());
+        QCOMPARE(competicio.last(), false);
+        QTest::keyClick(p.data(), Qt::Key_F3);
+        QVERIFY(!p->videoEnCurs());
+        QCOMPARE(competicio.last(), true);
+        QTRY_COMPARE(p->capa(), Capa::Llistats);
 
         // Closing the display while a video plays gives the window back too.
         p->BUSCARRECURS();

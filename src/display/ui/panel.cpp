@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWindow>
 
@@ -629,6 +630,8 @@ void Panel::keyPressEvent(QKeyEvent *e)
         teclaReproductor(e, false);
         return;
     }
+    m_teclaPremuda = e->key();
+    const auto fi = qScopeGuard([this] { m_teclaPremuda = 0; });
     const int codi = codiTecla(e->key(), e->modifiers() & Qt::KeypadModifier);
     if (codi == vk::F11) {
         OcultarNotes();
@@ -654,8 +657,16 @@ void Panel::keyReleaseEvent(QKeyEvent *e)
 {
     if (e->isAutoRepeat())
         return;
+    if (m_videoEnCurs && m_teclaVideo != 0 && e->key() == m_teclaVideo) {
+        // The key that started the video is let go: the video goes on.
+        m_teclaVideo = 0;
+        return;
+    }
     if (m_videoEnCurs) {
-        teclaReproductor(e, true);
+        // Letting go of a modifier does not stop the video.
+        if (e->key() != Qt::Key_Shift && e->key() != Qt::Key_Control && e->key() != Qt::Key_Alt &&
+            e->key() != Qt::Key_Meta)
+            teclaReproductor(e, true);
         return;
     }
     int k = codiTecla(e->key(), e->modifiers() & Qt::KeypadModifier);
@@ -1377,19 +1388,6 @@ void setPanelEsLlistatConjunt(bool conjunt)
 {
     if (Panel *p = Panel::instance())
         p->EsLlistatConjuntPanel = conjunt;
-}
-
-void panelRecurs(const QString &entrada)
-{
-    Panel *p = Panel::instance();
-    if (!p || entrada.isEmpty())
-        return;
-    p->TeclaRecurs = entrada.back().toUpper();
-    p->Tag = QStringLiteral("Imatges");
-    p->raise();
-    p->activateWindow();
-    if (QApplication::activeWindow() == p)
-        QMetaObject::invokeMethod(p, &Panel::Form_Activate, Qt::QueuedConnection);
 }
 
 bool mostrarRecursPanel(QChar tecla)

@@ -228,6 +228,8 @@ private:
     QTimer Timer;   // terminal polling
     std::unique_ptr<Reproductor> m_reproductor;
     bool m_videoEnCurs = false;
+    int m_teclaPremuda = 0;   // the key whose press is being handled
+    int m_teclaVideo = 0;     // the key whose press started the video playing
     bool m_competicioInhabilitada = false;
     Sondeig m_sondeig;
 
@@ -292,9 +294,6 @@ bool panelEsLlistatConjunt();
 void setPanelEsLlistatConjunt(bool conjunt);
 // The layout editor has changed the layouts: the display reloads them on its activation.
 void panelVincOpcions();
-// The resource chosen in the competition window's resource box (an entry whose last character is the
-// resource's key): the display shows it, then hands the focus back to the competition window's desk.
-void panelRecurs(const QString &entrada);
 // Shows the resource of a key on the loaded display at once (no activation); false when no display
 // is loaded.
 bool mostrarRecursPanel(QChar tecla);

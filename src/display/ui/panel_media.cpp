@@ -100,6 +100,7 @@ void Panel::mostrarRecurs(const Recurs &r, const QString &fitxer)
             connect(m_reproductor.get(), &Reproductor::error, this, &Panel::errorReproductor);
         }
         m_videoEnCurs = true;
+        m_teclaVideo = m_teclaPremuda;
         if (segonMonitor()) {
             if (hooksPanel().miniatura) {
                 const QImage film = common::Pictures::image(QStringLiteral("Film.gif"));

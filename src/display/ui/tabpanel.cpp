@@ -343,6 +343,8 @@ void TabPanel::TbPanelLlist_ButtonClick(int index)
         // The display gives the focus back to the desk itself.
         alliberarLlistaInici();
         if (p) {
+            const QString tecla = teclaRecurs();
+            p->TeclaRecurs = tecla.isEmpty() ? QChar() : tecla.at(0).toUpper();
             p->Tag = QStringLiteral("Imatges");
             activar(p);
         }
