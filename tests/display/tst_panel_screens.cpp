@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -348,6 +351,21 @@ private slots:
         QCOMPARE(subdi->currentIndex(), -1);
         QCOMPARE(rota->count(), 3);
         QVERIFY(rota->isEnabled());
+
+        // The resource button shows the resource chosen in the resource box (its key is the entry's
+        // last character) and gives the focus back to the competition window.
+        const QString cartell = QDir(QFileInfo(st::NomBaseDades).absolutePath()).filePath(QStringLiteral("logo.png"));
+        QImage logo(320, 200, QImage::Format_RGB32);
+        logo.fill(Qt::blue);
+        QVERIFY(logo.save(cartell));
+        store::Database r = store::Database::open(common::Paths::programFile(QStringLiteral("RScreen.mdb")));
+        r.execute(QStringLiteral("Update Recursos set Direccio = ? where Nom = 'Logo'"), {cartell});
+        f->findChild<QAction *>(QStringLiteral("TbPanelLlist24"))->trigger();
+        QTRY_COMPARE(p->capa(), Capa::Video);
+        QCOMPARE(p->TeclaRecurs, QLatin1Char('K'));
+        QVERIFY(p->findChild<QLabel *>(QStringLiteral("PcImatge"))->isVisible());
+        QTRY_VERIFY(f->isActiveWindow());
+        r.execute(QStringLiteral("Delete from Recursos"));
 
         f->close();
         QTRY_VERIFY(f.isNull());
