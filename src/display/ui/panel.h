@@ -205,7 +205,6 @@ private:
     // Polling.
     void configurarSondeig();
     void comprovarSondeig();
-    void refrescarRanquing();
     // The key help.
     void mostrarAjuda();
 

@@ -83,16 +83,12 @@ void Panel::ACTUALITZARMATRIU()
     BtNum_Click();
     if (!viu)
         return;
+    // The ranking page follows the exercise's category and marks its row.
     if (m_capa == Capa::Llistats) {
         seguirExercici();
-        refrescarRanquing();
+        if (viu)
+            ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE();
     }
-}
-
-void Panel::refrescarRanquing()
-{
-    // The ranking page of the view shown is built again, marking the exercise's row, by the
-    // ranking pages themselves.
 }
 
 }  // namespace display::ui
