@@ -32,8 +32,7 @@ QString msgTabAparells(int codi)
 // The apparatus names of the lists, in the order rope ... free hands.
 QString nomAparell(int n)
 {
-    static const int codis[] = {0, 65, 831, 833, 68, 67, 66};
-    return n >= 1 && n <= 6 ? msgTabAparells(codis[n]) : QString();
+    return n >= 1 && n <= 6 ? common::apparatusName(n) : QString();
 }
 
 std::optional<store::Database> obrirCompeticioTabAparells()

@@ -36,8 +36,7 @@ QString msgCatconju(int codi)
 // The apparatus names of the second-apparatus lists.
 QString nomAparell(int n)
 {
-    static const int codis[] = {0, 65, 831, 833, 68, 67, 66};
-    return n >= 1 && n <= 6 ? msgCatconju(codis[n]) : QString();
+    return n >= 1 && n <= 6 ? common::apparatusName(n) : QString();
 }
 
 }  // namespace
