@@ -1,0 +1,1 @@
+// Compiles the tier's precompiled header once; its object is not linked.
