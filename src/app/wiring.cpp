@@ -296,7 +296,7 @@ void connectarImpressio()
     // The main window prints the rankings; the competition window its lists (or the rankings for
     // its tasks checklist's task 16).
     shell::hooks().mostrarImpressio = [] {
-        printing::ui::mostrarImpressio(shell::MDIForm1::instance(), {printing::ui::Obridor::Principal});
+        printing::ui::mostrarImpressio(shell::MDIForm1::instance(), {.obridor = printing::ui::Obridor::Principal});
     };
     ordresCompeticio().insert(QStringLiteral("MnuFitxerImprimir"), [] {
         QWidget *parent = competition_window::Form2::instance();

@@ -46,7 +46,7 @@ struct Lloc {
 };
 struct Identitat {
     qint64 dorsal = 0;
-    QString nom, categoria, club, institucio;
+    QString nom{}, categoria{}, club{}, institucio{};
     bool conjunt = false;
 };
 // The apparatus of the participant's present rows that would be removed with their results (an

@@ -34,11 +34,6 @@ const char *const columnesNetejades[] = {
     "EquipMan", "EquipCor", "EquipTot", "EquipTotal", "QCor", "QAro", "QPil", "QMas", "QCin", "QMan", "QTot",
     "QConjun", "QEquip", "PenEquip"};
 
-QString majuscules(const QVariant &v)
-{
-    return v.toString().toUpper();
-}
-
 }  // namespace
 
 QVariant totalVerificat(const QVariant marks[6], bool selNotes, int numNotes)

@@ -39,7 +39,7 @@ using display::ui::Panel;
 using display::ui::Reproductor;
 namespace st = common::state;
 
-namespace {
+namespace tstmedia {
 
 // A player that plays nothing: it records what the display asks and reports what the test says.
 class ReproductorFals : public Reproductor {
@@ -60,7 +60,8 @@ public:
     void amagar() override { ordres << QStringLiteral("amagar"); }
 };
 
-}  // namespace
+}  // namespace tstmedia
+using tstmedia::ReproductorFals;
 
 class TstMedia : public QObject {
     Q_OBJECT

@@ -364,11 +364,11 @@ private slots:
         bool visible = false, tancatPerTecles = false;
         QString nom;
         QTimer::singleShot(0, [&] {
-            QTest::qWaitFor([] { return Panel::instance() && Panel::instance()->isActiveWindow(); });
+            (void)QTest::qWaitFor([] { return Panel::instance() && Panel::instance()->isActiveWindow(); });
             QPointer<Panel> p = Panel::instance();
             if (!p)
                 return;
-            QTest::qWaitFor([&] { return p->capa() == Capa::Notes; });
+            (void)QTest::qWaitFor([&] { return p->capa() == Capa::Notes; });
             visible = p->isVisible() && p->isModal();
             nom = text(*p, "LbNom");
             QTest::keyClick(p, Qt::Key_Escape);

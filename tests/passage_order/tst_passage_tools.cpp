@@ -285,7 +285,7 @@ private slots:
     {
         store::Database db = competicio();
         fx::afegirRot(db, 10, 2, 1, 1, 3);
-        participants::collocar(db, participants::Identitat{10}, participants::Lloc{});
+        participants::collocar(db, participants::Identitat{.dorsal = 10}, participants::Lloc{});
         QCOMPARE(rotEines(db), QStringList{"10:2@3"});
     }
 

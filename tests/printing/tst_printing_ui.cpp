@@ -263,7 +263,7 @@ void TstPrintingUi::openingFromMainWindow()
         db.execute(QStringLiteral("UPDATE gim SET Total = '27.500' WHERE Categoria = 'Aleví d''Or'"));
     }
     common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("TopGym"), QStringLiteral("007"));
-    Form19 f(nullptr, {Obridor::Principal});
+    Form19 f(nullptr, {.obridor = Obridor::Principal});
     f.carregar();
     f.show();
     QApplication::setActiveWindow(&f);
@@ -303,7 +303,7 @@ void TstPrintingUi::openingFromMainWindow()
     QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("TopGym")), QStringLiteral("12"));
 
     // The competition window's tasks checklist prints the rankings for its task 16.
-    Form19 task(nullptr, {Obridor::CompeticioTasca16});
+    Form19 task(nullptr, {.obridor = Obridor::CompeticioTasca16});
     task.carregar();
     QVERIFY(task.TbImprimir->isTabVisible(0));
     QVERIFY(!task.TbImprimir->isTabVisible(1));
@@ -346,7 +346,7 @@ void TstPrintingUi::openingFromRankingWindow()
 
 void TstPrintingUi::numberBoxes()
 {
-    Form19 f(nullptr, {Obridor::Principal});
+    Form19 f(nullptr, {.obridor = Obridor::Principal});
     f.carregar();
     f.show();
     QApplication::setActiveWindow(&f);

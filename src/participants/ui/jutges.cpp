@@ -154,7 +154,7 @@ Form14::Form14(const QString &titol, QWidget *parent) : QDialog(parent)
     layout->addWidget(SgJut);
     connect(SgJut, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
         // A cell that could not be stored shows the stored value again.
-        if (!m_omplint && !segur([=] { cellaCanviada(it->row(), it->column()); }))
+        if (!m_omplint && !segur([this, it] { cellaCanviada(it->row(), it->column()); }))
             QTimer::singleShot(0, this, [this, id = idFila(it->row())] { omplir(id); });
     });
     Strings();

@@ -82,7 +82,7 @@ LlistaLateral::LlistaLateral(const QString &nomObjecte, const QString &titol, in
     layout->addWidget(SgPen);
     connect(SgPen, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
         // A cell that could not be stored shows the stored value again.
-        if (!m_omplint && !segur([=] { cellaCanviada(it->row(), it->column()); }))
+        if (!m_omplint && !segur([this, it] { cellaCanviada(it->row(), it->column()); }))
             QTimer::singleShot(0, this, [this, id = idFila(it->row())] { omplir(id); });
     });
     resize(640, 400);

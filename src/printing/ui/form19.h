@@ -52,15 +52,15 @@ struct LlistatRegistre {
 
 struct Obertura {
     Obridor obridor = Obridor::Principal;
-    PresetsRanquing presets;  // read when the opener is a ranking window
+    PresetsRanquing presets{};  // read when the opener is a ranking window
     // The competition window's participant grid: its rows and the rows selected in it (-1: the
     // participants of the file).
     int filesGraella = -1;
     int filesSeleccionades = 0;
     // The name and licence of every row selected in that grid, in the order of selection.
-    std::function<QList<QPair<QString, QString>>()> seleccionats;
+    std::function<QList<QPair<QString, QString>>()> seleccionats{};
     // Opened from the registry window: its list.
-    LlistatRegistre registre;
+    LlistatRegistre registre{};
 };
 
 class ImCate;
