@@ -22,6 +22,9 @@
 #include "common/hookcheck.h"
 #include "common/ui/current.h"
 #include "display/exercici.h"
+#include "format_language/canvi.h"
+#include "shell/startup.h"
+#include "common/paths.h"
 #include "display/ui/hooks.h"
 #include "display/ui/monitors.h"
 #include "display/ui/panel.h"
@@ -691,6 +694,19 @@ void connectarOpcions()
                                   [] { ranking_windows::ui::mostrarForm100(competition_window::Form2::instance()); });
 }
 
+// A change of language rewrites the stock texts of the print formats of format.mdb. With no
+// previous language (a first start), the language the stock formats are in is read from them.
+void connectarIdiomaFormats()
+{
+    shell::idioma::ModificarIdiomaFormatsHook() = [](int anterior, int nou) {
+        const QString connect = common::connexioPrograma();
+        if (anterior < 1 || anterior > 4)
+            anterior = shell::detectarIdioma(connect);
+        format_language::modificarIdiomaFormats(common::Paths::programFile(QStringLiteral("format.mdb")), connect,
+                                                {anterior, nou});
+    };
+}
+
 }  // namespace
 
 void installProgramWiring()
@@ -713,6 +729,7 @@ void installProgramWiring()
     connectarPanel();
     connectarVerificacio();
     connectarOpcions();
+    connectarIdiomaFormats();
 }
 
 // Entries left empty on purpose: the windows and services behind them are not built yet, and the
