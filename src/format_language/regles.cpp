@@ -22,7 +22,7 @@ const QStringList &columnesPermeses()
     throw ErrorRegles((on + QStringLiteral(": ") + que).toStdString());
 }
 
-// "#" at the start of a line or after a blank, outside a quoted piece, begins a comment.
+// "#" at the start of a line or after a blank, outside quotes, begins a comment.
 QString senseComentari(const QString &linia)
 {
     bool citat = false;
