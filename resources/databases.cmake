@@ -38,5 +38,5 @@ foreach(language 1 2 3 4)
 endforeach()
 
 # The public display's resources and layouts.
-torvel_database("RScreen.mdb" schema/rscreen.sql)
+torvel_database("RScreen.mdb" schema/rscreen.sql schema/rscreen-data.sql)
 

@@ -29,6 +29,9 @@
 #include "display/ui/monitors.h"
 #include "display/ui/panel.h"
 #include "display/ui/tabpanel.h"
+#include "display/ui/panelrecurs.h"
+#include "display_editor/ui/hooks.h"
+#include "display_editor/ui/restringpanel.h"
 #include "store/storeerror.h"
 #include "common/state.h"
 #include "common/ui/current.h"
@@ -623,6 +626,39 @@ void connectarPanel()
     connectarTabPanel();
 }
 
+// The display layout editor: opened by the display (F12, the word "Opcions"); it reads the display's
+// layer and view, leaves the display its command word and has it apply what it saved.
+void connectarEditorPantalla()
+{
+    using competition_window::Form2;
+    display::ui::hooksPanel().obrirEditor = [](QWidget *panel) { display_editor::ui::mostrarEditor(panel); };
+    display_editor::ui::HooksEditor &e = display_editor::ui::hooksEditor();
+    e.capaPanel = [] { return display::ui::panelCapa(); };
+    e.posarTag = [](const QString &paraula) { display::ui::panelPosarTag(paraula); };
+    e.vistaEquips = [] { return display::ui::panelVistaEquips(); };
+    e.aplicarNotes = [] { display::ui::panelAplicarDisseny(display::Capa::Notes); };
+    e.aplicarCrono = [] { display::ui::panelAplicarDisseny(display::Capa::Crono); };
+    e.miniatura = [] { display::ui::panelMiniatura(); };
+    e.focusPanel = [] { display::ui::panelFocus(); };
+    e.tempsCrono = [] {
+        Form2 *f = Form2::instance();
+        return f ? f->TempsCrono : 30;
+    };
+    e.setTempsCrono = [](int segons) {
+        if (Form2 *f = Form2::instance())
+            f->TempsCrono = segons;
+    };
+    e.mostrarMonitors = [](QWidget *pare) { display::ui::mostrarMonitors(pare); };
+    e.mostrarRecursos = [](QWidget *pare) { display::ui::mostrarPanelRecurs(pare); };
+    // The competition window's resource list follows, while its display tab is on.
+    e.refrescarRecursos = [] {
+        Form2 *f = Form2::instance();
+        QAction *menu = f ? f->findChild<QAction *>(QStringLiteral("MnuOpcionsEditor")) : nullptr;
+        if (menu && menu->isEnabled() && competition_window::hooks().BURCARRECURSPANEL)
+            competition_window::hooks().BURCARRECURSPANEL();
+    };
+}
+
 // The results check and the selection by criterion, opened by the competition window's commands.
 void connectarVerificacio()
 {
@@ -727,6 +763,7 @@ void installProgramWiring()
     connectarInscripcio();
     connectarFinestresRanquing();
     connectarPanel();
+    connectarEditorPantalla();
     connectarVerificacio();
     connectarOpcions();
     connectarIdiomaFormats();
@@ -781,6 +818,8 @@ QStringList entradesBuides()
         buides << QStringLiteral("registry::ui::hooks().") + nom;
     for (const QString &nom : display::ui::entradesBuides(display::ui::hooksPanel()))
         buides << QStringLiteral("display::ui::hooksPanel().") + nom;
+    for (const QString &nom : display_editor::ui::entradesBuides(display_editor::ui::hooksEditor()))
+        buides << QStringLiteral("display_editor::ui::hooksEditor().") + nom;
     for (const QString &pendent : EntradesPendents)
         buides.removeAll(pendent);
     return buides;

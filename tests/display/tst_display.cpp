@@ -494,6 +494,7 @@ private slots:
         QVERIFY(img.save(common::Paths::dataRoot() + QStringLiteral("/Flags/Wallpaper/Wallpaper_1.jpg")));
         {
             store::Database db = store::Database::open(rscreen);
+            db.execute(QStringLiteral("Delete from Notes"));
             using displaytest::filaNotes;
             filaNotes(db, QStringLiteral("NP"), displaytest::text(9000, 3000, 24, false));
             filaNotes(db, QStringLiteral("Linia"), {300, 2800, 0, 0, 0, 0, 0, -1, QStringLiteral("Arial"), -1, 255, 65535});

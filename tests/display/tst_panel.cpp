@@ -98,6 +98,10 @@ private slots:
         st::NumActual = 0;
         altra = std::make_unique<QWidget>();
         altra->setGeometry(100, 100, 200, 100);
+        // The display's own defaults, without the shipped stock layouts.
+        store::Database rs = store::Database::open(common::Paths::programFile(QStringLiteral("RScreen.mdb")));
+        for (const char *taula : {"Delete from Notes", "Delete from Llistats", "Delete from Crono"})
+            rs.execute(QString::fromLatin1(taula));
         display::ui::hooksPanel() = {};
         display::ui::hooksPanel().escriptoriPreparat = [] { return true; };
     }

@@ -31,6 +31,7 @@ QStringList entradesBuides(const HooksPanel &h)
         TORVEL_HOOK_ENTRY(h, rotacioLlista),
         TORVEL_HOOK_ENTRY(h, habilitarCompeticio),
         TORVEL_HOOK_ENTRY(h, pestanyaPanel),
+        TORVEL_HOOK_ENTRY(h, obrirEditor),
     });
 }
 

@@ -42,6 +42,8 @@ struct HooksPanel {
     std::function<void(bool)> habilitarCompeticio;
     // The competition window's side panel shows its display tab (the display then does not poll).
     std::function<bool()> pestanyaPanel;
+    // The layout editor, shown modal over the display (F12, the word "Opcions").
+    std::function<void(QWidget *panel)> obrirEditor;
 };
 
 HooksPanel &hooksPanel();

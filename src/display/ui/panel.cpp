@@ -560,9 +560,7 @@ void Panel::Form_Activate()
             if (viu && hooksPanel().focusCompeticio)
                 hooksPanel().focusCompeticio();
             break;
-        case Accio::ObrirEditor:
-            // The layout editor is a separate window of its own.
-            break;
+        case Accio::ObrirEditor: obrirEditor(); break;
         case Accio::ReobrirRecursos: {
             const QString rscreen = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
             if (QFileInfo(rscreen).isFile()) {
@@ -582,6 +580,29 @@ void Panel::Form_Activate()
             break;
         }
     }
+}
+
+void Panel::obrirEditor()
+{
+    m_rscreen.close();
+    if (hooksPanel().obrirEditor)
+        hooksPanel().obrirEditor(this);
+}
+
+void Panel::aplicarDissenyEditor(Capa capa)
+{
+    const QString rscreen = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
+    if (!QFileInfo(rscreen).isFile())
+        return;
+    try {
+        m_rscreen = store::Database::open(rscreen, common::connexioPrograma());
+        if (capa == Capa::Crono)
+            ACYUALITZARLABELSCRONO();
+        else
+            ACTUALITZARLABELS();
+    } catch (const store::StoreError &) {
+    }
+    m_rscreen.close();
 }
 
 void Panel::amagarRellotges()
@@ -693,7 +714,7 @@ void Panel::keyReleaseEvent(QKeyEvent *e)
         break;
     case TeclaAlliberada::Ranquing: capaRanquing(k - 113); break;
     case TeclaAlliberada::Ajuda: mostrarAjuda(); return;
-    case TeclaAlliberada::Editor:
+    case TeclaAlliberada::Editor: obrirEditor(); break;
     case TeclaAlliberada::Cap: break;
     }
     if (k == vk::Control)
@@ -1398,6 +1419,50 @@ bool mostrarRecursPanel(QChar tecla)
     p->TeclaRecurs = tecla.toUpper();
     p->BUSCARRECURS();
     return true;
+}
+
+Capa panelCapa()
+{
+    Panel *p = Panel::instance();
+    return p ? p->capa() : Capa::Notes;
+}
+
+void panelPosarTag(const QString &paraula)
+{
+    if (Panel *p = Panel::instance())
+        p->Tag = paraula;
+}
+
+bool panelVistaEquips()
+{
+    Panel *p = Panel::instance();
+    return p && p->vistaRanquing() == 2;
+}
+
+void panelAplicarDisseny(Capa capa)
+{
+    if (Panel *p = Panel::instance())
+        p->aplicarDissenyEditor(capa);
+}
+
+void panelMiniatura()
+{
+    Panel *p = Panel::instance();
+    if (!p)
+        return;
+    QCoreApplication::processEvents();
+    if (hooksPanel().miniatura)
+        hooksPanel().miniatura(p->grab());
+}
+
+void panelFocus()
+{
+    if (Panel *p = Panel::instance()) {
+        p->raise();
+        p->activateWindow();
+        if (QApplication::activeWindow() == p)
+            QMetaObject::invokeMethod(p, &Panel::Form_Activate, Qt::QueuedConnection);
+    }
 }
 
 void panelVincOpcions()

@@ -126,6 +126,10 @@ public:
     void aturarPaginacio();
     // The countdown layout pass.
     void ACYUALITZARLABELSCRONO();
+    // The layout editor: the resources connection is closed while it is open; its saves have the
+    // stored score-screen or countdown layout applied at once.
+    void obrirEditor();
+    void aplicarDissenyEditor(Capa capa);
     // ---- Ranking pages ---------------------------------------------------------------------------
     // The view dispatch of the pressed view (vistaRanquing), the category change, the page build,
     // the move to the row of the exercise shown, the start list, the ranking layout, the flags, the
@@ -293,6 +297,14 @@ bool panelEsLlistatConjunt();
 void setPanelEsLlistatConjunt(bool conjunt);
 // The layout editor has changed the layouts: the display reloads them on its activation.
 void panelVincOpcions();
+// What the layout editor reads of and does to the loaded display (nothing when none is loaded): the
+// layer shown, the command word, the team ranking view, the thumbnail, the focus.
+Capa panelCapa();
+void panelPosarTag(const QString &paraula);
+bool panelVistaEquips();
+void panelAplicarDisseny(Capa capa);
+void panelMiniatura();
+void panelFocus();
 // Shows the resource of a key on the loaded display at once (no activation); false when no display
 // is loaded.
 bool mostrarRecursPanel(QChar tecla);

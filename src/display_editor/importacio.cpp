@@ -1,0 +1,192 @@
+#include "importacio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace display_editor {
+
+namespace {
+
+constexpr int LimitRecursos = 10000;
+
+int primerSeparadorDes(const QString &s, int des)
+{
+    for (int i = des; i < s.size(); ++i)
+        if (s.at(i) == QLatin1Char('\\') || s.at(i) == QLatin1Char('/'))
+            return i;
+    return -1;
+}
+
+int darrerSeparador(const QString &s)
+{
+    return int(qMax(s.lastIndexOf(QLatin1Char('\\')), s.lastIndexOf(QLatin1Char('/'))));
+}
+
+// A stored path made usable here ("\" separators become "/").
+QString local(const QString &cami)
+{
+    QString c = cami;
+    c.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return c;
+}
+
+QString fitxerPrograma(const QString &carpeta, const QString &nom)
+{
+    return QDir(carpeta).filePath(nom);
+}
+
+store::Database obrir(const QString &fitxer)
+{
+    try {
+        return store::Database::open(fitxer);
+    } catch (const store::StoreError &e) {
+        throw ErrorImportacio(e.what());
+    }
+}
+
+}  // namespace
+
+bool fitxerImportable(const QString &triat, const QString &carpetaPrograma)
+{
+    const QFileInfo fi(triat);
+    if (!fi.isFile())
+        return false;
+    // The name as the file system gives it.
+    const QStringList noms = fi.dir().entryList({fi.fileName()}, QDir::Files);
+    if (!noms.contains(QStringLiteral("RScreen.mdb")) || fi.fileName() != QLatin1String("RScreen.mdb"))
+        return false;
+    const QString propi = QFileInfo(fitxerPrograma(carpetaPrograma, QStringLiteral("RScreen.mdb"))).absoluteFilePath();
+    const QString triatAbs = fi.absoluteFilePath();
+    if (triatAbs.compare(propi, Qt::CaseInsensitive) == 0)
+        return false;
+    // The same file reached by another path.
+    const QString canonic = fi.canonicalFilePath();
+    const QString canonicPropi = QFileInfo(propi).canonicalFilePath();
+    return canonicPropi.isEmpty() || canonic.compare(canonicPropi, Qt::CaseInsensitive) != 0;
+}
+
+QString arrelOrigen(const QString &cami)
+{
+    const int i = primerSeparadorDes(cami, 2);
+    return i < 0 ? cami : cami.left(i + 1);
+}
+
+QString carpetaOrigen(const QString &cami)
+{
+    const int i = darrerSeparador(cami);
+    return i < 0 ? QString() : cami.left(i + 1);
+}
+
+QString nomFitxerRecurs(const QString &direccio)
+{
+    const QString nom = direccio.mid(darrerSeparador(direccio) + 1).trimmed();
+    if (nom.isEmpty() || nom == QLatin1String(".") || nom == QLatin1String(".."))
+        return QString();
+    return nom;
+}
+
+QStringList candidatsRecurs(const QString &direccio, const QString &origen)
+{
+    const QString arrel = arrelOrigen(origen);
+    const int i = primerSeparadorDes(direccio, 2);
+    const QString a = arrel + (i < 0 ? direccio : direccio.mid(i + 1));
+    const QString nom = nomFitxerRecurs(a);
+    QStringList c{local(a)};
+    if (!nom.isEmpty())
+        c << local(arrel + nom) << local(carpetaOrigen(origen) + nom);
+    return c;
+}
+
+void substituirConfiguracio(const QString &triat, const QString &carpetaPrograma)
+{
+    const QString vell = fitxerPrograma(carpetaPrograma, QStringLiteral("ScreenOld.mdb"));
+    const QString actual = fitxerPrograma(carpetaPrograma, QStringLiteral("RScreen.mdb"));
+    if (QFileInfo::exists(vell) && !QFile::remove(vell))
+        throw ErrorImportacio("ScreenOld.mdb");
+    if (!QFile::rename(actual, vell))
+        throw ErrorImportacio("RScreen.mdb");
+    if (!QFile::copy(triat, actual))
+        throw ErrorImportacio("copy");
+    QFile(actual).setPermissions(QFile(actual).permissions() | QFileDevice::WriteOwner);
+}
+
+int comptarRecursos(const QString &fitxer)
+{
+    store::Database db = obrir(fitxer);
+    try {
+        return db.scalar(QStringLiteral("Select count(*) from Recursos")).toInt();
+    } catch (const store::StoreError &e) {
+        throw ErrorImportacio(e.what());
+    }
+}
+
+void esborrarRecursos(const QString &carpetaPrograma)
+{
+    store::Database db = obrir(fitxerPrograma(carpetaPrograma, QStringLiteral("RScreen.mdb")));
+    try {
+        db.execute(QStringLiteral("delete from Recursos"));
+    } catch (const store::StoreError &e) {
+        throw ErrorImportacio(e.what());
+    }
+}
+
+ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma)
+{
+    ResultatMedia r;
+    store::Database font = obrir(origen);
+    store::Database nou = obrir(fitxerPrograma(carpetaPrograma, QStringLiteral("RScreen.mdb")));
+    QList<QVariantList> filesFont, filesNou;
+    try {
+        const QString sql = QStringLiteral("Select rowid, Direccio from Recursos order by rowid");
+        filesFont = font.rows(sql);
+        filesNou = nou.rows(sql);
+    } catch (const store::StoreError &e) {
+        throw ErrorImportacio(e.what());
+    }
+    const QString carpetaImatges = QDir(carpetaPrograma).filePath(QStringLiteral("Image"));
+    for (int i = 0; i < filesFont.size() && i < filesNou.size(); ++i) {
+        const QString direccio = filesFont[i].value(1).toString();
+        if (direccio.isEmpty())
+            continue;
+        ++r.comptats;
+        try {
+            QString trobat;
+            for (const QString &c : candidatsRecurs(direccio, origen)) {
+                if (QFileInfo(c).isFile()) {
+                    trobat = c;
+                    break;
+                }
+            }
+            if (trobat.isEmpty()) {
+                ++r.noTrobats;
+                continue;
+            }
+            // The copy keeps the found file's own name, always inside the Image folder.
+            const QString nom = QFileInfo(trobat).fileName();
+            if (!QDir().mkpath(carpetaImatges))
+                throw ErrorImportacio("Image");
+            const QString desti = QDir(carpetaImatges).filePath(nom);
+            if (QFileInfo::exists(desti)) {
+                ++r.reutilitzats;
+            } else {
+                if (!QFile::copy(trobat, desti))
+                    throw ErrorImportacio("copy");
+                ++r.copiats;
+            }
+            nou.execute(QStringLiteral("Update Recursos set Direccio = ? where rowid = ?"),
+                        {desti, filesNou[i].value(0)});
+        } catch (const std::exception &) {
+            if (r.comptats >= LimitRecursos) {
+                r.aturat = true;
+                return r;
+            }
+        }
+    }
+    return r;
+}
+
+}  // namespace display_editor

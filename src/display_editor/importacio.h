@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+// The import of another workstation's display configuration: its RScreen.mdb replaces the program
+// folder's (the replaced file is kept as ScreenOld.mdb, one generation), and on request the media
+// files of its resources are brought into the program folder's Image folder and the resources
+// pointed at them.
+namespace display_editor {
+
+// A step of the import failed (the file is open, damaged or no database): the import stops there.
+class ErrorImportacio : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The chosen file is taken when its name on disk is exactly "RScreen.mdb" and it is not the program
+// folder's own file (compared without regard to case).
+bool fitxerImportable(const QString &triat, const QString &carpetaPrograma);
+
+// The source root: the path up to and including the first separator at or after its third
+// character (a drive's root, a network share's server, the first folder of an absolute path); the
+// source folder: the path up to and including its last separator. Both separators count.
+QString arrelOrigen(const QString &cami);
+QString carpetaOrigen(const QString &cami);
+// The last part of a stored path ("" when it names no file: empty, "." or "..").
+QString nomFitxerRecurs(const QString &direccio);
+// Where a resource's file is looked for, in order: its path moved onto the source root, the source
+// root with its file name, the source folder with its file name.
+QStringList candidatsRecurs(const QString &direccio, const QString &origen);
+
+// Keeps the program folder's RScreen.mdb as ScreenOld.mdb (deleting the older copy) and copies the
+// chosen file in its place. Throws ErrorImportacio.
+void substituirConfiguracio(const QString &triat, const QString &carpetaPrograma);
+// The number of resources of a display resources file. Throws ErrorImportacio.
+int comptarRecursos(const QString &fitxer);
+// Deletes every resource of the program folder's file (the media were not wanted). Throws ErrorImportacio.
+void esborrarRecursos(const QString &carpetaPrograma);
+
+struct ResultatMedia {
+    int comptats = 0;     // resources with a path
+    int copiats = 0;      // files copied into Image
+    int reutilitzats = 0; // files already in Image
+    int noTrobats = 0;    // resources whose file was found nowhere (their path stays)
+    bool aturat = false;  // an error once 10000 resources were counted ended the walk
+};
+// Walks the source's resources and the new file's together: each resource with a path has its file
+// found (candidatsRecurs), copied into <program folder>/Image unless a file of that name is there,
+// and its path set to that file. A failure with one file leaves that resource's path. Throws
+// ErrorImportacio when a file cannot be opened.
+ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma);
+
+}  // namespace display_editor

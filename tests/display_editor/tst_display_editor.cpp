@@ -1,0 +1,330 @@
+// The layout editor's engine on the shipped display resources file: the stock rows the display
+// reads, the save rules of the three layers, the built-in layouts, the cursor rules of the grids and
+// the import of another workstation's configuration with its media files.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+
+#include "common/paths.h"
+#include "display/disseny.h"
+#include "display/dissenycrono.h"
+#include "display/dissenyllistats.h"
+#include "display_editor/cellesgraella.h"
+#include "display_editor/importacio.h"
+#include "display_editor/perdefecte.h"
+#include "display_editor/taules.h"
+#include "store/database.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace display_editor;
+
+class TstDisplayEditor : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    int copia = 0;
+
+    // A fresh copy of the shipped display resources file.
+    QString copiaRScreen()
+    {
+        const QString f = env->path(QStringLiteral("RScreen-%1.mdb").arg(++copia));
+        QFile::remove(f);
+        if (!QFile::copy(common::Paths::programFile(QStringLiteral("RScreen.mdb")), f))
+            return QString();
+        QFile(f).setPermissions(QFile(f).permissions() | QFileDevice::WriteOwner);
+        return f;
+    }
+
+private slots:
+    void initTestCase() { env = std::make_unique<testsupport::TestEnv>(); }
+
+    // The shipped file holds every row of the stock layout in the editor's order, and the display
+    // reads all of them.
+    void shippedLayoutsAreComplete()
+    {
+        store::Database db = store::Database::open(copiaRScreen());
+        const QVector<Fila> notes = llegirFiles(db, Taula::Notes);
+        QCOMPARE(notes.size(), 26);
+        for (int i = 0; i < objectesNotes().size(); ++i)
+            QCOMPARE(notes[i].nomObjecte, objectesNotes()[i]);
+        QCOMPARE(notes[25].nomObjecte, QStringLiteral("(none)"));
+        QCOMPARE(llegirFiles(db, Taula::Llistats).size(), 18);
+        QCOMPARE(llegirFiles(db, Taula::Crono).size(), 4);
+        const display::DissenyNotes d = display::llegirDissenyNotes(db);
+        QVERIFY(!d.aturat);
+        QCOMPARE(d.filesAplicades, 26);
+        QVERIFY(!display::llegirDissenyLlistats(db).aturat);
+        const display::DissenyCrono c = display::llegirDissenyCrono(db);
+        QVERIFY(!c.aturat);
+        QVERIFY(c.digits.has_value());
+        // The shipped values are the 4:3 built-in layout.
+        const QVector<Fila> v = perDefecteNotes(FormaQuatreTercos);
+        for (int i = 0; i < v.size(); ++i) {
+            QCOMPARE(notes[i].left, v[i].left);
+            QCOMPARE(notes[i].cfont, v[i].cfont);
+            QCOMPARE(notes[i].visible, v[i].visible);
+        }
+    }
+
+    // The score-screen save: fonts of pictures never stored, an empty font kept, an empty width
+    // null, emptied free texts named, the default wallpaper stored relative, other layouts untouched.
+    void scoreSaveRules()
+    {
+        store::Database db = store::Database::open(copiaRScreen());
+        db.execute(QStringLiteral("Insert into Notes (NomRecurs, NomObjecte, [Left]) values ('Altre', 'Nom', 5)"));
+        QVector<Fila> g = llegirFiles(db, Taula::Notes).mid(0, FilesGraellaNotes);
+        g[0].font = QStringLiteral("Verdana");     // the apparatus picture
+        g[1].font = QVariant();                    // the name: empty font cell
+        g[1].left = 1234;
+        g[1].top = QVariant();                     // empty Top keeps the stored one
+        g[8].llarg = QVariant();                   // the line to the right edge
+        g[9].font = QStringLiteral("Verdana");
+        QStringList texts{QStringLiteral("Hola"), QString(), QStringLiteral("Nom"), QString()};
+        desarNotes(db, g, texts, common::Paths::dataRoot() + QStringLiteral("/Flags/Wallpaper/Wallpaper_1.jpg"));
+        QCOMPARE(texts, (QStringList{QStringLiteral("Hola"), QStringLiteral("Free Text 2"), QStringLiteral("Nom"),
+                                     QStringLiteral("Free Text 4")}));
+        const QVector<Fila> f = llegirFiles(db, Taula::Notes);
+        QVERIFY(f[0].font.isNull());
+        QCOMPARE(f[1].font.toString(), QStringLiteral("Arial Narrow"));
+        QCOMPARE(f[1].left.toInt(), 1234);
+        QCOMPARE(f[1].top.toInt(), 270);
+        QVERIFY(f[8].llarg.isNull());
+        QCOMPARE(f[9].font.toString(), QStringLiteral("Verdana"));
+        QCOMPARE(f[22].nomObjecte, QStringLiteral("Free Text 2"));
+        QCOMPARE(f[23].nomObjecte, QStringLiteral("Nom"));
+        QCOMPARE(f[25].nomObjecte, QStringLiteral("Flags\\Wallpaper\\Wallpaper_1.jpg"));
+        QCOMPARE(db.scalar(QStringLiteral("Select [Left] from Notes where NomRecurs = 'Altre'")).toInt(), 5);
+        // A free text typed as an object name is taken by the display for that object.
+        const display::DissenyNotes d = display::llegirDissenyNotes(db);
+        QCOMPARE(d.registres.value(QStringLiteral("Nom")).left, f[23].left.toInt());
+
+        // Any other picture keeps its full name; "(none)" stays.
+        desarNotes(db, g, texts, QStringLiteral("/fotos/fons.png"));
+        QCOMPARE(llegirFiles(db, Taula::Notes)[25].nomObjecte, QStringLiteral("/fotos/fons.png"));
+        QCOMPARE(fonsMostrat(QStringLiteral("Flags\\Wallpaper\\Wallpaper_1.jpg"), QStringLiteral("/dades/")),
+                 QStringLiteral("/dades/Flags/Wallpaper/Wallpaper_1.jpg"));
+        QCOMPARE(fonsMostrat(QStringLiteral("(none)"), QStringLiteral("/dades/")), QStringLiteral("(none)"));
+    }
+
+    void rankingSaveRules_data()
+    {
+        QTest::addColumn<bool>("equips");
+        QTest::addColumn<bool>("fed");
+        QTest::addColumn<bool>("banderes");
+        QTest::addColumn<bool>("fedDesat");
+        QTest::addColumn<bool>("banderesDesat");
+        QTest::newRow("individual, initials off, flags on") << false << false << true << false << false;
+        QTest::newRow("individual, both on") << false << true << true << true << true;
+        QTest::newRow("team view: the flags tick is both") << true << false << true << true << true;
+    }
+
+    // The ranking save: the initials and flags ticks, the view's percentage rows only, the free text,
+    // the logo's font never written.
+    void rankingSaveRules()
+    {
+        QFETCH(bool, equips);
+        QFETCH(bool, fed);
+        QFETCH(bool, banderes);
+        store::Database db = store::Database::open(copiaRScreen());
+        DissenyLlistatsEditor d = llegirLlistats(db, equips);
+        QCOMPARE(d.superior.size(), 7);
+        QCOMPARE(d.percentatges.size(), equips ? 3 : 4);
+        d.superior[0].font = QStringLiteral("Verdana");
+        d.superior[1].left = 42;
+        d.llistat.fed = fed;
+        d.llistat.banderes = banderes;
+        d.llistat.files = 9;
+        QString text;
+        const QStringList p = equips ? QStringList{"10", "70", "20"} : QStringList{"30", "40", "10", "25"};
+        desarLlistats(db, d.superior, text, d.llistat, equips, p);
+        QCOMPARE(text, QStringLiteral("Free Text"));
+        const display::DissenyLlistats l = display::llegirDissenyLlistats(db);
+        QVERIFY(!l.aturat);
+        QFETCH(bool, fedDesat);
+        QFETCH(bool, banderesDesat);
+        QCOMPARE(*l.mostrarFed, fedDesat);
+        QCOMPARE(*l.mostrarBanderes, banderesDesat);
+        QCOMPARE(l.llistat2->files, 9);
+        QCOMPARE(l.sub->left, 42);
+        QCOMPARE(l.percentatges.value(QStringLiteral("%RanE")), equips ? 10 : 15);
+        QCOMPARE(l.percentatges.value(QStringLiteral("%RanI")), equips ? 15 : 30);
+        QCOMPARE(l.percentatges.value(QStringLiteral("%TotI")), equips ? 21 : 25);
+        QVERIFY(llegirFiles(db, Taula::Llistats)[0].font.isNull());
+    }
+
+    // The countdown save: the free text's font and the logo's are not written; an empty text is named.
+    void countdownSaveRules()
+    {
+        store::Database db = store::Database::open(copiaRScreen());
+        QVector<Fila> g = llegirFiles(db, Taula::Crono);
+        g[0].font = QStringLiteral("Verdana");
+        g[1].font = QStringLiteral("Verdana");
+        g[3].font = QStringLiteral("Verdana");
+        g[2].llarg = QVariant();
+        QString text;
+        desarCrono(db, g, text);
+        QCOMPARE(text, QStringLiteral("Free Text"));
+        const QVector<Fila> f = llegirFiles(db, Taula::Crono);
+        QVERIFY(f[0].font.isNull());
+        QCOMPARE(f[1].font.toString(), QStringLiteral("Verdana"));
+        QCOMPARE(f[3].font.toString(), QStringLiteral("Arial Narrow"));
+        QVERIFY(f[2].llarg.isNull());
+        const display::DissenyCrono c = display::llegirDissenyCrono(db);
+        QVERIFY(c.linia->llargBuit);
+        QCOMPARE(c.text, QStringLiteral("Free Text"));
+    }
+
+    // The built-in layouts: each shape is its own table; every percentage set sums 100.
+    void builtInLayouts()
+    {
+        QVERIFY(perDefecteNotes(3).isEmpty());
+        const QVector<Fila> q = perDefecteNotes(FormaQuatreTercos), n = perDefecteNotes(FormaSetzeNovens),
+                            d = perDefecteNotes(FormaSetzeDecims);
+        QCOMPARE(q.size(), 21);
+        QCOMPARE(q[15].left.toInt(), 13000);
+        QCOMPARE(n[15].left.toInt(), 22000);
+        QCOMPARE(d[15].left.toInt(), 23000);
+        QCOMPARE(n[3].top, q[3].top);
+        QCOMPARE(d[0].top.toInt(), 500);
+        QVERIFY(!q[10].visible && n[10].visible && d[11].visible);
+        QVERIFY(n[17].italic && n[17].visible && !q[17].italic);
+        QCOMPARE(d[12].cfont.toLongLong(), 3579969);
+        QCOMPARE(n[12].cfont.toLongLong(), 4227072);
+        QCOMPARE(perDefecteLlistat(FormaSetzeDecims).files.toInt(), 8);
+        for (int forma = 0; forma < 3; ++forma)
+            for (bool equips : {false, true}) {
+                int suma = 0;
+                for (const QString &p : perDefectePercentatges(forma, equips))
+                    suma += p.toInt();
+                QCOMPARE(suma, 100);
+            }
+        QCOMPARE(perDefecteCrono()[1].tamany.toInt(), 550);
+    }
+
+    void cellJumps_data()
+    {
+        QTest::addColumn<int>("graella");
+        QTest::addColumn<QString>("objecte");
+        QTest::addColumn<int>("previa");
+        QTest::addColumn<int>("nova");
+        QTest::addColumn<bool>("perTeclat");
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<bool>("color");
+        const int n = int(Graella::Notes), l = int(Graella::Llistat), l2 = int(Graella::Llistat2);
+        QTest::newRow("logo: over colours and font to V.") << n << "Aparell" << 7 << 8 << false << 11 << false;
+        QTest::newRow("logo: back to T.") << n << "Go" << 11 << 10 << false << 7 << false;
+        QTest::newRow("text: width skipped") << n << "Nom" << 2 << 3 << false << 4 << false;
+        QTest::newRow("text: arrow over CB") << n << "Nom" << 7 << 8 << true << 10 << false;
+        QTest::newRow("text: click on CF") << n << "Nom" << 2 << 9 << false << 10 << true;
+        QTest::newRow("line: CB skipped") << n << "Linia" << 7 << 8 << false << 11 << false;
+        QTest::newRow("line: click on CF") << n << "Linia" << 0 << 9 << false << 11 << true;
+        QTest::newRow("ranking: right from U. to Font") << l << "Sub" << 6 << 7 << true << 9 << false;
+        QTest::newRow("ranking: left from Font to U.") << l << "Sub" << 9 << 8 << true << 6 << false;
+        QTest::newRow("ranking: click CB") << l << "Cate" << 1 << 7 << false << 9 << true;
+        QTest::newRow("ranking: Compe keeps its width") << l << "Compe" << 2 << 3 << false << 3 << false;
+        QTest::newRow("table: initials only V.") << l2 << "Fed" << 0 << 3 << false << 9 << false;
+        QTest::newRow("table: flags from Left to Height") << l2 << "Flags" << 2 << 0 << false << 2 << false;
+        QTest::newRow("table: click CF") << l2 << "Llistat" << 6 << 7 << false << 8 << true;
+    }
+
+    void cellJumps()
+    {
+        QFETCH(int, graella);
+        QFETCH(QString, objecte);
+        QFETCH(int, previa);
+        QFETCH(int, nova);
+        QFETCH(bool, perTeclat);
+        const Graella g = Graella(graella);
+        const Salt s = saltCella(g, tipusFila(g, objecte), previa, nova, perTeclat);
+        QTEST(s.columna, "columna");
+        QTEST(s.obrirColor, "color");
+        if (s.obrirColor)
+            QCOMPARE(s.columnaColor, nova);
+    }
+
+    // The import: the choice accepted, the backup kept one generation, the media brought into Image
+    // and the resources pointed at them.
+    void importBringsTheMedia()
+    {
+        const QString programa = common::Paths::programFolder();
+        const QString origen = env->path(QStringLiteral("usb/Export"));
+        QVERIFY(QDir().mkpath(origen));
+        QVERIFY(QDir().mkpath(env->path(QStringLiteral("usb/Prog/Image"))));
+        const QString font = origen + QStringLiteral("/RScreen.mdb");
+        QVERIFY(QFile::copy(copiaRScreen(), font));
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        // Found beside the source by the moved path, in the source folder, nowhere, already in Image.
+        QVERIFY(img.save(env->path(QStringLiteral("usb/Prog/Image/logo.png"))));
+        QVERIFY(img.save(origen + QStringLiteral("/salt.png")));
+        QVERIFY(QDir().mkpath(programa + QStringLiteral("/Image")));
+        QVERIFY(img.save(programa + QStringLiteral("/Image/ja.png")));
+        QVERIFY(img.save(origen + QStringLiteral("/ja.png")));
+        {
+            store::Database db = store::Database::open(font);
+            const auto recurs = [&](const char *nom, const QString &dir) {
+                db.execute(QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values (?, 'A', 'Imatge', ?)"),
+                           {QString::fromLatin1(nom), dir});
+            };
+            // The source root of <tmp>/usb/Export is the first folder of the path.
+            const QString arrel = arrelOrigen(font);
+            QVERIFY(env->path(QStringLiteral("usb")).startsWith(arrel));
+            const QString mogut = env->path(QStringLiteral("usb/Prog/Image/logo.png")).mid(arrel.size());
+            recurs("logo", QStringLiteral("C:\\") + mogut);
+            recurs("salt", QStringLiteral("C:\\Prog\\Image\\salt.png"));
+            recurs("perdut", QStringLiteral("C:\\Prog\\Image\\perdut.png"));
+            recurs("ja", QStringLiteral("D:\\ja.png"));
+            recurs("buit", QString());
+            recurs("fora", QStringLiteral("C:\\Prog\\.."));
+        }
+        QVERIFY(fitxerImportable(font, programa));
+        QVERIFY(!fitxerImportable(programa + QStringLiteral("/RScreen.mdb"), programa));
+        const QString minuscules = env->path(QStringLiteral("usb/rscreen.mdb"));
+        QVERIFY(QFile::copy(font, minuscules));
+        QVERIFY(!fitxerImportable(minuscules, programa));
+
+        QFile::remove(programa + QStringLiteral("/ScreenOld.mdb"));
+        substituirConfiguracio(font, programa);
+        QVERIFY(QFileInfo::exists(programa + QStringLiteral("/ScreenOld.mdb")));
+        QCOMPARE(comptarRecursos(font), 6);
+        const ResultatMedia r = portarMedia(font, programa);
+        QCOMPARE(r.comptats, 5);
+        QCOMPARE(r.copiats, 2);
+        QCOMPARE(r.reutilitzats, 1);
+        QCOMPARE(r.noTrobats, 2);
+        QVERIFY(!r.aturat);
+        store::Database nou = store::Database::open(programa + QStringLiteral("/RScreen.mdb"));
+        const auto direccio = [&](const char *nom) {
+            return nou.scalar(QStringLiteral("Select Direccio from Recursos where Nom = ?"), {QString::fromLatin1(nom)})
+                .toString();
+        };
+        QCOMPARE(direccio("logo"), QDir(programa).filePath(QStringLiteral("Image/logo.png")));
+        QCOMPARE(direccio("salt"), QDir(programa).filePath(QStringLiteral("Image/salt.png")));
+        QCOMPARE(direccio("ja"), QDir(programa).filePath(QStringLiteral("Image/ja.png")));
+        QCOMPARE(direccio("perdut"), QStringLiteral("C:\\Prog\\Image\\perdut.png"));
+        QCOMPARE(direccio("buit"), QString());
+        QCOMPARE(direccio("fora"), QStringLiteral("C:\\Prog\\.."));
+        QVERIFY(QFileInfo(programa + QStringLiteral("/Image/logo.png")).isFile());
+        nou.close();
+
+        // A second import replaces the backup of the first; without the media the resources go.
+        substituirConfiguracio(font, programa);
+        esborrarRecursos(programa);
+        QCOMPARE(comptarRecursos(programa + QStringLiteral("/RScreen.mdb")), 0);
+        QCOMPARE(comptarRecursos(programa + QStringLiteral("/ScreenOld.mdb")), 6);
+        // A file that is no database stops the import.
+        const QString dolent = env->path(QStringLiteral("dolent/RScreen.mdb"));
+        QVERIFY(QDir().mkpath(env->path(QStringLiteral("dolent"))));
+        QFile d(dolent);
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.write("no database");
+        d.close();
+        QVERIFY_THROWS_EXCEPTION(ErrorImportacio, comptarRecursos(dolent));
+    }
+};
+
+TORVEL_TEST_CLASS(TstDisplayEditor)
+#include "tst_display_editor.moc"

@@ -1,0 +1,330 @@
+// The layout editor window driven offscreen: the layer the display shows decides the tab; cells take
+// digits only and some boxes stay ticked; OK saves and leaves the display its word, cancel leaves
+// nothing saved; the built-in layouts after a confirmation; the import from the general tab; and the
+// display opening the editor on F12 through the program's wiring.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "common/units.h"
+#include "display/ui/hooks.h"
+#include "display/ui/panel.h"
+#include "display_editor/taules.h"
+#include "display_editor/ui/hooks.h"
+#include "display_editor/ui/restringpanel.h"
+#include "store/database.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+#include "wiring.h"
+
+using namespace display_editor;
+using display_editor::ui::RestringPanel;
+namespace st = common::state;
+
+class TstRestringPanel : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    QString rscreen;
+    QString original;
+    display::Capa capa = display::Capa::Notes;
+    bool equips = false;
+    QStringList tags;
+    QStringList fets;
+    int tempsCrono = 30;
+
+    QVector<Fila> files(Taula t)
+    {
+        store::Database db = store::Database::open(rscreen);
+        return llegirFiles(db, t);
+    }
+    static QString pantalla(const char *clau)
+    {
+        return common::Settings::read(QStringLiteral("Pantalla"), QLatin1String(clau));
+    }
+    // Types into a grid cell as a user does: the cell made current, the keys, Enter.
+    static void escriure(ui::GraellaDisseny *g, int fila, int columna, const QString &text)
+    {
+        g->setFocus();
+        g->setCurrentCell(fila, columna);
+        g->editItem(g->item(fila, columna));
+        auto *editor = g->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        testsupport::processarPendents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
+        st::Idioma = 1;
+        rscreen = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
+        original = env->path(QStringLiteral("RScreen-original.mdb"));
+        QVERIFY(QFile::copy(rscreen, original));
+    }
+
+    void init()
+    {
+        QFile::remove(rscreen);
+        QVERIFY(QFile::copy(original, rscreen));
+        QFile(rscreen).setPermissions(QFile(rscreen).permissions() | QFileDevice::WriteOwner);
+        env->clearSettings();
+        capa = display::Capa::Notes;
+        equips = false;
+        tags.clear();
+        fets.clear();
+        ui::HooksEditor &h = ui::hooksEditor();
+        h = {};
+        h.capaPanel = [this] { return capa; };
+        h.posarTag = [this](const QString &t) { tags << t; };
+        h.vistaEquips = [this] { return equips; };
+        h.aplicarNotes = [this] { fets << QStringLiteral("aplicarNotes"); };
+        h.aplicarCrono = [this] { fets << QStringLiteral("aplicarCrono"); };
+        h.miniatura = [this] { fets << QStringLiteral("miniatura"); };
+        h.focusPanel = [this] { fets << QStringLiteral("focus"); };
+        h.tempsCrono = [this] { return tempsCrono; };
+        h.setTempsCrono = [this](int s) { tempsCrono = s; };
+        h.refrescarRecursos = [this] { fets << QStringLiteral("recursos"); };
+    }
+
+    // The score screen shown: only the general and score tabs; a typed number reaches the file on OK,
+    // letters do not, the final mark stays visible, the display gets "VincOpcions".
+    void scoreLayerSavedByOk()
+    {
+        RestringPanel w;
+        QCOMPARE(tags, QStringList{QStringLiteral("VincOpcionsAnular")});
+        QVERIFY(w.TbOpcions->isTabVisible(0));
+        QVERIFY(w.TbOpcions->isTabVisible(1));
+        QVERIFY(!w.TbOpcions->isTabVisible(2) && !w.TbOpcions->isTabVisible(3));
+        QCOMPARE(w.TbOpcions->tabText(1), QStringLiteral("&Marcador Notes"));
+        QCOMPARE(w.SgNotes->rowCount(), 25);
+        QCOMPARE(w.SgNotes->verticalHeaderItem(15)->text(), QStringLiteral(" Nota Final"));
+        QCOMPARE(w.TxPredeN[1]->text(), QStringLiteral("Free Text 2"));
+        QCOMPARE(w.CbTime->currentText(), QStringLiteral("30"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        escriure(w.SgNotes, 1, 0, QStringLiteral("12a34"));
+        QCOMPARE(w.SgNotes->item(1, 0)->text(), QStringLiteral("1234"));
+        // The final mark's V. box is ticked again at once.
+        w.SgNotes->item(15, 11)->setCheckState(Qt::Unchecked);
+        QCOMPARE(w.SgNotes->item(15, 11)->checkState(), Qt::Checked);
+        w.TxPredeN[0]->clear();
+        QTest::mouseClick(w.BtSortir, Qt::LeftButton);
+        QCOMPARE(tags.last(), QStringLiteral("VincOpcions"));
+        QVERIFY(fets.contains(QStringLiteral("aplicarNotes")));
+        QCOMPARE(fets.last(), QStringLiteral("focus"));
+        const QVector<Fila> f = files(Taula::Notes);
+        QCOMPARE(f[1].left.toInt(), 1234);
+        QVERIFY(f[15].visible);
+        QCOMPARE(f[21].nomObjecte, QStringLiteral("Free Text"));
+        QCOMPARE(pantalla("IntervalTimeGo"), QStringLiteral("30"));
+        QVERIFY(!pantalla("PosRestringW").isEmpty());
+    }
+
+    // Cancel leaves the file and the word as they were.
+    void cancelSavesNothing()
+    {
+        RestringPanel w;
+        w.SgNotes->item(1, 0)->setText(QStringLiteral("999"));
+        w.BtCancelar->click();
+        QCOMPARE(tags, QStringList{QStringLiteral("VincOpcionsAnular")});
+        QCOMPARE(files(Taula::Notes)[1].left.toInt(), 3060);
+        QVERIFY(pantalla("IntervalTimeGo").isEmpty());
+    }
+
+    // The ranking pages in team view: three boxes; the save button stores, hides the window and
+    // leaves "VincOpcionsLlistat"; OK leaves "VincOpcionsLlistat2".
+    void rankingLayerTeamView()
+    {
+        capa = display::Capa::Llistats;
+        equips = true;
+        RestringPanel w;
+        QVERIFY(w.TbOpcions->isTabVisible(2) && !w.TbOpcions->isTabVisible(1));
+        QVERIFY(w.TxPercent[2]->isVisibleTo(&w) && !w.TxPercent[3]->isVisibleTo(&w));
+        QCOMPARE(w.SgLlistat2->rowCount(), 2);
+        QCOMPARE(w.LbSuma->text(), QStringLiteral("100"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.TxPercent[0]->setFocus();
+        QTest::keyClick(w.TxPercent[0], Qt::Key_End);
+        QTest::keyClick(w.TxPercent[0], Qt::Key_X);
+        QTest::keyClick(w.TxPercent[0], Qt::Key_0);
+        QCOMPARE(w.TxPercent[0]->text(), QStringLiteral("150"));
+        QCOMPARE(w.LbSuma->text(), QStringLiteral("235"));
+        QTest::mouseClick(w.BtAplicarLlist, Qt::LeftButton);
+        QVERIFY(w.isHidden());
+        QVERIFY(w.amagatPerLlistat());
+        QCOMPARE(tags.last(), QStringLiteral("VincOpcionsLlistat"));
+        QCOMPARE(pantalla("IntervalAuto"), QStringLiteral("15"));
+        QCOMPARE(pantalla("CentrarElements"), QStringLiteral("1"));
+        for (const Fila &f : files(Taula::Llistats))
+            if (f.nomObjecte == QLatin1String("%RanE"))
+                QCOMPARE(f.left.toInt(), 150);
+        w.BtSortir_Click();
+        QCOMPARE(tags.last(), QStringLiteral("VincOpcionsLlistat2"));
+    }
+
+    // The countdown: no shape list; OK stores the length and the competition window takes it.
+    void countdownLayer()
+    {
+        capa = display::Capa::Crono;
+        tempsCrono = 45;
+        RestringPanel w;
+        QVERIFY(w.TbOpcions->isTabVisible(3));
+        QVERIFY(w.CbResult->isHidden());
+        QCOMPARE(w.CbTimeC->currentText(), QStringLiteral("45"));
+        w.CbTimeC->setCurrentText(QStringLiteral("60"));
+        w.BtSortir_Click();
+        QCOMPARE(tags.last(), QStringLiteral("VincOpcions"));
+        QCOMPARE(pantalla("IntervalCrono"), QStringLiteral("60"));
+        QCOMPARE(tempsCrono, 60);
+        QVERIFY(fets.contains(QStringLiteral("aplicarCrono")));
+    }
+
+    // A background colour on the score tab: every row but the pictures takes it; cancelled, nothing.
+    void backgroundPanel()
+    {
+        RestringPanel w;
+        ui::triarColor() = [](QWidget *, const QColor &) -> std::optional<QColor> { return std::nullopt; };
+        w.SpCFont_Click();
+        QCOMPARE(w.SgNotes->item(1, 12)->text(), QStringLiteral("4194304"));
+        ui::triarColor() = [](QWidget *, const QColor &) -> std::optional<QColor> { return QColor(255, 0, 0); };
+        QTest::mouseClick(w.SpCFont, Qt::LeftButton);
+        QCOMPARE(w.SgNotes->item(1, 12)->text(), QStringLiteral("255"));
+        QCOMPARE(w.SgNotes->item(8, 12)->text(), QStringLiteral("255"));
+        QCOMPARE(w.SgNotes->item(0, 12)->text(), QString());
+        QCOMPARE(w.SgNotes->item(1, 8)->background().color(), QColor(255, 0, 0));
+        w.GUARDARIAPLICAR();
+        QCOMPARE(files(Taula::Notes)[8].cfons.toLongLong(), 255);
+        ui::triarColor() = {};
+    }
+
+    // The built-in layouts: No changes nothing and keeps the shape pending; Yes writes 16:9.
+    void builtInAfterConfirmation()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        RestringPanel w;
+        w.CbResult->setCurrentIndex(1);
+        dialogs->answerButton(QMessageBox::No);
+        w.CbResult_Click(1);
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("Segur que vols modificar la configuració de Pantalla?"));
+        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control Screen"));
+        QCOMPARE(dialogs->lastMessage().defaultButton, QMessageBox::No);
+        QCOMPARE(files(Taula::Notes)[15].left.toInt(), 13000);
+        QVERIFY(pantalla("ResolucioNotes").isEmpty());
+        w.TxPredeN[0]->setText(QStringLiteral("Benvinguts"));
+        dialogs->answerButton(QMessageBox::Yes);
+        w.BtDefecte_Click();
+        const QVector<Fila> f = files(Taula::Notes);
+        QCOMPARE(f[15].left.toInt(), 22000);
+        QVERIFY(f[10].visible);
+        QCOMPARE(f[21].nomObjecte, QStringLiteral("Benvinguts"));
+        QCOMPARE(f[25].nomObjecte, QStringLiteral("Flags\\Wallpaper\\Wallpaper_1.jpg"));
+        QCOMPARE(pantalla("ResolucioNotes"), QStringLiteral("1"));
+        QCOMPARE(pantalla("IntervalTimeGo"), QStringLiteral("30"));
+        QVERIFY(fets.contains(QStringLiteral("miniatura")));
+    }
+
+    // The import from the general tab: the file chosen, confirmed, media wanted; the grid shows
+    // the imported layout and the display applies it.
+    void importFromTheGeneralTab()
+    {
+        const QString carpeta = env->path(QStringLiteral("altre"));
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString font = carpeta + QStringLiteral("/RScreen.mdb");
+        QFile::remove(font);
+        QVERIFY(QFile::copy(original, font));
+        QFile(font).setPermissions(QFile(font).permissions() | QFileDevice::WriteOwner);
+        {
+            store::Database db = store::Database::open(font);
+            db.execute(QStringLiteral("Update Notes set [Left] = 777 where NomObjecte = 'Nom'"));
+            db.execute(QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('x', 'X', 'Imatge', ?)"),
+                       {QStringLiteral("C:\\Prog\\x.png")});
+        }
+        QImage img(2, 2, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        QVERIFY(img.save(carpeta + QStringLiteral("/x.png")));
+        common::ScopedScriptedDialogs dialogs;
+        RestringPanel w;
+        // Cancelled, then the program's own file: nothing asked.
+        w.BtImportar->click();
+        dialogs->answerFile(rscreen);
+        w.BtImportar->click();
+        QVERIFY(dialogs->messages().isEmpty());
+        dialogs->answerFile(font);
+        dialogs->answerButton(QMessageBox::Yes);
+        dialogs->answerButton(QMessageBox::Yes);
+        w.BtImportar->click();
+        QCOMPARE(dialogs->asked.size(), 5);
+        QCOMPARE(dialogs->asked[2].fileAnswer, font);
+        QCOMPARE(dialogs->asked[2].title, QStringLiteral("Importar Format"));
+        QCOMPARE(dialogs->messages().size(), 2);
+        QCOMPARE(dialogs->messages()[0].title, QStringLiteral("Control Importar"));
+        QCOMPARE(w.SgNotes->item(1, 0)->text(), QStringLiteral("777"));
+        QVERIFY(fets.contains(QStringLiteral("recursos")));
+        QVERIFY(fets.contains(QStringLiteral("aplicarNotes")));
+        QVERIFY(QFileInfo(common::Paths::programFolder() + QStringLiteral("/Image/x.png")).isFile());
+        QVERIFY(QFileInfo::exists(common::Paths::programFile(QStringLiteral("ScreenOld.mdb"))));
+    }
+
+    // In English the captions follow the language; the final mark reads "Final Value".
+    void englishCaptions()
+    {
+        st::Idioma = 3;
+        RestringPanel w;
+        st::Idioma = 1;
+        QCOMPARE(w.SgNotes->verticalHeaderItem(15)->text(), QStringLiteral(" Final Value"));
+        QCOMPARE(w.BtAplicar->text(), QStringLiteral("Save &and Apply"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Options"));
+    }
+
+    // The display opens the editor on F12 through the program's wiring; OK applies the layout to the
+    // display's line.
+    void displayOpensTheEditor()
+    {
+        installProgramWiring();
+        auto *p = new display::ui::Panel;
+        QPointer<display::ui::Panel> viu(p);
+        p->setGeometry(0, 0, 1280, 720);
+        p->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        bool obert = false;
+        QTimer::singleShot(0, [&] {
+            RestringPanel *w = ui::editorObert();
+            if (!w)
+                return;
+            obert = true;
+            w->SgNotes->item(8, 0)->setText(QStringLiteral("1500"));
+            w->BtSortir_Click();
+        });
+        QTest::keyClick(p, Qt::Key_F12);
+        QVERIFY(obert);
+        QTRY_VERIFY(!ui::editorObert());
+        QCOMPARE(files(Taula::Notes)[8].left.toInt(), 1500);
+        QFrame *linia = p->findChild<QFrame *>(QStringLiteral("Linia"));
+        QVERIFY(linia);
+        QCOMPARE(linia->x(), common::units::twipsToPixels(1500));
+        p->close();
+        QTRY_VERIFY(!viu);
+        ui::hooksEditor() = {};
+        display::ui::hooksPanel() = {};
+    }
+};
+
+TORVEL_TEST_CLASS(TstRestringPanel)
+#include "tst_restringpanel.moc"
