@@ -43,8 +43,27 @@ GraellaDisseny::GraellaDisseny(Graella g, const QVector<Columna> &columnes, QWid
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new DelegatDisseny(this));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     connect(this, &QTableWidget::currentCellChanged, this, &GraellaDisseny::cellaActualCanviada);
     connect(this, &QTableWidget::itemChanged, this, &GraellaDisseny::elementCanviat);
+}
+
+QSize GraellaDisseny::sizeHint() const
+{
+    int w = verticalHeader()->sizeHint().width() + 2 * frameWidth() + 2;
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            w += columnWidth(c);
+    const int h = horizontalHeader()->sizeHint().height() + rowCount() * verticalHeader()->defaultSectionSize() +
+                  2 * frameWidth() + 2;
+    return {w, h};
+}
+
+QSize GraellaDisseny::minimumSizeHint() const
+{
+    const QSize s = sizeHint();
+    return {s.width(), qMin(s.height(), horizontalHeader()->sizeHint().height() +
+                                            4 * verticalHeader()->defaultSectionSize())};
 }
 
 void GraellaDisseny::buidar()

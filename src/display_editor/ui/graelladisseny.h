@@ -50,6 +50,9 @@ public:
     void posarFonsATotes(qint64 color);
 
     bool perTeclat() const { return m_perTeclat; }
+    // Wide and high enough for every column and row.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     // A colour was chosen for a cell: the focus goes to the tab's save button.

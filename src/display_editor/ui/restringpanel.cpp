@@ -331,8 +331,8 @@ QWidget *RestringPanel::construirNotes()
     for (int i = 0; i < 4; ++i) {
         TxPredeN[i] = new QLineEdit(w);
         TxPredeN[i]->setObjectName(i == 0 ? QStringLiteral("TxPredeN") : QStringLiteral("TxPredeN%1").arg(i + 1));
-        textos->addWidget(new QLabel(QString::number(i + 1), w), i / 2, (i % 2) * 2);
-        textos->addWidget(TxPredeN[i], i / 2, (i % 2) * 2 + 1);
+        textos->addWidget(new QLabel(QString::number(i + 1), w), 0, i * 2);
+        textos->addWidget(TxPredeN[i], 0, i * 2 + 1);
     }
     v->addLayout(textos);
     auto *fila = new QHBoxLayout;
@@ -388,7 +388,7 @@ QWidget *RestringPanel::construirLlistats()
     auto *v = new QVBoxLayout(w);
     SgLlistat = new GraellaDisseny(Graella::Llistat, columnesObjectes(QStringLiteral("W./Siza")), w);
     SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
-    v->addWidget(SgLlistat, 3);
+    v->addWidget(SgLlistat);
     auto *fText = new QHBoxLayout;
     TxPrede = new QLineEdit(w);
     TxPrede->setObjectName(QStringLiteral("TxPrede"));
@@ -397,7 +397,7 @@ QWidget *RestringPanel::construirLlistats()
     v->addLayout(fText);
     SgLlistat2 = new GraellaDisseny(Graella::Llistat2, columnesLlistat2(), w);
     SgLlistat2->setObjectName(QStringLiteral("SgLlistat2"));
-    v->addWidget(SgLlistat2, 2);
+    v->addWidget(SgLlistat2);
     auto *pc = new QHBoxLayout;
     auto *filtre = new FiltreDigits(this);
     for (int i = 0; i < 4; ++i) {
@@ -437,6 +437,7 @@ QWidget *RestringPanel::construirLlistats()
     ChCentrar->setChecked(true);
     v->addWidget(ChSiCat);
     v->addWidget(ChCentrar);
+    v->addStretch(1);
     auto *fila = new QHBoxLayout;
     auto *lbFons = new QLabel(w);
     lbFons->setObjectName(QStringLiteral("LbFonsLl"));
@@ -462,7 +463,7 @@ QWidget *RestringPanel::construirCrono()
     auto *v = new QVBoxLayout(w);
     SgLlistatC = new GraellaDisseny(Graella::Crono, columnesObjectes(QStringLiteral("Width")), w);
     SgLlistatC->setObjectName(QStringLiteral("SgLlistatC"));
-    v->addWidget(SgLlistatC, 1);
+    v->addWidget(SgLlistatC);
     auto *fText = new QHBoxLayout;
     TxPredeC = new QLineEdit(w);
     TxPredeC->setObjectName(QStringLiteral("TxPredeC"));
@@ -477,6 +478,7 @@ QWidget *RestringPanel::construirCrono()
     ft->addWidget(new QLabel(QStringLiteral("s. Training Time"), w));
     ft->addStretch(1);
     v->addLayout(ft);
+    v->addStretch(1);
     auto *fila = new QHBoxLayout;
     auto *lbFons = new QLabel(w);
     lbFons->setObjectName(QStringLiteral("LbFonsC"));
@@ -515,10 +517,13 @@ void RestringPanel::captions()
 
 void RestringPanel::situar()
 {
-    adjustSize();
+    for (GraellaDisseny *g : {SgNotes, SgLlistat, SgLlistat2, SgLlistatC})
+        g->updateGeometry();
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect pantalla = s ? s->availableGeometry() : QRect(0, 0, 1280, 720);
-    resize(qMin(width(), pantalla.width()), qMin(height(), pantalla.height()));
+    const QSize mida = sizeHint();
+    // The title bar stays on the screen too.
+    resize(qMin(mida.width(), pantalla.width()), qMin(mida.height(), pantalla.height() - 30));
     const QString x = llegirPantalla(QStringLiteral("PosRestringW"));
     if (x.isEmpty()) {
         move(pantalla.left() + (pantalla.width() - width()) / 2, pantalla.top() + (pantalla.height() - height()) / 3);
