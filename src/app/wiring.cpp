@@ -64,6 +64,7 @@
 #include "shell/ui/hooks.h"
 #include "shell/ui/idioma.h"
 #include "shell/ui/mdiform1.h"
+#include "import_export/ui/exportar.h"
 #include "shell/ui/preferencies.h"
 #include "teams/ui/form31.h"
 #include "teams/ui/noequip.h"
@@ -743,6 +744,17 @@ void connectarIdiomaFormats()
     };
 }
 
+void connectarExportacio()
+{
+    // The export window first closes the ranking windows and the classification options.
+    shell::hooks().mostrarExportacio = [] {
+        shell::MDIForm1 *principal = shell::MDIForm1::instance();
+        if (principal)
+            principal->TancarFormularis();
+        import_export::ui::mostrarExportar(principal);
+    };
+}
+
 }  // namespace
 
 void installProgramWiring()
@@ -767,6 +779,7 @@ void installProgramWiring()
     connectarVerificacio();
     connectarOpcions();
     connectarIdiomaFormats();
+    connectarExportacio();
 }
 
 // Entries left empty on purpose: the windows and services behind them are not built yet, and the
@@ -784,7 +797,6 @@ static const QStringList EntradesPendents = {
     QStringLiteral("competition_window::hooks().activacioAcabada"),
     // Main window.
     QStringLiteral("shell::hooks().carregarImatgesImpressio"),
-    QStringLiteral("shell::hooks().mostrarExportacio"),
     QStringLiteral("shell::hooks().mostrarConsulta"),
 };
 

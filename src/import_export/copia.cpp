@@ -1,0 +1,358 @@
+#include "import_export/copia.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include "common/messages.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace import_export {
+
+namespace {
+
+// One column of a translated table: its stored name, its new position (0 = keeps its place after
+// the placed ones) and its new name ("" keeps it).
+struct ReglaColumnaCp {
+    const char *columna;
+    int posicio;
+    const char *nom;
+};
+
+struct ReglaTaulaCp {
+    const char *taula;
+    QStringList esborrar;
+    QList<ReglaColumnaCp> columnes;
+    const char *nouNom;  // "" keeps the name
+};
+
+QString q(const QString &nom)
+{
+    QString n = nom;
+    n.remove(u']');
+    return QLatin1Char('[') + n + QLatin1Char(']');
+}
+
+void executarCp(store::Database &db, const QString &sql, const QVariantList &params = {})
+{
+    try {
+        db.execute(sql, params);
+    } catch (const store::StoreError &) {
+        // A table or column the file lacks: the step is passed over.
+    }
+}
+
+// Rebuilds one table with its columns deleted, placed and renamed, then gives it its new name. A
+// rename to a name the table already has keeps the old name; a table the file lacks is passed over.
+void traduirTaula(store::Database &db, const ReglaTaulaCp &r, int idioma)
+{
+    const QString taula = QString::fromLatin1(r.taula);
+    if (!db.hasTable(taula))
+        return;
+    QStringList columnes;
+    try {
+        columnes = db.columnNames(taula);
+    } catch (const store::StoreError &) {
+        return;
+    }
+    QSet<QString> esborrar;
+    for (const QString &e : r.esborrar)
+        esborrar.insert(e.toLower());
+    QStringList resta;
+    for (const QString &c : columnes)
+        if (!esborrar.contains(c.toLower()))
+            resta << c;
+    // Placed columns first, in their position order, then the others in their stored order.
+    QList<ReglaColumnaCp> placades;
+    for (const ReglaColumnaCp &c : r.columnes)
+        if (c.posicio > 0)
+            placades << c;
+    std::stable_sort(placades.begin(), placades.end(),
+                     [](const ReglaColumnaCp &a, const ReglaColumnaCp &b) { return a.posicio < b.posicio; });
+    QStringList ordre;
+    for (const ReglaColumnaCp &c : placades) {
+        for (const QString &x : resta)
+            if (x.compare(QString::fromLatin1(c.columna), Qt::CaseInsensitive) == 0 && !ordre.contains(x))
+                ordre << x;
+    }
+    for (const QString &x : resta)
+        if (!ordre.contains(x))
+            ordre << x;
+    QHash<QString, QString> noms;
+    for (const ReglaColumnaCp &c : r.columnes)
+        noms.insert(QString::fromLatin1(c.columna).toLower(), nomTraduit(QString::fromLatin1(c.nom), idioma));
+    QSet<QString> usats;
+    QStringList seleccio;
+    for (const QString &x : ordre) {
+        QString nou = noms.value(x.toLower());
+        if (nou.trimmed().isEmpty() || usats.contains(nou.toLower()))
+            nou = x;
+        if (usats.contains(nou.toLower()))
+            continue;
+        usats.insert(nou.toLower());
+        seleccio << q(x) + QStringLiteral(" AS ") + q(nou);
+    }
+    if (seleccio.isEmpty())
+        return;
+    const QString temporal = QStringLiteral("TorvelTraduccio");
+    try {
+        store::Transaction tx(db);
+        if (db.hasTable(temporal))
+            db.execute(QStringLiteral("DROP TABLE ") + q(temporal));
+        db.execute(QStringLiteral("SELECT ") + seleccio.join(QStringLiteral(", ")) + QStringLiteral(" INTO ") + q(temporal) +
+                   QStringLiteral(" FROM ") + q(taula));
+        db.execute(QStringLiteral("DROP TABLE ") + q(taula));
+        QString desti = r.nouNom[0] ? nomTraduit(QString::fromLatin1(r.nouNom), idioma) : taula;
+        if (desti.trimmed().isEmpty() || (desti.compare(taula, Qt::CaseInsensitive) != 0 && db.hasTable(desti)))
+            desti = taula;
+        db.execute(QStringLiteral("ALTER TABLE ") + q(temporal) + QStringLiteral(" RENAME TO ") + q(desti));
+        tx.commit();
+    } catch (const store::StoreError &) {
+        // The table stays as it was.
+    }
+}
+
+const QList<ReglaTaulaCp> &reglesCompeticio()
+{
+    static const QList<ReglaTaulaCp> regles = {
+        {"Entrenador", {"Licencia"},
+         {{"Entrenador", 0, "145"}, {"Equip", 0, "117"}, {"Federacio", 0, "268"}, {"Fed", 0, "269,268"}}, "270"},
+        {"Jutges", {"SiNoRes", "TipusCom"},
+         {{"Nom", 0, "144"}, {"NumJut", 0, "93"}, {"Aparell", 0, "278"}, {"NumAparell", 0, "Num_:278"},
+          {"Club", 0, "117"}, {"Fed", 0, "269,268"}},
+         "194"},
+        {"Rot", {"HEscalfament", "HCompeticio"},
+         {{"OrdrePas", 1, "_754"}, {"Subdivisio", 2, "319"}, {"Rotacio", 3, "318"}, {"Aparell", 4, "753"},
+          {"Num", 5, "696"}, {"Nom", 6, "143"}, {"Club", 7, "117"}, {"Categoria", 8, "93"}, {"Grup", 9, "235"},
+          {"Institucio", 0, "950"}, {"EXEELE", 0, "=Time"}},
+         "_754"},
+        {"Horari", {},
+         {{"Subdivisio", 0, "319"}, {"Rotacio", 0, "318"}, {"HE", 0, "_756"}, {"HC", 0, "_757"}}, "310"},
+        {"Baixes", {},
+         {{"Licencia", 1, "419"}, {"cognoms", 2, "143"}, {"categoria", 3, "93"}, {"Dataneix", 4, "234"},
+          {"Club", 5, "117"}, {"Fed", 6, "269,268"}, {"NoEquip", 7, "471,472,117"}, {"Dorsal", 8, "473"},
+          {"Grup", 9, "235"}},
+         "215"},
+        {"gim", {},
+         {{"Licencia", 1, "419"},      {"cognoms", 2, "143"},        {"categoria", 3, "93"},
+          {"Dataneix", 4, "234"},      {"Club", 5, "117"},           {"Fed", 6, "269,268"},
+          {"NoEquip", 7, "471,472,117"}, {"Dorsal", 8, "473"},        {"Grup", 9, "235"},
+          {"Corda", 10, "65"},         {"Aro", 11, "832"},           {"Pilota", 12, "833"},
+          {"Masses", 13, "68"},        {"Salt2", 14, "=Free"},       {"Cinta", 15, "67"},
+          {"Mans", 16, "66"},          {"Total", 17, "125,143"},     {"RanCor", 18, "119,65"},
+          {"RanAro", 19, "119,832"},   {"RanPil", 20, "119,833"},    {"RanMas", 21, "119,68"},
+          {"RanCin", 22, "119,67"},    {"RanMan", 23, "119,66"},     {"RanTot", 24, "119,125"},
+          {"EquipCor", 25, "117,65"},  {"EquipAro", 26, "117,832"},  {"EquipPil", 27, "117,833"},
+          {"EquipMas", 28, "117,68"},  {"EquipCin", 29, "117,67"},   {"EquipMan", 30, "117,66"},
+          {"EquipTot", 31, "143,125,117"}, {"EquipTotal", 32, "475,117"}, {"PenEquip", 33, "474,117"},
+          {"ClasMillor", 34, "125,117"}, {"Institucio", 0, "950"},   {"RanEquip", 0, "119,117"},
+          {"Desempat", 0, "=Time"}},
+         "69"},
+        {"Dades", {"Concurs", "NumGm", "NumNt", "Compe", "TipusRot", "NumPar", "1LogoNom", "Versio", "RanquinCat"},
+         {{"Titol", 0, "63"}, {"Lloc", 0, "469"}, {"Data", 0, "470"}}, "63"},
+    };
+    return regles;
+}
+
+const QList<ReglaTaulaCp> &reglesConsulta()
+{
+    static const QList<ReglaTaulaCp> regles = {
+        {"Dades",
+         {"Concurs", "NumGm", "NumNt", "NumPar", "NomAcumulat", "PathAcumulat", "1LogoNom", "Model", "Versio",
+          "SiPuntsCate", "SiPuntsApa", "Criteri", "RanquinCat", "OpNotes", "ChExclou", "ChValor", "TxNum", "Duplicar",
+          "MarcarExcloses"},
+         {{"Titol", 0, "64"}, {"SiNoPunts", 0, "477,123"}}, "64"},
+        {"Competicio", {"Path"},
+         {{"Competicio", 0, "63"}, {"Lloc", 0, "469"}, {"Data", 0, "470"}, {"Id_Compe", 0, "Id_:63"}}, "479"},
+        {"Notes", {"Dataneix", "categoria", "Club", "Fed"},
+         {{"Competicio", 0, "63"},       {"cognoms", 0, "143"},          {"Concurs", 0, "478"},
+          {"Corda", 0, "65"},            {"Aro", 0, "832"},              {"Pilota", 0, "833"},
+          {"Salt", 0, "68"},             {"Cinta", 0, "67"},             {"Mans", 0, "66"},
+          {"Total", 0, "125"},           {"PuntCor", 0, "123,65"},       {"PuntAro", 0, "123,832"},
+          {"PuntPil", 0, "123,833"},     {"PuntMas", 0, "123,68"},       {"PuntCin", 0, "123,67"},
+          {"PuntMan", 0, "123,66"},      {"PuntTot", 0, "123,125"},      {"RanCor", 0, "119,65"},
+          {"RanAro", 0, "119,832"},      {"RanPil", 0, "119,833"},       {"RanMas", 0, "119,68"},
+          {"RanCin", 0, "119,67"},       {"RanMan", 0, "119,66"},        {"RanTot", 0, "119,125"},
+          {"Licencia", 0, "419"},        {"Id_Compe", 0, "Id_:63"},      {"SiNoNotaCor", 0, "510,511,65"},
+          {"SiNoNotaAro", 0, "510,511,832"}, {"SiNoNotaPil", 0, "510,511,833"}, {"SiNoNotaMas", 0, "510,511,68"},
+          {"SiNoNotaCin", 0, "510,511,67"}, {"SiNoNotaMan", 0, "510,511,66"}, {"SiNoNotaTotal", 0, "510,511,125"},
+          {"SiNoPuntsCor", 0, "510,123,65"}, {"SiNoPuntsAro", 0, "510,123,832"}, {"SiNoPuntsPil", 0, "510,123,833"},
+          {"SiNoPuntsMas", 0, "510,123,68"}, {"SiNoPuntsCin", 0, "510,123,67"}, {"SiNoPuntsMan", 0, "510,123,66"},
+          {"SiNoPuntsTotal", 0, "510,123,125"}, {"Exclou", 0, "508,509"}},
+         "118,479"},
+        {"gim", {"Dataneix", "EquipTotal", "PenEquip"},
+         {{"cognoms", 0, "143"},         {"Licencia", 2, "419"},         {"categoria", 3, "93"},
+          {"Club", 4, "117"},            {"Fed", 5, "269,268"},          {"Corda", 6, "65"},
+          {"Aro", 7, "832"},             {"Pilota", 8, "833"},           {"Masses", 9, "68"},
+          {"Cinta", 10, "67"},           {"Mans", 11, "66"},             {"Total", 12, "125"},
+          {"RanCor", 13, "119,65"},      {"RanAro", 14, "119,832"},      {"RanPil", 15, "119,833"},
+          {"RanMas", 16, "119,68"},      {"RanCin", 17, "119,67"},       {"RanMan", 18, "119,66"},
+          {"RanTot", 19, "119,125"},     {"EquipCor", 20, "117,65"},     {"EquipAro", 21, "117,832"},
+          {"EquipPil", 22, "117,833"},   {"EquipMas", 23, "117,68"},     {"EquipCin", 24, "117,67"},
+          {"EquipMan", 25, "117,66"},    {"EquipTot", 26, "143,125,117"}, {"ClasMillor", 27, "125,117"},
+          {"NumCom", 28, "Num_:479"},    {"NumCor", 29, "Num_:65"},      {"NumAro", 30, "Num_:832"},
+          {"NumPil", 31, "Num_:833"},    {"NumMas", 32, "Num_:68"},      {"NumCin", 33, "Num_:67"},
+          {"NumMan", 34, "Num_:66"},     {"PuntCor", 35, "123,65"},      {"PuntAro", 36, "123,832"},
+          {"PuntPil", 37, "123,833"},    {"PuntMas", 38, "123,68"},      {"PuntCin", 39, "123,67"},
+          {"PuntMan", 40, "123,66"},     {"PuntTot", 41, "123,125"},     {"PuntEquipCor", 42, "123,117,65"},
+          {"PuntEquipAro", 43, "123,117,832"}, {"PuntEquipPil", 44, "123,117,833"}, {"PuntEquipMas", 45, "123,117,68"},
+          {"PuntEquipCin", 46, "123,117,67"}, {"PuntEquipMan", 47, "123,117,66"}, {"PuntEquipTot", 48, "123,143,117"},
+          {"PuntEquipTotal", 49, "123,117,125"}},
+         "69"},
+    };
+    return regles;
+}
+
+}  // namespace
+
+bool esNomReservat(const QString &nomFitxer)
+{
+    static const QStringList reservats = {QStringLiteral("consulta.mdb"), QStringLiteral("format.mdb"),
+                                          QStringLiteral("general.mdb"), QStringLiteral("Gim~¬.mdb"),
+                                          QStringLiteral("temp.mdb")};
+    const QString nom = QFileInfo(nomFitxer).fileName().toUpper();
+    for (const QString &r : reservats)
+        if (r.toUpper() == nom)
+            return true;
+    return false;
+}
+
+QString nomTraduit(const QString &regla, int idioma)
+{
+    if (regla.startsWith(u'='))
+        return regla.mid(1);
+    QString prefix;
+    QString codis = regla;
+    const int dos = regla.indexOf(u':');
+    if (dos >= 0) {
+        prefix = regla.left(dos);
+        codis = regla.mid(dos + 1);
+    }
+    bool guions = false;
+    if (codis.startsWith(u'_')) {
+        guions = true;
+        codis = codis.mid(1);
+    }
+    QStringList parts;
+    for (const QString &c : codis.split(u',', Qt::SkipEmptyParts)) {
+        QString t = common::MissatgeOr(c.toInt(), idioma, QString());
+        t.remove(u'&');
+        parts << t;
+    }
+    QString nom = prefix + parts.join(u'_');
+    if (guions)
+        nom.replace(u' ', u'_');
+    return nom;
+}
+
+void traduirCopia(store::Database &db, const OpcionsCopia &o)
+{
+    OpcionsExportacio oe;
+    oe.idioma = o.idioma;
+    oe.consulta = o.consulta;
+    oe.siNoPunts = o.siNoPunts;
+    oe.perCategoria = o.perCategoria;
+    passadesEquips(db, oe);
+
+    // The four flags of the boxes, after the columns Dades already has.
+    const QString flags[4] = {nomTraduit(QStringLiteral("477,113"), o.idioma), nomTraduit(QStringLiteral("477,353"), o.idioma),
+                              nomTraduit(QStringLiteral("477,278"), o.idioma), nomTraduit(QStringLiteral("69,354,93"), o.idioma)};
+    const bool valors[4] = {!o.consulta && o.fulls[FullGimnastes], !o.consulta && o.fulls[FullBaixes],
+                            !o.consulta && o.fulls[FullEntrenadors], o.perCategoria};
+    for (int i = 0; i < 4; ++i) {
+        try {
+            if (!db.hasColumn(QStringLiteral("Dades"), flags[i]))
+                db.addColumn(QStringLiteral("Dades"), flags[i], QStringLiteral("INTEGER"));
+        } catch (const store::StoreError &) {
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        executarCp(db, QStringLiteral("UPDATE Dades SET ") + q(flags[i]) + QStringLiteral(" = ? WHERE rowid = (SELECT min(rowid) FROM Dades)"),
+                   {valors[i] ? 1 : 0});
+
+    if (!o.consulta) {
+        for (const char *t : {"Concurs", "Grups", "PenEquip", "Tasques", "AparellsConjunts", "Conjunts"})
+            if (db.hasTable(QString::fromLatin1(t)))
+                executarCp(db, QStringLiteral("DROP TABLE ") + q(QString::fromLatin1(t)));
+        const QHash<QString, bool> conserva = {
+            {QStringLiteral("Entrenador"), o.fulls[FullEntrenadors]},
+            {QStringLiteral("Jutges"), o.fulls[FullJutgesses]},
+            {QStringLiteral("Rot"), o.fulls[FullOrdrePas]},
+            {QStringLiteral("Horari"), o.fulls[FullHorari]},
+            {QStringLiteral("Baixes"), o.fulls[FullBaixes]},
+            {QStringLiteral("gim"), o.fulls[FullGimnastes] || o.fulls[FullIndividual] || o.fulls[FullEquips] || o.fulls[FullAparells]},
+            {QStringLiteral("Dades"), true},
+        };
+        for (const ReglaTaulaCp &r : reglesCompeticio()) {
+            const QString taula = QString::fromLatin1(r.taula);
+            if (!conserva.value(taula, true)) {
+                if (db.hasTable(taula))
+                    executarCp(db, QStringLiteral("DROP TABLE ") + q(taula));
+                continue;
+            }
+            traduirTaula(db, r, o.idioma);
+        }
+    } else {
+        for (const char *t : {"Concurs", "Vincles"})
+            if (db.hasTable(QString::fromLatin1(t)))
+                executarCp(db, QStringLiteral("DROP TABLE ") + q(QString::fromLatin1(t)));
+        for (const ReglaTaulaCp &r : reglesConsulta())
+            traduirTaula(db, r, o.idioma);
+    }
+}
+
+QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o, QString *error)
+{
+    if (QFileInfo::exists(copia) && !QFile::remove(copia)) {
+        if (error)
+            *error = QStringLiteral("in use");
+        return QString();
+    }
+    if (!QFile::copy(origen, copia)) {
+        if (error)
+            *error = QStringLiteral("copy");
+        return QString();
+    }
+    QFile::setPermissions(copia, QFile::permissions(copia) | QFile::WriteOwner);
+    try {
+        store::Database db = store::Database::open(copia);
+        traduirCopia(db, o);
+        db.close();
+    } catch (const store::StoreError &) {
+        // A copy that cannot be opened is handed on as it is.
+    }
+    return copia;
+}
+
+bool moureCopia(const QString &copia, const QString &desti)
+{
+    if (QFileInfo::exists(desti) && !QFile::remove(desti))
+        return false;
+    if (QFile::rename(copia, desti))
+        return true;
+    // Another file system: copy, then remove the working copy.
+    if (!QFile::copy(copia, desti))
+        return false;
+    QFile::remove(copia);
+    return true;
+}
+
+bool esFitxerDelPrograma(const QString &path)
+{
+    if (!store::isSqliteFile(path) && !store::isAccessFile(path))
+        return false;
+    if (store::isAccessFile(path))
+        return true;
+    try {
+        store::Database db = store::Database::openReadOnly(path);
+        // A competition or query file carries the participants and the settings row.
+        return db.hasTable(QStringLiteral("gim")) && db.hasTable(QStringLiteral("Dades"));
+    } catch (const store::StoreError &) {
+        return false;
+    }
+}
+
+}  // namespace import_export

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "import_export/exportacio.h"
+
+namespace store {
+class Database;
+}
+
+namespace import_export {
+
+struct OpcionsCopia {
+    int idioma = 1;
+    bool consulta = false;   // the open file is a query file
+    bool siNoPunts = false;  // the query ranks by points
+    std::array<bool, NombreFulls> fulls{};  // the ticked lists
+    bool perCategoria = true;
+};
+
+// The reserved names no exported file may take (compared without regard to case).
+bool esNomReservat(const QString &nomFitxer);
+
+// A name made of message texts in a language: "477,113" joins the texts with "_"; "_754" makes
+// every blank "_"; "Num_:832" and "Id_:63" put the literal first; "=Time" is the literal itself.
+// The accelerator mark "&" of a message is dropped.
+QString nomTraduit(const QString &regla, int idioma);
+
+// Turns a working copy of the open file into the exported database: team passes, the four flag
+// columns of Dades, then the dropped lists, deleted columns, positions and names in the language.
+// Every step is guarded: a table or column the file lacks is passed over and the rest goes on.
+void traduirCopia(store::Database &db, const OpcionsCopia &o);
+
+// The working copy: deletes an old one, copies source to it and translates it. Returns the path of
+// the working copy, or "" when the source could not be copied (error says why).
+QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o, QString *error = nullptr);
+
+// Moves the working copy to target, replacing a file there. Returns false when a file in the way
+// cannot be removed or the copy cannot be written.
+bool moureCopia(const QString &copia, const QString &desti);
+
+// True when the file at path is a competition or query file of the program (such a file is never
+// replaced by an export).
+bool esFitxerDelPrograma(const QString &path);
+
+}  // namespace import_export

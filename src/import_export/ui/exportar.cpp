@@ -1,0 +1,324 @@
+#include "import_export/ui/exportar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/pictureicons.h"
+#include "common/ui/situar.h"
+#include "import_export/copia.h"
+#include "import_export/llibre.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace import_export::ui {
+
+namespace st = common::state;
+
+namespace {
+
+QString mEx(int code)
+{
+    return common::MissatgeOr(code, QString());
+}
+
+QString senseAccelerador(const QString &text)
+{
+    QString t = text;
+    const int i = t.indexOf(u'&');
+    if (i >= 0)
+        t.remove(i, 1);
+    return t;
+}
+
+// Puts the hourglass up for the life of the object, on every way out.
+struct RellotgeEx {
+    RellotgeEx() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~RellotgeEx() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+Exportar::Exportar(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Exportar"));
+    setWindowTitle(mEx(466) + QStringLiteral(" - [") + st::TitolCompeticio.toUpper() + QStringLiteral("]"));
+
+    auto *arrel = new QVBoxLayout(this);
+    auto *barra = new QHBoxLayout;
+    TbClasCon = new QToolButton(this);
+    TbClasCon->setObjectName(QStringLiteral("TbClasCon"));
+    TbClasCon->setIcon(common::pictureIcon(QStringLiteral("groups")));
+    TbClasCon->setAutoRaise(true);
+    LbClas = new QLabel(this);
+    LbClas->setObjectName(QStringLiteral("LbClas"));
+    QFont negreta = LbClas->font();
+    negreta.setBold(true);
+    LbClas->setFont(negreta);
+    barra->addWidget(TbClasCon);
+    barra->addWidget(LbClas, 1);
+    arrel->addLayout(barra);
+
+    auto *columnes = new QHBoxLayout;
+    QVBoxLayout *grups[2];
+    for (int i = 0; i < 2; ++i) {
+        auto *caixa = new QGroupBox(this);
+        grups[i] = new QVBoxLayout(caixa);
+        Label1[i] = new QLabel(caixa);
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        Label1[i]->setFont(negreta);
+        grups[i]->addWidget(Label1[i]);
+        columnes->addWidget(caixa, 1);
+    }
+    Label1[0]->setText(mEx(63).toUpper());
+    Label1[1]->setText(mEx(69).toUpper());
+    const QString captions[NombreFulls] = {
+        mEx(130),
+        mEx(817),
+        mEx(270),
+        [] { QString t = mEx(283); return t.isEmpty() ? t : t.left(1).toUpper() + t.mid(1); }(),
+        mEx(754),
+        mEx(310),
+        senseAccelerador(mEx(16)),
+        senseAccelerador(mEx(17)),
+        mEx(69) + u' ' + mEx(354) + u' ' + mEx(278),
+    };
+    for (int k = 0; k < NombreFulls; ++k) {
+        ChExel[k] = new QCheckBox(captions[k], this);
+        ChExel[k]->setObjectName(QStringLiteral("ChExel_%1").arg(k));
+        ChExel[k]->setChecked(true);
+        grups[k <= FullHorari ? 0 : 1]->addWidget(ChExel[k]);
+        connect(ChExel[k], &QCheckBox::toggled, this, [this] { caixesCanviades(); });
+    }
+    ChCat = new QCheckBox(mEx(69) + u' ' + mEx(354) + u' ' + mEx(93), this);
+    ChCat->setObjectName(QStringLiteral("ChCat"));
+    ChOrdre = new QCheckBox(mEx(69) + u' ' + mEx(354) + u' ' + mEx(123), this);
+    ChOrdre->setObjectName(QStringLiteral("ChOrdre"));
+    ChCat->setChecked(true);
+    ChOrdre->setChecked(true);
+    grups[1]->addSpacing(8);
+    grups[1]->addWidget(ChCat);
+    grups[1]->addWidget(ChOrdre);
+    grups[0]->addStretch(1);
+    grups[1]->addStretch(1);
+    arrel->addLayout(columnes, 1);
+
+    auto *botons = new QHBoxLayout;
+    BtExel = new QPushButton(QStringLiteral("&EXCEL"), this);
+    BtExel->setObjectName(QStringLiteral("BtExel"));
+    BtAcces = new QPushButton(QStringLiteral("&ACCESS"), this);
+    BtAcces->setObjectName(QStringLiteral("BtAcces"));
+    BtSortir = new QPushButton(mEx(94), this);
+    BtSortir->setObjectName(QStringLiteral("BtSortir"));
+    BtExel->setIcon(common::pictureIcon(QStringLiteral("export")));
+    BtAcces->setIcon(common::pictureIcon(QStringLiteral("export")));
+    BtSortir->setIcon(common::pictureIcon(QStringLiteral("exit")));
+    PbExcel = new QProgressBar(this);
+    PbExcel->setObjectName(QStringLiteral("PbExcel"));
+    PbExcel->setVisible(false);
+    botons->addWidget(PbExcel, 1);
+    botons->addStretch(1);
+    botons->addWidget(BtExel);
+    botons->addWidget(BtAcces);
+    botons->addWidget(BtSortir);
+    arrel->addLayout(botons);
+
+    connect(BtExel, &QPushButton::clicked, this, &Exportar::BtExel_Click);
+    connect(BtAcces, &QPushButton::clicked, this, &Exportar::BtAcces_Click);
+    connect(BtSortir, &QPushButton::clicked, this, &QDialog::reject);
+    connect(TbClasCon, &QToolButton::clicked, this, [this] {
+        ConjuntsExport = !ConjuntsExport;
+        escriureLbClas();
+    });
+
+    // The kind of participants can be switched only when the competition holds both (or none).
+    TbClasCon->setEnabled(st::TipusParticipants == 0);
+    ConjuntsExport = st::ModeConjunts != 0;
+    TbClasCon->setToolTip(ConjuntsExport ? mEx(69) + u' ' + mEx(113) : mEx(69) + u' ' + mEx(981));
+    escriureLbClas();
+    if (st::ModeConsulta == 1) {
+        for (int k = 0; k <= FullHorari; ++k) {
+            ChExel[k]->setChecked(false);
+            ChExel[k]->setEnabled(false);
+        }
+    }
+    if (!(st::ModeConsulta == 1 && st::OpcioSiNoPunts)) {
+        ChOrdre->setChecked(false);
+        ChOrdre->setEnabled(false);
+    }
+    caixesCanviades();
+    resize(sizeHint());
+    common::situarFinestra(this);
+}
+
+void Exportar::escriureLbClas()
+{
+    const QString tipus = ConjuntsExport ? mEx(981) : mEx(113);
+    LbClas->setText(st::Idioma == 3 ? tipus + u' ' + mEx(69) : mEx(69) + u' ' + tipus);
+}
+
+void Exportar::caixesCanviades()
+{
+    bool alguna = false;
+    for (QCheckBox *c : ChExel)
+        alguna = alguna || c->isChecked();
+    BtExel->setEnabled(alguna);
+    BtAcces->setEnabled(alguna);
+}
+
+void Exportar::mostrarBotons(bool botons)
+{
+    PbExcel->setVisible(!botons);
+    BtExel->setVisible(botons);
+    BtAcces->setVisible(botons);
+    BtSortir->setVisible(botons);
+}
+
+QString Exportar::titolControl() const
+{
+    return mEx(103) + u' ' + mEx(34).toLower();
+}
+
+std::array<bool, NombreFulls> Exportar::caixes() const
+{
+    std::array<bool, NombreFulls> out{};
+    for (int k = 0; k < NombreFulls; ++k)
+        out[k] = ChExel[k]->isChecked();
+    return out;
+}
+
+void Exportar::BtExel_Click()
+{
+    RellotgeEx rellotge;
+    Llibre llibre;
+    try {
+        store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
+        mostrarBotons(false);
+        OpcionsExportacio o;
+        o.idioma = st::Idioma;
+        o.consulta = st::ModeConsulta == 1;
+        o.siNoPunts = st::OpcioSiNoPunts != 0;
+        o.desempat = st::OpcioDesempat != 0;
+        o.fulls = caixes();
+        o.perCategoria = ChCat->isChecked();
+        o.perPunts = ChOrdre->isChecked();
+        o.conjunts = ConjuntsExport;
+        o.progres = [this](int valor, int maxim) {
+            PbExcel->setMaximum(qMax(1, maxim));
+            PbExcel->setValue(qMin(valor, qMax(1, maxim)));
+            PbExcel->repaint();
+        };
+        o.fullEnCurs = [this](int k) {
+            for (int i = 0; i < NombreFulls; ++i) {
+                ChExel[i]->setStyleSheet(i == k ? QStringLiteral("color: rgb(192, 0, 0);") : QString());
+                ChExel[i]->repaint();
+            }
+        };
+        llibre = construirLlibre(db, o);
+    } catch (const store::StoreError &) {
+        // The file cannot be opened: nothing is written.
+    }
+    mostrarBotons(true);
+    if (llibre.fulls().isEmpty())
+        return;
+    QApplication::restoreOverrideCursor();
+    const QString anterior = common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Excel"));
+    QString cami = common::Dialogs::saveFile(this, mEx(47), anterior.isEmpty() ? common::Paths::programFolder() : anterior,
+                                             mEx(27) + QStringLiteral(" Excel|*.xlsx"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (cami.isEmpty())
+        return;
+    if (QFileInfo(cami).suffix().isEmpty())
+        cami += QStringLiteral(".xlsx");
+    common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Excel"), cami);
+    if (QFileInfo::exists(cami)) {
+        const QString pregunta = mEx(49) + u' ' + QFileInfo(cami).fileName().toUpper() + mEx(35) + QStringLiteral("\t\n\n") + mEx(36);
+        if (common::Dialogs::message(this, QMessageBox::Question, titolControl(), pregunta, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
+    while (!llibre.desar(cami).isEmpty()) {
+        if (common::Dialogs::message(this, QMessageBox::NoIcon, titolControl(), mEx(467), QMessageBox::Retry | QMessageBox::Cancel,
+                                     QMessageBox::Cancel) != QMessageBox::Retry)
+            break;
+    }
+}
+
+void Exportar::BtAcces_Click()
+{
+    RellotgeEx rellotge;
+    const QString copia = common::Paths::programFile(QStringLiteral("Temp.mdb"));
+    auto arxiuObert = [this]() {
+        return common::Dialogs::message(this, QMessageBox::NoIcon, titolControl(), mEx(467),
+                                        QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Retry;
+    };
+    OpcionsCopia o;
+    o.idioma = st::Idioma;
+    o.consulta = st::ModeConsulta != 0;
+    o.siNoPunts = st::OpcioSiNoPunts != 0;
+    o.fulls = caixes();
+    o.perCategoria = ChCat->isChecked();
+    QString error;
+    while (prepararCopia(st::NomBaseDades, copia, o, &error).isEmpty()) {
+        if (error != QLatin1String("in use") || !arxiuObert())
+            return;
+    }
+    QString inici = common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Access"));
+    QString cami;
+    for (;;) {
+        QApplication::restoreOverrideCursor();
+        cami = common::Dialogs::saveFile(this, mEx(47), inici.isEmpty() ? common::Paths::programFolder() : inici,
+                                         mEx(27) + QStringLiteral(" Access|*.mdb"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (cami.isEmpty())
+            return;  // the working copy stays in the program folder
+        if (QFileInfo(cami).suffix().isEmpty())
+            cami += QStringLiteral(".mdb");
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Access"), cami);
+        inici = cami;
+        const QString nom = QFileInfo(cami).fileName().toUpper();
+        if (!esNomReservat(cami))
+            break;
+        common::Dialogs::message(this, QMessageBox::Critical, mEx(34), nom + QStringLiteral(" : ") + mEx(29));
+    }
+    const QString nom = QFileInfo(cami).fileName().toUpper();
+    if (QFileInfo::exists(cami)) {
+        if (esFitxerDelPrograma(cami)) {
+            common::Dialogs::message(this, QMessageBox::Critical, mEx(34), nom + QStringLiteral(" : ") + mEx(476));
+            QFile::remove(copia);
+            return;
+        }
+        const QString pregunta = mEx(49) + u' ' + nom + mEx(35) + QStringLiteral("\t\n\n") + mEx(36);
+        if (common::Dialogs::message(this, QMessageBox::Question, titolControl(), pregunta, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
+    while (!moureCopia(copia, cami)) {
+        if (!arxiuObert()) {
+            QFile::remove(copia);
+            return;
+        }
+    }
+}
+
+void mostrarExportar(QWidget *parent)
+{
+    Exportar w(parent);
+    w.exec();
+}
+
+}  // namespace import_export::ui

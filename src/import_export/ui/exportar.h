@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include "import_export/exportacio.h"
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace import_export::ui {
+
+// The export window Exportar: the lists and rankings of the open competition or query file to a
+// spreadsheet workbook (EXCEL) or to a database copy with names in the current language (ACCESS).
+class Exportar : public QDialog {
+    Q_OBJECT
+public:
+    explicit Exportar(QWidget *parent = nullptr);
+
+    QToolButton *TbClasCon = nullptr;
+    QLabel *LbClas = nullptr;
+    QLabel *Label1[2] = {};
+    QCheckBox *ChExel[NombreFulls] = {};
+    QCheckBox *ChCat = nullptr;
+    QCheckBox *ChOrdre = nullptr;
+    QPushButton *BtExel = nullptr;
+    QPushButton *BtAcces = nullptr;
+    QPushButton *BtSortir = nullptr;
+    QProgressBar *PbExcel = nullptr;
+    bool ConjuntsExport = false;
+
+    void BtExel_Click();
+    void BtAcces_Click();
+
+private:
+    void escriureLbClas();
+    void caixesCanviades();
+    void mostrarBotons(bool botons);
+    QString titolControl() const;
+    std::array<bool, NombreFulls> caixes() const;
+};
+
+// Opens the export window, modal, over parent.
+void mostrarExportar(QWidget *parent);
+
+}  // namespace import_export::ui

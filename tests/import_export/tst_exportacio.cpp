@@ -1,0 +1,246 @@
+// The workbook export read back from the written file: worksheet names and order, the list sheets
+// (headers, values, dates, free fields, judges grouped by apparatus), the order of passage with its
+// subdivision titles, the classification positions with and without tie-breaking, and the team
+// sheet's formulas and penalty column.
+#include <QtTest>
+
+#include <QDate>
+
+#include "common/state.h"
+#include "import_export/exportacio.h"
+#include "import_export/llibre.h"
+#include "lectorxlsx.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace import_export;
+using testsupport::LectorXlsx;
+
+class TstExportacio : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    int fitxers = 0;
+
+    QString competicio(int individus = 0)
+    {
+        const QString path = env->path(QStringLiteral("Exp%1.mdb").arg(++fitxers));
+        testsupport::FixtureSpec spec;
+        spec.individuals = individus;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("update Dades set Titol = 'Open', Lloc = 'Reus', Data = '3/5/2026'"));
+        return path;
+    }
+
+    LectorXlsx desar(const Llibre &llibre)
+    {
+        const QString path = env->path(QStringLiteral("llibre%1.xlsx").arg(++fitxers));
+        const QString error = llibre.desar(path);
+        if (!error.isEmpty())
+            qWarning() << error;
+        return LectorXlsx(path);
+    }
+
+    static OpcionsExportacio opcions(std::initializer_list<int> fulls, int idioma = 1)
+    {
+        OpcionsExportacio o;
+        o.idioma = idioma;
+        for (int k : fulls)
+            o.fulls[k] = true;
+        return o;
+    }
+
+private slots:
+    void initTestCase() { env = std::make_unique<testsupport::TestEnv>(); }
+
+    void treureZeros_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("esperat");
+        QTest::newRow("all-around with blank") << " 45.300" << "45.300";
+        QTest::newRow("apparatus mark") << "09.500" << "9.500";
+        QTest::newRow("zero") << "00.000" << "0.000";
+        QTest::newRow("both steps") << " 09.500" << "9.500";
+        QTest::newRow("three digits") << "145.300" << "145.300";
+        QTest::newRow("ten") << "10.000" << "10.000";
+        QTest::newRow("short") << "9.500" << "9.500";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("seven without blank") << "0009.50" << "0009.50";
+    }
+    void treureZeros()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, esperat);
+        QCOMPARE(import_export::treureZeros(valor), esperat);
+    }
+
+    // The workbook holds one worksheet per ticked list, in the box order, named in the language of
+    // the export, the first one active; the participant list writes its header only with a row, its
+    // dates in the language's order and the free fields by name.
+    void llibreIFullsDeLlista()
+    {
+        const QString path = competicio(0);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Licencia, Club, Categoria, Dataneix, free2) "
+                                  "values (10, 'GARCIA, Anna', 77, 'Club A', 'Infantil', ?, 'dieta')"),
+                   {QDate(2012, 4, 9)});
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Club, Categoria, Conjunt) values (11, 'Conjunt X', 'Club A', 'Infantil', -1)"));
+        db.execute(QStringLiteral("insert into Entrenador (Entrenador, Equip, Federacio, Fed, Licencia) values ('Marta', 'Club A', 'Catalana', 'FCG', 5)"));
+        db.execute(QStringLiteral("delete from Baixes"));
+        OpcionsExportacio o = opcions({FullAparells, FullBaixes, FullGimnastes, FullEntrenadors}, 3);
+        const LectorXlsx x = desar(construirLlibre(db, o));
+        QVERIFY(x.valid());
+        QCOMPARE(x.fulls(), (QStringList{nomFull(FullGimnastes, 3), nomFull(FullBaixes, 3), nomFull(FullEntrenadors, 3),
+                                         nomFull(FullAparells, 3)}));
+        QCOMPARE(x.activa(), x.fulls().first());
+        QVERIFY(!x.fulls().contains(QString()));
+        // Gymnasts: title in column C, header in row 5, the individual only (groups are the other kind).
+        QCOMPARE(x.cella(1, "C1"), QStringLiteral("Open"));
+        QCOMPARE(x.cella(1, "C3"), QStringLiteral("3/5/2026"));
+        QVERIFY(!x.cella(1, "A5").isEmpty());
+        QCOMPARE(x.columna(1, "C"), (QStringList{"1:Open", "2:Reus", "3:3/5/2026", "5:" + x.cella(1, "C5"), "6:GARCIA, Anna"}));
+        QCOMPARE(x.cella(1, "A6"), QStringLiteral("10"));
+        QCOMPARE(x.cella(1, "B6"), QStringLiteral("77"));
+        QCOMPARE(x.formatNumero(1, "F6"), QStringLiteral("mm/dd/yyyy"));
+        QVERIFY(x.cella(1, "G6").isEmpty());
+        QVERIFY(x.cella(1, "H6").isEmpty());
+        QCOMPARE(x.cella(1, "I6"), QStringLiteral("dieta"));
+        QCOMPARE(int(x.amplada(1, 3)), 30);
+        // Withdrawals without rows: the title block alone.
+        QCOMPARE(x.columna(2, "A"), QStringList());
+        QCOMPARE(x.columna(2, "C").size(), 3);
+        // Coaches: title in column B.
+        QCOMPARE(x.cella(3, "B1"), QStringLiteral("Open"));
+        QCOMPARE(x.cella(3, "B6"), QStringLiteral("Marta"));
+        QCOMPARE(x.cella(3, "E6"), QStringLiteral("FCG"));
+
+        // Groups instead of individuals, Catalan dates.
+        o = opcions({FullGimnastes}, 1);
+        o.conjunts = true;
+        const LectorXlsx g = desar(construirLlibre(db, o));
+        QCOMPARE(g.fulls(), QStringList{QStringLiteral("GIMNASTES")});
+        QCOMPARE(g.cella(1, "C6"), QStringLiteral("Conjunt X"));
+        QCOMPARE(g.cella(1, "C7"), QString());
+    }
+
+    // Judges of three apparatus with 2, 1 and 3 judges: headings in rows 6, 11 and 15, bold.
+    void jutgessesPerAparell()
+    {
+        store::Database db = store::Database::open(competicio(0));
+        db.execute(QStringLiteral("delete from Jutges"));
+        const QStringList jutges = {"A|Corda|1|1", "B|Corda|1|2", "C|Aro|2|1", "D|Pilota|3|1", "E|Pilota|3|2", "F|Pilota|3|3"};
+        for (const QString &j : jutges) {
+            const QStringList p = j.split(u'|');
+            db.execute(QStringLiteral("insert into Jutges (Nom, Aparell, NumAparell, NumJut) values (?, ?, ?, ?)"),
+                       {p[0], p[1], p[2].toInt(), p[3]});
+        }
+        const LectorXlsx x = desar(construirLlibre(db, opcions({FullJutgesses})));
+        QCOMPARE(x.columna(1, "B"), (QStringList{"1:Open", "2:Reus", "3:3/5/2026", "6:CORDA", "7:A", "8:B", "11:ARO", "12:C",
+                                                 "15:PILOTA", "16:D", "17:E", "18:F"}));
+        QVERIFY(x.negreta(1, "B6"));
+        QVERIFY(x.negreta(1, "B15"));
+        QVERIFY(!x.negreta(1, "B7"));
+    }
+
+    // Subdivision titles directly after the previous subdivision, the running number over the whole
+    // sheet, the cross under the apparatus, the free fields with the apparatus number.
+    void ordreDePasIHorari()
+    {
+        store::Database db = store::Database::open(competicio(0));
+        db.execute(QStringLiteral("delete from Rot"));
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, free3) values (10, 'Anna', 'nota')"));
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (11, 'Berta')"));
+        const QList<QVariantList> rot = {{10, 1, 1, 1}, {11, 2, 1, 2}, {10, 3, 2, 3}, {11, 5, 10, 4}};
+        for (const QVariantList &r : rot)
+            db.execute(QStringLiteral("insert into Rot (Num, Aparell, Subdivisio, OrdrePas, Nom) values (?, ?, ?, ?, ?)"),
+                       {r[0], r[1], r[2], r[3], r[0].toInt() == 10 ? "Anna" : "Berta"});
+        db.execute(QStringLiteral("delete from Horari"));
+        db.execute(QStringLiteral("insert into Horari (Subdivisio, Rotacio, HE, HC) values (0, 2, '9:00', '9:30')"));
+        db.execute(QStringLiteral("insert into Horari (Subdivisio, Rotacio, HE, HC) values (1, 1, '10:00', '10:30')"));
+        const LectorXlsx x = desar(construirLlibre(db, opcions({FullOrdrePas, FullHorari})));
+        QCOMPARE(x.fulls(), (QStringList{"ORDRE DE PAS", "HORARI"}));
+        QCOMPARE(x.cella(1, "H6"), QStringLiteral("CORDA"));
+        QCOMPARE(x.columna(1, "A"), (QStringList{"7:PRIMERA SUBDIVISIÓ  ", "10:SEGONA SUBDIVISIÓ  ", "12:DESENA SUBDIVISIÓ  "}));
+        QCOMPARE(x.columna(1, "B").mid(3), (QStringList{"8:1", "9:2", "11:3", "13:4"}));
+        QVERIFY(x.negreta(1, "A7"));
+        QCOMPARE(x.cella(1, "H8"), QStringLiteral("X"));
+        QCOMPARE(x.cella(1, "I9"), QStringLiteral("X"));
+        QCOMPARE(x.cella(1, "L13"), QStringLiteral("X"));
+        // Anna's only free field is free3: apparatus number in O, text in R.
+        QCOMPARE(x.cella(1, "O8"), QStringLiteral("1"));
+        QCOMPARE(x.cella(1, "P8"), QString());
+        QCOMPARE(x.cella(1, "R8"), QStringLiteral("nota"));
+        QCOMPARE(x.cella(1, "O9"), QString());
+        // Timetable.
+        QCOMPARE(x.cella(2, "A1"), QStringLiteral("Open"));
+        QCOMPARE(x.cella(2, "A6"), QStringLiteral("SEGONA ROTACIÓ"));
+        QCOMPARE(x.cella(2, "A7"), QStringLiteral("PRIMERA SUBDIVISIÓ  PRIMERA ROTACIÓ"));
+        QCOMPARE(x.cella(2, "C7"), QStringLiteral("10:30"));
+        QVERIFY(!x.cella(2, "B5").isEmpty());
+    }
+
+    // Positions: equal totals show one position and a blank (1, 2, -, 4) without tie-breaking; with
+    // it, tied rows whose stored ranks differ show consecutive positions. Marks lose their zeros.
+    void classificacioIndividual()
+    {
+        store::Database db = store::Database::open(competicio(0));
+        const QList<QStringList> files = {{"A", " 48.000", "1", "09.500"}, {"B", " 47.500", "2", "09.000"},
+                                          {"C", " 47.500", "3", "08.000"}, {"D", " 46.000", "4", "07.000"}};
+        int dorsal = 10;
+        for (const QStringList &f : files)
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Total, RanTot, Corda, RanCor) values (?, ?, 'Inf', ?, ?, ?, ?)"),
+                       {dorsal++, f[0], f[1], f[2], f[3], f[2]});
+        OpcionsExportacio o = opcions({FullIndividual, FullAparells});
+        const LectorXlsx x = desar(construirLlibre(db, o));
+        QCOMPARE(x.columna(1, "A"), (QStringList{"5:" + x.cella(1, "A5"), "6:1", "7:2", "9:4"}));
+        QCOMPARE(x.cella(1, "L6"), QStringLiteral("48"));
+        QCOMPARE(x.formatNumero(1, "L6"), QStringLiteral("0.000"));
+        QCOMPARE(x.cella(1, "F6"), QStringLiteral("9.5"));
+        QCOMPARE(x.cella(1, "C6"), QStringLiteral("10"));
+        QCOMPARE(x.fulls().at(1), QStringLiteral("APARELLS"));
+        QCOMPARE(x.cella(2, "F5"), QStringLiteral("Corda"));
+        QCOMPARE(x.cella(2, "B6"), QStringLiteral("A"));
+
+        o.desempat = true;
+        const LectorXlsx d = desar(construirLlibre(db, o));
+        QCOMPARE(d.columna(1, "A").mid(1), (QStringList{"6:1", "7:2", "8:3", "9:4"}));
+    }
+
+    // Team lines sum their members; without any penalty the penalty column goes and the total
+    // moves to K; a penalty shows negative with one decimal and the total subtracts it.
+    void fullEquips()
+    {
+        store::Database db = store::Database::open(competicio(0));
+        const QList<QStringList> files = {{"A", "Club 1", "09.000"}, {"B", "Club 1", "08.000"}, {"C", "Club 2", "07.000"}};
+        int dorsal = 10;
+        for (const QStringList &f : files)
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Corda, Total) values (?, ?, 'Inf', ?, ?, ?)"),
+                       {dorsal++, f[0], f[1], f[2], f[2]});
+        db.execute(QStringLiteral("update Dades set NumNt = 3"));
+        OpcionsExportacio o = opcions({FullEquips});
+        const LectorXlsx x = desar(construirLlibre(db, o));
+        QCOMPARE(x.cella(1, "B6"), QStringLiteral("CLUB 1"));
+        QVERIFY(x.negreta(1, "B6"));
+        QCOMPARE(x.cella(1, "E6"), QStringLiteral("=SUM(E7:E8)"));
+        QCOMPARE(x.cella(1, "K6"), QStringLiteral("=SUM(E6:J6)"));
+        QCOMPARE(x.cella(1, "K7"), QStringLiteral("=SUM(E7:J7)"));
+        QCOMPARE(x.cella(1, "E7"), QStringLiteral("9"));
+        QCOMPARE(x.cella(1, "A9"), QStringLiteral("2"));
+        QCOMPARE(x.cella(1, "E9"), QStringLiteral("=SUM(E10:E10)"));
+
+        db.execute(QStringLiteral("update gim set PenEquip = '1.5' where Club = 'Club 2'"));
+        const LectorXlsx p = desar(construirLlibre(db, o));
+        QCOMPARE(p.cella(1, "L6"), QStringLiteral("=SUM(E6:K6)"));
+        QCOMPARE(p.cella(1, "K9"), QStringLiteral("-1.5"));
+        QCOMPARE(p.formatNumero(1, "K9"), QStringLiteral("0.0"));
+        QCOMPARE(p.cella(1, "K6"), QString());
+    }
+};
+
+TORVEL_TEST_CLASS(TstExportacio)
+#include "tst_exportacio.moc"

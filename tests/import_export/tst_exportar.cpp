@@ -1,0 +1,229 @@
+// The export window as the organiser uses it (boxes by file kind, the workbook saved through the
+// save dialog with the replace question) and the translated database copy (lists left out, names
+// in the language of the export, positions, flags, reserved and protected targets).
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "import_export/copia.h"
+#include "import_export/ui/exportar.h"
+#include "lectorxlsx.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace import_export;
+using import_export::ui::Exportar;
+namespace st = common::state;
+
+class TstExportar : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    common::ScriptedDialogBackend dialogs;
+    int fitxers = 0;
+
+    QString competicio()
+    {
+        const QString path = env->path(QStringLiteral("Comp%1.mdb").arg(++fitxers));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 6;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("update Dades set Titol = 'Open'"));
+        return path;
+    }
+
+    static QStringList taules(const QString &path)
+    {
+        store::Database db = store::Database::open(path);
+        QStringList t = db.tableNames();
+        t.sort(Qt::CaseInsensitive);
+        return t;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
+    }
+
+    void init()
+    {
+        env->clearSettings();
+        dialogs.clear();
+        dialogs.buttonAnswers.clear();
+        dialogs.fileAnswers.clear();
+        common::Dialogs::setBackend(&dialogs);
+        st::Idioma = 1;
+        st::ModeConsulta = 0;
+        st::OpcioSiNoPunts = 0;
+        st::TipusParticipants = 1;
+        st::ModeConjunts = 0;
+        st::NomBaseDades = competicio();
+        st::TitolCompeticio = QStringLiteral("Open");
+    }
+
+    void cleanup() { common::Dialogs::setBackend(nullptr); }
+
+    // A query file offers only the classifications; the order by points only for a query that ranks
+    // by points; no ticked box leaves nothing to export; the kind switch only for mixed files.
+    void caixesSegonsElFitxer()
+    {
+        {
+            Exportar w;
+            QVERIFY(!w.TbClasCon->isEnabled());
+            QVERIFY(!w.ChOrdre->isEnabled() && !w.ChOrdre->isChecked());
+            for (QCheckBox *c : w.ChExel)
+                QVERIFY(c->isEnabled() && c->isChecked());
+            for (QCheckBox *c : w.ChExel)
+                c->click();
+            QVERIFY(!w.BtExel->isEnabled() && !w.BtAcces->isEnabled());
+            w.ChExel[FullAparells]->click();
+            QVERIFY(w.BtExel->isEnabled() && w.BtAcces->isEnabled());
+        }
+        st::ModeConsulta = 1;
+        st::OpcioSiNoPunts = 1;
+        st::TipusParticipants = 0;
+        Exportar q;
+        for (int k = 0; k < NombreFulls; ++k)
+            QCOMPARE(q.ChExel[k]->isEnabled(), k > FullHorari);
+        QVERIFY(q.ChOrdre->isEnabled() && q.ChOrdre->isChecked());
+        QVERIFY(q.TbClasCon->isEnabled());
+        const QString abans = q.LbClas->text();
+        q.TbClasCon->click();
+        QVERIFY(q.LbClas->text() != abans);
+        QVERIFY(q.ConjuntsExport);
+    }
+
+    // EXCEL: the workbook goes where the save dialog says, with ".xlsx" added; an existing file is
+    // replaced only on Yes; the chosen path is remembered even when nothing is saved.
+    void llibreDesatIPreguntaDeSubstitucio()
+    {
+        Exportar w;
+        for (int k = 0; k < NombreFulls; ++k)
+            w.ChExel[k]->setChecked(k == FullGimnastes || k == FullIndividual);
+        const QString desti = env->path(QStringLiteral("resultats"));
+        dialogs.answerFile(desti);
+        QTest::mouseClick(w.BtExel, Qt::LeftButton);
+        const testsupport::LectorXlsx x(desti + QStringLiteral(".xlsx"));
+        QVERIFY(x.valid());
+        QCOMPARE(x.fulls(), (QStringList{"GIMNASTES", "INDIVIDUAL"}));
+        QCOMPARE(x.cella(1, "C1"), QStringLiteral("Open"));
+        QCOMPARE(common::Settings::read("Preferencies", "Excel"), desti + QStringLiteral(".xlsx"));
+        QVERIFY(dialogs.messages().isEmpty());
+
+        // The same name again: asked; No leaves the file as it was.
+        w.ChExel[FullIndividual]->setChecked(false);
+        dialogs.answerFile(desti + QStringLiteral(".xlsx"));
+        dialogs.answerButton(QMessageBox::No);
+        QTest::mouseClick(w.BtExel, Qt::LeftButton);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.lastMessage().text.contains(QStringLiteral("RESULTATS.XLSX")));
+        QCOMPARE(dialogs.lastMessage().defaultButton, QMessageBox::No);
+        QCOMPARE(testsupport::LectorXlsx(desti + QStringLiteral(".xlsx")).fulls().size(), 2);
+        dialogs.answerFile(desti + QStringLiteral(".xlsx"));
+        dialogs.answerButton(QMessageBox::Yes);
+        QTest::mouseClick(w.BtExel, Qt::LeftButton);
+        QCOMPARE(testsupport::LectorXlsx(desti + QStringLiteral(".xlsx")).fulls(), QStringList{"GIMNASTES"});
+
+        // A target that cannot be written: the retry question, Cancel leaves no file.
+        const QString dolent = env->path(QStringLiteral("no-such-folder/x.xlsx"));
+        dialogs.answerFile(dolent);
+        dialogs.answerButton(QMessageBox::Cancel);
+        QTest::mouseClick(w.BtExel, Qt::LeftButton);
+        QCOMPARE(dialogs.lastMessage().buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        QVERIFY(!QFile::exists(dolent));
+    }
+
+    // A competition copy with only the classification boxes: the translated classification and
+    // settings tables, no other list, no working tables, the flags of the first three boxes and of
+    // the per-category box; the file opens and is a plain database.
+    void copiaDeCompeticio()
+    {
+        OpcionsCopia o;
+        o.idioma = 1;
+        o.fulls = {false, false, false, false, false, false, true, true, true};
+        const QString copia = env->path(QStringLiteral("Temp.mdb"));
+        QCOMPARE(prepararCopia(st::NomBaseDades, copia, o), copia);
+        QVERIFY2(taules(copia) == (QStringList{"Classificació", "Competició", "Vincles"}), qPrintable(taules(copia).join(u',')));
+        store::Database db = store::Database::open(copia);
+        const QStringList cols = db.columnNames(QStringLiteral("Classificació"));
+        QCOMPARE(cols.mid(0, 10), (QStringList{"Codi", "Gimnasta", "Categoria", "Data naixement", "Equip", "Sigles_Federació",
+                                               "No_Participa_Equip", "Número", "Grup", "Corda"}));
+        QVERIFY(cols.contains(QStringLiteral("Equip_Mans Lliures")));
+        QVERIFY(cols.contains(QStringLiteral("Total_Gimnasta")));
+        QVERIFY(cols.contains(QStringLiteral("Institució")));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from [Classificació]")).toInt(), 6);
+        const QStringList dades = db.columnNames(QStringLiteral("Competició"));
+        QCOMPARE(dades.first(), QStringLiteral("Competició"));
+        QVERIFY(!dades.contains(QStringLiteral("Versio")));
+        QCOMPARE(dades.mid(dades.size() - 4),
+                 (QStringList{"Si_Individual", "Si_Equips", "Si_Aparells", "Classificació_per_Categoria"}));
+        QCOMPARE(db.rows(QStringLiteral("select [Si_Individual], [Si_Equips], [Classificació_per_Categoria] from [Competició]")).value(0),
+                 (QVariantList{0, 0, 1}));
+        db.close();
+
+        // In English, with the order of passage and the withdrawals.
+        o.idioma = 3;
+        o.fulls = {true, true, false, false, true, false, false, false, false};
+        QCOMPARE(prepararCopia(st::NomBaseDades, copia, o), copia);
+        const QStringList t = taules(copia);
+        QVERIFY2(t.contains(QStringLiteral("Working_Order")), qPrintable(t.join(u',')));
+        QVERIFY(t.contains(QStringLiteral("Outside")));
+        QVERIFY(!t.contains(QStringLiteral("Rot")) && !t.contains(QStringLiteral("Tasques")));
+        store::Database en = store::Database::open(copia);
+        QCOMPARE(en.columnNames(QStringLiteral("Working_Order")).value(0), nomTraduit(QStringLiteral("_754"), 3));
+        QVERIFY(!en.hasColumn(QStringLiteral("Working_Order"), QStringLiteral("HEscalfament")));
+    }
+
+    // ACCESS: a reserved name is refused and the dialog shows again; a competition file at the
+    // target is never replaced; a previous export there is replaced on Yes.
+    void copiaDesdeLaFinestra()
+    {
+        Exportar w;
+        const QString desti = env->path(QStringLiteral("copia.mdb"));
+        dialogs.answerFile(env->path(QStringLiteral("TEMP.MDB")));
+        dialogs.answerFile(desti);
+        QTest::mouseClick(w.BtAcces, Qt::LeftButton);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.lastMessage().text.startsWith(QStringLiteral("TEMP.MDB : ")));
+        QVERIFY(QFile::exists(desti));
+        QVERIFY(!QFile::exists(common::Paths::programFile(QStringLiteral("Temp.mdb"))));
+        QVERIFY(taules(desti).contains(QStringLiteral("Classificació")));
+
+        // Again at the same path: replace question, Yes.
+        dialogs.clear();
+        dialogs.answerFile(desti);
+        dialogs.answerButton(QMessageBox::Yes);
+        QTest::mouseClick(w.BtAcces, Qt::LeftButton);
+        QCOMPARE(dialogs.lastMessage().buttons, QMessageBox::Yes | QMessageBox::No);
+        QVERIFY(QFile::exists(desti));
+
+        // A competition file at the target: refused, left as it was.
+        const QString altra = competicio();
+        const QByteArray abans = [&] { QFile f(altra); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        dialogs.clear();
+        dialogs.answerFile(altra);
+        QTest::mouseClick(w.BtAcces, Qt::LeftButton);
+        QCOMPARE(dialogs.lastMessage().icon, QMessageBox::Critical);
+        QVERIFY(dialogs.lastMessage().text.contains(QFileInfo(altra).fileName().toUpper()));
+        QFile f(altra);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), abans);
+    }
+};
+
+TORVEL_TEST_CLASS(TstExportar)
+#include "tst_exportar.moc"
