@@ -49,6 +49,7 @@
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "printing/ui/form19.h"
+#include "format_designer/ui/sessio.h"
 #include "ranking/ui/form9.h"
 #include "ranking/ui/verirest.h"
 #include "competition_window/ui/panels.h"
@@ -322,6 +323,27 @@ void connectarImpressio()
         }
         printing::ui::mostrarImpressio(parent ? parent : shell::MDIForm1::instance(), obertura);
     });
+}
+
+// The print-format designer: opened by the print dialog's format buttons; its user pictures come
+// from the picture chooser.
+void connectarDissenyFormats()
+{
+    printing::ui::hooksFormats().mostrarFormats = [](QWidget *parent, const printing::ui::ObrirFormats &o) {
+        format_designer::ui::mostrarFormatLlistat(parent, o);
+    };
+    format_designer::ui::hooks().triarImatge =
+        [](QWidget *parent, std::function<void(const QString &, const QString &, const QString &)> alAcceptar) {
+            shell::Form23 chooser(shell::CallerImatge::FormatPartida,
+                                  [alAcceptar](const shell::ImatgeTriada &t) {
+                                      if (t.senseImatge || t.cami.isEmpty())
+                                          alAcceptar(QString(), QString(), QString());
+                                      else
+                                          alAcceptar(t.LbImatge, t.LbImatge1, t.cami);
+                                  },
+                                  parent);
+            chooser.exec();
+        };
 }
 
 // The general registry: opened modal by the main window's command; the organisation profile and
@@ -767,6 +789,7 @@ void installProgramWiring()
     connectarOrdrePas();
     connectarEquips();
     connectarImpressio();
+    connectarDissenyFormats();
     competition_window::hooks().ordre = [](const QString &nom) {
         if (const std::function<void()> ordre = ordresCompeticio().value(nom))
             ordre();
@@ -832,6 +855,11 @@ QStringList entradesBuides()
         buides << QStringLiteral("display::ui::hooksPanel().") + nom;
     for (const QString &nom : display_editor::ui::entradesBuides(display_editor::ui::hooksEditor()))
         buides << QStringLiteral("display_editor::ui::hooksEditor().") + nom;
+    for (const QString &nom : common::entradesBuides({
+             TORVEL_HOOK_ENTRY(printing::ui::hooksFormats(), mostrarFormats),
+             TORVEL_HOOK_ENTRY(format_designer::ui::hooks(), triarImatge),
+         }))
+        buides << QStringLiteral("format designer: ") + nom;
     for (const QString &pendent : EntradesPendents)
         buides.removeAll(pendent);
     return buides;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -86,6 +87,21 @@ store::Database obrirFormats()
 {
     return store::Database::open(common::Paths::programFile(QStringLiteral("format.mdb")),
                                  common::connexioPrograma());
+}
+
+// A format box with its format button on its right.
+QWidget *ambBotoFormat(QComboBox *box, QToolButton **button, const QString &name)
+{
+    auto *w = new QWidget(box->parentWidget());
+    auto *l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    box->setParent(w);
+    l->addWidget(box, 1);
+    *button = new QToolButton(w);
+    (*button)->setObjectName(name);
+    (*button)->setText(QStringLiteral("..."));
+    l->addWidget(*button);
+    return w;
 }
 
 std::optional<store::Database> obrirCompeticio()
@@ -382,9 +398,9 @@ void Form19::construirRanquings()
     m_lbFormat0 = new QLabel(page);
     m_lbFormat2 = new QLabel(page);
     m_lbFormat = new QLabel(page);
-    formats->addRow(m_lbFormat0, SdFormat0);
-    formats->addRow(m_lbFormat2, SdFormat2);
-    formats->addRow(m_lbFormat, SdFormat);
+    formats->addRow(m_lbFormat0, ambBotoFormat(SdFormat0, &BtFormat0, QStringLiteral("BtFormat0")));
+    formats->addRow(m_lbFormat2, ambBotoFormat(SdFormat2, &BtFormat2, QStringLiteral("BtFormat2")));
+    formats->addRow(m_lbFormat, ambBotoFormat(SdFormat, &BtFormat, QStringLiteral("BtFormat")));
     layout->addLayout(formats);
     TbImprimir->addTab(page, QString());
 
@@ -479,11 +495,11 @@ void Form19::construirLlistats()
     m_stFormat2 = new QLabel(page);
     m_sfFormat1 = new QLabel(page);
     formats->addWidget(m_stFormat0, 0, 0);
-    formats->addWidget(SdFormatCom0, 0, 1);
+    formats->addWidget(ambBotoFormat(SdFormatCom0, &BtFormatCom0, QStringLiteral("BtFormatCom0")), 0, 1);
     formats->addWidget(m_stFormat2, 1, 0);
-    formats->addWidget(SdFormatCom2, 1, 1);
+    formats->addWidget(ambBotoFormat(SdFormatCom2, &BtFormatCom2, QStringLiteral("BtFormatCom2")), 1, 1);
     formats->addWidget(m_sfFormat1, 2, 0);
-    formats->addWidget(SdFormatCom, 2, 1);
+    formats->addWidget(ambBotoFormat(SdFormatCom, &BtFormatCom, QStringLiteral("BtFormatCom")), 2, 1);
     formats->setColumnStretch(1, 1);
     layout->addLayout(formats);
     TbImprimir->addTab(page, QString());
@@ -531,7 +547,7 @@ void Form19::construirRegistre()
     SdFormatLlist = new QComboBox(page);
     SdFormatLlist->setObjectName(QStringLiteral("SdFormatLlist"));
     formats->addWidget(m_sfFormat2);
-    formats->addWidget(SdFormatLlist, 1);
+    formats->addWidget(ambBotoFormat(SdFormatLlist, &BtFormatLlist, QStringLiteral("BtFormatLlist")), 1);
     layout->addLayout(formats);
     layout->addStretch();
     TbImprimir->addTab(page, QString());
@@ -592,6 +608,13 @@ void Form19::construirImpressora()
     }
     for (QComboBox *b : {SdFormat, SdFormatCom, SdFormatLlist})
         b->installEventFilter(this);
+    const std::pair<QToolButton *, int> botons[] = {{BtFormat, 0},    {BtFormat0, 1},    {BtFormat2, 2},
+                                                    {BtFormatCom, 0}, {BtFormatCom0, 1}, {BtFormatCom2, 2},
+                                                    {BtFormatLlist, 0}};
+    for (const auto &[b, part] : botons) {
+        b->setEnabled(bool(hooksFormats().mostrarFormats));
+        connect(b, &QToolButton::clicked, this, [this, part = part] { BtFormat_Click(part); });
+    }
     connect(CbImpresora, &QComboBox::currentIndexChanged, this, [this] { ChFitxersSeparats->setEnabled(esPdf()); });
     connect(BtPrede, &QPushButton::clicked, this, [this] {
         if (esPdf())
@@ -1392,6 +1415,137 @@ ResultatImpressio Form19::BtImprimir_Click()
         break;
     }
     return result;
+}
+
+HooksFormats &hooksFormats()
+{
+    static HooksFormats h;
+    return h;
+}
+
+QComboBox *Form19::caixaFormat(int part) const
+{
+    switch (TbImprimir->currentIndex()) {
+    case 0:
+        return part == 1 ? SdFormat0 : part == 2 ? SdFormat2 : SdFormat;
+    case 1:
+        return part == 1 ? SdFormatCom0 : part == 2 ? SdFormatCom2 : SdFormatCom;
+    case 2:
+        return part == 0 ? SdFormatLlist : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+ObrirFormats Form19::contextFormats(int part)
+{
+    ObrirFormats c;
+    c.partFormat = part;
+    c.tab = TbImprimir->currentIndex();
+    c.ranquingsVisible = TbImprimir->isTabVisible(0);
+    c.titolTab2 = senseAmpersand(TbImprimir->tabText(2));
+    c.tipusFormat = TipusFormat;
+    c.tipusCos = TipusCos;
+    c.tipusFormatEditat = TipusFormatEditat;
+    c.esConsultaRanquing = classeRanquing();
+    for (int i = 0; i < 4; ++i)
+        c.opClas[i] = OpClas[i]->isChecked();
+    for (int i = 0; i < 9; ++i) {
+        c.opCom[i] = OpCom[i]->isChecked();
+        c.captionsOpCom << senseAmpersand(OpCom[i]->text());
+    }
+    c.captionOpClas0 = senseAmpersand(OpClas[0]->text());
+    c.tipusLlistatGeneral = st::TipusLlistatGeneral;
+    c.fonts = QFontDatabase::families();
+    QComboBox *box = caixaFormat(part);
+    c.valorCaixa = box ? box->currentData().toInt() : 0;
+    c.posarFormat = [this, part](int id) {
+        if (QComboBox *b = caixaFormat(part)) {
+            const int i = b->findData(id);
+            if (i >= 0 && i != b->currentIndex()) {
+                b->setCurrentIndex(i);
+                desarFormat(b);
+            }
+        }
+    };
+    c.refrescar = [this] {
+        for (QComboBox *b : {SdFormat, SdFormat0, SdFormat2, SdFormatCom, SdFormatCom0, SdFormatCom2, SdFormatLlist}) {
+            const QString table = b->property("taula").toString();
+            if (table.isEmpty())
+                continue;
+            const int current = b->currentData().toInt();
+            const QVariant classe = b->property("classe");
+            // The box keeps its choice when the format is still there.
+            const QSignalBlocker block(b);
+            const bool none = b->count() > 0 && b->itemData(0).toInt() == 0 && b == SdFormat0;
+            omplirFormats(b, table, classe.isValid() ? std::optional<int>(classe.toInt()) : std::nullopt,
+                          none ? 1044 : 0, 0);
+            const int i = b->findData(current);
+            if (i >= 0)
+                b->setCurrentIndex(i);
+        }
+    };
+    c.provarFormat = [this, part](int id) { provarFormat(part, id); };
+    return c;
+}
+
+void Form19::BtFormat_Click(int part)
+{
+    if (!hooksFormats().mostrarFormats || !caixaFormat(part))
+        return;
+    hooksFormats().mostrarFormats(this, contextFormats(part));
+}
+
+void Form19::provarFormat(int part, int id)
+{
+    // The sample file of the kind of file open, when it ships: the report then prints its
+    // individual Senior gymnasts (or, for a query, its rows) instead of the open file's.
+    const bool consulta = st::ModeConsulta == 1;
+    const QString sample = common::Paths::programFile(consulta ? QStringLiteral("Samples/Query.mdb")
+                                                               : QStringLiteral("Samples/Sample Competition.mdb"));
+    const bool usaMostra = QFileInfo::exists(sample);
+    const QString nom = st::NomBaseDades;
+    const common::FiltreSeleccio filtre = st::FiltreSeleccio;
+    const bool cate = ChCate->isChecked();
+    if (usaMostra) {
+        st::NomBaseDades = sample;
+        if (consulta) {
+            st::FiltreSeleccio = common::FiltreSeleccio::base();
+        } else {
+            common::FiltreSeleccio f = common::FiltreSeleccio::base();
+            f.addToEvery(common::FiltreSeleccio::conjunts(false));
+            f.addToEvery(common::FiltreSeleccio::categoria(QStringLiteral("Senior")));
+            f.addToEvery({QStringLiteral("isnull(Cognoms)=false"), {}});
+            st::FiltreSeleccio = f;
+        }
+        ChCate->setChecked(false);
+    }
+    const bool rotacions = TbImprimir->currentIndex() == 1 && (OpCom[6]->isChecked() || OpCom[7]->isChecked());
+    if (rotacions)
+        OMPLIRLLISTATROTACIONS();
+    QComboBox *box = caixaFormat(part);
+    const int saved = box ? box->currentData().toInt() : 0;
+    const auto posar = [box](int value) {
+        if (!box)
+            return;
+        const QSignalBlocker block(box);
+        int i = box->findData(value);
+        if (i < 0) {
+            box->addItem(QString::number(value), value);
+            i = box->count() - 1;
+        }
+        box->setCurrentIndex(i);
+    };
+    posar(id);
+    BtImprimir_Click();
+    if (usaMostra) {
+        st::NomBaseDades = nom;
+        st::FiltreSeleccio = filtre;
+        ChCate->setChecked(cate);
+    }
+    if (rotacions)
+        OMPLIRLLISTATROTACIONS();
+    posar(saved);
 }
 
 void mostrarImpressio(QWidget *parent, const Obertura &obertura)

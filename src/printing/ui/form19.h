@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "printing/job.h"
+#include "printing/ui/dissenyformats.h"
 
 class QCheckBox;
 class QComboBox;
@@ -92,6 +93,11 @@ public:
     void OpCom_Click(int k);
     // Switch between individuals and groups (the rankings' button).
     void TbClasCon_ButtonClick();
+    // The format buttons: the designer's format list of a part (0 body, 1 header, 2 footer) of the
+    // report kind on show; and the test print the designer runs with one of the part's formats.
+    void BtFormat_Click(int part);
+    ObrirFormats contextFormats(int part);
+    void provarFormat(int part, int id);
 
     // Entry of the printer list that writes a PDF file.
     static QString textFitxerPdf(int idioma);
@@ -121,6 +127,9 @@ public:
     QRadioButton *OpSelec[2] = {};
     QLabel *LbOpTotal = nullptr, *LbOpOrdre = nullptr, *LbOpSelec = nullptr;
     QComboBox *SdFormatLlist = nullptr;
+    // The format buttons beside the boxes: rankings, competition lists, registry lists.
+    QToolButton *BtFormat = nullptr, *BtFormat0 = nullptr, *BtFormat2 = nullptr;
+    QToolButton *BtFormatCom = nullptr, *BtFormatCom0 = nullptr, *BtFormatCom2 = nullptr, *BtFormatLlist = nullptr;
     // Tab 3: printer.
     QComboBox *CbImpresora = nullptr;
     QPushButton *BtPrede = nullptr;
@@ -144,6 +153,7 @@ protected:
     void done(int result) override;
 
 private:
+    QComboBox *caixaFormat(int part) const;
     void construirRanquings();
     void construirLlistats();
     void construirImpressora();
