@@ -191,9 +191,10 @@ FormatAcces::FormatAcces(Sessio &sessio, QWidget *parent) : QDialog(parent), m_s
             TxLinI->setText(unDecimal(m_conf->linia));
             TxColI->setText(unDecimal(m_conf->columna));
             TxMulti->setText(m_conf->totalLinies ? QString::number(*m_conf->totalLinies) : QString());
-            const int f = CbImp->findText(m_conf->lletra);
-            if (f >= 0)
-                CbImp->setCurrentIndex(f);
+            // A stored font the list does not have is kept as it is.
+            if (!m_conf->lletra.isEmpty() && CbImp->findText(m_conf->lletra) < 0)
+                CbImp->addItem(m_conf->lletra);
+            CbImp->setCurrentIndex(std::max(0, CbImp->findText(m_conf->lletra)));
             CbTam->setCurrentText(m_conf->mida);
             m_midaValida = m_conf->mida.isEmpty() ? QStringLiteral("10") : m_conf->mida;
             ChOdd->setChecked(m_conf->multilinia);

@@ -294,7 +294,9 @@ FormatAlta::FormatAlta(Sessio &sessio, bool nou, QWidget *parent) : QDialog(pare
     lb2->setBuddy(TxNom);
     form->addRow(lb1, TxNum);
     form->addRow(lb2, TxNom);
-    form->addRow(new QLabel(QStringLiteral("&") + m(606), this), pagina);
+    auto *lb3 = new QLabel(QStringLiteral("&") + m(606), this);
+    lb3->setBuddy(OpPagina[0]);
+    form->addRow(lb3, pagina);
     form->addRow(Lb4, SdFormat);
     layout->addLayout(form);
     auto *buttons = new QHBoxLayout;
@@ -401,6 +403,11 @@ void mostrarFormatLlistat(QWidget *parent, const printing::ui::ObrirFormats &dia
 {
     Sessio s;
     s.dialeg = dialeg;
+    // The fonts the stock formats name are offered whether or not they are installed: they are
+    // stored as named and printed with a metric-compatible font.
+    for (const char *f : {"Arial", "Arial Narrow", "MS Sans Serif", "Verdana"})
+        if (!s.dialeg.fonts.contains(QLatin1String(f)))
+            s.dialeg.fonts << QLatin1String(f);
     s.tipusFormat = dialeg.partFormat == 1   ? QStringLiteral("FormatCap")
                     : dialeg.partFormat == 2 ? QStringLiteral("FormatPeu")
                                              : dialeg.tipusFormat;

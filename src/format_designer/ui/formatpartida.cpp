@@ -344,6 +344,9 @@ FormatPartida::FormatPartida(Sessio &sessio, qint64 idAuto, QWidget *parent)
     connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
 
     const auto triarFont = [this](const QString &nom) {
+        // A stored font the list does not have is kept as it is.
+        if (!nom.isEmpty() && CbImp->findText(nom) < 0 && m_idAuto != 0)
+            CbImp->addItem(nom);
         int i = -1;
         for (int k = 0; k < CbImp->count(); ++k)
             if (CbImp->itemText(k) == nom)

@@ -100,6 +100,7 @@ QWidget *ambBotoFormat(QComboBox *box, QToolButton **button, const QString &name
     *button = new QToolButton(w);
     (*button)->setObjectName(name);
     (*button)->setText(QStringLiteral("..."));
+    (*button)->setToolTip(common::MissatgeOr(607, QString()));
     l->addWidget(*button);
     return w;
 }

@@ -1,0 +1,364 @@
+// The designer's windows driven as a user drives them, with scripted answers: the print dialog's
+// format buttons, the format list (stock refusals, new format, leaving with another choice,
+// deleting the default), the item editor (defaults, empty text, a vertical line, a body element),
+// the editor's settings boxes, and the copy and align windows.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "common/messages.h"
+#include "common/paths.h"
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "format_designer/magatzem.h"
+#include "format_designer/ui/finestres.h"
+#include "printing/ui/form19.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace format_designer;
+using namespace format_designer::ui;
+namespace st = common::state;
+
+namespace {
+
+store::Database formats()
+{
+    return store::Database::open(common::Paths::programFile(QStringLiteral("format.mdb")));
+}
+
+// A session as the competition-lists tab of the print dialog opens it, on the list of gymnasts.
+Sessio sessioLlistes(int part)
+{
+    Sessio s;
+    s.dialeg.partFormat = part;
+    s.dialeg.tab = 1;
+    s.dialeg.ranquingsVisible = false;
+    s.dialeg.tipusFormat = QStringLiteral("FormatLlistatGim");
+    s.dialeg.tipusCos = QStringLiteral("CosLlistatGim");
+    s.dialeg.tipusFormatEditat = 5;
+    s.dialeg.opCom[0] = true;
+    s.dialeg.captionsOpCom = QStringList(9, QStringLiteral("Gimnastes"));
+    s.dialeg.fonts = {QStringLiteral("Arial"), QStringLiteral("Verdana")};
+    s.tipusFormat = part == 1 ? QStringLiteral("FormatCap") : part == 2 ? QStringLiteral("FormatPeu")
+                                                                        : s.dialeg.tipusFormat;
+    return s;
+}
+
+int filaDe(QTableWidget *grid, int id)
+{
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text().toInt() == id)
+            return r;
+    return -1;
+}
+
+}  // namespace
+
+class tst_format_designer_ui : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_env = std::make_unique<testsupport::TestEnv>();
+        st::Idioma = 1;
+        st::ModeConsulta = 0;
+        st::TextCap = QStringLiteral("(Cap)");
+    }
+
+    // The print dialog's format buttons open the designer on the part and kind on show.
+    void printDialogButtons()
+    {
+        printing::ui::ObrirFormats rebut;
+        int crides = 0;
+        printing::ui::hooksFormats().mostrarFormats = [&](QWidget *, const printing::ui::ObrirFormats &o) {
+            rebut = o;
+            ++crides;
+        };
+        st::NomBaseDades = m_env->path(QStringLiteral("compe.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 2;
+        testsupport::buildCompetition(st::NomBaseDades, spec);
+        printing::ui::Obertura o;
+        o.obridor = printing::ui::Obridor::Competicio;
+        printing::ui::Form19 f(nullptr, o);
+        f.carregar();
+        QVERIFY(f.BtFormatCom0->isEnabled());
+        QTest::mouseClick(f.BtFormatCom0, Qt::LeftButton);
+        QCOMPARE(crides, 1);
+        QCOMPARE(rebut.partFormat, 1);
+        QCOMPARE(rebut.tab, 1);
+        QVERIFY(!rebut.ranquingsVisible);
+        QCOMPARE(rebut.tipusFormat, QStringLiteral("FormatLlistatGim"));
+        QCOMPARE(rebut.valorCaixa, f.SdFormatCom0->currentData().toInt());
+        // Choosing a format through the designer moves the dialog's box.
+        QTest::mouseClick(f.BtFormatCom, Qt::LeftButton);
+        QCOMPARE(rebut.partFormat, 0);
+        const int other = f.SdFormatCom->itemData(f.SdFormatCom->count() - 1).toInt();
+        rebut.posarFormat(other);
+        QCOMPARE(f.SdFormatCom->currentData().toInt(), other);
+        printing::ui::hooksFormats().mostrarFormats = nullptr;
+    }
+
+    // Stock formats are refused with their number and name; a new format is proposed the next
+    // number, needs a name, and leaving with it selected asks to make it the print choice.
+    void formatList()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        Sessio s = sessioLlistes(0);
+        int posat = 0;
+        s.dialeg.posarFormat = [&](int id) { posat = id; };
+        s.dialeg.valorCaixa = 1;
+        FormatLlistat w(s);
+        QVERIFY(w.windowTitle().startsWith(common::Missatge(607, 1)));
+        QCOMPARE(w.SgFormat->currentRow(), filaDe(w.SgFormat, 1));
+        QTest::keyClick(w.SgFormat, Qt::Key_P);
+        const auto refusal = dialogs->lastMessage();
+        QCOMPARE(refusal.icon, QMessageBox::Critical);
+        QVERIFY(refusal.text.startsWith(common::Missatge(608, 1) + QStringLiteral(" 1  ")));
+        QVERIFY(refusal.text.endsWith(common::Missatge(609, 1) + QLatin1Char('.')));
+        QTest::keyClick(w.SgFormat, Qt::Key_E);
+        QVERIFY(dialogs->lastMessage().text.startsWith(common::Missatge(613, 1)));
+
+        {
+            FormatAlta alta(s, true);
+            const int proposed = alta.TxNum->text().toInt();
+            QVERIFY(proposed >= 10);
+            alta.TxNum->setText(QStringLiteral("3"));
+            emit alta.TxNum->editingFinished();
+            QCOMPARE(alta.TxNum->text().toInt(), proposed);
+            QTest::mouseClick(alta.BtAcord, Qt::LeftButton);
+            QCOMPARE(dialogs->lastMessage().text, common::Missatge(618, 1));
+            alta.TxNum->setText(QStringLiteral("1"));
+            alta.TxNom->setText(QStringLiteral("Meu"));
+            QTest::mouseClick(alta.BtAcord, Qt::LeftButton);
+            QCOMPARE(dialogs->lastMessage().text, common::Missatge(619, 1));
+            alta.TxNum->setText(QString::number(proposed));
+            alta.OpPagina[1]->setChecked(true);
+            QTest::mouseClick(alta.BtAcord, Qt::LeftButton);
+            QCOMPARE(alta.numero(), proposed);
+            w.refrescar(proposed);
+        }
+        const auto nou = w.seleccionat();
+        QVERIFY(nou && nou->id >= 10);
+        QCOMPARE(nou->posicioPaper, common::Missatge(615, 1));
+        // Renaming keeps an apostrophe.
+        s.id = nou->id;
+        s.nom = nou->nom;
+        s.posicio = nou->posicioPaper;
+        {
+            FormatAlta canvi(s, false);
+            QVERIFY(canvi.TxNum->isReadOnly());
+            QVERIFY(canvi.OpPagina[1]->isChecked());
+            canvi.TxNom->setText(QStringLiteral("L'equip"));
+            QTest::mouseClick(canvi.BtAcord, Qt::LeftButton);
+        }
+        w.refrescar(nou->id);
+        QCOMPARE(w.seleccionat()->nom, QStringLiteral("L'equip"));
+
+        dialogs->clear();
+        dialogs->answerButton(QMessageBox::Yes);
+        w.sortir();
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Question);
+        QCOMPARE(posat, nou->id);
+    }
+
+    // Deleting the default and leaving puts the row then selected into the dialog without asking.
+    void deleteDefault()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        Sessio s = sessioLlistes(2);
+        {
+            store::Database db = formats();
+            crearFormatBlanc(db, QStringLiteral("FormatPeu"), {77, QStringLiteral("peu"), QStringLiteral("Vertical"), {}});
+            db.execute(QStringLiteral("update FormatPeu set Predeterminat = (Id = 77)"));
+        }
+        int posat = 0;
+        s.dialeg.posarFormat = [&](int id) { posat = id; };
+        s.dialeg.valorCaixa = 77;
+        FormatLlistat w(s);
+        QCOMPARE(w.seleccionat()->id, 77);
+        dialogs->answerButton(QMessageBox::Yes);
+        QTest::keyClick(w.SgFormat, Qt::Key_E);
+        QCOMPARE(dialogs->lastMessage().defaultButton, QMessageBox::No);
+        QCOMPARE(filaDe(w.SgFormat, 77), -1);
+        QVERIFY(w.ShaEsborratelPredetrminat);
+        dialogs->clear();
+        w.sortir();
+        QVERIFY(dialogs->messages().isEmpty());
+        QCOMPARE(posat, w.seleccionat()->id);
+        store::Database db = formats();
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from FormatPeu where Id = 77")).toInt(), 0);
+    }
+
+    // The item editor: a new text item's defaults and refusal, the stored page item, a vertical
+    // line, and a body element without font columns; the editor lists them and deletes one.
+    void itemEditor()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        Sessio s = sessioLlistes(0);
+        {
+            store::Database db = formats();
+            crearFormatBlanc(db, s.tipusFormat, {80, QStringLiteral("Proves"), QStringLiteral("Vertical"), {}});
+            db.execute(QStringLiteral("update FormatLlistatGim set Predeterminat = true where Id = 80"));
+        }
+        s.id = 80;
+        s.nom = QStringLiteral("Proves");
+        s.posicio = QStringLiteral("Vertical");
+        FormatAcces editor(s);
+        QVERIFY(editor.TbFormat->isTabVisible(1));
+        QCOMPARE(editor.SgFormat->rowCount(), 0);
+        {
+            FormatPartida p(s, 0, &editor);
+            QCOMPARE(p.CbTipus->currentText(), common::Missatge(663, 1));
+            QCOMPARE(p.CbTipus->itemText(1), QStringLiteral("IMATGE COMPETICIÓ"));
+            QCOMPARE(p.TxLinI->text(), unDecimal(0));
+            QCOMPARE(p.CbTam->currentText(), QStringLiteral("8"));
+            QCOMPARE(p.CbImp->currentText(), QStringLiteral("Arial"));
+            QCOMPARE(p.CbAliniacio->currentIndex(), 0);
+            QVERIFY(!p.acceptar());
+            QCOMPARE(dialogs->lastMessage().text, common::Missatge(657, 1));
+            QTest::keyClicks(p.TxDefinit, QStringLiteral("Resultats"));
+            p.TxLinI->setText(QStringLiteral("12.5"));
+            QVERIFY(p.acceptar());
+        }
+        {
+            FormatPartida p(s, 0, &editor);
+            p.CbTipus->setCurrentIndex(p.CbTipus->findText(QStringLiteral("DIBUIX LÍNIA")));
+            emit p.CbTipus->activated(p.CbTipus->currentIndex());
+            QVERIFY(!p.TxColF->isVisible() || p.TxColF->isHidden());
+            p.ChSombra->setChecked(true);
+            emit p.ChSombra->clicked(true);
+            QCOMPARE(p.LbDades[2]->text(), common::Missatge(633, 1));
+            p.TxLinF->setText(QStringLiteral("50"));
+            QVERIFY(p.acceptar());
+        }
+        editor.refrescar();
+        QCOMPARE(editor.SgFormat->rowCount(), 2);
+        store::Database db = formats();
+        const QList<QVariantList> rows = db.rows(QStringLiteral(
+            "select NomCamp, Titol, Nom, PosicioPaper, Predeterminat, LiniaInicial, LiniaFinal, ColumnaFinal, Sombrejat, "
+            "TipusLletre from FormatLlistatGim where Id = 80 and Tipus <> '999999' order by IdAuto"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0][0].toString(), QStringLiteral("TEXT"));
+        QCOMPARE(rows[0][1].toString(), QStringLiteral("Resultats"));
+        QCOMPARE(rows[0][2].toString(), QStringLiteral("Proves"));
+        QCOMPARE(rows[0][3].toString(), QStringLiteral("Vertical"));
+        QVERIFY(rows[0][4].toInt() != 0);
+        QCOMPARE(rows[0][5].toDouble(), 12.5);
+        QCOMPARE(rows[0][9].toString(), QStringLiteral("Arial"));
+        QCOMPARE(rows[1][0].toString(), QStringLiteral("LINIA"));
+        QCOMPARE(rows[1][6].toDouble(), 50.0);
+        QCOMPARE(rows[1][7].toDouble(), 0.0);
+        QVERIFY(rows[1][8].toInt() != 0);
+
+        // A body element: the font comes from the settings row.
+        editor.TbFormat->setCurrentIndex(1);
+        QCOMPARE(s.tabEditor, 2);
+        QVERIFY(!editor.acCopiar->isEnabled());
+        {
+            FormatPartida p(s, 0, &editor);
+            QVERIFY(p.CbImp->isHidden());
+            const int i = p.CbTipus->findText(QStringLiteral("Dorsal"));
+            QVERIFY(i > 0);
+            p.CbTipus->setCurrentIndex(i);
+            emit p.CbTipus->activated(i);
+            QVERIFY(p.acceptar());
+        }
+        const QList<QVariantList> body = db.rows(QStringLiteral(
+            "select NomCamp, TipusLletre, Temany, CFont1 from CosLlistatGim where Id = 80"));
+        QCOMPARE(body.size(), 1);
+        QCOMPARE(body[0][0].toString(), QStringLiteral("Dorsal"));
+        QVERIFY(body[0][1].isNull() && body[0][2].isNull() && body[0][3].isNull());
+
+        // Lines per page stay within 1 and 100 and are stored in the settings row.
+        editor.TxMulti->setText(QStringLiteral("250"));
+        emit editor.TxMulti->editingFinished();
+        QCOMPARE(editor.TxMulti->text(), QStringLiteral("100"));
+        QCOMPARE(db.scalar(QStringLiteral("select TotalLinies from FormatLlistatGim where Id = 80 and Tipus = '999999'")).toInt(), 100);
+        QVERIFY(editor.SpGim2->isHidden());
+        editor.ChOdd->setChecked(true);
+        QVERIFY(!editor.SpGim2->isHidden());
+
+        // Deleting the second page item selects the one before it.
+        editor.TbFormat->setCurrentIndex(0);
+        editor.SgFormat->selectRow(1);
+        dialogs->answerButton(QMessageBox::Yes);
+        QTest::keyClick(editor.SgFormat, Qt::Key_E);
+        QCOMPARE(editor.SgFormat->rowCount(), 1);
+        QCOMPARE(editor.SgFormat->currentRow(), 0);
+    }
+
+    // Copying ticked items from another format, and shifting and centring the items.
+    void copyAndAlign()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        Sessio s = sessioLlistes(0);
+        {
+            store::Database db = formats();
+            crearFormatBlanc(db, s.tipusFormat, {90, QStringLiteral("Desti"), QStringLiteral("Vertical"), {}});
+        }
+        s.id = 90;
+        s.nom = QStringLiteral("Desti");
+        s.posicio = QStringLiteral("Vertical");
+        {
+            FormatCopiar c(s);
+            QCOMPARE(c.CbLlistat->count(), 23);
+            QCOMPARE(c.CbLlistat->itemText(1), QStringLiteral("Classificació Individual"));
+            c.triarLlistat(1);
+            QVERIFY(c.CbFormat->count() > 1);
+            c.triarFormat(1);
+            const int n = c.LsImSeleccio->count();
+            QVERIFY(n > 1);
+            c.commutarTots();
+            QCOMPARE(c.LsImSeleccio->item(0)->checkState(), Qt::Unchecked);
+            c.LsImSeleccio->item(0)->setCheckState(Qt::Checked);
+            QCOMPARE(c.aplicar(), 1);
+        }
+        store::Database db = formats();
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from FormatLlistatGim where Id = 90 and Nom = 'Desti'")).toInt(), 2);
+
+        FormatAliniar a(s);
+        QCOMPARE(a.LsImSeleccio->count(), 2);
+        QVERIFY(!a.BtAcord->isEnabled());
+        a.TxLinI->setText(QStringLiteral("5"));
+        QVERIFY(a.BtAcord->isEnabled());
+        a.OpFila[1]->setChecked(true);
+        a.LsImSeleccio->item(1)->setCheckState(Qt::Unchecked);
+        const QList<FilaAlinear> before = filesAlinear(db, s.tipusFormat, 90);
+        QTest::mouseClick(a.BtAcord, Qt::LeftButton);
+        const QList<FilaAlinear> after = filesAlinear(db, s.tipusFormat, 90);
+        double moved = 0;
+        for (const FilaAlinear &f : after)
+            for (const FilaAlinear &b : before)
+                if (f.idAuto == b.idAuto)
+                    moved += f.liniaInicial - b.liniaInicial;
+        QCOMPARE(moved, 5.0);
+        QCOMPARE(a.TxLinI->text(), unDecimal(0));
+        // Centring on a page 210 wide asks before moving, and Cancel moves nothing.
+        dialogs->answerButton(QMessageBox::Cancel);
+        dialogs->answerButton(QMessageBox::Cancel);
+        a.centrar(210, 297);
+        QVERIFY(!dialogs->messages().isEmpty());
+        QCOMPARE(dialogs->messages().first().defaultButton, QMessageBox::Cancel);
+        QCOMPARE(filesAlinear(db, s.tipusFormat, 90).first().columnaInicial, after.first().columnaInicial);
+    }
+
+private:
+    std::unique_ptr<testsupport::TestEnv> m_env;
+};
+
+TORVEL_TEST_CLASS(tst_format_designer_ui)
+#include "tst_format_designer_ui.moc"
