@@ -109,6 +109,33 @@ private slots:
         const int other = f.SdFormatCom->itemData(f.SdFormatCom->count() - 1).toInt();
         rebut.posarFormat(other);
         QCOMPARE(f.SdFormatCom->currentData().toInt(), other);
+
+        // The test print runs the dialog's print job on the sample file with the edited format and
+        // gives back the open file, the selection, the per-category box and the box's format.
+        f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);  // the PDF file
+        f.ChCate->setChecked(true);
+        const common::FiltreSeleccio filtre = st::FiltreSeleccio;
+        QString usat;
+        {
+            // The file dialog of the PDF is the moment of the print: look at the open file then.
+            struct Espia : common::ScriptedDialogBackend {
+                QString *usat;
+                QString getSaveFileName(QWidget *, const QString &, const QString &, const QString &) override
+                {
+                    *usat = st::NomBaseDades;
+                    return QString();
+                }
+            } espia;
+            espia.usat = &usat;
+            common::Dialogs::setBackend(&espia);
+            rebut.provarFormat(1);
+            common::Dialogs::setBackend(nullptr);
+        }
+        QVERIFY(usat.endsWith(QStringLiteral("Sample Competition.mdb")));
+        QCOMPARE(st::NomBaseDades, m_env->path(QStringLiteral("compe.mdb")));
+        QVERIFY(st::FiltreSeleccio == filtre);
+        QVERIFY(f.ChCate->isChecked());
+        QCOMPARE(f.SdFormatCom->currentData().toInt(), other);
         printing::ui::hooksFormats().mostrarFormats = nullptr;
     }
 

@@ -1212,6 +1212,8 @@ void Form19::omplirFormats(QComboBox *box, const QString &table, std::optional<i
     box->clear();
     box->setProperty("taula", table);
     box->setProperty("classe", classe ? QVariant(*classe) : QVariant());
+    box->setProperty("cap", none);
+    box->setProperty("perDefecte", fallback);
     if (none)
         box->addItem(m(none), 0);
     int preferred = -1;
@@ -1478,9 +1480,8 @@ ObrirFormats Form19::contextFormats(int part)
             const QVariant classe = b->property("classe");
             // The box keeps its choice when the format is still there.
             const QSignalBlocker block(b);
-            const bool none = b->count() > 0 && b->itemData(0).toInt() == 0 && b == SdFormat0;
             omplirFormats(b, table, classe.isValid() ? std::optional<int>(classe.toInt()) : std::nullopt,
-                          none ? 1044 : 0, 0);
+                          b->property("cap").toInt(), b->property("perDefecte").toInt());
             const int i = b->findData(current);
             if (i >= 0)
                 b->setCurrentIndex(i);
