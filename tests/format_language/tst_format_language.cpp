@@ -264,6 +264,10 @@ private slots:
             << "[CORDA] :  D-1-1 Nom " << "[ROPE] :  D-1-1 Name ";
         QTest::newRow("two blanks kept") << 20 << 3 << 1 << "FormatLlistatPas" << "Tipus"
             << "Competition Schedule  Subdivision" << "Horari Competició Subdivisió";
+        QTest::newRow("letter case aside, accents included") << 20 << 1 << 2 << "FormatCap" << "Titol"
+            << "imatge competició" << "IMAGEN COMPETICIÓN";
+        QTest::newRow("an accent is not letter case") << 20 << 1 << 2 << "FormatCap" << "Titol"
+            << "Competicio" << "Competicio";
         QTest::newRow("grouped D-score") << 20 << 1 << 3 << "CosJutgesses" << "Tipus"
             << "(Agrupat) % Notes D Corda" << "(Contained) % Score D Rope";
     }
