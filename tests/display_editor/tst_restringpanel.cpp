@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -177,6 +178,36 @@ private slots:
                 QCOMPARE(f.left.toInt(), 150);
         w.BtSortir_Click();
         QCOMPARE(tags.last(), QStringLiteral("VincOpcionsLlistat2"));
+    }
+
+    // The ranking save hides the window; the display shows the same window again, with what it held.
+    void rankingSaveKeepsTheWindow()
+    {
+        capa = display::Capa::Llistats;
+        QPointer<RestringPanel> primer;
+        QTimer::singleShot(0, [&] {
+            primer = ui::editorObert();
+            QVERIFY(primer);
+            primer->TxPrede->setText(QStringLiteral("Final"));
+            primer->BtAplicarLlist->click();
+        });
+        ui::mostrarEditor(nullptr);
+        QVERIFY(primer);
+        QVERIFY(primer->isHidden());
+        QCOMPARE(tags, (QStringList{QStringLiteral("VincOpcionsAnular"), QStringLiteral("VincOpcionsLlistat")}));
+        QCOMPARE(files(Taula::Llistats)[6].nomObjecte, QStringLiteral("Final"));
+        QString text;
+        QTimer::singleShot(0, [&] {
+            QCOMPARE(ui::editorObert(), primer.data());
+            text = primer->TxPrede->text();
+            primer->BtSortir_Click();
+        });
+        ui::mostrarEditor(nullptr);
+        QCOMPARE(text, QStringLiteral("Final"));
+        QCOMPARE(tags.size(), 3);
+        QCOMPARE(tags.last(), QStringLiteral("VincOpcionsLlistat2"));
+        QVERIFY(!primer);
+        QVERIFY(!ui::editorObert());
     }
 
     // The countdown: no shape list; OK stores the length and the competition window takes it.

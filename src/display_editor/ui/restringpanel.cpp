@@ -87,6 +87,19 @@ public:
     }
 };
 
+// A free-text box selects its whole text when it gets the focus.
+class SeleccioAlFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            if (auto *l = qobject_cast<QLineEdit *>(o))
+                QMetaObject::invokeMethod(l, &QLineEdit::selectAll, Qt::QueuedConnection);
+        return QObject::eventFilter(o, e);
+    }
+};
+
 QVector<Columna> columnesNotes()
 {
     using C = Columna;
@@ -240,6 +253,10 @@ RestringPanel::RestringPanel(QWidget *parent) : QDialog(parent)
     const QString centrar = llegirPantalla(QStringLiteral("CentrarElements"));
     if (!centrar.isEmpty())
         ChCentrar->setChecked(Settings::leadingNumber(centrar) != 0);
+    auto *seleccio = new SeleccioAlFocus(this);
+    for (QLineEdit *t : {TxPredeN[0], TxPredeN[1], TxPredeN[2], TxPredeN[3], TxPrede, TxPercent[0], TxPercent[1],
+                         TxPercent[2], TxPercent[3]})
+        t->installEventFilter(seleccio);
     situar();
 }
 
@@ -294,7 +311,7 @@ QWidget *RestringPanel::construirGeneral()
     });
     BtTest = new QPushButton(w);
     BtTest->setObjectName(QStringLiteral("BtTest"));
-    BtTest->setText(QStringLiteral("Monitor Test"));
+
     connect(BtTest, &QPushButton::clicked, this, [this] {
         if (hooksEditor().mostrarMonitors)
             hooksEditor().mostrarMonitors(this);
@@ -506,6 +523,7 @@ void RestringPanel::captions()
     findChild<QLabel *>(QStringLiteral("LbPan"))->setText(QStringLiteral("s. ") + Missatge(882));
     BtVideo->setText(Missatge(883) + QStringLiteral(", ") + Missatge(884) + QStringLiteral(" ..."));
     BtImportar->setText(QLatin1Char('&') + Missatge(783));
+    BtTest->setText(QStringLiteral("Test ") + Missatge(1015));
     ChSiCat->setText(Missatge(888));
     ChCentrar->setText(Missatge(1021));
     for (const char *nom : {"LbFons", "LbFonsLl", "LbFonsC"})
