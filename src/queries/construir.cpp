@@ -1,0 +1,423 @@
+#include "queries/construir.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPair>
+#include <QVariant>
+#include <cmath>
+
+#include "common/marks.h"
+#include "ranking/classificacio.h"
+#include "ranking/opcions.h"
+#include "store/database.h"
+#include "store/recordset.h"
+#include "store/storeerror.h"
+#include "store/upgrade.h"
+
+namespace queries {
+
+namespace {
+
+// A value of the current row, Null when the column is missing (an older file).
+QVariant valorFila(const store::Recordset &rs, const char *columna)
+{
+    const int i = rs.fieldIndex(QString::fromLatin1(columna));
+    return i < 0 ? QVariant() : rs.value(i);
+}
+
+bool buit(const QVariant &v)
+{
+    return v.isNull() || v.toString().isEmpty();
+}
+
+// An apparatus mark as a result row keeps it: a leading zero becomes a blank, "0" becomes " 0".
+QVariant markNotes(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    const QString t = v.toString();
+    if (t.size() > 1 && t.startsWith(QLatin1Char('0')))
+        return QString(QLatin1Char(' ') + t.mid(1, 6));
+    if (t == QLatin1String("0"))
+        return QStringLiteral(" 0");
+    return t;
+}
+
+// The all-around as a result row keeps it: a leading " 0" becomes two blanks.
+QVariant totalNotes(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    const QString t = v.toString();
+    if (t.size() > 2 && t.startsWith(QLatin1String(" 0")))
+        return QString(QStringLiteral("  ") + t.mid(2, 7));
+    return t;
+}
+
+QString concurs(const QVariant &v)
+{
+    switch (v.toInt()) {
+    case 1: return QStringLiteral("C- I");
+    case 2: return QStringLiteral("C- II");
+    case 3: return QStringLiteral("C- III");
+    case 4: return QStringLiteral("C- IV");
+    default: return QString();
+    }
+}
+
+qint64 arrodonirDecima(qint64 milesimes)
+{
+    return common::roundDiv(milesimes, 100) * 100;
+}
+
+// One row being put together: column names from the fixed lists of this file, with their values.
+class FilaNotes {
+public:
+    void set(const char *columna, const QVariant &v) { m_valors.insert(QString::fromLatin1(columna), v); }
+    QVariant get(const char *columna) const { return m_valors.value(QString::fromLatin1(columna)); }
+    bool te(const char *columna) const { return m_valors.contains(QString::fromLatin1(columna)); }
+    void inserir(store::Database &db) const
+    {
+        QStringList noms, marques;
+        QVariantList valors;
+        for (auto it = m_valors.cbegin(); it != m_valors.cend(); ++it) {
+            noms << QLatin1Char('[') + it.key() + QLatin1Char(']');
+            marques << QStringLiteral("?");
+            valors << it.value();
+        }
+        db.execute(QStringLiteral("INSERT INTO Notes (%1) VALUES (%2)").arg(noms.join(QLatin1Char(',')),
+                                                                             marques.join(QLatin1Char(','))),
+                   valors);
+    }
+
+private:
+    QMap<QString, QVariant> m_valors;
+};
+
+// The category reference read last, kept from one participant to the next.
+struct MemoriaCategoria {
+    bool llegida = false;
+    QString categoria;
+    ReferenciaD ref;
+};
+
+// The D marks and their percentages of one participant from its exercises.
+void pasD(store::Database &font, store::Database *general, const QVariant &dorsal, const QVariant &categoria,
+          MemoriaCategoria &memoria, FilaNotes &fila)
+{
+    if (dorsal.isNull())
+        return;
+    const QList<QVariantList> exercicis = font.rows(
+        QStringLiteral("SELECT Aparell, TOTALD FROM Rot WHERE Num = ? AND Aparell < 7 ORDER BY Aparell"), {dorsal});
+    if (!categoria.isNull() && general && (!memoria.llegida || categoria.toString() != memoria.categoria)) {
+        memoria.ref = llegirReferencia(*general, categoria.toString());
+        memoria.categoria = categoria.toString();
+        memoria.llegida = true;
+    }
+    if (exercicis.isEmpty() || (memoria.llegida && !memoria.ref.trobada))
+        return;
+    qint64 sumaD = 0, sumaRef = 0;
+    int nombre = 0;
+    for (const QVariantList &e : exercicis) {
+        const int a = e.value(0).toInt();
+        // An exercise without a D total (not performed, or not scored yet) has no D mark.
+        if (a < 1 || a > 6 || buit(e.value(1)))
+            continue;
+        const qint64 valor = common::markThousandths(e.value(1).toString());
+        const QString text = textD(valor);
+        fila.set(ColumnesD[a - 1], text);
+        sumaD += valor;
+        ++nombre;
+        const qint64 ref = memoria.ref.trobada ? common::markThousandths(memoria.ref.valors[a - 1]) : 0;
+        if (ref != 0) {
+            sumaRef = arrodonirDecima(sumaRef + ref);
+            fila.set(ColumnesPer[a - 1],
+                     QString::number(common::roundDiv(common::markThousandths(text) * 100, ref)));
+        }
+    }
+    if (nombre < 1)
+        return;
+    fila.set("DTotal", textD(sumaD));
+    for (int a = 0; a < 6; ++a)
+        if (buit(fila.get(ColumnesPer[a])) && !buit(fila.get(ColumnesD[a])))
+            sumaD = arrodonirDecima(sumaD - common::markThousandths(fila.get(ColumnesD[a]).toString()));
+    if (sumaRef != 0)
+        fila.set("PerTotal", QString::number(common::roundDiv(sumaD * 100, sumaRef)));
+}
+
+// The points of a participant's ranks under the criterion.
+void pasPunts(const Criteri &criteri, bool perAparell, const QVariant rangs[7], FilaNotes &fila)
+{
+    static const char *const Punts[7] = {"PuntCor", "PuntAro", "PuntPil", "PuntMas",
+                                         "PuntCin", "PuntMan", "PuntTot"};
+    double suma = 0;
+    for (int a = perAparell ? 0 : 6; a < 7; ++a) {
+        const QVariant rang = (a == 6 && perAparell) ? QVariant(QString()) : rangs[a];
+        if (buit(rang)) {
+            fila.set(Punts[a], a < 6 ? QVariant() : QVariant(suma));
+            continue;
+        }
+        bool ok = false;
+        const int lloc = rang.toString().trimmed().toInt(&ok);
+        const std::optional<double> p = ok ? criteri.puntsDe(lloc) : std::nullopt;
+        if (p) {
+            fila.set(Punts[a], *p);
+            suma += *p;
+        } else {
+            fila.set(Punts[a], 0);
+        }
+    }
+}
+
+// Merges the source's categories with their apparatus into the working file.
+void fusionarCategories(store::Database &font, store::Database &temp, bool &diferents)
+{
+    if (!font.hasTable(QStringLiteral("AparellsConjunts")))
+        return;
+    const QStringList columnesTemp = temp.columnNames(QStringLiteral("AparellsConjunts"));
+    if (columnesTemp.isEmpty())
+        return;
+    for (const QVariantList &fila : font.rows(QStringLiteral("SELECT * FROM AparellsConjunts"))) {
+        const int n = std::min<int>(fila.size(), columnesTemp.size());
+        const QList<QVariantList> existent = temp.rows(
+            QStringLiteral("SELECT * FROM AparellsConjunts WHERE [%1] = ?").arg(columnesTemp.first()), {fila.value(0)});
+        if (existent.isEmpty()) {
+            QStringList noms, marques;
+            QVariantList valors;
+            for (int i = 0; i < n; ++i) {
+                noms << QLatin1Char('[') + columnesTemp.at(i) + QLatin1Char(']');
+                marques << QStringLiteral("?");
+                valors << fila.at(i);
+            }
+            temp.execute(QStringLiteral("INSERT INTO AparellsConjunts (%1) VALUES (%2)")
+                             .arg(noms.join(QLatin1Char(',')), marques.join(QLatin1Char(','))),
+                         valors);
+            continue;
+        }
+        if (diferents)
+            continue;
+        const QVariantList &e = existent.first();
+        for (int i = 1; i < n && !diferents; ++i) {
+            const QVariant &x = fila.at(i), &y = e.value(i);
+            if (x.isNull() != y.isNull() || (!x.isNull() && x.toString() != y.toString()))
+                diferents = true;
+        }
+    }
+}
+
+// Ranks a competition file under the given per-category choice.
+void classificarFitxer(const QString &path, const QString &connect, bool perCategoria, bool desempat, bool consulta)
+{
+    try {
+        store::Database db = store::Database::open(path, connect);
+        ranking::Opcions o = ranking::llegirOpcions(db);
+        o.perCategoria = perCategoria;
+        o.desempat = desempat;
+        o.consulta = consulta;
+        ranking::classificar(db, o);
+    } catch (const std::exception &) {
+    }
+}
+
+void escriureRanquinCat(const QString &path, const QString &connect, bool valor)
+{
+    store::Database db = store::Database::open(path, connect);
+    db.execute(QStringLiteral("UPDATE Dades SET RanquinCat = ?"), {valor});
+}
+
+}  // namespace
+
+std::optional<double> Criteri::puntsDe(int lloc) const
+{
+    for (const auto &p : punts)
+        if (p.first == lloc)
+            return p.second;
+    return std::nullopt;
+}
+
+Criteri llegirCriteri(store::Database &general, const QString &nom)
+{
+    Criteri c;
+    c.nom = nom;
+    for (const QVariantList &r :
+         general.rows(QStringLiteral("SELECT NumPunt, NumVal FROM Puntuacio WHERE Nom = ?"), {nom}))
+        c.punts.append({r.value(0).toInt(), r.value(1).toDouble()});
+    return c;
+}
+
+QString textD(qint64 milesimes)
+{
+    return common::formatThousandths(common::roundDiv(milesimes, 100) * 100, 1, 1);
+}
+
+QString BuscarCadenaNotaD(const QString &CadenaNotaD)
+{
+    const int i = CadenaNotaD.indexOf(QLatin1Char(','));
+    if (i < 0)
+        return CadenaNotaD;
+    return CadenaNotaD.left(i) + QLatin1Char('.') + CadenaNotaD.mid(i + 1);
+}
+
+ResultatConstruccio construirNotes(const EntradaConstruccio &e)
+{
+    ResultatConstruccio res;
+    const OpcionsConsulta &o = e.opcions;
+    // A fresh working file from the template.
+    if (QFileInfo::exists(e.temp) && !QFile::remove(e.temp))
+        throw store::StoreError(3051, e.temp);
+    if (!QFile::copy(e.plantilla, e.temp))
+        throw store::StoreError(3024, e.plantilla);
+    QFile::setPermissions(e.temp, QFile::permissions(e.temp) | QFileDevice::WriteOwner);
+    store::Database temp = store::Database::open(e.temp, e.connect);
+    temp.execute(QStringLiteral("UPDATE Dades SET Criteri = ?"), {e.criteri.nom});
+    if (!o.puntsCate)
+        temp.execute(QStringLiteral("UPDATE Dades SET RanquinCat = false"));
+
+    std::optional<store::Database> general;
+    if (o.percent && !e.general.isEmpty()) {
+        try {
+            general.emplace(store::Database::openReadOnly(e.general));
+        } catch (const std::exception &) {
+        }
+    }
+    std::optional<store::Database> base;
+    if (!e.consultaBase.isEmpty()) {
+        try {
+            base.emplace(store::Database::openReadOnly(e.consultaBase));
+        } catch (const std::exception &) {
+        }
+    }
+    MemoriaCategoria memoria;
+
+    for (int k = 0; k < e.competicions.size(); ++k) {
+        const CompeticioLlista &c = e.competicions.at(k);
+        if (e.competicio)
+            e.competicio(k);
+        try {
+            store::ActualitzarVersioCompeticio(c.path, e.connect, e.identificadorInstallacio);
+        } catch (const std::exception &) {
+        }
+        bool restaurar = false, propi = false;
+        try {
+            std::optional<store::Database> font;
+            font.emplace(store::Database::open(c.path, e.connect));
+            store::Recordset gim = font->openRecordset(QStringLiteral("SELECT * FROM gim"), {},
+                                                       store::RecordsetType::Snapshot);
+            if (gim.eof())
+                continue;
+            const bool carryOver = c.exclusionsBase && e.mantenirExclusions && e.mantenirExclusions(c.titol);
+            const int participants = gim.recordCount();
+            QVariant titol, lloc, data, concursFont, ranquinCat;
+            {
+                store::Recordset dades = font->openRecordset(QStringLiteral("Dades"), {}, store::RecordsetType::Snapshot);
+                if (!dades.eof()) {
+                    titol = valorFila(dades, "Titol");
+                    lloc = valorFila(dades, "Lloc");
+                    data = valorFila(dades, "Data");
+                    concursFont = valorFila(dades, "Concurs");
+                    ranquinCat = valorFila(dades, "RanquinCat");
+                }
+            }
+            temp.execute(QStringLiteral("INSERT INTO Competicio (Competicio, Lloc, Data, Path, Id_Compe) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {titol, lloc, data, c.path, k + 1});
+            // The ranks copied must follow the query's per-category choice.
+            propi = !ranquinCat.isNull() && ranquinCat.toInt() != 0;
+            const bool canviat = propi != o.puntsCate;
+            if (canviat) {
+                font.reset();
+                restaurar = true;
+                escriureRanquinCat(c.path, e.connect, o.puntsCate);
+                classificarFitxer(c.path, e.connect, o.puntsCate, o.desempat, false);
+                font.emplace(store::Database::open(c.path, e.connect));
+                gim = font->openRecordset(QStringLiteral("SELECT * FROM gim"), {}, store::RecordsetType::Snapshot);
+            }
+            fusionarCategories(*font, temp, res.categoriesDiferents);
+
+            temp.beginTransaction();
+            int tractats = 0;
+            for (gim.moveFirst(); !gim.eof(); gim.moveNext()) {
+                ++tractats;
+                if (e.progres)
+                    e.progres(100 * tractats / participants);
+                const QVariant total = valorFila(gim, "Total");
+                if (buit(total))
+                    continue;
+                FilaNotes f;
+                const QVariant licencia = valorFila(gim, "Licencia");
+                f.set("cognoms", valorFila(gim, "Cognoms"));
+                f.set("Licencia", licencia);
+                f.set("Dataneix", valorFila(gim, "Dataneix"));
+                f.set("Categoria", valorFila(gim, "Categoria"));
+                const QVariant institucio = valorFila(gim, "Institucio");
+                f.set("Club", (o.equipsClub || buit(institucio)) ? valorFila(gim, "Club") : institucio);
+                f.set("Fed", valorFila(gim, "Fed"));
+                f.set("Competicio", titol);
+                f.set("Id_Compe", k + 1);
+                f.set("Conjunt", valorFila(gim, "Conjunt").toInt() != 0);
+                if (carryOver) {
+                    if (base && !c.idBase.isEmpty()) {
+                        try {
+                            const QList<QVariantList> r = base->rows(
+                                QStringLiteral("SELECT Exclou FROM Notes WHERE Licencia = ? AND Id_Compe = ?"),
+                                {licencia, c.idBase.toInt()});
+                            if (!r.isEmpty())
+                                f.set("Exclou", r.first().value(0).toInt() != 0);
+                        } catch (const std::exception &) {
+                        }
+                    }
+                } else if (o.marcar) {
+                    f.set("Exclou", valorFila(gim, "NoEquip").toInt() != 0);
+                }
+                const QString tipus = concurs(concursFont);
+                if (!tipus.isEmpty())
+                    f.set("Concurs", tipus);
+                for (int a = 0; a < 6; ++a) {
+                    const QVariant m = markNotes(valorFila(gim, ColumnesAparell[a]));
+                    if (!m.isNull())
+                        f.set(ColumnesAparell[a], m);
+                }
+                f.set("Total", totalNotes(total));
+                static const char *const Rangs[7] = {"RanCor", "RanAro", "RanPil", "RanMas",
+                                                     "RanCin", "RanMan", "RanTot"};
+                QVariant rangs[7];
+                for (int a = 0; a < 7; ++a) {
+                    rangs[a] = valorFila(gim, Rangs[a]);
+                    if (!rangs[a].isNull())
+                        f.set(Rangs[a], rangs[a]);
+                }
+                if (e.modePunts)
+                    pasPunts(e.criteri, o.puntsApa, rangs, f);
+                if (o.percent) {
+                    try {
+                        pasD(*font, general ? &*general : nullptr, valorFila(gim, "Dorsal"),
+                             valorFila(gim, "Categoria"), memoria, f);
+                    } catch (const std::exception &) {
+                    }
+                }
+                f.inserir(temp);
+                ++res.files;
+            }
+            temp.commit();
+        } catch (const std::exception &) {
+            if (temp.inTransaction())
+                temp.rollback();
+        }
+        // The competition gets its own per-category setting and ranks back, also after a failure.
+        if (restaurar) {
+            try {
+                escriureRanquinCat(c.path, e.connect, propi);
+            } catch (const std::exception &) {
+            }
+            classificarFitxer(c.path, e.connect, propi, o.desempat, false);
+        }
+    }
+    return res;
+}
+
+void classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat)
+{
+    classificarFitxer(temp, connect, perCategoria, desempat, true);
+}
+
+}  // namespace queries

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+#include "queries/opcions.h"
+
+namespace store {
+class Database;
+}
+
+// Building a query: a fresh working file from the query template, each listed competition brought
+// up to date (and ranked under the query's per-category choice when its own differs), one result
+// row per participant and competition, the categories' apparatus merged.
+namespace queries {
+
+// The points of each place under one points criterion.
+struct Criteri {
+    QString nom;
+    QVector<QPair<int, double>> punts;  // (place, points), in the table's order
+    bool buit() const { return punts.isEmpty(); }
+    // The points of a place; nullopt when the criterion has no row for it.
+    std::optional<double> puntsDe(int lloc) const;
+};
+// The rows of a criterion in General.mdb (empty when it has none).
+Criteri llegirCriteri(store::Database &general, const QString &nom);
+
+// One competition of the query window's list.
+struct CompeticioLlista {
+    QString titol;
+    QString path;
+    QString idBase;               // its Id_Compe in the base query ("" when added since)
+    bool exclusionsBase = false;  // the base query excluded gymnasts of it
+};
+
+struct EntradaConstruccio {
+    QString plantilla;        // Consulta.mdb
+    QString temp;             // the working file, overwritten
+    QString connect;          // ";pwd=" text of competition and query files
+    QString identificadorInstallacio;  // for the upgrade of old competition files
+    QVector<CompeticioLlista> competicions;
+    QString consultaBase;     // the saved query the new one starts from ("" when none)
+    OpcionsConsulta opcions;
+    bool modePunts = false;
+    Criteri criteri;          // read beforehand when modePunts
+    QString general;          // General.mdb, read for the reference D marks when opcions.percent
+    QString connectGeneral;
+    // Asked for each competition whose exclusions the base query holds: keep them (true)?
+    std::function<bool(const QString &titol)> mantenirExclusions;
+    // Progress: the competition k of the list is being copied, and the share of its participants done.
+    std::function<void(int k)> competicio;
+    std::function<void(int percent)> progres;
+};
+
+struct ResultatConstruccio {
+    bool categoriesDiferents = false;  // one category with different apparatus in two competitions
+    int files = 0;                     // result rows written
+};
+
+// Steps 1-10 of the build (everything up to the identity control). Throws store::StoreError when
+// the working file cannot be made; a competition that cannot be read contributes nothing.
+ResultatConstruccio construirNotes(const EntradaConstruccio &e);
+
+// The best-results step writes the query's gim; then the query is ranked. Ranks the working file
+// with the query's per-category and tie-break choices.
+void classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat);
+
+// The D text of an exercise: one decimal, "." as the decimal point.
+QString textD(qint64 milesimes);
+// The first "," of a text becomes ".".
+QString BuscarCadenaNotaD(const QString &CadenaNotaD);
+
+}  // namespace queries

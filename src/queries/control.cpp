@@ -1,0 +1,175 @@
+#include "queries/control.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "store/database.h"
+#include "store/jetfunctions.h"
+
+namespace queries {
+
+namespace {
+
+const char *const ColumnesControl[8] = {"Competicio", "Exclou", "cognoms", "Licencia",
+                                        "Dataneix", "Categoria", "Club", "Fed"};
+
+}  // namespace
+
+int assignarCodisProvisionals(store::Database &db)
+{
+    const QList<QVariantList> sense = db.rows(QStringLiteral(
+        "SELECT rowid, cognoms FROM Notes WHERE Licencia IS NULL OR Licencia = 0 ORDER BY cognoms"));
+    if (sense.isEmpty())
+        return 0;
+    const QVariant maxim = db.scalar(QStringLiteral("SELECT max(Licencia) FROM Notes WHERE Licencia IS NOT NULL"));
+    qint64 codi = maxim.isNull() ? 9 : maxim.toLongLong() + 10;
+    store::Transaction t(db);
+    QString anterior;
+    bool primer = true;
+    for (const QVariantList &r : sense) {
+        const QString nom = r.value(1).toString();
+        if (primer || nom != anterior)
+            ++codi;
+        primer = false;
+        anterior = nom;
+        db.execute(QStringLiteral("UPDATE Notes SET Licencia = ? WHERE rowid = ?"), {codi, r.value(0)});
+    }
+    t.commit();
+    return sense.size();
+}
+
+QString FilaControl::text(int columna) const
+{
+    const QVariant &v = valors[columna - 2];
+    if (v.isNull())
+        return QString();
+    if (columna == 4) {
+        const QDateTime dt = v.toDateTime();
+        if (dt.isValid())
+            return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return v.toString();
+}
+
+QVector<FilaControl> llegirFilesControl(store::Database &db)
+{
+    QVector<FilaControl> out;
+    for (const QVariantList &r : db.rows(QStringLiteral(
+             "SELECT rowid, Competicio, Exclou, cognoms, Licencia, Dataneix, Categoria, Club, Fed, Id_Compe "
+             "FROM Notes ORDER BY cognoms, Licencia, Id_Compe"))) {
+        FilaControl f;
+        f.rowid = r.value(0).toLongLong();
+        f.competicio = r.value(1).toString();
+        f.exclou = r.value(2).toInt() != 0;
+        for (int c = 0; c < 6; ++c)
+            f.valors[c] = r.value(3 + c);
+        f.idCompe = r.value(9).toInt();
+        out << f;
+    }
+    return out;
+}
+
+void escriureCella(store::Database &db, qint64 rowid, int columna, const QVariant &valor)
+{
+    if (columna < 1 || columna > 7)
+        return;
+    db.execute(QStringLiteral("UPDATE Notes SET [%1] = ? WHERE rowid = ?").arg(QLatin1String(ColumnesControl[columna])),
+               {valor, rowid});
+}
+
+void excloureTots(store::Database &db, bool exclou)
+{
+    db.execute(QStringLiteral("UPDATE Notes SET Exclou = ?"), {exclou});
+}
+
+int filesSenseCodi(store::Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM Notes WHERE Licencia IS NULL OR Licencia = 0")).toInt();
+}
+
+PasControl BuscarErrors(const QVector<FilaControl> &files, EstatControl &estat)
+{
+    PasControl p;
+    // A difference of the last row compared still to be shown.
+    for (int c = 3; c <= 7; ++c)
+        if (estat.pendents[c - 2]) {
+            estat.pendents[c - 2] = false;
+            p.tipus = PasControl::Diferencia;
+            p.fila = estat.fila;
+            p.columna = c;
+            return p;
+        }
+    bool hiHaAnterior = false;
+    QString anterior[6];
+    for (int i = estat.fila; i < files.size(); ++i) {
+        estat.fila = i;
+        const FilaControl &f = files.at(i);
+        const QString codi = f.text(3), nom = f.text(2);
+        const bool codiIgual = hiHaAnterior && codi == anterior[1];
+        const bool nomIgual = hiHaAnterior && nom == anterior[0];
+        if (!codiIgual && !nomIgual) {
+            QStringList conflictes;
+            if (i != 0)
+                for (const auto &parell : estat.parells)
+                    if (parell.first == codi && parell.second != nom)
+                        conflictes << parell.second;
+            if (!conflictes.isEmpty()) {
+                p.tipus = PasControl::CodiDeDosNoms;
+                p.fila = i;
+                p.columna = 3;
+                p.nomsConflicte = conflictes;
+                p.codi = codi;
+                return p;
+            }
+            estat.parells.append({codi, nom});
+            for (int c = 2; c <= 7; ++c)
+                anterior[c - 2] = f.text(c);
+            hiHaAnterior = true;
+            continue;
+        }
+        if (!codiIgual) {
+            p.tipus = PasControl::NomAmbDosCodis;
+            p.fila = i;
+            p.columna = 3;
+            return p;
+        }
+        bool alguna = false;
+        for (int c = 2; c <= 7; ++c) {
+            estat.pendents[c - 2] = f.text(c) != anterior[c - 2];
+            alguna = alguna || estat.pendents[c - 2];
+        }
+        if (!alguna)
+            continue;
+        for (int c = 2; c <= 7; ++c)
+            if (estat.pendents[c - 2]) {
+                estat.pendents[c - 2] = false;
+                p.tipus = PasControl::Diferencia;
+                p.fila = i;
+                p.columna = c;
+                return p;
+            }
+    }
+    estat.reiniciar();
+    p.tipus = PasControl::Complet;
+    return p;
+}
+
+Correccio GravarBaseDades(const QString &font, const QString &connect, int columna, qint64 codiEditat,
+                          const QVariant &nouValor, bool equipsClub)
+{
+    if (font.isEmpty() || !QFileInfo::exists(font) || columna < 2 || columna > 7)
+        return Correccio::Res;
+    store::Database db = store::Database::open(font, connect);
+    if (columna == 3 && db.scalar(QStringLiteral("SELECT count(*) FROM gim WHERE Licencia = ?"), {nouValor}).toInt() > 0)
+        return Correccio::CodiExisteix;
+    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM gim WHERE Licencia = ? LIMIT 1"), {codiEditat});
+    if (!rowid.isValid())
+        return Correccio::Res;
+    static const char *const Columnes[8] = {nullptr, nullptr, "Cognoms", "Licencia", "Dataneix", "Categoria", "Club", "Fed"};
+    const char *col = (columna == 6 && !equipsClub) ? "Institucio" : Columnes[columna];
+    db.execute(QStringLiteral("UPDATE gim SET [%1] = ? WHERE rowid = ?").arg(QLatin1String(col)), {nouValor, rowid});
+    return Correccio::Feta;
+}
+
+}  // namespace queries

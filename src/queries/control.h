@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace store {
+class Database;
+}
+
+// The identity control of the combined results: provisional licence codes for the gymnasts
+// without one, the scan that finds one gymnast entered differently in two competitions, the
+// corrections of the result rows and their write-back into the source competitions.
+namespace queries {
+
+// Gives every result row without a code (Null or 0) a provisional one, above the largest code by
+// 10: one number per name, in name order. Returns the number of rows coded.
+int assignarCodisProvisionals(store::Database &consulta);
+
+// One row of the control grid. Columns: 0 competition, 1 excluded, 2 name, 3 code, 4 date of
+// birth, 5 category, 6 team, 7 federation, 8 competition number.
+struct FilaControl {
+    qint64 rowid = 0;
+    QString competicio;
+    bool exclou = false;
+    QVariant valors[6];  // columns 2 to 7
+    int idCompe = 0;
+    QString text(int columna) const;  // columns 2-7 as the grid shows them
+};
+// The rows in the grid's order: name, code, competition.
+QVector<FilaControl> llegirFilesControl(store::Database &consulta);
+// Stores one cell of columns 1-7 into the result row.
+void escriureCella(store::Database &consulta, qint64 rowid, int columna, const QVariant &valor);
+// Excludes every row (or none).
+void excloureTots(store::Database &consulta, bool exclou);
+// Rows still without a code.
+int filesSenseCodi(store::Database &consulta);
+
+// Where a scan stands between two steps.
+struct EstatControl {
+    int fila = 0;
+    QVector<QPair<QString, QString>> parells;  // (code, name) met so far
+    bool pendents[6] = {};                     // columns 2-7 with a difference still to show
+    void reiniciar() { *this = EstatControl(); }
+};
+// What one step found.
+struct PasControl {
+    enum Tipus { Diferencia, CodiDeDosNoms, NomAmbDosCodis, Complet } tipus = Complet;
+    int fila = 0;
+    int columna = 0;            // the cell to correct
+    QStringList nomsConflicte;  // for CodiDeDosNoms: the names the code already belongs to
+    QString codi;
+};
+PasControl BuscarErrors(const QVector<FilaControl> &files, EstatControl &estat);
+
+enum class Correccio { Feta, CodiExisteix, Res };
+// Writes a corrected cell into the source competition's participant of code codiEditat: column 2
+// name, 3 code (refused when another participant there already has the new code), 4 date of birth,
+// 5 category, 6 club (or institution when teams are institutions), 7 federation.
+Correccio GravarBaseDades(const QString &font, const QString &connect, int columna, qint64 codiEditat,
+                          const QVariant &nouValor, bool equipsClub);
+
+}  // namespace queries

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include "queries/opcions.h"
+
+// Saving a built query: the checks on the file chosen, the copy of the working file and the
+// options written into the saved file.
+namespace queries {
+
+// What the file chosen for the save is.
+enum class Desti {
+    Lliure,            // no file of that name: the save goes on
+    Reservat,          // one of the program's own names
+    Competicio,        // a competition, or a file that cannot be opened as a database
+    Consulta,          // a query of this program: asked before it is replaced
+    AltraConsulta,     // a query of a sister discipline or a file of any other kind
+};
+struct ComprovacioDesti {
+    Desti desti = Desti::Lliure;
+    QString model;  // Dades.Model of an existing file
+};
+ComprovacioDesti comprovarDesti(const QString &path, const QString &connect);
+
+struct ResultatDesar {
+    QString titol;                  // the query's title: file name less ".mdb", in upper case
+    QVector<CompeticioDesada> competicions;
+};
+
+// Copies the working file over the target (the target is replaced only once the copy is complete)
+// and deletes the working file; writes the options, the title and the logo into the saved file.
+// Throws store::StoreError 53 when there is no working file, 3051 when the target cannot be
+// written (the working file and the target are then left as they were), and the database errors
+// of the writing.
+ResultatDesar desarConsulta(const QString &temp, const QString &desti, const QString &connect,
+                            const OpcionsConsulta &opcions, const QVariant &logo);
+
+// The title a query saved in path takes.
+QString titolConsulta(const QString &path);
+
+}  // namespace queries
