@@ -50,6 +50,8 @@
 #include "store/storeerror.h"
 #include "printing/ui/form19.h"
 #include "format_designer/ui/sessio.h"
+#include "queries/ui/consulta.h"
+#include "queries/ui/hooks.h"
 #include "ranking/ui/form9.h"
 #include "ranking/ui/verirest.h"
 #include "competition_window/ui/panels.h"
@@ -777,6 +779,20 @@ void connectarExportacio()
     };
 }
 
+// The query window (main window's query command) and the saved query it makes the open file.
+void connectarConsultes()
+{
+    shell::hooks().mostrarConsulta = [] {
+        queries::Consulta finestra(shell::MDIForm1::instance());
+        shell::hooks().consulta = &finestra;
+        finestra.exec();
+    };
+    queries::ui::hooks().obrirConsulta = [](const QString &path) {
+        if (shell::MDIForm1 *w = shell::MDIForm1::instance())
+            w->obrirCami(path, shell::CallerObrir::FitxerRecent);
+    };
+}
+
 }  // namespace
 
 void installProgramWiring()
@@ -803,6 +819,7 @@ void installProgramWiring()
     connectarOpcions();
     connectarIdiomaFormats();
     connectarExportacio();
+    connectarConsultes();
 }
 
 // Entries left empty on purpose: the windows and services behind them are not built yet, and the
@@ -820,7 +837,6 @@ static const QStringList EntradesPendents = {
     QStringLiteral("competition_window::hooks().activacioAcabada"),
     // Main window.
     QStringLiteral("shell::hooks().carregarImatgesImpressio"),
-    QStringLiteral("shell::hooks().mostrarConsulta"),
 };
 
 QStringList entradesBuides()

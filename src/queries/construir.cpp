@@ -146,7 +146,7 @@ void pasD(store::Database &font, store::Database *general, const QVariant &dorsa
 }
 
 // The points of a participant's ranks under the criterion.
-void pasPunts(const Criteri &criteri, bool perAparell, const QVariant rangs[7], FilaNotes &fila)
+void pasPunts(const CriteriPunts &criteri, bool perAparell, const QVariant rangs[7], FilaNotes &fila)
 {
     static const char *const Punts[7] = {"PuntCor", "PuntAro", "PuntPil", "PuntMas",
                                          "PuntCin", "PuntMan", "PuntTot"};
@@ -227,7 +227,7 @@ void escriureRanquinCat(const QString &path, const QString &connect, bool valor)
 
 }  // namespace
 
-std::optional<double> Criteri::puntsDe(int lloc) const
+std::optional<double> CriteriPunts::puntsDe(int lloc) const
 {
     for (const auto &p : punts)
         if (p.first == lloc)
@@ -235,9 +235,9 @@ std::optional<double> Criteri::puntsDe(int lloc) const
     return std::nullopt;
 }
 
-Criteri llegirCriteri(store::Database &general, const QString &nom)
+CriteriPunts llegirCriteri(store::Database &general, const QString &nom)
 {
-    Criteri c;
+    CriteriPunts c;
     c.nom = nom;
     for (const QVariantList &r :
          general.rows(QStringLiteral("SELECT NumPunt, NumVal FROM Puntuacio WHERE Nom = ?"), {nom}))

@@ -17,7 +17,7 @@ class Database;
 namespace queries {
 
 // The points of each place under one points criterion.
-struct Criteri {
+struct CriteriPunts {
     QString nom;
     QVector<QPair<int, double>> punts;  // (place, points), in the table's order
     bool buit() const { return punts.isEmpty(); }
@@ -25,7 +25,7 @@ struct Criteri {
     std::optional<double> puntsDe(int lloc) const;
 };
 // The rows of a criterion in General.mdb (empty when it has none).
-Criteri llegirCriteri(store::Database &general, const QString &nom);
+CriteriPunts llegirCriteri(store::Database &general, const QString &nom);
 
 // One competition of the query window's list.
 struct CompeticioLlista {
@@ -44,7 +44,7 @@ struct EntradaConstruccio {
     QString consultaBase;     // the saved query the new one starts from ("" when none)
     OpcionsConsulta opcions;
     bool modePunts = false;
-    Criteri criteri;          // read beforehand when modePunts
+    CriteriPunts criteri;          // read beforehand when modePunts
     QString general;          // General.mdb, read for the reference D marks when opcions.percent
     QString connectGeneral;
     // Asked for each competition whose exclusions the base query holds: keep them (true)?

@@ -35,20 +35,20 @@ void posarPunts(store::Database &general, const QString &nom, int lloc, const QV
                     {punts, nom, lloc});
 }
 
-NouCriteri crearCriteri(store::Database &general, const QString &nom, int llocs)
+ResultatNouCriteri crearCriteri(store::Database &general, const QString &nom, int llocs)
 {
     if (nom.isEmpty() || llocs <= 0)
-        return NouCriteri::Res;
+        return ResultatNouCriteri::Res;
     const QString m = nom.toUpper();
     if (m == QLatin1String("(TORVEL)") || m == QLatin1String("TORVEL"))
-        return NouCriteri::NomReservat;
+        return ResultatNouCriteri::NomReservat;
     if (general.scalar(QStringLiteral("SELECT count(*) FROM Puntuacio WHERE Nom = ?"), {nom}).toInt() > 0)
-        return NouCriteri::Duplicat;
+        return ResultatNouCriteri::Duplicat;
     store::Transaction t(general);
     for (int lloc = 1; lloc <= llocs; ++lloc)
         general.execute(QStringLiteral("INSERT INTO Puntuacio (Nom, NumPunt) VALUES (?, ?)"), {nom, lloc});
     t.commit();
-    return NouCriteri::Creat;
+    return ResultatNouCriteri::Creat;
 }
 
 void esborrarCriteri(store::Database &general, const QString &nom)

@@ -27,9 +27,9 @@ QVector<PuntsLloc> llocsCriteri(store::Database &general, const QString &nom);
 // Sets the points of one place (never of the stock criterion).
 void posarPunts(store::Database &general, const QString &nom, int lloc, const QVariant &punts);
 
-enum class NouCriteri { Creat, NomReservat, Duplicat, Res };
+enum class ResultatNouCriteri { Creat, NomReservat, Duplicat, Res };
 // Creates a criterion with places 1..llocs and empty points. Res when the name is empty or llocs is 0.
-NouCriteri crearCriteri(store::Database &general, const QString &nom, int llocs);
+ResultatNouCriteri crearCriteri(store::Database &general, const QString &nom, int llocs);
 // Deletes every row of a criterion (never the stock one).
 void esborrarCriteri(store::Database &general, const QString &nom);
 

@@ -183,4 +183,45 @@ ReferenciaD llegirReferencia(store::Database &general, const QString &categoria)
     return r;
 }
 
+QVector<CategoriaReferencia> llistarReferencies(store::Database &general, const QString &textCap)
+{
+    QVector<CategoriaReferencia> out;
+    for (const QVariantList &r : general.rows(QStringLiteral(
+             "SELECT Categoria, DCorda, DAro, DPilota, DMasses, DCinta, DMans FROM Categoria "
+             "WHERE Grup = false AND Rit = true AND Categoria <> ? ORDER BY Categoria"),
+             {textCap})) {
+        CategoriaReferencia c;
+        c.categoria = r.value(0).toString();
+        for (int a = 0; a < 6; ++a)
+            c.valors[a] = r.value(1 + a).toString();
+        out << c;
+    }
+    return out;
+}
+
+void posarReferencia(store::Database &general, const QString &categoria, int aparell, const QString &valor)
+{
+    if (aparell < 0 || aparell > 5)
+        return;
+    general.execute(QStringLiteral("UPDATE Categoria SET [%1] = ? WHERE Categoria = ?").arg(QLatin1String(ColumnesD[aparell])),
+                    {valor.isEmpty() ? QVariant() : QVariant(valor), categoria});
+}
+
+QString normalitzarReferencia(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.size() == 2)
+        return QString();
+    if (t.size() == 3 && !(t.at(1) == QLatin1Char('.') && t.at(0) != QLatin1Char('.') && t.at(2) != QLatin1Char('.')))
+        return QString();
+    return t;
+}
+
+QVariant logoOrganitzacio(store::Database &general)
+{
+    const QList<QVariantList> r = general.rows(QStringLiteral("SELECT Fotos FROM [El Meu Equip]"));
+    return r.isEmpty() ? QVariant() : r.first().value(0);
+}
+
 }  // namespace queries

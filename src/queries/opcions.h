@@ -87,6 +87,22 @@ struct ReferenciaD {
 };
 ReferenciaD llegirReferencia(store::Database &general, const QString &categoria);
 
+// The registry's individual rhythmic categories (without the none entry) with their reference D
+// marks, by name.
+struct CategoriaReferencia {
+    QString categoria;
+    QString valors[6];
+};
+QVector<CategoriaReferencia> llistarReferencies(store::Database &general, const QString &textCap);
+// Stores one reference D mark (apparatus 0-5) of a category.
+void posarReferencia(store::Database &general, const QString &categoria, int aparell, const QString &valor);
+// A reference D mark after it is typed: a comma becomes a point; a text of two characters, or of
+// three that is not digit, point, digit, is emptied.
+QString normalitzarReferencia(const QString &text);
+
+// The organisation's logo (El Meu Equip.Fotos of General.mdb); Null when there is none.
+QVariant logoOrganitzacio(store::Database &general);
+
 // The apparatus columns in the order rope, hoop, ball, clubs, ribbon, free hands.
 extern const char *const ColumnesAparell[6];   // Corda ... Mans
 extern const char *const ColumnesRang[6];      // RanCor ... RanMan

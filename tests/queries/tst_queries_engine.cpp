@@ -608,11 +608,11 @@ private slots:
         QVERIFY(QFile::copy(general(), g));
         QFile::setPermissions(g, QFile::permissions(g) | QFileDevice::WriteOwner);
         store::Database db = store::Database::open(g);
-        QCOMPARE(queries::crearCriteri(db, QStringLiteral("torvel"), 3), queries::NouCriteri::NomReservat);
-        QCOMPARE(queries::crearCriteri(db, QStringLiteral("(TORVEL)"), 3), queries::NouCriteri::NomReservat);
-        QCOMPARE(queries::crearCriteri(db, QStringLiteral("Lliga´s"), 3), queries::NouCriteri::Creat);
-        QCOMPARE(queries::crearCriteri(db, QStringLiteral("LLIGA´S"), 2), queries::NouCriteri::Duplicat);
-        QCOMPARE(queries::crearCriteri(db, QStringLiteral("Buit"), 0), queries::NouCriteri::Res);
+        QCOMPARE(queries::crearCriteri(db, QStringLiteral("torvel"), 3), queries::ResultatNouCriteri::NomReservat);
+        QCOMPARE(queries::crearCriteri(db, QStringLiteral("(TORVEL)"), 3), queries::ResultatNouCriteri::NomReservat);
+        QCOMPARE(queries::crearCriteri(db, QStringLiteral("Lliga´s"), 3), queries::ResultatNouCriteri::Creat);
+        QCOMPARE(queries::crearCriteri(db, QStringLiteral("LLIGA´S"), 2), queries::ResultatNouCriteri::Duplicat);
+        QCOMPARE(queries::crearCriteri(db, QStringLiteral("Buit"), 0), queries::ResultatNouCriteri::Res);
         QCOMPARE(queries::nomsCriteris(db), (QStringList{"(Torvel)", "Lliga´s"}));
         const QVector<queries::PuntsLloc> llocs = queries::llocsCriteri(db, QStringLiteral("Lliga´s"));
         QCOMPARE(llocs.size(), 3);

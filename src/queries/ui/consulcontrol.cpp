@@ -1,0 +1,267 @@
+#include "queries/ui/consulcontrol.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/situar.h"
+#include "store/database.h"
+
+namespace queries {
+
+namespace st = common::state;
+
+ConsulControl::ConsulControl(QWidget *parent, const QString &temp, const QStringList &fitxers, bool equipsClub)
+    : QDialog(parent), m_temp(temp), m_fitxers(fitxers), m_equipsClub(equipsClub)
+{
+    setObjectName(QStringLiteral("ConsulControl"));
+    setWindowTitle(common::Missatge(480) + QLatin1Char(' ') + common::Missatge(64));
+    auto *v = new QVBoxLayout(this);
+    SgGim = new QTableWidget(this);
+    SgGim->setColumnCount(9);
+    const QString data = st::Idioma == 3 ? common::Missatge(234) : common::Missatge(234).left(10) + QLatin1Char('.');
+    SgGim->setHorizontalHeaderLabels({common::Missatge(63), QString(), common::Missatge(232), common::Missatge(419),
+                                      data, common::Missatge(93), common::Missatge(117), common::Missatge(268),
+                                      QString()});
+    SgGim->setColumnHidden(8, true);
+    SgGim->verticalHeader()->hide();
+    v->addWidget(SgGim);
+    auto *h = new QHBoxLayout;
+    BtControl = new QPushButton(common::Missatge(480), this);
+    BtExclou = new QPushButton(common::Missatge(482), this);
+    BtRefreah = new QPushButton(common::Missatge(481), this);
+    ChDades = new QCheckBox(common::Missatge(410) + QLatin1Char(' ') + common::Missatge(479), this);
+    BtSortir = new QPushButton(common::Missatge(486), this);
+    BtSortir->setDefault(true);
+    h->addWidget(BtControl);
+    h->addWidget(BtExclou);
+    h->addWidget(BtRefreah);
+    h->addWidget(ChDades);
+    h->addStretch();
+    h->addWidget(BtSortir);
+    v->addLayout(h);
+
+    try {
+        store::Database db = store::Database::open(m_temp, common::connexioCompeticio());
+        assignarCodisProvisionals(db);
+    } catch (const std::exception &) {
+    }
+    carregar();
+    connect(SgGim, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) { cellaCanviada(it); });
+    connect(SgGim, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (col == 0 && row >= 0)
+            SgGim->setCurrentCell(row, 2);
+    });
+    connect(BtControl, &QPushButton::clicked, this, [this] { BuscarErrors(); });
+    connect(BtExclou, &QPushButton::clicked, this, [this] {
+        const bool tots = BtExclou->text() == common::Missatge(482);
+        try {
+            store::Database db = store::Database::open(m_temp, common::connexioCompeticio());
+            excloureTots(db, tots);
+        } catch (const std::exception &) {
+        }
+        BtExclou->setText(common::Missatge(tots ? 485 : 482));
+        restablir();
+    });
+    connect(BtRefreah, &QPushButton::clicked, this, [this] { restablir(); });
+    connect(ChDades, &QCheckBox::clicked, this, [this] {
+        m_avisModificar = m_avisCategoria = false;
+        SgGim->setFocus();
+    });
+    connect(BtSortir, &QPushButton::clicked, this, [this] { BtSortir_Click(); });
+    resize(1180, 600);
+    common::situarFinestra(this);
+}
+
+void ConsulControl::carregar()
+{
+    m_carregant = true;
+    try {
+        store::Database db = store::Database::open(m_temp, common::connexioCompeticio());
+        m_files = llegirFilesControl(db);
+    } catch (const std::exception &) {
+        m_files.clear();
+    }
+    SgGim->setRowCount(m_files.size());
+    // Rows of one code share a band; the band switches with the code.
+    bool marcada = false;
+    QString codiAnterior;
+    for (int r = 0; r < m_files.size(); ++r) {
+        const FilaControl &f = m_files.at(r);
+        if (r == 0 || f.text(3) != codiAnterior)
+            marcada = !marcada;
+        codiAnterior = f.text(3);
+        auto *c = new QTableWidgetItem(f.competicio);
+        c->setFlags(Qt::ItemIsEnabled);
+        c->setForeground(QColor(0, 0, 128));
+        if (marcada)
+            c->setBackground(QColor(255, 224, 192));
+        SgGim->setItem(r, 0, c);
+        auto *e = new QTableWidgetItem;
+        e->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        e->setCheckState(f.exclou ? Qt::Checked : Qt::Unchecked);
+        SgGim->setItem(r, 1, e);
+        for (int col = 2; col <= 7; ++col) {
+            auto *it = new QTableWidgetItem(f.text(col));
+            if (marcada)
+                it->setBackground(QColor(255, 224, 192));
+            SgGim->setItem(r, col, it);
+        }
+        SgGim->setItem(r, 8, new QTableWidgetItem(QString::number(f.idCompe)));
+    }
+    SgGim->resizeColumnsToContents();
+    SgGim->horizontalHeader()->setStretchLastSection(false);
+    m_carregant = false;
+}
+
+void ConsulControl::restablir()
+{
+    carregar();
+    m_estat.reiniciar();
+    BtControl->setText(common::Missatge(480));
+    if (SgGim->rowCount() > 0)
+        SgGim->setCurrentCell(0, 2);
+    m_avisModificar = m_avisCategoria = false;
+}
+
+void ConsulControl::BuscarErrors()
+{
+    const PasControl p = queries::BuscarErrors(m_files, m_estat);
+    if (p.tipus == PasControl::Complet) {
+        BtControl->setText(common::Missatge(480));
+        carregar();
+        common::Dialogs::message(this, QMessageBox::Information, QStringLiteral("Torvel"),
+                                 common::Missatge(489) + QLatin1Char('.'));
+        if (SgGim->rowCount() > 0)
+            SgGim->setCurrentCell(0, 2);
+        return;
+    }
+    BtControl->setText(common::Missatge(480) + QLatin1Char(' ') + QString::number(p.fila + 1) + QLatin1Char('/') +
+                       QString::number(m_files.size()));
+    for (const QString &nom : p.nomsConflicte)
+        common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(191),
+                                 common::Missatge(483) + QLatin1Char(' ') + p.codi + QLatin1Char(' ') +
+                                     common::Missatge(484) + QLatin1Char(' ') + nom.toUpper() + QLatin1Char('.'));
+    SgGim->setCurrentCell(p.fila, p.columna);
+    SgGim->setFocus();
+}
+
+void ConsulControl::cellaCanviada(QTableWidgetItem *it)
+{
+    if (m_carregant)
+        return;
+    const int r = it->row(), col = it->column();
+    if (r < 0 || r >= m_files.size() || col < 1 || col > 7)
+        return;
+    FilaControl &f = m_files[r];
+    QVariant nou;
+    if (col == 1) {
+        nou = it->checkState() == Qt::Checked;
+    } else {
+        QString t = it->text();
+        // A quote never reaches the later SQL texts: it becomes an acute accent.
+        if (t.contains(QLatin1Char('\''))) {
+            t.replace(QLatin1Char('\''), QChar(0x00B4));
+            m_carregant = true;
+            it->setText(t);
+            m_carregant = false;
+        }
+        nou = t;
+        if (col == 3)
+            nou = t.toLongLong();
+        if (col == 4) {
+            const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+            nou = d.isValid() ? QVariant(d.startOfDay()) : QVariant(t);
+        }
+    }
+    const QString antic = col >= 2 ? f.text(col) : QString();
+    if (col == 2)
+        for (auto &parell : m_estat.parells)
+            if (parell.first == f.text(3) && parell.second == antic) {
+                parell.second = nou.toString();
+                break;
+            }
+    if (ChDades->isChecked() && col >= 2) {
+        bool escriure = true;
+        if (!m_avisModificar) {
+            const auto a = common::Dialogs::message(this, QMessageBox::Warning, common::Missatge(490),
+                                                    common::Missatge(491) + QStringLiteral("\t\n\n") + common::Missatge(492),
+                                                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+            if (a == QMessageBox::Ok)
+                m_avisModificar = true;
+            else {
+                ChDades->setChecked(false);
+                escriure = false;
+            }
+        }
+        if (escriure && (col == 5 || col == 6) && !m_avisCategoria) {
+            const auto a = common::Dialogs::message(this, QMessageBox::Warning, common::Missatge(490),
+                                                    common::Missatge(493) + QStringLiteral("\t\n\n") + common::Missatge(492),
+                                                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+            if (a == QMessageBox::Ok)
+                m_avisCategoria = true;
+            else {
+                ChDades->setChecked(false);
+                escriure = false;
+            }
+        }
+        if (escriure) {
+            const qint64 codi = f.valors[1].toLongLong();
+            const QString font = m_fitxers.value(f.idCompe - 1);
+            Correccio c = Correccio::Res;
+            try {
+                c = GravarBaseDades(font, common::connexioCompeticio(), col, codi, nou, m_equipsClub);
+            } catch (const std::exception &) {
+            }
+            if (c == Correccio::CodiExisteix) {
+                common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(230),
+                                         common::Missatge(228) + QLatin1Char(' ') + nou.toString() + QLatin1Char(' ') +
+                                             common::Missatge(229) + QLatin1Char(' ') + f.competicio);
+                nou = codi;
+                m_carregant = true;
+                it->setText(QString::number(codi));
+                m_carregant = false;
+            }
+        }
+    }
+    try {
+        store::Database db = store::Database::open(m_temp, common::connexioCompeticio());
+        escriureCella(db, f.rowid, col, nou);
+    } catch (const std::exception &) {
+    }
+    if (col == 1)
+        f.exclou = nou.toBool();
+    else
+        f.valors[col - 2] = nou;
+}
+
+void ConsulControl::BtSortir_Click()
+{
+    int sense = 0;
+    try {
+        store::Database db = store::Database::open(m_temp, common::connexioCompeticio());
+        sense = filesSenseCodi(db);
+    } catch (const std::exception &) {
+    }
+    if (sense > 0) {
+        common::Dialogs::message(this, QMessageBox::Warning, common::Missatge(230), common::Missatge(498));
+        SgGim->setFocus();
+        return;
+    }
+    accept();
+}
+
+void ConsulControl::closeEvent(QCloseEvent *event)
+{
+    m_estat.reiniciar();
+    QDialog::closeEvent(event);
+}
+
+}  // namespace queries

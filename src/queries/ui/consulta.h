@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace queries {
+
+class OpConsul;
+
+// The query window: the competitions a query combines, its options and points criterion, the build
+// and the save. Modal, from the main window's query command.
+class Consulta : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Consulta(QWidget *parent = nullptr);
+    ~Consulta() override;
+
+    // Loads the saved query FitxerConsulta into the lists and its options into the options dialog.
+    void ConsultaAfegirLlistat();
+    void Strings();
+
+    // The three parallel lists: titles (shown), full paths with the per-competition exclusion flag,
+    // and the competitions' numbers in the saved query.
+    QLabel *LbTitol;
+    QProgressBar *PnTitol;
+    QListWidget *LsTitol;
+    QStringList LsFitxers;
+    QVector<bool> LsFitxersSeleccionat;
+    QStringList LsId;
+    QPushButton *BtCrear, *BtOpcions, *BtCriteri, *BtDesar, *BtAnular, *BtNova, *BtAfegir, *BtBorrar;
+
+    QString NomCriteri;
+    QString FitxerConsulta;
+    QString CarpetaFitxers;
+    int ModePunts = 0;
+    int ConsultaBuida = 0;
+    QString Tag;
+    OpConsul *opConsul() const { return m_opConsul; }
+
+    void BtAfegir_Click();
+    void BtBorrar_Click();
+    void BtNova_Click();
+    void BtCrear_Click();
+    void BtDesar_Click();
+    void BtAnular_Click();
+    // Saves the built query (the main window's save procedure for queries).
+    void DESARCONSULTA();
+
+    static QString fitxerTemp();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void afegirALlista(const QString &titol, const QString &path, const QString &id, bool exclosos);
+    bool preguntaTancar();
+    void titolNou();
+
+    OpConsul *m_opConsul = nullptr;
+    bool m_tancant = false;
+};
+
+// Shows the query window modally.
+void mostrarConsulta(QWidget *parent);
+
+}  // namespace queries

@@ -1,0 +1,246 @@
+#include "queries/ui/criteri.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/situar.h"
+#include "queries/criteris.h"
+#include "store/database.h"
+
+namespace queries {
+
+namespace {
+
+const QString SeccioCriteri = QStringLiteral("Criteri de puntuacio");
+const QString ClauCriteri = QStringLiteral("NomCriteri");
+
+}  // namespace
+
+Criteri::Criteri(QWidget *parent, QString &nomCriteri) : QDialog(parent), m_nomCriteri(nomCriteri)
+{
+    setObjectName(QStringLiteral("Criteri"));
+    setWindowTitle(common::Missatge(183));
+    m_general = common::Paths::programFile(QStringLiteral("General.mdb"));
+    auto *v = new QVBoxLayout(this);
+    CbCriteri = new QComboBox(this);
+    v->addWidget(CbCriteri);
+    SgCriteri = new QTableWidget(this);
+    SgCriteri->setColumnCount(2);
+    SgCriteri->setHorizontalHeaderLabels({common::Missatge(186), common::Missatge(123)});
+    SgCriteri->verticalHeader()->hide();
+    SgCriteri->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    SgCriteri->setMinimumHeight(260);
+    v->addWidget(SgCriteri);
+    auto *h = new QHBoxLayout;
+    BtCriteri = new QPushButton(common::Missatge(184), this);
+    BtBorrar = new QPushButton(common::Missatge(95), this);
+    BtAcord = new QPushButton(common::Missatge(70), this);
+    BtAnular = new QPushButton(common::Missatge(71), this);
+    h->addWidget(BtCriteri);
+    h->addWidget(BtBorrar);
+    h->addStretch();
+    h->addWidget(BtAcord);
+    h->addWidget(BtAnular);
+    v->addLayout(h);
+
+    QStringList noms;
+    try {
+        store::Database db = store::Database::openReadOnly(m_general);
+        noms = nomsCriteris(db);
+    } catch (const std::exception &) {
+    }
+    CbCriteri->addItems(noms);
+    QString tria = m_nomCriteri;
+    if (tria.isEmpty())
+        tria = common::Settings::read(SeccioCriteri, ClauCriteri);
+    const int i = tria.isEmpty() ? -1 : noms.indexOf(tria);
+    CbCriteri->setCurrentIndex(i < 0 ? 0 : i);
+    seleccionar();
+    if (i <= 0)
+        BtBorrar->setEnabled(false);
+
+    connect(CbCriteri, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { seleccionar(); });
+    connect(SgCriteri, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
+        if (it->column() != 1)
+            return;
+        bool ok = false;
+        const double valor = it->text().toDouble(&ok);
+        try {
+            store::Database db = store::Database::open(m_general, common::connexioPrograma());
+            posarPunts(db, CbCriteri->currentText(), SgCriteri->item(it->row(), 0)->text().toInt(),
+                       ok ? QVariant(valor) : QVariant());
+        } catch (const std::exception &) {
+        }
+    });
+    connect(BtAcord, &QPushButton::clicked, this, [this] { BtAcord_Click(); });
+    connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtBorrar, &QPushButton::clicked, this, [this] { BtBorrar_Click(); });
+    connect(BtCriteri, &QPushButton::clicked, this, [this] {
+        NouCriteri d(this);
+        d.exec();
+    });
+    resize(420, 420);
+    common::situarFinestra(this);
+}
+
+void Criteri::seleccionar()
+{
+    const QString nom = CbCriteri->currentText();
+    QVector<PuntsLloc> llocs;
+    try {
+        store::Database db = store::Database::openReadOnly(m_general);
+        llocs = llocsCriteri(db, nom);
+    } catch (const std::exception &) {
+    }
+    const bool estoc = nom == criteriEstoc();
+    QSignalBlocker b(SgCriteri);
+    SgCriteri->setRowCount(llocs.size());
+    for (int r = 0; r < llocs.size(); ++r) {
+        auto *lloc = new QTableWidgetItem(QString::number(llocs[r].lloc));
+        lloc->setFlags(Qt::ItemIsEnabled);
+        lloc->setTextAlignment(Qt::AlignCenter);
+        lloc->setBackground(QColor(192, 192, 192));
+        lloc->setForeground(QColor(0, 128, 255));
+        QFont f = lloc->font();
+        f.setBold(true);
+        lloc->setFont(f);
+        SgCriteri->setItem(r, 0, lloc);
+        auto *punts = new QTableWidgetItem(llocs[r].punts.isNull() ? QString() : llocs[r].punts.toString());
+        punts->setTextAlignment(Qt::AlignCenter);
+        if (estoc)
+            punts->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        SgCriteri->setItem(r, 1, punts);
+    }
+    BtBorrar->setEnabled(!estoc && !nom.isEmpty());
+}
+
+void Criteri::afegirCriteri(const QString &nom)
+{
+    CbCriteri->addItem(nom);
+    CbCriteri->setCurrentIndex(CbCriteri->count() - 1);
+    seleccionar();
+}
+
+void Criteri::BtAcord_Click()
+{
+    const QString nom = CbCriteri->currentText();
+    const QString defecte = common::Settings::read(SeccioCriteri, ClauCriteri);
+    if (!defecte.isEmpty() && defecte != nom) {
+        const auto r = common::Dialogs::message(this, QMessageBox::Question, common::Missatge(183),
+                                                common::Missatge(503) + QLatin1Char(' ') + nom.toUpper() +
+                                                    QLatin1Char(' ') + common::Missatge(504),
+                                                QMessageBox::Yes | QMessageBox::No);
+        if (r == QMessageBox::Yes)
+            common::Settings::write(SeccioCriteri, ClauCriteri, nom);
+    } else if (defecte.isEmpty()) {
+        common::Settings::write(SeccioCriteri, ClauCriteri, nom);
+    }
+    m_nomCriteri = nom;
+    accept();
+}
+
+void Criteri::BtBorrar_Click()
+{
+    const QString nom = CbCriteri->currentText();
+    const auto r = common::Dialogs::message(this, QMessageBox::Question, common::Missatge(96),
+                                            common::Missatge(185) + QLatin1Char(' ') + nom.toUpper() +
+                                                QStringLiteral(" ? ."),
+                                            QMessageBox::Yes | QMessageBox::No);
+    if (r != QMessageBox::Yes)
+        return;
+    if (nom == m_nomCriteri)
+        m_nomCriteri.clear();
+    try {
+        store::Database db = store::Database::open(m_general, common::connexioPrograma());
+        esborrarCriteri(db, nom);
+    } catch (const std::exception &) {
+    }
+    const int i = CbCriteri->currentIndex();
+    {
+        QSignalBlocker b(CbCriteri);
+        CbCriteri->removeItem(i);
+        CbCriteri->setCurrentIndex(std::max(0, i - 1));
+    }
+    seleccionar();
+    if (m_nomCriteri.isEmpty())
+        m_nomCriteri = CbCriteri->currentText();
+}
+
+NouCriteri::NouCriteri(Criteri *parent) : QDialog(parent), m_criteri(parent)
+{
+    setObjectName(QStringLiteral("NouCriteri"));
+    setWindowTitle(common::Missatge(187));
+    auto *v = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    TxSub = new QSpinBox(this);
+    TxSub->setRange(1, 999);
+    TxSub->setValue(1);
+    TxSub->setAlignment(Qt::AlignCenter);
+    TxNom = new QLineEdit(this);
+    form->addRow(common::Missatge(188), TxSub);
+    form->addRow(common::Missatge(189), TxNom);
+    v->addLayout(form);
+    auto *h = new QHBoxLayout;
+    h->addStretch();
+    BtAcord = new QPushButton(common::Missatge(70), this);
+    BtAnular = new QPushButton(common::Missatge(71), this);
+    BtAcord->setDefault(true);
+    h->addWidget(BtAcord);
+    h->addWidget(BtAnular);
+    v->addLayout(h);
+    // A typed apostrophe becomes an acute accent.
+    connect(TxNom, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t.contains(QLatin1Char('\''))) {
+            const int pos = TxNom->cursorPosition();
+            TxNom->setText(QString(t).replace(QLatin1Char('\''), QChar(0x00B4)));
+            TxNom->setCursorPosition(pos);
+        }
+    });
+    connect(BtAcord, &QPushButton::clicked, this, [this] { BtAcord_Click(); });
+    connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+    common::situarFinestra(this);
+}
+
+void NouCriteri::BtAcord_Click()
+{
+    const QString nom = TxNom->text();
+    queries::ResultatNouCriteri resultat = queries::ResultatNouCriteri::Res;
+    try {
+        store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
+                                                   common::connexioPrograma());
+        resultat = crearCriteri(db, nom, TxSub->value());
+    } catch (const std::exception &) {
+    }
+    switch (resultat) {
+    case queries::ResultatNouCriteri::NomReservat:
+        common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(191), common::Missatge(190));
+        TxNom->clear();
+        TxNom->setFocus();
+        return;
+    case queries::ResultatNouCriteri::Duplicat:
+        common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(191), common::Missatge(192));
+        TxNom->setFocus();
+        return;
+    case queries::ResultatNouCriteri::Creat:
+        m_criteri->afegirCriteri(nom);
+        break;
+    case queries::ResultatNouCriteri::Res:
+        break;
+    }
+    accept();
+}
+
+}  // namespace queries

@@ -1,0 +1,173 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <memory>
+
+#include "common/paths.h"
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "queries/ui/consulcontrol.h"
+#include "queries/ui/consulta.h"
+#include "queries/ui/hooks.h"
+#include "queries/ui/opconsul.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+namespace st = common::state;
+
+namespace {
+
+// A competition with three gymnasts (licences 1-3) whose all-around differs per competition.
+void competicio(const QString &path, const QString &titol, int base)
+{
+    QFile::remove(path);
+    QVERIFY(QFile::copy(testsupport::templatePath(), path));
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    store::Database db = store::Database::open(path);
+    db.execute(QStringLiteral("UPDATE Dades SET Titol = ?, RanquinCat = true"), {titol});
+    for (int i = 1; i <= 3; ++i)
+        db.execute(QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia, Categoria, Club, Corda, Total, RanCor, RanTot) "
+                                  "VALUES (?, ?, ?, 'Aleví', 'Club', ?, ?, ?, ?)"),
+                   {10 + i, QStringLiteral("Gimnasta %1").arg(i), i, QStringLiteral("%1.000").arg(base + i, 2, 10, QLatin1Char('0')),
+                    QStringLiteral(" %1.000").arg(base + i, 2, 10, QLatin1Char('0')), QString::number(4 - i), QString::number(4 - i)});
+}
+
+}  // namespace
+
+class TstQueriesWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> m_env;
+
+private slots:
+    void initTestCase()
+    {
+        m_env = std::make_unique<testsupport::TestEnv>();
+        st::Idioma = 1;
+        st::NomBaseDades.clear();
+        st::ModeConsulta = 0;
+    }
+
+    void buildAndSaveAQueryOfTwoCompetitions()
+    {
+        const QString a = m_env->path(QStringLiteral("a.mdb")), b = m_env->path(QStringLiteral("b.mdb"));
+        competicio(a, QStringLiteral("Primera"), 5);
+        competicio(b, QStringLiteral("Segona"), 7);
+        QString obert;
+        queries::ui::hooks().obrirConsulta = [&obert](const QString &p) { obert = p; };
+        common::ScopedScriptedDialogs dialogs;
+        queries::Consulta w;
+        w.show();
+        QVERIFY(!w.BtCrear->isEnabled());
+        QCOMPARE(w.LbTitol->text(), QStringLiteral("NOVA CONSULTA"));
+
+        // Refusals: a reserved name, a missing file; the same file twice is listed once.
+        dialogs->answerFile(m_env->path(QStringLiteral("General.MDB")));
+        QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        QVERIFY(dialogs->lastMessage().text.endsWith(QStringLiteral("NO ES POT UTILITZAR.")));
+        dialogs->answerFile(m_env->path(QStringLiteral("no.mdb")));
+        QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("AQUEST FITXER NO EXISTEIX"));
+        for (const QString &f : {a, b, a}) {
+            dialogs->answerFile(f);
+            QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        }
+        QCOMPARE(w.LsTitol->count(), 2);
+        QCOMPARE(w.LsTitol->item(1)->text(), QStringLiteral("SEGONA"));
+        QVERIFY(w.BtCrear->isEnabled());
+        queries::OpConsul *o = w.opConsul();
+        QCOMPARE(o->txNum(), QStringLiteral("2"));
+        // N = all competitions: only the final-mark modes, no exclusion.
+        QVERIFY(o->OpNotesPunts[0]->isEnabled());
+        QVERIFY(!o->OpNotesPunts[1]->isEnabled());
+        QVERIFY(!o->ChExclou->isEnabled());
+        o->setTxNum(QStringLiteral("1"));
+        QVERIFY(o->OpNotesPunts[1]->isEnabled());
+        QVERIFY(o->ChExclou->isEnabled());
+        QVERIFY(o->ChExclou->text().endsWith(QStringLiteral("menys de 1  Competicions")));
+        o->ChPunts->setChecked(false);
+        o->ChPercent->setChecked(false);
+
+        // The build shows the identity control; continuing lets it rank the query.
+        bool controlVist = false;
+        QTimer espera;
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            if (auto *c = qobject_cast<queries::ConsulControl *>(QApplication::activeModalWidget())) {
+                espera.stop();
+                controlVist = c->SgGim->rowCount() == 6;
+                QTest::mouseClick(c->BtSortir, Qt::LeftButton);
+            }
+        });
+        espera.start(20);
+        QTest::mouseClick(w.BtCrear, Qt::LeftButton);
+        QVERIFY(controlVist);
+        QVERIFY(w.BtDesar->isEnabled());
+        QCOMPARE(w.LbTitol->text(), QStringLiteral("NOVA CONSULTA"));
+        {
+            store::Database q = store::Database::openReadOnly(queries::Consulta::fitxerTemp());
+            // The best of the two results of each gymnast: licence 3 had 08.000 and 10.000.
+            QCOMPARE(q.rows(QStringLiteral("SELECT Licencia, Corda, Total, RanTot FROM gim ORDER BY Licencia")),
+                     (QList<QVariantList>{{1, QStringLiteral("08.000"), QStringLiteral(" 08.000"), QStringLiteral("3")},
+                                          {2, QStringLiteral("09.000"), QStringLiteral(" 09.000"), QStringLiteral("2")},
+                                          {3, QStringLiteral("10.000"), QStringLiteral(" 10.000"), QStringLiteral("1")}}));
+        }
+
+        // Saving over a competition is refused; a new name saves and opens the query.
+        dialogs->answerFile(a);
+        QTest::mouseClick(w.BtDesar, Qt::LeftButton);
+        QVERIFY(dialogs->lastMessage().text.contains(QStringLiteral("no es pot substituir")));
+        QVERIFY(w.BtDesar->isEnabled());
+        const QString desti = m_env->path(QStringLiteral("Lliga 2026.mdb"));
+        dialogs->answerFile(desti);
+        QTest::mouseClick(w.BtDesar, Qt::LeftButton);
+        QVERIFY(!w.BtDesar->isEnabled());
+        QCOMPARE(obert, desti);
+        QCOMPARE(w.LbTitol->text(), QStringLiteral("LLIGA 2026"));
+        QVERIFY(!QFileInfo::exists(queries::Consulta::fitxerTemp()));
+        store::Database s = store::Database::openReadOnly(desti);
+        QCOMPARE(s.rows(QStringLiteral("SELECT Titol, SiNoPunts, TxNum, PerPercent FROM Dades")).first(),
+                 (QVariantList{QStringLiteral("LLIGA 2026"), 0, QStringLiteral("1"), 0}));
+        QCOMPARE(s.scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 3);
+        w.close();
+
+        // Reopened from the saved file, the window lists its competitions and options.
+        st::NomBaseDades = desti;
+        st::ModeConsulta = 1;
+        queries::Consulta r;
+        QCOMPARE(r.LsTitol->count(), 2);
+        QCOMPARE(r.LsId, (QStringList{"1", "2"}));
+        QCOMPARE(r.LbTitol->text(), QStringLiteral("LLIGA 2026"));
+        QCOMPARE(r.opConsul()->txNum(), QStringLiteral("1"));
+        QVERIFY(!r.opConsul()->ChPunts->isChecked());
+        QVERIFY(!r.opConsul()->ChPuntsApa->isEnabled());
+        st::NomBaseDades.clear();
+        st::ModeConsulta = 0;
+    }
+
+    void closingAnUnsavedBuildAsks()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        queries::Consulta w;
+        w.show();
+        w.BtDesar->setEnabled(true);
+        dialogs->answerButton(QMessageBox::Cancel);
+        QTest::mouseClick(w.BtAnular, Qt::LeftButton);
+        QVERIFY(w.isVisible());
+        QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Desar consulta"));
+        dialogs->answerButton(QMessageBox::No);
+        QTest::mouseClick(w.BtAnular, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+    }
+};
+
+TORVEL_TEST_CLASS(TstQueriesWindow)
+#include "tst_queries_window.moc"
