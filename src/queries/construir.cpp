@@ -206,7 +206,8 @@ void fusionarCategories(store::Database &font, store::Database &temp, bool &dife
 }
 
 // Ranks a competition file under the given per-category choice.
-void classificarFitxer(const QString &path, const QString &connect, bool perCategoria, bool desempat, bool consulta)
+void classificarFitxer(const QString &path, const QString &connect, bool perCategoria, bool desempat, bool consulta,
+                       ranking::ProgressoRanquing *progres = nullptr)
 {
     try {
         store::Database db = store::Database::open(path, connect);
@@ -214,7 +215,7 @@ void classificarFitxer(const QString &path, const QString &connect, bool perCate
         o.perCategoria = perCategoria;
         o.desempat = desempat;
         o.consulta = consulta;
-        ranking::classificar(db, o);
+        ranking::classificar(db, o, progres);
     } catch (const std::exception &) {
     }
 }
@@ -415,9 +416,10 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
     return res;
 }
 
-void classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat)
+void classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat,
+                         ranking::ProgressoRanquing *progres)
 {
-    classificarFitxer(temp, connect, perCategoria, desempat, true);
+    classificarFitxer(temp, connect, perCategoria, desempat, true, progres);
 }
 
 }  // namespace queries

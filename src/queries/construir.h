@@ -10,6 +10,9 @@
 namespace store {
 class Database;
 }
+namespace ranking {
+class ProgressoRanquing;
+}
 
 // Building a query: a fresh working file from the query template, each listed competition brought
 // up to date (and ranked under the query's per-category choice when its own differs), one result
@@ -65,7 +68,8 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e);
 
 // The best-results step writes the query's gim; then the query is ranked. Ranks the working file
 // with the query's per-category and tie-break choices.
-void classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat);
+void classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat,
+                         ranking::ProgressoRanquing *progres = nullptr);
 
 // The D text of an exercise: one decimal, "." as the decimal point.
 QString textD(qint64 milesimes);

@@ -26,6 +26,7 @@
 #include "queries/ui/criteri.h"
 #include "queries/ui/hooks.h"
 #include "queries/ui/opconsul.h"
+#include "ranking/classificacio.h"
 #include "shell/openfile.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -46,6 +47,21 @@ void error(QWidget *w, int titol, const QString &missatge)
 {
     common::Dialogs::message(w, QMessageBox::Critical, text(titol), missatge);
 }
+
+// The ranking's progress on the window's progress panel.
+class ProgresPanell : public ranking::ProgressoRanquing {
+public:
+    explicit ProgresPanell(QProgressBar *p) : m_p(p) {}
+    void inici() override
+    {
+        m_p->setValue(0);
+        m_p->show();
+    }
+    void percentatge(int percent) override { m_p->setValue(percent); }
+
+private:
+    QProgressBar *m_p;
+};
 
 // Waits with the hourglass while it lives.
 struct Rellotge {
@@ -454,7 +470,8 @@ void Consulta::BtCrear_Click()
         if (ConsultaBuida == 0) {
             LbTitol->setText(text(182));
             LbTitol->repaint();
-            classificarConsulta(fitxerTemp(), e.connect, o.puntsCate, m_opConsul->opcions().desempat);
+            ProgresPanell progres(PnTitol);
+            classificarConsulta(fitxerTemp(), e.connect, o.puntsCate, m_opConsul->opcions().desempat, &progres);
             BtDesar->setEnabled(true);
         }
     }
@@ -582,6 +599,14 @@ void Consulta::closeEvent(QCloseEvent *event)
     }
     m_tancant = true;
     QDialog::closeEvent(event);
+}
+
+void Consulta::reject()
+{
+    if (!m_tancant && !preguntaTancar())
+        return;
+    m_tancant = true;
+    QDialog::reject();
 }
 
 void mostrarConsulta(QWidget *parent)

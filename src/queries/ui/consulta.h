@@ -56,6 +56,9 @@ public:
 
     static QString fitxerTemp();
 
+    // Esc closes the window like its close button.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -23,6 +25,19 @@
 namespace queries {
 
 namespace {
+
+// The points cells take digits only.
+class DelegatPunts : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        return w;
+    }
+};
 
 const QString SeccioCriteri = QStringLiteral("Criteri de puntuacio");
 const QString ClauCriteri = QStringLiteral("NomCriteri");
@@ -43,6 +58,7 @@ Criteri::Criteri(QWidget *parent, QString &nomCriteri) : QDialog(parent), m_nomC
     SgCriteri->verticalHeader()->hide();
     SgCriteri->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     SgCriteri->setMinimumHeight(260);
+    SgCriteri->setItemDelegateForColumn(1, new DelegatPunts(SgCriteri));
     v->addWidget(SgCriteri);
     auto *h = new QHBoxLayout;
     BtCriteri = new QPushButton(common::Missatge(184), this);
@@ -211,6 +227,7 @@ NouCriteri::NouCriteri(Criteri *parent) : QDialog(parent), m_criteri(parent)
     });
     connect(BtAcord, &QPushButton::clicked, this, [this] { BtAcord_Click(); });
     connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+    adjustSize();
     common::situarFinestra(this);
 }
 

@@ -58,7 +58,6 @@ OpConsul::OpConsul(QWidget *parent, std::function<int()> nombreCompeticions)
         c->setChecked(true);
         v->addWidget(c);
     }
-    ChPuntsCate->setContentsMargins(20, 0, 0, 0);
     v->addWidget(linia(this));
     auto *h = new QHBoxLayout;
     LbSel = new QLabel(this);
@@ -336,6 +335,7 @@ void OpConsul::activar()
 int OpConsul::mostrar()
 {
     activar();
+    adjustSize();
     common::situarFinestra(this);
     return exec();
 }
