@@ -234,6 +234,7 @@ FormatAcces::FormatAcces(Sessio &sessio, QWidget *parent) : QDialog(parent), m_s
             connect(b, &QToolButton::clicked, this, [this, b] { triarColor(b); });
     }
     refrescar();
+    SgFormat->setFocus();
     resize(760, 480);
 }
 

@@ -88,7 +88,8 @@ FormatLlistat::FormatLlistat(Sessio &sessio, QWidget *parent) : QDialog(parent),
     setWindowTitle(m(607) + QStringLiteral(" : ") + titol);
     m_inicial = m_s.dialeg.valorCaixa;
     refrescar(m_inicial);
-    resize(560, 380);
+    SgFormat->setFocus();
+    resize(620, 380);
 }
 
 QString FormatLlistat::taula() const
@@ -308,6 +309,10 @@ FormatAlta::FormatAlta(Sessio &sessio, bool nou, QWidget *parent) : QDialog(pare
     buttons->addWidget(BtAcord);
     buttons->addWidget(BtAnular);
     layout->addLayout(buttons);
+    for (QWidget *w : {static_cast<QWidget *>(TxNum), static_cast<QWidget *>(TxNom),
+                       static_cast<QWidget *>(OpPagina[0]), static_cast<QWidget *>(OpPagina[1]),
+                       static_cast<QWidget *>(SdFormat)})
+        enterMouFocus(w);
     connect(BtAcord, &QPushButton::clicked, this, &FormatAlta::acceptar);
     connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
     connect(TxNum, &QLineEdit::editingFinished, this, [this] {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include "common/paths.h"
 #include "common/state.h"
+#include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
 #include "format_designer/ui/colors.h"
@@ -84,6 +86,25 @@ Tipus tipusCodi(const QString &codi)
 bool esText(Tipus t)
 {
     return t == Tipus::Text || t == Tipus::Camp;
+}
+
+// The logo the print engine puts on the report: the organisation's for the registry lists, else
+// the open file's.
+QImage logoInforme(int tab)
+{
+    QVariant v;
+    try {
+        if (tab == 2) {
+            store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
+                                                       common::connexioPrograma());
+            v = db.scalar(QStringLiteral("select Fotos from [El Meu Equip]"));
+        } else if (!st::NomBaseDades.isEmpty()) {
+            store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
+            v = db.scalar(QStringLiteral("select [1LogoNom] from Dades"));
+        }
+    } catch (const store::StoreError &) {
+    }
+    return QImage::fromData(v.toByteArray());
 }
 
 QString imatgePrograma(const QString &cami)
@@ -307,6 +328,9 @@ FormatPartida::FormatPartida(Sessio &sessio, qint64 idAuto, QWidget *parent)
     }
     SpGim2->setVisible(cos && conf && conf->multilinia);
 
+    for (QWidget *w : std::initializer_list<QWidget *>{TxDefinit, CbTipus, CbTam, CbImp, CbAliniacio, ChNeg, ChCur,
+                                                       ChSub, ChMulti, ChSombra, ChAgrupat})
+        enterMouFocus(w);
     connect(CbTipus, &QComboBox::activated, this, &FormatPartida::triarTipus);
     connect(ChSombra, &QCheckBox::clicked, this, &FormatPartida::ChSombra_Click);
     for (QCheckBox *b : {ChNeg, ChCur, ChSub})
@@ -504,6 +528,12 @@ void FormatPartida::triarTipus()
         BtImatge->setVisible(m_tipus == Tipus::Imatge);
         LbImatge->setVisible(m_tipus == Tipus::Imatge);
         ImImatge->clear();
+        if (m_tipus == Tipus::ImatgeCompe) {
+            const QImage logo = logoInforme(m_s.dialeg.tab);
+            if (!logo.isNull())
+                ImImatge->setPixmap(QPixmap::fromImage(logo).scaled(ImImatge->minimumSize(), Qt::KeepAspectRatio,
+                                                                    Qt::SmoothTransformation));
+        }
         ChAgrupat->setVisible(agrupable && m_tipus == Tipus::Imatge);
         break;
     case Tipus::Combinades: {

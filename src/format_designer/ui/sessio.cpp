@@ -121,6 +121,34 @@ private:
 
 }  // namespace
 
+namespace {
+
+class EnterTab : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent *>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(o, &tab);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void enterMouFocus(QWidget *w)
+{
+    w->installEventFilter(new EnterTab(w));
+}
+
 void prepararCaixaNombre(QLineEdit *box, bool decimals)
 {
     box->installEventFilter(new FiltreNombre(box, decimals));

@@ -57,6 +57,8 @@ double llegirNombre(const QString &text);
 // Position boxes: digits, backspace and the decimal separator (a typed point becomes the system's
 // separator); Enter moves on; the text is selected on focus; on leaving an empty box shows 0.
 void prepararCaixaNombre(QLineEdit *box, bool decimals = true);
+// Enter moves the focus to the next control, as Tab does.
+void enterMouFocus(QWidget *w);
 
 // Opens the format list of the print dialog's part (modal).
 void mostrarFormatLlistat(QWidget *parent, const printing::ui::ObrirFormats &dialeg);
