@@ -264,6 +264,10 @@ private slots:
         c.opCom6 = opCom6;
         const Cataleg cat(c);
         QCOMPARE(cat.entrades().size(), 662);
+        QSet<QString> codes;
+        for (const EntradaCataleg &e : cat.entrades())
+            codes.insert(e.codi);
+        QCOMPARE(codes.size(), 519);
         QCOMPARE(cat.codiPerTitol(title), code);
     }
 

@@ -16,6 +16,7 @@
 #include "common/state.h"
 #include "common/ui/dialogs.h"
 #include "format_designer/ui/finestres.h"
+#include "printing/ui/printeroutput.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -357,13 +358,21 @@ void FormatAliniar::centrar(double amplada, double alcada)
     if (m_s.tabEditor != 0)
         return;
     if (amplada <= 0 || alcada <= 0) {
-        // The printable page of the format's orientation on A4, as the default printer gives it.
-        const QPageLayout page(QPageSize(QPageSize::A4),
-                               m_s.posicio.startsWith(QLatin1Char('V')) ? QPageLayout::Portrait : QPageLayout::Landscape,
-                               QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
-        const QRectF r = page.paintRect(QPageLayout::Millimeter);
-        amplada = r.width();
-        alcada = r.height();
+        // The printable page of the default printer in the format's orientation; without a printer,
+        // an A4 page with margins of 5 millimetres.
+        const bool vertical = m_s.posicio.startsWith(QLatin1Char('V'));
+        QSizeF size;
+        const QString printer = printing::ui::impressoraPredeterminada();
+        if (!printer.isEmpty())
+            size = printing::ui::PrinterOutput(printer).pageSize(vertical ? printing::Orientation::Portrait
+                                                                          : printing::Orientation::Landscape);
+        if (size.isEmpty()) {
+            const QPageLayout page(QPageSize(QPageSize::A4), vertical ? QPageLayout::Portrait : QPageLayout::Landscape,
+                                   QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+            size = page.paintRect(QPageLayout::Millimeter).size();
+        }
+        amplada = size.width();
+        alcada = size.height();
     }
     QList<FilaAlinear> files;
     try {
