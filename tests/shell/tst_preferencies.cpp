@@ -229,7 +229,7 @@ private slots:
         QVERIFY(dialogs->backend.messages().isEmpty());
     }
 
-    // A write that fails is reported, Apply stays enabled and the language is not changed.
+    // A write that fails is reported and the language is not changed; OK still closes the dialog.
     void applyFailureKeepsLanguage_data()
     {
         QTest::addColumn<QString>("broken");
@@ -254,8 +254,7 @@ private slots:
 
         QCOMPARE(dialogs->backend.messages().size(), 1);
         QCOMPARE(dialogs->backend.lastMessage().icon, QMessageBox::Critical);
-        QVERIFY(d.BtAplica()->isEnabled());
-        QVERIFY(d.isVisible());  // OK did not close the dialog
+        QVERIFY(!d.isVisible());
         QCOMPARE(st::Idioma, 1);
         QCOMPARE(d.idiomaActual(), 1);
         QCOMPARE(setting("Idioma"), QStringLiteral("1"));

@@ -530,11 +530,10 @@ bool Preferencies::aplicar()
 
 void Preferencies::acordar()
 {
-    bool ok = true;
+    // OK goes on after a failing step: the failure has been reported, what was applied stays written and
+    // the dialog closes.
     if (m_btAplica->isEnabled())
-        ok = aplicar();
-    if (!ok && !m_primeraVegada)
-        return;
+        aplicar();
     if (m_primeraVegada && st::Idioma >= 1 && st::Idioma <= 4) {
         QString error;
         if (!afegirCategoriesPrimeraVegada(st::Idioma, &error))
