@@ -355,6 +355,15 @@ private slots:
         QCOMPARE(exe->text(), QStringLiteral("10.250"));
         QCOMPARE(exe->x() + exe->width(), dreta);
         db.execute(QStringLiteral("Update Rot set TOTALD = NULL where Num = 11"));
+        // The layout editor's save: the name of the participant shown takes its new row at once.
+        {
+            store::Database r = store::Database::open(rscreen);
+            displaytest::filaNotes(r, QStringLiteral("Nom"), displaytest::text(1500, 600, 20));
+        }
+        display::ui::panelAplicarDisseny(Capa::Notes);
+        QLabel *nom = p->findChild<QLabel *>(QStringLiteral("LbNom"));
+        QCOMPARE(nom->pos(), QPoint(common::units::twipsToPixels(1500), common::units::twipsToPixels(600)));
+        QCOMPARE(nom->font().pointSize(), 20);
         p->close();
         QTRY_VERIFY(!p);
         store::Database r = store::Database::open(rscreen);

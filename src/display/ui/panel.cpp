@@ -596,10 +596,15 @@ void Panel::aplicarDissenyEditor(Capa capa)
         return;
     try {
         m_rscreen = store::Database::open(rscreen, common::connexioPrograma());
-        if (capa == Capa::Crono)
+        if (capa == Capa::Crono) {
             ACYUALITZARLABELSCRONO();
-        else
+        } else {
             ACTUALITZARLABELS();
+            // The name, team, flag and apparatus of the participant shown take their rows at once
+            // (the group rows for a group).
+            if (m_notesMostrades)
+                presentacio(*m_notesMostrades);
+        }
     } catch (const store::StoreError &) {
     }
     m_rscreen.close();
@@ -1232,6 +1237,7 @@ void Panel::ACTUALITZARNOTES()
     posarValor(LbPenal, n.penal, flag("Penal"));
     posarValor(LbSalt, n.temps, flag("Nsalt"));
     presentacio(n);
+    m_notesMostrades = n;
     posarValor(LbRan, n.rang, flag("Ranq"));
     st::ObjectesConjunt = n.objectesConjunt;
     st::SegonAparellConjunt = n.segonAparellConjunt;

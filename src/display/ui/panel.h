@@ -281,6 +281,7 @@ private:
     QVector<FilaRot> m_files;
     int m_fila = -1;
     DissenyNotes m_disseny;
+    std::optional<DadesNotes> m_notesMostrades;   // the exercise last shown on the score layer
     QMap<QString, Estil> m_registres;
     QMap<QString, bool> m_visibleValor;
     store::Database m_db;
