@@ -19,6 +19,8 @@
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
+#include "common/units.h"
+#include "format_designer/ui/colors.h"
 #include "format_designer/magatzem.h"
 #include "format_designer/ui/finestres.h"
 #include "printing/ui/form19.h"
@@ -326,6 +328,72 @@ private slots:
         QTest::keyClick(editor.SgFormat, Qt::Key_E);
         QCOMPARE(editor.SgFormat->rowCount(), 1);
         QCOMPARE(editor.SgFormat->currentRow(), 0);
+    }
+
+    // A new frame starts with the colours of the last frame saved in the same editor; on the body
+    // of a team ranking the grouped flag follows the field chosen.
+    void frameColoursAndGroupedFlag()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        Sessio s;
+        s.dialeg.partFormat = 0;
+        s.dialeg.tab = 0;
+        s.dialeg.tipusFormat = QStringLiteral("FormatEquips");
+        s.dialeg.tipusCos = QStringLiteral("CosEquips");
+        s.dialeg.tipusFormatEditat = 3;
+        s.dialeg.opClas[2] = true;
+        s.dialeg.fonts = {QStringLiteral("Arial")};
+        s.tipusFormat = s.dialeg.tipusFormat;
+        {
+            store::Database db = formats();
+            crearFormatBlanc(db, s.tipusFormat, {95, QStringLiteral("Equips"), QStringLiteral("Vertical"), 0});
+        }
+        s.id = 95;
+        s.nom = QStringLiteral("Equips");
+        s.posicio = QStringLiteral("Vertical");
+        FormatAcces editor(s);
+        const QString frame = QStringLiteral("DIBUIX REQUADRE");
+        {
+            FormatPartida p(s, 0, &editor);
+            p.CbTipus->setCurrentIndex(p.CbTipus->findText(frame));
+            emit p.CbTipus->activated(p.CbTipus->currentIndex());
+            QVERIFY(p.SpRBorde->isHidden());
+            p.setProperty("colorTriat", QColor(Qt::red));
+            p.SpRFont->click();
+            p.setProperty("colorTriat", QColor(Qt::yellow));
+            p.SpRFons->click();
+            QVERIFY(p.acceptar());
+        }
+        {
+            FormatPartida p(s, 0, &editor);
+            p.CbTipus->setCurrentIndex(p.CbTipus->findText(frame));
+            emit p.CbTipus->activated(p.CbTipus->currentIndex());
+            QCOMPARE(common::units::vbColorToQColor(colorSwatch(p.SpRFont)), QColor(Qt::red));
+            QCOMPARE(common::units::vbColorToQColor(colorSwatch(p.SpRFons)), QColor(Qt::yellow));
+            QCOMPARE(common::units::vbColorToQColor(colorSwatch(p.SpRBorde)), QColor(Qt::red));
+        }
+        store::Database db = formats();
+        QCOMPARE(db.scalar(QStringLiteral("select CFons1 from FormatEquips where Id = 95 and NomCamp = 'REQUADRE'")).toLongLong(),
+                 qint64(0x00FFFF));  // yellow: red and green bytes
+        // A page item of a team ranking in a competition file stores EsConsulta 0.
+        QCOMPARE(db.scalar(QStringLiteral("select EsConsulta from FormatEquips where Id = 95 and NomCamp = 'REQUADRE'")).toInt(), 0);
+
+        editor.TbFormat->setCurrentIndex(1);
+        FormatPartida p(s, 0, &editor);
+        const auto triar = [&p](const QString &t) {
+            const int i = p.CbTipus->findText(t);
+            QVERIFY2(i >= 0, qPrintable(t));
+            p.CbTipus->setCurrentIndex(i);
+            emit p.CbTipus->activated(i);
+        };
+        triar(QStringLiteral("(Agrupat) Nota Corda"));
+        QVERIFY(p.ChAgrupat->isChecked());
+        triar(QStringLiteral("Equip"));
+        QVERIFY(!p.ChAgrupat->isChecked());
+        triar(common::Missatge(663, 1));
+        QVERIFY(!p.ChAgrupat->isChecked());
+        QVERIFY(!p.ChAgrupat->isHidden());
+        QVERIFY(p.SpCFont->isHidden());
     }
 
     // Copying ticked items from another format, and shifting and centring the items.

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -176,6 +177,7 @@ FormatAcces::FormatAcces(Sessio &sessio, QWidget *parent) : QDialog(parent), m_s
         connect(g, &QTableWidget::cellDoubleClicked, this, &FormatAcces::modificar);
     }
     TbFormat->installEventFilter(this);
+    TbFormat->tabBar()->installEventFilter(this);
 
     if (!m_s.esCos()) {
         TbFormat->setTabVisible(1, false);
@@ -426,9 +428,10 @@ void FormatAcces::previsualitzar()
 
 bool FormatAcces::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == SgFormat || watched == SgCos || watched == TbFormat) && event->type() == QEvent::KeyPress) {
+    if ((watched == SgFormat || watched == SgCos || watched == TbFormat || watched == TbFormat->tabBar()) &&
+        event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
-        const bool grid = watched != TbFormat;
+        const bool grid = watched == SgFormat || watched == SgCos;
         switch (k->key()) {
         case Qt::Key_A: afegir(); return true;
         case Qt::Key_M: modificar(); return true;
