@@ -161,6 +161,17 @@ private slots:
         QCOMPARE(w.LbSuma->text(), QStringLiteral("100"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The arrows jump over the colour cells of a text row; on the logo row the cursor never stops
+        // on the colours or the font.
+        w.SgLlistat->setFocus();
+        w.SgLlistat->setCurrentCell(1, 6);
+        QTest::keyClick(w.SgLlistat, Qt::Key_Right);
+        QCOMPARE(w.SgLlistat->currentColumn(), 9);
+        QTest::keyClick(w.SgLlistat, Qt::Key_Left);
+        QCOMPARE(w.SgLlistat->currentColumn(), 6);
+        w.SgLlistat->setCurrentCell(0, 6);
+        QTest::keyClick(w.SgLlistat, Qt::Key_Right);
+        QCOMPARE(w.SgLlistat->currentColumn(), 10);
         w.TxPercent[0]->setFocus();
         QTest::keyClick(w.TxPercent[0], Qt::Key_End);
         QTest::keyClick(w.TxPercent[0], Qt::Key_X);

@@ -208,7 +208,8 @@ bool GraellaDisseny::event(QEvent *e)
         // A font is only picked from the list: no key but the moves reaches the font cell.
         if (c == columnes(m_graella).font && k->key() != Qt::Key_Right && k->key() != Qt::Key_Left &&
             k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab && k->key() != Qt::Key_Up &&
-            k->key() != Qt::Key_Down && k->key() != Qt::Key_F2) {
+            k->key() != Qt::Key_Down && k->key() != Qt::Key_F2 && k->key() != Qt::Key_Return &&
+            k->key() != Qt::Key_Enter && k->key() != Qt::Key_Escape) {
             return true;
         }
     }
