@@ -1,0 +1,154 @@
+#include "network/notesmobil.h"
+
+#include <QRegularExpression>
+#include <QVariant>
+
+#include "common/marks.h"
+#include "store/database.h"
+
+namespace network {
+
+namespace {
+
+bool enter16(const QString &text, int *out)
+{
+    bool ok = false;
+    const short v = text.trimmed().toShort(&ok);
+    if (ok)
+        *out = v;
+    return ok;
+}
+
+// The Rot column a judge function writes; "" for any other code. The function must be one of the
+// judges counted for the apparatus.
+QString columnaFuncio(const QString &funcio, int aparell, const scoring::RecompteJutges &jutges)
+{
+    static const QRegularExpression re(QStringLiteral("^([DE])([1-6])$"));
+    const QRegularExpressionMatch m = re.match(funcio);
+    if (!m.hasMatch())
+        return QString();
+    const bool d = m.captured(1) == QLatin1String("D");
+    const int k = m.captured(2).toInt();
+    const int limit = d ? std::min(jutges.numD(aparell), 4) : std::min(jutges.numE(aparell), 6);
+    if (k > limit)
+        return QString();
+    return (d ? QStringLiteral("D") : QStringLiteral("E")) + QString::number(k);
+}
+
+bool esValorDeNota(const QString &valor)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
+    return re.match(valor).hasMatch();
+}
+
+}  // namespace
+
+LecturaNotes llegirNotes(const QString &text)
+{
+    LecturaNotes out;
+    QStringList registres = text.split(QLatin1Char('|'));
+    registres.removeLast();  // what follows the last "|" (or the whole text without one)
+    for (const QString &r : registres) {
+        const QStringList c = r.split(QLatin1Char('\t'));
+        NotaMobil n;
+        if (!enter16(c.value(0), &n.id) || !enter16(c.value(1), &n.dorsal) || !enter16(c.value(2), &n.aparell) ||
+            !enter16(c.value(5), &n.indicador)) {
+            out.completa = false;
+            break;
+        }
+        n.funcio = c.value(3);
+        n.valor = c.value(4);
+        out.notes << n;
+    }
+    return out;
+}
+
+QString valorMobil(const NotaMobil &nota, const OpcionsImportacio &opcions)
+{
+    QString valor = nota.valor;
+    if (nota.funcio.startsWith(QLatin1Char('E')) && opcions.convertDeduccio && !opcions.notaEDeduccio) {
+        const qint64 maxim = qRound64(opcions.notaMaximaE * 1000);
+        qint64 resultat = maxim - common::markThousandths(valor.trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+        if (resultat < 0)
+            resultat = 0;
+        valor = common::formatThousandths(resultat, 3);
+        valor.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    return valor;
+}
+
+bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring::RecompteJutges &jutges)
+{
+    const QList<QVariantList> files =
+        db.rows(QStringLiteral("Select D1, D2, D3, D4, E1, E2, E3, E4, E5, E6 from Rot where Num = ? and Aparell = ?;"),
+                {dorsal, aparell});
+    if (files.isEmpty())
+        return false;
+    const QVariantList &f = files.first();
+    const int k = std::min(jutges.numD(aparell), 4);
+    const int j = std::min(jutges.numE(aparell), 6);
+    for (int i = 0; i < k; ++i)
+        if (f.value(i).isNull() || f.value(i).toString().isEmpty())
+            return false;
+    for (int i = 0; i < j; ++i)
+        if (f.value(4 + i).isNull() || f.value(4 + i).toString().isEmpty())
+            return false;
+    return true;
+}
+
+QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString &text, const OpcionsImportacio &opcions,
+                                              const EntornImportacio &entorn)
+{
+    QVector<ResultatNota> resultats;
+    const LecturaNotes lectura = llegirNotes(text);
+    int index = 0;
+    for (const NotaMobil &nota : lectura.notes) {
+        if (index % 10 == 0 && entorn.processarEvents)
+            entorn.processarEvents();
+        ++index;
+        const QList<QVariantList> files = db.rows(
+            QStringLiteral("Select Control from Rot Where Num = ? and aparell = ?;"), {nota.dorsal, nota.aparell});
+        if (files.isEmpty() || files.first().value(0).toInt() == 1) {
+            resultats << ResultatNota::Ignorada;
+            continue;
+        }
+        const bool conegut = nota.funcio == QLatin1String("P") || nota.funcio == QLatin1String("Elem") ||
+                             !columnaFuncio(nota.funcio, nota.aparell, opcions.jutges).isEmpty();
+        const bool tanca = nota.valor.trimmed() == QLatin1String("-1");
+        if (!conegut || nota.aparell < 1 || nota.aparell > 6 || (!tanca && nota.funcio != QLatin1String("Elem") && !esValorDeNota(nota.valor))) {
+            resultats << ResultatNota::Refusada;
+            continue;
+        }
+        const QVariantList clau{nota.dorsal, nota.aparell};
+        if (tanca) {
+            db.execute(QStringLiteral("Update Rot set NoPuntuar = true, Veri = -1, Control = 1 where Num = ? and Aparell = ?;"),
+                       clau);
+            resultats << ResultatNota::Tancada;
+            continue;
+        }
+        ResultatNota resultat = ResultatNota::Escrita;
+        if (nota.funcio != QLatin1String("Elem")) {
+            const common::NotaComprovada c = common::ComprovarNota(valorMobil(nota, opcions));
+            if (c.tooLarge) {
+                resultat = ResultatNota::MassaGran;
+                if (entorn.notaMassaGran)
+                    entorn.notaMassaGran();
+            }
+            const QString columna = columnaFuncio(nota.funcio, nota.aparell, opcions.jutges);
+            if (!columna.isEmpty()) {
+                db.execute(QStringLiteral("Update Rot set [") + columna + QStringLiteral("] = ? where Num = ? and Aparell = ?;"),
+                           QVariantList{c.text} + clau);
+            } else if (nota.funcio == QLatin1String("P") && c.text != QLatin1String("0")) {
+                // The penalty box keeps one digit, the point and the first decimal: 00.300 -> 0.3.
+                db.execute(QStringLiteral("Update Rot set PANALO = ? where Num = ? and Aparell = ?;"),
+                           QVariantList{c.text.mid(1, 3)} + clau);
+            }
+        }
+        resultats << resultat;
+        if (opcions.xarxaMobil >= 2 && exerciciComplet(db, nota.dorsal, nota.aparell, opcions.jutges) && entorn.acceptar)
+            entorn.acceptar(nota.dorsal, nota.aparell);
+    }
+    return resultats;
+}
+
+}  // namespace network

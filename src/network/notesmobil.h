@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <functional>
+
+#include "scoring/jutges.h"
+
+namespace store {
+class Database;
+}
+
+namespace network {
+
+// One mark given on a judge's phone, as the service's marks text carries it.
+struct NotaMobil {
+    int id = 0;
+    int dorsal = 0;
+    int aparell = 0;
+    QString funcio;  // "D1".."D4", "E1".."E6", "P", "Elem"
+    QString valor;   // the mark; "-1" closes the exercise without a score
+    int indicador = 0;
+};
+
+// The records of a marks text: each ended by "|", fields separated by TAB; what follows the last
+// "|" is ignored. Reading stops at the first record whose whole-number fields (identifier, bib,
+// apparatus, flag) are not 16-bit whole numbers; complet is false then.
+struct LecturaNotes {
+    QVector<NotaMobil> notes;
+    bool completa = true;
+};
+LecturaNotes llegirNotes(const QString &text);
+
+// What the import of phone marks follows.
+struct OpcionsImportacio {
+    scoring::RecompteJutges jutges;  // D and E judges counted per apparatus
+    bool convertDeduccio = true;     // the workstation turns execution deductions into marks
+    bool notaEDeduccio = false;      // the competition shows execution as deductions
+    double notaMaximaE = 10;
+    float xarxaMobil = 0;            // the competition's mobile kind; 2 or more accepts complete exercises
+};
+
+// How one record was taken.
+enum class ResultatNota {
+    Ignorada,   // no such exercise, or it is accepted already
+    Refusada,   // the function is not one of this apparatus's judges, or the value is not a mark
+    Tancada,    // value -1: the exercise is closed without a score
+    Escrita,    // the mark was stored (or, for "P" 0 and "Elem", nothing needed storing)
+    MassaGran,  // a mark of 100 or more: stored empty
+};
+
+// What the import asks of the window while it works.
+struct EntornImportacio {
+    // A mark of 100 or more was refused (the window shows its message).
+    std::function<void()> notaMassaGran;
+    // The exercise is complete: the window loads it on its marks strip and accepts it.
+    std::function<void(int dorsal, int aparell)> acceptar;
+    // Lets the window process its events (before the 1st, 11th, 21st ... record).
+    std::function<void()> processarEvents;
+};
+
+// The value a phone's mark is stored as, before the mark rule: execution deductions become marks
+// (maximum minus deduction, never below 0) when the workstation converts them.
+QString valorMobil(const NotaMobil &nota, const OpcionsImportacio &opcions);
+
+// Whether a complete set of marks stands in the exercise's row: every D box up to the judges
+// counted (at most 4) and every E box (at most 6) holds a mark.
+bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring::RecompteJutges &jutges);
+
+// One import pass over a marks text: each record is written into its exercise's Rot row with
+// bound values (column names from a fixed list), after checking that the exercise exists and is
+// not accepted, that the function is one of the judges counted for that apparatus and that the
+// value is a mark. With mobile kind 2 or more a complete exercise is handed to entorn.acceptar.
+// Returns the outcome of each record read.
+QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString &text, const OpcionsImportacio &opcions,
+                                              const EntornImportacio &entorn = {});
+
+}  // namespace network

@@ -1,0 +1,119 @@
+#include "network/operacions.h"
+
+#include <QVariant>
+
+#include "store/database.h"
+
+namespace network {
+
+namespace {
+
+QString senseComesNiI(QString text)
+{
+    text.remove(QLatin1Char(','));
+    text.remove(QLatin1Char('&'));
+    return text;
+}
+
+int enterDe(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toInt();
+}
+
+}  // namespace
+
+void CARREGARDADESAPERSERVICEWEB(cStringBuilder &buffer, const OpcionsExportacio &opcions, int dorsal,
+                                 const QString &nom, int aparell, int ordrePas, const QString &categoria,
+                                 const QString &club, int subdivisio)
+{
+    const int n = opcions.jutges.numD(aparell);
+    const int m = opcions.jutges.numE(aparell);
+    const QString nomAparell = aparell >= 1 && aparell <= 6 ? opcions.nomsAparells[aparell] : QString();
+    const QString sub = subdivisio != 0 ? QString::number(subdivisio) + QStringLiteral("ª ") + opcions.textSubdivisio
+                                        : QString();
+    const QChar tab = QLatin1Char('\t');
+    const QString abans = QString::number(dorsal) + tab + senseComesNiI(nom) + tab + opcions.idCompeticio + tab +
+                          QString::number(aparell) + tab + QString::number(ordrePas) + tab + categoria + tab +
+                          senseComesNiI(club) + tab + QLatin1Char('0') + tab;
+    const QString despres = tab + nomAparell + tab + sub + tab + QLatin1Char('|');
+    for (int k = 1; k <= n; ++k)
+        buffer.Append(abans + QLatin1Char('D') + QString::number(k) + despres);
+    for (int k = 1; k <= m; ++k)
+        buffer.Append(abans + QLatin1Char('E') + QString::number(k) + despres);
+    buffer.Append(abans + QLatin1Char('P') + despres);
+}
+
+bool ComprovarSiHiHaAparellDoblat(store::Database &db, int dorsal, int aparell, int ordrePas)
+{
+    const QList<QVariantList> files = db.rows(
+        QStringLiteral("Select OrdrePas from Rot where Aparell = ? and Num = ? order by Ordrepas;"), {aparell, dorsal});
+    return files.size() > 1 && enterDe(files.first().value(0)) != ordrePas;
+}
+
+int construirParticipants(store::Database &db, const OpcionsExportacio &opcions, int subdivisio,
+                          cStringBuilder &buffer, const std::function<void(int percent)> &progress)
+{
+    buffer.Remove(0, buffer.Length());
+    QString sql = QStringLiteral("Select Num, Nom, Aparell, OrdrePas, Categoria, Club, Subdivisio from Rot where Control = 0");
+    QVariantList params;
+    if (subdivisio != 0) {
+        sql += QStringLiteral(" and Subdivisio = ?");
+        params << subdivisio;
+    }
+    sql += QStringLiteral(" order by ordrepas;");
+    const QList<QVariantList> files = db.rows(sql, params);
+    int llegides = 0;
+    for (const QVariantList &f : files) {
+        ++llegides;
+        if (progress)
+            progress(llegides * 100 / int(files.size()));
+        const int dorsal = enterDe(f.value(0));
+        const int aparell = enterDe(f.value(2));
+        const int ordrePas = enterDe(f.value(3));
+        if (ComprovarSiHiHaAparellDoblat(db, dorsal, aparell, ordrePas))
+            continue;
+        CARREGARDADESAPERSERVICEWEB(buffer, opcions, dorsal, f.value(1).toString(), aparell, ordrePas,
+                                    f.value(4).toString(), f.value(5).toString(), enterDe(f.value(6)));
+    }
+    return static_cast<int>(files.size());
+}
+
+QString SetCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &titol,
+                       const QString &clau)
+{
+    return cridarServeiWeb(servei, QStringLiteral("SetCompeticion"),
+                           {{QStringLiteral("compId"), idCompeticio},
+                            {QStringLiteral("compNom"), titol},
+                            {QStringLiteral("compEspec"), QStringLiteral("GR")},
+                            {QStringLiteral("compPass"), clau}});
+}
+
+QString SetParticipantes(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &participants)
+{
+    return cridarServeiWeb(servei, QStringLiteral("SetParticipantes"),
+                           {{QStringLiteral("compId"), idCompeticio}, {QStringLiteral("Participantes"), participants}});
+}
+
+QString GetNotas(const ServeiWebOpcions &servei, const QString &idCompeticio, bool incloureEnviades)
+{
+    return cridarServeiWeb(servei, QStringLiteral("GetNotas"),
+                           {{QStringLiteral("compId"), idCompeticio},
+                            {QStringLiteral("IncluirEnviadas"),
+                             incloureEnviades ? QStringLiteral("true") : QStringLiteral("false")}});
+}
+
+QString KillSession(const ServeiWebOpcions &servei, const QString &idCompeticio, int aparell, const QString &funcio)
+{
+    return cridarServeiWeb(servei, QStringLiteral("KillSession"),
+                           {{QStringLiteral("compId"), idCompeticio},
+                            {QStringLiteral("compApar"), QString::number(aparell)},
+                            {QStringLiteral("compFuncions"), funcio}});
+}
+
+QString DeleteCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &clau)
+{
+    return cridarServeiWeb(servei, QStringLiteral("DeleteCompeticion"),
+                           {{QStringLiteral("compId"), idCompeticio}, {QStringLiteral("compPass"), clau}});
+}
+
+}  // namespace network

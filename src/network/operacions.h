@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "network/soap.h"
+#include "network/textbuffer.h"
+#include "scoring/jutges.h"
+
+namespace store {
+class Database;
+}
+
+namespace network {
+
+// What the participant records sent to the web service carry besides the file's rows.
+struct OpcionsExportacio {
+    QString idCompeticio;            // Dades.Id_Compe: the competition's identity on the service
+    scoring::RecompteJutges jutges;  // D and E judges counted per apparatus
+    QString nomsAparells[7];         // index 1-6: apparatus names in the language in use
+    QString textSubdivisio;          // "Subdivisió" in the language in use
+};
+
+// Appends the records of one exercise (one per judge function: D1..Dn, E1..Em, P) to the buffer.
+// Each record is twelve TAB-separated fields ended by "|"; "," and "&" are removed from the name
+// and the club.
+void CARREGARDADESAPERSERVICEWEB(cStringBuilder &buffer, const OpcionsExportacio &opcions, int dorsal,
+                                 const QString &nom, int aparell, int ordrePas, const QString &categoria,
+                                 const QString &club, int subdivisio);
+
+// Whether the exercise (bib, apparatus) is a repeat on that apparatus: the bib has more than one
+// exercise on it and the first in the order of passage is another one (only the first is sent).
+bool ComprovarSiHiHaAparellDoblat(store::Database &db, int dorsal, int aparell, int ordrePas);
+
+// Fills the buffer (emptied first, keeping its reserve) with the records of every exercise still
+// to judge, of the whole competition (subdivisio 0) or of one subdivision, in the order of
+// passage; progress gets the percentage of rows read. Returns the number of rows selected.
+int construirParticipants(store::Database &db, const OpcionsExportacio &opcions, int subdivisio,
+                          cStringBuilder &buffer, const std::function<void(int percent)> &progress = {});
+
+// The five operations of the service; each returns the reply value (or the transport error).
+QString SetCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &titol,
+                       const QString &clau);
+QString SetParticipantes(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &participants);
+QString GetNotas(const ServeiWebOpcions &servei, const QString &idCompeticio, bool incloureEnviades);
+QString KillSession(const ServeiWebOpcions &servei, const QString &idCompeticio, int aparell, const QString &funcio);
+QString DeleteCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &clau);
+
+}  // namespace network

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace network {
+
+// Where the federation's web service for judges' phones answers: its host (optionally with a
+// scheme, "https://host"; plain HTTP otherwise) and a request time-out (0: none).
+struct ServeiWebOpcions {
+    QString servidor;
+    int tempsMaximMs = 0;
+};
+
+// The service's endpoint and namespace for a host.
+QString urlServeiWeb(const QString &servidor);
+QString espaiNomsServeiWeb(const QString &servidor);
+
+// One parameter of an operation: element name and value.
+using ParametreSoap = QPair<QString, QString>;
+
+// One SOAP request to the web service: builds the envelope, posts it and reads values out of the
+// reply. Keeps no state between calls.
+class XMLRequestVesk {
+public:
+    // The request envelope of an operation: the operation element in the service namespace with
+    // its parameters in order. Values are written as XML text (escaped), so any title or name
+    // travels as it is.
+    static QString sobre(const QString &operacio, const QString &espaiNoms, const QList<ParametreSoap> &parametres);
+
+    // Posts body to url with the SOAPAction header and returns the values of the reply elements
+    // named in criterios (comma-separated), joined with ","; "Error: <number> - <description>"
+    // when the service cannot be reached. A body that is not
+    // well-formed goes out empty. The call blocks until the answer arrives (the user cannot type
+    // meanwhile).
+    QString PostWebservice(const QString &criterios, const QString &url, const QString &soapAction, const QString &body,
+                           int tempsMaximMs = 0);
+
+    // The text of the first element tag of xml, found without regard to case and returned as
+    // received (no trimming, no decoding); "N/A" when the element is missing.
+    static QString buscarXML(const QString &tag, const QString &xml);
+};
+
+// Calls one operation of the web service and returns the value of its "<operation>Result"
+// element (or the transport error text).
+QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QList<ParametreSoap> &parametres);
+
+// A reply value that means success for SetCompeticion, SetParticipantes and DeleteCompeticion.
+inline bool respostaCorrecta(const QString &valor)
+{
+    return valor.startsWith(QLatin1Char('0'));
+}
+
+}  // namespace network

@@ -1,0 +1,294 @@
+// The web service for judges' phones over a real local socket: the request envelope and headers,
+// reading the reply, transport failures, the participant records sent, and the import of the
+// phones' marks into the competition file (conversion, checks, automatic acceptance).
+#include <QtTest>
+
+#include "network/notesmobil.h"
+#include "network/operacions.h"
+#include "network/soap.h"
+#include "network/textbuffer.h"
+#include "servidorprova.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace network;
+using testnetwork::ServidorProva;
+
+namespace {
+
+scoring::RecompteJutges jutges(int d, int e)
+{
+    scoring::RecompteJutges j;
+    j.comptats = true;
+    for (int a = 1; a <= 6; ++a) {
+        j.d[a] = d;
+        j.e[a] = e;
+    }
+    return j;
+}
+
+QString valor(store::Database &db, const QString &columna, int num, int aparell)
+{
+    const QVariant v = db.scalar(QStringLiteral("Select [") + columna + QStringLiteral("] from Rot where Num = ? and Aparell = ?"),
+                                 {num, aparell});
+    return v.isNull() ? QStringLiteral("<null>") : v.toString();
+}
+
+}  // namespace
+
+class TstServeiWeb : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    QString fitxer;
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>(false);
+        fitxer = env->path(QStringLiteral("web.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 6;
+        spec.apparatusPerIndividual = 3;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(fitxer, spec);
+    }
+
+    // The request as the service receives it, and the values read from its reply.
+    void peticioIResposta()
+    {
+        ServidorProva srv;
+        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0 OK")};
+        ServeiWebOpcions servei{srv.servidor(), 0};
+        const QString valor = SetCompeticion(servei, QStringLiteral("77"), QStringLiteral("Trofeu <Nit> & Dia"),
+                                             QStringLiteral("abcd"));
+        QCOMPARE(valor, QStringLiteral("0 OK"));
+        QCOMPARE(srv.rebudes.size(), 1);
+        const testnetwork::PeticioRebuda &p = srv.rebudes.first();
+        QCOMPARE(p.metode, QByteArray("POST"));
+        QCOMPARE(p.cami, QByteArray("/ws/zevorudu/zevorudu.asmx"));
+        QCOMPARE(p.capcaleres.value("content-type"), QByteArray("text/xml; charset=utf-8"));
+        QCOMPARE(p.capcaleres.value("soapaction"), (QStringLiteral("http://") + srv.servidor() + "/SetCompeticion").toUtf8());
+        // The body parses, and a title with "<" and "&" arrives as it was typed.
+        QXmlStreamReader r(p.cos);
+        QStringList ordre;
+        QString nom, ns;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                if (r.name() == QLatin1String("SetCompeticion"))
+                    ns = r.namespaceUri().toString();
+                if (!ordre.isEmpty() || r.name() == QLatin1String("SetCompeticion"))
+                    ordre << r.name().toString();
+                if (r.name() == QLatin1String("compNom"))
+                    nom = r.readElementText();
+            }
+        }
+        QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
+        QCOMPARE(ordre, QStringList({"SetCompeticion", "compId", "compNom", "compEspec", "compPass"}));
+        QCOMPARE(nom, QStringLiteral("Trofeu <Nit> & Dia"));
+        QCOMPARE(ns, QStringLiteral("http://") + srv.servidor() + "/");
+        QVERIFY(p.cos.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    }
+
+    void buscarXML_data()
+    {
+        QTest::addColumn<QString>("criteris");
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("esperat");
+        QTest::newRow("any case") << "GetNotasResult" << "<a><getnotasresult>1\t2|</getnotasresult></a>" << "1\t2|";
+        QTest::newRow("empty element") << "GetNotasResult" << "<GetNotasResult></GetNotasResult>" << "";
+        QTest::newRow("reference kept") << "R" << "<R>a &amp; b</R>" << "a &amp; b";
+        QTest::newRow("two names") << "A,B" << "<x><A>1</A><B>2</B></x>" << "1,2";
+        QTest::newRow("first of two") << "A" << "<A>1</A><A>2</A>" << "1";
+        QTest::newRow("missing") << "A" << "<soap:Fault>x</soap:Fault>" << "N/A";
+        QTest::newRow("self-closing") << "A" << "<A/>" << "N/A";
+    }
+    void buscarXML()
+    {
+        QFETCH(QString, criteris);
+        QFETCH(QString, xml);
+        QFETCH(QString, esperat);
+        ServidorProva srv;
+        srv.respostes << testnetwork::RespostaProva{500, xml.toUtf8()};
+        XMLRequestVesk r;
+        QCOMPARE(r.PostWebservice(criteris, srv.url() + "/ws", QStringLiteral("x"), QStringLiteral("<a/>")), esperat);
+    }
+
+    // No service listening: an error text that no caller takes for success.
+    void serveiInabastable()
+    {
+        quint16 port = 0;
+        {
+            QTcpServer s;
+            s.listen(QHostAddress::LocalHost, 0);
+            port = s.serverPort();
+        }
+        const QString v = GetNotas({QStringLiteral("127.0.0.1:") + QString::number(port), 0}, QStringLiteral("1"), false);
+        QVERIFY2(v.startsWith(QLatin1String("Error: ")), qPrintable(v));
+        QVERIFY(!respostaCorrecta(v));
+    }
+
+    // ---- The text buffer ----------------------------------------------------------------------
+
+    void textBuffer()
+    {
+        cStringBuilder b;
+        QCOMPARE(b.ToString(), QString());
+        QCOMPARE(b.Capacity(), 0);
+        b.setChunkSize(4);
+        b.Append(QStringLiteral("abcdefghij"));
+        QCOMPARE(b.Capacity(), 12);
+        QCOMPARE(b.Length(), 10);
+        QVERIFY(b.Insert(3, QStringLiteral("XY")));
+        QCOMPARE(b.ToString(), QStringLiteral("abcXYdefghij"));
+        QVERIFY(!b.Insert(13, QStringLiteral("Z")));
+        QVERIFY(!b.Remove(10, 3));
+        QCOMPARE(b.ToString(), QStringLiteral("abcXYdefghij"));
+        QCOMPARE(b.Find(QStringLiteral("xy"), 0, Qt::CaseInsensitive), 4);
+        QCOMPARE(b.Find(QStringLiteral("xy")), 0);
+        QCOMPARE(b.Find(QStringLiteral("abc"), 2), 0);
+        QVERIFY(b.Remove(0, 3));
+        QCOMPARE(b.ToString(), QStringLiteral("XYdefghij"));
+        // The reserve is blanks: a search for blanks finds nothing in the content.
+        QCOMPARE(b.Find(QStringLiteral(" ")), 0);
+        const int cap = b.Capacity();
+        b.Remove(0, b.Length());
+        QCOMPARE(b.Length(), 0);
+        QCOMPARE(b.Capacity(), cap);
+        b.HeapMinimize();
+        QCOMPARE(b.Capacity(), 4);
+        b.setTheString(QString());
+        QCOMPARE(b.Capacity(), 0);
+    }
+
+    // ---- Participants sent ---------------------------------------------------------------------
+
+    void participantsEnviats()
+    {
+        store::Database db = store::Database::open(fitxer);
+        db.execute(QStringLiteral("Update Rot set Control = 0, Club = 'Club, A & B', Subdivisio = 1"));
+        db.execute(QStringLiteral("Update Rot set Subdivisio = 0 where Num = 11"));
+        db.execute(QStringLiteral("Update Rot set Control = 1 where Num = 12 and Aparell = 1"));
+        OpcionsExportacio o;
+        o.idCompeticio = QStringLiteral("77");
+        o.jutges = jutges(2, 4);
+        for (int a = 1; a <= 6; ++a)
+            o.nomsAparells[a] = QStringLiteral("Ap%1").arg(a);
+        o.textSubdivisio = QStringLiteral("Subdivisió");
+        cStringBuilder b;
+        b.Append(QStringLiteral("left over"));
+        const int files = construirParticipants(db, o, 0, b);
+        const QStringList registres = b.ToString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        QVERIFY(b.ToString().endsWith(QLatin1Char('|')));
+        // 18 exercises, one accepted: 17 exercises of 7 records each (the buffer was emptied first).
+        QCOMPARE(files, 17);
+        QCOMPARE(registres.size(), 17 * 7);
+        const QStringList primer = registres.first().split(QLatin1Char('\t'));
+        QCOMPARE(primer.size(), 12);
+        QCOMPARE(primer.at(6), QStringLiteral("Club A  B"));
+        QCOMPARE(primer.at(2), QStringLiteral("77"));
+        QCOMPARE(primer.at(7), QStringLiteral("0"));
+        QStringList funcions;
+        for (int i = 0; i < 7; ++i)
+            funcions << registres.at(i).split(QLatin1Char('\t')).at(8);
+        QCOMPARE(funcions, QStringList({"D1", "D2", "E1", "E2", "E3", "E4", "P"}));
+        for (const QString &r : registres) {
+            const QStringList c = r.split(QLatin1Char('\t'));
+            if (c.at(0) == QLatin1String("11"))
+                QCOMPARE(c.at(10), QString());
+            else
+                QCOMPARE(c.at(10), QStringLiteral("1ª Subdivisió"));
+            QVERIFY(!(c.at(0) == QLatin1String("12") && c.at(3) == QLatin1String("1")));
+        }
+    }
+
+    // ---- Marks from phones ---------------------------------------------------------------------
+
+    void importacio()
+    {
+        store::Database db = store::Database::open(fitxer);
+        db.execute(QStringLiteral("Update Rot set Control = 0, D1 = null, D2 = null, E1 = null, E2 = null, E3 = null, "
+                                  "PANALO = null, NoPuntuar = false, Veri = 0"));
+        OpcionsImportacio o;
+        o.jutges = jutges(2, 2);
+        o.notaMaximaE = 10;
+        o.xarxaMobil = 2;
+        QList<QPair<int, int>> acceptats;
+        int massaGrans = 0;
+        EntornImportacio entorn;
+        entorn.notaMassaGran = [&] { ++massaGrans; };
+        entorn.acceptar = [&](int dorsal, int aparell) {
+            acceptats << qMakePair(dorsal, aparell);
+            db.execute(QStringLiteral("Update Rot set Control = 1 where Num = ? and Aparell = ?"), {dorsal, aparell});
+        };
+        const QString t = QStringLiteral(
+            "1\t10\t1\tD1\t3.5\t0|"       // stored 03.500
+            "2\t10\t1\tE1\t1.3\t0|"       // deduction -> 08.700
+            "3\t10\t1\tE2\t11\t0|"        // deduction beyond the maximum -> 0
+            "4\t10\t1\tD3\t4\t0|"         // no third D judge: refused
+            "5\t10\t1\tE1;drop\t1\t0|"    // not a function: refused
+            "6\t10\t1\tP\t0.3\t0|"        // penalty 0.3
+            "7\t10\t1\tD2\t100\t0|"       // 100 or more: stored empty
+            "8\t10\t1\tD2\t4.2\t0|"       // completes the exercise: accepted
+            "9\t10\t1\tP\t0.5\t0|"        // after the acceptance: ignored
+            "10\t11\t2\tD1\t-1\t0|"       // closes without a score
+            "11\t99\t1\tD1\t5\t0|"        // no such exercise
+            "12\t11\t1\tD1\tx' or 1=1\t0|"  // not a mark
+            "13\t11\t1\tD1\t5\t0");      // no closing "|": lost
+        const QVector<ResultatNota> r = IMPORTARNOTESSERVICEWEB(db, t, o, entorn);
+        QCOMPARE(r.size(), 12);
+        QCOMPARE(valor(db, "D1", 10, 1), QStringLiteral("03.500"));
+        QCOMPARE(valor(db, "E1", 10, 1), QStringLiteral("08.700"));
+        QCOMPARE(valor(db, "E2", 10, 1), QStringLiteral("0"));
+        QCOMPARE(valor(db, "D3", 10, 1), QStringLiteral("<null>"));
+        QCOMPARE(r.at(3), ResultatNota::Refusada);
+        QCOMPARE(r.at(4), ResultatNota::Refusada);
+        QCOMPARE(r.at(6), ResultatNota::MassaGran);
+        QCOMPARE(massaGrans, 1);
+        QCOMPARE(valor(db, "D2", 10, 1), QStringLiteral("04.200"));
+        QCOMPARE(valor(db, "PANALO", 10, 1), QStringLiteral("0.3"));
+        QCOMPARE(r.at(8), ResultatNota::Ignorada);
+        QCOMPARE(acceptats, (QList<QPair<int, int>>{{10, 1}}));
+        QCOMPARE(r.at(9), ResultatNota::Tancada);
+        QCOMPARE(valor(db, "Control", 11, 2), QStringLiteral("1"));
+        QCOMPARE(valor(db, "Veri", 11, 2), QStringLiteral("-1"));
+        QCOMPARE(valor(db, "NoPuntuar", 11, 2), QStringLiteral("-1"));
+        QCOMPARE(r.at(10), ResultatNota::Ignorada);
+        QCOMPARE(r.at(11), ResultatNota::Refusada);
+        QCOMPARE(valor(db, "D1", 11, 1), QStringLiteral("<null>"));
+
+        // Kind 1: nothing accepted by itself; a record with a bad bib ends the pass.
+        o.xarxaMobil = 1;
+        acceptats.clear();
+        db.execute(QStringLiteral("Update Rot set Control = 0, D1 = null where Num = 12 and Aparell = 1"));
+        const QVector<ResultatNota> r2 = IMPORTARNOTESSERVICEWEB(
+            db, QStringLiteral("1\t12\t1\tD1\t5\t0|1\t12\t1\tD2\t5\t0|2\tX\t1\tE1\t1\t0|3\t12\t1\tE1\t1\t0|"), o, entorn);
+        QCOMPARE(r2.size(), 2);
+        QVERIFY(acceptats.isEmpty());
+        QCOMPARE(valor(db, "E1", 12, 1), QStringLiteral("<null>"));
+        // A failed call holds no "|": nothing happens.
+        QVERIFY(IMPORTARNOTESSERVICEWEB(db, QStringLiteral("Error: 1 - refused"), o, entorn).isEmpty());
+    }
+
+    // The marks are fetched from the service and go through the same pass.
+    void notesDelServei()
+    {
+        ServidorProva srv;
+        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "1\t13\t2\tD1\t2.5\t0|")};
+        const QString text = GetNotas({srv.servidor(), 0}, QStringLiteral("77"), true);
+        QVERIFY2(srv.rebudes.first().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"), srv.rebudes.first().cos.constData());
+        store::Database db = store::Database::open(fitxer);
+        OpcionsImportacio o;
+        o.jutges = jutges(1, 1);
+        IMPORTARNOTESSERVICEWEB(db, text, o);
+        QCOMPARE(valor(db, "D1", 13, 2), QStringLiteral("02.500"));
+    }
+};
+
+TORVEL_TEST_CLASS(TstServeiWeb)
+#include "tst_serveiweb.moc"
