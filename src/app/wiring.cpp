@@ -55,6 +55,7 @@
 #include "ranking/ui/form9.h"
 #include "ranking/ui/verirest.h"
 #include "competition_window/ui/panels.h"
+#include "network/ui/xarxa.h"
 #include "ranking_windows/ui/finestraranquing.h"
 #include "ranking_windows/ui/finestres.h"
 #include "ranking_windows/ui/opcionsclassificacio.h"
@@ -793,6 +794,13 @@ void connectarConsultes()
     };
 }
 
+// Network judging: the shared-file refresh, the web service for phones, the network toolbar, the
+// results upload and the mirror copy.
+void connectarXarxa()
+{
+    network::ui::instalarHooks(competition_window::hooks());
+}
+
 }  // namespace
 
 void installProgramWiring()
@@ -820,6 +828,7 @@ void installProgramWiring()
     connectarIdiomaFormats();
     connectarExportacio();
     connectarConsultes();
+    connectarXarxa();
 }
 
 // Entries left empty on purpose: the windows and services behind them are not built yet, and the
@@ -827,13 +836,6 @@ void installProgramWiring()
 // lands.
 static const QStringList EntradesPendents = {
     // Competition window.
-    QStringLiteral("competition_window::hooks().Timer3_Timer"),
-    QStringLiteral("competition_window::hooks().TmMobil_Timer"),
-    QStringLiteral("competition_window::hooks().TmFun_Timer"),
-    QStringLiteral("competition_window::hooks().CREARMATRIUACTUALITZAR"),
-    QStringLiteral("competition_window::hooks().OBRIRBBDDSERVIDORWEB"),
-    QStringLiteral("competition_window::hooks().TbXarxa_ButtonClick"),
-    QStringLiteral("competition_window::hooks().TbSWResult_ButtonClick"),
     QStringLiteral("competition_window::hooks().activacioAcabada"),
     // Main window.
     QStringLiteral("shell::hooks().carregarImatgesImpressio"),

@@ -53,6 +53,12 @@ public:
     virtual void AcceptarExercici() {}
     // The marks' data control DtNum writes the boxes back to the exercise's Rot row.
     virtual void escriureNotes() {}
+    // Recomputes the strip's difficulty, artistry, execution, penalty and final totals.
+    virtual void recalcularTotals() {}
+    // Moves the strip to the next exercise in the order of passage.
+    virtual void PasarGimnastaOrdrePas() {}
+    // Marks typed on the strip await acceptance.
+    virtual bool notesCanviades() const { return false; }
 
     // TbAparells (button k + 1 chooses apparatus k) and TbAceptar (button 7 validates, 17
     // switches scoring on or off).

@@ -44,6 +44,7 @@ QStringList entradesBuides(const Hooks &h)
         TORVEL_HOOK_ENTRY(h, OBRIRBBDDSERVIDORWEB),
         TORVEL_HOOK_ENTRY(h, TbXarxa_ButtonClick),
         TORVEL_HOOK_ENTRY(h, TbSWResult_ButtonClick),
+        TORVEL_HOOK_ENTRY(h, ENVIARDADESCOMPETICIOCLONADA),
         TORVEL_HOOK_ENTRY(h, finestraExisteix),
         TORVEL_HOOK_ENTRY(h, activarFinestra),
         TORVEL_HOOK_ENTRY(h, activacioAcabada),

@@ -76,6 +76,8 @@ struct Hooks {
     std::function<void(const QString &key)> TbXarxa_ButtonClick;
     // Results upload toolbar button 1.
     std::function<void()> TbSWResult_ButtonClick;
+    // Copies an accepted exercise and the participant's results into the mirror file.
+    std::function<void(int dorsal, int aparell)> ENVIARDADESCOMPETICIOCLONADA;
 
     // ---- Sibling programs of the same family -------------------------------------------------
     // Whether a top-level window with that exact title exists, and bringing it to the front.

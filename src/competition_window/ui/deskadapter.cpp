@@ -141,6 +141,10 @@ void DeskAdapter::omplirHooks()
         f->GdRed.removeAll(qMakePair(dorsal, aparell));
         f->GdRed.prepend(qMakePair(dorsal, aparell));
     };
+    h.enviarDadesClon = [](int dorsal, int aparell) {
+        if (hooks().ENVIARDADESCOMPETICIOCLONADA)
+            hooks().ENVIARDADESCOMPETICIOCLONADA(dorsal, aparell);
+    };
     h.visualitzarPanel = [f] {
         if (hooks().VISUALITZARPANEL)
             hooks().VISUALITZARPANEL();
@@ -280,6 +284,23 @@ void DeskAdapter::CONTROLROTACIO()
 {
     if (widget())
         m_widget->CONTROLROTACIO();
+}
+
+void DeskAdapter::recalcularTotals()
+{
+    if (widget())
+        m_widget->desk().recalcularTotals();
+}
+
+void DeskAdapter::PasarGimnastaOrdrePas()
+{
+    if (widget())
+        m_widget->desk().PasarGimnastaOrdrePas();
+}
+
+bool DeskAdapter::notesCanviades() const
+{
+    return widget() && m_widget->v().ExerciciModificat == 1;
 }
 
 void DeskAdapter::AcceptarExercici()

@@ -44,6 +44,9 @@ public:
     void CONTROLROTACIO() override;
     void AcceptarExercici() override;
     void escriureNotes() override;
+    void recalcularTotals() override;
+    void PasarGimnastaOrdrePas() override;
+    bool notesCanviades() const override;
 
     void setApparatusButtonEnabled(int button, bool enabled) override;
     void setApparatusToolbarVisible(bool visible) override;

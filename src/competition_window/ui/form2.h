@@ -261,6 +261,33 @@ public:
     int imatgeXarxa(const QString &key) const { return m_imatgeXarxa.value(key); }
     bool botoXarxaVisible(const QString &key) const;
 
+    // ---- Network: what the network toolbar's work uses of the window ---------------------------
+    // The three network timers: shared-file refresh, phone polling, apparatus terminal's follow.
+    TimerControl &timer3() { return Timer3; }
+    TimerControl &tmMobil() { return TmMobil; }
+    TimerControl &tmFun() { return TmFun; }
+    // A network toolbar button's pressed state, picture (1, 2, 3, 6) and " : On"/" : Off" caption
+    // end ("" keeps the caption); its caption padded to the toolbar's width; shown or hidden.
+    void setBotoXarxa(const QString &key, bool pressed, int picture, const QString &onOff);
+    void setTextXarxa(const QString &key, const QString &text);
+    void mostrarBotoXarxa(const QString &key, bool visible);
+    // Empties the queue of exercises not yet accepted (GdRed) to its single empty entry.
+    void buidarGdRed();
+    // The network panel SpPas (hidden; the network's pages are put into it) and the marks strip
+    // that it stands over.
+    QFrame *panelPas() const { return SpPas; }
+    QWidget *franjaNotes() const { return FrNotes; }
+    // The participant list: rows selected in it; clearing the selection (back to the first
+    // column); a cell being edited; saving the pending edit and reading the list again.
+    bool llistaAmbSeleccio() const;
+    void treureSeleccioLlista();
+    bool llistaEditant() const;
+    void desarIRefrescarLlista();
+    // The status panel's flood bar (progress of long work) and caption.
+    void setProgresPnSelec(int percent, bool visible);
+    QString textPnSelec() const;
+    void setTextPnSelec(const QString &text);
+
     // ---- Geometry in twips ------------------------------------------------------------------
     QRect twips(const QWidget *w) const { return m_twips.value(w); }
     int amplada() const { return m_W; }       // window width (W)
@@ -361,10 +388,6 @@ private:
     bool m_activant = false;
 
     // Network toolbar.
-    void setBotoXarxa(const QString &key, bool pressed, int picture, const QString &onOff);
-    void setTextXarxa(const QString &key, const QString &text);
-    void mostrarBotoXarxa(const QString &key, bool visible);
-    void buidarGdRed();
     void partWeb(int interval);
 
     // Geometry.

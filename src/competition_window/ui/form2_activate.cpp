@@ -793,3 +793,63 @@ bool Form2::Form_QueryUnload()
 }
 
 }  // namespace competition_window
+
+namespace competition_window {
+
+// ---- What the network's work uses of the window ---------------------------------------------
+
+bool Form2::llistaAmbSeleccio() const
+{
+    return SgGim && SgGim->selectionModel() && !SgGim->selectionModel()->selectedRows().isEmpty();
+}
+
+void Form2::treureSeleccioLlista()
+{
+    if (!SgGim || !SgGim->selectionModel())
+        return;
+    const QModelIndex cur = SgGim->currentIndex();
+    SgGim->selectionModel()->clearSelection();
+    if (cur.isValid())
+        SgGim->setCurrentIndex(SgGim->model()->index(cur.row(), 0));
+}
+
+bool Form2::llistaEditant() const
+{
+    // A cell editor open in the list holds the focus inside the grid.
+    const QWidget *fw = QApplication::focusWidget();
+    return SgGim && fw && fw != SgGim && SgGim->isAncestorOf(fw);
+}
+
+void Form2::desarIRefrescarLlista()
+{
+    if (!DtGim || !SgGim)
+        return;
+    const QModelIndex cur = SgGim->currentIndex();
+    const qint64 dorsal = cur.isValid() ? DtGim->dorsal(cur.row()) : 0;
+    DtGim->Refresh();
+    const int row = dorsal ? DtGim->filaDorsal(dorsal) : -1;
+    if (row >= 0)
+        SgGim->setCurrentIndex(DtGim->index(row, std::max(0, cur.column())));
+    focusNumero();
+}
+
+void Form2::setProgresPnSelec(int percent, bool visible)
+{
+    if (!PnSelec)
+        return;
+    PnSelec->setFillOn(visible);
+    PnSelec->setPercent(percent);
+}
+
+QString Form2::textPnSelec() const
+{
+    return PnSelec ? PnSelec->text() : QString();
+}
+
+void Form2::setTextPnSelec(const QString &text)
+{
+    if (PnSelec)
+        PnSelec->setText(text);
+}
+
+}  // namespace competition_window

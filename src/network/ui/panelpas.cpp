@@ -1,0 +1,404 @@
+#include "network/ui/panelpas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "competition_window/ui/form2.h"
+#include "network/operacions.h"
+#include "network/ui/xarxa.h"
+#include "store/database.h"
+
+namespace network::ui {
+
+using competition_window::Form2;
+namespace st = common::state;
+
+namespace {
+
+QString m(int code)
+{
+    return common::Missatge(code);
+}
+
+bool esLiniaJutge(const QString &text)
+{
+    return text.size() > 1 && text.at(1) == QLatin1Char('\t');
+}
+
+}  // namespace
+
+PanelPas::PanelPas(Form2 &form, QWidget *parent) : QWidget(parent), m_form(form)
+{
+    setObjectName(QStringLiteral("PanelPas"));
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(6, 6, 6, 6);
+    LbPas = new QLabel(this);
+    LbPas->setObjectName(QStringLiteral("LbPas"));
+    QFont f = LbPas->font();
+    f.setBold(true);
+    LbPas->setFont(f);
+    LbPas->setWordWrap(true);
+    LbPas2 = new QLabel(this);
+    LbPas2->setObjectName(QStringLiteral("LbPas2"));
+    TxPas1 = new QLineEdit(this);
+    TxPas1->setObjectName(QStringLiteral("TxPas1"));
+    TxPas2 = new QLineEdit(this);
+    TxPas2->setObjectName(QStringLiteral("TxPas2"));
+    for (QLineEdit *t : {TxPas1, TxPas2}) {
+        t->setEchoMode(QLineEdit::Password);
+        t->setMaxLength(8);
+    }
+    CbSub = new QComboBox(this);
+    CbSub->setObjectName(QStringLiteral("CbSub"));
+    LsDesc = new QListWidget(this);
+    LsDesc->setObjectName(QStringLiteral("LsDesc"));
+    LbExport = new QLabel(this);
+    LbExport->setObjectName(QStringLiteral("LbExport"));
+    LbExport->setWordWrap(true);
+    LbExport->hide();
+    PgExport = new QProgressBar(this);
+    PgExport->setObjectName(QStringLiteral("PgExport"));
+    PgExport->hide();
+    OK = new QToolButton(this);
+    OK->setObjectName(QStringLiteral("OK"));
+    KO = new QToolButton(this);
+    KO->setObjectName(QStringLiteral("KO"));
+    auto *botons = new QHBoxLayout;
+    botons->addStretch();
+    botons->addWidget(OK);
+    botons->addWidget(KO);
+    lay->addWidget(LbPas);
+    lay->addWidget(LbPas2);
+    lay->addWidget(TxPas1);
+    lay->addWidget(TxPas2);
+    lay->addWidget(CbSub);
+    lay->addWidget(LsDesc, 1);
+    lay->addWidget(PgExport);
+    lay->addWidget(LbExport);
+    lay->addLayout(botons);
+    connect(OK, &QToolButton::clicked, this, [this] { OK_Click(); });
+    connect(KO, &QToolButton::clicked, this, [this] { KO_Click(); });
+    connect(LsDesc, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) { LsDesc_ItemCheck(item); });
+}
+
+QStringList PanelPas::liniesDesconnexio(const QStringList &nomsAparells, const int numD[7], const int numE[7])
+{
+    QStringList out{m(587).toUpper()};
+    for (int a = 1; a <= 6; ++a) {
+        out << QLatin1Char('\t') + nomsAparells.value(a - 1).toUpper();
+        for (int k = 1; k <= numD[a]; ++k)
+            out << QStringLiteral("\t\tD") + QString::number(k);
+        for (int k = 1; k <= numE[a]; ++k)
+            out << QStringLiteral("\t\tE") + QString::number(k);
+    }
+    return out;
+}
+
+void PanelPas::obrir(Pagina pagina)
+{
+    m_pagina = pagina;
+    const bool pass = pagina == Pagina::Password, exp = pagina == Pagina::Exportar, des = pagina == Pagina::Desconnectar;
+    TxPas1->setVisible(pass);
+    TxPas2->setVisible(pass);
+    CbSub->setVisible(exp);
+    LsDesc->setVisible(des);
+    OK->setEnabled(true);
+    const QString anulla = m(71).mid(1);
+    if (pass) {
+        LbPas->setText(QStringLiteral("Password ") + m(1065));
+        LbPas2->setText(QStringLiteral("Password :"));
+        OK->setText(st::Idioma == 3 ? QStringLiteral("Ok") : m(70).mid(1));
+        KO->setText(anulla);
+        TxPas1->setText(st::ClauWebCompeticio);
+        TxPas2->setText(st::ClauWebCompeticio);
+        TxPas1->setFocus();
+        TxPas1->selectAll();
+    } else if (exp) {
+        LbPas->setText(m(466) + QLatin1Char(' ') + m(63) + QLatin1Char(' ') + m(1065));
+        LbPas2->setText(m(406) + QStringLiteral(" :"));
+        OK->setText(m(466));
+        KO->setText(anulla);
+        CbSub->clear();
+        QList<QVariantList> files;
+        try {
+            store::Database db = store::Database::open(st::NomBaseDades);
+            files = db.rows(QStringLiteral(
+                "Select Subdivisio,control from Rot where Control = 0 group by Subdivisio,control order by Subdivisio;"));
+        } catch (...) {
+        }
+        if (files.isEmpty()) {
+            CbSub->addItem(m(544).toUpper() + QLatin1Char(' ') + m(143).toUpper());
+            OK->setEnabled(false);
+            CbSub->setEnabled(false);
+        } else {
+            CbSub->addItem(m(466).toUpper() + QLatin1Char(' ') + m(63).toUpper(), 0);
+            for (const QVariantList &f : files) {
+                const int s = f.value(0).toInt();
+                CbSub->addItem(QString(s > 9 ? 2 : 4, QLatin1Char(' ')) + QString::number(s) + QStringLiteral("ª ") + m(319), s);
+            }
+            CbSub->setEnabled(true);
+        }
+        CbSub->setCurrentIndex(0);
+    } else {
+        LbPas->setText(m(1078));
+        LbPas2->setText(m(406) + QStringLiteral(" :"));
+        OK->setText(m(1073));
+        KO->setText(anulla);
+        const scoring::RecompteJutges j = jutgesComptats();
+        QStringList noms;
+        for (int a = 1; a <= 6; ++a)
+            noms << common::apparatusName(a);
+        m_marcant = true;
+        LsDesc->clear();
+        for (const QString &l : liniesDesconnexio(noms, j.d, j.e)) {
+            auto *item = new QListWidgetItem(QString(l).replace(QLatin1Char('\t'), QStringLiteral("    ")), LsDesc);
+            item->setData(Qt::UserRole, l);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        m_marcant = false;
+        LsDesc->setFocus();
+    }
+    for (const char *k : {"Key", "Exp", "Des"}) {
+        const bool aquest = (pass && QLatin1String(k) == QLatin1String("Key")) || (exp && QLatin1String(k) == QLatin1String("Exp")) ||
+                            (des && QLatin1String(k) == QLatin1String("Des"));
+        if (QAction *a = m_form.botoXarxa(QString::fromLatin1(k)))
+            a->setChecked(aquest);
+    }
+}
+
+void PanelPas::LsDesc_ItemCheck(QListWidgetItem *item)
+{
+    if (m_marcant || !item)
+        return;
+    m_marcant = true;
+    const int row = LsDesc->row(item);
+    const Qt::CheckState estat = item->checkState();
+    const QString text = item->data(Qt::UserRole).toString();
+    if (row == 0) {
+        for (int i = 0; i < LsDesc->count(); ++i)
+            LsDesc->item(i)->setCheckState(estat);
+    } else if (!esLiniaJutge(text)) {
+        for (int i = row + 1; i < LsDesc->count() && esLiniaJutge(LsDesc->item(i)->data(Qt::UserRole).toString()); ++i)
+            LsDesc->item(i)->setCheckState(estat);
+    }
+    m_marcant = false;
+}
+
+QStringList PanelPas::entradesMarcades() const
+{
+    QStringList out;
+    int aparell = 0;
+    for (int i = 1; i < LsDesc->count(); ++i) {
+        const QString text = LsDesc->item(i)->data(Qt::UserRole).toString();
+        if (!esLiniaJutge(text)) {
+            ++aparell;
+            continue;
+        }
+        if (LsDesc->item(i)->checkState() == Qt::Checked)
+            out << QString::number(aparell) + text.mid(2);
+    }
+    return out;
+}
+
+void PanelPas::tancar()
+{
+    amagarPanelPas(m_form);
+}
+
+void PanelPas::KO_Click()
+{
+    for (const char *k : {"Exp", "Key", "Des"})
+        if (QAction *a = m_form.botoXarxa(QString::fromLatin1(k)))
+            a->setChecked(false);
+    tancar();
+    m_form.desk().focusNumber();
+}
+
+void PanelPas::OK_Click()
+{
+    switch (m_pagina) {
+    case Pagina::Password: guardarPassword(); break;
+    case Pagina::Exportar: exportar(); break;
+    case Pagina::Desconnectar: desconnectar(); break;
+    }
+}
+
+void PanelPas::guardarPassword()
+{
+    const QString nova = TxPas1->text();
+    if (nova == st::ClauWebCompeticio) {
+        if (nova.isEmpty()) {
+            TxPas1->setFocus();
+            return;
+        }
+        if (QAction *a = m_form.botoXarxa(QStringLiteral("Key")))
+            a->setChecked(false);
+        tancar();
+        m_form.desk().focusNumber();
+        return;
+    }
+    if (nova.size() < 4) {
+        common::Dialogs::message(&m_form, QMessageBox::Information, QStringLiteral("Password"), m(1067));
+        TxPas1->setFocus();
+        return;
+    }
+    if (TxPas2->text() != nova) {
+        common::Dialogs::message(&m_form, QMessageBox::Information, QStringLiteral("Password"), m(1066));
+        TxPas2->setFocus();
+        return;
+    }
+    try {
+        store::Database db = store::Database::open(st::NomBaseDades);
+        if (db.scalar(QStringLiteral("Select count(*) from Dades;")).toInt() > 0) {
+            // The service needs the password itself, so the competition keeps it as typed.
+            db.execute(QStringLiteral("Update Dades set Clau = ?;"), {nova});
+            st::ClauWebCompeticio = nova;
+        }
+    } catch (...) {
+    }
+    if (QAction *a = m_form.botoXarxa(QStringLiteral("Key")))
+        a->setChecked(false);
+    tancar();
+    m_form.desk().focusNumber();
+}
+
+void PanelPas::exportar()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int subdivisio = CbSub->currentData().toInt();
+    static cStringBuilder buffer;
+    bool fallat = m_form.ServeiWebFallit;
+    QString resposta;
+    int files = 0;
+    if (!fallat) {
+        try {
+            store::Database db = store::Database::open(st::NomBaseDades);
+            OpcionsExportacio o;
+            o.idCompeticio = m_form.IdCompeticio;
+            o.jutges = jutgesComptats();
+            for (int a = 1; a <= 6; ++a)
+                o.nomsAparells[a] = common::apparatusName(a);
+            o.textSubdivisio = m(319);
+            PgExport->show();
+            files = construirParticipants(db, o, subdivisio, buffer, [this](int p) { PgExport->setValue(std::min(p, 100)); });
+            PgExport->hide();
+            PgExport->setValue(0);
+        } catch (...) {
+        }
+        if (files > 0) {
+            LbExport->setText(m(1071) + QLatin1Char(' ') + m(1072) + QStringLiteral("\n(1 min. >< 5 min.)"));
+            LbExport->show();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            resposta = SetParticipantes(serveiWeb(), m_form.IdCompeticio, buffer.ToString());
+            LbExport->hide();
+            if (!respostaCorrecta(resposta)) {
+                fallat = true;
+                QApplication::restoreOverrideCursor();
+                common::Dialogs::message(&m_form, QMessageBox::Critical, m(1065),
+                                         m(1062) + QStringLiteral(" :") + resposta + QStringLiteral("\t\n\n") + m(1061).toUpper());
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            }
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (fallat) {
+        common::Dialogs::message(&m_form, QMessageBox::Critical, m(466), m(1058));
+    } else {
+        common::Dialogs::message(&m_form, QMessageBox::Information, m(466), m(1059));
+        if (QAction *a = m_form.botoXarxa(QStringLiteral("Exp")))
+            a->setChecked(false);
+        tancar();
+    }
+    m_form.ServeiWebFallit = false;
+    m_form.desk().focusNumber();
+}
+
+void PanelPas::desconnectar()
+{
+    const QStringList entrades = entradesMarcades();
+    if (entrades.isEmpty())
+        return;
+    const auto b = common::Dialogs::message(
+        &m_form, QMessageBox::Question, m(1073) + QLatin1Char(' ') + m(1074),
+        m(1075) + QLatin1Char(' ') + QString::number(entrades.size()) + QLatin1Char(' ') + m(1076),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (b != QMessageBox::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const QString &e : entrades)
+        KillSession(serveiWeb(), m_form.IdCompeticio, e.left(1).toInt(), e.mid(1));
+    QApplication::restoreOverrideCursor();
+    common::Dialogs::message(&m_form, QMessageBox::Information, m(1073) + QLatin1Char(' ') + m(1074), m(1077));
+    if (QAction *a = m_form.botoXarxa(QStringLiteral("Des")))
+        a->setChecked(false);
+    tancar();
+    m_form.desk().focusNumber();
+}
+
+// ---- The panel inside the competition window ------------------------------------------------
+
+namespace {
+
+PanelPas *panelDe(Form2 &f, bool crear)
+{
+    QFrame *sp = f.panelPas();
+    if (!sp)
+        return nullptr;
+    auto *p = sp->findChild<PanelPas *>();
+    if (!p && crear) {
+        auto *lay = sp->layout() ? sp->layout() : new QVBoxLayout(sp);
+        lay->setContentsMargins(0, 0, 0, 0);
+        p = new PanelPas(f, sp);
+        lay->addWidget(p);
+    }
+    return p;
+}
+
+}  // namespace
+
+void obrirPanelPas(Form2 &f, const QString &key)
+{
+    PanelPas *p = panelDe(f, true);
+    if (!p)
+        return;
+    const PanelPas::Pagina pagina = key == QLatin1String("Key")   ? PanelPas::Pagina::Password
+                                    : key == QLatin1String("Exp") ? PanelPas::Pagina::Exportar
+                                                                  : PanelPas::Pagina::Desconnectar;
+    QFrame *sp = f.panelPas();
+    QWidget *franja = f.franjaNotes();
+    // The panel stands over the marks strip, its right edge 400 twips (about 27 px) left of the
+    // strip's right edge, as tall as its page needs.
+    sp->raise();
+    p->obrir(pagina);
+    const int amplada = std::max(sp->sizeHint().width(), 320);
+    const int alcada = pagina == PanelPas::Pagina::Desconnectar ? std::min(franja->height() + 200, 360)
+                                                                : sp->sizeHint().height();
+    if (sp->parentWidget() != f.centralWidget() && f.centralWidget())
+        sp->setParent(f.centralWidget());
+    const QPoint dalt = franja->mapTo(sp->parentWidget(), QPoint(franja->width() - amplada - 27, 0));
+    sp->setGeometry(std::max(0, dalt.x()), std::max(0, dalt.y() - alcada / 2), amplada, alcada);
+    sp->show();
+    sp->raise();
+    if (pagina == PanelPas::Pagina::Password)
+        p->TxPas1->setFocus();
+}
+
+void amagarPanelPas(Form2 &f)
+{
+    if (QFrame *sp = f.panelPas())
+        sp->hide();
+}
+
+}  // namespace network::ui

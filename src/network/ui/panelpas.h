@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QFrame>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QToolButton;
+
+namespace competition_window {
+class Form2;
+}
+
+namespace network::ui {
+
+// The network panel's contents (inside the competition window's SpPas): the web-service password
+// of the competition, the export of the participants to the web service (whole competition or one
+// subdivision) and the disconnection of chosen judges' phones; OK confirms the page, KO cancels.
+class PanelPas : public QWidget {
+    Q_OBJECT
+public:
+    enum class Pagina { Password, Exportar, Desconnectar };
+    explicit PanelPas(competition_window::Form2 &form, QWidget *parent = nullptr);
+
+    void obrir(Pagina pagina);
+    Pagina pagina() const { return m_pagina; }
+
+    QLabel *LbPas = nullptr, *LbPas2 = nullptr, *LbExport = nullptr;
+    QLineEdit *TxPas1 = nullptr, *TxPas2 = nullptr;
+    QComboBox *CbSub = nullptr;
+    QListWidget *LsDesc = nullptr;
+    QToolButton *OK = nullptr, *KO = nullptr;
+    QProgressBar *PgExport = nullptr;
+
+    void OK_Click();
+    void KO_Click();
+
+    // The disconnection list's lines: "TOTS", then per apparatus a header (TAB + name) and one line
+    // per judge (TAB TAB + "D1".. / "E1"..).
+    static QStringList liniesDesconnexio(const QStringList &nomsAparells, const int numD[7], const int numE[7]);
+    // The entries ticked in the disconnection list: apparatus number + function ("2E1").
+    QStringList entradesMarcades() const;
+
+private:
+    void LsDesc_ItemCheck(QListWidgetItem *item);
+    void guardarPassword();
+    void exportar();
+    void desconnectar();
+    void tancar();
+    competition_window::Form2 &m_form;
+    Pagina m_pagina = Pagina::Password;
+    bool m_marcant = false;
+};
+
+}  // namespace network::ui

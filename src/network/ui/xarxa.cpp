@@ -1,0 +1,657 @@
+// The competition window's network work: the shared-file refresh and the apparatus terminal's
+// follow step, the phones' marks, the network toolbar, the results upload and the mirror copy.
+
+#include "network/ui/xarxa.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSysInfo>
+
+#include "common/marks.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "competition_window/hooks.h"
+#include "competition_window/profile.h"
+#include "competition_window/ui/form2.h"
+#include "competition_window/ui/restring.h"
+#include "network/clon.h"
+#include "network/notesmobil.h"
+#include "network/operacions.h"
+#include "network/refresc.h"
+#include "network/usuaris.h"
+
+namespace network::ui {
+
+using competition_window::Form2;
+namespace st = common::state;
+namespace profile = competition_window::profile;
+
+namespace {
+
+// The refresh state of the open competition window (a new window starts afresh).
+struct EstatXarxa {
+    QPointer<Form2> form;
+    EstatRefresc refresc;
+};
+
+EstatRefresc &refresc(Form2 &f)
+{
+    static EstatXarxa e;
+    if (e.form != &f) {
+        e.form = &f;
+        e.refresc = EstatRefresc();
+    }
+    return e.refresc;
+}
+
+QString msg(int code)
+{
+    return common::Missatge(code);
+}
+
+store::Database &baseDades(Form2 &f)
+{
+    if (!f.BaseDadesCompeticio.isOpen())
+        f.BaseDadesCompeticio = store::Database::open(st::NomBaseDades);
+    return f.BaseDadesCompeticio;
+}
+
+QMessageBox::StandardButton pregunta(Form2 &f, QMessageBox::Icon icona, const QString &titol, const QString &text,
+                                     QMessageBox::StandardButtons botons, QMessageBox::StandardButton perDefecte)
+{
+    return common::Dialogs::message(&f, icona, titol, text, botons, perDefecte);
+}
+
+void avis(Form2 &f, QMessageBox::Icon icona, const QString &titol, const QString &text)
+{
+    common::Dialogs::message(&f, icona, titol, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+class CursorEspera {
+public:
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+
+void pressionar(Form2 &f, const char *key, bool on)
+{
+    if (QAction *a = f.botoXarxa(QString::fromLatin1(key)))
+        a->setChecked(on);
+}
+
+bool premut(Form2 &f, const char *key)
+{
+    QAction *a = f.botoXarxa(QString::fromLatin1(key));
+    return a && a->isChecked();
+}
+
+void habilitarWeb(Form2 &f, bool on)
+{
+    for (const char *k : {"Exp", "Imp", "Kil", "Des"})
+        if (QAction *a = f.botoXarxa(QString::fromLatin1(k)))
+            a->setEnabled(on);
+}
+
+void deixarAnarPanel(Form2 &f)
+{
+    for (const char *k : {"Exp", "Key", "Des"})
+        pressionar(f, k, false);
+    amagarPanelPas(f);
+}
+
+QString captioBoto(Form2 &f, const char *key)
+{
+    QAction *a = f.botoXarxa(QString::fromLatin1(key));
+    return a ? a->text().trimmed() : QString();
+}
+
+// Loads an exercise on the strip and accepts it there without the confirmation question.
+void acceptarAqui(Form2 &f, int dorsal, int aparell, bool totals)
+{
+    f.desk().setNumberText(QString::number(dorsal));
+    f.Variables.ColumnaAparellDemanada = aparell + 5;
+    f.desk().BtNum_Click();
+    if (totals) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        f.desk().recalcularTotals();
+    }
+    f.Variables.ForcarAcceptacio = true;
+    if (f.Variables.EstatPas == 1)
+        f.Variables.EstatPas = 25;
+    f.desk().AcceptarExercici();
+    f.Variables.ForcarAcceptacio = false;
+}
+
+void modeVisor(Form2 &f)
+{
+    profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("1"));
+    f.Variables.TipusTerminal = 2;
+    f.tmMobil().setInterval(0);
+    f.timer3().setInterval(profile::intervalXarxaMs());
+    f.TimerRefresh();
+    CREARMATRIUACTUALITZAR(f);
+    f.setBotoXarxa(QStringLiteral("PC"), true, 1, QStringLiteral(" : On"));
+    f.mostrarBotoXarxa(QStringLiteral("Op"), false);
+    f.mostrarBotoXarxa(QStringLiteral("Us"), false);
+}
+
+void modeTerminal(Form2 &f)
+{
+    profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("1"));
+    f.Variables.TipusTerminal = 3;
+    f.timer3().setInterval(0);
+    f.ComptadorMatriu = 0;
+    refresc(f).PassadesSenseTrobar = 0;
+    f.buidarGdRed();
+    const int interval = profile::intervalXarxaMs();
+    if (st::OpcioXarxaMobil == 0) {
+        f.tmMobil().setInterval(0);
+        if (f.Variables.ModeJurat != 0) {
+            f.tmFun().setInterval(interval);
+            f.tmFun().setEnabled(true);
+            f.TmFunActiu = true;
+        }
+    } else {
+        f.tmMobil().setInterval(interval);
+    }
+    f.setBotoXarxa(QStringLiteral("PC"), true, 1, QStringLiteral(" : On"));
+    f.mostrarBotoXarxa(QStringLiteral("Op"), false);
+    f.mostrarBotoXarxa(QStringLiteral("Us"), false);
+}
+
+void clicPC(Form2 &f)
+{
+    const float mobil = st::OpcioXarxaMobil;
+    const int mode = f.Variables.TipusTerminal;
+    const QString terminal = profile::llegir(QStringLiteral("Terminal"));
+    const bool ara = premut(f, "PC");
+    if (mobil != 3 && (mode == 0 || mode == 1)) {
+        if (ara) {
+            const auto b = pregunta(f, QMessageBox::Information, QStringLiteral("Control"),
+                                    msg(791) + QStringLiteral("\t\n\n") + msg(792), QMessageBox::Ok | QMessageBox::Cancel,
+                                    QMessageBox::Cancel);
+            if (b != QMessageBox::Ok) {
+                f.setBotoXarxa(QStringLiteral("PC"), false, 6, QStringLiteral(" : Off"));
+                return;
+            }
+            f.setBotoXarxa(QStringLiteral("PC"), true, 1, QStringLiteral(" : On"));
+            if (terminal == QLatin1String("2")) {
+                modeVisor(f);
+                return;
+            }
+            if (terminal == QLatin1String("3")) {
+                modeTerminal(f);
+                return;
+            }
+            profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("1"));
+            f.EditarOcultar();
+            profile::escriure(QStringLiteral("Terminal"), QStringLiteral("1"));
+            f.Variables.TipusTerminal = 1;
+            f.Variables.XarxaPC = true;
+            f.timer3().setInterval(profile::intervalXarxaMs());
+            f.TimerRefresh();
+            CREARMATRIUACTUALITZAR(f);
+            if (f.Variables.RegistreVisible)
+                f.desk().ActualitzarRegistreNotes();
+            f.desk().focusNumber();
+        } else {
+            desactivarPC(f);
+        }
+        return;
+    }
+    if (mobil == 3 && (mode == 0 || mode == 1))
+        avis(f, QMessageBox::Information, msg(856).mid(1),
+             msg(1057) + QStringLiteral("\t\n") + captioBoto(f, "PC") + QStringLiteral("\t\n") + captioBoto(f, "Op"));
+    if (!ara) {
+        pressionar(f, "PC", true);
+        return;
+    }
+    if (terminal == QLatin1String("2"))
+        modeVisor(f);
+    else if (terminal == QLatin1String("3"))
+        modeTerminal(f);
+    else
+        pressionar(f, "PC", false);
+}
+
+void clicSW(Form2 &f)
+{
+    const bool ara = premut(f, "SW");
+    if (ara && !st::ClauWebCompeticio.isEmpty()) {
+        if (f.Variables.TipusTerminal != 0 || st::OpcioXarxaMobil == 3) {
+            f.setBotoXarxa(QStringLiteral("SW"), true, 3, QStringLiteral(" : On"));
+            OBRIRBBDDSERVIDORWEB(f);
+            if (f.ServeiWebFallit) {
+                deixarAnarPanel(f);
+                habilitarWeb(f, false);
+                f.tmMobil().setInterval(0);
+                f.setBotoXarxa(QStringLiteral("SW"), false, 2, QStringLiteral(" : Off"));
+                if (!premut(f, "PC"))
+                    f.EditarMostrar();
+            } else {
+                profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("1"));
+                if (!premut(f, "PC"))
+                    f.EditarOcultar();
+                profile::escriure(QStringLiteral("Terminal"), QStringLiteral("1"));
+                f.Variables.TipusTerminal = 1;
+                habilitarWeb(f, true);
+                f.tmMobil().setInterval(profile::intervalXarxaMs());
+                f.tmMobil().setEnabled(true);
+            }
+            f.ServeiWebFallit = false;
+        } else {
+            avis(f, QMessageBox::Information, msg(908),
+                 msg(1083) + QLatin1Char(' ') + msg(908) + QStringLiteral(" - ") + msg(1063));
+            pressionar(f, "SW", false);
+        }
+        return;
+    }
+    f.tmMobil().setInterval(0);
+    f.setBotoXarxa(QStringLiteral("SW"), false, 2, QStringLiteral(" : Off"));
+    deixarAnarPanel(f);
+    habilitarWeb(f, false);
+    if (st::ClauWebCompeticio.isEmpty()) {
+        pressionar(f, "SW", false);
+        avis(f, QMessageBox::Information, QStringLiteral("Password"), msg(1067));
+        pressionar(f, "Key", true);
+        obrirPanelPas(f, QStringLiteral("Key"));
+    } else if (!premut(f, "PC")) {
+        f.EditarMostrar();
+    }
+}
+
+void clicImp(Form2 &f)
+{
+    f.tmMobil().setEnabled(false);
+    const auto b = pregunta(f, QMessageBox::Warning, captioBoto(f, "Imp"), msg(1068).toUpper(),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (b == QMessageBox::Yes)
+        IMPORTARNOTESSERVICEWEB(f, true);
+    pressionar(f, "Imp", false);
+    f.tmMobil().setEnabled(true);
+}
+
+void clicKil(Form2 &f)
+{
+    f.tmMobil().setEnabled(false);
+    const auto b = pregunta(f, QMessageBox::Warning, captioBoto(f, "Kil"),
+                            msg(1081) + QLatin1Char(' ') + st::TitolCompeticio.toUpper() + QLatin1Char(' ') + msg(1082),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (b != QMessageBox::Yes) {
+        f.tmMobil().setEnabled(true);
+        pressionar(f, "Kil", false);
+        return;
+    }
+    QString resposta;
+    {
+        CursorEspera espera;
+        resposta = DeleteCompeticion(serveiWeb(), f.IdCompeticio, st::ClauWebCompeticio);
+    }
+    if (!respostaCorrecta(resposta)) {
+        avis(f, QMessageBox::Information, msg(1065),
+             msg(1085) + QStringLiteral(".\t\n\n") + msg(1061).toUpper());
+        f.ServeiWebFallit = false;
+        f.tmMobil().setEnabled(true);
+    } else {
+        if (st::OpcioXarxaMobil == 3) {
+            profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("0"));
+            f.EditarMostrar();
+            f.Variables.TipusTerminal = 0;
+            f.timer3().setInterval(0);
+        }
+        deixarAnarPanel(f);
+        for (const char *k : {"SW", "Key", "Exp", "Imp", "Kil", "Des"})
+            f.mostrarBotoXarxa(QString::fromLatin1(k), false);
+        st::OpcioXarxaMobil = 0;
+        try {
+            baseDades(f).execute(QStringLiteral("Update Dades set XarxaMobil = 0;"));
+        } catch (...) {
+        }
+        avis(f, QMessageBox::Information, msg(1065), msg(1084) + QLatin1Char('.'));
+    }
+    pressionar(f, "Kil", false);
+}
+
+}  // namespace
+
+ServeiWebOpcions serveiWeb()
+{
+    ServeiWebOpcions o;
+    o.servidor = common::Settings::read(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"));
+    return o;
+}
+
+OpcionsResultats serveiResultats()
+{
+    OpcionsResultats o;
+    o.servidor = common::Settings::read(QStringLiteral("ServeiWeb"), QStringLiteral("ServidorResultats"));
+    o.usuari = common::Settings::read(QStringLiteral("ServeiWeb"), QStringLiteral("UsuariResultats"));
+    o.token = common::Settings::read(QStringLiteral("ServeiWeb"), QStringLiteral("TokenResultats"));
+    return o;
+}
+
+scoring::RecompteJutges jutgesComptats()
+{
+    scoring::RecompteJutges j;
+    j.comptats = st::JutgesComptats == 1;
+    const int d[7] = {0, st::NumJutgesDCor, st::NumJutgesDAro, st::NumJutgesDPil, st::NumJutgesDMas, st::NumJutgesDCin, st::NumJutgesDMan};
+    const int e[7] = {0, st::NumJutgesECor, st::NumJutgesEAro, st::NumJutgesEPil, st::NumJutgesEMas, st::NumJutgesECin, st::NumJutgesEMan};
+    for (int a = 1; a <= 6; ++a) {
+        j.d[a] = d[a];
+        j.e[a] = e[a];
+    }
+    return j;
+}
+
+void CREARMATRIUACTUALITZAR(Form2 &f)
+{
+    if (st::SeguentTrobat != 1 || st::JutgesComptats != 1)
+        return;
+    EstatRefresc &e = refresc(f);
+    try {
+        network::CREARMATRIUACTUALITZAR(baseDades(f), st::NomBaseDades, f.GdRed, e);
+    } catch (...) {
+        buidarCua(f.GdRed);
+    }
+    f.ComptadorMatriu = e.PassadesSenseTrobar;
+}
+
+void desactivarPC(Form2 &f)
+{
+    const auto b = pregunta(f, QMessageBox::Warning, QStringLiteral("Control"), msg(934),
+                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (b != QMessageBox::Ok) {
+        f.setBotoXarxa(QStringLiteral("PC"), true, 1, QStringLiteral(" : On"));
+        return;
+    }
+    f.tmMobil().setEnabled(false);
+    profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("0"));
+    f.EditarMostrar();
+    f.Variables.TipusTerminal = 0;
+    f.Variables.XarxaPC = false;
+    f.timer3().setInterval(0);
+    f.setBotoXarxa(QStringLiteral("PC"), false, 6, QStringLiteral(" : Off"));
+    deixarAnarPanel(f);
+    habilitarWeb(f, false);
+    f.tmMobil().setInterval(0);
+    f.setBotoXarxa(QStringLiteral("SW"), false, 2, QStringLiteral(" : Off"));
+}
+
+void ACTUALITZARMATRIU(Form2 &f)
+{
+    EstatRefresc &e = refresc(f);
+    const QString path = st::NomBaseDades;
+    if (!calPassada(path, e))
+        return;
+    if (!f.isActiveWindow())
+        return;
+    if (f.llistaAmbSeleccio()) {
+        const auto b = pregunta(f, QMessageBox::Question, QStringLiteral("Control"),
+                                msg(793) + QStringLiteral("\t\n\n") + msg(794) + QStringLiteral(". ") + msg(411) +
+                                    QStringLiteral("\t\n") + msg(795) + QStringLiteral(". ") + msg(790) +
+                                    QLatin1Char(' ') + msg(481),
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (b == QMessageBox::Yes) {
+            f.treureSeleccioLlista();
+        } else if (b == QMessageBox::No) {
+            pressionar(f, "PC", false);
+            desactivarPC(f);
+        }
+        return;
+    }
+    if (f.filesLlista() == 0 || f.llistaEditant())
+        return;
+    if (st::SeguentTrobat != 1 || st::JutgesComptats != 1) {
+        f.desarIRefrescarLlista();
+        return;
+    }
+    if (f.desk().notesCanviades())
+        return;
+    try {
+        store::Database &db = baseDades(f);
+        if (cuaBuida(f.GdRed))
+            return;
+        const QString T = tempsModificacio(path);
+        const std::optional<QPair<int, int>> trobat = primerAcceptat(db, f.GdRed);
+        if (trobat) {
+            acceptarAqui(f, trobat->first, trobat->second, false);
+            treureDeCua(f.GdRed, *trobat);
+            if (f.GdRed.isEmpty())
+                buidarCua(f.GdRed);
+        }
+        assentar(e, trobat.has_value(), T, tempsModificacio(path));
+        f.ComptadorMatriu = e.PassadesSenseTrobar;
+    } catch (...) {
+    }
+}
+
+void OBRIRBBDDSERVIDORWEB(Form2 &f)
+{
+    f.ServeiWebFallit = false;
+    QString resposta;
+    {
+        CursorEspera espera;
+        resposta = SetCompeticion(serveiWeb(), f.IdCompeticio, st::TitolCompeticio, st::ClauWebCompeticio);
+    }
+    if (respostaCorrecta(resposta))
+        return;
+    avis(f, QMessageBox::Critical, msg(1065),
+         msg(1060) + QStringLiteral(" :") + resposta + QStringLiteral("\t\n\n") + msg(1061).toUpper());
+    f.ServeiWebFallit = true;
+}
+
+void IMPORTARNOTESSERVICEWEB(Form2 &f, bool incloureEnviades)
+{
+    f.tmMobil().setEnabled(false);
+    const QString text = GetNotas(serveiWeb(), f.IdCompeticio, incloureEnviades);
+    if (text.contains(QLatin1Char('|'))) {
+        CursorEspera espera;
+        OpcionsImportacio o;
+        o.jutges = jutgesComptats();
+        o.convertDeduccio = f.Variables.ConvertDeduccio;
+        o.notaEDeduccio = st::OpcioNotaEDeduccio != 0;
+        o.notaMaximaE = st::OpcioNotaMaximaE;
+        o.xarxaMobil = st::OpcioXarxaMobil;
+        EntornImportacio entorn;
+        entorn.notaMassaGran = [&f] {
+            avis(f, QMessageBox::Critical, common::comprovarNotaTitle(st::Idioma), common::comprovarNotaMessage(st::Idioma));
+        };
+        entorn.acceptar = [&f](int dorsal, int aparell) { acceptarAqui(f, dorsal, aparell, true); };
+        entorn.processarEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        try {
+            network::IMPORTARNOTESSERVICEWEB(baseDades(f), text, o, entorn);
+        } catch (...) {
+        }
+    }
+    f.tmMobil().setEnabled(true);
+}
+
+void TmMobil_Timer(Form2 &f)
+{
+    if (f.Variables.TipusTerminal != 3) {
+        IMPORTARNOTESSERVICEWEB(f, false);
+        return;
+    }
+    try {
+        f.desk().escriureNotes();
+        const int dorsal = f.desk().numberText().toInt();
+        const int aparell = f.desk().exerciseApparatus();
+        store::Database &db = baseDades(f);
+        const QList<QVariantList> fila =
+            db.rows(QStringLiteral("Select Veri, Control from Rot where Num = ? and Aparell = ?;"), {dorsal, aparell});
+        if (fila.isEmpty())
+            return;
+        const int control = fila.first().value(1).toInt();
+        if (fila.first().value(0).toInt() != 0) {
+            db.execute(QStringLiteral("Update Rot set Veri = 0 where Num = ? and Aparell = ?;"), {dorsal, aparell});
+            f.desk().PasarGimnastaOrdrePas();
+            return;
+        }
+        if (!f.desk().notesCanviades())
+            return;
+        if (st::OpcioXarxaMobil >= 2) {
+            if (control == 0) {
+                f.desk().recalcularTotals();
+                return;
+            }
+            f.Tag = competition_window::PeticioTag::Usuaris;
+            mostrarCompteEnrere(f);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            f.Tag = competition_window::PeticioTag::Cap;
+            f.Variables.ExerciciModificat = 1;
+            f.desk().AcceptarExercici();
+        } else if (control == 0) {
+            f.desk().recalcularTotals();
+        }
+    } catch (...) {
+    }
+}
+
+void TmFun_Timer(Form2 &f)
+{
+    if (st::SeguentTrobat != 1 || f.Variables.TipusTerminal != 3 || st::JutgesComptats != 1)
+        return;
+    f.tmFun().setEnabled(false);
+    try {
+        const int dorsal = f.desk().numberText().toInt();
+        const int aparell = f.desk().exerciseApparatus();
+        const QVariant control = baseDades(f).scalar(
+            QStringLiteral("Select Control from Rot where Num = ? and Aparell = ?;"), {dorsal, aparell});
+        if (f.Variables.ModeJurat == 2) {
+            // The exercise was accepted on another computer: this terminal moves on.
+            if (control.toInt() == 1) {
+                f.desk().escriureNotes();
+                f.Variables.EstatPas = 1;
+                f.desk().PasarGimnastaOrdrePas();
+                f.desk().CONTROLROTACIO();
+            }
+        } else if (f.Variables.ModeJurat == 1) {
+            f.desk().escriureNotes();
+            if (control.toInt() == 0)
+                f.desk().recalcularTotals();
+        }
+    } catch (...) {
+    }
+    f.tmFun().setEnabled(true);
+}
+
+void TbXarxa_ButtonClick(Form2 &f, const QString &key)
+{
+    QApplication::restoreOverrideCursor();
+    if (key == QLatin1String("PC")) {
+        clicPC(f);
+    } else if (key == QLatin1String("SW")) {
+        clicSW(f);
+    } else if (key == QLatin1String("Op")) {
+        competition_window::Restring r(&f, true, &f);
+        r.exec();
+    } else if (key == QLatin1String("Us")) {
+        anotarAquestOrdinador();
+        f.Tag = competition_window::PeticioTag::Usuaris;
+        mostrarUsuaris(f);
+    } else if (key == QLatin1String("Key") || key == QLatin1String("Exp") || key == QLatin1String("Des")) {
+        if (premut(f, key.toLatin1().constData()))
+            obrirPanelPas(f, key);
+        else
+            amagarPanelPas(f);
+    } else if (key == QLatin1String("Imp")) {
+        clicImp(f);
+    } else if (key == QLatin1String("Kil")) {
+        clicKil(f);
+    }
+}
+
+void TbSWResult_ButtonClick(Form2 &f)
+{
+    const QString caption = f.textPnSelec();
+    ResumPujada r;
+    {
+        CursorEspera espera;
+        if (competition_window::hooks().CalcularClassificacioIndividual)
+            competition_window::hooks().CalcularClassificacioIndividual();
+        try {
+            const OpcionsResultats o = serveiResultats();
+            r = pujarResultats(
+                baseDades(f), o, [&o](const QUrl &url) { return PostResultats(url, o.tempsMaximMs); },
+                [&f](int percent) { f.setProgresPnSelec(percent, true); });
+        } catch (...) {
+        }
+        f.setProgresPnSelec(0, false);
+        f.setTextPnSelec(caption);
+    }
+    if (r.error)
+        avis(f, QMessageBox::NoIcon, QStringLiteral("Torvel RG"), textErrorPujada(r));
+    else if (r.resum)
+        avis(f, QMessageBox::NoIcon, QStringLiteral("Torvel RG"), textResumPujada(r));
+}
+
+void ENVIARDADESCOMPETICIOCLONADA(Form2 &f, int dorsal, int aparell)
+{
+    const QString clon = Form2::fitxerClonExistent(st::NomBaseDades);
+    if (clon.isEmpty())
+        return;
+    // A failing copy never stops the acceptance: nothing is shown or logged.
+    try {
+        network::ENVIARDADESCOMPETICIOCLONADA(baseDades(f), clon, dorsal, aparell, NomsClon::perIdioma(st::Idioma));
+    } catch (...) {
+    }
+}
+
+void anotarAquestOrdinador()
+{
+    if (st::NomBaseDades.isEmpty())
+        return;
+    QString login = qEnvironmentVariable("USER");
+    if (login.isEmpty())
+        login = qEnvironmentVariable("USERNAME");
+    anotarPresencia(st::NomBaseDades, QSysInfo::machineHostName(), login);
+}
+
+void instalarHooks(competition_window::Hooks &h)
+{
+    h.Timer3_Timer = [] {
+        if (Form2 *f = Form2::instance()) {
+            anotarAquestOrdinador();
+            f->timer3().setEnabled(false);
+            ACTUALITZARMATRIU(*f);
+            f->timer3().setEnabled(true);
+        }
+    };
+    h.TmMobil_Timer = [] {
+        anotarAquestOrdinador();
+        if (Form2 *f = Form2::instance())
+            TmMobil_Timer(*f);
+    };
+    h.TmFun_Timer = [] {
+        anotarAquestOrdinador();
+        if (Form2 *f = Form2::instance())
+            TmFun_Timer(*f);
+    };
+    h.CREARMATRIUACTUALITZAR = [] {
+        anotarAquestOrdinador();
+        if (Form2 *f = Form2::instance())
+            CREARMATRIUACTUALITZAR(*f);
+    };
+    h.OBRIRBBDDSERVIDORWEB = [] {
+        if (Form2 *f = Form2::instance())
+            OBRIRBBDDSERVIDORWEB(*f);
+    };
+    h.TbXarxa_ButtonClick = [](const QString &key) {
+        if (Form2 *f = Form2::instance())
+            TbXarxa_ButtonClick(*f, key);
+    };
+    h.TbSWResult_ButtonClick = [] {
+        if (Form2 *f = Form2::instance())
+            TbSWResult_ButtonClick(*f);
+    };
+    h.ENVIARDADESCOMPETICIOCLONADA = [](int dorsal, int aparell) {
+        if (Form2 *f = Form2::instance())
+            ENVIARDADESCOMPETICIOCLONADA(*f, dorsal, aparell);
+    };
+}
+
+}  // namespace network::ui

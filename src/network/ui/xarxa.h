@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include "network/resultats.h"
+#include "network/soap.h"
+#include "scoring/jutges.h"
+
+namespace competition_window {
+struct Hooks;
+class Form2;
+}
+
+namespace network::ui {
+
+// The workstation's settings for the federation's services (section "ServeiWeb"): the host of the
+// web service for phones ("Servidor"), and the results service's host, account and access token
+// ("ServidorResultats", "UsuariResultats", "TokenResultats"). The token is never logged.
+ServeiWebOpcions serveiWeb();
+OpcionsResultats serveiResultats();
+
+// The judges counted per apparatus, as the program-wide state holds them.
+scoring::RecompteJutges jutgesComptats();
+
+// Fills the competition window's network entries: the three timers, the queue of the shared-file
+// refresh, the registration with the web service, the network toolbar, the results upload and the
+// mirror copy.
+void instalarHooks(competition_window::Hooks &h);
+
+// The procedures behind those entries (the competition window passed explicitly).
+void CREARMATRIUACTUALITZAR(competition_window::Form2 &f);
+void ACTUALITZARMATRIU(competition_window::Form2 &f);
+void OBRIRBBDDSERVIDORWEB(competition_window::Form2 &f);
+void IMPORTARNOTESSERVICEWEB(competition_window::Form2 &f, bool incloureEnviades);
+void TmMobil_Timer(competition_window::Form2 &f);
+void TmFun_Timer(competition_window::Form2 &f);
+void TbXarxa_ButtonClick(competition_window::Form2 &f, const QString &key);
+void TbSWResult_ButtonClick(competition_window::Form2 &f);
+void ENVIARDADESCOMPETICIOCLONADA(competition_window::Form2 &f, int dorsal, int aparell);
+// The switch-off of the file sharing ("PC" released, with its confirmation).
+void desactivarPC(competition_window::Form2 &f);
+
+// The network panel SpPas: opens the page of a pressed toolbar button ("Key", "Exp", "Des"),
+// releasing the other two; hides it.
+void obrirPanelPas(competition_window::Form2 &f, const QString &key);
+void amagarPanelPas(competition_window::Form2 &f);
+
+// The countdown to the next gymnast on an apparatus terminal (modal; closes by itself after the
+// phone-polling interval, or on Enter, Escape or its button).
+void mostrarCompteEnrere(competition_window::Form2 &f);
+
+// Notes this computer in the roster of the open competition file (at every network tick).
+void anotarAquestOrdinador();
+
+// The connected-users window (modal).
+void mostrarUsuaris(competition_window::Form2 &f);
+
+}  // namespace network::ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+namespace network {
+
+// The computers that have a shared competition file open. Each networked workstation notes
+// itself (computer name, login, time seen) in a small roster file beside the competition file at
+// every tick of its network timers; a computer not seen for a while counts as gone.
+struct UsuariConnectat {
+    QString ordinador;
+    QString login;
+    bool connectat = false;
+};
+
+// The roster file of a competition file: its full path followed by ".usuaris".
+QString fitxerUsuaris(const QString &competicio);
+
+// Notes this computer (or the one named) as seen now; failures are passed over.
+void anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login,
+                     const QDateTime &ara = QDateTime::currentDateTimeUtc());
+
+// The roster, in order of first arrival: connected when seen within marge seconds before ara.
+QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge,
+                                       const QDateTime &ara = QDateTime::currentDateTimeUtc());
+
+}  // namespace network

@@ -1,0 +1,245 @@
+// The network toolbar of the competition window, driven as an organiser uses it: the web service
+// registered when the window opens, the phones' marks polled and the complete exercise accepted on
+// the desk; the web password page; another computer's acceptance taken over through the shared
+// file; and the connected-users window.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSettings>
+#include <QSysInfo>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "common/apparatus.h"
+#include "common/messages.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "competition_window/hooks.h"
+#include "competition_window/ui/form2.h"
+#include "network/ui/conectbd.h"
+#include "network/ui/panelpas.h"
+#include "network/ui/xarxa.h"
+#include "network/usuaris.h"
+#include "servidorprova.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace competition_window;
+using testnetwork::ServidorProva;
+namespace st = common::state;
+
+class TstXarxaUi : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+    QString path;
+
+    void competicio(float mobil, const QString &clau)
+    {
+        path = env->path(QStringLiteral("Xarxa.mdb"));
+        QFile::remove(path);
+        testsupport::FixtureSpec spec;
+        spec.individuals = 4;
+        spec.categories = 1;
+        spec.apparatusPerIndividual = 2;
+        spec.withMarks = false;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        for (const char *code : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
+            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"),
+                       {QString::fromLatin1(code)});
+        db.execute(QStringLiteral("Update Dades set XarxaMobil = ?, Clau = ?, Id_Compe = '4321'"), {double(mobil), clau});
+        st::NomBaseDades = path;
+    }
+
+    static void perfil(const QString &actualitzar, const QString &terminal)
+    {
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), actualitzar);
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), terminal);
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"), QStringLiteral("600"));
+    }
+
+    static QToolButton *boto(Form2 *f, const QString &key)
+    {
+        for (QToolButton *b : f->findChildren<QToolButton *>())
+            if (b->defaultAction() == f->botoXarxa(key))
+                return b;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
+        st::Idioma = 1;
+        st::OpcioNotaMaximaE = 10;
+        st::TitolCompeticio = QStringLiteral("Copa & Trofeu");
+        st::CodisOrdreGim = QStringLiteral("1");
+    }
+
+    void init()
+    {
+        hooks() = Hooks{};
+        network::ui::instalarHooks(hooks());
+    }
+
+    // A control computer in a mobile network that validates by itself: opening the window registers
+    // the competition with the service; a poll brings the judges' marks, and the exercise whose
+    // judges have all marked is accepted on the desk.
+    void marquesDelsMobils()
+    {
+        ServidorProva srv;
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.servidor());
+        competicio(2, QStringLiteral("abcd"));
+        perfil(QStringLiteral("1"), QStringLiteral("1"));
+        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QCOMPARE(srv.rebudes.size(), 1);
+        QVERIFY(srv.rebudes.first().cos.contains("<compNom>Copa &amp; Trofeu</compNom>"));
+        QVERIFY(srv.rebudes.first().cos.contains("<compId>4321</compId>"));
+        QVERIFY(f->botoXarxa(QStringLiteral("SW"))->isChecked());
+        QVERIFY(f->botoXarxa(QStringLiteral("Exp"))->isEnabled());
+        QVERIFY(f->tmMobil().Interval() > 0);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+
+        srv.respostes = {testnetwork::RespostaProva{
+            200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|3\t10\t1\tE1\t1.0\t0|"
+                                                        "4\t10\t1\tE2\t1.2\t0|5\t10\t1\tE3\t0.8\t0|6\t10\t1\tE4\t1.1\t0|"
+                                                        "7\t11\t1\tD1\t3\t0|")}};
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select Control from Rot where Num = 10 and Aparell = 1")).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("Select E1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("09.000"));
+        QVERIFY(!db.scalar(QStringLiteral("Select TOTAL from Rot where Num = 10 and Aparell = 1")).toString().isEmpty());
+        QVERIFY(!db.scalar(QStringLiteral("Select Corda from gim where Dorsal = 10")).toString().isEmpty());
+        // Bib 11 has one mark of six: stored, not accepted.
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("03.000"));
+        QCOMPARE(db.scalar(QStringLiteral("Select Control from Rot where Num = 11 and Aparell = 1")).toInt(), 0);
+        QVERIFY(f->tmMobil().Enabled());
+
+        // Switching the web server off stops the polling and disables the web buttons.
+        boto(f, QStringLiteral("SW"))->click();
+        QCOMPARE(f->tmMobil().Interval(), 0);
+        QVERIFY(!f->botoXarxa(QStringLiteral("Exp"))->isEnabled());
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The password page refuses a short password and a repetition that differs, and stores a good one.
+    void paginaPassword()
+    {
+        ServidorProva srv;
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.servidor());
+        competicio(1, QString());
+        perfil(QStringLiteral("0"), QStringLiteral("1"));
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        // No password yet: the web server switch asks for one and opens the password page.
+        boto(f, QStringLiteral("SW"))->click();
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1067, 1));
+        QVERIFY(!f->botoXarxa(QStringLiteral("SW"))->isChecked());
+        QVERIFY(f->botoXarxa(QStringLiteral("Key"))->isChecked());
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(p && p->isVisible());
+        QVERIFY(p->TxPas1->isVisible() && !p->CbSub->isVisible());
+        dialogs->clear();
+        p->TxPas1->clear();
+        QTest::keyClicks(p->TxPas1, QStringLiteral("abc"));
+        p->OK->click();
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1067, 1));
+        p->TxPas1->clear();
+        QTest::keyClicks(p->TxPas1, QStringLiteral("abcd1234x"));
+        QCOMPARE(p->TxPas1->text(), QStringLiteral("abcd1234"));
+        QTest::keyClicks(p->TxPas2, QStringLiteral("abcd"));
+        p->OK->click();
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1066, 1));
+        p->TxPas2->clear();
+        QTest::keyClicks(p->TxPas2, QStringLiteral("abcd1234"));
+        p->OK->click();
+        QVERIFY(!f->panelPas()->isVisible());
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select Clau from Dades")).toString(), QStringLiteral("abcd1234"));
+        QCOMPARE(st::ClauWebCompeticio, QStringLiteral("abcd1234"));
+
+        // The disconnection page: ticking the hoop header ticks its six judges only.
+        boto(f, QStringLiteral("Des"))->setEnabled(true);
+        f->botoXarxa(QStringLiteral("Des"))->setEnabled(true);
+        boto(f, QStringLiteral("Des"))->click();
+        QVERIFY(p->LsDesc->isVisible());
+        QCOMPARE(p->LsDesc->count(), 1 + 6 * 7);
+        p->LsDesc->item(8)->setCheckState(Qt::Checked);
+        QCOMPARE(p->entradesMarcades(), QStringList({"2D1", "2D2", "2E1", "2E2", "2E3", "2E4"}));
+        p->LsDesc->item(0)->setCheckState(Qt::Checked);
+        QCOMPARE(p->entradesMarcades().size(), 36);
+        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("KillSession", "0")};
+        dialogs->answerButton(QMessageBox::No);
+        p->OK->click();
+        QVERIFY(srv.rebudes.isEmpty());
+        QVERIFY(f->panelPas()->isVisible());
+        p->KO->click();
+        QVERIFY(!f->panelPas()->isVisible());
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // A control computer on the shared file takes over an exercise accepted on another computer.
+    void presaDAltreOrdinador()
+    {
+        competicio(0, QString());
+        perfil(QStringLiteral("1"), QStringLiteral("1"));
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QVERIFY(f->GdRed.size() >= 8);
+        QVERIFY(f->botoXarxa(QStringLiteral("PC"))->isChecked());
+        const QPair<int, int> primer = f->GdRed.at(1);
+        QTest::qWait(30);
+        {
+            // Another computer accepts the second queued exercise.
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("Update Rot set D1 = '04.000', TOTALD = '4.000', TOTAL = '04.000', Control = 1 "
+                                      "where Num = ? and Aparell = ?"),
+                       {primer.first, primer.second});
+        }
+        hooks().Timer3_Timer();
+        QVERIFY(!f->GdRed.contains(primer));
+        QVERIFY(f->timer3().Enabled());
+        store::Database db = store::Database::open(path);
+        // Accepted here too: the participant's apparatus mark and all-around are written.
+        QCOMPARE(db.scalar(QStringLiteral("Select [%1] from gim where Dorsal = ?").arg(common::apparatusColumn(primer.second)),
+                           {primer.first})
+                     .toString(),
+                 QStringLiteral("04.000"));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+
+        // The connected-users window lists this computer.
+        network::anotarPresencia(path, QStringLiteral("ALTRE"), QStringLiteral("jutge"),
+                                 QDateTime::currentDateTimeUtc().addSecs(-3600));
+        network::ui::anotarAquestOrdinador();
+        network::ui::ConectBD w(QStringLiteral("Usuaris Conectats  "), path, 15);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Usuaris Conectats : Copa & Trofeu"));
+        QCOMPARE(w.ListView1->topLevelItemCount(), 2);
+        // This computer noted itself when the window took its queue; the other one left long ago.
+        QCOMPARE(w.ListView1->topLevelItem(0)->text(0), QSysInfo::machineHostName());
+        QCOMPARE(w.ListView1->topLevelItem(0)->text(2), QStringLiteral("True"));
+        QCOMPARE(w.ListView1->topLevelItem(1)->text(0), QStringLiteral("ALTRE"));
+        QCOMPARE(w.ListView1->topLevelItem(1)->text(2), QStringLiteral("False"));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+};
+
+TORVEL_TEST_CLASS(TstXarxaUi)
+#include "tst_xarxaui.moc"
