@@ -339,7 +339,10 @@ void connectarDissenyFormats()
         [](QWidget *parent, std::function<void(const QString &, const QString &, const QString &)> alAcceptar) {
             shell::Form23 chooser(shell::CallerImatge::FormatPartida,
                                   [alAcceptar](const shell::ImatgeTriada &t) {
-                                      if (t.senseImatge || t.cami.isEmpty())
+                                      // Without a file chosen the item keeps its picture.
+                                      if (!t.etiquetes)
+                                          return;
+                                      if (t.senseImatge)
                                           alAcceptar(QString(), QString(), QString());
                                       else
                                           alAcceptar(t.LbImatge, t.LbImatge1, t.cami);
