@@ -55,6 +55,10 @@
 #include "passage_order/ui/form28.h"
 #include "registry/ui/fitxes.h"
 #include "registry/ui/territorial.h"
+#include "queries/ui/consulcontrol.h"
+#include "queries/ui/consulta.h"
+#include "queries/ui/criteri.h"
+#include "queries/ui/opconsul.h"
 #include "registry/ui/cateauto.h"
 #include "registry/ui/form29.h"
 #include "support/testmain.h"
@@ -229,6 +233,7 @@ private slots:
 
         // The record cards work over a registry browser.
         auto navegador = std::make_unique<registry::ui::Form7>();
+        QString nomCriteri;
         const QList<std::pair<const char *, std::function<QWidget *()>>> finestres = {
             {"Preferencies", [] { return new shell::Preferencies(false); }},
             {"MeuEquip", [] { return new shell::MeuEquip; }},
@@ -276,6 +281,11 @@ private slots:
             {"FitxesClub", [&] { return new registry::ui::FitxesClub(navegador.get(), 0); }},
             {"Form28", [] { return new passage_order::ui::Form28(passage_order::Agrupament::Club, QStringLiteral("Club")); }},
             {"Monitors", [] { return new display::ui::Monitors; }},
+            {"Consulta", [] { return new queries::Consulta; }},
+            {"OpConsul", [] { return new queries::OpConsul(nullptr, [] { return 3; }); }},
+            {"OpConCate", [] { return new queries::OpConCate(nullptr, QStringLiteral("D")); }},
+            {"Criteri", [&] { return new queries::Criteri(nullptr, nomCriteri); }},
+            {"ConsulControl", [] { return new queries::ConsulControl(nullptr, QString(), {}, true); }},
         };
         for (const auto &[nom, crear] : finestres) {
             std::unique_ptr<QWidget> w(crear());

@@ -12,6 +12,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/situar.h"
+#include "queries/ui/botons.h"
 #include "store/database.h"
 
 namespace queries {
@@ -47,6 +48,7 @@ ConsulControl::ConsulControl(QWidget *parent, const QString &temp, const QString
     h->addStretch();
     h->addWidget(BtSortir);
     v->addLayout(h);
+    ampladaBotons(this);
 
     try {
         store::Database db = store::Database::open(m_temp, common::connexioCompeticio());

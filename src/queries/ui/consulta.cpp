@@ -18,6 +18,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/situar.h"
+#include "queries/ui/botons.h"
 #include "queries/construir.h"
 #include "queries/desar.h"
 #include "queries/millors.h"
@@ -134,6 +135,7 @@ Consulta::Consulta(QWidget *parent) : QDialog(parent)
 
     // Load.
     Strings();
+    ampladaBotons(this);
     if (st::NomBaseDades.isEmpty())
         st::ModeConsulta = 0;
     QFile::remove(fitxerTemp());

@@ -19,6 +19,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/situar.h"
+#include "queries/ui/botons.h"
 #include "queries/criteris.h"
 #include "store/database.h"
 
@@ -71,6 +72,8 @@ Criteri::Criteri(QWidget *parent, QString &nomCriteri) : QDialog(parent), m_nomC
     h->addWidget(BtAcord);
     h->addWidget(BtAnular);
     v->addLayout(h);
+    BtAcord->setDefault(true);
+    ampladaBotons(this);
 
     QStringList noms;
     try {
@@ -227,6 +230,7 @@ NouCriteri::NouCriteri(Criteri *parent) : QDialog(parent), m_criteri(parent)
     });
     connect(BtAcord, &QPushButton::clicked, this, [this] { BtAcord_Click(); });
     connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
+    ampladaBotons(this);
     adjustSize();
     common::situarFinestra(this);
 }
