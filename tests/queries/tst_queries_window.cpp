@@ -14,6 +14,10 @@
 #include "common/ui/dialogs.h"
 #include "queries/ui/consulcontrol.h"
 #include "queries/ui/consulta.h"
+#include "queries/ui/criteri.h"
+#include "queries/criteris.h"
+#include "common/settings.h"
+#include <QLineEdit>
 #include "queries/ui/hooks.h"
 #include "queries/ui/opconsul.h"
 #include "store/database.h"
@@ -151,6 +155,101 @@ private slots:
         QVERIFY(!r.opConsul()->ChPuntsApa->isEnabled());
         st::NomBaseDades.clear();
         st::ModeConsulta = 0;
+    }
+
+    void optionsDialogRules()
+    {
+        queries::OpConsul o(nullptr, [] { return 3; });
+        o.setTxNum(QStringLiteral("7"));
+        auto quanObert = [](const std::function<void(queries::OpConsul *)> &fer) {
+            auto *t = new QTimer;
+            QObject::connect(t, &QTimer::timeout, [t, fer] {
+                if (auto *d = qobject_cast<queries::OpConsul *>(QApplication::activeModalWidget())) {
+                    t->stop();
+                    t->deleteLater();
+                    fer(d);
+                    if (d->isVisible())
+                        d->reject();  // a failed check must not leave the dialog open
+                }
+            });
+            t->start(10);
+        };
+        // The activation brings a number above the competitions listed down to them; a change
+        // cancelled comes back to what it was, percentage thresholds included.
+        quanObert([](queries::OpConsul *d) {
+            QCOMPARE(d->LsTxNum->count(), 3);
+            QCOMPARE(d->txNum(), QStringLiteral("3"));
+            QVERIFY(!d->ChExclou->isEnabled());
+            d->TxPerMin->setFocus();
+            d->TxPerMin->clear();
+            QTest::keyClicks(d->TxPerMin, QStringLiteral("12%a34"));
+            QCOMPARE(d->TxPerMin->text(), QStringLiteral("1234"));
+            d->ChDuplicar->setFocus();
+            QCOMPARE(d->TxPerMin->text(), QStringLiteral("123%"));
+            QVERIFY(d->LbPerMax->text().startsWith(QStringLiteral("De 124% a 99%")));
+            d->ChDuplicar->setChecked(true);
+            QTest::mouseClick(d->BtAnular, Qt::LeftButton);
+        });
+        o.mostrar();
+        QVERIFY(!o.ChDuplicar->isChecked());
+        QCOMPARE(o.TxPerMin->text(), QStringLiteral("79%"));
+        // Fewer results than competitions open the per-apparatus modes; choosing every competition
+        // again turns a per-apparatus mean into the final-mark mean.
+        quanObert([](queries::OpConsul *d) {
+            d->LsTxNum->setCurrentIndex(0);
+            emit d->LsTxNum->activated(0);
+            QCOMPARE(d->txNum(), QStringLiteral("1"));
+            QVERIFY(d->OpNotesPunts[1]->isEnabled());
+            QVERIFY(d->ChExclou->text().endsWith(QStringLiteral("menys de 1  Competicions")));
+            d->OpNotesPunts[1]->setChecked(true);
+            d->LsTxNum->setCurrentIndex(2);
+            emit d->LsTxNum->activated(2);
+            QVERIFY(d->OpNotesPunts[0]->isChecked());
+            QVERIFY(!d->OpNotesPunts[1]->isEnabled());
+            d->ChDesempat->setChecked(true);
+            QTest::mouseClick(d->BtAcord, Qt::LeftButton);
+        });
+        o.mostrar();
+        QCOMPARE(o.opcions().opNotes, 0);
+        QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("DesferEmpatsConsul")),
+                 QStringLiteral("1"));
+    }
+
+    void pointsCriteriaDialog()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        common::Settings::write(QStringLiteral("Criteri de puntuacio"), QStringLiteral("NomCriteri"), QStringLiteral("(Torvel)"));
+        {
+            store::Database g = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            QCOMPARE(queries::crearCriteri(g, QStringLiteral("Lliga"), 2), queries::ResultatNouCriteri::Creat);
+        }
+        QString nom;
+        queries::Criteri c(nullptr, nom);
+        QCOMPARE(c.CbCriteri->currentText(), QStringLiteral("(Torvel)"));
+        QVERIFY(!c.BtBorrar->isEnabled());
+        QVERIFY(!(c.SgCriteri->item(0, 1)->flags() & Qt::ItemIsEditable));
+        c.CbCriteri->setCurrentIndex(c.CbCriteri->findText(QStringLiteral("Lliga")));
+        QCOMPARE(c.SgCriteri->rowCount(), 2);
+        QVERIFY(c.BtBorrar->isEnabled());
+        c.SgCriteri->item(0, 1)->setText(QStringLiteral("12"));
+        {
+            store::Database g = store::Database::openReadOnly(common::Paths::programFile(QStringLiteral("General.mdb")));
+            QCOMPARE(queries::llegirCriteri(g, QStringLiteral("Lliga")).puntsDe(1).value_or(-1), 12.0);
+        }
+        // Deleting the query's criterion: the query takes the one shown after it.
+        nom = QStringLiteral("Lliga");
+        dialogs->answerButton(QMessageBox::Yes);
+        QTest::mouseClick(c.BtBorrar, Qt::LeftButton);
+        QCOMPARE(nom, QStringLiteral("(Torvel)"));
+        QCOMPARE(c.CbCriteri->findText(QStringLiteral("Lliga")), -1);
+        // A new default is asked for only when it differs from the stored one.
+        c.afegirCriteri(QStringLiteral("Altre"));
+        dialogs->answerButton(QMessageBox::Yes);
+        QTest::mouseClick(c.BtAcord, Qt::LeftButton);
+        QCOMPARE(nom, QStringLiteral("Altre"));
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("Vols establir el Critèri ALTRE com a predeterminat ?"));
+        QCOMPARE(common::Settings::read(QStringLiteral("Criteri de puntuacio"), QStringLiteral("NomCriteri")),
+                 QStringLiteral("Altre"));
     }
 
     void closingAnUnsavedBuildAsks()
