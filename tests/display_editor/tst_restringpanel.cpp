@@ -219,6 +219,22 @@ private slots:
         QCOMPARE(tags.last(), QStringLiteral("VincOpcionsLlistat2"));
         QVERIFY(!primer);
         QVERIFY(!ui::editorObert());
+
+        // The display left the ranking pages meanwhile: a new window for the layer it shows.
+        QTimer::singleShot(0, [&] {
+            primer = ui::editorObert();
+            primer->BtAplicarLlist->click();
+        });
+        ui::mostrarEditor(nullptr);
+        capa = display::Capa::Notes;
+        display::Capa editada = display::Capa::Llistats;
+        QTimer::singleShot(0, [&] {
+            editada = ui::editorObert()->capa();
+            ui::editorObert()->reject();
+        });
+        ui::mostrarEditor(nullptr);
+        QCOMPARE(editada, display::Capa::Notes);
+        QVERIFY(!primer);
     }
 
     // The countdown: no shape list; OK stores the length and the competition window takes it.

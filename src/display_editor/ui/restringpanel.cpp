@@ -1125,7 +1125,9 @@ void RestringPanel::reomplirICapa()
 void mostrarEditor(QWidget *panel)
 {
     QPointer<RestringPanel> w = g_editor;
-    if (w && w->amagatPerLlistat()) {
+    // The window the ranking save hid comes back while the display still shows the ranking pages.
+    const display::Capa capa = hooksEditor().capaPanel ? hooksEditor().capaPanel() : display::Capa::Notes;
+    if (w && w->amagatPerLlistat() && capa == w->capa()) {
         w->tornarAMostrar();
     } else {
         if (w)
