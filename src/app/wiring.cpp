@@ -69,6 +69,7 @@
 #include "shell/ui/idioma.h"
 #include "shell/ui/mdiform1.h"
 #include "import_export/ui/exportar.h"
+#include "import_export/ui/importar.h"
 #include "shell/ui/preferencies.h"
 #include "teams/ui/form31.h"
 #include "teams/ui/noequip.h"
@@ -781,6 +782,25 @@ void connectarExportacio()
             principal->TancarFormularis();
         import_export::ui::mostrarExportar(principal);
     };
+    // The import of participants from another file, from the competition window. When it has read
+    // rows it presses the list order chosen on the window's toolbar (bib, name, team, category),
+    // renumbers every participant in that order without asking and refreshes the list.
+    ordresCompeticio().insert(QStringLiteral("MnuFitxerImportar"), [] {
+        import_export::ui::mostrarImportar(competition_window::Form2::instance(), [](int opcio) {
+            competition_window::Form2 *f = competition_window::Form2::instance();
+            if (!f)
+                return;
+            static const int botons[4] = {17, 16, 19, 18};
+            if (opcio >= 0 && opcio < 4) {
+                if (QAction *b = f->botoManten(botons[opcio])) {
+                    b->setChecked(true);
+                    f->TbManten_ButtonClick(botons[opcio]);
+                }
+            }
+            f->MnuEditarRenumerar_Click(false);
+            f->anarAParticipant(f->dorsalActual());
+        });
+    });
 }
 
 // The query window (main window's query command) and the saved query it makes the open file.

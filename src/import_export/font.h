@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace import_export {
+
+// The kinds of column the import's boxes accept: a four-byte integer (the code), a text, a date
+// and a Yes/No value.
+enum class TipusCamp { Altre, Enter, Text, Data, Boolea };
+
+struct CampFont {
+    QString nom;
+    TipusCamp tipus = TipusCamp::Altre;
+};
+
+// The rows of a source table, read whole; values found by column name without regard to case.
+struct FilesFont {
+    QList<CampFont> camps;
+    QList<QVariantList> files;
+
+    int columna(const QString &nom) const;
+    bool te(const QString &nom) const { return columna(nom) >= 0; }
+    // The value of a column in a row; an invalid QVariant when the column is missing (a value
+    // that cannot be read), a null one for an empty value.
+    QVariant valor(int fila, const QString &nom) const;
+};
+
+// A database file the import reads entries from: one of the program's own files (SQLite) or a
+// file of the original desktop engine (read through mdbtools). Nothing of the file becomes SQL
+// text: a table is read only when its name is one the file's own catalogue lists and can be named
+// safely; values are read by column name in memory.
+class FontImportacio {
+public:
+    enum class Error { Cap, NoExisteix, NoEsPotObrir };
+    static std::unique_ptr<FontImportacio> obrir(const QString &path, Error *error = nullptr);
+    virtual ~FontImportacio() = default;
+
+    // The file's own tables in catalogue order (system tables left out).
+    virtual QStringList taules() = 0;
+    // A competition or query file of the program: its participants table is offered alone.
+    virtual bool esCompeticio() = 0;
+    // The table's columns and rows; nullopt when the table cannot be read ("the table is wrong").
+    virtual std::optional<FilesFont> llegir(const QString &taula) = 0;
+};
+
+}  // namespace import_export

@@ -1,0 +1,539 @@
+#include "import_export/importacio.h"
+
+#include <QDateTime>
+#include <QList>
+#include <cmath>
+
+#include "common/messages.h"
+#include "common/settings.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace import_export {
+
+namespace {
+
+QString mIm(int code, int idioma)
+{
+    return common::MissatgeOr(code, idioma, QString());
+}
+
+bool nul(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+QString textIm(const QVariant &v)
+{
+    if (nul(v))
+        return QString();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date().toString(Qt::ISODate);
+    return v.toString();
+}
+
+// A value as the comparison reads it: dates by their day, everything in upper case.
+QString comparableIm(const QVariant &v)
+{
+    QString t = textIm(v).trimmed();
+    const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+    if (d.isValid() && (t.size() == 10 || t.at(10) == u'T' || t.at(10) == u' '))
+        t = d.toString(Qt::ISODate);
+    return t.toUpper();
+}
+
+bool certIm(const QVariant &v)
+{
+    if (nul(v))
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString t = v.toString().trimmed().toLower();
+    return t == QLatin1String("true") || t == QLatin1String("yes") || (!t.isEmpty() && t != QLatin1String("0") && t != QLatin1String("false") && t.toDouble() != 0);
+}
+
+struct CandidatIm {
+    qint64 rowid = 0;
+    QVariant licencia, nom, cognom1, club, fed, categoria, categoria2, dataneix;
+
+    QString entrada() const
+    {
+        QStringList camps;
+        for (const QVariant &v : {licencia, nom, cognom1, club, fed, categoria, categoria2, dataneix})
+            camps << textIm(v).toUpper();
+        return camps.join(QStringLiteral(" / "));
+    }
+};
+
+QList<CandidatIm> candidatsIm(store::Database &general, const QString &condicio, const QVariantList &params)
+{
+    QList<CandidatIm> out;
+    try {
+        const QList<QVariantList> files = general.rows(
+            QStringLiteral("select rowid, licencia, Nom, Cognom1, Club, Fed, Categoria, Categoria2, Dataneix from gimnasta where ") +
+                condicio + QStringLiteral(" and rit=true order by licencia"),
+            params);
+        for (const QVariantList &f : files) {
+            CandidatIm c;
+            c.rowid = f.value(0).toLongLong();
+            c.licencia = f.value(1);
+            c.nom = f.value(2);
+            c.cognom1 = f.value(3);
+            c.club = f.value(4);
+            c.fed = f.value(5);
+            c.categoria = f.value(6);
+            c.categoria2 = f.value(7);
+            c.dataneix = f.value(8);
+            out << c;
+        }
+    } catch (const store::StoreError &) {
+        // A lookup that cannot run finds nobody: the row counts as unmatched.
+    }
+    return out;
+}
+
+struct Run {
+    store::Database &comp;
+    store::Database &general;
+    const FilesFont &font;
+    const OpcionsImportacio &o;
+    Interlocutor &ui;
+
+    Run(store::Database &c, store::Database &g, const FilesFont &f, const OpcionsImportacio &op, Interlocutor &u)
+        : comp(c), general(g), font(f), o(op), ui(u)
+    {
+    }
+
+    int fila = 0;
+    std::optional<bool> alta;  // the answer to "add them to the registry?"
+    EstatTriador triador;
+    qint32 maximaLlicencia = 0;
+
+    bool mapejat(int slot) const { return slotMapejat(o.mapeig[slot], o.textCap); }
+    // A slot's value: invalid when it cannot be read (not mapped, or the column is missing).
+    QVariant valor(int slot) const { return mapejat(slot) ? font.valor(fila, o.mapeig[slot]) : QVariant(); }
+    bool llegible(int slot) const { return mapejat(slot) && font.te(o.mapeig[slot]); }
+    QString text(int slot) const { return textIm(valor(slot)); }
+
+    // Values to inscribe.
+    qint64 insCodi = 0;
+    QString insClub, insInst, insFed, insCat;
+    QVariant insDat;
+    QString nomVisible;
+
+    void valorsImportats()
+    {
+        insClub = text(SlotEquip);
+        insInst = text(SlotInstitucio);
+        insFed = text(SlotFederacio);
+        insCat = text(SlotCategoria);
+        insDat = nul(valor(SlotDataNeix)) ? QVariant() : valor(SlotDataNeix);
+    }
+
+    bool difereix(const CandidatIm &c) const
+    {
+        auto diferent = [this](int slot, const QVariant &registre) {
+            if (!llegible(slot))
+                return true;
+            const QVariant v = valor(slot);
+            if (nul(v) || nul(registre))
+                return false;
+            return comparableIm(v) != comparableIm(registre);
+        };
+        if (diferent(SlotNom, c.nom) || diferent(SlotCognoms, c.cognom1) || diferent(SlotInstitucio, c.club) ||
+            diferent(SlotFederacio, c.fed) || diferent(SlotDataNeix, c.dataneix))
+            return true;
+        if (!llegible(SlotCategoria))
+            return true;
+        const QVariant cat = valor(SlotCategoria);
+        if (nul(cat) || nul(c.categoria))
+            return false;
+        if (cat.toString().compare(c.categoria.toString(), Qt::CaseInsensitive) == 0)
+            return false;
+        if (!nul(c.categoria2) && cat.toString() == c.categoria2.toString())
+            return false;
+        return true;
+    }
+
+    QString etiqueta() const
+    {
+        QString t = mapejat(SlotCodi) ? text(SlotCodi) : QString();
+        for (int slot : {SlotNom, SlotCognoms, SlotInstitucio, SlotFederacio, SlotCategoria, SlotDataNeix})
+            if (mapejat(slot))
+                t += QStringLiteral(" / ") + text(slot);
+        return t.toUpper();
+    }
+
+    void corregir(const CandidatIm &c, bool angles)
+    {
+        try {
+            if (llegible(SlotInstitucio) && !nul(valor(SlotInstitucio)))
+                general.execute(QStringLiteral("update gimnasta set Club = ? where rowid = ?"), {treureApostrof(text(SlotInstitucio)), c.rowid});
+            if (llegible(SlotFederacio) && !nul(valor(SlotFederacio)))
+                general.execute(QStringLiteral("update gimnasta set Fed = ? where rowid = ?"), {text(SlotFederacio), c.rowid});
+            if (llegible(SlotDataNeix) && !nul(valor(SlotDataNeix)))
+                general.execute(QStringLiteral("update gimnasta set Dataneix = ? where rowid = ?"), {valor(SlotDataNeix), c.rowid});
+            if (llegible(SlotCategoria) && !nul(valor(SlotCategoria))) {
+                const QString cat = treureApostrof(text(SlotCategoria));
+                Interlocutor::Categoria on = Interlocutor::Categoria::Primera;
+                if (!nul(c.categoria2) && !c.categoria2.toString().isEmpty()) {
+                    on = angles ? ui.preguntarCategoria(QStringLiteral("ATTENTION CATEGORY CHANGE\t\n\nYES: Change the first category of the "
+                                                                       "gymnast's List\t\nNO: Change the second category of the gymnast's List"),
+                                                        QStringLiteral("Control Category"))
+                                : ui.preguntarCategoria(QStringLiteral("ATENCIÓ CAMBI DE CATEGORIA\t\n\nSI: Cambia la Primera Categoria de la "
+                                                                       "Gimnasta del Llistat\t\nNO: Cambia la Segona Categoria de la Gimnasta del Llistat"),
+                                                        QStringLiteral("Control Categoria"));
+                }
+                if (on == Interlocutor::Categoria::Primera)
+                    general.execute(QStringLiteral("update gimnasta set Categoria = ? where rowid = ?"), {cat, c.rowid});
+                else if (on == Interlocutor::Categoria::Segona)
+                    general.execute(QStringLiteral("update gimnasta set Categoria2 = ? where rowid = ?"), {cat, c.rowid});
+            }
+        } catch (const store::StoreError &) {
+            // The registry keeps what could be written.
+        }
+    }
+
+    // The registry card for the row; true when it saved a gymnast (its values then stand).
+    bool fitxa()
+    {
+        DadesFitxa d;
+        const QString codi = text(SlotCodi);
+        const double n = common::Settings::leadingNumber(codi);
+        d.codi = !codi.isEmpty() && n > 0 ? qint32(std::llround(n)) : 0;
+        if (mapejat(SlotCognoms)) {
+            d.nom = treureApostrof(text(SlotNom));
+            d.cognoms = treureApostrof(text(SlotCognoms));
+        } else {
+            const QString v = text(SlotNom);
+            int i = v.indexOf(u',');
+            if (i < 0)
+                i = v.indexOf(u';');
+            if (i >= 0) {
+                d.cognoms = treureApostrof(v.left(i).trimmed());
+                d.nom = treureApostrof(v.mid(i + 1).trimmed());
+            } else if ((i = v.indexOf(u' ')) >= 0) {
+                d.nom = treureApostrof(v.left(i).trimmed());
+                d.cognoms = treureApostrof(v.mid(i + 1).trimmed());
+            } else {
+                d.cognoms = treureApostrof(v);
+                d.nomOmplert = false;
+            }
+        }
+        d.categoria = treureApostrof(text(SlotCategoria));
+        d.club = treureApostrof(text(SlotInstitucio));
+        if (!nul(valor(SlotFederacio))) {
+            d.fed = text(SlotFederacio).left(4);
+        } else if (!d.club.isEmpty()) {
+            try {
+                d.fed = textIm(general.scalar(QStringLiteral("select Fed from club where club = ?"), {d.club}));
+            } catch (const store::StoreError &) {
+            }
+        }
+        d.dataNeix = valor(SlotDataNeix);
+        const std::optional<RetornFitxa> r = ui.fitxa(d);
+        if (!r || r->codi == 0)
+            return false;
+        insCodi = r->codi;
+        insInst = r->inst;
+        insFed = r->fed;
+        insCat = r->cat;
+        insDat = r->dat.isEmpty() ? QVariant() : QVariant(r->dat);
+        maximaLlicencia = qMax(maximaLlicencia, r->codi);
+        nomVisible = treureApostrof(nomImportat(o.recepta, o.receptaActiva, r->nom, r->cognoms, true, true,
+                                                [this](bool primer, const QStringList &c) { return ui.triarCognom(primer, c); }));
+        return true;
+    }
+
+    // Registry matching of an individual; false when the row is not inscribed.
+    bool coincidir()
+    {
+        const QString codiText = text(SlotCodi);
+        const double codi = common::Settings::leadingNumber(codiText);
+        QList<CandidatIm> candidats;
+        bool perCodi = false;
+        if (!codiText.isEmpty() && codi > 0) {
+            perCodi = true;
+            if (codi == std::floor(codi))
+                candidats = candidatsIm(general, QStringLiteral("licencia = ?"), {qint64(codi)});
+        } else if (!mapejat(SlotCognoms)) {
+            candidats = candidatsIm(general, QStringLiteral("ucase(Gimnasta) = ?"), {treureApostrof(text(SlotNom)).toUpper()});
+        } else {
+            candidats = candidatsIm(general, QStringLiteral("ucase(Nom) = ? and ucase(Cognom1) = ?"),
+                                    {treureApostrof(text(SlotNom)).toUpper(), treureApostrof(text(SlotCognoms)).toUpper()});
+        }
+        bool usarFitxa = false;
+        bool senseCodiCoincident = false;
+        if (candidats.isEmpty()) {
+            if (!alta)
+                alta = ui.donarDAlta(mIm(1036, o.idioma), mIm(440, o.idioma));
+            if (*alta)
+                usarFitxa = true;
+            else
+                triador.opcio = 2;
+        } else if (perCodi) {
+            if (difereix(candidats.first())) {
+                triador.actives[0] = triador.actives[1] = false;
+                triador.actives[3] = true;
+                if (triador.opcio == 0 || triador.opcio == 1) {
+                    triador.opcio = 2;
+                    triador.repetir = false;
+                }
+                triador.candidat = 0;
+                actualitzarCategoriesTriador(triador, candidats.first().entrada());
+                if (!triador.repetir)
+                    ui.triar(triador, {candidats.first().entrada()}, etiqueta());
+            } else {
+                senseCodiCoincident = true;
+            }
+        } else {
+            triador.actives[0] = triador.actives[1] = true;
+            QStringList entrades;
+            for (const CandidatIm &c : candidats)
+                entrades << c.entrada();
+            triador.candidat = 0;
+            actualitzarCategoriesTriador(triador, entrades.first());
+            if (difereix(candidats.first())) {
+                triador.actives[3] = true;
+            } else {
+                triador.actives[1] = triador.actives[3] = false;
+                if (triador.opcio == 1) {
+                    triador.opcio = 0;
+                    triador.repetir = false;
+                }
+                if (triador.opcio == 3) {
+                    triador.opcio = 2;
+                    triador.repetir = false;
+                }
+            }
+            if (!triador.repetir)
+                ui.triar(triador, entrades, etiqueta());
+        }
+        // A gymnast the registry already holds with the same data never opens a card for a
+        // duplicate code: she is inscribed with her registry code.
+        if (triador.opcio == 4 && senseCodiCoincident)
+            return aplicarOpcio(0, candidats.value(0));
+        if (triador.opcio == 4 && !candidats.isEmpty())
+            usarFitxa = true;
+        if (triador.opcio == 4 && candidats.isEmpty())
+            usarFitxa = true;
+        if (usarFitxa) {
+            const int recordada = triador.opcio;
+            const bool desada = fitxa();
+            insClub = text(SlotEquip);
+            if (desada) {
+                insClub = treureApostrof(insClub);
+                insInst = treureApostrof(insInst);
+                insCat = treureApostrof(insCat);
+                triador.opcio = recordada;
+                return true;
+            }
+            const bool r = aplicarOpcio(2, CandidatIm());
+            triador.opcio = recordada;
+            return r;
+        }
+        const int idx = qBound(0, triador.candidat, qMax(0, int(candidats.size()) - 1));
+        return aplicarOpcio(triador.opcio, candidats.value(idx));
+    }
+
+    bool aplicarOpcio(int opcio, const CandidatIm &c)
+    {
+        const QString codiText = text(SlotCodi);
+        const qint64 codiImportat = codiText.isEmpty() ? 0 : std::llround(common::Settings::leadingNumber(codiText));
+        switch (opcio) {
+        case 0:
+        case 1:
+            insCodi = c.licencia.toLongLong();
+            if (opcio == 1)
+                corregir(c, true);
+            valorsImportats();
+            break;
+        case 2:
+        case 3:
+            insCodi = codiImportat;
+            if (opcio == 3)
+                corregir(c, false);
+            valorsImportats();
+            break;
+        case 5:
+        case 6:
+            insCodi = c.licencia.toLongLong();
+            insClub = insInst = textIm(c.club);
+            insFed = textIm(c.fed);
+            insCat = textIm(opcio == 5 ? c.categoria : c.categoria2);
+            insDat = nul(c.dataneix) ? QVariant() : c.dataneix;
+            break;
+        default:
+            return false;  // option 7: not inscribed
+        }
+        insClub = treureApostrof(insClub);
+        insInst = treureApostrof(insInst);
+        insCat = treureApostrof(insCat);
+        return true;
+    }
+};
+
+QVariant dataPerDesar(const QVariant &v)
+{
+    if (nul(v))
+        return QVariant();
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.typeId() == QMetaType::QDate ? v : QVariant(v.toDateTime().date());
+    const QString t = v.toString().trimmed();
+    const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+    if (d.isValid())
+        return d;
+    const QDate d2 = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    return d2.isValid() ? QVariant(d2) : QVariant(t);
+}
+
+}  // namespace
+
+void actualitzarCategoriesTriador(EstatTriador &e, const QString &entrada)
+{
+    // The fields of an entry: code, name, surnames, club, federation, first and second category,
+    // birth date. Counted from both ends, so that a "/" inside a club name does not move them.
+    const QStringList camps = entrada.split(QStringLiteral(" / "));
+    QString primera, segona;
+    if (camps.size() >= 8) {
+        primera = camps.at(camps.size() - 3);
+        segona = camps.at(camps.size() - 2);
+    }
+    e.actives[5] = !primera.trimmed().isEmpty();
+    e.actives[6] = !segona.trimmed().isEmpty();
+    if (e.opcio == 5 && !e.actives[5] && e.actives[6])
+        e.opcio = 6;
+    else if (e.opcio == 6 && !e.actives[6] && e.actives[5])
+        e.opcio = 5;
+    else if ((e.opcio == 5 || e.opcio == 6) && !e.actives[5] && !e.actives[6])
+        e.opcio = 2;
+}
+
+ResultatImportacio importar(store::Database &competicio, store::Database &general, const FilesFont &font,
+                            const OpcionsImportacio &o, Interlocutor &ui)
+{
+    ResultatImportacio res;
+    if (font.files.isEmpty())
+        return res;
+    res.ambFiles = true;
+    Run run{competicio, general, font, o, ui};
+    qint64 dorsal = 9;
+    try {
+        const QVariant m = competicio.scalar(QStringLiteral("select max(Dorsal) from gim"));
+        if (!nul(m))
+            dorsal = m.toLongLong();
+        run.maximaLlicencia = qint32(general.scalar(QStringLiteral("select max(licencia) from gimnasta where rit=true")).toLongLong());
+    } catch (const store::StoreError &) {
+    }
+    enum class Codis { Pendent, Mostrar, Silenci } codis = Codis::Pendent;
+    auto triarCognom = [&ui](bool primer, const QStringList &c) { return ui.triarCognom(primer, c); };
+    for (run.fila = 0; run.fila < font.files.size(); ++run.fila) {
+        const QVariant nomV = run.valor(SlotNom);
+        if (nul(nomV) || textIm(nomV).isEmpty())
+            continue;
+        run.nomVisible = treureApostrof(nomImportat(o.recepta, o.receptaActiva, textIm(nomV),
+                                                    run.mapejat(SlotCognoms) ? run.text(SlotCognoms) : QString(),
+                                                    run.mapejat(SlotNom), run.mapejat(SlotCognoms), triarCognom));
+        const bool conjunt = run.mapejat(SlotConjunt) && certIm(run.valor(SlotConjunt));
+        // Duplicates: an individual with a code by the code; anyone else by the display name.
+        const QString codiText = run.text(SlotCodi);
+        const double codi = common::Settings::leadingNumber(codiText);
+        try {
+            if (!conjunt && run.mapejat(SlotCodi) && !codiText.isEmpty() && codi > 0) {
+                if (!competicio.rows(QStringLiteral("select Dorsal from gim where Licencia = ?"), {codi}).isEmpty()) {
+                    ++res.refusats;
+                    if (codis != Codis::Silenci) {
+                        const QString text = mIm(228, o.idioma) + QStringLiteral(":\t\n\n") + codiText + u' ' + textIm(nomV).toUpper() + u' ' +
+                                             run.text(SlotInstitucio).toUpper() + u' ' + run.text(SlotCategoria).toUpper() +
+                                             QStringLiteral(",\t\n\n") + mIm(229, o.idioma);
+                        ui.codiDuplicat(text, mIm(230, o.idioma));
+                        if (codis == Codis::Pendent)
+                            codis = ui.seguirMostrantCodis(mIm(788, o.idioma), mIm(230, o.idioma)) ? Codis::Mostrar : Codis::Silenci;
+                    }
+                    continue;
+                }
+            } else {
+                const QList<QVariantList> igual = competicio.rows(
+                    QStringLiteral("select Cognoms, Categoria, Institucio from gim where Cognoms = ? limit 1"), {run.nomVisible});
+                if (!igual.isEmpty()) {
+                    const QVariantList &g = igual.first();
+                    const QString text = mIm(827, o.idioma) + QStringLiteral("\t\n\n") + textIm(g.value(0)) + u' ' + textIm(g.value(1)) + u' ' +
+                                         textIm(g.value(2)) + QStringLiteral("\t\n") + run.nomVisible + u' ' + run.text(SlotCategoria) + u' ' +
+                                         run.text(SlotInstitucio) + QStringLiteral("\t\n\n") + mIm(828, o.idioma);
+                    if (!ui.inscriureNomDuplicat(text, mIm(435, o.idioma))) {
+                        ++res.refusats;
+                        continue;
+                    }
+                }
+            }
+        } catch (const store::StoreError &) {
+            continue;
+        }
+        run.insCodi = 0;
+        if (conjunt) {
+            run.valorsImportats();
+            run.insClub = treureApostrof(run.insClub);
+            run.insInst = treureApostrof(run.insInst);
+            run.insCat = treureApostrof(run.insCat);
+        } else if (!run.coincidir()) {
+            continue;
+        }
+        if (run.nomVisible.trimmed().isEmpty())
+            continue;
+        QStringList columnes{QStringLiteral("Dorsal"), QStringLiteral("Cognoms")};
+        QVariantList valors{dorsal + 1, run.nomVisible.trimmed()};
+        auto afegir = [&](const char *col, const QVariant &v) {
+            columnes << QString::fromLatin1(col);
+            valors << v;
+        };
+        if (!conjunt && run.mapejat(SlotCodi) && run.insCodi > 0)
+            afegir("Licencia", run.insCodi);
+        if (run.mapejat(SlotEquip) && !run.insClub.isEmpty())
+            afegir("Club", run.insClub.trimmed());
+        if (run.mapejat(SlotInstitucio) && !run.insInst.isEmpty())
+            afegir("Institucio", run.insInst.trimmed());
+        if (run.mapejat(SlotFederacio)) {
+            if (run.text(SlotFederacio).size() > 4)
+                afegir("Fed", run.insFed.left(4).toUpper());
+            else if (!run.insFed.trimmed().isEmpty())
+                afegir("Fed", run.insFed.trimmed());
+        }
+        if (run.mapejat(SlotCategoria) && !run.insCat.isEmpty())
+            afegir("Categoria", run.insCat.trimmed());
+        if (run.mapejat(SlotDataNeix) && !nul(run.insDat) && !textIm(run.insDat).isEmpty())
+            afegir("Dataneix", dataPerDesar(run.insDat));
+        if (run.mapejat(SlotNoEquip))
+            afegir("NoEquip", certIm(run.valor(SlotNoEquip)));
+        if (run.mapejat(SlotConjunt))
+            afegir("Conjunt", conjunt);
+        for (const char *lliure : {"free1", "free2", "free3"}) {
+            const QVariant v = font.valor(run.fila, QString::fromLatin1(lliure));
+            if (!nul(v))
+                afegir(lliure, textIm(v));
+        }
+        // Column names from the fixed list above; every value bound.
+        QStringList marques;
+        for (int i = 0; i < columnes.size(); ++i)
+            marques << QStringLiteral("?");
+        try {
+            competicio.execute(QStringLiteral("insert into gim (") + columnes.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                                   marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                               valors);
+            ++dorsal;
+            ++res.inscrits;
+        } catch (const store::StoreError &) {
+            // A row the file refuses (a registry code already in the competition) is not inscribed.
+            ++res.refusats;
+        }
+    }
+    res.titolResum = mIm(103, o.idioma) + u' ' + mIm(551, o.idioma) + u' ' + mIm(63, o.idioma);
+    res.resum = mIm(554, o.idioma) + u' ' + QString::number(res.inscrits) + u' ' + mIm(130, o.idioma).toLower() + QStringLiteral(" - ") +
+                mIm(981, o.idioma).toLower() + QStringLiteral(".\t\n");
+    if (res.refusats != 0)
+        res.resum += mIm(555, o.idioma) + u' ' + QString::number(res.refusats) + u' ' + mIm(130, o.idioma).toLower() + u' ' + mIm(556, o.idioma);
+    return res;
+}
+
+}  // namespace import_export

@@ -1,0 +1,331 @@
+// The import engine: the column mapping proposed for a source table, the display names built by
+// the recipe, and the run over a source file: duplicates by code and by name, groups, the
+// federation cut, the registry matching with its chooser and questions, free fields, the summary.
+#include <QtTest>
+
+#include <QDate>
+
+#include "common/paths.h"
+#include "import_export/font.h"
+#include "import_export/importacio.h"
+#include "import_export/mapeig.h"
+#include "import_export/nomimportat.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace import_export;
+
+namespace {
+
+// Scripted answers, every question recorded.
+class InterlocutorProva : public Interlocutor {
+public:
+    QStringList preguntes;
+    bool seguirCodis = false;
+    bool inscriureDuplicat = false;
+    bool alta = false;
+    // The chooser: the option and candidate it leaves; the states it was shown with.
+    int opcioTriada = -1;
+    int candidatTriat = -1;
+    QList<EstatTriador> mostrat;
+    QList<QStringList> llistes;
+    QStringList etiquetes;
+
+    void codiDuplicat(const QString &text, const QString &) override { preguntes << QStringLiteral("codi:") + text; }
+    bool seguirMostrantCodis(const QString &, const QString &) override
+    {
+        preguntes << QStringLiteral("seguir");
+        return seguirCodis;
+    }
+    bool inscriureNomDuplicat(const QString &text, const QString &) override
+    {
+        preguntes << QStringLiteral("nom:") + text;
+        return inscriureDuplicat;
+    }
+    bool donarDAlta(const QString &, const QString &) override
+    {
+        preguntes << QStringLiteral("alta");
+        return alta;
+    }
+    void triar(EstatTriador &e, const QStringList &candidats, const QString &etiqueta) override
+    {
+        mostrat << e;
+        llistes << candidats;
+        etiquetes << etiqueta;
+        if (candidatTriat >= 0) {
+            e.candidat = candidatTriat;
+            actualitzarCategoriesTriador(e, candidats.value(candidatTriat));
+        }
+        if (opcioTriada >= 0)
+            e.opcio = opcioTriada;
+    }
+    std::optional<RetornFitxa> fitxa(const DadesFitxa &d) override
+    {
+        preguntes << QStringLiteral("fitxa:") + d.cognoms + u'|' + d.nom;
+        return std::nullopt;
+    }
+    Categoria preguntarCategoria(const QString &, const QString &) override { return Categoria::Primera; }
+    QString triarCognom(bool, const QStringList &candidats) override
+    {
+        preguntes << QStringLiteral("cognom:") + candidats.join(u'|');
+        return candidats.value(0);
+    }
+};
+
+}  // namespace
+
+class TstImportacio : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    int fitxers = 0;
+
+    static FilesFont taula(const QList<CampFont> &camps, const QList<QVariantList> &files)
+    {
+        FilesFont f;
+        f.camps = camps;
+        f.files = files;
+        return f;
+    }
+
+    QString competicio()
+    {
+        const QString path = env->path(QStringLiteral("Imp%1.mdb").arg(++fitxers));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 0;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(path, spec);
+        return path;
+    }
+
+    static std::array<QString, NombreSlots> mapeigEntrades()
+    {
+        return {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Surnames"), QStringLiteral("Team"),
+                QStringLiteral("Team"), QStringLiteral("Fed"), QStringLiteral("Cat"), QStringLiteral("Born"),
+                QStringLiteral("(Cap)"), QStringLiteral("Grp")};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        general.execute(QStringLiteral("delete from gimnasta where licencia in (500, 501, 502)"));
+        general.execute(QStringLiteral("insert into gimnasta (licencia, Gimnasta, Nom, Cognom1, Club, Fed, Categoria, Categoria2, Dataneix, Rit) "
+                                       "values (500, 'ROS, Anna', 'Anna', 'Ros', 'Club A', 'FCG', 'Infantil', null, '2012-04-09', true), "
+                                       "(501, 'VILA, Laia', 'Laia', 'Vila', 'Club B', 'FCG', 'Cadet', null, '2011-01-01', true), "
+                                       "(502, 'VILA, Laia', 'Laia', 'Vila', 'Club C', 'FEX', 'Junior', 'Senior', '2010-02-02', true)"));
+    }
+
+    void nomsPerRecepta_data()
+    {
+        QTest::addColumn<QStringList>("recepta");
+        QTest::addColumn<bool>("activa");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("cognoms");
+        QTest::addColumn<bool>("cognomsMapejat");
+        QTest::addColumn<QString>("esperat");
+        QTest::newRow("empty recipe") << QStringList() << true << "Maria" << "Garcia Lopez" << true << "Garcia Lopez, Maria";
+        QTest::newRow("no surnames column") << QStringList{" 2 - Nom"} << true << "Maria" << "x" << false << "Maria";
+        QTest::newRow("another competition") << QStringList{" 4 - x"} << false << "GARCIA, Anna" << "" << false << "GARCIA, Anna";
+        QTest::newRow("7 8 12 11 2") << QStringList{" 7 - a", " 8 - b", "12 - ,", "11 - c", " 2 - d"} << true << "anna maria"
+                                     << "garcia lopez" << true << "GARCIA lopez, Anna Maria";
+        QTest::newRow("2 5") << QStringList{" 2 - a", " 5 - b"} << true << "maria" << "Garcia Lopez" << true << "Maria Garcia";
+        QTest::newRow("leading punctuation and blank") << QStringList{"12 - ,", "11 - x", " 4 - y"} << true << "ana" << "Puig" << true << "ANA";
+        QTest::newRow("one-word surname, code 7") << QStringList{" 7 - a", "11 - b", "10 - c"} << true << "x" << "Garcia" << true << "GARCIA ";
+    }
+    void nomsPerRecepta()
+    {
+        QFETCH(QStringList, recepta);
+        QFETCH(bool, activa);
+        QFETCH(QString, nom);
+        QFETCH(QString, cognoms);
+        QFETCH(bool, cognomsMapejat);
+        QFETCH(QString, esperat);
+        QCOMPARE(nomImportat(recepta, activa, nom, cognoms, true, cognomsMapejat, {}), esperat);
+    }
+
+    // Three or more words: the chooser lists the beginnings for the first surname; the second is the
+    // remainder.
+    void cognomsLlargs()
+    {
+        QStringList vist;
+        const QString r = nomImportat({" 5 - a", " 8 - b", "12 - ,", "11 - c", " 2 - d"}, true, "anna", "Garcia de la Fuente", true, true,
+                                      [&vist](bool primer, const QStringList &c) {
+                                          vist << QString::number(primer) + u':' + c.join(u'|');
+                                          return c.value(0);
+                                      });
+        QCOMPARE(vist, QStringList{"1:Garcia|Garcia de|Garcia de la"});
+        QCOMPARE(r, QStringLiteral("Garcia de la Fuente, Anna"));
+    }
+
+    void mapeigProposat()
+    {
+        const QString cap = QStringLiteral("(Cap)");
+        const FilesFont t = taula({{"Id", TipusCamp::Enter}, {"Nom", TipusCamp::Text}, {"Club", TipusCamp::Text}}, {{1, "a", "b"}});
+        std::array<QString, NombreSlots> desades;
+        desades[SlotInstitucio] = cap;
+        desades[SlotEquip] = QStringLiteral("club");
+        const Mapeig m = mapejar(QStringLiteral("Entrades"), t, desades, cap);
+        QCOMPARE(m.caixes[SlotCodi].text(), QStringLiteral("Id"));
+        QCOMPARE(m.caixes[SlotNom].entrades, (QStringList{"Nom", "Club"}));
+        QCOMPARE(m.caixes[SlotNom].text(), QStringLiteral("Nom"));
+        QCOMPARE(m.caixes[SlotEquip].text(), QStringLiteral("Club"));
+        QCOMPARE(m.caixes[SlotInstitucio].text(), cap);
+        QVERIFY(m.caixes[SlotInstitucio].activa);
+        QCOMPARE(m.caixes[SlotDataNeix].entrades, QStringList{cap});
+        QVERIFY(!m.caixes[SlotDataNeix].activa && !m.caixes[SlotConjunt].activa);
+        QVERIFY(m.opcions);
+
+        const Mapeig g = mapejar(QStringLiteral("GIM"), t, desades, cap);
+        QCOMPARE(g.caixes[SlotNom].text(), QStringLiteral("cognoms"));
+        QCOMPARE(g.caixes[SlotCognoms].text(), QString());
+        QVERIFY(!g.opcions && !g.caixes[SlotNom].activa);
+
+        const Mapeig i = mapejar(QStringLiteral("Import"), t, desades, cap);
+        QCOMPARE(i.caixes[SlotCognoms].entrades, (QStringList{cap, "Surnames"}));
+        QVERIFY(i.caixes[SlotCognoms].activa && !i.caixes[SlotCodi].activa);
+
+        const Mapeig n = mapejar(QStringLiteral("Nums"), taula({{"Id", TipusCamp::Enter}}, {{1}}), desades, cap);
+        QVERIFY(n.caixes[SlotNom].entrades.isEmpty() && n.caixes[SlotCognoms].entrades.isEmpty());
+
+        QCOMPARE(taulaProposada({"a", "gim", "c"}, QString()), 1);
+        QCOMPARE(taulaProposada({"a", "gim", "c"}, "C"), 1);
+        QCOMPARE(taulaProposada({"a", "b", "c"}, "c"), 2);
+        QCOMPARE(taulaProposada({"c", "b", "gim"}, "c"), 2);
+        QCOMPARE(taulaProposada({"a", "b"}, "x"), 0);
+    }
+
+    // A source of the program's own kind read back: only its own tables, by name, with their types.
+    void fontSqlite()
+    {
+        const QString path = env->path(QStringLiteral("font.mdb"));
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table [Entrades] ([Code] INTEGER, [Name] TEXT, [Born] DATETIME, [Grp] BOOLEAN)"));
+            db.execute(QStringLiteral("insert into [Entrades] values (1, 'Anna', '2012-04-09', 0)"));
+        }
+        FontImportacio::Error e;
+        auto f = FontImportacio::obrir(path, &e);
+        QVERIFY(f);
+        QVERIFY(f->taules().contains(QStringLiteral("Entrades")));
+        QVERIFY(!f->esCompeticio());
+        const std::optional<FilesFont> t = f->llegir(QStringLiteral("entrades"));
+        QVERIFY(t);
+        QCOMPARE(t->camps.size(), 4);
+        QCOMPARE(int(t->camps[0].tipus), int(TipusCamp::Enter));
+        QCOMPARE(int(t->camps[2].tipus), int(TipusCamp::Data));
+        QCOMPARE(int(t->camps[3].tipus), int(TipusCamp::Boolea));
+        QCOMPARE(t->valor(0, QStringLiteral("NAME")).toString(), QStringLiteral("Anna"));
+        // A name that cannot be written safely, and one the file does not hold, are refused.
+        QVERIFY(!f->llegir(QStringLiteral("Entrades] ; drop table gim; --")));
+        QVERIFY(!FontImportacio::obrir(env->path(QStringLiteral("cap.mdb")), &e));
+        QCOMPARE(int(e), int(FontImportacio::Error::NoExisteix));
+        auto c = FontImportacio::obrir(competicio(), &e);
+        QVERIFY(c && c->esCompeticio());
+    }
+
+    // The run over one source: refusals, groups, the federation cut, the registry's code for an
+    // identical gymnast, the question about unmatched gymnasts asked once, free fields, the summary.
+    void execucio()
+    {
+        const QString path = competicio();
+        store::Database comp = store::Database::open(path);
+        comp.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Licencia) values (10, 'PREVI, Ona', 77)"));
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        const QList<CampFont> camps = {{"Code", TipusCamp::Enter}, {"Name", TipusCamp::Text}, {"Surnames", TipusCamp::Text},
+                                       {"Team", TipusCamp::Text},  {"Fed", TipusCamp::Text},  {"Cat", TipusCamp::Text},
+                                       {"Born", TipusCamp::Data},  {"Grp", TipusCamp::Boolea}, {"free2", TipusCamp::Text}};
+        const QVariant nul;
+        const FilesFont font = taula(camps, {
+            {77, "Ona", "Altra", "Club A", "FCG", "Infantil", nul, 0, nul},               // code in the competition
+            {77, "Pau", "Segon", "Club A", "FCG", "Infantil", nul, 0, nul},               // again: silent
+            {nul, "", "Buit", nul, nul, nul, nul, 0, nul},                                // no name: skipped
+            {900, "Estels", "Conjunt", "Club A", "Catalunya", "Infantil", nul, -1, nul},  // group with a code
+            {500, "Anna", "Ros", "Club A", "FCG", "Infantil", QDate(2012, 4, 9), 0, "dieta"},  // registry, identical
+            {nul, "Nova", "Sense Registre", "Club Z", "Cat", "Infantil", nul, 0, nul},   // unmatched
+            {nul, "Nova2", "Tampoc", "Club Z", "Cat", "Infantil", nul, 0, nul},          // unmatched again
+        });
+        OpcionsImportacio o;
+        o.textCap = QStringLiteral("(Cap)");
+        o.mapeig = mapeigEntrades();
+        InterlocutorProva ui;
+        const ResultatImportacio r = importar(comp, general, font, o, ui);
+        QVERIFY(r.ambFiles);
+        QCOMPARE(r.inscrits, 4);
+        QCOMPARE(r.refusats, 2);
+        QCOMPARE(ui.preguntes.filter(QStringLiteral("codi:")).size(), 1);
+        QCOMPARE(ui.preguntes.count(QStringLiteral("seguir")), 1);
+        QCOMPARE(ui.preguntes.count(QStringLiteral("alta")), 1);
+        QVERIFY(ui.mostrat.isEmpty());
+        QVERIFY(r.resum.contains(QStringLiteral("4")) && r.resum.contains(QStringLiteral("2")));
+
+        const QList<QVariantList> files =
+            comp.rows(QStringLiteral("select Dorsal, Cognoms, Licencia, Fed, Conjunt, free2, Club from gim order by Dorsal"));
+        QCOMPARE(files.size(), 5);
+        QCOMPARE(files[1].value(1).toString(), QStringLiteral("Conjunt, Estels"));
+        QVERIFY(files[1].value(2).isNull());
+        QCOMPARE(files[1].value(3).toString(), QStringLiteral("CATA"));
+        QCOMPARE(files[1].value(0).toInt(), 11);
+        QCOMPARE(files[2].value(2).toInt(), 500);
+        QCOMPARE(files[2].value(5).toString(), QStringLiteral("dieta"));
+        QCOMPARE(files[3].value(1).toString(), QStringLiteral("Sense Registre, Nova"));
+        QCOMPARE(files[3].value(3).toString(), QStringLiteral("Cat"));
+        QVERIFY(files[3].value(2).isNull());
+
+        // Again: every row is now in the competition; names without a code are asked about.
+        InterlocutorProva ui2;
+        ui2.seguirCodis = true;
+        const ResultatImportacio r2 = importar(comp, general, font, o, ui2);
+        QCOMPARE(r2.inscrits, 0);
+        QCOMPARE(ui2.preguntes.filter(QStringLiteral("codi:")).size(), 3);
+        QCOMPARE(ui2.preguntes.filter(QStringLiteral("nom:")).size(), 3);
+    }
+
+    // Matching by name: two registry gymnasts are listed; the second one with option 5 gives her code,
+    // club, federation, first category and birth date. The same code with another club opens the
+    // chooser with options 0 and 1 disabled and option 2 selected.
+    void coincidenciaAmbElRegistre()
+    {
+        store::Database comp = store::Database::open(competicio());
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        const QList<CampFont> camps = {{"Code", TipusCamp::Enter}, {"Name", TipusCamp::Text}, {"Surnames", TipusCamp::Text},
+                                       {"Team", TipusCamp::Text},  {"Fed", TipusCamp::Text},  {"Cat", TipusCamp::Text},
+                                       {"Born", TipusCamp::Data},  {"Grp", TipusCamp::Boolea}};
+        const QVariant nul;
+        OpcionsImportacio o;
+        o.textCap = QStringLiteral("(Cap)");
+        o.mapeig = mapeigEntrades();
+        {
+            InterlocutorProva ui;
+            ui.opcioTriada = 5;
+            ui.candidatTriat = 1;
+            const FilesFont font = taula(camps, {{nul, "Laia", "Vila", "Club Q", "FQQ", "Cadet", nul, 0}});
+            QCOMPARE(importar(comp, general, font, o, ui).inscrits, 1);
+            QCOMPARE(ui.llistes.size(), 1);
+            QCOMPARE(ui.llistes[0].size(), 2);
+            QVERIFY(ui.llistes[0][1].startsWith(QStringLiteral("502 / LAIA / VILA / CLUB C")));
+            QVERIFY(ui.etiquetes[0].startsWith(QStringLiteral(" / LAIA / VILA")));
+            const QVariantList f = comp.rows(QStringLiteral("select Licencia, Club, Fed, Categoria, Institucio from gim")).value(0);
+            QCOMPARE(f.value(0).toInt(), 502);
+            QCOMPARE(f.value(1).toString(), QStringLiteral("Club C"));
+            QCOMPARE(f.value(2).toString(), QStringLiteral("FEX"));
+            QCOMPARE(f.value(3).toString(), QStringLiteral("Junior"));
+        }
+        {
+            InterlocutorProva ui;
+            const FilesFont font = taula(camps, {{500, "Anna", "Ros", "Club Altre", "FCG", "Infantil", QDate(2012, 4, 9), 0}});
+            QCOMPARE(importar(comp, general, font, o, ui).inscrits, 1);
+            QCOMPARE(ui.mostrat.size(), 1);
+            QVERIFY(!ui.mostrat[0].actives[0] && !ui.mostrat[0].actives[1] && ui.mostrat[0].actives[3]);
+            QCOMPARE(ui.mostrat[0].opcio, 2);
+            QCOMPARE(comp.scalar(QStringLiteral("select Club from gim where Licencia = 500")).toString(), QStringLiteral("Club Altre"));
+        }
+    }
+};
+
+TORVEL_TEST_CLASS(TstImportacio)
+#include "tst_importacio.moc"

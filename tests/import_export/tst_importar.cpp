@@ -1,0 +1,153 @@
+// The import window as the organiser uses it: choosing the source (reserved names, the open
+// competition, a missing file, another competition's participants), the table and the mapping
+// proposed, and an import run that ends with the renumbering and the summary.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "import_export/ui/importar.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+using namespace import_export;
+using import_export::ui::Importar;
+namespace st = common::state;
+
+class TstImportar : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    common::ScriptedDialogBackend dialogs;
+    int fitxers = 0;
+
+    QString competicio(int individus)
+    {
+        const QString path = env->path(QStringLiteral("C%1.mdb").arg(++fitxers));
+        testsupport::FixtureSpec spec;
+        spec.individuals = individus;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(path, spec);
+        return path;
+    }
+
+    QString font()
+    {
+        const QString path = env->path(QStringLiteral("font%1.mdb").arg(++fitxers));
+        store::Database db = store::Database::create(path);
+        db.execute(QStringLiteral("create table [Altres] ([x] TEXT)"));
+        db.execute(QStringLiteral("create table [Entrades] ([Code] INTEGER, [Nom] TEXT, [Cognoms] TEXT, [Club] TEXT, [Born] DATETIME)"));
+        db.execute(QStringLiteral("insert into [Entrades] values (null, 'Anna', 'Puig', 'Club X', '2012-01-02')"));
+        db.execute(QStringLiteral("insert into [Entrades] values (null, 'Berta', 'Soler', 'Club X', null)"));
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
+    }
+
+    void init()
+    {
+        env->clearSettings();
+        dialogs.clear();
+        dialogs.buttonAnswers.clear();
+        dialogs.fileAnswers.clear();
+        common::Dialogs::setBackend(&dialogs);
+        st::Idioma = 1;
+        st::TextCap = QStringLiteral("(Cap)");
+        st::NomBaseDades = competicio(0);
+        st::TitolCompeticio = QStringLiteral("Open");
+    }
+
+    void cleanup() { common::Dialogs::setBackend(nullptr); }
+
+    void triarFont()
+    {
+        Importar w({});
+        QVERIFY(!w.BtImportar->isEnabled());
+        // A reserved name, then the open competition itself: nothing changes.
+        dialogs.answerFile(env->path(QStringLiteral("general.MDB")));
+        w.BtExaminar->click();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.lastMessage().text.startsWith(QStringLiteral("GENERAL.MDB : ")));
+        dialogs.clear();
+        dialogs.answerFile(st::NomBaseDades);
+        w.BtExaminar->click();
+        QVERIFY(dialogs.messages().isEmpty());
+        QVERIFY(w.Label1->text().isEmpty());
+        // A missing file: the table list stays empty.
+        dialogs.answerFile(env->path(QStringLiteral("cap.mdb")));
+        w.BtExaminar->click();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(w.CbTaula->count(), 0);
+
+        // Another competition: its participants only, fixed columns, no recipe.
+        const QString altra = competicio(2);
+        dialogs.answerFile(altra);
+        w.BtExaminar->click();
+        QCOMPARE(w.CbTaula->count(), 1);
+        QCOMPARE(w.CbTaula->currentText(), QStringLiteral("gim"));
+        QVERIFY(!w.CbTaula->isEnabled() && !w.BtOpcions->isEnabled());
+        QCOMPARE(w.CbCamp[SlotNom]->currentText(), QStringLiteral("cognoms"));
+        QVERIFY(!w.CbCamp[SlotNom]->isEnabled());
+        QVERIFY(w.BtImportar->isEnabled());
+
+        // A file with two tables: the first is proposed; its mapping by column type.
+        dialogs.answerFile(font());
+        w.BtExaminar->click();
+        QCOMPARE(w.CbTaula->count(), 2);
+        QVERIFY(w.CbTaula->isEnabled());
+        w.CbTaula->setCurrentIndex(1);
+        w.CbTaula_Click();
+        QCOMPARE(w.CbCamp[SlotCodi]->currentText(), QStringLiteral("Code"));
+        QCOMPARE(w.CbCamp[SlotNom]->count(), 3);
+        QCOMPARE(w.CbCamp[SlotDataNeix]->currentText(), QStringLiteral("Born"));
+        QVERIFY(!w.CbCamp[SlotConjunt]->isEnabled());
+        QVERIFY(w.BtOpcions->isEnabled());
+    }
+
+    // A run: the rows join the competition, the chosen order is handed to the competition window for
+    // the renumbering, the summary reports the count, and the choices are remembered.
+    void importarFiles()
+    {
+        int ordreDemanat = -2;
+        Importar w([&ordreDemanat](int o) { ordreDemanat = o; });
+        dialogs.answerFile(font());
+        w.BtExaminar->click();
+        w.CbTaula->setCurrentIndex(1);
+        w.CbTaula_Click();
+        w.CbCamp[SlotNom]->setCurrentIndex(0);
+        w.CbCamp[SlotCognoms]->setCurrentIndex(2);
+        w.CbCamp[SlotEquip]->setCurrentIndex(3);
+        w.OpOrdre[2]->setChecked(true);
+        dialogs.answerButton(QMessageBox::No);  // not in the registry: inscribe as they are
+        w.BtImportar->click();
+        QCOMPARE(ordreDemanat, 2);
+        QCOMPARE(dialogs.lastMessage().icon, QMessageBox::Information);
+        QVERIFY(dialogs.lastMessage().text.contains(QStringLiteral(" 2 ")));
+        QVERIFY(!w.BtImportar->isEnabled());
+        store::Database db = store::Database::open(st::NomBaseDades);
+        QCOMPARE(db.rows(QStringLiteral("select Cognoms, Club from gim order by Dorsal")),
+                 (QList<QVariantList>{{"Puig, Anna", "Club X"}, {"Soler, Berta", "Club X"}}));
+        QCOMPARE(common::Settings::read("Preferencies", "FitxerInscriureTaula"), QStringLiteral("Entrades"));
+        QCOMPARE(common::Settings::read("Preferencies", "FitxerInscriureTaulaCamp2"), QStringLiteral("Cognoms"));
+        w.reject();
+        QCOMPARE(common::Settings::read("Preferencies", "OdreInscriure"), QStringLiteral("2"));
+    }
+};
+
+TORVEL_TEST_CLASS(TstImportar)
+#include "tst_importar.moc"
