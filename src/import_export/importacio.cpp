@@ -233,6 +233,7 @@ struct Run {
             }
         }
         d.dataNeix = valor(SlotDataNeix);
+        d.maximaLlicencia = maximaLlicencia;
         const std::optional<RetornFitxa> r = ui.fitxa(d);
         if (!r || r->codi == 0)
             return false;

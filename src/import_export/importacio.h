@@ -42,6 +42,7 @@ struct DadesFitxa {
     qint32 codi = 0;  // a usable imported code, else 0 (the card proposes the next one)
     QString nom, cognoms, categoria, club, fed;
     bool nomOmplert = true;  // false: the first-name box is left as it is
+    qint32 maximaLlicencia = 0;  // the highest registry code: the card proposes the next one
     QVariant dataNeix;
 };
 struct RetornFitxa {

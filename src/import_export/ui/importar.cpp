@@ -120,6 +120,7 @@ public:
         dades.fed = d.fed;
         dades.dataNeix = d.dataNeix.typeId() == QMetaType::QDate ? d.dataNeix.toDate()
                                                                  : QDate::fromString(d.dataNeix.toString().left(10), Qt::ISODate);
+        st::MaximaLlicencia = qMax(st::MaximaLlicencia, d.maximaLlicencia);
         registry::ui::mostrarFitxaImportacio(m_pare, dades);
         if (!dades.tornat || dades.InsCodi == 0)
             return std::nullopt;
@@ -375,7 +376,7 @@ void Importar::omplirCaixa(int i, const CaixaMapeig &c)
 
 void Importar::OBRIRCOMPETICIO()
 {
-    const QString cami = common::Dialogs::openFile(this, mImp(786), m_carpeta, mImp(27) + QStringLiteral(" (*.mdb)|*.mdb"));
+    const QString cami = common::Dialogs::openFile(this, mImp(786), m_carpeta, mImp(27) + QStringLiteral("|*.mdb"));
     RellotgeImp rellotge;
     const QString nom = QFileInfo(cami).fileName();
     if (!cami.isEmpty() && esNomReservat(nom)) {
