@@ -57,6 +57,11 @@ public:
     virtual void recalcularTotals() {}
     // Moves the strip to the next exercise in the order of passage.
     virtual void PasarGimnastaOrdrePas() {}
+    // Writes the strip's total into the participant's mark and all-around (ActualitzarNotaLlistat).
+    virtual void ActualitzarNotaLlistat() {}
+    // A button of the apparatus toolbar TbAparells (2-7: the exercise of apparatus 1-6 after the last
+    // accepted one).
+    virtual void TbAparells_ButtonClick(int button) { (void)button; }
     // Marks typed on the strip await acceptance.
     virtual bool notesCanviades() const { return false; }
 

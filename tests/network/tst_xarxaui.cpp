@@ -239,6 +239,45 @@ private slots:
         f->close();
         QTRY_VERIFY(f.isNull());
     }
+
+    // An apparatus terminal where the judges' functions are split follows the exercise on its strip:
+    // once another computer accepts it, the participant's mark is written and the strip moves on.
+    void terminalSegueix()
+    {
+        competicio(0, QString());
+        perfil(QStringLiteral("1"), QStringLiteral("3"));
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("TotJurat"), QStringLiteral("0"));
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("D1V"), QStringLiteral("0"));
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QCOMPARE(f->Variables.TipusTerminal, 3);
+        QCOMPARE(f->Variables.ModeJurat, 2);
+        QVERIFY(f->tmFun().Interval() > 0);
+        QCOMPARE(f->timer3().Interval(), 0);
+        const int dorsal = f->desk().numberText().toInt();
+        const int aparell = f->desk().exerciseApparatus();
+        QVERIFY(dorsal > 0 && aparell > 0);
+        // Nothing accepted yet: the strip stays.
+        hooks().TmFun_Timer();
+        QCOMPARE(f->desk().numberText().toInt(), dorsal);
+        QCOMPARE(f->desk().exerciseApparatus(), aparell);
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("Update Rot set TOTAL = '07.250', Control = 1 where Num = ? and Aparell = ?"),
+                       {dorsal, aparell});
+        }
+        hooks().TmFun_Timer();
+        QVERIFY(f->tmFun().Enabled());
+        QVERIFY(f->desk().numberText().toInt() != dorsal || f->desk().exerciseApparatus() != aparell);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select [%1] from gim where Dorsal = ?").arg(common::apparatusColumn(aparell)), {dorsal})
+                     .toString(),
+                 QStringLiteral("07.250"));
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("TotJurat"), QStringLiteral("1"));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
 };
 
 TORVEL_TEST_CLASS(TstXarxaUi)

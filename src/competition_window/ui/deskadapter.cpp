@@ -292,6 +292,18 @@ void DeskAdapter::recalcularTotals()
         m_widget->desk().recalcularTotals();
 }
 
+void DeskAdapter::ActualitzarNotaLlistat()
+{
+    if (widget())
+        m_widget->desk().ActualitzarNotaLlistat();
+}
+
+void DeskAdapter::TbAparells_ButtonClick(int button)
+{
+    if (widget())
+        m_widget->desk().TbAparells_ButtonClick(button);
+}
+
 void DeskAdapter::PasarGimnastaOrdrePas()
 {
     if (widget())

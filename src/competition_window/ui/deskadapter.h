@@ -45,6 +45,8 @@ public:
     void AcceptarExercici() override;
     void escriureNotes() override;
     void recalcularTotals() override;
+    void ActualitzarNotaLlistat() override;
+    void TbAparells_ButtonClick(int button) override;
     void PasarGimnastaOrdrePas() override;
     bool notesCanviades() const override;
 

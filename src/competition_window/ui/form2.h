@@ -283,6 +283,9 @@ public:
     void treureSeleccioLlista();
     bool llistaEditant() const;
     void desarIRefrescarLlista();
+    // The list's club, category and group columns get their drop-down lists when this workstation
+    // may edit the list (not a terminal, marks may change, adding is enabled); otherwise lose them.
+    void aplicarDesplegablesLlista();
     // The status panel's flood bar (progress of long work) and caption.
     void setProgresPnSelec(int percent, bool visible);
     QString textPnSelec() const;

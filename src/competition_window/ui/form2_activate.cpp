@@ -404,15 +404,18 @@ void Form2::activacioEscriptori()
         }
     });
     // 34
-    pas([this] {
-        const bool dropDowns = Variables.TipusTerminal < 3 && !Variables.NoModificarNotes && MnuEditarAfegir->isEnabled();
-        m_dropDowns.clear();
-        if (dropDowns) {
-            m_dropDowns.insert(4, DtClub);
-            m_dropDowns.insert(2, DtCate);
-            m_dropDowns.insert(5, DtGrup);
-        }
-    });
+    pas([this] { aplicarDesplegablesLlista(); });
+}
+
+void Form2::aplicarDesplegablesLlista()
+{
+    const bool dropDowns = Variables.TipusTerminal < 3 && !Variables.NoModificarNotes && MnuEditarAfegir->isEnabled();
+    m_dropDowns.clear();
+    if (dropDowns) {
+        m_dropDowns.insert(4, DtClub);
+        m_dropDowns.insert(2, DtCate);
+        m_dropDowns.insert(5, DtGrup);
+    }
 }
 
 void Form2::Form_Activate()

@@ -378,17 +378,16 @@ void obrirPanelPas(Form2 &f, const QString &key)
                                                                   : PanelPas::Pagina::Desconnectar;
     QFrame *sp = f.panelPas();
     QWidget *franja = f.franjaNotes();
-    // The panel stands over the marks strip, its right edge 400 twips (about 27 px) left of the
-    // strip's right edge, as tall as its page needs.
-    sp->raise();
-    p->obrir(pagina);
-    const int amplada = std::max(sp->sizeHint().width(), 320);
-    const int alcada = pagina == PanelPas::Pagina::Desconnectar ? std::min(franja->height() + 200, 360)
-                                                                : sp->sizeHint().height();
     if (sp->parentWidget() != f.centralWidget() && f.centralWidget())
         sp->setParent(f.centralWidget());
-    const QPoint dalt = franja->mapTo(sp->parentWidget(), QPoint(franja->width() - amplada - 27, 0));
-    sp->setGeometry(std::max(0, dalt.x()), std::max(0, dalt.y() - alcada / 2), amplada, alcada);
+    sp->setAutoFillBackground(true);
+    p->obrir(pagina);
+    // The panel hangs below the marks strip, its right edge 400 twips (27 px) left of the strip's.
+    p->adjustSize();
+    const int amplada = std::max(sp->sizeHint().width(), 340);
+    const int alcada = pagina == PanelPas::Pagina::Desconnectar ? 361 : sp->sizeHint().height();
+    const QPoint baix = franja->mapTo(sp->parentWidget(), QPoint(franja->width(), franja->height()));
+    sp->setGeometry(std::max(0, baix.x() - amplada - 27), baix.y() + 2, amplada, alcada);
     sp->show();
     sp->raise();
     if (pagina == PanelPas::Pagina::Password)

@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
 #include <QSysInfo>
 
+#include "common/apparatus.h"
 #include "common/marks.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -176,6 +178,7 @@ void clicPC(Form2 &f)
                                     QMessageBox::Cancel);
             if (b != QMessageBox::Ok) {
                 f.setBotoXarxa(QStringLiteral("PC"), false, 6, QStringLiteral(" : Off"));
+                f.aplicarDesplegablesLlista();
                 return;
             }
             f.setBotoXarxa(QStringLiteral("PC"), true, 1, QStringLiteral(" : On"));
@@ -201,6 +204,7 @@ void clicPC(Form2 &f)
         } else {
             desactivarPC(f);
         }
+        f.aplicarDesplegablesLlista();
         return;
     }
     if (mobil == 3 && (mode == 0 || mode == 1))
@@ -522,12 +526,32 @@ void TmFun_Timer(Form2 &f)
         const QVariant control = baseDades(f).scalar(
             QStringLiteral("Select Control from Rot where Num = ? and Aparell = ?;"), {dorsal, aparell});
         if (f.Variables.ModeJurat == 2) {
-            // The exercise was accepted on another computer: this terminal moves on.
-            if (control.toInt() == 1) {
+            // The exercise was accepted on another computer: this terminal follows it.
+            if (control.toInt() == 1 && aparell >= 1 && aparell <= 6) {
                 f.desk().escriureNotes();
-                f.Variables.EstatPas = 1;
-                f.desk().PasarGimnastaOrdrePas();
-                f.desk().CONTROLROTACIO();
+                // The strip reads the row again, with the marks and total given elsewhere.
+                f.desk().setNumberText(QString::number(dorsal));
+                f.Variables.ColumnaAparellDemanada = aparell + 5;
+                f.desk().BtNum_Click();
+                store::Database &db = baseDades(f);
+                const QString nota = db.scalar(QStringLiteral("Select TOTAL from Rot where Num = ? and Aparell = ?;"),
+                                               {dorsal, aparell})
+                                         .toString();
+                const QString llista = db.scalar(QStringLiteral("Select [") + common::apparatusColumn(aparell) +
+                                                     QStringLiteral("] from gim where Dorsal = ?;"),
+                                                 {dorsal})
+                                           .toString();
+                if (!llista.isEmpty() && llista == nota) {
+                    // Already followed.
+                } else if (!llista.isEmpty()) {
+                    f.desk().ActualitzarNotaLlistat();
+                    f.desk().TbAparells_ButtonClick(aparell + 1);
+                } else {
+                    f.desk().ActualitzarNotaLlistat();
+                    f.Variables.EstatPas = 1;
+                    f.desk().PasarGimnastaOrdrePas();
+                    f.desk().CONTROLROTACIO();
+                }
             }
         } else if (f.Variables.ModeJurat == 1) {
             f.desk().escriureNotes();
@@ -607,7 +631,9 @@ void anotarAquestOrdinador()
         return;
     QString login = qEnvironmentVariable("USER");
     if (login.isEmpty())
-        login = qEnvironmentVariable("USERNAME");
+        login = qEnvironmentVariable("LOGNAME");
+    if (login.isEmpty())
+        login = QDir::home().dirName();
     anotarPresencia(st::NomBaseDades, QSysInfo::machineHostName(), login);
 }
 
