@@ -1,5 +1,6 @@
 #include "format_designer/cataleg.h"
 
+#include <algorithm>
 #include <QHash>
 #include <QSet>
 #include <functional>

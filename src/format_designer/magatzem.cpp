@@ -1,5 +1,6 @@
 #include "format_designer/magatzem.h"
 
+#include <algorithm>
 #include <QStringList>
 #include <QVariant>
 #include <cmath>

@@ -2,6 +2,7 @@
 // formats, renaming and deleting, copying items between tables with and without EsConsulta,
 // shifting and centring; the field catalogue's titles and codes, the offer per part of a report
 // and the grouped flag of team and judges' bodies.
+#include <QSet>
 #include <QtTest>
 #include <memory>
 
@@ -312,6 +313,28 @@ private slots:
             QCOMPARE(l.mid(5), (QStringList{QStringLiteral("Nom Consulta"), QStringLiteral("Llistat de Competicions de la Consulta"),
                                            QStringLiteral("Llistat del Llocs de les Competicions de la Consulta"),
                                            QStringLiteral("Llistat de les Dates de les Competicions de la Consulta")}));
+        }
+        {
+            // A registry list of gymnasts: its page items, then the body with photo and fields.
+            ContextCataleg r;
+            r.idioma = 1;
+            r.tabImpressio = 2;
+            r.tipusLlistatGeneral = 0;
+            r.tipusFormat = r.taulaEditada = QStringLiteral("FormatGeneralGim");
+            ContextOferta ro;
+            const QStringList page = Cataleg(r).oferta(ro);
+            QCOMPARE(page.size(), 5 + 3 + 2 + 13);
+            QCOMPARE(page.at(5), QStringLiteral("LLISTAT DE ..."));
+            QCOMPARE(page.at(1), QStringLiteral("IMATGE EL MEU EQUIP"));
+            r.tabEditor = 2;
+            r.taulaEditada = QStringLiteral("CosGeneralGim");
+            const QStringList body = Cataleg(r).oferta(ro);
+            QCOMPARE(body.size(), 4 + 1 + 1 + 16);
+            QCOMPARE(body.at(5), QStringLiteral("Fotografia Gimnasta"));
+            QVERIFY(!body.contains(QString()));
+            // Another registry list on show leaves the gymnasts' titles empty.
+            r.tipusLlistatGeneral = 3;
+            QVERIFY(Cataleg(r).oferta(ro).contains(QString()));
         }
         c.tabEditor = 2;
         o.partFormat = 0;

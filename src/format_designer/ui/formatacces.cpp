@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

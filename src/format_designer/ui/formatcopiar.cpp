@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
