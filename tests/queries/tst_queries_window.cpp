@@ -252,6 +252,57 @@ private slots:
                  QStringLiteral("Altre"));
     }
 
+    void identityControlWindow()
+    {
+        const QString font = m_env->path(QStringLiteral("font.mdb"));
+        competicio(font, QStringLiteral("Font"), 5);
+        const QString temp = m_env->path(QStringLiteral("control.mdb"));
+        QFile::remove(temp);
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
+        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+        {
+            store::Database q = store::Database::open(temp);
+            q.execute(QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Categoria, Club, Id_Compe) VALUES "
+                                     "('Font', 'Gimnasta 1', 1, 'Aleví', 'Club', 1), ('Font', 'Gimnasta 2', NULL, 'Aleví', 'Club', 1)"));
+        }
+        common::ScopedScriptedDialogs dialogs;
+        queries::ConsulControl w(nullptr, temp, {font}, true);
+        w.show();
+        // The gymnast without a code got one above the largest by ten.
+        QCOMPARE(w.SgGim->item(1, 3)->text(), QStringLiteral("12"));
+        // A category corrected with the write-back on: both warnings accepted, the source follows.
+        w.ChDades->setChecked(true);
+        dialogs->answerButton(QMessageBox::Ok);
+        dialogs->answerButton(QMessageBox::Ok);
+        w.SgGim->item(0, 5)->setText(QStringLiteral("Infantil"));
+        QCOMPARE(dialogs->messages().size(), 2);
+        {
+            store::Database s = store::Database::openReadOnly(font);
+            QCOMPARE(s.scalar(QStringLiteral("SELECT Categoria FROM gim WHERE Licencia = 1")).toString(), QStringLiteral("Infantil"));
+        }
+        // The warnings are not given again; a new name with an apostrophe is kept with an accent.
+        w.SgGim->item(0, 2)->setText(QStringLiteral("Gimnasta d'u"));
+        QCOMPARE(dialogs->messages().size(), 2);
+        {
+            store::Database s = store::Database::openReadOnly(font);
+            QCOMPARE(s.scalar(QStringLiteral("SELECT Cognoms FROM gim WHERE Licencia = 1")).toString(),
+                     QStringLiteral("Gimnasta d´u"));
+        }
+        // A code that the source already gives another gymnast is refused and put back.
+        w.SgGim->item(0, 3)->setText(QStringLiteral("2"));
+        QCOMPARE(w.SgGim->item(0, 3)->text(), QStringLiteral("1"));
+        QVERIFY(dialogs->lastMessage().text.startsWith(QStringLiteral("La gimnasta amb el número de codi 2")));
+        // A row left without a code keeps the window open.
+        w.ChDades->setChecked(false);
+        w.SgGim->item(1, 3)->setText(QStringLiteral("0"));
+        QTest::mouseClick(w.BtSortir, Qt::LeftButton);
+        QVERIFY(w.isVisible());
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("Hi ha gimnastes sense Número de Codi. Assigna el Número per continuar."));
+        w.SgGim->item(1, 3)->setText(QStringLiteral("12"));
+        QTest::mouseClick(w.BtSortir, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+    }
+
     void closingAnUnsavedBuildAsks()
     {
         common::ScopedScriptedDialogs dialogs;
