@@ -174,7 +174,10 @@ DissenyNotes llegirDissenyNotes(store::Database &rscreen)
                     llegirFont(f, e);
                     e.visible = f.boolea(CVisible);
                     d.textos << TextLliure{lliures, nom, e};
-                } else if (lliures == 5 && nom != QLatin1String("(none)")) {
+                } else if (lliures == 5) {
+                    d.nomFons = nom;
+                }
+                if (lliures == 5 && nom != QLatin1String("(none)")) {
                     const QString fons = trobarFons(nom);
                     if (!fons.isEmpty())
                         d.fons = fons;

@@ -40,6 +40,7 @@ struct DissenyNotes {
     std::optional<Estil> linia, go, time1, time2;
     QVector<TextLliure> textos;
     QString fons;            // the background picture file found, "" none
+    QString nomFons;         // the background row as stored ("(none)": no picture)
     int filesAplicades = 0;
     bool aturat = false;     // a row could not be applied: the rows after it were not read
     bool teFiles = false;

@@ -352,7 +352,7 @@ private slots:
     }
 
     // The display opens the editor on F12 through the program's wiring; OK applies the layout to the
-    // display's line.
+    // display's line and background.
     void displayOpensTheEditor()
     {
         installProgramWiring();
@@ -361,6 +361,12 @@ private slots:
         p->setGeometry(0, 0, 1280, 720);
         p->show();
         QVERIFY(QTest::qWaitForWindowExposed(p));
+        QLabel *fons = p->findChild<QLabel *>(QStringLiteral("ImFons"));
+        QVERIFY(fons);
+        QPixmap px(4, 4);
+        px.fill(Qt::red);
+        fons->setPixmap(px);
+        fons->show();
         bool obert = false;
         QTimer::singleShot(0, [&] {
             RestringPanel *w = ui::editorObert();
@@ -377,6 +383,8 @@ private slots:
         QFrame *linia = p->findChild<QFrame *>(QStringLiteral("Linia"));
         QVERIFY(linia);
         QCOMPARE(linia->x(), common::units::twipsToPixels(1500));
+        // The stored "(none)" takes the background picture away.
+        QVERIFY(fons->isHidden());
         p->close();
         QTRY_VERIFY(!viu);
         ui::hooksEditor() = {};

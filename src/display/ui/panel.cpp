@@ -600,6 +600,11 @@ void Panel::aplicarDissenyEditor(Capa capa)
             ACYUALITZARLABELSCRONO();
         } else {
             ACTUALITZARLABELS();
+            // "(none)" chosen in the editor takes the background picture away.
+            if (m_disseny.nomFons == QLatin1String("(none)")) {
+                ImFons->clear();
+                ImFons->hide();
+            }
             // The name, team, flag and apparatus of the participant shown take their rows at once
             // (the group rows for a group).
             if (m_notesMostrades)
