@@ -62,6 +62,10 @@ public:
     // A button of the apparatus toolbar TbAparells (2-7: the exercise of apparatus 1-6 after the last
     // accepted one).
     virtual void TbAparells_ButtonClick(int button) { (void)button; }
+    // The first difficulty box takes the focus (its focus handling runs); or the total box, with the
+    // caret at its start and nothing selected.
+    virtual void focusPrimeraD() {}
+    virtual void focusTotalInici() {}
     // Marks typed on the strip await acceptance.
     virtual bool notesCanviades() const { return false; }
 

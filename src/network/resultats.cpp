@@ -65,6 +65,7 @@ RespostaResultats PostResultats(const QUrl &url, int tempsMaximMs)
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     if (tempsMaximMs > 0)
         request.setTransferTimeout(tempsMaximMs);
     QNetworkReply *reply = manager.post(request, QByteArray());

@@ -274,7 +274,45 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("Select [%1] from gim where Dorsal = ?").arg(common::apparatusColumn(aparell)), {dorsal})
                      .toString(),
                  QStringLiteral("07.250"));
+        // A terminal cannot leave the network from the toolbar: its "PC" stays pressed.
+        boto(f, QStringLiteral("PC"))->click();
+        QVERIFY(f->botoXarxa(QStringLiteral("PC"))->isChecked());
+        QCOMPARE(f->Variables.TipusTerminal, 3);
         common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("TotJurat"), QStringLiteral("1"));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The results upload button of an organisation of the results service's federation ranks the
+    // competition and sends it; the summary tells what was sent.
+    void pujadaResultats()
+    {
+        ServidorProva srv;
+        srv.respostes << testnetwork::RespostaProva{200, QByteArray()};
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("ServidorResultats"), srv.url());
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("UsuariResultats"), QStringLiteral("org@example.org"));
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("TokenResultats"), QStringLiteral("t0k"));
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("EnviarResultWeb"), QStringLiteral("1"));
+        competicio(0, QString());
+        perfil(QStringLiteral("0"), QStringLiteral("1"));
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("Update Rot set TOTAL = '09.000', Control = 1"));
+            db.execute(QStringLiteral("Update gim set Corda = '09.000', Aro = '09.000', Total = ' 018.000', free1 = 'R' || Dorsal"));
+        }
+        st::FederacioResultatsWeb = -1;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QVERIFY(f->botoSWResult()->isEnabled());
+        f->botoSWResult()->trigger();
+        QCOMPARE(srv.rebudes.size(), 1);
+        store::Database db = store::Database::open(path);
+        const int exercicis = db.scalar(QStringLiteral("Select count(*) from Rot where Total <> '' and Aparell between 1 and 6")).toInt();
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("S'han desat 4 participants\t\t\nS'han desat %1 registres").arg(exercicis + 4));
+        // The ranking ran first: the ranks sent are filled in.
+        QVERIFY(srv.rebudes.first().cami.contains("PalmaresRanquin%22%3A%221%22"));
+        st::FederacioResultatsWeb = 0;
         f->close();
         QTRY_VERIFY(f.isNull());
     }

@@ -298,6 +298,25 @@ void DeskAdapter::ActualitzarNotaLlistat()
         m_widget->desk().ActualitzarNotaLlistat();
 }
 
+void DeskAdapter::focusPrimeraD()
+{
+    if (!widget())
+        return;
+    if (scoring::CaixaEdit *d0 = m_widget->caixa({scoring::Caixa::D, 0}))
+        d0->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskAdapter::focusTotalInici()
+{
+    if (!widget())
+        return;
+    if (scoring::CaixaEdit *nota = m_widget->caixa({scoring::Caixa::Nota, 0})) {
+        nota->setFocus(Qt::OtherFocusReason);
+        nota->deselect();
+        nota->setCursorPosition(0);
+    }
+}
+
 void DeskAdapter::TbAparells_ButtonClick(int button)
 {
     if (widget())

@@ -46,6 +46,8 @@ public:
     void escriureNotes() override;
     void recalcularTotals() override;
     void ActualitzarNotaLlistat() override;
+    void focusPrimeraD() override;
+    void focusTotalInici() override;
     void TbAparells_ButtonClick(int button) override;
     void PasarGimnastaOrdrePas() override;
     bool notesCanviades() const override;

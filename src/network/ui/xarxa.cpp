@@ -493,6 +493,7 @@ void TmMobil_Timer(Form2 &f)
         if (fila.first().value(0).toInt() != 0) {
             db.execute(QStringLiteral("Update Rot set Veri = 0 where Num = ? and Aparell = ?;"), {dorsal, aparell});
             f.desk().PasarGimnastaOrdrePas();
+            f.desk().focusPrimeraD();
             return;
         }
         if (!f.desk().notesCanviades())
@@ -509,7 +510,9 @@ void TmMobil_Timer(Form2 &f)
             f.Variables.ExerciciModificat = 1;
             f.desk().AcceptarExercici();
         } else if (control == 0) {
+            // The judge at the apparatus validates: the total box waits for it.
             f.desk().recalcularTotals();
+            f.desk().focusTotalInici();
         }
     } catch (...) {
     }
