@@ -65,22 +65,36 @@ void traduirTaula(store::Database &db, const ReglaTaulaCp &r, int idioma)
     for (const QString &c : columnes)
         if (!esborrar.contains(c.toLower()))
             resta << c;
-    // Placed columns first, in their position order, then the others in their stored order.
-    QList<ReglaColumnaCp> placades;
-    for (const ReglaColumnaCp &c : r.columnes)
-        if (c.posicio > 0)
-            placades << c;
-    std::stable_sort(placades.begin(), placades.end(),
-                     [](const ReglaColumnaCp &a, const ReglaColumnaCp &b) { return a.posicio < b.posicio; });
-    QStringList ordre;
-    for (const ReglaColumnaCp &c : placades) {
-        for (const QString &x : resta)
-            if (x.compare(QString::fromLatin1(c.columna), Qt::CaseInsensitive) == 0 && !ordre.contains(x))
-                ordre << x;
+    // The engine orders the columns by their ordinal position: a placed column takes its listed
+    // position, the others keep the ordinal they had (counted from 0); on equal ordinals a placed
+    // column comes first.
+    struct OrdreCp {
+        QString columna;
+        int clau;
+        int placada;  // 0 placed, 1 kept
+        int original;
+    };
+    QList<OrdreCp> claus;
+    for (int i = 0; i < resta.size(); ++i) {
+        const int original = int(columnes.indexOf(resta[i]));
+        OrdreCp c{resta[i], original, 1, original};
+        for (const ReglaColumnaCp &rc : r.columnes)
+            if (rc.posicio > 0 && resta[i].compare(QString::fromLatin1(rc.columna), Qt::CaseInsensitive) == 0) {
+                c.clau = rc.posicio;
+                c.placada = 0;
+            }
+        claus << c;
     }
-    for (const QString &x : resta)
-        if (!ordre.contains(x))
-            ordre << x;
+    std::stable_sort(claus.begin(), claus.end(), [](const OrdreCp &a, const OrdreCp &b) {
+        if (a.clau != b.clau)
+            return a.clau < b.clau;
+        if (a.placada != b.placada)
+            return a.placada < b.placada;
+        return a.original < b.original;
+    });
+    QStringList ordre;
+    for (const OrdreCp &c : claus)
+        ordre << c.columna;
     QHash<QString, QString> noms;
     for (const ReglaColumnaCp &c : r.columnes)
         noms.insert(QString::fromLatin1(c.columna).toLower(), nomTraduit(QString::fromLatin1(c.nom), idioma));

@@ -160,8 +160,13 @@ private slots:
         QVERIFY2(taules(copia) == (QStringList{"Classificació", "Competició", "Vincles"}), qPrintable(taules(copia).join(u',')));
         store::Database db = store::Database::open(copia);
         const QStringList cols = db.columnNames(QStringLiteral("Classificació"));
-        QCOMPARE(cols.mid(0, 10), (QStringList{"Codi", "Gimnasta", "Categoria", "Data naixement", "Equip", "Sigles_Federació",
-                                               "No_Participa_Equip", "Número", "Grup", "Corda"}));
+        // The placed columns in their order, the others where their ordinal puts them.
+        const QStringList placades = {"Codi", "Gimnasta", "Categoria", "Data naixement", "Equip", "Sigles_Federació",
+                                      "No_Participa_Equip", "Número", "Grup", "Corda", "Cèrcol"};
+        QStringList vistes = cols;
+        vistes.erase(std::remove_if(vistes.begin(), vistes.end(), [&](const QString &c) { return !placades.contains(c); }), vistes.end());
+        QCOMPARE(vistes, placades);
+        QCOMPARE(cols.first(), QStringLiteral("Codi"));
         QVERIFY(cols.contains(QStringLiteral("Equip_Mans Lliures")));
         QVERIFY(cols.contains(QStringLiteral("Total_Gimnasta")));
         QVERIFY(cols.contains(QStringLiteral("Institució")));
@@ -186,6 +191,38 @@ private slots:
         store::Database en = store::Database::open(copia);
         QCOMPARE(en.columnNames(QStringLiteral("Working_Order")).value(0), nomTraduit(QStringLiteral("_754"), 3));
         QVERIFY(!en.hasColumn(QStringLiteral("Working_Order"), QStringLiteral("HEscalfament")));
+    }
+
+    // A query copy: every query table translated whatever the boxes, the flags of the lists 0, the
+    // query's points flag renamed, its working columns gone.
+    void copiaDeConsulta()
+    {
+        const QString consulta = env->path(QStringLiteral("Consulta%1.mdb").arg(++fitxers));
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), consulta));
+        QFile::setPermissions(consulta, QFile::permissions(consulta) | QFile::WriteOwner);
+        OpcionsCopia o;
+        o.idioma = 1;
+        o.consulta = true;
+        o.fulls = {true, true, true, true, true, true, true, true, true};
+        o.perCategoria = false;
+        const QString copia = env->path(QStringLiteral("TempQ.mdb"));
+        QCOMPARE(prepararCopia(consulta, copia, o), copia);
+        const QStringList t = taules(copia);
+        for (const char *nom : {"Classificació", "Competicions", "Consulta", "Notes_Competicions", "AparellsConjunts"})
+            QVERIFY2(t.contains(QString::fromUtf8(nom)), qPrintable(t.join(u',')));
+        for (const char *nom : {"Vincles", "Concurs", "gim", "Dades", "Notes"})
+            QVERIFY2(!t.contains(QString::fromUtf8(nom)), nom);
+        store::Database db = store::Database::open(copia);
+        const QStringList gim = db.columnNames(QStringLiteral("Classificació"));
+        const int g = int(gim.indexOf(QStringLiteral("Gimnasta")));
+        QVERIFY(g >= 0);
+        QCOMPARE(gim.mid(g, 4), (QStringList{"Gimnasta", "Codi", "Categoria", "Equip"}));
+        QVERIFY(!gim.contains(QStringLiteral("Dataneix")) && !gim.contains(QStringLiteral("PenEquip")));
+        QVERIFY(db.hasColumn(QStringLiteral("Consulta"), QStringLiteral("Si_Punts")));
+        QCOMPARE(db.rows(QStringLiteral("select [Si_Individual], [Si_Equips], [Si_Aparells], [Classificació_per_Categoria] from [Consulta]")).value(0),
+                 (QVariantList{0, 0, 0, 0}));
+        QVERIFY(db.hasColumn(QStringLiteral("Competicions"), QStringLiteral("Id_Competició")));
+        QVERIFY(!db.hasColumn(QStringLiteral("Competicions"), QStringLiteral("Path")));
     }
 
     // ACCESS: a reserved name is refused and the dialog shows again; a competition file at the

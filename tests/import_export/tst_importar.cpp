@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QTimer>
 
 #include "common/paths.h"
 #include "common/settings.h"
@@ -117,6 +120,40 @@ private slots:
         QCOMPARE(w.CbCamp[SlotDataNeix]->currentText(), QStringLiteral("Born"));
         QVERIFY(!w.CbCamp[SlotConjunt]->isEnabled());
         QVERIFY(w.BtOpcions->isEnabled());
+    }
+
+    // The chooser: a click on a candidate without a first category moves a selected option 5 to the
+    // second category; Esc does not close it; its button hands the choice back.
+    void triadorDeCandidats()
+    {
+        import_export::ui::ImportarBus w;
+        EstatTriador e;
+        e.opcio = 5;
+        // Entries as the import writes them: eight fields joined by " / ", empty ones included.
+        const QString s = QStringLiteral(" / ");
+        const QStringList candidats = {QStringList{"1", "A", "B", "C", "F", "INF", "", "2012-01-01"}.join(s),
+                                       QStringList{"2", "A", "B", "C", "F", "", "CAD", "2012-01-01"}.join(s),
+                                       QStringList{"3", "A", "B", "C", "F", "", "", "2012-01-01"}.join(s)};
+        QStringList vistes;
+        bool inicial = false, obert = false;
+        QTimer::singleShot(0, &w, [&] {
+            inicial = w.OpBus[5]->isChecked() && w.OpBus[5]->isEnabled() && !w.OpBus[6]->isEnabled();
+            QTest::keyClick(&w, Qt::Key_Escape);
+            obert = w.isVisible();
+            w.LsGim->setCurrentRow(1);
+            vistes << QString::number(w.OpBus[5]->isEnabled()) + QString::number(w.OpBus[6]->isChecked());
+            w.LsGim->setCurrentRow(2);
+            vistes << QString::number(w.OpBus[2]->isChecked());
+            w.ChBus->setChecked(true);
+            w.BtAceptar->click();
+        });
+        w.triar(e, candidats, QStringLiteral(" / A"));
+        QVERIFY(inicial && obert);
+        QCOMPARE(vistes, (QStringList{"01", "1"}));
+        QCOMPARE(e.opcio, 2);
+        QCOMPARE(e.candidat, 2);
+        QVERIFY(e.repetir);
+        QCOMPARE(w.LbBus->text(), QStringLiteral(" / A"));
     }
 
     // A run: the rows join the competition, the chosen order is handed to the competition window for

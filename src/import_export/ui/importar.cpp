@@ -252,6 +252,8 @@ void ImportarBus::triar(EstatTriador &estat, const QStringList &candidats, const
     LsGim->addItems(candidats);
     LsGim->setCurrentRow(qBound(0, estat.candidat, qMax(0, int(candidats.size()) - 1)));
     LsGim->blockSignals(false);
+    if (LsGim->currentItem())
+        actualitzarCategoriesTriador(m_estat, LsGim->currentItem()->text());
     LbBus->setText(etiqueta);
     mostrarEstat(m_estat);
     common::situarFinestra(this);
