@@ -135,6 +135,7 @@ private slots:
         QTest::mouseClick(w.BtDesar, Qt::LeftButton);
         QVERIFY(!w.BtDesar->isEnabled());
         QCOMPARE(obert, desti);
+        QCOMPARE(w.FitxerConsulta, desti);  // the base of a next build
         QCOMPARE(w.LbTitol->text(), QStringLiteral("LLIGA 2026"));
         QVERIFY(!QFileInfo::exists(queries::Consulta::fitxerTemp()));
         store::Database s = store::Database::openReadOnly(desti);

@@ -553,6 +553,9 @@ void Consulta::DESARCONSULTA()
         ui::hooks().obrirConsulta(path);
     LbTitol->setText(r.titol);
     Tag = path;
+    // The lists now carry the saved query's numbers and exclusion marks: the saved file is the base
+    // a next build looks them up in.
+    FitxerConsulta = path;
     for (const CompeticioDesada &cd : r.competicions) {
         const int k = cd.idCompe - 1;
         if (k < 0 || k >= LsFitxers.size())
