@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include "queries/ui/consulcontrol.h"
 #include "queries/ui/consulta.h"
 #include "queries/ui/criteri.h"
+#include "queries/construir.h"
 #include "queries/criteris.h"
 #include "common/settings.h"
 #include <QLineEdit>
