@@ -300,15 +300,7 @@ FormatAlta::FormatAlta(Sessio &sessio, bool nou, QWidget *parent) : QDialog(pare
     form->addRow(lb3, pagina);
     form->addRow(Lb4, SdFormat);
     layout->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtAcord = new QPushButton(m(70), this);
-    BtAcord->setObjectName(QStringLiteral("BtAcord"));
-    BtAnular = new QPushButton(m(71), this);
-    BtAnular->setObjectName(QStringLiteral("BtAnular"));
-    buttons->addWidget(BtAcord);
-    buttons->addWidget(BtAnular);
-    layout->addLayout(buttons);
+    layout->addLayout(filaAcordAnular(this, BtAcord, BtAnular));
     for (QWidget *w : {static_cast<QWidget *>(TxNum), static_cast<QWidget *>(TxNom),
                        static_cast<QWidget *>(OpPagina[0]), static_cast<QWidget *>(OpPagina[1]),
                        static_cast<QWidget *>(SdFormat)})

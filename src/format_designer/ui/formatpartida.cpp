@@ -283,15 +283,7 @@ FormatPartida::FormatPartida(Sessio &sessio, qint64 idAuto, QWidget *parent)
     right->addStretch();
     cols->addLayout(right, 1);
     layout->addLayout(cols);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtAcord = new QPushButton(m(70), this);
-    BtAcord->setObjectName(QStringLiteral("BtAcord"));
-    BtAnular = new QPushButton(m(71), this);
-    BtAnular->setObjectName(QStringLiteral("BtAnular"));
-    buttons->addWidget(BtAcord);
-    buttons->addWidget(BtAnular);
-    layout->addLayout(buttons);
+    layout->addLayout(filaAcordAnular(this, BtAcord, BtAnular));
     LbImatge->setText(st::TextCap);
 
     // Caption by tab; body elements take their font from the format's settings row.

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -147,6 +149,19 @@ protected:
 void enterMouFocus(QWidget *w)
 {
     w->installEventFilter(new EnterTab(w));
+}
+
+QHBoxLayout *filaAcordAnular(QWidget *pare, QPushButton *&acord, QPushButton *&anular)
+{
+    auto *fila = new QHBoxLayout;
+    fila->addStretch();
+    acord = new QPushButton(m(70), pare);
+    acord->setObjectName(QStringLiteral("BtAcord"));
+    anular = new QPushButton(m(71), pare);
+    anular->setObjectName(QStringLiteral("BtAnular"));
+    fila->addWidget(acord);
+    fila->addWidget(anular);
+    return fila;
 }
 
 void prepararCaixaNombre(QLineEdit *box, bool decimals)

@@ -9,7 +9,9 @@
 
 #include "printing/ui/dissenyformats.h"
 
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace store {
@@ -59,6 +61,8 @@ double llegirNombre(const QString &text);
 void prepararCaixaNombre(QLineEdit *box, bool decimals = true);
 // Enter moves the focus to the next control, as Tab does.
 void enterMouFocus(QWidget *w);
+// The bottom row of OK ("D'acord", 0070) and Cancel ("Anul·lar", 0071), right-aligned.
+QHBoxLayout *filaAcordAnular(QWidget *pare, QPushButton *&acord, QPushButton *&anular);
 
 // Opens the format list of the print dialog's part (modal).
 void mostrarFormatLlistat(QWidget *parent, const printing::ui::ObrirFormats &dialeg);
