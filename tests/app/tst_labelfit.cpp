@@ -55,6 +55,9 @@
 #include "passage_order/ui/form28.h"
 #include "registry/ui/fitxes.h"
 #include "registry/ui/territorial.h"
+#include "network/ui/buscar.h"
+#include "network/ui/conectbd.h"
+#include "network/ui/xarxa.h"
 #include "queries/ui/consulcontrol.h"
 #include "queries/ui/consulta.h"
 #include "queries/ui/criteri.h"
@@ -286,6 +289,8 @@ private slots:
             {"OpConCate", [] { return new queries::OpConCate(nullptr, QStringLiteral("D")); }},
             {"Criteri", [&] { return new queries::Criteri(nullptr, nomCriteri); }},
             {"ConsulControl", [] { return new queries::ConsulControl(nullptr, QString(), {}, true); }},
+            {"ConectBD", [] { return new network::ui::ConectBD(QStringLiteral("Usuaris"), QString(), 15); }},
+            {"Buscar", [] { return new network::ui::Buscar(5); }},
         };
         for (const auto &[nom, crear] : finestres) {
             std::unique_ptr<QWidget> w(crear());
@@ -299,6 +304,12 @@ private slots:
         QVERIFY(f);
         f->resize(1280, 690);
         clipped << comprovar(f.data());
+        // The network panel's three pages.
+        for (const char *pagina : {"Key", "Exp", "Des"}) {
+            network::ui::obrirPanelPas(*f, QString::fromLatin1(pagina));
+            clipped << comprovar(f->panelPas());
+        }
+        network::ui::amagarPanelPas(*f);
         f->Variables.ExerciciModificat = 0;
         f->close();
         QTRY_VERIFY(f.isNull());
