@@ -306,6 +306,63 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    void missingCriterionAndReopeningIntoAList()
+    {
+        const QString a = m_env->path(QStringLiteral("ra.mdb")), b = m_env->path(QStringLiteral("rb.mdb"));
+        competicio(a, QStringLiteral("RA"), 5);
+        competicio(b, QStringLiteral("RB"), 6);
+        common::Settings::write(QStringLiteral("Criteri de puntuacio"), QStringLiteral("NomCriteri"), QString());
+        queries::ui::hooks().obrirConsulta = [](const QString &) {};
+        common::ScopedScriptedDialogs dialogs;
+        const QString desti = m_env->path(QStringLiteral("Reoberta.mdb"));
+        {
+            queries::Consulta w;
+            for (const QString &f : {a, b}) {
+                dialogs->answerFile(f);
+                QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+            }
+            w.opConsul()->ChPunts->setChecked(true);
+            w.opConsul()->ChPercent->setChecked(false);
+            // A criterion that no longer exists: Yes takes the default one.
+            w.NomCriteri = QStringLiteral("Desapareguda");
+            dialogs->answerButton(QMessageBox::Yes);
+            QTimer espera;
+            QObject::connect(&espera, &QTimer::timeout, [&] {
+                if (auto *c = qobject_cast<queries::ConsulControl *>(QApplication::activeModalWidget())) {
+                    espera.stop();
+                    c->accept();
+                }
+            });
+            espera.start(20);
+            QTest::mouseClick(w.BtCrear, Qt::LeftButton);
+            QVERIFY(dialogs->messages().last().text.contains(QStringLiteral("DESAPAREGUDA no existeix.")));
+            QCOMPARE(w.NomCriteri, QStringLiteral("(Torvel)"));
+            QVERIFY(w.BtDesar->isEnabled());
+            {
+                store::Database q = store::Database::openReadOnly(queries::Consulta::fitxerTemp());
+                QCOMPARE(q.scalar(QStringLiteral("SELECT Criteri FROM Dades")).toString(), QStringLiteral("(Torvel)"));
+                QVERIFY(q.scalar(QStringLiteral("SELECT count(*) FROM gim WHERE PuntTot > 0")).toInt() > 0);
+            }
+            dialogs->answerFile(desti);
+            QTest::mouseClick(w.BtDesar, Qt::LeftButton);
+            QVERIFY(QFileInfo::exists(desti));
+        }
+        // A new query listing b, then the saved query opened into it with No on the question:
+        // b keeps its place and gets its saved number, a is appended.
+        queries::Consulta w;
+        dialogs->answerFile(b);
+        QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        dialogs->answerFile(desti);
+        dialogs->answerButton(QMessageBox::Ok);
+        dialogs->answerButton(QMessageBox::No);
+        QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        QCOMPARE(w.LsFitxers, (QStringList{b, a}));
+        QCOMPARE(w.LsId, (QStringList{"2", "1"}));
+        QCOMPARE(w.FitxerConsulta, desti);
+        QCOMPARE(w.NomCriteri, QStringLiteral("(Torvel)"));
+        st::ModeConsulta = 0;
+    }
+
     void closingAnUnsavedBuildAsks()
     {
         common::ScopedScriptedDialogs dialogs;
