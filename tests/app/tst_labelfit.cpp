@@ -64,6 +64,8 @@
 #include "queries/ui/opconsul.h"
 #include "registry/ui/cateauto.h"
 #include "registry/ui/form29.h"
+#include "import_export/ui/exportar.h"
+#include "import_export/ui/importar.h"
 #include "support/testmain.h"
 #include "wiring.h"
 
@@ -291,6 +293,9 @@ private slots:
             {"ConsulControl", [] { return new queries::ConsulControl(nullptr, QString(), {}, true); }},
             {"ConectBD", [] { return new network::ui::ConectBD(QStringLiteral("Usuaris"), QString(), 15); }},
             {"Buscar", [] { return new network::ui::Buscar(5); }},
+            {"Exportar", [] { return new import_export::ui::Exportar; }},
+            {"Importar", [] { return new import_export::ui::Importar({}); }},
+            {"ImportarBus", [] { return new import_export::ui::ImportarBus; }},
         };
         for (const auto &[nom, crear] : finestres) {
             std::unique_ptr<QWidget> w(crear());

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "common/paths.h"
@@ -325,6 +326,13 @@ Importar::Importar(RenumerarCompeticio renumerar, QWidget *parent) : QDialog(par
     BtImportar->setIcon(common::pictureIcon(QStringLiteral("import")));
     BtExaminar->setIcon(common::pictureIcon(QStringLiteral("open")));
     BtSortir->setIcon(common::pictureIcon(QStringLiteral("exit")));
+    // A button with a picture is as wide as its text and picture need, whatever the language.
+    for (QPushButton *b : {BtImportar, BtOpcions, BtExaminar, BtSortir}) {
+        QString t = b->text();
+        t.remove(u'&');
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(t) + 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                           (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 4);
+    }
     botons->addWidget(BtImportar);
     botons->addWidget(BtOpcions);
     botons->addStretch(1);
