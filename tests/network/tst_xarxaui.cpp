@@ -132,6 +132,21 @@ private slots:
         boto(f, QStringLiteral("SW"))->click();
         QCOMPARE(f->tmMobil().Interval(), 0);
         QVERIFY(!f->botoXarxa(QStringLiteral("Exp"))->isEnabled());
+
+        // Deleting the competition from the service: the file sharing stays, the web buttons go and
+        // the competition leaves the mobile network.
+        f->botoXarxa(QStringLiteral("Kil"))->setEnabled(true);
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("DeleteCompeticion", "0")}};
+        dialogs->answerButton(QMessageBox::Yes);
+        boto(f, QStringLiteral("Kil"))->click();
+        QVERIFY(srv.rebudes.last().cos.contains("<compPass>abcd</compPass>"));
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1084, 1) + QLatin1Char('.'));
+        QCOMPARE(db.scalar(QStringLiteral("Select XarxaMobil from Dades")).toInt(), 0);
+        QVERIFY(!f->botoXarxaVisible(QStringLiteral("SW")));
+        QVERIFY(f->botoXarxaVisible(QStringLiteral("PC")));
+        QVERIFY(f->botoXarxa(QStringLiteral("PC"))->isChecked());
+        QCOMPARE(f->tmMobil().Interval(), 0);
+        QVERIFY(f->timer3().Interval() > 0);
         f->close();
         QTRY_VERIFY(f.isNull());
     }

@@ -308,13 +308,14 @@ void clicKil(Form2 &f)
             f.timer3().setInterval(0);
         }
         deixarAnarPanel(f);
-        for (const char *k : {"SW", "Key", "Exp", "Imp", "Kil", "Des"})
-            f.mostrarBotoXarxa(QString::fromLatin1(k), false);
         st::OpcioXarxaMobil = 0;
         try {
             baseDades(f).execute(QStringLiteral("Update Dades set XarxaMobil = 0;"));
         } catch (...) {
         }
+        // The file-sharing layout again (the web buttons hidden); the phone polling stays stopped.
+        f.ConfigurarXarxa();
+        f.tmMobil().setInterval(0);
         avis(f, QMessageBox::Information, msg(1065), msg(1084) + QLatin1Char('.'));
     }
     pressionar(f, "Kil", false);
