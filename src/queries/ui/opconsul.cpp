@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +30,27 @@ namespace queries {
 namespace st = common::state;
 
 namespace {
+
+// A reference D cell takes up to three digits or points; a typed comma becomes a point.
+class DelegatReferencia : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,3}")), e));
+            QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+                if (t.contains(QLatin1Char(','))) {
+                    const int pos = e->cursorPosition();
+                    e->setText(QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
+                    e->setCursorPosition(pos);
+                }
+            });
+        }
+        return w;
+    }
+};
 
 QFrame *linia(QWidget *parent)
 {
@@ -426,6 +449,12 @@ OpConCate::OpConCate(QWidget *parent, const QString &caption) : QDialog(parent)
                                      d + common::Missatge(833), d + common::Missatge(68),
                                      d + common::Missatge(67).left(5), d + common::Missatge(66).left(5)});
     grid->verticalHeader()->hide();
+    grid->setItemDelegate(new DelegatReferencia(grid));
+    // The category names are not edited: the cursor moves on to the first mark.
+    connect(grid, &QTableWidget::currentCellChanged, grid, [grid](int row, int col) {
+        if (col == 0 && row >= 0)
+            grid->setCurrentCell(row, 1);
+    });
     const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
     QVector<CategoriaReferencia> files;
     try {
