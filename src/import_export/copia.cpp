@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "common/messages.h"
+#include "import_export/font.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -358,8 +359,12 @@ bool esFitxerDelPrograma(const QString &path)
 {
     if (!store::isSqliteFile(path) && !store::isAccessFile(path))
         return false;
-    if (store::isAccessFile(path))
-        return true;
+    if (store::isAccessFile(path)) {
+        // A file of the original desktop engine: a competition or query file holds both tables; one
+        // that cannot be read is never replaced either.
+        const std::unique_ptr<FontImportacio> font = FontImportacio::obrir(path);
+        return !font || font->esCompeticio();
+    }
     try {
         store::Database db = store::Database::openReadOnly(path);
         // A competition or query file carries the participants and the settings row.
