@@ -407,9 +407,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         installProgramWiring();
         store::Database db = store::Database::open(path);
-        for (const char *code : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
-            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"),
-                       {QString::fromLatin1(code)});
+        testsupport::addJudgesPanel(db);
         common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Panel"), QStringLiteral("1"));
         common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Monitor"), QStringLiteral("0"));
         st::OpcioNotaMaximaE = 10;

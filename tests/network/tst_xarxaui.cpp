@@ -51,9 +51,7 @@ private:
         spec.withMarks = false;
         testsupport::buildCompetition(path, spec);
         store::Database db = store::Database::open(path);
-        for (const char *code : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
-            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"),
-                       {QString::fromLatin1(code)});
+        testsupport::addJudgesPanel(db);
         db.execute(QStringLiteral("Update Dades set XarxaMobil = ?, Clau = ?, Id_Compe = '4321'"), {double(mobil), clau});
         st::NomBaseDades = path;
     }

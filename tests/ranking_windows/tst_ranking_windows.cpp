@@ -85,8 +85,7 @@ private slots:
         spec.withMarks = false;
         testsupport::buildCompetition(path, spec);
         store::Database db = store::Database::open(path);
-        for (const char *code : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
-            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"), {QString::fromLatin1(code)});
+        testsupport::addJudgesPanel(db);
         const struct { int dorsal; const char *total; const char *corda; } rows[] = {
             {10, " 20.000", "09.000"}, {12, " 17.750", "12.000"}, {13, " 21.100", "08.500"}};
         for (const auto &r : rows)
@@ -257,8 +256,7 @@ private slots:
         QString categoria10;
         {
             store::Database db = store::Database::open(tab);
-            for (const char *code : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
-                db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"), {QString::fromLatin1(code)});
+            testsupport::addJudgesPanel(db);
             const struct { int dorsal; const char *total; const char *corda; } rows[] = {
                 {10, " 20.000", "09.000"}, {12, " 17.750", "12.000"}, {13, " 21.100", "08.500"}, {16, " 15.000", "15.000"}};
             for (const auto &r : rows)

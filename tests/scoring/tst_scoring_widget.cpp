@@ -45,8 +45,7 @@ private:
         spec.withMarks = false;
         testsupport::buildCompetition(path, spec);
         store::Database db = store::Database::open(path);
-        for (const char *code : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
-            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"), {QString::fromLatin1(code)});
+        testsupport::addJudgesPanel(db);
         st::NomBaseDades = path;
         st::OpcioNotaMaximaE = 10;
         ComptarJutges();

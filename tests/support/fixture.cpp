@@ -54,6 +54,13 @@ QString fixtureClub(int i, const FixtureSpec &spec)
     return QStringLiteral("Club %1").arg(i + 1);
 }
 
+void addJudgesPanel(store::Database &db)
+{
+    for (const char *code : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
+        db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"),
+                   {QString::fromLatin1(code)});
+}
+
 void buildCompetition(const QString &path, const FixtureSpec &spec)
 {
     QFile::remove(path);

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace store {
+class Database;
+}
+
 namespace testsupport {
 
 // What a fixture competition holds. Everything is derived from the seed, so the same spec gives
@@ -28,6 +32,9 @@ QString templatePath();
 // rotations by apparatus), and, when asked, accepted exercises with judges' marks, totals, the
 // register number, the apparatus marks in gim and the all-around in gim.Total.
 void buildCompetition(const QString &path, const FixtureSpec &spec = FixtureSpec());
+
+// Adds a panel of two D and four E judges ("D-1", "D-2", "E-1" ... "E-4") for every apparatus.
+void addJudgesPanel(store::Database &db);
 
 // The names the fixture uses.
 QString fixtureCategory(int i, const FixtureSpec &spec);  // i from 0
