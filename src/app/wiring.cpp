@@ -402,6 +402,12 @@ void connectarRegistre()
     // The print engine keeps no hidden picture window: nothing to close.
     registry::ui::hooks().tancarImatgesImpressio = [] {};
     shell::hooks().mostrarRegistre = [] { registry::ui::mostrarForm7(shell::MDIForm1::instance()); };
+    // The registry's reports read the registry file when they print, so no picture window is loaded
+    // ahead of the registry; the registry command's mark is taken back as that load would.
+    shell::hooks().carregarImatgesImpressio = [] {
+        if (shell::MDIForm1 *w = shell::MDIForm1::instance())
+            w->VincDeFormLoad = 0;
+    };
     registry::ui::Hooks &h = registry::ui::hooks();
     h.mostrarMeuEquip = [] {
         if (shell::hooks().mostrarMeuEquip)
@@ -854,16 +860,6 @@ void installProgramWiring()
     connectarXarxa();
 }
 
-// Entries left empty on purpose: the windows and services behind them are not built yet, and the
-// commands that lead to them stay disabled. Each is filled, and taken off this list, when its window
-// lands.
-static const QStringList EntradesPendents = {
-    // Competition window.
-    QStringLiteral("competition_window::hooks().activacioAcabada"),
-    // Main window.
-    QStringLiteral("shell::hooks().carregarImatgesImpressio"),
-};
-
 QStringList entradesBuides()
 {
     QStringList buides;
@@ -901,7 +897,5 @@ QStringList entradesBuides()
              TORVEL_HOOK_ENTRY(format_designer::ui::hooks(), triarImatge),
          }))
         buides << QStringLiteral("format designer: ") + nom;
-    for (const QString &pendent : EntradesPendents)
-        buides.removeAll(pendent);
     return buides;
 }

@@ -47,7 +47,6 @@ QStringList entradesBuides(const Hooks &h)
         TORVEL_HOOK_ENTRY(h, ENVIARDADESCOMPETICIOCLONADA),
         TORVEL_HOOK_ENTRY(h, finestraExisteix),
         TORVEL_HOOK_ENTRY(h, activarFinestra),
-        TORVEL_HOOK_ENTRY(h, activacioAcabada),
         TORVEL_HOOK_ENTRY(h, ordre),
         TORVEL_HOOK_ENTRY(h, ordreDisponible),
     });

@@ -84,11 +84,6 @@ struct Hooks {
     std::function<bool(const QString &title)> finestraExisteix;
     std::function<bool(const QString &title)> activarFinestra;
 
-    // ---- The scoring desk ------------------------------------------------------------------------
-    // Called at the end of every activation, once the window state is rebuilt from the profile
-    // (the desk takes the values it keeps in its own variables).
-    std::function<void()> activacioAcabada;
-
     // ---- Commands of the menus and toolbar whose windows live elsewhere ----------------------
     // Called with the command's name (the menu item's name, e.g. "MnuFitxerJutges").
     std::function<void(const QString &ordre)> ordre;

@@ -477,10 +477,6 @@ void Form2::Form_Activate()
         if (cur.isValid())
             SgGim->scrollTo(cur);
     });
-    pas([this] {
-        if (hooks().activacioAcabada)
-            hooks().activacioAcabada();
-    });
 }
 
 // ---- Network -----------------------------------------------------------------------------

@@ -17,8 +17,7 @@ struct Hooks {
     std::function<void()> mostrarCompeticio;
     // The general registry Form7, modal (command "Llistats Generals", button 3, request "11").
     std::function<void()> mostrarRegistre;
-    // The print engine's hidden picture window Form1, loaded before the registry opens (it reads
-    // MDIForm1::VincDeFormLoad == 2 and sets it back to 0).
+    // Run before the registry opens, while MDIForm1::VincDeFormLoad is 2; it sets it back to 0.
     std::function<void()> carregarImatgesImpressio;
     // The new-competition wizard Form5, modal.
     std::function<void()> mostrarNovaCompeticio;
