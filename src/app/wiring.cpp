@@ -142,8 +142,8 @@ QHash<QString, std::function<void()>> &ordresCompeticio()
 }
 
 // The participant list of the competition window: its renumbering for the other windows, the list
-// columns dialog closed with the window, and the commands whose windows are not built yet (the
-// window disables them).
+// columns dialog closed with the window, and which of its commands have a handler (the window
+// disables the others).
 void connectarLlistaCompeticio()
 {
     competition_window::Hooks &h = competition_window::hooks();

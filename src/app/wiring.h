@@ -5,6 +5,6 @@ void installProgramWiring();
 
 #include <QStringList>
 
-// The entries of the windows' hook sets that the wiring left empty, apart from those whose windows
-// are not built yet. A debug build stops at start-up when there is any.
+// The entries of the windows' hook sets that the wiring left empty. A debug build stops at start-up
+// when there is any.
 QStringList entradesBuides();
