@@ -231,8 +231,16 @@ private slots:
         QCOMPARE(c.CbCriteri->currentText(), QStringLiteral("(Torvel)"));
         QVERIFY(!c.BtBorrar->isEnabled());
         QVERIFY(!(c.SgCriteri->item(0, 1)->flags() & Qt::ItemIsEditable));
+        // The stock criterion's grid drops every key but Tab.
+        QVERIFY(c.SgCriteri->rowCount() > 1);
+        c.SgCriteri->setCurrentCell(0, 1);
+        QTest::keyClick(c.SgCriteri, Qt::Key_Down);
+        QCOMPARE(c.SgCriteri->currentRow(), 0);
         c.CbCriteri->setCurrentIndex(c.CbCriteri->findText(QStringLiteral("Lliga")));
         QCOMPARE(c.SgCriteri->rowCount(), 2);
+        c.SgCriteri->setCurrentCell(0, 1);
+        QTest::keyClick(c.SgCriteri, Qt::Key_Down);
+        QCOMPARE(c.SgCriteri->currentRow(), 1);
         QVERIFY(c.BtBorrar->isEnabled());
         c.SgCriteri->item(0, 1)->setText(QStringLiteral("12"));
         {

@@ -1,5 +1,6 @@
 #include "queries/ui/criteri.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -9,10 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "common/paths.h"
 #include "common/settings.h"
@@ -34,10 +36,34 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *e = qobject_cast<QLineEdit *>(w))
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+            QObject::connect(e, &QLineEdit::inputRejected, e, [] { QApplication::beep(); });
+        }
         return w;
     }
+};
+
+// The stock criterion cannot be changed: every key but Tab beeps and is dropped.
+class FiltreCriteriEstoc : public QObject {
+public:
+    FiltreCriteriEstoc(QObject *parent, std::function<bool()> estoc) : QObject(parent), m_estoc(std::move(estoc)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_estoc()) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+                QApplication::beep();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> m_estoc;
 };
 
 const QString SeccioCriteri = QStringLiteral("Criteri de puntuacio");
@@ -60,6 +86,8 @@ Criteri::Criteri(QWidget *parent, QString &nomCriteri) : QDialog(parent), m_nomC
     SgCriteri->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     SgCriteri->setMinimumHeight(260);
     SgCriteri->setItemDelegateForColumn(1, new DelegatPunts(SgCriteri));
+    SgCriteri->installEventFilter(
+        new FiltreCriteriEstoc(SgCriteri, [this] { return CbCriteri->currentText() == criteriEstoc(); }));
     v->addWidget(SgCriteri);
     auto *h = new QHBoxLayout;
     BtCriteri = new QPushButton(common::Missatge(184), this);

@@ -1,5 +1,6 @@
 #include "queries/ui/opconsul.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,32 @@ namespace st = common::state;
 
 namespace {
 
+// Keys in a reference D cell: Backspace and Esc pass; digits, the point and the comma pass while the
+// cell holds fewer than three characters and are dropped once it holds three; any other key beeps
+// and is dropped.
+class FiltreReferencia : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *e = qobject_cast<QLineEdit *>(watched);
+        if (!e || event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto *k = static_cast<QKeyEvent *>(event);
+        const QString text = k->text();
+        if (text.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Escape ||
+            k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab)
+            return QObject::eventFilter(watched, event);
+        const QChar c = text.at(0);
+        if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(','))
+            return e->text().size() - e->selectedText().size() >= 3;
+        QApplication::beep();
+        return true;
+    }
+};
+
 // A reference D cell takes up to three digits or points; a typed comma becomes a point.
 class DelegatReferencia : public QStyledItemDelegate {
 public:
@@ -39,6 +66,7 @@ public:
     {
         QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->installEventFilter(new FiltreReferencia(e));
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]{0,3}")), e));
             QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
                 if (t.contains(QLatin1Char(','))) {
