@@ -281,6 +281,14 @@ private slots:
         w.show();
         // The gymnast without a code got one above the largest by ten.
         QCOMPARE(w.SgGim->item(1, 3)->text(), QStringLiteral("12"));
+        // Bands by code: the first is marked (every column on the band colour), the next is not; the
+        // name column is navy in both.
+        for (int col = 0; col <= 7; ++col)
+            QCOMPARE(w.SgGim->item(0, col)->background().color(), QColor(255, 224, 192));
+        QCOMPARE(w.SgGim->item(1, 1)->background().style(), Qt::NoBrush);
+        QCOMPARE(w.SgGim->item(1, 2)->background().style(), Qt::NoBrush);
+        QCOMPARE(w.SgGim->item(0, 0)->foreground().color(), QColor(0, 0, 128));
+        QCOMPARE(w.SgGim->item(1, 0)->foreground().color(), QColor(0, 0, 128));
         // A category corrected with the write-back on: both warnings accepted, the source follows.
         w.ChDades->setChecked(true);
         dialogs->answerButton(QMessageBox::Ok);

@@ -92,7 +92,9 @@ void ConsulControl::carregar()
         m_files.clear();
     }
     SgGim->setRowCount(m_files.size());
-    // Rows of one code share a band; the band switches with the code.
+    // Rows of one code share a band; the band switches with the code and the first band is marked:
+    // its name column navy on the band colour, the other columns on the band colour. An unmarked
+    // band keeps the navy name column on white.
     bool marcada = false;
     QString codiAnterior;
     for (int r = 0; r < m_files.size(); ++r) {
@@ -109,6 +111,8 @@ void ConsulControl::carregar()
         auto *e = new QTableWidgetItem;
         e->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         e->setCheckState(f.exclou ? Qt::Checked : Qt::Unchecked);
+        if (marcada)
+            e->setBackground(QColor(255, 224, 192));
         SgGim->setItem(r, 1, e);
         for (int col = 2; col <= 7; ++col) {
             auto *it = new QTableWidgetItem(f.text(col));
