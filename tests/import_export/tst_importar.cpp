@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QTimer>
+#include <QApplication>
 
 #include "common/paths.h"
 #include "common/settings.h"
@@ -120,6 +121,40 @@ private slots:
         QCOMPARE(w.CbCamp[SlotDataNeix]->currentText(), QStringLiteral("Born"));
         QVERIFY(!w.CbCamp[SlotConjunt]->isEnabled());
         QVERIFY(w.BtOpcions->isEnabled());
+    }
+
+    // The focus each time the window comes to the front: on the browse button while there is no table,
+    // on the import button while it can import, on the table list once the run is over. The window is
+    // shown for real and the recipe editor opened over it and closed.
+    void focusEnActivar()
+    {
+        auto tancarOpcions = [] {
+            QTimer::singleShot(0, qApp, [] {
+                if (QWidget *m = QApplication::activeModalWidget(); m && m->objectName() != QLatin1String("Importar"))
+                    m->close();
+            });
+        };
+        Importar w({});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.focusWidget(), w.BtExaminar);
+
+        dialogs.answerFile(font());
+        w.BtExaminar->click();
+        w.CbTaula->setCurrentIndex(1);
+        w.CbTaula_Click();
+        w.BtSortir->setFocus();
+        tancarOpcions();
+        w.BtOpcions->click();
+        QCOMPARE(w.focusWidget(), w.BtImportar);
+
+        dialogs.answerButton(QMessageBox::No);
+        w.BtImportar->click();
+        QCOMPARE(w.focusWidget(), w.BtSortir);
+        tancarOpcions();
+        w.BtOpcions->click();
+        QCOMPARE(w.focusWidget(), w.CbTaula);
+        w.reject();
     }
 
     // The chooser: a click on a candidate without a first category moves a selected option 5 to the

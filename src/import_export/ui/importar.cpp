@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -81,9 +82,11 @@ QString etiquetaCamp(int i)
 }
 
 // The questions of a run, shown through the dialog service.
+// The chooser, the registry card and the surname chooser are windows of their own: when one closes,
+// the import window comes to the front again.
 class InterlocutorFinestra : public Interlocutor {
 public:
-    explicit InterlocutorFinestra(QWidget *pare) : m_pare(pare) {}
+    explicit InterlocutorFinestra(Importar *pare) : m_pare(pare) {}
 
     void codiDuplicat(const QString &text, const QString &titol) override
     {
@@ -109,6 +112,7 @@ public:
         if (!m_triador)
             m_triador = std::make_unique<ImportarBus>(m_pare);
         m_triador->triar(estat, candidats, etiqueta);
+        m_pare->activar();
     }
     std::optional<RetornFitxa> fitxa(const DadesFitxa &d) override
     {
@@ -123,6 +127,7 @@ public:
                                                                  : QDate::fromString(d.dataNeix.toString().left(10), Qt::ISODate);
         st::MaximaLlicencia = qMax(st::MaximaLlicencia, d.maximaLlicencia);
         registry::ui::mostrarFitxaImportacio(m_pare, dades);
+        m_pare->activar();
         if (!dades.tornat || dades.InsCodi == 0)
             return std::nullopt;
         RetornFitxa r;
@@ -146,11 +151,13 @@ public:
     }
     QString triarCognom(bool primer, const QStringList &candidats) override
     {
-        return participants::ui::triarCognom(m_pare, primer, candidats);
+        const QString triat = participants::ui::triarCognom(m_pare, primer, candidats);
+        m_pare->activar();
+        return triat;
     }
 
 private:
-    QWidget *m_pare;
+    Importar *m_pare;
     std::unique_ptr<ImportarBus> m_triador;  // loaded at its first use in a run, gone at its end
 };
 
@@ -471,8 +478,28 @@ void Importar::CbTaula_Click()
 
 void Importar::BtOpcions_Click()
 {
-    participants::ui::InscriureOpcions opcions(this);
-    opcions.exec();
+    {
+        participants::ui::InscriureOpcions opcions(this);
+        opcions.exec();
+    }
+    activar();
+}
+
+void Importar::activar()
+{
+    if (CbTaula->currentText().isEmpty())
+        BtExaminar->setFocus();
+    else if (BtImportar->isEnabled())
+        BtImportar->setFocus();
+    else
+        CbTaula->setFocus();
+}
+
+void Importar::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        activar();
 }
 
 void Importar::BtImportar_Click()

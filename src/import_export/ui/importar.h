@@ -67,9 +67,14 @@ public:
     void CbTaula_Click();
     void BtImportar_Click();
     void BtOpcions_Click();
+    // The window comes to the front again (when it is shown, and when a window of the program
+    // opened over it closes): the focus goes to the browse button while no table is chosen, else
+    // to the import button when it can import, else to the table list.
+    void activar();
 
 protected:
     void done(int r) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void omplirCaixa(int i, const CaixaMapeig &c);
