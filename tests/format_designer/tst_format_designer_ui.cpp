@@ -1,8 +1,12 @@
 // The designer's windows driven as a user drives them, with scripted answers: the print dialog's
 // format buttons, the format list (stock refusals, new format, leaving with another choice,
-// deleting the default), the item editor (defaults, empty text, a vertical line, a body element),
+// deleting the default), the item editor (defaults, empty text, a vertical line, a body element,
+// the line and frame previews, the competition logo),
 // the editor's settings boxes, and the copy and align windows.
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QPixmap>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -394,6 +398,99 @@ private slots:
         QVERIFY(!p.ChAgrupat->isChecked());
         QVERIFY(!p.ChAgrupat->isHidden());
         QVERIFY(p.SpCFont->isHidden());
+    }
+
+    // The line and frame previews stand at their fixed places on the line-and-frame box (given in
+    // twips, here at 96 dpi) and take the swatches' colours; the competition picture shows the logo
+    // of the open competition file as the print engine reads it.
+    void previewsAndLogo()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        common::units::setLogicalDpi(96);
+        const QString compe = st::NomBaseDades;
+        st::NomBaseDades = m_env->path(QStringLiteral("logo.mdb"));
+        testsupport::buildCompetition(st::NomBaseDades);
+        {
+            QImage logo(30, 20, QImage::Format_RGB32);
+            logo.fill(Qt::red);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            logo.save(&buffer, "PNG");
+            store::Database db = store::Database::open(st::NomBaseDades);
+            db.execute(QStringLiteral("update Dades set [1LogoNom] = ?"), {bytes});
+        }
+        Sessio s = sessioLlistes(0);
+        {
+            store::Database db = formats();
+            crearFormatBlanc(db, s.tipusFormat, {81, QStringLiteral("Mostres"), QStringLiteral("Vertical"), {}});
+        }
+        s.id = 81;
+        s.nom = QStringLiteral("Mostres");
+        s.posicio = QStringLiteral("Vertical");
+        FormatAcces editor(s);
+        FormatPartida p(s, 0, &editor);
+        const auto triar = [&p](const QString &t) {
+            const int i = p.CbTipus->findText(t);
+            QVERIFY2(i >= 0, qPrintable(t));
+            p.CbTipus->setCurrentIndex(i);
+            emit p.CbTipus->activated(i);
+        };
+        const auto color = [](QToolButton *sw) { return common::units::vbColorToQColor(colorSwatch(sw)); };
+
+        triar(QStringLiteral("DIBUIX LÍNIA"));
+        QVERIFY(p.Quadre->isHidden() && p.Line2->isHidden() && !p.Line1->isHidden());
+        QCOMPARE(p.Line1->parentWidget(), p.FrRequadre);
+        QCOMPARE(p.Line1->geometry(), QRect(40, 67, 170, 1));
+        p.setProperty("colorTriat", QColor(Qt::blue));
+        p.SpRFont->click();
+        QCOMPARE(p.Line1->color, QColor(Qt::blue));
+        p.ChSombra->setChecked(true);
+        emit p.ChSombra->clicked(true);
+        QCOMPARE(p.Line1->geometry(), QRect(133, 17, 1, 103));
+        p.ChSombra->setChecked(false);
+        emit p.ChSombra->clicked(false);
+        QCOMPARE(p.Line1->geometry(), QRect(40, 67, 170, 1));
+
+        // The frame after a vertical line: the frame shown, its shadow hidden until asked for.
+        p.ChSombra->setChecked(true);
+        emit p.ChSombra->clicked(true);
+        triar(QStringLiteral("DIBUIX REQUADRE"));
+        QVERIFY(!p.Quadre->isHidden() && p.Line1->isHidden() && p.Line2->isHidden());
+        QCOMPARE(p.Quadre->geometry(), QRect(37, 17, 170, 86));
+        QCOMPARE(p.Line1->geometry(), QRect(40, 106, 170, 2));
+        p.setProperty("colorTriat", QColor(Qt::green));
+        p.SpRFons->click();
+        QCOMPARE(p.Quadre->fons, QColor(Qt::green));
+        QCOMPARE(p.Quadre->color, color(p.SpRFont));
+        p.ChSombra->setChecked(true);
+        emit p.ChSombra->clicked(true);
+        QVERIFY(!p.Line1->isHidden() && !p.Line2->isHidden() && !p.SpRBorde->isHidden());
+        QCOMPARE(p.Line2->geometry(), QRect(210, 20, 2, 88));
+        p.setProperty("colorTriat", QColor(Qt::magenta));
+        p.SpRBorde->click();
+        QCOMPARE(p.Line1->color, QColor(Qt::magenta));
+        QCOMPARE(p.Line2->color, QColor(Qt::magenta));
+        // No preview falls on the box's own controls.
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        const QRect previews = p.Quadre->geometry() | p.Line1->geometry() | p.Line2->geometry();
+        for (QWidget *w : {static_cast<QWidget *>(p.TxGruix), static_cast<QWidget *>(p.ChSombra),
+                           static_cast<QWidget *>(p.SpRFont), static_cast<QWidget *>(p.SpRBorde)})
+            QVERIFY2(!previews.intersects(w->geometry()), qPrintable(w->objectName()));
+
+        triar(QStringLiteral("IMATGE COMPETICIÓ"));
+        QVERIFY(!p.ImImatge->isHidden());
+        const QPixmap shown = p.ImImatge->pixmap();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.toImage().pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+
+        st::NomBaseDades.clear();
+        triar(QStringLiteral("DIBUIX LÍNIA"));
+        triar(QStringLiteral("IMATGE COMPETICIÓ"));
+        QVERIFY(p.ImImatge->pixmap().isNull());
+        st::NomBaseDades = compe;
+        common::units::setLogicalDpi(0);
     }
 
     // Copying ticked items from another format, and shifting and centring the items.

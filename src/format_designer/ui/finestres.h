@@ -3,6 +3,7 @@
 // The designer's windows: the format list of one part of a report kind, the name dialog, the
 // format editor with its page items and body, the item editor, and the copy and align windows.
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
 #include <memory>
@@ -29,7 +30,20 @@ class QToolButton;
 namespace format_designer::ui {
 
 class Mostra;
-class Previsualitzacio;
+
+// A preview shape of the item editor's line-and-frame box: a rectangle with a border (color) and a
+// fill (fons), or a line that fills its own geometry with its colour.
+class Forma : public QWidget {
+public:
+    Forma(QWidget *parent, const QString &name, bool rectangle);
+    QColor color = Qt::black, fons = Qt::white;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    bool m_rectangle;
+};
 
 // The formats of one part (body, header or footer) of the report kind chosen in the print dialog.
 class FormatLlistat : public QDialog {
@@ -156,7 +170,9 @@ public:
     QLabel *ImCombi[6] = {};
     QPushButton *BtImatge = nullptr, *BtAcord = nullptr, *BtAnular = nullptr;
     QString LbImatge1;
-    Previsualitzacio *Quadre = nullptr;
+    // The previews drawn on FrRequadre at their own places: the frame, and its shadow lines or the
+    // line itself.
+    Forma *Quadre = nullptr, *Line1 = nullptr, *Line2 = nullptr;
 
     enum class Tipus { Text, ImatgeCompe, Linia, Requadre, Imatge, ImatgeAparell, Combinades, Fotografia, Banderes, Camp };
     Tipus tipus() const { return m_tipus; }
@@ -165,6 +181,7 @@ private:
     void triarTipus();
     void ChSombra_Click();
     void aplicarMostra();
+    void posarLinia1(bool ombra, bool vertical);
     void triarColor(QToolButton *swatch);
     QString codiTriat() const;
     Sessio &m_s;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include "common/units.h"
 #include "format_designer/ui/colors.h"
 #include "format_designer/ui/finestres.h"
+#include "printing/motor.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -29,33 +31,24 @@ namespace format_designer::ui {
 
 namespace st = common::state;
 
-// The preview of a frame (border, fill and shadow) or of a line (horizontal or vertical).
-class Previsualitzacio : public QWidget {
-public:
-    explicit Previsualitzacio(QWidget *parent) : QWidget(parent) { setMinimumSize(180, 110); }
-    bool linia = false, vertical = false, ombra = false;
-    QColor vora = Qt::black, fons = Qt::white, colorOmbra = Qt::black;
+Forma::Forma(QWidget *parent, const QString &name, bool rectangle) : QWidget(parent), m_rectangle(rectangle)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const QRect r = rect().adjusted(20, 12, -28, -20);
-        if (linia) {
-            p.setPen(QPen(vora, 2));
-            if (vertical)
-                p.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
-            else
-                p.drawLine(r.left(), r.center().y(), r.right(), r.center().y());
-            return;
-        }
-        if (ombra)
-            p.fillRect(r.translated(6, 6), colorOmbra);
-        p.setPen(QPen(vora, 2));
-        p.setBrush(fons);
-        p.drawRect(r);
+void Forma::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_rectangle) {
+        p.fillRect(rect(), color);
+        return;
     }
-};
+    p.fillRect(rect(), fons);
+    p.setPen(QPen(color, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 namespace {
 
@@ -84,28 +77,50 @@ Tipus tipusCodi(const QString &codi)
     return Tipus::Camp;
 }
 
+// Places on the line-and-frame box, in twips from its top-left corner: the frame preview, its
+// shadow lines (two pixels wide) along its bottom and right, and the line preview (one pixel) drawn
+// horizontally or vertically.
+constexpr int QuadreEsquerra = 550, QuadreDalt = 250, QuadreDreta = 3100, QuadreBaix = 1540;
+constexpr int OmbraEsquerra = 600, OmbraDalt = 300, OmbraDreta = 3150, OmbraBaix = 1590;
+constexpr int LiniaEsquerra = 600, LiniaDreta = 3150, LiniaY = 1000;
+constexpr int LiniaX = 2000, LiniaDalt = 250, LiniaBaix = 1800;
+// The room the previews take on the box, in twips; the box's controls sit to its right.
+constexpr int PrevisualitzacioAmplada = 3300, PrevisualitzacioAlcada = 1900;
+
+// A line of the given pixel width from (x1, y1) to (x2, y2) in twips, horizontal or vertical.
+QRect geometriaLinia(int x1, int y1, int x2, int y2, int gruix)
+{
+    const int left = common::units::twipsToPixels(x1), top = common::units::twipsToPixels(y1);
+    if (y1 == y2)
+        return QRect(left, top, common::units::twipsToPixels(x2) - left, gruix);
+    return QRect(left, top, gruix, common::units::twipsToPixels(y2) - top);
+}
+
 bool esText(Tipus t)
 {
     return t == Tipus::Text || t == Tipus::Camp;
 }
 
-// The logo the print engine puts on the report: the organisation's for the registry lists, else
-// the open file's.
+// The logo the print engine puts on the report, read as the engine reads it: the organisation's
+// for the registry lists, else the open file's.
 QImage logoInforme(int tab)
 {
-    QVariant v;
+    if (tab != 2 && st::NomBaseDades.isEmpty())
+        return QImage();
     try {
-        if (tab == 2) {
-            store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
-                                                       common::connexioPrograma());
-            v = db.scalar(QStringLiteral("select Fotos from [El Meu Equip]"));
-        } else if (!st::NomBaseDades.isEmpty()) {
-            store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
-            v = db.scalar(QStringLiteral("select [1LogoNom] from Dades"));
-        }
+        store::Database formats = obrirFormats();
+        store::Database dades =
+            tab == 2 ? store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
+                                             common::connexioPrograma())
+                     : store::Database::open(st::NomBaseDades, common::connexioCompeticio());
+        printing::Dialeg dialeg;
+        dialeg.tab = tab;
+        printing::EstatMotor estat;
+        printing::Motor motor(formats, dades, dialeg, estat);
+        return motor.logo();
     } catch (const store::StoreError &) {
+        return QImage();
     }
-    return QImage::fromData(v.toByteArray());
 }
 
 QString imatgePrograma(const QString &cami)
@@ -240,17 +255,26 @@ FormatPartida::FormatPartida(Sessio &sessio, qint64 idAuto, QWidget *parent)
     SpRFont = nouSwatch(FrRequadre, QStringLiteral("SpRFont"), m(1013));
     SpRFons = nouSwatch(FrRequadre, QStringLiteral("SpRFons"), m(1010));
     SpRBorde = nouSwatch(FrRequadre, QStringLiteral("SpRBorde"), m(1011));
-    Quadre = new Previsualitzacio(FrRequadre);
-    req->addWidget(lbGruix, 0, 0, 1, 2);
-    req->addWidget(TxGruix, 0, 2);
-    req->addWidget(ChSombra, 1, 0, 1, 3);
+    // The previews sit at fixed places on the box, outside its layout, which keeps their room free.
+    Quadre = new Forma(FrRequadre, QStringLiteral("Quadre"), true);
+    Quadre->setGeometry(common::units::twipsToPixels(
+        QRect(QuadreEsquerra, QuadreDalt, QuadreDreta - QuadreEsquerra, QuadreBaix - QuadreDalt)));
+    Line1 = new Forma(FrRequadre, QStringLiteral("Line1"), false);
+    Line2 = new Forma(FrRequadre, QStringLiteral("Line2"), false);
+    // Down to the bottom shadow line's far end, so that the two meet at the corner.
+    Line2->setGeometry(geometriaLinia(OmbraDreta, OmbraDalt, OmbraDreta, OmbraBaix, 2).adjusted(0, 0, 0, 2));
+    const QSize lloc = common::units::twipsToPixels(QSize(PrevisualitzacioAmplada, PrevisualitzacioAlcada));
+    req->addItem(new QSpacerItem(lloc.width(), lloc.height(), QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 0, 4, 1);
+    req->addWidget(lbGruix, 0, 1, 1, 2);
+    req->addWidget(TxGruix, 0, 3);
+    req->addWidget(ChSombra, 1, 1, 1, 3);
     auto *sw = new QHBoxLayout;
     sw->addWidget(SpRFont);
     sw->addWidget(SpRFons);
     sw->addWidget(SpRBorde);
     sw->addStretch();
-    req->addLayout(sw, 2, 0, 1, 3);
-    req->addWidget(Quadre, 3, 0, 1, 3);
+    req->addLayout(sw, 2, 1, 1, 3);
+    req->setRowStretch(3, 1);
     right->addWidget(FrRequadre);
 
     FrImatge = new QGroupBox(m(109), this);
@@ -552,9 +576,10 @@ void FormatPartida::triarTipus()
         posarColor(SpRFont, font);
         posarColor(SpRFons, fons);
         posarColor(SpRBorde, font);
-        Quadre->linia = !frame;
-        Quadre->vertical = false;
-        Quadre->ombra = false;
+        Quadre->setVisible(frame);
+        Line2->setVisible(false);
+        posarLinia1(frame, false);
+        Line1->setVisible(!frame);
         ChAgrupat->setVisible(agrupable && !frame);
         break;
     }
@@ -569,20 +594,37 @@ void FormatPartida::ChSombra_Click()
 {
     if (m_tipus == Tipus::Requadre) {
         SpRBorde->setVisible(ChSombra->isChecked());
-        Quadre->ombra = ChSombra->isChecked();
+        Line1->setVisible(ChSombra->isChecked());
+        Line2->setVisible(ChSombra->isChecked());
     } else {
-        Quadre->vertical = ChSombra->isChecked();
+        posarLinia1(false, ChSombra->isChecked());
         LbDades[2]->setText(m(ChSombra->isChecked() ? 633 : 648));
     }
     aplicarMostra();
 }
 
+// The first preview line: the frame's bottom shadow line, or the line preview across or down.
+void FormatPartida::posarLinia1(bool ombra, bool vertical)
+{
+    if (ombra)
+        Line1->setGeometry(geometriaLinia(OmbraEsquerra, OmbraBaix, OmbraDreta, OmbraBaix, 2));
+    else if (vertical)
+        Line1->setGeometry(geometriaLinia(LiniaX, LiniaDalt, LiniaX, LiniaBaix, 1));
+    else
+        Line1->setGeometry(geometriaLinia(LiniaEsquerra, LiniaY, LiniaDreta, LiniaY, 1));
+}
+
 void FormatPartida::aplicarMostra()
 {
-    Quadre->vora = common::units::vbColorToQColor(colorSwatch(SpRFont));
+    const QColor vora = common::units::vbColorToQColor(colorSwatch(SpRFont));
+    const QColor ombra = common::units::vbColorToQColor(colorSwatch(SpRBorde));
+    Quadre->color = vora;
     Quadre->fons = common::units::vbColorToQColor(colorSwatch(SpRFons));
-    Quadre->colorOmbra = common::units::vbColorToQColor(colorSwatch(SpRBorde));
-    Quadre->update();
+    // The line takes the line colour; the frame's shadow lines take the shadow colour.
+    Line1->color = m_tipus == Tipus::Linia ? vora : ombra;
+    Line2->color = ombra;
+    for (Forma *f : {Quadre, Line1, Line2})
+        f->update();
     const Qt::Alignment align = CbAliniacio->currentIndex() == 1   ? Qt::AlignRight
                                 : CbAliniacio->currentIndex() == 2 ? Qt::AlignHCenter
                                                                    : Qt::AlignLeft;
