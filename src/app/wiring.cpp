@@ -589,12 +589,15 @@ void connectarPanel()
     h.panelEsLlistatConjunt = [] { return display::ui::panelEsLlistatConjunt(); };
     h.setPanelEsLlistatConjunt = [](bool conjunt) { display::ui::setPanelEsLlistatConjunt(conjunt); };
     h.panelVincOpcions = [] { display::ui::panelVincOpcions(); };
-    // The menu item "Marcador Electronic" sends the desk's bib.
+    // The menu item "Marcador Electronic", while the marks strip is shown, sends the desk's bib; the
+    // display takes individual or group mode from that participant.
     ordresCompeticio().insert(QStringLiteral("MnuOpcionsMarcador"), [] {
         Form2 *f = Form2::instance();
-        if (!f)
+        if (!f || !f->franjaNotes() || !f->franjaNotes()->isVisible())
             return;
         f->NumEnviatPanel = f->desk().numberText().trimmed().toInt();
+        f->Variables.DorsalPanel = f->NumEnviatPanel;
+        f->Variables.RefrescarModePanel = true;
         if (competition_window::hooks().VISUALITZARPANEL)
             competition_window::hooks().VISUALITZARPANEL();
     });

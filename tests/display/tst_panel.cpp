@@ -470,6 +470,63 @@ private slots:
         f->close();
         QTRY_VERIFY(f.isNull());
     }
+
+    // The "Marcador Electronic" command sends the desk's bib, and the display takes individual or
+    // group mode from that participant.
+    void scoreboardCommandFollowsTheDesksParticipant()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        installProgramWiring();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("Update gim set Conjunt = -1 where Dorsal = 11"));
+            if (db.scalar(QStringLiteral("select count(*) from Jutges")).toInt() == 0)
+                testsupport::addJudgesPanel(db);
+        }
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Monitor"), QStringLiteral("0"));
+        st::OpcioNotaMaximaE = 10;
+        st::CodisOrdreGim = QStringLiteral("1");
+        QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *adapter = dynamic_cast<competition_window::DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        QAction *marcador = f->findChild<QAction *>(QStringLiteral("MnuOpcionsMarcador"));
+        QVERIFY(marcador);
+        for (const int bib : {11, 12}) {
+            QLineEdit *txNum = adapter->widget()->TxNum();
+            txNum->setFocus();
+            txNum->selectAll();
+            QTest::keyClicks(txNum, QString::number(bib));
+            QTest::keyClick(txNum, Qt::Key_Return);
+            QTRY_VERIFY(f->franjaNotes()->isVisible());
+            int grup = -1;
+            QString numero;
+            QTimer *lector = new QTimer(this);
+            lector->setInterval(50);
+            connect(lector, &QTimer::timeout, this, [&, lector] {
+                QPointer<Panel> p = Panel::instance();
+                if (!p || !p->isActiveWindow())
+                    return;
+                lector->stop();
+                grup = p->EsLlistatConjuntPanel ? 1 : 0;
+                numero = p->TxNum;
+                QTest::keyClick(p, Qt::Key_Escape);
+                QTest::keyClick(p, Qt::Key_Escape);
+                if (p)
+                    p->close();
+                lector->deleteLater();
+            });
+            lector->start();
+            marcador->trigger();
+            QTRY_VERIFY(grup != -1);
+            QCOMPARE(grup, bib == 11 ? 1 : 0);
+            QCOMPARE(numero, QString::number(bib));
+            QTRY_VERIFY(!Panel::instance());
+        }
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
 };
 
 TORVEL_TEST_CLASS(TstPanel)
