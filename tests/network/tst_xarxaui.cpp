@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QSettings>
 #include <QSysInfo>
+#include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -17,6 +18,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
+#include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
 #include "network/ui/conectbd.h"
@@ -197,10 +199,20 @@ private slots:
         p->LsDesc->item(0)->setCheckState(Qt::Checked);
         QCOMPARE(p->entradesMarcades().size(), 36);
         srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("KillSession", "0")};
+        // Reading the ticked lines leaves the list scrolled where it was, on the item it was on.
+        p->LsDesc->setCurrentRow(12);
+        p->LsDesc->scrollToItem(p->LsDesc->item(30), QAbstractItemView::PositionAtTop);
+        const int primerVisible = p->LsDesc->row(p->LsDesc->itemAt(0, 0));
+        QVERIFY(primerVisible > 12);
         dialogs->answerButton(QMessageBox::No);
         p->OK->click();
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1075, 1) + QStringLiteral(" 36 ") + common::Missatge(1076, 1));
         QVERIFY(srv.rebudes.isEmpty());
         QVERIFY(f->panelPas()->isVisible());
+        QVERIFY(p->LsDesc->isVisible());
+        QCOMPARE(p->LsDesc->currentRow(), 12);
+        QCOMPARE(p->LsDesc->row(p->LsDesc->itemAt(0, 0)), primerVisible);
+        QCOMPARE(p->entradesMarcades().size(), 36);
         p->KO->click();
         QVERIFY(!f->panelPas()->isVisible());
         f->close();
@@ -249,6 +261,65 @@ private slots:
         QCOMPARE(w.ListView1->topLevelItem(0)->text(2), QStringLiteral("True"));
         QCOMPARE(w.ListView1->topLevelItem(1)->text(0), QStringLiteral("ALTRE"));
         QCOMPARE(w.ListView1->topLevelItem(1)->text(2), QStringLiteral("False"));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // A participant being added in the list holds the take-over back, while its name is typed and
+    // after its editor closed with nothing stored; once the row is given up, the next tick takes over.
+    void presaEsperaFilaNova()
+    {
+        competicio(0, QString());
+        perfil(QStringLiteral("1"), QStringLiteral("1"));
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *sg = f->findChild<QTableView *>(QStringLiteral("SgGim"));
+        auto *dt = sg ? qobject_cast<GimModel *>(sg->model()) : nullptr;
+        QVERIFY(dt);
+        const QPair<int, int> primer = f->GdRed.at(1);
+        QTest::qWait(30);
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("Update Rot set D1 = '04.000', TOTALD = '4.000', TOTAL = '04.000', Control = 1 "
+                                      "where Num = ? and Aparell = ?"),
+                       {primer.first, primer.second});
+        }
+        // The list's editing commands are given back, as the toolbar does when the refresh goes off,
+        // while the queue stays taken.
+        f->EditarMostrar();
+        auto *afegir = f->findChild<QAction *>(QStringLiteral("MnuEditarAfegir"));
+        QVERIFY(afegir && afegir->isEnabled());
+        afegir->trigger();
+        QVERIFY(dt->filaNovaOberta());
+        QPointer<QLineEdit> nom = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(nom);
+        QTest::keyClicks(nom, QStringLiteral("Nova"));
+        hooks().Timer3_Timer();
+        QVERIFY(f->GdRed.contains(primer));
+        QCOMPARE(nom->text(), QStringLiteral("Nova"));
+        QVERIFY(f->timer3().Enabled());
+
+        // Escape closes the editor; the empty row stays the current one, still not in the file.
+        QTest::keyClick(nom, Qt::Key_Escape);
+        QTRY_VERIFY(nom.isNull() || !nom->isVisible());
+        QCOMPARE(QApplication::focusWidget(), sg);
+        QVERIFY(dt->esFilaNova(sg->currentIndex().row()));
+        hooks().Timer3_Timer();
+        QVERIFY(f->GdRed.contains(primer));
+        QVERIFY(dt->filaNovaOberta());
+
+        f->findChild<QAction *>(QStringLiteral("MnuEditarEsborrar"))->trigger();
+        QVERIFY(!dt->filaNovaOberta());
+        hooks().Timer3_Timer();
+        QVERIFY(!f->GdRed.contains(primer));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select [%1] from gim where Dorsal = ?").arg(common::apparatusColumn(primer.second)),
+                           {primer.first})
+                     .toString(),
+                 QStringLiteral("04.000"));
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from gim where Cognoms = 'Nova'")).toInt(), 0);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         f->close();
         QTRY_VERIFY(f.isNull());
     }

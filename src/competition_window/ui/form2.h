@@ -278,10 +278,11 @@ public:
     QFrame *panelPas() const { return SpPas; }
     QWidget *franjaNotes() const { return FrNotes; }
     // The participant list: rows selected in it; clearing the selection (back to the first
-    // column); a cell being edited; saving the pending edit and reading the list again.
+    // column); data of the current row not yet stored (a cell editor open, or the row being
+    // added); saving the pending edit and reading the list again.
     bool llistaAmbSeleccio() const;
     void treureSeleccioLlista();
-    bool llistaEditant() const;
+    bool llistaAmbDadesPendents() const;
     void desarIRefrescarLlista();
     // The list's club, category and group columns get their drop-down lists when this workstation
     // may edit the list (not a terminal, marks may change, adding is enabled); otherwise lose them.

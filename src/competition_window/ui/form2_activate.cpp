@@ -812,11 +812,20 @@ void Form2::treureSeleccioLlista()
         SgGim->setCurrentIndex(SgGim->model()->index(cur.row(), 0));
 }
 
-bool Form2::llistaEditant() const
+bool Form2::llistaAmbDadesPendents() const
 {
-    // A cell editor open in the list holds the focus inside the grid.
+    if (!SgGim || !DtGim)
+        return false;
+    // A cell editor open in the list, whether or not it holds the focus (a drop-down's list may
+    // have it), keeps what is typed until it closes.
+    if (editantLlista())
+        return true;
     const QWidget *fw = QApplication::focusWidget();
-    return SgGim && fw && fw != SgGim && SgGim->isAncestorOf(fw);
+    if (fw && fw != SgGim && SgGim->isAncestorOf(fw))
+        return true;
+    // The row being added is not in the file until its name is stored.
+    const QModelIndex cur = SgGim->currentIndex();
+    return cur.isValid() && DtGim->esFilaNova(cur.row());
 }
 
 void Form2::desarIRefrescarLlista()

@@ -36,6 +36,15 @@ bool esLiniaJutge(const QString &text)
     return text.size() > 1 && text.at(1) == QLatin1Char('\t');
 }
 
+// The apparatus (1-6) a header line of the disconnection list names; 0 for any other line.
+int aparellDeCapcalera(const QString &text)
+{
+    for (int a = 1; a <= 6; ++a)
+        if (text == QLatin1Char('\t') + common::apparatusName(a).toUpper())
+            return a;
+    return 0;
+}
+
 }  // namespace
 
 PanelPas::PanelPas(Form2 &form, QWidget *parent) : QWidget(parent), m_form(form)
@@ -327,15 +336,41 @@ void PanelPas::exportar()
 
 void PanelPas::desconnectar()
 {
-    const QStringList entrades = entradesMarcades();
-    if (entrades.isEmpty())
+    // The list is read line by line as its current item, hidden meanwhile; afterwards it shows
+    // again at the line it was scrolled to, with the item the user was on.
+    const int actual = LsDesc->currentRow();
+    const QListWidgetItem *primerVisible = LsDesc->itemAt(0, 0);
+    const int primer = primerVisible ? LsDesc->row(primerVisible) : -1;
+    LsDesc->hide();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QStringList entrades;
+    int aparell = 0;
+    for (int i = 1; i < LsDesc->count(); ++i) {
+        LsDesc->setCurrentRow(i);
+        const QListWidgetItem *item = LsDesc->currentItem();
+        const QString text = item->data(Qt::UserRole).toString();
+        if (!esLiniaJutge(text))
+            aparell = aparellDeCapcalera(text);
+        else if (item->checkState() == Qt::Checked && aparell > 0)
+            entrades << QString::number(aparell) + text.mid(2);
+    }
+    LsDesc->show();
+    LsDesc->setCurrentRow(actual);
+    if (primer >= 0)
+        LsDesc->scrollToItem(LsDesc->item(primer), QAbstractItemView::PositionAtTop);
+    QApplication::restoreOverrideCursor();
+    if (entrades.isEmpty()) {
+        m_form.desk().focusNumber();
         return;
+    }
     const auto b = common::Dialogs::message(
         &m_form, QMessageBox::Question, m(1073) + QLatin1Char(' ') + m(1074),
         m(1075) + QLatin1Char(' ') + QString::number(entrades.size()) + QLatin1Char(' ') + m(1076),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (b != QMessageBox::Yes)
+    if (b != QMessageBox::Yes) {
+        m_form.desk().focusNumber();
         return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (const QString &e : entrades)
         KillSession(serveiWeb(), m_form.IdCompeticio, e.left(1).toInt(), e.mid(1));

@@ -408,7 +408,7 @@ void ACTUALITZARMATRIU(Form2 &f)
         }
         return;
     }
-    if (f.filesLlista() == 0 || f.llistaEditant())
+    if (f.filesLlista() == 0 || f.llistaAmbDadesPendents())
         return;
     if (st::SeguentTrobat != 1 || st::JutgesComptats != 1) {
         f.desarIRefrescarLlista();
