@@ -68,6 +68,26 @@ private:
         return true;
     }
 
+    // The competition window opened through the program's wiring, its desk ready to score (a judges
+    // panel, E marks out of 10, bibs typed in the order of passage), the display on the only screen.
+    competition_window::DeskAdapter *obrirEscriptori(QPointer<competition_window::Form2> &f)
+    {
+        installProgramWiring();
+        {
+            store::Database db = store::Database::open(path);
+            if (db.scalar(QStringLiteral("select count(*) from Jutges")).toInt() == 0)
+                testsupport::addJudgesPanel(db);
+        }
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Monitor"), QStringLiteral("0"));
+        st::OpcioNotaMaximaE = 10;
+        st::CodisOrdreGim = QStringLiteral("1");
+        f = competition_window::openForm2(nullptr);
+        if (!f || !QTest::qWaitForWindowActive(f.data()))
+            return nullptr;
+        auto *adapter = dynamic_cast<competition_window::DeskAdapter *>(&f->desk());
+        return adapter && adapter->widget() ? adapter : nullptr;
+    }
+
     Panel *obrir()
     {
         auto *p = new Panel;
@@ -405,18 +425,10 @@ private slots:
     void acceptedExerciseReachesTheDisplay()
     {
         common::ScopedScriptedDialogs dialogs;
-        installProgramWiring();
-        store::Database db = store::Database::open(path);
-        testsupport::addJudgesPanel(db);
         common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Panel"), QStringLiteral("1"));
-        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Monitor"), QStringLiteral("0"));
-        st::OpcioNotaMaximaE = 10;
-        st::CodisOrdreGim = QStringLiteral("1");
-        QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
-        QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
-        auto *adapter = dynamic_cast<competition_window::DeskAdapter *>(&f->desk());
-        QVERIFY(adapter && adapter->widget());
+        QPointer<competition_window::Form2> f;
+        competition_window::DeskAdapter *adapter = obrirEscriptori(f);
+        QVERIFY(adapter);
         scoring::DeskWidget *w = adapter->widget();
         QVERIFY(w->v().PublicarPanel);
         w->v().ConvertDeduccio = false;
@@ -476,21 +488,13 @@ private slots:
     void scoreboardCommandFollowsTheDesksParticipant()
     {
         common::ScopedScriptedDialogs dialogs;
-        installProgramWiring();
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("Update gim set Conjunt = -1 where Dorsal = 11"));
-            if (db.scalar(QStringLiteral("select count(*) from Jutges")).toInt() == 0)
-                testsupport::addJudgesPanel(db);
         }
-        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Monitor"), QStringLiteral("0"));
-        st::OpcioNotaMaximaE = 10;
-        st::CodisOrdreGim = QStringLiteral("1");
-        QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
-        QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
-        auto *adapter = dynamic_cast<competition_window::DeskAdapter *>(&f->desk());
-        QVERIFY(adapter && adapter->widget());
+        QPointer<competition_window::Form2> f;
+        competition_window::DeskAdapter *adapter = obrirEscriptori(f);
+        QVERIFY(adapter);
         QAction *marcador = f->findChild<QAction *>(QStringLiteral("MnuOpcionsMarcador"));
         QVERIFY(marcador);
         for (const int bib : {11, 12}) {
