@@ -133,39 +133,10 @@ bool CosInforme::fila(const Registre &record, const std::function<bool(const QSt
         const double X = ox + it.ColumnaInicial + dx;
         if (especial && especial(it, X, Y))
             continue;
-        if (code == QLatin1String("IMATGE")) {
-            e.Linia = Y;
-            e.Columna = X;
-            e.LiniaFinal = it.LiniaFinal;
-            e.ColumnaFinal = it.ColumnaFinal;
-            e.Valor = it.Imatge;
-            p.DIBUIXAPICTURE(e);
-        } else if (code == QLatin1String("LINIA") || code == QLatin1String("REQUADRE")) {
-            e.Linia = Y;
-            e.Columna = code == QLatin1String("LINIA") ? X : it.ColumnaInicial + dx;
-            e.LiniaFinal = Y + it.LiniaFinal;
-            e.ColumnaFinal = e.Columna + it.ColumnaFinal;
-            e.Gruix = it.GrosLinia / 2;
-            e.Sombrejat = it.Sombrejat;
-            e.CFont1 = it.CFont1.value_or(Negre);
-            if (code == QLatin1String("LINIA")) {
-                p.DIBUIXALINIA(e);
-            } else {
-                e.CFons1 = it.CFons1.value_or(Blanc);
-                e.CFont2 = it.CFont2.value_or(Negre);
-                p.DIBUIXARECUARDRE(e);
-            }
-        } else if (code == QLatin1String("$Flags")) {
-            const QString fed = bandera ? bandera() : QString();
-            if (fed.isEmpty())
-                continue;
-            e.Linia = Y;
-            e.Columna = X;
-            e.LiniaFinal = it.LiniaFinal;
-            e.ColumnaFinal = it.ColumnaFinal;
-            e.Valor = Primitives::BUSCARBANDERES(fed);
-            if (!e.Valor.isEmpty())
-                p.DIBUIXAPICTURE(e);
+        if (dibuixarGrafic(p, e, it, X, Y, dx))
+            continue;
+        if (code == QLatin1String("$Flags")) {
+            dibuixarBandera(p, e, it, X, Y, bandera ? bandera() : QString());
         } else {
             const bool celaFixada = celaFixa && celaFixa(code);
             fixa = fixa || celaFixada;
@@ -241,6 +212,51 @@ int IMPRIMIRCOMPEPENAL(Motor &motor)
         : QStringLiteral("select * from PenEquip where isnull(Club)=false and Club<>'' order by club,NumPen;");
     c.retallarZero = true;
     return construir(motor, c);
+}
+
+bool dibuixarGrafic(Primitives &p, Element &e, const FormatItem &it, double X, double Y, double dx)
+{
+    const QString &code = it.NomCamp;
+    if (code == QLatin1String("IMATGE")) {
+        e.Linia = Y;
+        e.Columna = X;
+        e.LiniaFinal = it.LiniaFinal;
+        e.ColumnaFinal = it.ColumnaFinal;
+        e.Valor = it.Imatge;
+        p.DIBUIXAPICTURE(e);
+        return true;
+    }
+    const bool linia = code == QLatin1String("LINIA");
+    if (!linia && code != QLatin1String("REQUADRE"))
+        return false;
+    e.Linia = Y;
+    e.Columna = linia ? X : it.ColumnaInicial + dx;
+    e.LiniaFinal = Y + it.LiniaFinal;
+    e.ColumnaFinal = e.Columna + it.ColumnaFinal;
+    e.Gruix = it.GrosLinia / 2;
+    e.Sombrejat = it.Sombrejat;
+    e.CFont1 = it.CFont1.value_or(Negre);
+    if (linia) {
+        p.DIBUIXALINIA(e);
+    } else {
+        e.CFons1 = it.CFons1.value_or(Blanc);
+        e.CFont2 = it.CFont2.value_or(Negre);
+        p.DIBUIXARECUARDRE(e);
+    }
+    return true;
+}
+
+void dibuixarBandera(Primitives &p, Element &e, const FormatItem &it, double X, double Y, const QString &federacio)
+{
+    if (federacio.isEmpty())
+        return;
+    e.Linia = Y;
+    e.Columna = X;
+    e.LiniaFinal = it.LiniaFinal;
+    e.ColumnaFinal = it.ColumnaFinal;
+    e.Valor = Primitives::BUSCARBANDERES(federacio);
+    if (!e.Valor.isEmpty())
+        p.DIBUIXAPICTURE(e);
 }
 
 }  // namespace printing

@@ -81,6 +81,13 @@ QString textDe(const QVariant &v);
 // The year of a stored date (a date value, or the first four digits of a text); "" when there is none.
 QString anyDe(const QVariant &v);
 
+// Draws a body item that is not a text at (X, Y): a picture (IMATGE), a line (LINIA) or a frame
+// (REQUADRE, which keeps its own column plus dx). Returns false for any other item.
+bool dibuixarGrafic(Primitives &p, Element &e, const FormatItem &it, double X, double Y, double dx);
+// Draws the flag of a federation at (X, Y) with the item's size; nothing for an empty code or a
+// federation without a flag.
+void dibuixarBandera(Primitives &p, Element &e, const FormatItem &it, double X, double Y, const QString &federacio);
+
 // The value a body text prints, after the trimming of six-character values that begin with "0".
 QString retallarZero(const QString &value);
 

@@ -238,44 +238,13 @@ public:
             const double X = ox() + it.ColumnaInicial + dx;
             if (v.especial && v.especial(it, X, Y))
                 continue;
-            if (code == QLatin1String("IMATGE")) {
-                e.Linia = Y;
-                e.Columna = X;
-                e.LiniaFinal = it.LiniaFinal;
-                e.ColumnaFinal = it.ColumnaFinal;
-                e.Valor = it.Imatge;
-                p.DIBUIXAPICTURE(e);
-            } else if (code == QLatin1String("LINIA") || code == QLatin1String("REQUADRE")) {
-                const bool linia = code == QLatin1String("LINIA");
-                if (!linia && !v.caixes)
-                    continue;
-                e.Linia = Y;
-                e.Columna = linia ? X : it.ColumnaInicial + dx;
-                e.LiniaFinal = Y + it.LiniaFinal;
-                e.ColumnaFinal = e.Columna + it.ColumnaFinal;
-                e.Gruix = it.GrosLinia / 2;
-                e.Sombrejat = it.Sombrejat;
-                e.CFont1 = it.CFont1.value_or(Negre);
-                if (linia) {
-                    p.DIBUIXALINIA(e);
-                } else {
-                    e.CFons1 = it.CFons1.value_or(Blanc);
-                    e.CFont2 = it.CFont2.value_or(Negre);
-                    p.DIBUIXARECUARDRE(e);
-                }
-            } else if (code == QLatin1String("$Flags")) {
-                if (!v.banderes)
-                    continue;
-                const QString fed = v.federacio ? v.federacio().trimmed() : QString();
-                if (fed.isEmpty())
-                    continue;
-                e.Linia = Y;
-                e.Columna = X;
-                e.LiniaFinal = it.LiniaFinal;
-                e.ColumnaFinal = it.ColumnaFinal;
-                e.Valor = Primitives::BUSCARBANDERES(fed);
-                if (!e.Valor.isEmpty())
-                    p.DIBUIXAPICTURE(e);
+            if (code == QLatin1String("REQUADRE") && !v.caixes)
+                continue;
+            if (dibuixarGrafic(p, e, it, X, Y, dx))
+                continue;
+            if (code == QLatin1String("$Flags")) {
+                if (v.banderes)
+                    dibuixarBandera(p, e, it, X, Y, v.federacio ? v.federacio().trimmed() : QString());
             } else {
                 const QString value = retallarValor(
                     v.retall, code == QLatin1String("TEXT") ? it.Titol : (v.text ? v.text(it) : QString()));
