@@ -1,3 +1,4 @@
+// Form2, the competition window: participant list, scoring desk, register of marks, side panel.
 #pragma once
 
 #include <QFrame>

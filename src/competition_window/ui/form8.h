@@ -1,3 +1,4 @@
+// Form8, which optional columns the participant list shows.
 #pragma once
 
 #include <QDialog>

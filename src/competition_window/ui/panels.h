@@ -1,3 +1,4 @@
+// PanelProgres, status panel with a progress fill (selection count).
 #pragma once
 
 #include <QFrame>

@@ -1,3 +1,4 @@
+// Restring, workstation options: this computer's role, apparatus, judges, display feed.
 #pragma once
 
 #include <QDialog>

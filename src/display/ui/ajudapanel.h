@@ -1,3 +1,4 @@
+// AjudaPanel, key help of the display.
 #pragma once
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// GraellaRanquing, the display's ranking grid.
 #pragma once
 
 #include <QColor>

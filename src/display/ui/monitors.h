@@ -1,3 +1,4 @@
+// Monitors, check of the monitor layout.
 #pragma once
 
 #include <QDialog>

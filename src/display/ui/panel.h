@@ -1,3 +1,4 @@
+// Panel, the public display (score, rankings, countdown, media).
 #pragma once
 
 #include <QColor>

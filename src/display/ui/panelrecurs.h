@@ -1,3 +1,4 @@
+// PanelRecurs, PanelRecurs2, the display's resources, and one resource.
 #pragma once
 
 #include <QDialog>

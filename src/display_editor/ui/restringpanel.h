@@ -1,3 +1,4 @@
+// RestringPanel, display layout editor.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The print-format designer's windows: format list, name dialog, format and item editors, copy and align.
 #pragma once
 
 // The designer's windows: the format list of one part of a report kind, the name dialog, the

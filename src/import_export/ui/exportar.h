@@ -1,3 +1,4 @@
+// Exportar, export to a workbook or a database copy.
 #pragma once
 
 #include <QDialog>

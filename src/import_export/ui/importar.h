@@ -1,3 +1,4 @@
+// Importar, the import of participants from another file, and ImportarBus, its registry-candidate chooser.
 #pragma once
 
 #include <QDialog>

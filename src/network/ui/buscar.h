@@ -1,3 +1,4 @@
+// Buscar, countdown to the next gymnast, or a wait notice.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// ConectBD, the computers that have the competition file open.
 #pragma once
 
 #include <QDialog>

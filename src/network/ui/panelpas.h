@@ -1,3 +1,4 @@
+// PanelPas, the network panel: web-service password, participants export, disconnections.
 #pragma once
 
 #include <QFrame>

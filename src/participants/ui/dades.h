@@ -1,3 +1,4 @@
+// Dades, participant form: add or change a gymnast or group, her order of passage.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// IncriureGim, the inscription of registry people, with its surname chooser and name-recipe editor.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Form14, the judges panel of the competition; Form24, the judges draw over the six apparatus.
 #pragma once
 
 #include <QDialog>

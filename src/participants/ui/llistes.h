@@ -1,3 +1,4 @@
+// The competition's side lists edited in a grid: coaches (Entrena), groups (Form12), withdrawals (Baixes).
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Form21, order-of-passage organiser.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Form25, draw of the order of passage.
 #pragma once
 
 #include <QDialog>

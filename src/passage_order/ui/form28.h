@@ -1,3 +1,4 @@
+// Form28, predefined order of a grouped draw.
 #pragma once
 
 #include <QDialog>

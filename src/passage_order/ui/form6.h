@@ -1,3 +1,4 @@
+// Form6, consistency check of the order of passage.
 #pragma once
 
 #include <QDialog>

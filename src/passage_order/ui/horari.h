@@ -1,3 +1,4 @@
+// Horari, schedule: start time and time per exercise of each subdivision.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Form19, the print dialog (report kinds, formats, selections, printer or PDF), and its pick list ImCate.
 #pragma once
 
 #include <QDialog>

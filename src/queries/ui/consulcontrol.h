@@ -1,3 +1,4 @@
+// ConsulControl, identity control of the combined results.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Consulta, query window: competitions combined, options, build, save.
 #pragma once
 
 #include <QDialog>

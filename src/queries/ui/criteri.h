@@ -1,3 +1,4 @@
+// Criteri, NouCriteri, points criteria; a new criterion.
 #pragma once
 
 #include <QDialog>

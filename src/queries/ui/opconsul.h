@@ -1,3 +1,4 @@
+// OpConsul, OpConCate, query options; reference D marks per category.
 #pragma once
 
 #include <QDialog>

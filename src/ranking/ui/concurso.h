@@ -1,3 +1,4 @@
+// Concurso, the contest of each category.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Form9, selection by criterion.
 #pragma once
 
 #include <QDialog>

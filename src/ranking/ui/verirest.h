@@ -1,3 +1,4 @@
+// VeriRest, results check: missing marks per apparatus.
 #pragma once
 
 #include <QDialog>

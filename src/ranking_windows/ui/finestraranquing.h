@@ -1,3 +1,4 @@
+// FinestraRanquing, frame the ranking windows share (header strip, toolbar, grid, timer).
 #pragma once
 
 #include <QFont>

@@ -1,3 +1,4 @@
+// Form16, team ranking with each team's best gymnasts.
 #pragma once
 
 #include <QAbstractTableModel>

@@ -1,3 +1,4 @@
+// Form3, ranking of one apparatus (one window per apparatus).
 #pragma once
 
 #include "ranking_windows/ui/finestraranquing.h"

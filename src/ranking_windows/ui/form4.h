@@ -1,3 +1,4 @@
+// Form4, all-around ranking window.
 #pragma once
 
 #include "ranking_windows/ui/finestraranquing.h"

@@ -1,3 +1,4 @@
+// OpcionsClassificacio, the classification options (modeless), and Form100, its modal copy.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// TabAparells, the apparatus tab of the classification options.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// CatConju, the apparatus of one category.
 #pragma once
 
 #include <QDialog>

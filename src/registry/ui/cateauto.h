@@ -1,3 +1,4 @@
+// CateAuto, CateControl, automatic category control by age, and the gymnasts to correct.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// CateSubs, substitution of values over the listed rows.
 #pragma once
 
 #include <QDialog>

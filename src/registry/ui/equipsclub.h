@@ -1,3 +1,4 @@
+// FitxesEquips, the teams of one club.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The registry's record cards FitxesGim, FitxesJut, FitxesEnt, FitxesClub (gymnast, judge, coach, club).
 #pragma once
 
 #include <QByteArray>

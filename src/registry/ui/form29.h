@@ -1,3 +1,4 @@
+// Form29, members of a group of categories.
 #pragma once
 
 #include <QDialog>

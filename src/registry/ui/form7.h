@@ -1,3 +1,4 @@
+// Form7, registry browser: gymnasts, clubs, judges, coaches, federations, categories.
 #pragma once
 
 #include <QDialog>

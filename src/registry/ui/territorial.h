@@ -1,3 +1,4 @@
+// Territorial, second-level federations of a federation.
 #pragma once
 
 #include <QDialog>

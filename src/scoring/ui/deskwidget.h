@@ -1,3 +1,4 @@
+// DeskWidget, the scoring desk: bib box, apparatus toolbar, marks strip, totals.
 #pragma once
 
 #include <QFrame>

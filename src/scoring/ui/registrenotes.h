@@ -1,3 +1,4 @@
+// RegistreNotes, the register of entered marks.
 #pragma once
 
 #include <QAbstractTableModel>

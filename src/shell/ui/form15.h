@@ -1,3 +1,4 @@
+// Form15, competition details: title, place, dates, logo.
 #pragma once
 
 #include <QByteArray>

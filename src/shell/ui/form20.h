@@ -1,3 +1,4 @@
+// Form20, what a copy of a competition keeps.
 #pragma once
 
 #include <QDialog>

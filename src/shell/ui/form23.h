@@ -1,3 +1,4 @@
+// Form23, picture chooser with preview.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// Form5, new-competition wizard.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// MDIForm1, the main window: menus, toolbar, category selector, MDI area of the ranking windows.
 #pragma once
 
 #include <QMainWindow>

@@ -1,3 +1,4 @@
+// MeuEquip, the organisation profile.
 #pragma once
 
 #include <QByteArray>

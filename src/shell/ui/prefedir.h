@@ -1,3 +1,4 @@
+// PrefeDir, folder chooser.
 #pragma once
 
 #include <QDialog>

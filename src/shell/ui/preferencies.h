@@ -1,3 +1,4 @@
+// Preferencies, program options: folders, language, team defaults (also the first-start language choice).
 #pragma once
 
 #include <QDialog>

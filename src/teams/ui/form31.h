@@ -1,3 +1,4 @@
+// Form31, team penalties.
 #pragma once
 
 #include <QDialog>

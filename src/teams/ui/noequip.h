@@ -1,3 +1,4 @@
+// NoEquip, gymnasts left out of their club's team.
 #pragma once
 
 #include <QDialog>
