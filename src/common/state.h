@@ -87,7 +87,7 @@ inline int NumJutgesDCin = 0, NumJutgesECin = 0;
 inline int NumJutgesDMan = 0, NumJutgesEMan = 0;
 
 // Object counts of one group exercise slot: the count of the slot's apparatus and "2" when the
-// exercise combines a second apparatus ("" when it does not); see RepartirObjectesConjunt.
+// exercise combines a second apparatus ("" when it does not), as store::repartirObjectes splits them.
 inline QString ObjectesConjunt;
 inline QString SegonAparellConjunt;
 // The open competition's group apparatus descriptions, per apparatus (index 0 rope ... 5 free

@@ -5,7 +5,6 @@
 #include "common/messages.h"
 #include "common/settings.h"
 #include "common/state.h"
-#include "store/groupapparatus.h"
 
 namespace common {
 
@@ -32,11 +31,6 @@ QString comprovarNotaTitle()
 QString comprovarNotaMessage()
 {
     return comprovarNotaMessage(state::Idioma);
-}
-
-void RepartirObjectesConjunt()
-{
-    store::repartirObjectes(state::ObjectesConjunt, state::SegonAparellConjunt);
 }
 
 QString connexioPrograma()

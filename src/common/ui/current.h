@@ -16,9 +16,6 @@ QString apparatusName(int n);
 // The title and text of the message about a mark above 100, in the current language.
 QString comprovarNotaTitle();
 QString comprovarNotaMessage();
-// Splits the object count of the exercise in progress (state ObjectesConjunt and
-// SegonAparellConjunt) when the exercise combines two apparatus.
-void RepartirObjectesConjunt();
 
 // The connect texts the program opens files with, from the program-wide passwords: its own
 // databases, and the competition and query files.
