@@ -110,7 +110,7 @@ private:
     QVector<Resultat *> perLicencia(qint64 licencia);
     void acumularMarca(Acumulats &acc, const Resultat &r, int a, bool compta) const;
     void acumularPunts(Acumulats &acc, const Resultat &r, int a) const;
-    void pasD(qint64 licencia, const QString &categoria, AcumulatsD &d);
+    void pasD(const QVector<Resultat *> &grup, AcumulatsD &d);
     const ReferenciaD &referencia(const QString &categoria);
     void escriureGim(const Resultat &identitat, qint64 licencia, const Acumulats &acc, int R, const AcumulatsD *d);
     void desarCanvis();
@@ -223,20 +223,25 @@ const ReferenciaD &Seleccio::referencia(const QString &categoria)
     return m_ref;
 }
 
-void Seleccio::pasD(qint64 licencia, const QString &categoria, AcumulatsD &d)
+// The D marks of one group (a gymnast, or one club and category of a split gymnast), from its own
+// results only.
+void Seleccio::pasD(const QVector<Resultat *> &grup, AcumulatsD &d)
 {
     const int N = m_o.numResultats();
     for (int col = 0; col < 7; ++col) {
         QVector<Resultat *> files;
-        for (Resultat *r : perLicencia(licencia))
-            if (!r->d[col].isNull() && (categoria.isEmpty() || mateixaClau(r->categoria, categoria)))
+        for (Resultat *r : grup)
+            if (!r->d[col].isNull())
                 files << r;
         if (files.isEmpty())
             continue;
         // Best D first, compared as numbers (a D of 10 or more must not rank below a 9).
         ordenar(files, [col](const Resultat &x, const Resultat &y) { return compararNombre(x.d[col], y.d[col]); });
         const int K = m_o.perMillor ? 1 : std::min<int>(N, files.size());
-        if (!files.first()->categoria.isNull())
+        // A result without a category has no reference: another category's must not serve.
+        if (files.first()->categoria.isNull())
+            m_ref = ReferenciaD();
+        else
             referencia(files.first()->categoria.toString());
         if (K < 1)
             continue;
@@ -417,10 +422,12 @@ ResultatMillors Seleccio::executar()
                         return false;
                     return mateixaClau(r.categoria, grups.at(g).second);
                 };
-                QVector<Resultat *> files;
+                // The group's rows in table order, and sorted best all-around first.
+                QVector<Resultat *> grup;
                 for (Resultat *r : perLicencia(licencia))
                     if (delGrup(*r))
-                        files << r;
+                        grup << r;
+                QVector<Resultat *> files = grup;
                 ordenar(files, [](const Resultat &x, const Resultat &y) {
                     const int c = compararText(x.total, y.total);
                     return c != 0 ? c : compararText(x.ranTot, y.ranTot);
@@ -429,8 +436,10 @@ ResultatMillors Seleccio::executar()
                 if (m_o.exclou && R < N)
                     continue;
                 Acumulats acc;
+                // Every selection works on the group's own rows: a split gymnast's other clubs or
+                // categories never count in (or take the counted flag from) this group.
                 auto seleccioPuntsAparell = [&](int a) {
-                    QVector<Resultat *> v = perLicencia(licencia);
+                    QVector<Resultat *> v = grup;
                     ordenar(v, [a](const Resultat &x, const Resultat &y) {
                         int c = compararNombre(x.punts[a], y.punts[a]);
                         if (c == 0)
@@ -459,7 +468,7 @@ ResultatMillors Seleccio::executar()
                     }
                 } else {
                     for (int a = 0; a < 6; ++a) {
-                        QVector<Resultat *> v = perLicencia(licencia);
+                        QVector<Resultat *> v = grup;
                         ordenar(v, [a](const Resultat &x, const Resultat &y) {
                             int c = compararText(x.marca[a], y.marca[a]);
                             if (c == 0)
@@ -478,7 +487,7 @@ ResultatMillors Seleccio::executar()
                     }
                 }
                 if (m_e.modePunts && !(perAparell && m_o.puntsApa)) {
-                    QVector<Resultat *> v = perLicencia(licencia);
+                    QVector<Resultat *> v = grup;
                     ordenar(v, [](const Resultat &x, const Resultat &y) {
                         int c = compararNombre(x.punts[6], y.punts[6]);
                         if (c == 0)
@@ -496,10 +505,8 @@ ResultatMillors Seleccio::executar()
                     }
                 }
                 AcumulatsD d;
-                if (m_o.percent) {
-                    const QString categoria = dividit ? grups.at(g).second.toString() : QString();
-                    pasD(licencia, categoria, d);
-                }
+                if (m_o.percent)
+                    pasD(grup, d);
                 // The identity: the group's row of the latest competition.
                 QVector<Resultat *> id = files;
                 std::stable_sort(id.begin(), id.end(),
