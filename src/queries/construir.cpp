@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <cmath>
+#include <memory>
 
 #include "common/marks.h"
 #include "ranking/classificacio.h"
@@ -109,13 +111,18 @@ void pasD(store::Database &font, store::Database *general, const QVariant &dorsa
         return;
     const QList<QVariantList> exercicis = font.rows(
         QStringLiteral("SELECT Aparell, TOTALD FROM Rot WHERE Num = ? AND Aparell < 7 ORDER BY Aparell"), {dorsal});
-    if (!categoria.isNull() && general && (!memoria.llegida || categoria.toString() != memoria.categoria)) {
+    // A participant without a category has no reference: her D marks are written without
+    // percentages (the previous participant's category must not serve).
+    static const ReferenciaD Cap;
+    const bool ambCategoria = !categoria.isNull();
+    if (ambCategoria && general && (!memoria.llegida || categoria.toString() != memoria.categoria)) {
         memoria.ref = llegirReferencia(*general, categoria.toString());
         memoria.categoria = categoria.toString();
         memoria.llegida = true;
     }
-    if (exercicis.isEmpty() || (memoria.llegida && !memoria.ref.trobada))
+    if (exercicis.isEmpty() || (ambCategoria && memoria.llegida && !memoria.ref.trobada))
         return;
+    const ReferenciaD &referencia = ambCategoria ? memoria.ref : Cap;
     qint64 sumaD = 0, sumaRef = 0;
     int nombre = 0;
     for (const QVariantList &e : exercicis) {
@@ -128,7 +135,7 @@ void pasD(store::Database &font, store::Database *general, const QVariant &dorsa
         fila.set(ColumnesD[a - 1], text);
         sumaD += valor;
         ++nombre;
-        const qint64 ref = memoria.ref.trobada ? common::markThousandths(memoria.ref.valors[a - 1]) : 0;
+        const qint64 ref = referencia.trobada ? common::markThousandths(referencia.valors[a - 1]) : 0;
         if (ref != 0) {
             sumaRef = arrodonirDecima(sumaRef + ref);
             fila.set(ColumnesPer[a - 1],
@@ -220,12 +227,6 @@ void classificarFitxer(const QString &path, const QString &connect, bool perCate
     }
 }
 
-void escriureRanquinCat(const QString &path, const QString &connect, bool valor)
-{
-    store::Database db = store::Database::open(path, connect);
-    db.execute(QStringLiteral("UPDATE Dades SET RanquinCat = ?"), {valor});
-}
-
 }  // namespace
 
 std::optional<double> CriteriPunts::puntsDe(int lloc) const
@@ -290,22 +291,41 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
     }
     MemoriaCategoria memoria;
 
+    // Each competition is read from a copy of its own: the upgrade and the ranking under the
+    // query's per-category choice happen on the copy, so the user's file is only ever read.
+    std::unique_ptr<QTemporaryDir> copies = std::make_unique<QTemporaryDir>();
+    if (!copies->isValid())
+        copies = std::make_unique<QTemporaryDir>(QFileInfo(e.temp).absolutePath() + QStringLiteral("/consulta-XXXXXX"));
+    if (!copies->isValid())
+        throw store::StoreError(3051, copies->path());
+
     for (int k = 0; k < e.competicions.size(); ++k) {
         const CompeticioLlista &c = e.competicions.at(k);
         if (e.competicio)
             e.competicio(k);
+        const QString copia = copies->filePath(QStringLiteral("%1.mdb").arg(k + 1));
         try {
-            store::ActualitzarVersioCompeticio(c.path, e.connect, e.identificadorInstallacio);
+            store::Database original = store::Database::openReadOnly(c.path);
+            original.compactInto(copia);
+        } catch (const std::exception &) {
+            res.omesos << c.path;
+            QFile::remove(copia);
+            continue;
+        }
+        try {
+            store::ActualitzarVersioCompeticio(copia, e.connect, e.identificadorInstallacio);
         } catch (const std::exception &) {
         }
-        bool restaurar = false, propi = false;
         try {
             std::optional<store::Database> font;
-            font.emplace(store::Database::open(c.path, e.connect));
+            font.emplace(store::Database::open(copia, e.connect));
             store::Recordset gim = font->openRecordset(QStringLiteral("SELECT * FROM gim"), {},
                                                        store::RecordsetType::Snapshot);
-            if (gim.eof())
+            if (gim.eof()) {
+                font.reset();
+                QFile::remove(copia);
                 continue;
+            }
             const bool carryOver = c.exclusionsBase && e.mantenirExclusions && e.mantenirExclusions(c.titol);
             const int participants = gim.recordCount();
             QVariant titol, lloc, data, concursFont, ranquinCat;
@@ -319,24 +339,22 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
                     ranquinCat = valorFila(dades, "RanquinCat");
                 }
             }
+            // The ranks copied must follow the query's per-category choice.
+            const bool propi = !ranquinCat.isNull() && ranquinCat.toInt() != 0;
+            if (propi != o.puntsCate) {
+                font->execute(QStringLiteral("UPDATE Dades SET RanquinCat = ?"), {o.puntsCate});
+                font.reset();
+                classificarFitxer(copia, e.connect, o.puntsCate, o.desempat, false);
+                font.emplace(store::Database::open(copia, e.connect));
+                gim = font->openRecordset(QStringLiteral("SELECT * FROM gim"), {}, store::RecordsetType::Snapshot);
+            }
+
+            temp.beginTransaction();
             temp.execute(QStringLiteral("INSERT INTO Competicio (Competicio, Lloc, Data, Path, Id_Compe) "
                                         "VALUES (?, ?, ?, ?, ?)"),
                          {titol, lloc, data, c.path, k + 1});
-            // The ranks copied must follow the query's per-category choice.
-            propi = !ranquinCat.isNull() && ranquinCat.toInt() != 0;
-            const bool canviat = propi != o.puntsCate;
-            if (canviat) {
-                font.reset();
-                restaurar = true;
-                escriureRanquinCat(c.path, e.connect, o.puntsCate);
-                classificarFitxer(c.path, e.connect, o.puntsCate, o.desempat, false);
-                font.emplace(store::Database::open(c.path, e.connect));
-                gim = font->openRecordset(QStringLiteral("SELECT * FROM gim"), {}, store::RecordsetType::Snapshot);
-            }
             fusionarCategories(*font, temp, res.categoriesDiferents);
-
-            temp.beginTransaction();
-            int tractats = 0;
+            int tractats = 0, files = 0;
             for (gim.moveFirst(); !gim.eof(); gim.moveNext()) {
                 ++tractats;
                 if (e.progres)
@@ -397,21 +415,18 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
                     }
                 }
                 f.inserir(temp);
-                ++res.files;
+                ++files;
             }
             temp.commit();
+            res.files += files;
+            ++res.competicions;
         } catch (const std::exception &) {
+            // The competition contributes nothing, and the user hears of it at the end.
             if (temp.inTransaction())
                 temp.rollback();
+            res.omesos << c.path;
         }
-        // The competition gets its own per-category setting and ranks back, also after a failure.
-        if (restaurar) {
-            try {
-                escriureRanquinCat(c.path, e.connect, propi);
-            } catch (const std::exception &) {
-            }
-            classificarFitxer(c.path, e.connect, propi, o.desempat, false);
-        }
+        QFile::remove(copia);
     }
     return res;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <optional>
@@ -14,9 +15,10 @@ namespace ranking {
 class ProgressoRanquing;
 }
 
-// Building a query: a fresh working file from the query template, each listed competition brought
-// up to date (and ranked under the query's per-category choice when its own differs), one result
-// row per participant and competition, the categories' apparatus merged.
+// Building a query: a fresh working file from the query template, each listed competition read
+// through a copy brought up to date (and ranked under the query's per-category choice when its own
+// differs), one result row per participant and competition, the categories' apparatus merged. The
+// competition files themselves are only read.
 namespace queries {
 
 // The points of each place under one points criterion.
@@ -59,11 +61,13 @@ struct EntradaConstruccio {
 
 struct ResultatConstruccio {
     bool categoriesDiferents = false;  // one category with different apparatus in two competitions
+    int competicions = 0;              // competitions with participants (rows of Competicio)
     int files = 0;                     // result rows written
+    QStringList omesos;                // competition files that could not be read, in list order
 };
 
-// Steps 1-10 of the build (everything up to the identity control). Throws store::StoreError when
-// the working file cannot be made; a competition that cannot be read contributes nothing.
+// The build up to the identity control. Throws store::StoreError when the working file cannot be
+// made; a competition that cannot be read contributes nothing and is named in `omesos`.
 ResultatConstruccio construirNotes(const EntradaConstruccio &e);
 
 // The best-results step writes the query's gim; then the query is ranked. Ranks the working file

@@ -229,27 +229,39 @@ private slots:
             g.execute(QStringLiteral("INSERT INTO Categoria (Categoria, DCorda, DAro, DPilota, DMasses, Grup, Rit) "
                                      "VALUES ('RefD', '8', '5.5', '10', '0', false, true)"));
         }
+        // The second participant has no category: she must not be measured against the first's.
+        Fila senseCategoria = gimnasta(QStringLiteral("Berta"), 2, QString(), QStringLiteral("Club"),
+                                       {QStringLiteral("08.000")}, QStringLiteral(" 08.000"));
+        senseCategoria.insert(QStringLiteral("Categoria"), QVariant());
         const QString c = nou();
         competicio(c, QStringLiteral("C"),
                    {gimnasta(QStringLiteral("Anna"), 1, QStringLiteral("RefD"), QStringLiteral("Club"),
-                             {QStringLiteral("09.000")}, QStringLiteral(" 09.000"))},
+                             {QStringLiteral("09.000")}, QStringLiteral(" 09.000")),
+                    senseCategoria},
                    true, 1,
                    {{10, 1, QStringLiteral("6.450")}, {10, 2, QStringLiteral("4.400")},
-                    {10, 3, QStringLiteral("11.000")}, {10, 4, QStringLiteral("3.000")}, {10, 5, QVariant()}});
+                    {10, 3, QStringLiteral("11.000")}, {10, 4, QStringLiteral("3.000")}, {10, 5, QVariant()},
+                    {11, 1, QStringLiteral("5.000")}});
         queries::EntradaConstruccio e = entrada({c});
         e.opcions.percent = true;
         queries::construirNotes(e);
         store::Database q = store::Database::openReadOnly(e.temp);
         const QList<QVariantList> r = q.rows(QStringLiteral(
-            "SELECT DCorda, DAro, DPilota, DMasses, DCinta, DTotal, PerCorda, PerAro, PerPilota, PerMasses, PerCinta, PerTotal FROM Notes"));
-        QCOMPARE(r.size(), 1);
-        QStringList got;
+            "SELECT DCorda, DAro, DPilota, DMasses, DCinta, DTotal, PerCorda, PerAro, PerPilota, PerMasses, PerCinta, PerTotal "
+            "FROM Notes ORDER BY Licencia"));
+        QCOMPARE(r.size(), 2);
+        QStringList got, berta;
         for (const QVariant &v : r.first())
             got << mostrar(v);
+        for (const QVariant &v : r.last())
+            berta << mostrar(v);
         // D 6.5/8 = 81%, 4.4/5.5 = 80%, 11.0/10 = 110%; clubs without reference; the total covers
         // all four D marks (24.85 -> 24.9), its percentage only the three with a reference
         // (21.9 / 23.5 = 93%).
         QCOMPARE(got, (QStringList{"6.5", "4.4", "11.0", "3.0", "<null>", "24.9", "81", "80", "110", "<null>", "<null>", "93"}));
+        // Without a category: her D and its total, no percentage.
+        QCOMPARE(berta, (QStringList{"5.0", "<null>", "<null>", "<null>", "<null>", "5.0",
+                                     "<null>", "<null>", "<null>", "<null>", "<null>", "<null>"}));
     }
 
     void buildRanksUnderQueryChoiceAndMergesCategories()
@@ -268,19 +280,55 @@ private slots:
             db.execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria, DesCor) VALUES ('A', ?)"),
                        {c == c1 ? QStringLiteral("1") : QStringLiteral("2")});
         }
+        {
+            // The second file is one version behind: the build reads it brought up to date.
+            store::Database db = store::Database::open(c2);
+            db.execute(QStringLiteral("UPDATE Dades SET Versio = Versio - 1"));
+        }
+        auto bytes = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray abans1 = bytes(c1), abans2 = bytes(c2);
+        QVERIFY(!abans1.isEmpty());
         queries::EntradaConstruccio e = entrada({c1, c2});
         e.opcions.puntsCate = false;  // the files rank per category: ranked over all for the copy
         e.opcions.percent = false;
+        e.opcions.desempat = true;
         const queries::ResultatConstruccio r = queries::construirNotes(e);
         QVERIFY(r.categoriesDiferents);
+        QCOMPARE(r.competicions, 2);
+        QCOMPARE(r.files, 3);
+        QVERIFY(r.omesos.isEmpty());
         store::Database q = store::Database::openReadOnly(e.temp);
         // Ranked over the whole competition, Berta is second although alone in her category.
         QCOMPARE(q.scalar(QStringLiteral("SELECT RanTot FROM Notes WHERE Licencia = 2")).toString().trimmed(), QStringLiteral("2"));
         QCOMPARE(q.scalar(QStringLiteral("SELECT DesCor FROM AparellsConjunts WHERE Categoria = 'A'")).toString(), QStringLiteral("1"));
-        // Afterwards the source has its own setting and its own ranks back.
-        store::Database s = store::Database::openReadOnly(c1);
-        QCOMPARE(s.scalar(QStringLiteral("SELECT RanquinCat FROM Dades")).toInt(), -1);
-        QCOMPARE(s.scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Licencia = 2")).toString().trimmed(), QStringLiteral("1"));
+        QCOMPARE(q.rows(QStringLiteral("SELECT Path FROM Competicio ORDER BY Id_Compe")), (QList<QVariantList>{{c1}, {c2}}));
+        // The competition files themselves are only read: not upgraded, not re-ranked, byte for byte.
+        QCOMPARE(bytes(c1), abans1);
+        QCOMPARE(bytes(c2), abans2);
+    }
+
+    void buildNamesTheCompetitionsItCannotRead()
+    {
+        const QString bona = nou(), trencada = nou(), absent = nou();
+        competicio(bona, QStringLiteral("Bona"),
+                   {gimnasta(QStringLiteral("Anna"), 1, QStringLiteral("A"), QStringLiteral("X"), {}, QStringLiteral(" 09.000"))});
+        {
+            QFile f(trencada);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        queries::EntradaConstruccio e = entrada({trencada, bona, absent});
+        e.opcions.percent = false;
+        const queries::ResultatConstruccio r = queries::construirNotes(e);
+        QCOMPARE(r.omesos, (QStringList{trencada, absent}));
+        QCOMPARE(r.competicions, 1);
+        QCOMPARE(r.files, 1);
+        store::Database q = store::Database::openReadOnly(e.temp);
+        QCOMPARE(q.rows(QStringLiteral("SELECT Id_Compe FROM Competicio")), (QList<QVariantList>{{2}}));
+        QVERIFY(!QFileInfo::exists(absent));
     }
 
     void carryOverOfExclusionsFromBaseQuery()
@@ -441,6 +489,45 @@ private slots:
         }
     }
 
+    void bestResultsSplitGroupsKeepToTheirOwnRows()
+    {
+        {
+            store::Database g = store::Database::open(general());
+            g.execute(QStringLiteral("DELETE FROM Categoria WHERE Categoria = 'RefS'"));
+            g.execute(QStringLiteral("INSERT INTO Categoria (Categoria, DCorda, Grup, Rit) VALUES ('RefS', '10', false, true)"));
+        }
+        // One gymnast under two clubs: club A's result is the weaker on rope, in points and in D.
+        auto nota = [](int id, const QString &club, const QString &corda, int punts, const QString &d, const QString &per) {
+            return Fila{{QStringLiteral("cognoms"), QStringLiteral("G")}, {QStringLiteral("Licencia"), 5},
+                        {QStringLiteral("Id_Compe"), id}, {QStringLiteral("Club"), club},
+                        {QStringLiteral("Categoria"), QStringLiteral("RefS")}, {QStringLiteral("Corda"), corda},
+                        {QStringLiteral("Total"), QStringLiteral(" ") + corda}, {QStringLiteral("PuntCor"), punts},
+                        {QStringLiteral("PuntTot"), punts}, {QStringLiteral("DCorda"), d}, {QStringLiteral("PerCorda"), per}};
+        };
+        store::Database general = store::Database::openReadOnly(this->general());
+        for (const QString &n : {QStringLiteral("1"), QStringLiteral("2")}) {
+            const QString temp = consultaAmbNotes({nota(1, QStringLiteral("A"), QStringLiteral("09.000"), 5, QStringLiteral("8.0"), QStringLiteral("80")),
+                                                   nota(2, QStringLiteral("B"), QStringLiteral("10.000"), 9, QStringLiteral("6.0"), QStringLiteral("60"))});
+            store::Database db = store::Database::open(temp);
+            queries::EntradaMillors e;
+            e.modePunts = true;
+            e.opcions.opNotes = 1;  // per apparatus
+            e.opcions.txNum = n;
+            e.opcions.duplicar = true;
+            e.opcions.percent = true;
+            e.opcions.perMillor = false;
+            e.general = &general;
+            queries::SeleccionarMillorsNotesOPunts(db, e);
+            // Each club's row holds its own rope mark, points and D, whatever N.
+            QCOMPARE(db.rows(QStringLiteral("SELECT Licencia, Club, Corda, PuntCor, DCorda, PerCorda FROM gim ORDER BY Licencia")),
+                     (QList<QVariantList>{{100000005LL, QStringLiteral("A"), QStringLiteral("09.000"), 5, QStringLiteral("8.0"), QStringLiteral("80")},
+                                          {200000005LL, QStringLiteral("B"), QStringLiteral("10.000"), 9, QStringLiteral("6.0"), QStringLiteral("60")}}));
+            // Club A's result counts for club A.
+            QCOMPARE(db.rows(QStringLiteral("SELECT SiNoNotaCor, SiNoPuntsCor FROM Notes ORDER BY Id_Compe")),
+                     (QList<QVariantList>{{-1, -1}, {-1, -1}}));
+        }
+    }
+
     void bestResultsPoints()
     {
         auto nota = [](int id, int punts, const QString &total, int pCor) {
@@ -513,6 +600,26 @@ private slots:
                 QCOMPARE(got, (QStringList{"10.5", "105", "5.0", "", "15.5", "105"}));
             else
                 QCOMPARE(got, (QStringList{"9.0", "90", "5.0", "0", "14.0", "90"}));
+        }
+        {
+            // A gymnast without a category, after one of RefX: no reference, so no percentage of
+            // her own mean (0) instead of one against RefX.
+            Fila primera = notes.first();
+            primera.insert(QStringLiteral("Licencia"), 1);
+            QList<Fila> sense{primera};
+            for (const QString &dc : {QStringLiteral("8.0"), QStringLiteral("6.0")})
+                sense << Fila{{QStringLiteral("Licencia"), 2}, {QStringLiteral("Total"), " 10.000"},
+                              {QStringLiteral("DCorda"), dc}, {QStringLiteral("PerCorda"), QStringLiteral("")}};
+            const QString temp = consultaAmbNotes(sense);
+            store::Database db = store::Database::open(temp);
+            queries::EntradaMillors e;
+            e.opcions.txNum = QStringLiteral("2");
+            e.opcions.percent = true;
+            e.opcions.perMillor = false;
+            e.general = &general;
+            queries::SeleccionarMillorsNotesOPunts(db, e);
+            QCOMPARE(db.rows(QStringLiteral("SELECT DCorda, PerCorda FROM gim WHERE Licencia = 2")),
+                     (QList<QVariantList>{{QStringLiteral("7.0"), QStringLiteral("0")}}));
         }
         QCOMPARE(queries::BuscarCadenaNotaD(QStringLiteral("8,45")), QStringLiteral("8.45"));
         QCOMPARE(queries::BuscarCadenaNotaD(QStringLiteral("1,2,3")), QStringLiteral("1.2,3"));

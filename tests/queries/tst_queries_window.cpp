@@ -160,6 +160,56 @@ private slots:
         st::ModeConsulta = 0;
     }
 
+    void buildWarnsNamesUnreadFilesAndSaysWhatItBuilt()
+    {
+        const QString a = m_env->path(QStringLiteral("wa.mdb")), b = m_env->path(QStringLiteral("wb.mdb")),
+                      c = m_env->path(QStringLiteral("wc.mdb"));
+        competicio(a, QStringLiteral("WA"), 5);
+        competicio(b, QStringLiteral("WB"), 6);
+        competicio(c, QStringLiteral("WC"), 7);
+        // One category described with other apparatus in the second competition.
+        for (const QString &f : {a, b}) {
+            store::Database db = store::Database::open(f);
+            db.execute(QStringLiteral("DELETE FROM AparellsConjunts"));
+            db.execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria, DesCor) VALUES ('Aleví', ?)"),
+                       {f == a ? QStringLiteral("1") : QStringLiteral("2")});
+        }
+        common::ScopedScriptedDialogs dialogs;
+        queries::Consulta w;
+        w.show();
+        for (const QString &f : {a, b, c}) {
+            dialogs->answerFile(f);
+            QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        }
+        w.opConsul()->ChPunts->setChecked(false);
+        w.opConsul()->ChPercent->setChecked(false);
+        // The third file is damaged after it was listed.
+        {
+            QFile f(c);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(2048, 'z'));
+        }
+        QTimer espera;
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<queries::ConsulControl *>(QApplication::activeModalWidget())) {
+                espera.stop();
+                QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+            }
+        });
+        espera.start(20);
+        QTest::mouseClick(w.BtCrear, Qt::LeftButton);
+        const auto missatges = dialogs->messages();
+        QCOMPARE(missatges.size(), 2);
+        QCOMPARE(missatges[0].title, QStringLiteral("Control"));
+        QVERIFY(missatges[0].text.startsWith(QStringLiteral("HI HA CATEGORIES AMB APARELLS DIFERENTS.")));
+        // The file that could not be read is named once, at the end.
+        QCOMPARE(missatges[1].title, QStringLiteral("Control d'accés als fitxers"));
+        QCOMPARE(missatges[1].text, QStringLiteral("No s'han pogut obrir aquestes competicions i no són a la consulta:\n\n") + c);
+        QCOMPARE(w.LbResum->text(), QStringLiteral("Consulta feta. Competicions: 2. Participants: 3. Resultats: 6."));
+        w.BtNova_Click();
+        QVERIFY(w.LbResum->text().isEmpty());
+    }
+
     void optionsDialogRules()
     {
         queries::OpConsul o(nullptr, [] { return 3; });

@@ -116,6 +116,9 @@ Consulta::Consulta(QWidget *parent) : QDialog(parent)
         botons->addWidget(b);
     h->addLayout(botons);
     v->addLayout(h);
+    LbResum = new QLabel(this);
+    LbResum->setObjectName(QStringLiteral("LbResum"));
+    v->addWidget(LbResum);
     BtDesar->setEnabled(false);
     BtAfegir->setObjectName(QStringLiteral("BtAfegir"));
     BtCrear->setObjectName(QStringLiteral("BtCrear"));
@@ -341,6 +344,7 @@ void Consulta::BtNova_Click()
     FitxerConsulta.clear();
     NomCriteri.clear();
     Tag.clear();
+    LbResum->clear();
     m_opConsul->setTxNum(QString());
 }
 
@@ -421,12 +425,14 @@ void Consulta::BtCrear_Click()
     e.progres = [this](int p) { PnTitol->setValue(p); };
 
     const QString titolAbans = LbTitol->text();
+    LbResum->clear();
     LbTitol->setStyleSheet(QString());
     LbTitol->setText(text(169));
     PnTitol->setValue(0);
     PnTitol->show();
     LbTitol->repaint();
     ResultatConstruccio res;
+    int participants = 0;
     bool fet = true;
     try {
         res = construirNotes(e);
@@ -436,7 +442,7 @@ void Consulta::BtCrear_Click()
     if (fet) {
         if (res.categoriesDiferents) {
             rellotge.reset();
-            common::Dialogs::message(this, QMessageBox::Warning, QStringLiteral("Conrol"),
+            common::Dialogs::message(this, QMessageBox::Warning, text(103),
                                      text(1079).toUpper() + QStringLiteral("\t\n\n") + text(1080));
         }
         rellotge.reset();
@@ -465,7 +471,9 @@ void Consulta::BtCrear_Click()
                 LbTitol->repaint();
             };
             m.progres = [this](int p) { PnTitol->setValue(p); };
-            ConsultaBuida = SeleccionarMillorsNotesOPunts(q, m).buida ? -1 : 0;
+            const ResultatMillors millors = SeleccionarMillorsNotesOPunts(q, m);
+            ConsultaBuida = millors.buida ? -1 : 0;
+            participants = millors.files;
         } catch (const std::exception &) {
             ConsultaBuida = -1;
         }
@@ -480,6 +488,13 @@ void Consulta::BtCrear_Click()
     LbTitol->setStyleSheet(QStringLiteral("color: blue"));
     LbTitol->setText(titolAbans);
     PnTitol->hide();
+    if (!fet)
+        return;
+    rellotge.reset();
+    if (!res.omesos.isEmpty())
+        common::Dialogs::message(this, QMessageBox::Warning, text(165),
+                                 text(1102) + QStringLiteral("\n\n") + res.omesos.join(QLatin1Char('\n')));
+    LbResum->setText(text(1101).arg(res.competicions).arg(participants).arg(res.files));
 }
 
 void Consulta::BtDesar_Click()

@@ -32,6 +32,8 @@ public:
     // and the competitions' numbers in the saved query.
     QLabel *LbTitol;
     QProgressBar *PnTitol;
+    // One line under the list: what the last build put in the query.
+    QLabel *LbResum;
     QListWidget *LsTitol;
     QStringList LsFitxers;
     QVector<bool> LsFitxersSeleccionat;
