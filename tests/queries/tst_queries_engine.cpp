@@ -578,15 +578,19 @@ private slots:
                           {QStringLiteral("DTotal"), QString::number(common::markValue(d.at(i)) + 5, 'f', 1)},
                           {QStringLiteral("PerTotal"), QStringLiteral("90")}};
         store::Database general = store::Database::openReadOnly(this->general());
-        for (bool millor : {false, true}) {
-            const QString temp = consultaAmbNotes(notes);
-            store::Database db = store::Database::open(temp);
+        // The best results with D percentages over the given rows, in a query file left open.
+        auto ambPercentatges = [&](const QList<Fila> &files, const QString &txNum, bool millor) {
+            store::Database db = store::Database::open(consultaAmbNotes(files));
             queries::EntradaMillors e;
-            e.opcions.txNum = QStringLiteral("3");
+            e.opcions.txNum = txNum;
             e.opcions.percent = true;
             e.opcions.perMillor = millor;
             e.general = &general;
             queries::SeleccionarMillorsNotesOPunts(db, e);
+            return db;
+        };
+        for (bool millor : {false, true}) {
+            store::Database db = ambPercentatges(notes, QStringLiteral("3"), millor);
             const QVariantList g = db.rows(QStringLiteral("SELECT DCorda, PerCorda, DMasses, PerMasses, DTotal, PerTotal FROM gim")).first();
             QStringList got;
             for (const QVariant &v : g)
@@ -610,14 +614,7 @@ private slots:
             for (const QString &dc : {QStringLiteral("8.0"), QStringLiteral("6.0")})
                 sense << Fila{{QStringLiteral("Licencia"), 2}, {QStringLiteral("Total"), " 10.000"},
                               {QStringLiteral("DCorda"), dc}, {QStringLiteral("PerCorda"), QStringLiteral("")}};
-            const QString temp = consultaAmbNotes(sense);
-            store::Database db = store::Database::open(temp);
-            queries::EntradaMillors e;
-            e.opcions.txNum = QStringLiteral("2");
-            e.opcions.percent = true;
-            e.opcions.perMillor = false;
-            e.general = &general;
-            queries::SeleccionarMillorsNotesOPunts(db, e);
+            store::Database db = ambPercentatges(sense, QStringLiteral("2"), false);
             QCOMPARE(db.rows(QStringLiteral("SELECT DCorda, PerCorda FROM gim WHERE Licencia = 2")),
                      (QList<QVariantList>{{QStringLiteral("7.0"), QStringLiteral("0")}}));
         }
