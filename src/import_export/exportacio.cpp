@@ -386,7 +386,9 @@ void llistatOrdreDePas(store::Database &db, const OpcionsExportacio &o, Full &f)
     for (int c = 8; c <= 13; ++c)
         f.columna(c, 10, Alineacio::Centre);
     titolEx(db, f, 2);
-    const TaulaEx rot = llegirEx(db, QStringLiteral("Select * from Rot order by OrdrePas;"));
+    // Only the exercises on the six apparatus: the order of passage also keeps rows of other kinds
+    // (Aparell 8), which have no column here.
+    const TaulaEx rot = llegirEx(db, QStringLiteral("Select * from Rot where Aparell >= 1 and Aparell <= 6 order by OrdrePas;"));
     ProgresEx p(o, rot.size());
     if (rot.size() == 0)
         return;
@@ -417,7 +419,7 @@ void llistatOrdreDePas(store::Database &db, const OpcionsExportacio &o, Full &f)
         f.valor(fila, 6, rot.v(r, QStringLiteral("Categoria")));
         f.valor(fila, 7, rot.v(r, QStringLiteral("Grup")));
         const int aparell = rot.v(r, QStringLiteral("Aparell")).toInt();
-        if (aparell >= 1)
+        if (aparell >= 1 && aparell <= 6)
             f.text(fila, 7 + aparell, QStringLiteral("X"));
         bool alguna = false;
         for (int k = 0; k < 3; ++k) {
@@ -669,9 +671,9 @@ void clasEquips(store::Database &db, const OpcionsExportacio &o, Full &f)
             f.esborrarColumna(3);
         return;
     }
-    int fila = 4, capcalera = 5, numero = 0, liniaEquip = -1, primer = 0, darrer = 0;
+    int fila = 4, capcalera = 5, numero = 0, lloc = 0, liniaEquip = -1, primer = 0, darrer = 0;
     bool penalitzacio = false;
-    QString club, categoria, categoriaBloc;
+    QString club, categoria, categoriaBloc, clauAnterior, rangAnterior;
     auto tancar = [&]() {
         if (liniaEquip < 0)
             return;
@@ -708,8 +710,17 @@ void clasEquips(store::Database &db, const OpcionsExportacio &o, Full &f)
             }
             ++fila;
             ++numero;
+            // Teams still tied after the tie-break share the place, as the team window shows them.
+            const QString clau = t.t(r, punts ? QStringLiteral("PuntEquipTotal") : QStringLiteral("ClasMillor"));
+            const QString rang = t.t(r, QStringLiteral("RanEquip")).trimmed();
+            const bool empat = numero > 1 && clau == clauAnterior &&
+                               (!o.desempat || rang.isEmpty() || rang == rangAnterior);
+            if (!empat)
+                lloc = numero;
+            clauAnterior = clau;
+            rangAnterior = rang;
             liniaEquip = fila;
-            f.nombre(fila, 1, numero, true);
+            f.nombre(fila, 1, lloc, true);
             f.text(fila, 2, c.toUpper(), true);
             if (!o.consulta) {
                 const QString pen = t.t(r, QStringLiteral("PenEquip")).trimmed();

@@ -23,6 +23,13 @@ void Full::text(int fila, int col, const QString &valor, bool negreta)
     Cella c;
     c.tipus = Cella::Tipus::Text;
     c.text = valor;
+    if (valor.size() > MaximText) {
+        // Never split a character made of two UTF-16 units.
+        c.text.truncate(MaximText);
+        if (c.text.back().isHighSurrogate())
+            c.text.chop(1);
+        m_retallades << lletraColumna(col) + QString::number(fila);
+    }
     c.negreta = negreta;
     m_celles[clau(fila, col)] = c;
 }
@@ -127,6 +134,29 @@ const Cella *Full::cella(int fila, int col) const
     return it == m_celles.end() ? nullptr : &it.value();
 }
 
+double Full::resultat(int fila, int col) const
+{
+    return resultat(fila, col, 0);
+}
+
+double Full::resultat(int fila, int col, int profunditat) const
+{
+    const Cella *c = cella(fila, col);
+    if (!c)
+        return 0;
+    if (c->tipus == Cella::Tipus::Nombre)
+        return c->nombre;
+    // A sum that (through others) adds itself has no value; the spreadsheet calls it circular.
+    if (c->tipus != Cella::Tipus::Suma || profunditat > 8)
+        return 0;
+    double total = 0;
+    for (int f = c->sumaFila1; f <= c->sumaFila2; ++f)
+        for (int k = c->sumaCol1; k <= c->sumaCol2; ++k)
+            if (f != fila || k != col)
+                total += resultat(f, k, profunditat + 1);
+    return total;
+}
+
 QString Full::mostra(int fila, int col) const
 {
     const Cella *c = cella(fila, col);
@@ -165,6 +195,15 @@ QString Full::lletraColumna(int col)
         out.prepend(QChar(u'A' + r));
         col = (col - 1) / 26;
     }
+    return out;
+}
+
+QStringList Llibre::textosRetallats() const
+{
+    QStringList out;
+    for (const Full &f : m_fulls)
+        for (const QString &ref : f.retallades())
+            out << f.nom + u'!' + ref;
     return out;
 }
 
@@ -235,51 +274,71 @@ QString Llibre::desar(const QString &path) const
     formats.wb = wb;
     QSet<QString> usats;
     lxw_worksheet *primer = nullptr;
+    // The first write the writer refuses; the workbook is then not saved.
+    QString fallada;
+    auto comprovar = [&fallada](lxw_error e, const QString &on) {
+        if (e != LXW_NO_ERROR && fallada.isEmpty())
+            fallada = on + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(e));
+    };
     int n = 0;
     for (const Full &full : m_fulls) {
         ++n;
-        lxw_worksheet *ws = workbook_add_worksheet(wb, nomFullValid(full.nom, usats, n).toUtf8().constData());
-        if (!ws)
-            continue;
+        const QString nom = nomFullValid(full.nom, usats, n);
+        lxw_worksheet *ws = workbook_add_worksheet(wb, nom.toUtf8().constData());
+        if (!ws) {
+            fallada = nom + QStringLiteral(": the worksheet cannot be added");
+            break;
+        }
         if (!primer)
             primer = ws;
         for (auto it = full.columnes().cbegin(); it != full.columnes().cend(); ++it) {
             const Columna &c = it.value();
-            worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1),
-                                 c.amplada < 0 ? LXW_DEF_COL_WIDTH : c.amplada,
-                                 formats.format(c.alineacio, c.format, false));
+            comprovar(worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1),
+                                           c.amplada < 0 ? LXW_DEF_COL_WIDTH : c.amplada,
+                                           formats.format(c.alineacio, c.format, false)),
+                      nom + u'!' + Full::lletraColumna(it.key()));
         }
-        for (auto it = full.celles().cbegin(); it != full.celles().cend(); ++it) {
+        for (auto it = full.celles().cbegin(); it != full.celles().cend() && fallada.isEmpty(); ++it) {
             const lxw_row_t fila = lxw_row_t((it.key() >> 20) - 1);
             const int col1 = int(it.key() & 0xFFFFF);
             const lxw_col_t col = lxw_col_t(col1 - 1);
             const Cella &c = it.value();
             const Columna columna = full.columnes().value(col1);
             lxw_format *f = formats.format(columna.alineacio, columna.format, c.negreta);
+            lxw_error e = LXW_NO_ERROR;
             switch (c.tipus) {
             case Cella::Tipus::Text:
                 if (c.text.isEmpty())
-                    worksheet_write_blank(ws, fila, col, f);
+                    e = worksheet_write_blank(ws, fila, col, f);
                 else
-                    worksheet_write_string(ws, fila, col, c.text.toUtf8().constData(), f);
+                    e = worksheet_write_string(ws, fila, col, c.text.toUtf8().constData(), f);
                 break;
             case Cella::Tipus::Nombre:
-                worksheet_write_number(ws, fila, col, c.nombre, f);
+                e = worksheet_write_number(ws, fila, col, c.nombre, f);
                 break;
             case Cella::Tipus::Data: {
                 lxw_datetime d{c.data.year(), c.data.month(), c.data.day(), 0, 0, 0.0};
-                worksheet_write_datetime(ws, fila, col, &d, f);
+                e = worksheet_write_datetime(ws, fila, col, &d, f);
                 break;
             }
             case Cella::Tipus::Suma:
-                worksheet_write_formula(ws, fila, col, full.mostra(int(fila) + 1, col1).toUtf8().constData(), f);
+                // With its value, for viewers that show the stored result without recalculating.
+                e = worksheet_write_formula_num(ws, fila, col, full.mostra(int(fila) + 1, col1).toUtf8().constData(), f,
+                                                full.resultat(int(fila) + 1, col1));
                 break;
             }
+            comprovar(e, nom + u'!' + Full::lletraColumna(col1) + QString::number(fila + 1));
         }
+        if (!fallada.isEmpty())
+            break;
     }
     if (primer)
         worksheet_activate(primer);
     const lxw_error err = workbook_close(wb);
+    if (err == LXW_NO_ERROR && !fallada.isEmpty()) {
+        QFile::remove(temporal);
+        return fallada;
+    }
     if (err != LXW_NO_ERROR) {
         QFile::remove(temporal);
         return QString::fromUtf8(lxw_strerror(err));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace import_export {
@@ -37,6 +38,8 @@ public:
     QString nom;
 
     void columna(int col, double amplada, Alineacio a = Alineacio::Defecte, const QString &format = QString());
+    // A text longer than the spreadsheet takes (MaximText characters) is cut to the limit and the
+    // cell is listed in retallades().
     void text(int fila, int col, const QString &valor, bool negreta = false);
     // A value as the file stores it: numbers as numbers, dates as dates, texts as texts; Null and
     // "" leave the cell empty.
@@ -51,6 +54,11 @@ public:
     void esborrarColumna(int col);
 
     const Cella *cella(int fila, int col) const;
+    // What a cell computes: a number its value, a sum the total of the numbers (and sums) in its
+    // rectangle; 0 for anything else.
+    double resultat(int fila, int col) const;
+    // The cells whose text was cut to MaximText, as "B6", in the order they were written.
+    const QStringList &retallades() const { return m_retallades; }
     // The cell as the spreadsheet shows its content: the text, the number, the date "yyyy-MM-dd", or
     // the formula "=SUM(E7:E9)"; "" for an empty cell.
     QString mostra(int fila, int col) const;
@@ -61,8 +69,13 @@ public:
     static QString lletraColumna(int col);
     static qint64 clau(int fila, int col) { return (qint64(fila) << 20) | col; }
 
+    static constexpr int MaximText = 32767;
+
 private:
+    double resultat(int fila, int col, int profunditat) const;
+
     QMap<qint64, Cella> m_celles;
+    QStringList m_retallades;
     QMap<int, Columna> m_columnes;
 };
 
@@ -71,6 +84,8 @@ class Llibre {
 public:
     Full &afegirFull();
     QList<Full> &fulls() { return m_fulls; }
+    // Every cut text of the workbook, as "SHEET!B6".
+    QStringList textosRetallats() const;
     const QList<Full> &fulls() const { return m_fulls; }
 
     // Writes the ".xlsx" file at path (replacing it). Returns "" on success, else the writer's

@@ -107,8 +107,10 @@ LectorXlsx::LectorXlsx(const QString &path) : m_path(path)
                 celles.insert(ref, c);
             } else if (x.name() == QLatin1String("v")) {
                 const QString v = x.readElementText();
-                if (celles[ref].valor.startsWith(QLatin1Char('=')))
-                    continue;  // a formula's cached result
+                if (celles[ref].valor.startsWith(QLatin1Char('='))) {
+                    celles[ref].resultat = v;  // a formula's stored result
+                    continue;
+                }
                 celles[ref].valor = tipus == QLatin1String("s") ? compartides.value(v.toInt()) : v;
             } else if (x.name() == QLatin1String("f")) {
                 celles[ref].valor = QLatin1Char('=') + x.readElementText().toUpper();
@@ -123,6 +125,11 @@ LectorXlsx::LectorXlsx(const QString &path) : m_path(path)
 QString LectorXlsx::cella(int full, const QString &ref) const
 {
     return m_celles.value(full - 1).value(ref).valor;
+}
+
+QString LectorXlsx::resultat(int full, const QString &ref) const
+{
+    return m_celles.value(full - 1).value(ref).resultat;
 }
 
 bool LectorXlsx::negreta(int full, const QString &ref) const

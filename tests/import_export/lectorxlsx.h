@@ -17,6 +17,8 @@ public:
     QString activa() const { return m_activa; }
     // sheet from 1; cell "B5"
     QString cella(int full, const QString &ref) const;
+    // The value stored with a formula (what a viewer that does not recalculate shows); "" when none.
+    QString resultat(int full, const QString &ref) const;
     bool negreta(int full, const QString &ref) const;
     QString formatNumero(int full, const QString &ref) const;
     double amplada(int full, int col) const;  // -1 when not set
@@ -26,6 +28,7 @@ public:
 private:
     struct Cella {
         QString valor;
+        QString resultat;
         int estil = 0;
     };
     QByteArray part(const QString &nom) const;

@@ -155,7 +155,8 @@ private slots:
         db.execute(QStringLiteral("delete from Rot"));
         db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, free3) values (10, 'Anna', 'nota')"));
         db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (11, 'Berta')"));
-        const QList<QVariantList> rot = {{10, 1, 1, 1}, {11, 2, 1, 2}, {10, 3, 2, 3}, {11, 5, 10, 4}};
+        // Dorsal, apparatus, subdivision, order; the row of apparatus 8 is no exercise and stays out.
+        const QList<QVariantList> rot = {{10, 1, 1, 1}, {11, 2, 1, 2}, {11, 8, 1, 3}, {10, 3, 2, 4}, {11, 5, 10, 5}};
         for (const QVariantList &r : rot)
             db.execute(QStringLiteral("insert into Rot (Num, Aparell, Subdivisio, OrdrePas, Nom) values (?, ?, ?, ?, ?)"),
                        {r[0], r[1], r[2], r[3], r[0].toInt() == 10 ? "Anna" : "Berta"});
@@ -211,12 +212,14 @@ private slots:
         QCOMPARE(d.columna(1, "A").mid(1), (QStringList{"6:1", "7:2", "8:3", "9:4"}));
     }
 
-    // Team lines sum their members; without any penalty the penalty column goes and the total
-    // moves to K; a penalty shows negative with one decimal and the total subtracts it.
+    // Team lines sum their members, each formula stored with its value; without any penalty the
+    // penalty column goes and the total moves to K; a penalty shows negative with one decimal and
+    // the total subtracts it. Teams with equal scores share the place.
     void fullEquips()
     {
         store::Database db = store::Database::open(competicio(0));
-        const QList<QStringList> files = {{"A", "Club 1", "09.000"}, {"B", "Club 1", "08.000"}, {"C", "Club 2", "07.000"}};
+        const QList<QStringList> files = {{"A", "Club 1", "09.000"}, {"B", "Club 1", "08.000"}, {"C", "Club 2", "07.000"},
+                                          {"D", "Club 3", "07.000"}, {"E", "Club 4", "06.500"}};
         int dorsal = 10;
         for (const QStringList &f : files)
             db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Corda, Total) values (?, ?, 'Inf', ?, ?, ?)"),
@@ -232,13 +235,37 @@ private slots:
         QCOMPARE(x.cella(1, "E7"), QStringLiteral("9"));
         QCOMPARE(x.cella(1, "A9"), QStringLiteral("2"));
         QCOMPARE(x.cella(1, "E9"), QStringLiteral("=SUM(E10:E10)"));
+        QCOMPARE(x.resultat(1, "E6"), QStringLiteral("17"));
+        QCOMPARE(x.resultat(1, "K6"), QStringLiteral("17"));
+        QCOMPARE(x.resultat(1, "K7"), QStringLiteral("9"));
+        // Clubs 2 and 3 tie on 7.000 (RanEquip 2 and 2): both show 2, the next team 4.
+        QCOMPARE(x.columna(1, "A").mid(1), (QStringList{"6:1", "9:2", "11:2", "13:4"}));
 
-        db.execute(QStringLiteral("update gim set PenEquip = '1.5' where Club = 'Club 2'"));
+        db.execute(QStringLiteral("update gim set PenEquip = '1.5' where Club = 'Club 4'"));
         const LectorXlsx p = desar(construirLlibre(db, o));
         QCOMPARE(p.cella(1, "L6"), QStringLiteral("=SUM(E6:K6)"));
-        QCOMPARE(p.cella(1, "K9"), QStringLiteral("-1.5"));
-        QCOMPARE(p.formatNumero(1, "K9"), QStringLiteral("0.0"));
+        QCOMPARE(p.cella(1, "K13"), QStringLiteral("-1.5"));
+        QCOMPARE(p.formatNumero(1, "K13"), QStringLiteral("0.0"));
         QCOMPARE(p.cella(1, "K6"), QString());
+        QCOMPARE(p.resultat(1, "L13"), QStringLiteral("5"));
+    }
+
+    // A text longer than a cell holds is cut to the limit, never dropped, and the workbook names
+    // the cell; shorter texts stay whole.
+    void textMassaLlarg()
+    {
+        Llibre llibre;
+        Full &f = llibre.afegirFull();
+        f.nom = QStringLiteral("GIMNASTES");
+        f.text(6, 3, QString(40000, u'a'));
+        f.text(7, 3, QString(Full::MaximText, u'b'));
+        f.text(8, 3, QString(Full::MaximText - 1, u'c') + QStringLiteral("\U0001F600"));
+        QCOMPARE(llibre.textosRetallats(), (QStringList{"GIMNASTES!C6", "GIMNASTES!C8"}));
+        const LectorXlsx x = desar(llibre);
+        QVERIFY(x.valid());
+        QCOMPARE(x.cella(1, "C6"), QString(Full::MaximText, u'a'));
+        QCOMPARE(x.cella(1, "C7").size(), Full::MaximText);
+        QCOMPARE(x.cella(1, "C8"), QString(Full::MaximText - 1, u'c'));
     }
 };
 
