@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1102;
+constexpr int LastCode = 1107;
 
 QString unescape(const QString &s)
 {

@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QToolButton>
 
+#include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -107,7 +109,7 @@ private slots:
         QVERIFY(q.ConjuntsExport);
     }
 
-    // EXCEL: the workbook goes where the save dialog says, with ".xlsx" added; an existing file is
+    // The workbook goes where the save dialog says, with ".xlsx" added; an existing file is
     // replaced only on Yes; the chosen path is remembered even when nothing is saved.
     void llibreDesatIPreguntaDeSubstitucio()
     {
@@ -121,7 +123,7 @@ private slots:
         QVERIFY(x.valid());
         QCOMPARE(x.fulls(), (QStringList{"GIMNASTES", "INDIVIDUAL"}));
         QCOMPARE(x.cella(1, "C1"), QStringLiteral("Open"));
-        QCOMPARE(common::Settings::read("Preferencies", "Excel"), desti + QStringLiteral(".xlsx"));
+        QCOMPARE(common::Settings::read("Preferencies", "Llibre"), desti + QStringLiteral(".xlsx"));
         QVERIFY(dialogs.messages().isEmpty());
 
         // The same name again: asked; No leaves the file as it was.
@@ -145,6 +147,72 @@ private slots:
         QTest::mouseClick(w.BtExel, Qt::LeftButton);
         QCOMPARE(dialogs.lastMessage().buttons, QMessageBox::Retry | QMessageBox::Cancel);
         QVERIFY(!QFile::exists(dolent));
+    }
+
+    // The buttons, file filters and remembered folders say what they make, in every language, and
+    // never name another product; a folder remembered under the older key is found once and moves.
+    void nomsNeutres()
+    {
+        const QRegularExpression altres(QStringLiteral("excel|access|\\bfig\\b"), QRegularExpression::CaseInsensitiveOption);
+        for (int idioma = 1; idioma <= 4; ++idioma) {
+            st::Idioma = idioma;
+            Exportar w;
+            for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
+                QVERIFY2(!b->text().contains(altres), qPrintable(b->text()));
+            QVERIFY(!common::Missatge(1027, idioma).contains(altres));
+        }
+        st::Idioma = 2;
+        const QString antic = env->path(QStringLiteral("antic.xlsx"));
+        const QString anticCopia = env->path(QStringLiteral("antic.mdb"));
+        common::Settings::write("Preferencies", "Excel", antic);
+        common::Settings::write("Preferencies", "Access", anticCopia);
+        Exportar w;
+        for (int k = 0; k < NombreFulls; ++k)
+            w.ChExel[k]->setChecked(k == FullGimnastes);
+        dialogs.answerFile(QString());
+        QTest::mouseClick(w.BtExel, Qt::LeftButton);
+        dialogs.answerFile(QString());
+        QTest::mouseClick(w.BtAcces, Qt::LeftButton);
+        QCOMPARE(dialogs.asked.size(), 2);
+        QCOMPARE(dialogs.asked[0].dir, antic);
+        QCOMPARE(dialogs.asked[0].filter, common::Missatge(1105, 2) + QStringLiteral("|*.xlsx"));
+        QCOMPARE(dialogs.asked[1].dir, anticCopia);
+        QCOMPARE(dialogs.asked[1].filter, common::Missatge(1106, 2) + QStringLiteral("|*.mdb"));
+        for (const auto &a : dialogs.asked)
+            QVERIFY(!a.filter.contains(altres));
+        QCOMPARE(common::Settings::read("Preferencies", "Llibre"), antic);
+        QCOMPARE(common::Settings::read("Preferencies", "Copia"), anticCopia);
+        QCOMPARE(common::Settings::read("Preferencies", "Excel"), QString());
+        QCOMPARE(common::Settings::read("Preferencies", "Access"), QString());
+        QFile::remove(common::Paths::programFile(QStringLiteral("Temp.mdb")));
+    }
+
+    // A name longer than a cell holds: the workbook is saved with the name cut to the limit, and
+    // the export says which cell was cut.
+    void nomMassaLlargAlResum()
+    {
+        {
+            store::Database db = store::Database::open(st::NomBaseDades);
+            db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = (select min(Dorsal) from gim)"),
+                       {QString(40000, u'n')});
+        }
+        Exportar w;
+        for (int k = 0; k < NombreFulls; ++k)
+            w.ChExel[k]->setChecked(k == FullGimnastes);
+        const QString desti = env->path(QStringLiteral("llarg.xlsx"));
+        dialogs.answerFile(desti);
+        QTest::mouseClick(w.BtExel, Qt::LeftButton);
+        const testsupport::LectorXlsx x(desti);
+        QVERIFY(x.valid());
+        QStringList noms = x.columna(1, "C");
+        const auto llarg = std::find_if(noms.cbegin(), noms.cend(), [](const QString &c) { return c.size() > 1000; });
+        QVERIFY(llarg != noms.cend());
+        const QString cella = QStringLiteral("C") + llarg->section(u':', 0, 0);
+        QCOMPARE(llarg->section(u':', 1).size(), 32767);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.lastMessage().icon, QMessageBox::Information);
+        QVERIFY(dialogs.lastMessage().text.contains(QStringLiteral("32.767")));
+        QVERIFY(dialogs.lastMessage().text.contains(QStringLiteral("GIMNASTES!") + cella));
     }
 
     // A competition copy with only the classification boxes: the translated classification and

@@ -21,6 +21,7 @@
 #include "common/ui/pictureicons.h"
 #include "common/ui/situar.h"
 #include "import_export/copia.h"
+#include "import_export/ui/botons.h"
 #include "import_export/llibre.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -43,6 +44,22 @@ QString senseAccelerador(const QString &text)
     if (i >= 0)
         t.remove(i, 1);
     return t;
+}
+
+// A remembered folder of the export: the key's value, or once, when it is still empty, the value
+// of the key older versions used (which then moves to the new key).
+QString preferenciaEx(const QString &clau, const QString &antiga)
+{
+    const QString seccio = QStringLiteral("Preferencies");
+    QString valor = common::Settings::read(seccio, clau);
+    if (valor.isEmpty()) {
+        valor = common::Settings::read(seccio, antiga);
+        if (!valor.isEmpty()) {
+            common::Settings::write(seccio, clau, valor);
+            common::Settings::write(seccio, antiga, QString());
+        }
+    }
+    return valor;
 }
 
 // Puts the hourglass up for the life of the object, on every way out.
@@ -118,15 +135,16 @@ Exportar::Exportar(QWidget *parent) : QDialog(parent)
     arrel->addLayout(columnes, 1);
 
     auto *botons = new QHBoxLayout;
-    BtExel = new QPushButton(QStringLiteral("&EXCEL"), this);
+    BtExel = new QPushButton(mEx(1103), this);
     BtExel->setObjectName(QStringLiteral("BtExel"));
-    BtAcces = new QPushButton(QStringLiteral("&ACCESS"), this);
+    BtAcces = new QPushButton(mEx(1104), this);
     BtAcces->setObjectName(QStringLiteral("BtAcces"));
     BtSortir = new QPushButton(mEx(94), this);
     BtSortir->setObjectName(QStringLiteral("BtSortir"));
     BtExel->setIcon(common::pictureIcon(QStringLiteral("export")));
     BtAcces->setIcon(common::pictureIcon(QStringLiteral("export")));
     BtSortir->setIcon(common::pictureIcon(QStringLiteral("exit")));
+    ampladaBotons({BtExel, BtAcces, BtSortir});
     PbExcel = new QProgressBar(this);
     PbExcel->setObjectName(QStringLiteral("PbExcel"));
     PbExcel->setVisible(false);
@@ -236,15 +254,15 @@ void Exportar::BtExel_Click()
     if (llibre.fulls().isEmpty())
         return;
     QApplication::restoreOverrideCursor();
-    const QString anterior = common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Excel"));
+    const QString anterior = preferenciaEx(QStringLiteral("Llibre"), QStringLiteral("Excel"));
     QString cami = common::Dialogs::saveFile(this, mEx(47), anterior.isEmpty() ? common::Paths::programFolder() : anterior,
-                                             mEx(27) + QStringLiteral(" Excel|*.xlsx"));
+                                             mEx(1105) + QStringLiteral("|*.xlsx"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (cami.isEmpty())
         return;
     if (QFileInfo(cami).suffix().isEmpty())
         cami += QStringLiteral(".xlsx");
-    common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Excel"), cami);
+    common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Llibre"), cami);
     if (QFileInfo::exists(cami)) {
         const QString pregunta = mEx(49) + u' ' + QFileInfo(cami).fileName().toUpper() + mEx(35) + QStringLiteral("\t\n\n") + mEx(36);
         if (common::Dialogs::message(this, QMessageBox::Question, titolControl(), pregunta, QMessageBox::Yes | QMessageBox::No,
@@ -254,8 +272,12 @@ void Exportar::BtExel_Click()
     while (!llibre.desar(cami).isEmpty()) {
         if (common::Dialogs::message(this, QMessageBox::NoIcon, titolControl(), mEx(467), QMessageBox::Retry | QMessageBox::Cancel,
                                      QMessageBox::Cancel) != QMessageBox::Retry)
-            break;
+            return;
     }
+    // Saved: name the texts the workbook could not hold whole.
+    const QStringList retallats = llibre.textosRetallats();
+    if (!retallats.isEmpty())
+        common::Dialogs::message(this, QMessageBox::Information, mEx(466), mEx(1107) + QStringLiteral("\n\n") + retallats.join(u'\n'));
 }
 
 void Exportar::BtAcces_Click()
@@ -277,18 +299,18 @@ void Exportar::BtAcces_Click()
         if (error != QLatin1String("in use") || !arxiuObert())
             return;
     }
-    QString inici = common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Access"));
+    QString inici = preferenciaEx(QStringLiteral("Copia"), QStringLiteral("Access"));
     QString cami;
     for (;;) {
         QApplication::restoreOverrideCursor();
         cami = common::Dialogs::saveFile(this, mEx(47), inici.isEmpty() ? common::Paths::programFolder() : inici,
-                                         mEx(27) + QStringLiteral(" Access|*.mdb"));
+                                         mEx(1106) + QStringLiteral("|*.mdb"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (cami.isEmpty())
             return;  // the working copy stays in the program folder
         if (QFileInfo(cami).suffix().isEmpty())
             cami += QStringLiteral(".mdb");
-        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Access"), cami);
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Copia"), cami);
         inici = cami;
         const QString nom = QFileInfo(cami).fileName().toUpper();
         if (!esNomReservat(cami))

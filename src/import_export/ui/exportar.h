@@ -14,7 +14,7 @@ class QToolButton;
 namespace import_export::ui {
 
 // The export window Exportar: the lists and rankings of the open competition or query file to a
-// spreadsheet workbook (EXCEL) or to a database copy with names in the current language (ACCESS).
+// spreadsheet workbook or to a database copy with names in the current language.
 class Exportar : public QDialog {
     Q_OBJECT
 public:

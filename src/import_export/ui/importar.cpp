@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "common/paths.h"
@@ -26,6 +25,7 @@
 #include "common/ui/pictureicons.h"
 #include "common/ui/situar.h"
 #include "import_export/copia.h"
+#include "import_export/ui/botons.h"
 #include "participants/noms.h"
 #include "participants/ui/inscripcio.h"
 #include "registry/ui/fitxes.h"
@@ -333,13 +333,7 @@ Importar::Importar(RenumerarCompeticio renumerar, QWidget *parent) : QDialog(par
     BtImportar->setIcon(common::pictureIcon(QStringLiteral("import")));
     BtExaminar->setIcon(common::pictureIcon(QStringLiteral("open")));
     BtSortir->setIcon(common::pictureIcon(QStringLiteral("exit")));
-    // A button with a picture is as wide as its text and picture need, whatever the language.
-    for (QPushButton *b : {BtImportar, BtOpcions, BtExaminar, BtSortir}) {
-        QString t = b->text();
-        t.remove(u'&');
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(t) + 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
-                           (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 4);
-    }
+    ampladaBotons({BtImportar, BtOpcions, BtExaminar, BtSortir});
     botons->addWidget(BtImportar);
     botons->addWidget(BtOpcions);
     botons->addStretch(1);
