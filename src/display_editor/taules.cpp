@@ -253,8 +253,6 @@ void desarLlistats(store::Database &rscreen, const QVector<Fila> &superior, QStr
     if (files.isEmpty())
         return;
     const QStringList noms = filesPercentatge(equips);
-    // In team view the grid's second row is the flags row: its tick stands for both.
-    const bool fed = equips ? llistat.banderes : llistat.fed;
     rscreen.beginTransaction();
     try {
         for (int p = 0; p < files.size(); ++p) {
@@ -287,11 +285,14 @@ void desarLlistats(store::Database &rscreen, const QVector<Fila> &superior, QStr
                 numeroOGuardat(f.tamany, llistat.files);
                 f.visible = true;
             } else if (f.nomObjecte == QLatin1String("Fed")) {
-                f.visible = fed;
+                // The initials row belongs to the individual view; the team view leaves it alone.
+                if (equips)
+                    continue;
+                f.visible = llistat.fed;
             } else if (f.nomObjecte == QLatin1String("Flags")) {
                 numeroOGuardat(f.left, llistat.banderaAlcada);
                 numeroOGuardat(f.top, llistat.banderaAmplada);
-                f.visible = llistat.banderes && fed;
+                f.visible = llistat.banderes && (equips || llistat.fed);
             } else {
                 const int i = int(noms.indexOf(f.nomObjecte));
                 if (i < 0 || i >= percentatges.size())

@@ -89,8 +89,8 @@ struct DissenyLlistatsEditor {
 DissenyLlistatsEditor llegirLlistats(store::Database &rscreen, bool equips);
 // The save: rows 0-6 from `superior` (font never for row 0, kept when empty; an emptied free text
 // becomes "Free Text", written back into `textLliure`), the table rows by name, the initials and
-// flags ticks (flags off when the initials are off; in team view the flags tick is both), the
-// view's percentage rows. Throws StoreError.
+// flags ticks (in the individual view flags off when the initials are off; the team view has no
+// initials row and leaves it as stored), the view's percentage rows. Throws StoreError.
 void desarLlistats(store::Database &rscreen, const QVector<Fila> &superior, QString &textLliure,
                    const GraellaLlistat &llistat, bool equips, const QStringList &percentatges);
 

@@ -118,7 +118,9 @@ private slots:
         QTest::addColumn<bool>("banderesDesat");
         QTest::newRow("individual, initials off, flags on") << false << false << true << false << false;
         QTest::newRow("individual, both on") << false << true << true << true << true;
-        QTest::newRow("team view: the flags tick is both") << true << false << true << true << true;
+        // The team view has no initials row: the individual view's tick (stored on) stays.
+        QTest::newRow("team view, flags off") << true << false << false << true << false;
+        QTest::newRow("team view, flags on") << true << false << true << true << true;
     }
 
     // The ranking save: the initials and flags ticks, the view's percentage rows only, the free text,

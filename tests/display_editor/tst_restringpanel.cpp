@@ -182,7 +182,10 @@ private slots:
         QVERIFY(w.isHidden());
         QVERIFY(w.amagatPerLlistat());
         QCOMPARE(tags.last(), QStringLiteral("VincOpcionsLlistat"));
-        QCOMPARE(pantalla("IntervalAuto"), QStringLiteral("15"));
+        // Nothing stored before: the save keeps what the display used (10 s, through the categories,
+        // centred).
+        QCOMPARE(pantalla("IntervalAuto"), QStringLiteral("10"));
+        QCOMPARE(pantalla("SiPassarCate"), QStringLiteral("1"));
         QCOMPARE(pantalla("CentrarElements"), QStringLiteral("1"));
         for (const Fila &f : files(Taula::Llistats))
             if (f.nomObjecte == QLatin1String("%RanE"))

@@ -242,17 +242,18 @@ RestringPanel::RestringPanel(QWidget *parent) : QDialog(parent)
         break;
     }
     // Settings.
+    // A missing setting shows what the display uses without it (10 s, paging through the
+    // categories, the list centred), so that the first save changes nothing on the screen.
     const QString interval = llegirPantalla(QStringLiteral("IntervalAuto"));
-    posarValorCombo(TxPan, interval.isEmpty() ? QStringLiteral("15")
+    posarValorCombo(TxPan, interval.isEmpty() ? QStringLiteral("10")
                                               : QString::number(qint64(Settings::leadingNumber(interval))));
     const QString timeGo = llegirPantalla(QStringLiteral("IntervalTimeGo"));
     posarValorCombo(CbTime, timeGo.isEmpty() ? QStringLiteral("30") : timeGo);
-    const QString passar = llegirPantalla(QStringLiteral("SiPassarCate"));
-    if (!passar.isEmpty())
-        ChSiCat->setChecked(Settings::leadingNumber(passar) != 0);
-    const QString centrar = llegirPantalla(QStringLiteral("CentrarElements"));
-    if (!centrar.isEmpty())
-        ChCentrar->setChecked(Settings::leadingNumber(centrar) != 0);
+    const auto marcat = [](const QString &v) {
+        return v.isEmpty() || Settings::leadingNumber(v) != 0 || v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    };
+    ChSiCat->setChecked(marcat(llegirPantalla(QStringLiteral("SiPassarCate"))));
+    ChCentrar->setChecked(marcat(llegirPantalla(QStringLiteral("CentrarElements"))));
     auto *seleccio = new SeleccioAlFocus(this);
     for (QLineEdit *t : {TxPredeN[0], TxPredeN[1], TxPredeN[2], TxPredeN[3], TxPrede, TxPercent[0], TxPercent[1],
                          TxPercent[2], TxPercent[3]})
