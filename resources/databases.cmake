@@ -1,12 +1,33 @@
 # The databases that ship beside the program, each built from its SQL text (see torvel_database).
 
-# The template of every new competition, and the empty sample competition of the print preview.
-torvel_database("Gim~¬.mdb" schema/competition.sql schema/common.sql schema/competition-data.sql)
-torvel_database("Samples/Sample Competition.mdb" schema/competition.sql schema/common.sql schema/competition-data.sql)
+# torvel_sample(<file name> <sql file>...): a sample file of the format designer's test print, built
+# by mkdb like the others, then ranked by mksample with the program's own ranking and team passes.
+function(torvel_sample name)
+  set(scripts)
+  foreach(s IN LISTS ARGN)
+    list(APPEND scripts ${CMAKE_CURRENT_SOURCE_DIR}/${s})
+  endforeach()
+  set(out ${SHIPPED_RG}/${name})
+  get_filename_component(outdir ${out} DIRECTORY)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+    COMMAND mkdb ${out}.unranked ${scripts}
+    COMMAND mksample ${out}.unranked
+    COMMAND ${CMAKE_COMMAND} -E rename ${out}.unranked ${out}
+    DEPENDS mkdb mksample ${scripts}
+    COMMENT "Building ${name}" VERBATIM)
+  set(SHIPPED_OUTPUTS ${SHIPPED_OUTPUTS} ${out} PARENT_SCOPE)
+endfunction()
 
-# The template of every query file, and the empty sample query of the print preview.
+# The template of every new competition, and the sample competition of the format designer's test
+# print.
+torvel_database("Gim~¬.mdb" schema/competition.sql schema/common.sql schema/competition-data.sql)
+torvel_sample("Samples/Sample Competition.mdb" schema/competition.sql schema/common.sql schema/competition-data.sql
+  schema/sample-competition-data.sql)
+
+# The template of every query file, and the sample query of the format designer's test print.
 torvel_database("Consulta.mdb" schema/query.sql schema/common.sql schema/query-data.sql)
-torvel_database("Samples/Query.mdb" schema/query.sql schema/common.sql schema/query-data.sql)
+torvel_sample("Samples/Query.mdb" schema/query.sql schema/common.sql schema/query-data.sql schema/sample-query-data.sql)
 
 # The general registry and the stock federations it imports.
 torvel_database("General.mdb" schema/general.sql schema/federation.sql schema/general-data.sql)

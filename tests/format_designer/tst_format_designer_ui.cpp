@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -143,6 +146,63 @@ private slots:
         QVERIFY(f.ChCate->isChecked());
         QCOMPARE(f.SdFormatCom->currentData().toInt(), other);
         printing::ui::hooksFormats().mostrarFormats = nullptr;
+    }
+
+    // The test print of a ranking format (competition open) and of a query format (query open)
+    // prints pages from the shipped samples: the sample's gymnasts, none of the open file's.
+    void testPrintOfTheSamples_data()
+    {
+        QTest::addColumn<bool>("consulta");
+        QTest::newRow("ranking") << false;
+        QTest::newRow("query") << true;
+    }
+    void testPrintOfTheSamples()
+    {
+        QFETCH(bool, consulta);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString obert = st::NomBaseDades;
+        const auto refer = qScopeGuard([obert] {
+            st::NomBaseDades = obert;
+            st::ModeConsulta = 0;
+            printing::ui::hooksFormats().mostrarFormats = nullptr;
+        });
+        printing::ui::ObrirFormats rebut;
+        printing::ui::hooksFormats().mostrarFormats = [&](QWidget *, const printing::ui::ObrirFormats &o) { rebut = o; };
+        st::NomBaseDades = m_env->path(consulta ? QStringLiteral("consulta.mdb") : QStringLiteral("obert.mdb"));
+        if (consulta) {
+            QFile::remove(st::NomBaseDades);
+            QVERIFY(QFile::copy(common::Paths::shippedFolder() + QStringLiteral("/RG/Consulta.mdb"), st::NomBaseDades));
+            QFile::setPermissions(st::NomBaseDades, QFile::permissions(st::NomBaseDades) | QFileDevice::WriteOwner);
+        } else {
+            testsupport::FixtureSpec spec;
+            spec.individuals = 3;
+            testsupport::buildCompetition(st::NomBaseDades, spec);
+        }
+        st::ModeConsulta = consulta ? 1 : 0;
+        const common::FiltreSeleccio filtre = st::FiltreSeleccio;
+        {
+            printing::ui::Obertura o;
+            o.obridor = printing::ui::Obridor::Principal;
+            printing::ui::Form19 f(nullptr, o);
+            f.carregar();
+            QCOMPARE(f.TbImprimir->currentIndex(), 0);
+            QTest::mouseClick(f.BtFormat, Qt::LeftButton);
+            QVERIFY(rebut.provarFormat);
+            f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);  // the PDF file
+            common::ScopedScriptedDialogs dialogs;
+            const QString pdf = m_env->path(consulta ? QStringLiteral("prova-consulta.pdf") : QStringLiteral("prova.pdf"));
+            dialogs->answerFile(pdf);
+            rebut.provarFormat(f.SdFormat->currentData().toInt());
+            QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            QVERIFY(p.waitForFinished(30000));
+            const QString text = QString::fromUtf8(p.readAllStandardOutput());
+            QVERIFY2(text.contains(QStringLiteral("PUIG SOLER")), qPrintable(text));
+            QVERIFY(!text.contains(QStringLiteral("GIMNASTA")));
+        }
+        QVERIFY(st::FiltreSeleccio == filtre);
     }
 
     // Stock formats are refused with their number and name; a new format is proposed the next
@@ -539,13 +599,17 @@ private slots:
                     moved += f.liniaInicial - b.liniaInicial;
         QCOMPARE(moved, 5.0);
         QCOMPARE(a.TxLinI->text(), unDecimal(0));
-        // Centring on a page 210 wide asks before moving, and Cancel moves nothing.
+        // Centring items that span 20 to 170 on a page 210 wide asks to add 10 millimetres (a whole
+        // amount written without decimals), and Cancel moves nothing.
+        db.execute(QStringLiteral("update FormatLlistatGim set ColumnaInicial = 20, ColumnaFinal = 150 where Id = 90"));
         dialogs->answerButton(QMessageBox::Cancel);
         dialogs->answerButton(QMessageBox::Cancel);
         a.centrar(210, 297);
         QVERIFY(!dialogs->messages().isEmpty());
         QCOMPARE(dialogs->messages().first().defaultButton, QMessageBox::Cancel);
-        QCOMPARE(filesAlinear(db, s.tipusFormat, 90).first().columnaInicial, after.first().columnaInicial);
+        QVERIFY2(dialogs->messages().first().text.endsWith(QStringLiteral("\nSumar : 10 m.m  (Dreta)")),
+                 qPrintable(dialogs->messages().first().text));
+        QCOMPARE(filesAlinear(db, s.tipusFormat, 90).first().columnaInicial, 20.0);
     }
 
 private:

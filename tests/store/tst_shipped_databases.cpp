@@ -425,7 +425,36 @@ private slots:
         QCOMPARE(s.tableNames(), t.tableNames());
         for (const QString &table : t.tableNames())
             QCOMPARE(names(s, table), names(t, table));
-        QCOMPARE(s.rows("select * from Dades"), t.rows("select * from Dades"));
+        // The settings are the template's; only the title block names the sample.
+        const QString settings = QStringLiteral("select Model, Versio, RanquinCat, Desempat, NumNt from Dades");
+        QCOMPARE(s.rows(settings), t.rows(settings));
+        QVERIFY(!s.scalar("select Titol from Dades").toString().isEmpty());
+    }
+
+    // The samples hold what the test print shows: individual Senior gymnasts with a mark and a place
+    // on every apparatus and in the all-around, a group, teams with their places, judges and an order
+    // of passage in the competition; result rows with places in the query.
+    void samplesHoldAPlausibleCompetition()
+    {
+        Database c = Database::open(shipped("Samples/Sample Competition.mdb"));
+        const QString seniors = QStringLiteral(
+            "select count(*) from gim where Conjunt = false and Categoria = 'Senior' and isnull(Cognoms) = false");
+        QVERIFY(c.scalar(seniors).toInt() >= 3);
+        QCOMPARE(c.scalar(seniors + QStringLiteral(" and (Corda is null or Aro is null or Pilota is null or Masses is null "
+                                                    "or Cinta is null or Mans is null or RanCor is null or RanMan is null "
+                                                    "or RanTot is null)")).toInt(), 0);
+        QCOMPARE(c.scalar(seniors + QStringLiteral(" and RanTot = '1'")).toInt(), 1);
+        QVERIFY(c.scalar("select count(*) from gim where Conjunt = true and isnull(RanTot) = false").toInt() >= 1);
+        QVERIFY(c.scalar("select count(distinct Club) from gim where isnull(RanEquip) = false").toInt() >= 2);
+        QVERIFY(c.scalar("select count(*) from Jutges").toInt() > 0);
+        QVERIFY(c.scalar("select count(*) from Rot where isnull(TOTAL) = false and OrdrePas > 0").toInt() > 0);
+        QCOMPARE(c.scalar("select count(*) from Rot").toInt(),
+                 c.scalar("select count(*) from Rot r join gim g on g.Dorsal = r.Num").toInt());
+
+        Database q = Database::open(shipped("Samples/Query.mdb"));
+        QVERIFY(q.scalar("select count(*) from gim where cognoms <> '' and isnull(RanTot) = false").toInt() >= 3);
+        QVERIFY(q.scalar("select count(*) from Notes").toInt() > 0);
+        QVERIFY(q.scalar("select count(*) from Competicio").toInt() > 0);
     }
 
     void queryTemplateRows()

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageLayout>
@@ -391,7 +392,8 @@ void FormatAliniar::centrar(double amplada, double alcada)
             return;
         OpFila[horitzontal ? 0 : 1]->setChecked(true);
         OpSum[f > 0 ? 0 : 1]->setChecked(true);
-        TxLinI->setText(unDecimal(std::abs(f)));
+        // As few digits as the amount needs: 10 reads "10", a half millimetre "2.5".
+        TxLinI->setText(QLocale().toString(std::abs(f), 'f', QLocale::FloatingPointShortest));
         const int direccio = horitzontal ? (f > 0 ? 641 : 640) : (f > 0 ? 943 : 942);
         const QString text = m(horitzontal ? 940 : 941).toUpper() + QStringLiteral("\t\n") + m(f > 0 ? 510 : 632) +
                              QStringLiteral(" : ") + TxLinI->text() + QStringLiteral(" m.m  (") + m(direccio) +
