@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cmath>
 #include <xlsxwriter.h>
 
 namespace import_export {
@@ -136,7 +137,8 @@ const Cella *Full::cella(int fila, int col) const
 
 double Full::resultat(int fila, int col) const
 {
-    return resultat(fila, col, 0);
+    // Marks are thousandths: the sum keeps no binary noise below them (44.85, not 44.849999...).
+    return std::round(resultat(fila, col, 0) * 1e6) / 1e6;
 }
 
 double Full::resultat(int fila, int col, int profunditat) const

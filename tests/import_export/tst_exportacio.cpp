@@ -250,6 +250,18 @@ private slots:
         QCOMPARE(p.resultat(1, "L13"), QStringLiteral("5"));
     }
 
+    // A sum's stored value is what the spreadsheet shows: no binary noise below the thousandths.
+    void sumaAmbValor()
+    {
+        Llibre llibre;
+        Full &f = llibre.afegirFull();
+        f.nombre(7, 5, 16.15);
+        f.nombre(8, 5, 14.2);
+        f.nombre(9, 5, 14.5);
+        f.suma(6, 5, 7, 5, 9, 5);
+        QCOMPARE(desar(llibre).resultat(1, "E6"), QStringLiteral("44.85"));
+    }
+
     // A text longer than a cell holds is cut to the limit, never dropped, and the workbook names
     // the cell; shorter texts stay whole.
     void textMassaLlarg()
