@@ -503,6 +503,52 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Task 2 of the tasks checklist, double-clicked in the active competition window: the
+    // competition details open over that window, which stays open when they close.
+    void detailsTaskKeepsTheCompetitionWindow()
+    {
+        const QString path = env->path(QStringLiteral("tasca2.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 3;
+        spec.withMarks = false;
+        testsupport::buildCompetition(path, spec);
+        common::state::NomBaseDades = path;
+        common::state::CodisOrdreGim = QStringLiteral("1");
+        common::ScopedScriptedDialogs dialogs;
+        shell::MDIForm1 w;
+        w.carregar();
+        w.show();
+        QPointer<competition_window::Form2> f = competition_window::openForm2(&w);
+        QVERIFY(f);
+        f->Form_Activate();
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *tasques = f->findChild<QListWidget *>(QStringLiteral("LsTareas"));
+        QListWidgetItem *tasca = nullptr;
+        for (int i = 0; i < tasques->count() && !tasca; ++i)
+            if (tasques->item(i)->data(Qt::UserRole).toInt() == 2)
+                tasca = tasques->item(i);
+        QVERIFY(tasca);
+        tasques->scrollToItem(tasca);
+        QWidget *pare = nullptr;
+        QString titol;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *d = QApplication::activeModalWidget()) {
+                pare = d->parentWidget();
+                titol = d->metaObject()->className();
+                d->close();
+            }
+        });
+        const QPoint on = tasques->visualItemRect(tasca).center();
+        QTest::mouseClick(tasques->viewport(), Qt::LeftButton, {}, on);
+        QTest::mouseDClick(tasques->viewport(), Qt::LeftButton, {}, on);
+        QCOMPARE(titol, QStringLiteral("shell::Form15"));
+        QCOMPARE(pare, static_cast<QWidget *>(f.data()));
+        QTest::qWait(100);
+        QVERIFY(f && f->isVisible());
+        QVERIFY(f->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // The selection by criterion opens from the competition window's command: an empty value is
     // refused, a typed "9,5" marks the rope marks of 09.500 and above, and the panel counts them.
     void selectionByCriterionFromTheCommand()

@@ -90,7 +90,10 @@ void installCompetitionWindows()
     }
     if (!h.mostrarDadesCompeticio) {
         h.mostrarDadesCompeticio = [] {
-            QPointer<Form15> w = new Form15(MDIForm1::instance());
+            // Over the window it is asked from: the competition window (its tasks checklist) stays
+            // open, which it would not if the main window became active again.
+            QWidget *sobre = QApplication::activeWindow();
+            QPointer<Form15> w = new Form15(sobre ? sobre : MDIForm1::instance());
             w->exec();
             delete w.data();
         };
