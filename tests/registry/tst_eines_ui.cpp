@@ -109,16 +109,32 @@ private slots:
         dialogs.reset();
     }
 
-    // A category renamed in the grid: the question, OK carries the name into the gymnasts;
-    // deleting it asks twice and No keeps everything; a new category asks for its apparatus.
+    // A category renamed in the grid and ended with Enter: the question, Cancel keeps the name,
+    // OK carries it into the gymnasts, and the category stays marked either way; deleting it asks
+    // twice and No keeps everything; a new category asks for its apparatus.
     void renameAndDeleteInTheGrid()
     {
         auto f = categories();
         int fila = filaDe(*f, QStringLiteral("Junior"));
+        const auto marca = [] {
+            return consultaGeneral(QStringLiteral("select group_concat(Categoria || '=' || Selec) from Categoria where Grup = 0 and Categoria <> '(Cap)'"));
+        };
+        const QString marques = QStringLiteral("Junior=-1,Senior=-1");
+        QCOMPARE(marca(), marques);
+        const auto renomenar = [&f](const QString &nom) {
+            teclejarEines(*f, nom);
+            QTest::keyClick(graellaEines(*f)->delegat()->editorObert(), Qt::Key_Return);
+            QVERIFY(!graellaEines(*f)->editant());
+        };
+        f->anarA(fila, 1);
+        (*dialogs)->answerButton(QMessageBox::Cancel);
+        renomenar(QStringLiteral("Juvenil"));
+        QCOMPARE(f->cella(fila, 1).toString(), QStringLiteral("Junior"));
+        QCOMPARE(marca(), marques);
         f->anarA(fila, 1);
         (*dialogs)->answerButton(QMessageBox::Ok);
-        teclejarEines(*f, QStringLiteral("Juvenil"));
-        graellaEines(*f)->desarEdicio();
+        renomenar(QStringLiteral("Juvenil"));
+        QCOMPARE(marca(), QStringLiteral("Juvenil=-1,Senior=-1"));
         QCOMPARE((*dialogs)->lastMessage().title, QStringLiteral("Control del Llistat"));
         QVERIFY((*dialogs)->lastMessage().text.startsWith(QStringLiteral("Hi ha 2 gimnastes amb la categoria JUNIOR.")));
         QCOMPARE(consultaGeneral(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
@@ -130,7 +146,7 @@ private slots:
         (*dialogs)->answerButton(QMessageBox::Yes);
         (*dialogs)->answerButton(QMessageBox::No);
         f->MnuEditarEsborrar->trigger();
-        QCOMPARE((*dialogs)->messages().size(), 3);
+        QCOMPARE((*dialogs)->messages().size(), 4);
         QCOMPARE(filaDe(*f, QStringLiteral("Juvenil")), fila);
         QCOMPARE(consultaGeneral(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Juvenil,Juvenil"));
 
@@ -159,10 +175,12 @@ private slots:
             QVERIFY(c->BtAcord->isEnabled());
             c->ChApaI[0]->click();
             QVERIFY(!c->BtAcord->isEnabled());
-            c->TbOpcions->setCurrentIndex(0);
-            c->premutSenseValidar();
+            // A click on the greyed OK from the tab that is complete shows the other tab and says why.
+            c->TbOpcions->setCurrentIndex(1);
+            QTest::mouseClick(c->BtAcord, Qt::LeftButton);
             QCOMPARE((*dialogs)->lastMessage().text,
                      QStringLiteral("S'han d'assignar els aparells d'aquesta categoria en Individuals i en Conjunts."));
+            QCOMPARE((*dialogs)->lastMessage().title, QStringLiteral("Control de Categoria"));
             QCOMPARE(c->TbOpcions->currentIndex(), 0);
             c->ChApaI[2]->click();
             c->TbOpcions->setCurrentIndex(1);

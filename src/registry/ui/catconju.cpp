@@ -115,6 +115,9 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
     botons->addWidget(BtAcord);
     layout->addLayout(botons);
     connect(BtAcord, &QPushButton::clicked, this, [this] { BtAcord_Click(); });
+    // A disabled button takes the mouse presses on it without passing them on: they are watched
+    // here.
+    BtAcord->installEventFilter(this);
 
     // The values of the category (registry mode); a new category starts with nothing ticked.
     AparellsCategoria a;
@@ -250,6 +253,15 @@ void CatConju::mousePressEvent(QMouseEvent *event)
         return;
     }
     QDialog::mousePressEvent(event);
+}
+
+bool CatConju::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == BtAcord && event->type() == QEvent::MouseButtonPress && !BtAcord->isEnabled()) {
+        premutSenseValidar();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CatConju::keyPressEvent(QKeyEvent *event)

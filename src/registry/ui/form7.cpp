@@ -218,10 +218,8 @@ void Form7::crearControls()
     graella->installEventFilter(this);
     graella->viewport()->installEventFilter(this);
     connect(delegat, &DelegatLlistat::botoPremut, this, [this](const QModelIndex &i) { botoCella(i.row(), i.column()); });
-    connect(delegat, &DelegatLlistat::enterAlEditor, this, [this] {
-        desarEdicio();
-        MnuEditarSelect_Click();
-    });
+    // Enter that ends an edit only ends it: the row's mark is toggled by Enter on the grid itself.
+    connect(delegat, &DelegatLlistat::enterAlEditor, this, [this] { desarEdicio(); });
     connect(m_aspecte, &AspecteLlistat::errorEscriptura, this, [this](int, const QString &text) { informarError(text); });
     connect(graella, &QTableView::clicked, this, [this](const QModelIndex &i) {
         if (st::TipusLlistatGeneral != Federacions || i.column() != 1)
