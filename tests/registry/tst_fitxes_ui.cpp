@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -14,9 +15,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolButton>
+#include <QScopeGuard>
 
 #include "common/state.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/traduccions.h"
 #include "registry/equips.h"
 #include "registry/llistatmodel.h"
 #include "registry/ui/equipsclub.h"
@@ -208,6 +212,12 @@ private slots:
         QCOMPARE(c->TxFitxa(13)->text(), QString());  // the province is not carried
         QCOMPARE(c->TxFitxa(1)->text(), QString());
         c->show();
+        // The federation follows the club typed: none for a club the list does not hold.
+        escriure(c->CbClub->lineEdit(), QStringLiteral("Club Nou"));
+        QCOMPARE(c->TxFitxa(8)->text(), QString());
+        escriure(c->CbClub->lineEdit(), QStringLiteral("Aurora"));
+        QCOMPARE(c->TxFitxa(8)->text(), QStringLiteral("FBG"));
+        escriure(c->CbClub->lineEdit(), QStringLiteral("Club Ribes"));
         escriure(c->TxFitxa(1), QStringLiteral("Nina"));
         escriure(c->TxFitxa(2), QStringLiteral("Vidal"));
         QTest::mouseClick(c->BtGravar, Qt::LeftButton);
@@ -228,6 +238,40 @@ private slots:
         QVERIFY(!c->isVisible());
         QCOMPARE(f->cella(f->filaActual(), 0).toInt(), 5);
         QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Gimnasta")).toInt(), 4);
+    }
+
+    // In Spanish the list shows dates of birth as dd/mm/yyyy and the card's calendar names the
+    // months in Spanish.
+    void datesInTheLanguage()
+    {
+        {
+            store::Database db = store::Database::open(general());
+            db.execute(QStringLiteral("update Gimnasta set Dataneix = '2013-02-14' where licencia = 12"));
+        }
+        st::Idioma = 2;
+        common::aplicarTraduccionsQt(2);
+        const auto tornar = qScopeGuard([] {
+            st::Idioma = 1;
+            common::aplicarTraduccionsQt(1);
+        });
+        auto f = navegador(1);
+        anarA(*f, QStringLiteral("Gimnasta"), 12);
+        QStringList fila;
+        for (int c = 0; c < f->SgLlistat->model()->columnCount(); ++c)
+            fila << f->SgLlistat->model()->index(f->filaActual(), c).data().toString();
+        QVERIFY2(fila.contains(QStringLiteral("14/02/2013")), qPrintable(fila.join(QLatin1Char('|'))));
+
+        auto c = obrirFitxa(*f, 0);
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c.get()));
+        QTest::mouseClick(c->ScDataNeix, Qt::LeftButton, {}, QPoint(c->ScDataNeix->width() - 6, c->ScDataNeix->height() / 2));
+        QCalendarWidget *calendari = c->findChild<QCalendarWidget *>();
+        QVERIFY(calendari);
+        QTRY_VERIFY(calendari->isVisible());
+        auto *mes = calendari->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(mes);
+        QCOMPARE(mes->text(), QStringLiteral("febrero"));
+        calendari->window()->hide();
     }
 
     // With a club chosen in the browser, moving a gymnast to another club lowers the selected

@@ -1,14 +1,59 @@
 #include "common/ui/traduccions.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QString>
 #include <QTranslator>
 
 namespace common {
 
+namespace {
+
+int idiomaCalendaris = 3;
+
+// Gives every calendar, as it is first shown, the locale of the program's language.
+class CalendarisAlIdioma : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto *c = qobject_cast<QCalendarWidget *>(watched))
+                c->setLocale(localeIdioma(idiomaCalendaris));
+        return false;
+    }
+};
+
+}  // namespace
+
+QLocale localeIdioma(int idioma)
+{
+    switch (idioma) {
+    case 1: return QLocale(QLocale::Catalan, QLocale::Spain);
+    case 2: return QLocale(QLocale::Spanish, QLocale::Spain);
+    case 4: return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    default: return QLocale(QLocale::English, QLocale::UnitedKingdom);
+    }
+}
+
 void aplicarTraduccionsQt(int idioma)
 {
+    idiomaCalendaris = idioma;
+    static CalendarisAlIdioma *calendaris = nullptr;
+    if (!calendaris && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        calendaris = new CalendarisAlIdioma(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(calendaris);
+    }
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *c = qobject_cast<QCalendarWidget *>(w))
+                c->setLocale(localeIdioma(idioma));
+
     static QTranslator *actual = nullptr;
     if (actual) {
         QCoreApplication::removeTranslator(actual);

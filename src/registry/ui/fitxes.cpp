@@ -725,6 +725,9 @@ void FitxaRegistre::posarFed(QComboBox *cb, QLineEdit *box)
             return;
         }
     }
+    // A name the list does not hold has no federation: the box does not keep the one of the
+    // record shown before (a new card starts with it).
+    box->clear();
 }
 
 // ---------------------------------------------------------------------------------------------

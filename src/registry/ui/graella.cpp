@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -127,7 +126,7 @@ QVariant AspecteLlistat::data(const QModelIndex &index, int role) const
     if (comp >= 0 && (comp & Data) && role == Qt::DisplayRole) {
         const QVariant v = m_llistat->valor(index.row(), col);
         const QDate d = dataDe(v);
-        return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : v;
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : v;
     }
     if (role == Qt::TextAlignmentRole) {
         if (comp >= 0 && (comp & Centrat))
