@@ -17,10 +17,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/units.h"
 #include "common/ui/dialogs.h"
 #include "participants/dades.h"
 #include "participants/ui/dades.h"
@@ -144,6 +146,10 @@ private slots:
         QVERIFY(!d->TxDades[4]->isVisible() && !d->ScDataNeix->isVisible() && !d->ChEquip->isVisible());
         QVERIFY(d->SgConju->isVisible());
         QCOMPARE(d->LbDades[0]->text(), QStringLiteral("Nom conjunt"));
+        QCOMPARE(d->windowTitle(), QStringLiteral(" (nou conjunt)"));
+        QTest::mouseClick(d->OpCon[0], Qt::LeftButton);
+        QCOMPARE(d->windowTitle(), QStringLiteral(" (nova gimnasta)"));
+        QTest::mouseClick(d->OpCon[1], Qt::LeftButton);
         // The last kind saved is proposed; a competition of gymnasts only keeps the gymnast kind.
         common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Conjunt"), QStringLiteral("1"));
         QVERIFY(obrir()->OpCon[1]->isChecked());
@@ -187,6 +193,28 @@ private slots:
                  QStringLiteral("CONJUNT NOU"));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = ? and Nom = 'CONJUNT NOU'"), {g.value(0)}).toInt(),
                  db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {g.value(0)}).toInt());
+    }
+
+    // "+" over the members grid starts a row whose first cell takes what is typed next; the group
+    // name box keeps its name.
+    void newMemberRowTakesTheKeys()
+    {
+        auto d = obrir();
+        QVERIFY(d);
+        QTest::mouseClick(d->OpCon[1], Qt::LeftButton);
+        QTest::keyClicks(d->TxDades[0], QStringLiteral("Conjunt Nord"));
+        QVERIFY(d->TxDades[0]->hasFocus());
+        auto *mes = qobject_cast<QToolButton *>(d->TbGrup->widgetForAction(d->TbGrup->actions().at(0)));
+        QVERIFY(mes);
+        QTest::mouseClick(mes, Qt::LeftButton);
+        QCOMPARE(d->SgConju->rowCount(), 1);
+        QCOMPARE(d->SgConju->currentRow(), 0);
+        QCOMPARE(d->SgConju->currentColumn(), 0);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(d->TxDades[0]->text(), QStringLiteral("Conjunt Nord"));
+        QVERIFY(d->SgConju->item(0, 0));
+        QCOMPARE(d->SgConju->item(0, 0)->text(), QStringLiteral("2"));
     }
 
     void licenceLookup()
@@ -342,6 +370,10 @@ private slots:
     void placeLists()
     {
         ordrePetit();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update Rot set Nom = 'Mora Gil, Eva', Club = 'Club Sur B' where Num = 10"));
+        }
         auto d = obrir();
         QVERIFY(d);
         QCOMPARE(d->CbSub->count(), 21);
@@ -359,6 +391,27 @@ private slots:
         // the hoop starter.
         QCOMPARE(d->LsPos->count(), 4);
         QCOMPARE(d->LsPos->currentRow(), 3);
+        // A line shows its order, bib, name and club apart, the club after the name's column.
+        {
+            const QRect fila = d->LsPos->visualItemRect(d->LsPos->item(0));
+            const QImage img = d->LsPos->viewport()->grab(fila).toImage();
+            const QRgb fons = img.pixel(img.width() - 1, img.height() / 2);
+            QList<QPair<int, int>> trams;  // columns with ink, joined across gaps narrower than two digits
+            const int buit = d->LsPos->fontMetrics().horizontalAdvance(QStringLiteral("00"));
+            for (int x = 0; x < img.width(); ++x) {
+                bool tinta = false;
+                for (int y = 0; y < img.height() && !tinta; ++y)
+                    tinta = qGray(img.pixel(x, y)) < qGray(fons) - 80;
+                if (!tinta)
+                    continue;
+                if (!trams.isEmpty() && x - trams.last().second <= buit)
+                    trams.last().second = x;
+                else
+                    trams << qMakePair(x, x);
+            }
+            QCOMPARE(trams.size(), 4);
+            QVERIFY(trams.at(3).first >= common::units::twipsToPixels(1800));
+        }
         d->CbApa->setCurrentIndex(2);
         QCOMPARE(d->LsPos->currentRow(), 2);
         // A group's entries.

@@ -13,10 +13,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -78,6 +82,59 @@ void apostrofs(QLineEdit *le)
 
 const QDate DataBuida(1900, 1, 1);
 
+// The name of a position-list line made to fill its column: blanks added while it is narrower than
+// 1700 twips, characters taken off while it is wider than 1800, then its last three characters
+// removed.
+QString nomDeColumna(const QString &nom, const QFontMetrics &fm)
+{
+    const int minim = common::units::twipsToPixels(1700);
+    const int maxim = common::units::twipsToPixels(1800);
+    QString n = nom;
+    for (int pas = 0; pas < 2000; ++pas) {
+        const int w = fm.horizontalAdvance(n);
+        if (w < minim) {
+            n += QLatin1Char(' ');
+        } else if (w > maxim && !n.isEmpty()) {
+            n.chop(1);
+        } else {
+            n.chop(3);
+            break;
+        }
+    }
+    return n;
+}
+
+// Draws a position-list line (order, bib, name and club separated by tabs) in four columns: the
+// order and the bib as wide as four digits, the name in its 1800-twip column, the club after it.
+class DelegatPosicions : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QStringList camps = opt.text.split(QLatin1Char('\t'));
+        opt.text.clear();
+        QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+        const int numero = opt.fontMetrics.horizontalAdvance(QStringLiteral("00000"));
+        const int amplades[4] = {numero, numero, common::units::twipsToPixels(1800), r.width()};
+        painter->save();
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                                          opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        int x = r.left();
+        for (int i = 0; i < camps.size() && i < 4 && x < r.right(); ++i) {
+            const QRect camp(x, r.top(), std::min(amplades[i], r.right() - x), r.height());
+            const QString text = opt.fontMetrics.elidedText(camps.at(i).trimmed(), Qt::ElideRight, camp.width());
+            painter->drawText(camp, Qt::AlignLeft | Qt::AlignVCenter, text);
+            x += amplades[i];
+        }
+        painter->restore();
+    }
+};
+
 }  // namespace
 
 Dades::Dades(const Participant &fila, QWidget *parent) : QDialog(parent), m_fila(fila)
@@ -90,7 +147,6 @@ Dades::Dades(const Participant &fila, QWidget *parent) : QDialog(parent), m_fila
     const QString nomCap = Missatge(143).toLower();
     const QString nomConjunt = Missatge(980).toLower();
     if (m_afegir) {
-        setWindowTitle(QStringLiteral(" (") + Missatge(200).mid(1).toLower() + QLatin1Char(')'));
         BtAfegir->show();
         BtAfegir->setEnabled(false);
         BtAfegir->setText(QLatin1Char('&') + Missatge(267));
@@ -117,6 +173,7 @@ Dades::Dades(const Participant &fila, QWidget *parent) : QDialog(parent), m_fila
         canviTipus(fila.conjunt);
         ChPas->hide();
     }
+    amplePerPestanyes();
     omplirCaixes(fila);
     omplirLloc();
     m_nomAcceptat = fila.nom;
@@ -127,6 +184,22 @@ Dades::Dades(const Participant &fila, QWidget *parent) : QDialog(parent), m_fila
 }
 
 Dades::~Dades() = default;
+
+void Dades::amplePerPestanyes()
+{
+    // The tab strip holds both tabs and, when adding, the placement switch with its longer caption.
+    int interruptor = 0;
+    if (!ChPas->isHidden()) {
+        const QString abans = ChPas->text();
+        for (int m : {789, 790}) {
+            ChPas->setText(Missatge(754) + QStringLiteral(" : ") + Missatge(m));
+            interruptor = std::max(interruptor, ChPas->sizeHint().width());
+        }
+        ChPas->setText(abans);
+    }
+    const int marge = 2 * style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, TbDades) + 12;
+    TbDades->setMinimumWidth(TbDades->tabBar()->sizeHint().width() + interruptor + marge);
+}
 
 bool Dades::esConjunt() const
 {
@@ -264,6 +337,7 @@ void Dades::construir()
     auto *lbPos = new QLabel(Missatge(962), lloc);
     LsPos = new QListWidget(lloc);
     LsPos->setObjectName(QStringLiteral("LsPos"));
+    LsPos->setItemDelegate(new DelegatPosicions(LsPos));
     for (QWidget *w : {static_cast<QWidget *>(lab5), static_cast<QWidget *>(CbSub), static_cast<QWidget *>(lab3),
                        static_cast<QWidget *>(CbApa), static_cast<QWidget *>(lbPos), static_cast<QWidget *>(LsPos)})
         ll->addWidget(w);
@@ -319,6 +393,11 @@ void Dades::canviTipus(bool conjunt)
         w->setVisible(!conjunt);
     PnBar->setVisible(conjunt);
     LbDades[0]->setText(Missatge(562) + QLatin1Char(' ') + (conjunt ? Missatge(980) : Missatge(143)).toLower());
+    // Adding: the caption names the kind being added.
+    if (m_afegir)
+        setWindowTitle(QStringLiteral(" (") +
+                       (conjunt ? Missatge(267) + QLatin1Char(' ') + Missatge(980) : Missatge(200).mid(1)).toLower() +
+                       QLatin1Char(')'));
     (conjunt ? TxDades[0] : TxDades[4])->setFocus();
 }
 
@@ -667,12 +746,15 @@ void Dades::afegirMembre()
         QTableWidgetItem *nom = SgConju->item(r, 1);
         if (!nom || nom->text().trimmed().isEmpty()) {
             SgConju->setCurrentCell(r, 0);
+            SgConju->setFocus();
             return;
         }
     }
     const int nova = SgConju->rowCount();
     SgConju->insertRow(nova);
     SgConju->setCurrentCell(nova, 0);
+    // The new row is typed at once, also after the toolbar's button, which takes no focus.
+    SgConju->setFocus();
 }
 
 void Dades::esborrarMembres()
@@ -922,7 +1004,7 @@ void Dades::BuscarRotacio()
             continue;
         }
         auto *item = new QListWidgetItem(QString::number(f.ordrePas) + QLatin1Char('\t') + QString::number(f.num) + QLatin1Char('\t') +
-                                             f.nom + QLatin1Char('\t') + f.club,
+                                             nomDeColumna(f.nom, LsPos->fontMetrics()) + QLatin1Char('\t') + f.club,
                                          LsPos);
         item->setData(Qt::UserRole, f.num);
         if (f.aparell == aparell)

@@ -92,6 +92,7 @@ protected:
 private:
     void construir();
     void canviTipus(bool conjunt);
+    void amplePerPestanyes();
     void omplirCaixes(const Participant &p);
     void sortirDe(QWidget *box);
     void sortirNom();
