@@ -12,7 +12,9 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -109,6 +111,23 @@ QStringList retallats(QWidget *finestra)
             }
             if (needed > b->width() + 1)
                 out << QStringLiteral("%1 \"%2\" %3>%4").arg(nom(b), b->text()).arg(needed).arg(b->width());
+        } else if (auto *tb = qobject_cast<QTabBar *>(w)) {
+            // Every tab whole, and no scroll arrows hiding some.
+            for (QToolButton *fletxa : tb->findChildren<QToolButton *>())
+                if (fletxa->isVisibleTo(tb)) {
+                    out << QStringLiteral("%1 scroll arrows").arg(nom(tb));
+                    break;
+                }
+            for (int i = 0; i < tb->count(); ++i) {
+                if (!tb->isTabVisible(i))
+                    continue;
+                QString t = tb->tabText(i);
+                t.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+                const int needed = tb->fontMetrics().horizontalAdvance(t)
+                                   + tb->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tb);
+                if (tb->tabRect(i).width() + 1 < needed || !tb->rect().contains(tb->tabRect(i)))
+                    out << QStringLiteral("%1 tab \"%2\" %3>%4").arg(nom(tb), tb->tabText(i)).arg(needed).arg(tb->tabRect(i).width());
+            }
         } else if (auto *h = qobject_cast<QHeaderView *>(w)) {
             if (h->orientation() != Qt::Horizontal || !h->model() || h->isHidden())
                 continue;
@@ -119,7 +138,11 @@ QStringList retallats(QWidget *finestra)
                 if (text.isEmpty())
                     continue;
                 const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-                const int needed = h->fontMetrics().horizontalAdvance(text) + 2 * margin;
+                // The caption of a column holding the selection is drawn in bold.
+                QFont font = h->font();
+                font.setBold(h->highlightSections() && h->selectionModel()
+                             && h->selectionModel()->columnIntersectsSelection(s, h->rootIndex()));
+                const int needed = QFontMetrics(font).horizontalAdvance(text) + 2 * margin;
                 if (needed > h->sectionSize(s) + 1)
                     out << QStringLiteral("%1 column \"%2\" %3>%4").arg(nom(h), text).arg(needed).arg(h->sectionSize(s));
             }
@@ -278,7 +301,14 @@ private slots:
              }},
             {"InscriureOpcions", [] { return new participants::ui::InscriureOpcions; }},
             {"Territorial", [] { return new registry::ui::Territorial(QStringLiteral("ESP"), QStringLiteral("ESP")); }},
-            {"CateControl", [] { return new registry::ui::CateControl(QStringLiteral("Aleví")); }},
+            // The correction of the gymnasts the category control could not place.
+            {"CateControl", [] {
+                 store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+                 db.execute(QStringLiteral("delete from Gimnasta where licencia = 9901"));
+                 db.execute(QStringLiteral("insert into Gimnasta (licencia, Gimnasta, Club, Categoria, Rit) "
+                                           "values (9901, '%Serra, Laia', 'Club', 'Aleví', true)"));
+                 return new registry::ui::CateControl(QStringLiteral("Categoria"));
+             }},
             {"Form29", [] { return new registry::ui::Form29(QStringLiteral("Base")); }},
             {"FitxesGim", [&] { return new registry::ui::FitxesGim(navegador.get(), 0); }},
             {"FitxesJut", [&] { return new registry::ui::FitxesJut(navegador.get(), 0); }},

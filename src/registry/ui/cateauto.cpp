@@ -365,11 +365,15 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
     SgAuto->setHorizontalHeaderLabels({msgCateauto(143), msgCateauto(117), msgCateauto(332) + QLatin1Char(' ') + msgCateauto(93),
                                        msgCateauto(333) + QLatin1Char(' ') + msgCateauto(93), msgCateauto(234)});
     const int amplades[] = {2000, 1665, 1665, 1665, 1465};
-    // Each column at least as wide as its caption in the user's language.
+    // Each column at least as wide as its caption in the user's language, in bold as the caption of
+    // the column being edited shows.
     QHeaderView *capcalera = SgAuto->horizontalHeader();
     const int marge = 2 * capcalera->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, capcalera);
+    QFont negreta = capcalera->font();
+    negreta.setBold(true);
+    const QFontMetrics mesura(negreta);
     for (int c = 0; c < 5; ++c) {
-        const int text = capcalera->fontMetrics().horizontalAdvance(SgAuto->horizontalHeaderItem(c)->text()) + marge;
+        const int text = mesura.horizontalAdvance(SgAuto->horizontalHeaderItem(c)->text()) + marge;
         SgAuto->setColumnWidth(c, std::max(twipsToPixels(amplades[c]), text));
     }
     SgAuto->horizontalHeader()->setStretchLastSection(true);
