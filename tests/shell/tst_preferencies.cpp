@@ -308,6 +308,12 @@ private slots:
         full.show();
         QTRY_COMPARE(d.BtAcord()->geometry().right(), full.BtAplica()->geometry().right());
         QVERIFY(d.OpIdioma(0)->isChecked());
+        // Each language is named in itself, accents included.
+        QStringList noms;
+        for (int i = 0; i < 4; ++i)
+            noms << d.OpIdioma(i)->text();
+        QCOMPARE(noms, QStringList({QStringLiteral("Català"), QStringLiteral("Español"), QStringLiteral("English"),
+                                    QStringLiteral("Português")}));
         // Escape does not close it: OK is the only way out.
         QTest::keyClick(&d, Qt::Key_Escape);
         QVERIFY(d.isVisible());

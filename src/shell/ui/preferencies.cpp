@@ -234,11 +234,11 @@ void Preferencies::crearControls()
     g0->setRowStretch(6, 1);
     m_tabs->addTab(general, QString());
 
-    // Tab 1: the language, flags top to bottom English, Español, Català, Portugues.
+    // Tab 1: the language, flags top to bottom English, Español, Català, Português.
     auto *idioma = new QWidget;
     auto *g1 = new QGridLayout(idioma);
     const QStringList noms{QStringLiteral("Català"), QStringLiteral("Español"), QStringLiteral("English"),
-                           QStringLiteral("Portugues")};
+                           QStringLiteral("Português")};
     for (int i = 0; i < 4; ++i) {
         auto *op = new QRadioButton(noms.at(i), idioma);
         op->setObjectName(QStringLiteral("OpIdioma(%1)").arg(i));
