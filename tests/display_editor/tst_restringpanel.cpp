@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QImage>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -275,22 +277,27 @@ private slots:
         ui::triarColor() = {};
     }
 
-    // The built-in layouts: No changes nothing and keeps the shape pending; Yes writes 16:9.
+    // The built-in layouts chosen with the keys in the screen shape list: No changes nothing and
+    // the list goes back to the layout in use; Yes writes 16:9, whose shipped wallpaper is found,
+    // and the list shows 16:9, also when the window opens again. A missing picture is reported.
     void builtInAfterConfirmation()
     {
         common::ScopedScriptedDialogs dialogs;
         RestringPanel w;
-        w.CbResult->setCurrentIndex(1);
+        w.show();
+        QCOMPARE(w.CbResult->currentIndex(), 0);
+        w.CbResult->setFocus();
         dialogs->answerButton(QMessageBox::No);
-        w.CbResult_Click(1);
+        QTest::keyClick(w.CbResult, Qt::Key_Down);
         QCOMPARE(dialogs->lastMessage().text, QStringLiteral("Segur que vols modificar la configuració de Pantalla?"));
         QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control Screen"));
         QCOMPARE(dialogs->lastMessage().defaultButton, QMessageBox::No);
+        QCOMPARE(w.CbResult->currentIndex(), 0);
         QCOMPARE(files(Taula::Notes)[15].left.toInt(), 13000);
         QVERIFY(pantalla("ResolucioNotes").isEmpty());
         w.TxPredeN[0]->setText(QStringLiteral("Benvinguts"));
         dialogs->answerButton(QMessageBox::Yes);
-        w.BtDefecte_Click();
+        QTest::keyClick(w.CbResult, Qt::Key_Down);
         const QVector<Fila> f = files(Taula::Notes);
         QCOMPARE(f[15].left.toInt(), 22000);
         QVERIFY(f[10].visible);
@@ -299,6 +306,19 @@ private slots:
         QCOMPARE(pantalla("ResolucioNotes"), QStringLiteral("1"));
         QCOMPARE(pantalla("IntervalTimeGo"), QStringLiteral("30"));
         QVERIFY(fets.contains(QStringLiteral("miniatura")));
+        QCOMPARE(w.CbResult->currentIndex(), 1);
+        // Only the two questions: the wallpaper the layout names ships with the program.
+        QCOMPARE(dialogs->messages().size(), 2);
+        const QString fons = common::Paths::dataRoot() + QStringLiteral("/Flags/Wallpaper/Wallpaper_1.jpg");
+        QVERIFY(!QImage(fons).isNull());
+        QCOMPARE(RestringPanel().CbResult->currentIndex(), 1);
+
+        QVERIFY(QFile::rename(fons, fons + QStringLiteral(".apart")));
+        const auto tornar = qScopeGuard([&fons] { QFile::rename(fons + QStringLiteral(".apart"), fons); });
+        QTest::mouseClick(w.BtAplicar, Qt::LeftButton);
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Warning);
+        QVERIFY(dialogs->lastMessage().text.startsWith(QStringLiteral("No he trobat el fitxer")));
+        QVERIFY(dialogs->lastMessage().text.contains(QStringLiteral("Wallpaper_1.jpg")));
     }
 
     // The import from the general tab: the file chosen, confirmed, media wanted; the grid shows

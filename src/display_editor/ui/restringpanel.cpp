@@ -258,6 +258,8 @@ RestringPanel::RestringPanel(QWidget *parent) : QDialog(parent)
     for (QLineEdit *t : {TxPredeN[0], TxPredeN[1], TxPredeN[2], TxPredeN[3], TxPrede, TxPercent[0], TxPercent[1],
                          TxPercent[2], TxPercent[3]})
         t->installEventFilter(seleccio);
+    // The screen shape list shows the shape of the layout in use.
+    mostrarFormaEnUs();
     situar();
 }
 
@@ -686,6 +688,11 @@ void RestringPanel::GUARDARIAPLICAR()
     }
     if (hooksEditor().aplicarNotes)
         hooksEditor().aplicarNotes();
+    // A background picture that is not there leaves the display without it: say so.
+    const QString fons = LbDirFons->text();
+    if (!fons.isEmpty() && fons != QLatin1String("(none)") && !QFileInfo(fons).isFile())
+        common::Dialogs::message(this, QMessageBox::Warning, Missatge(103) + QStringLiteral(" Screen"),
+                                 Missatge(163) + QStringLiteral(":\n") + QDir::toNativeSeparators(fons));
 }
 
 void RestringPanel::BtAplicar_Click()
@@ -958,6 +965,15 @@ void RestringPanel::BtSortir_Click()
 
 // ---- Built-in layouts ----------------------------------------------------------------------------
 
+void RestringPanel::mostrarFormaEnUs()
+{
+    const QString desat = llegirPantalla(m_capa == display::Capa::Llistats ? QStringLiteral("ResolucioLlistat")
+                                                                            : QStringLiteral("ResolucioNotes"));
+    const int forma = desat.isEmpty() ? (m_forma == 100 ? 0 : m_forma) : int(Settings::leadingNumber(desat));
+    if (forma >= 0 && forma < CbResult->count())
+        CbResult->setCurrentIndex(forma);
+}
+
 int RestringPanel::formaRecordada(const QString &clau)
 {
     if (m_forma == 100) {
@@ -980,10 +996,14 @@ void RestringPanel::CbResult_Click(int)
 void RestringPanel::BtDefecte_Click()
 {
     if (common::Dialogs::message(this, QMessageBox::Warning, Missatge(103) + QStringLiteral(" Screen"), Missatge(1022),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        // Nothing changed: the list goes on showing the layout in use.
+        mostrarFormaEnUs();
         return;
+    }
     if (m_capa == display::Capa::Notes) {
         perDefecteNotes(formaRecordada(QStringLiteral("ResolucioNotes")));
+        mostrarFormaEnUs();
         LbDirFons->setText(carpetaPare() + QStringLiteral("Flags/Wallpaper/Wallpaper_1.jpg"));
         posarValorCombo(CbTime, QStringLiteral("30"));
         GUARDARIAPLICAR();
@@ -992,6 +1012,7 @@ void RestringPanel::BtDefecte_Click()
             hooksEditor().miniatura();
     } else if (m_capa == display::Capa::Llistats) {
         perDefecteLlistats(formaRecordada(QStringLiteral("ResolucioLlistat")));
+        mostrarFormaEnUs();
         posarSwatch(SpCFontLl, FonsBlauFosc);
         posarValorCombo(TxPan, QStringLiteral("5"));
         BtAplicarLlist_Click();

@@ -47,6 +47,7 @@ public:
     void BtSortir_Click();
     void BtDefecte_Click();
     void CbResult_Click(int index);
+    void mostrarFormaEnUs();
     void BtImportar_Click();
     // The background panels of the three tabs.
     void SpCFont_Click();
