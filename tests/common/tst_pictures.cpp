@@ -107,7 +107,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QSize, size);
-        const QString file = Paths::shippedFolder() + QStringLiteral("/RG/") + name;
+        // Flags and wallpapers ship beside the program folder, the rest in it.
+        const QString file = Paths::shippedFolder() + (name.startsWith(QLatin1String("Flags/")) ? QStringLiteral("/") : QStringLiteral("/RG/")) + name;
         QVERIFY2(QFile::exists(file), qPrintable(file));
         // The content is of the kind its name says, so other programs open it too.
         QImageReader reader(file);
