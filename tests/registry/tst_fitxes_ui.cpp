@@ -240,19 +240,22 @@ private slots:
         QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Gimnasta")).toInt(), 4);
     }
 
-    // In Spanish the list shows dates of birth as dd/mm/yyyy and the card's calendar names the
-    // months in Spanish.
+    // In Portuguese the list shows dates of birth as dd/mm/yyyy and the card's calendar names the
+    // months in Portuguese, its weeks starting on Sunday with the date of birth marked.
     void datesInTheLanguage()
     {
         {
             store::Database db = store::Database::open(general());
             db.execute(QStringLiteral("update Gimnasta set Dataneix = '2013-02-14' where licencia = 12"));
         }
-        st::Idioma = 2;
-        common::aplicarTraduccionsQt(2);
-        const auto tornar = qScopeGuard([] {
+        const QLocale abans;
+        QLocale::setDefault(QLocale::c());
+        st::Idioma = 4;
+        common::aplicarTraduccionsQt(4);
+        const auto tornar = qScopeGuard([abans] {
             st::Idioma = 1;
             common::aplicarTraduccionsQt(1);
+            QLocale::setDefault(abans);
         });
         auto f = navegador(1);
         anarA(*f, QStringLiteral("Gimnasta"), 12);
@@ -270,7 +273,11 @@ private slots:
         QTRY_VERIFY(calendari->isVisible());
         auto *mes = calendari->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
         QVERIFY(mes);
-        QCOMPARE(mes->text(), QStringLiteral("febrero"));
+        QCOMPARE(mes->text(), QStringLiteral("fevereiro"));
+        QCOMPARE(calendari->firstDayOfWeek(), Qt::Sunday);
+        auto *dies = calendari->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(dies);
+        QCOMPARE(dies->currentIndex().data().toInt(), 14);
         calendari->window()->hide();
     }
 

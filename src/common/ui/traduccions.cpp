@@ -14,6 +14,16 @@ namespace {
 
 int idiomaCalendaris = 3;
 
+void posarLocale(QCalendarWidget *c, int idioma)
+{
+    const QLocale locale = localeIdioma(idioma);
+    if (c->locale() == locale)
+        return;
+    c->setLocale(locale);
+    // Another first day of the week moves the days across the grid: the chosen day is marked again.
+    c->setSelectedDate(c->selectedDate());
+}
+
 // Gives every calendar, as it is first shown, the locale of the program's language.
 class CalendarisAlIdioma : public QObject {
 public:
@@ -24,7 +34,7 @@ protected:
     {
         if (event->type() == QEvent::Polish)
             if (auto *c = qobject_cast<QCalendarWidget *>(watched))
-                c->setLocale(localeIdioma(idiomaCalendaris));
+                posarLocale(c, idiomaCalendaris);
         return false;
     }
 };
@@ -52,7 +62,7 @@ void aplicarTraduccionsQt(int idioma)
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         for (QWidget *w : QApplication::allWidgets())
             if (auto *c = qobject_cast<QCalendarWidget *>(w))
-                c->setLocale(localeIdioma(idioma));
+                posarLocale(c, idioma);
 
     static QTranslator *actual = nullptr;
     if (actual) {
