@@ -1,8 +1,5 @@
 #include "network/resultats.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrlQuery>
 #include <QVariant>
@@ -43,13 +40,12 @@ const char *const NomsAparellsResultats[7] = {"", "Corda", "Cèrcol", "Pilota", 
 QUrl urlResultats(const OpcionsResultats &opcions, const QString &values)
 {
     QString host = opcions.servidor.trimmed();
-    if (host.startsWith(QLatin1String("https://")))
-        host = host.mid(8);
+    const qsizetype esquema = host.indexOf(QLatin1String("://"));
+    if (esquema >= 0)
+        host = host.mid(esquema + 3);
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
     QUrl url(QStringLiteral("https://") + host + QStringLiteral("/api/palmares"));
-    if (opcions.servidor.trimmed().startsWith(QLatin1String("http://")))
-        url = QUrl(opcions.servidor.trimmed() + QStringLiteral("/api/palmares"));
     QUrlQuery q;
     auto afegir = [&q](const QString &nom, const QString &valor) {
         q.addQueryItem(nom, QString::fromLatin1(QUrl::toPercentEncoding(valor)));
@@ -61,22 +57,19 @@ QUrl urlResultats(const OpcionsResultats &opcions, const QString &values)
     return url;
 }
 
-RespostaResultats PostResultats(const QUrl &url, int tempsMaximMs)
+RespostaResultats PostResultats(const QUrl &url, const LimitsPeticio &limits)
 {
-    QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    if (tempsMaximMs > 0)
-        request.setTransferTimeout(tempsMaximMs);
-    QNetworkReply *reply = manager.post(request, QByteArray());
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const RespostaPeticio p = enviarPeticio(request, QByteArray(), limits);
     RespostaResultats r;
-    r.resposta = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    r.text = QString::fromUtf8(reply->readAll());
-    reply->deleteLater();
+    r.resposta = p.ambResposta;
+    r.estat = p.estat;
+    r.text = QString::fromUtf8(p.cos);
+    if (!p.ambResposta)
+        r.text = p.textError();
+    else if (!p.correcta())
+        r.text = QStringLiteral("HTTP ") + QString::number(p.estat) + (r.text.isEmpty() ? QString() : QStringLiteral(" - ") + r.text);
     return r;
 }
 
@@ -104,6 +97,10 @@ ResumPujada pujarResultats(store::Database &db, const OpcionsResultats &opcions,
                            const std::function<void(int percent)> &progress)
 {
     ResumPujada r;
+    if (senseXifrar(opcions.servidor)) {
+        r.senseXifrar = true;
+        return r;
+    }
     if (progress)
         progress(0);
     const QList<QVariantList> gim = db.rows(QStringLiteral(

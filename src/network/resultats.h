@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "network/peticio.h"
+
 namespace store {
 class Database;
 }
@@ -11,27 +13,31 @@ class Database;
 namespace network {
 
 // The federation results service: its host, the uploading account and its access token (settings
-// of the workstation; the token is sent only to that host, over HTTPS).
+// of the workstation; the token is sent only to that host, and only over HTTPS).
 struct OpcionsResultats {
     QString servidor;
     QString usuari;
     QString token;
-    int tempsMaximMs = 0;
+    LimitsPeticio limits;
 };
 
-// The answer to one upload request: ok with the reply text (empty = accepted), or no answer at all.
+// The answer to one upload request: the HTTP status and the reply text, or no answer at all (text
+// then tells why). Only a 2xx status with an empty text means the batch was accepted.
 struct RespostaResultats {
     bool resposta = false;
     QString text;
-    bool acceptada() const { return resposta && text.isEmpty(); }
+    int estat = 200;
+    bool acceptada() const { return resposta && estat >= 200 && estat < 300 && text.isEmpty(); }
 };
 
 // The request of one batch: a POST without body to https://<host>/api/palmares with the query
-// fields user, token and values (percent-encoded).
+// fields user, token and values (percent-encoded). Whatever scheme the host setting names, the URL
+// is HTTPS.
 QUrl urlResultats(const OpcionsResultats &opcions, const QString &values);
 
-// Posts the request and waits for the reply.
-RespostaResultats PostResultats(const QUrl &url, int tempsMaximMs = 0);
+// Posts the request and waits for the reply. A refused batch's text carries the HTTP status when
+// it is not 2xx ("HTTP 500 ..."), and the transport error when nothing came back.
+RespostaResultats PostResultats(const QUrl &url, const LimitsPeticio &limits = {});
 
 // The JSON text of one record, members in the service's order; texts are JSON-escaped.
 QString registreJson(const QString &inscripcio, const QString &llicencia, const QString &aparell,
@@ -48,11 +54,13 @@ struct ResumPujada {
     int peticions = 0;      // requests made
     bool error = false;     // the service refused a batch (or gave no answer): the upload stopped
     QString textError;      // its reply text
+    bool senseXifrar = false;  // the host setting asks for plain HTTP: nothing was sent (the token never goes in clear)
     bool resum = false;     // a last batch was sent: the summary is shown
 };
 
 // Sends every participant with marks that carries Free1, ten participants per request: one record
-// per apparatus performed (in the order of passage) and one for the all-around. post makes the
+// per apparatus performed (in the order of passage) and one for the all-around. A host setting
+// that begins with "http://" sends nothing (senseXifrar). post makes the
 // request (PostResultats in the program; tests hand in their own); progress gets the flood bar's
 // percentage.
 ResumPujada pujarResultats(store::Database &db, const OpcionsResultats &opcions,

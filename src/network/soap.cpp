@@ -1,8 +1,5 @@
 #include "network/soap.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -17,8 +14,10 @@ QString baseServei(const QString &servidor)
     QString s = servidor.trimmed();
     while (s.endsWith(QLatin1Char('/')))
         s.chop(1);
+    // The competition's web password travels in these requests: encrypted unless the setting
+    // asks for plain HTTP itself.
     if (!s.contains(QLatin1String("://")))
-        s = QStringLiteral("http://") + s;
+        s = QStringLiteral("https://") + s;
     return s;
 }
 
@@ -68,29 +67,18 @@ QString XMLRequestVesk::sobre(const QString &operacio, const QString &espaiNoms,
 }
 
 QString XMLRequestVesk::PostWebservice(const QString &criterios, const QString &url, const QString &soapAction,
-                                       const QString &body, int tempsMaximMs)
+                                       const QString &body, const LimitsPeticio &limits)
 {
-    QNetworkAccessManager manager;
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
     request.setRawHeader("SOAPAction", soapAction.toUtf8());
-    if (tempsMaximMs > 0)
-        request.setTransferTimeout(tempsMaximMs);
     const QString enviat = benFormat(body) ? body : QString();
-    QNetworkReply *reply = manager.post(request, enviat.toUtf8());
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const QNetworkReply::NetworkError error = reply->error();
-    const QByteArray data = reply->readAll();
-    const bool ambResposta = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    const QString descripcio = reply->errorString();
-    reply->deleteLater();
-    // An HTTP error status still carries the service's answer; no answer at all is a failure.
-    if (error != QNetworkReply::NoError && !ambResposta)
-        return QStringLiteral("Error: ") + QString::number(int(error)) + QStringLiteral(" - ") + descripcio;
-    const QString resposta = QString::fromUtf8(data);
+    const RespostaPeticio r = enviarPeticio(request, enviat.toUtf8(), limits);
+    // An HTTP error status still carries the service's answer (a SOAP fault); no answer at all is a
+    // failure.
+    if (!r.ambResposta)
+        return r.textError();
+    const QString resposta = QString::fromUtf8(r.cos);
     QStringList valors;
     for (const QString &nom : criterios.split(QLatin1Char(',')))
         valors << buscarXML(nom, resposta);
@@ -114,7 +102,7 @@ QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio,
     const QString ns = espaiNomsServeiWeb(servei.servidor);
     XMLRequestVesk request;
     return request.PostWebservice(operacio + QStringLiteral("Result"), urlServeiWeb(servei.servidor), ns + operacio,
-                                  XMLRequestVesk::sobre(operacio, ns, parametres), servei.tempsMaximMs);
+                                  XMLRequestVesk::sobre(operacio, ns, parametres), servei.limits);
 }
 
 }  // namespace network

@@ -4,13 +4,16 @@
 #include <QPair>
 #include <QString>
 
+#include "network/peticio.h"
+
 namespace network {
 
-// Where the federation's web service for judges' phones answers: its host (optionally with a
-// scheme, "https://host"; plain HTTP otherwise) and a request time-out (0: none).
+// Where the federation's web service for judges' phones answers: its host, reached over HTTPS
+// unless the setting names another scheme ("http://host" goes out unencrypted), and the limits of
+// each request.
 struct ServeiWebOpcions {
     QString servidor;
-    int tempsMaximMs = 0;
+    LimitsPeticio limits;
 };
 
 // The service's endpoint and namespace for a host.
@@ -31,11 +34,10 @@ public:
 
     // Posts body to url with the SOAPAction header and returns the values of the reply elements
     // named in criterios (comma-separated), joined with ","; "Error: <number> - <description>"
-    // when the service cannot be reached. A body that is not
-    // well-formed goes out empty. The call blocks until the answer arrives (the user cannot type
-    // meanwhile).
+    // when the service cannot be reached, does not answer within the time limit, sends more than
+    // the size cap or the wait is cancelled. A body that is not well-formed goes out empty.
     QString PostWebservice(const QString &criterios, const QString &url, const QString &soapAction, const QString &body,
-                           int tempsMaximMs = 0);
+                           const LimitsPeticio &limits = {});
 
     // The text of the first element tag of xml, found without regard to case and returned as
     // received (no trimming, no decoding); "N/A" when the element is missing.

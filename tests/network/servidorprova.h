@@ -2,15 +2,67 @@
 
 // A small HTTP server on a local port that stands in for the federation's services: it records
 // each request (method, path with query, headers, body) and answers with the status and body the
-// test queued (the last one is repeated).
+// test queued (the last one is repeated). It can speak HTTPS with a certificate for 127.0.0.1 that
+// the test process trusts, and it can misbehave: never answer, or trickle its answer a byte at a
+// time.
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QList>
+#include <QPointer>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace testnetwork {
+
+// A self-signed certificate for 127.0.0.1, made once per test process and added to the
+// certificates every request of the process trusts.
+struct CertificatProva {
+    QSslCertificate certificat;
+    QSslKey clau;
+
+    static const CertificatProva &instancia()
+    {
+        static const CertificatProva c = [] {
+            CertificatProva out;
+            static QTemporaryDir dir;
+            const QString crt = dir.filePath(QStringLiteral("prova.crt")), key = dir.filePath(QStringLiteral("prova.key"));
+            QProcess openssl;
+            openssl.setProcessChannelMode(QProcess::MergedChannels);
+            openssl.setStandardOutputFile(QProcess::nullDevice());
+            openssl.start(QStringLiteral("openssl"),
+                          {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                           "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", crt});
+            openssl.waitForFinished(60000);
+            QFile fc(crt), fk(key);
+            if (fc.open(QIODevice::ReadOnly))
+                out.certificat = QSslCertificate(&fc, QSsl::Pem);
+            if (fk.open(QIODevice::ReadOnly))
+                out.clau = QSslKey(&fk, QSsl::Rsa, QSsl::Pem);
+            QSslConfiguration confianca = QSslConfiguration::defaultConfiguration();
+            confianca.addCaCertificate(out.certificat);
+            QSslConfiguration::setDefaultConfiguration(confianca);
+            return out;
+        }();
+        return c;
+    }
+};
+
+// How the server answers.
+enum class Conducta {
+    Respon,   // the queued answer
+    Calla,    // accepts the request and never answers
+    Degota,   // announces a long answer and sends one byte every 100 ms
+};
 
 struct PeticioRebuda {
     QByteArray metode;
@@ -26,11 +78,20 @@ struct RespostaProva {
 
 class ServidorProva {
 public:
-    ServidorProva()
+    enum Protocol { Http, Https };
+    explicit ServidorProva(Protocol protocol = Http) : m_https(protocol == Https)
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+        if (m_https) {
+            const CertificatProva &c = CertificatProva::instancia();
+            QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+            conf.setLocalCertificate(c.certificat);
+            conf.setPrivateKey(c.clau);
+            m_tls.setSslConfiguration(conf);
+        }
+        QTcpServer &server = m_https ? m_tls : m_server;
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [this, &server] {
+            while (QTcpSocket *s = server.nextPendingConnection()) {
                 auto *buffer = new QByteArray;
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
                     buffer->append(s->readAll());
@@ -53,6 +114,15 @@ public:
                     p.cos = buffer->mid(fi + 4, llargada);
                     buffer->clear();
                     rebudes << p;
+                    if (conducta == Conducta::Calla)
+                        return;
+                    if (conducta == Conducta::Degota) {
+                        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 100000\r\n\r\n");
+                        auto *goteig = new QTimer(s);
+                        QObject::connect(goteig, &QTimer::timeout, s, [s] { s->write("x"); });
+                        goteig->start(100);
+                        return;
+                    }
                     const RespostaProva r = respostes.isEmpty() ? RespostaProva{} : respostes.size() > 1 ? respostes.takeFirst() : respostes.first();
                     QByteArray out = "HTTP/1.1 " + QByteArray::number(r.estat) + (r.estat == 200 ? " OK" : " Error") +
                                      "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
@@ -68,11 +138,15 @@ public:
             }
         });
     }
-    QString servidor() const { return QStringLiteral("127.0.0.1:") + QString::number(m_server.serverPort()); }
-    QString url() const { return QStringLiteral("http://") + servidor(); }
+    QString servidor() const
+    {
+        return QStringLiteral("127.0.0.1:") + QString::number((m_https ? m_tls : m_server).serverPort());
+    }
+    QString url() const { return (m_https ? QStringLiteral("https://") : QStringLiteral("http://")) + servidor(); }
 
     QList<PeticioRebuda> rebudes;
     QList<RespostaProva> respostes;
+    Conducta conducta = Conducta::Respon;
 
     // A SOAP reply carrying one result element.
     static QByteArray respostaSoap(const QByteArray &operacio, const QByteArray &valor)
@@ -84,7 +158,9 @@ public:
     }
 
 private:
+    bool m_https = false;
     QTcpServer m_server;
+    QSslServer m_tls;
 };
 
 }  // namespace testnetwork

@@ -184,9 +184,9 @@ private slots:
         db.execute(QStringLiteral("Update gim set Corda = '10.250', Aro = '09.500', Pilota = '09.000', Total = ' 028.750', "
                                   "RanCor = ' 1', RanTot = '2 ', free1 = 'I' || Dorsal, free2 = 'L\"' || Dorsal"));
         db.execute(QStringLiteral("Update gim set free1 = null where Dorsal in (10, 11)"));
-        ServidorProva srv;
+        ServidorProva srv(ServidorProva::Https);
         srv.respostes << testnetwork::RespostaProva{200, QByteArray()};
-        OpcionsResultats o{srv.url(), QStringLiteral("org@example.org"), QStringLiteral("tok&en"), 0};
+        OpcionsResultats o{srv.servidor(), QStringLiteral("org@example.org"), QStringLiteral("tok&en"), {}};
         const ResumPujada r = pujarResultats(db, o, [](const QUrl &u) { return PostResultats(u); });
         QVERIFY(!r.error);
         QCOMPARE(r.peticions, 3);
@@ -233,6 +233,25 @@ private slots:
         QCOMPARE(srv.rebudes.size(), 2);
         QVERIFY(!r2.resum);
         QVERIFY(textErrorPujada(r2).endsWith(QLatin1String("bad token")));
+
+        // A server error without a text is no accepted batch.
+        srv.rebudes.clear();
+        srv.respostes = {testnetwork::RespostaProva{500, QByteArray()}};
+        const ResumPujada r500 = pujarResultats(db, o, [](const QUrl &u) { return PostResultats(u); });
+        QVERIFY(r500.error);
+        QCOMPARE(r500.participants, 0);
+        QCOMPARE(srv.rebudes.size(), 1);
+        QVERIFY2(r500.textError.startsWith(QLatin1String("HTTP 500")), qPrintable(r500.textError));
+
+        // The token never travels in clear: a host given with http:// sends nothing.
+        srv.rebudes.clear();
+        ServidorProva clar;
+        OpcionsResultats enClar = o;
+        enClar.servidor = clar.url();
+        const ResumPujada rClar = pujarResultats(db, enClar, [](const QUrl &u) { return PostResultats(u); });
+        QVERIFY(rClar.senseXifrar);
+        QVERIFY(clar.rebudes.isEmpty() && srv.rebudes.isEmpty());
+        QCOMPARE(urlResultats(enClar, QString()).scheme(), QStringLiteral("https"));
 
         // Nobody carries Free1: no request.
         db.execute(QStringLiteral("Update gim set free1 = null"));

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QString>
+#include <functional>
+
+namespace network {
+
+// How long a request to a federation service may take and how much it may bring back. Every request
+// has a time limit, which also ends a reply that keeps trickling in; a reply larger than the cap is
+// a failure rather than a growing buffer.
+struct LimitsPeticio {
+    static constexpr int TempsMaximMs = 30 * 1000;              // an ordinary request
+    static constexpr int TempsMaximExportacioMs = 5 * 60 * 1000;  // the participants export
+    static constexpr qint64 MidaMaxima = 50 * 1024 * 1024;
+
+    int tempsMaximMs = TempsMaximMs;  // 0 or less: the ordinary limit
+    qint64 midaMaxima = MidaMaxima;
+    // Asked several times a second while the request runs; true ends it as cancelled (the wait
+    // box's Cancel).
+    std::function<bool()> cancellat;
+    // Whether the wait lets user input through (only while a modal wait box takes it).
+    bool entradaUsuari = false;
+};
+
+// The outcome of one request.
+struct RespostaPeticio {
+    bool ambResposta = false;  // an HTTP status came back (the body is the service's answer)
+    int estat = 0;             // the HTTP status
+    QByteArray cos;
+    int error = 0;             // 0, or the transport error's number
+    QString descripcio;        // its description
+
+    bool correcta() const { return ambResposta && estat >= 200 && estat < 300 && error == 0; }
+    // "Error: <number> - <description>", the text every caller shows for a failed request.
+    QString textError() const;
+};
+
+// Posts body and waits for the answer while the event loop runs (the windows repaint and timers
+// tick; user input is held back unless limits say otherwise). Ends on the answer, the time limit,
+// the size cap or a cancel, whichever comes first.
+RespostaPeticio enviarPeticio(const QNetworkRequest &request, const QByteArray &body, const LimitsPeticio &limits);
+
+// Whether a service address goes out unencrypted (an explicit "http://").
+bool senseXifrar(const QString &servidor);
+
+}  // namespace network
