@@ -106,6 +106,10 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
         if (index % 10 == 0 && entorn.processarEvents)
             entorn.processarEvents();
         ++index;
+        // The check that the exercise is still open and the write of the mark are one transaction,
+        // and the write itself holds only while the exercise is open: a computer accepting the
+        // exercise meanwhile never sees its marks change after its total was made.
+        store::Transaction transaccio(db);
         const QList<QVariantList> files = db.rows(
             QStringLiteral("Select Control from Rot Where Num = ? and aparell = ?;"), {nota.dorsal, nota.aparell});
         if (files.isEmpty() || files.first().value(0).toInt() == 1) {
@@ -120,30 +124,33 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
             continue;
         }
         const QVariantList clau{nota.dorsal, nota.aparell};
+        const QString nomesObert = QStringLiteral(" where Num = ? and Aparell = ? and (Control is null or Control <> 1);");
         if (tanca) {
-            db.execute(QStringLiteral("Update Rot set NoPuntuar = true, Veri = -1, Control = 1 where Num = ? and Aparell = ?;"),
-                       clau);
+            db.execute(QStringLiteral("Update Rot set NoPuntuar = true, Veri = -1, Control = 1") + nomesObert, clau);
+            transaccio.commit();
             resultats << ResultatNota::Tancada;
             continue;
         }
         ResultatNota resultat = ResultatNota::Escrita;
         if (nota.funcio != QLatin1String("Elem")) {
             const common::NotaComprovada c = common::ComprovarNota(valorMobil(nota, opcions));
-            if (c.tooLarge) {
+            if (c.tooLarge)
                 resultat = ResultatNota::MassaGran;
-                if (entorn.notaMassaGran)
-                    entorn.notaMassaGran();
-            }
             const QString columna = columnaFuncio(nota.funcio, nota.aparell, opcions.jutges);
             if (!columna.isEmpty()) {
-                db.execute(QStringLiteral("Update Rot set [") + columna + QStringLiteral("] = ? where Num = ? and Aparell = ?;"),
+                db.execute(QStringLiteral("Update Rot set [") + columna + QStringLiteral("] = ?") + nomesObert,
                            QVariantList{c.text} + clau);
             } else if (nota.funcio == QLatin1String("P") && c.text != QLatin1String("0")) {
-                // The penalty box keeps one digit, the point and the first decimal: 00.300 -> 0.3.
-                db.execute(QStringLiteral("Update Rot set PANALO = ? where Num = ? and Aparell = ?;"),
-                           QVariantList{c.text.mid(1, 3)} + clau);
+                // Stored as the desk's penalty box keeps a typed penalty: 0.05 stays 0.05, 0.3 is 0.30.
+                const QString penalitzacio = common::normalitzarPenalitzacio(nota.valor.trimmed());
+                if (!penalitzacio.isEmpty())
+                    db.execute(QStringLiteral("Update Rot set PANALO = ?") + nomesObert, QVariantList{penalitzacio} + clau);
             }
         }
+        transaccio.commit();
+        // The message waits for the user: it comes once the file is free again.
+        if (resultat == ResultatNota::MassaGran && entorn.notaMassaGran)
+            entorn.notaMassaGran();
         resultats << resultat;
         if (opcions.xarxaMobil >= 2 && exerciciComplet(db, nota.dorsal, nota.aparell, opcions.jutges) && entorn.acceptar)
             entorn.acceptar(nota.dorsal, nota.aparell);

@@ -70,8 +70,11 @@ bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring
 // One import pass over a marks text: each record is written into its exercise's Rot row with
 // bound values (column names from a fixed list), after checking that the exercise exists and is
 // not accepted, that the function is one of the judges counted for that apparatus and that the
-// value is a mark. With mobile kind 2 or more a complete exercise is handed to entorn.acceptar.
-// Returns the outcome of each record read.
+// value is a mark. The check and the write are one write transaction, and the write holds only
+// while the exercise is open, so an exercise accepted on another computer never changes. A
+// penalty is stored as the desk's penalty box keeps a typed one. With mobile kind 2 or more a
+// complete exercise is handed to entorn.acceptar. Returns the outcome of each record read; a file
+// that cannot be written throws (store::StoreError), the records before it stay written.
 QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString &text, const OpcionsImportacio &opcions,
                                               const EntornImportacio &entorn = {});
 

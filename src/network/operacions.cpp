@@ -8,11 +8,20 @@ namespace network {
 
 namespace {
 
+// One text field of a participant record: TAB, CR and LF would split the record's fields and "|"
+// would end the record, so none of them is sent.
+QString campNet(QString text)
+{
+    for (const char c : {'\t', '\r', '\n', '|'})
+        text.remove(QLatin1Char(c));
+    return text;
+}
+
 QString senseComesNiI(QString text)
 {
     text.remove(QLatin1Char(','));
     text.remove(QLatin1Char('&'));
-    return text;
+    return campNet(text);
 }
 
 int enterDe(const QVariant &v)
@@ -28,12 +37,12 @@ void CARREGARDADESAPERSERVICEWEB(cStringBuilder &buffer, const OpcionsExportacio
 {
     const int n = opcions.jutges.numD(aparell);
     const int m = opcions.jutges.numE(aparell);
-    const QString nomAparell = aparell >= 1 && aparell <= 6 ? opcions.nomsAparells[aparell] : QString();
-    const QString sub = subdivisio != 0 ? QString::number(subdivisio) + QStringLiteral("ª ") + opcions.textSubdivisio
+    const QString nomAparell = aparell >= 1 && aparell <= 6 ? campNet(opcions.nomsAparells[aparell]) : QString();
+    const QString sub = subdivisio != 0 ? QString::number(subdivisio) + QStringLiteral("ª ") + campNet(opcions.textSubdivisio)
                                         : QString();
     const QChar tab = QLatin1Char('\t');
-    const QString abans = QString::number(dorsal) + tab + senseComesNiI(nom) + tab + opcions.idCompeticio + tab +
-                          QString::number(aparell) + tab + QString::number(ordrePas) + tab + categoria + tab +
+    const QString abans = QString::number(dorsal) + tab + senseComesNiI(nom) + tab + campNet(opcions.idCompeticio) + tab +
+                          QString::number(aparell) + tab + QString::number(ordrePas) + tab + campNet(categoria) + tab +
                           senseComesNiI(club) + tab + QLatin1Char('0') + tab;
     const QString despres = tab + nomAparell + tab + sub + tab + QLatin1Char('|');
     for (int k = 1; k <= n; ++k)

@@ -22,8 +22,8 @@ struct OpcionsExportacio {
 };
 
 // Appends the records of one exercise (one per judge function: D1..Dn, E1..Em, P) to the buffer.
-// Each record is twelve TAB-separated fields ended by "|"; "," and "&" are removed from the name
-// and the club.
+// Each record is twelve TAB-separated fields ended by "|"; TAB, CR, LF and "|" are removed from
+// every text field, and "," and "&" from the name and the club too.
 void CARREGARDADESAPERSERVICEWEB(cStringBuilder &buffer, const OpcionsExportacio &opcions, int dorsal,
                                  const QString &nom, int aparell, int ordrePas, const QString &categoria,
                                  const QString &club, int subdivisio);

@@ -1,7 +1,11 @@
 // The web service for judges' phones over a real local socket: the request envelope and headers,
 // reading the reply, transport failures, the participant records sent, and the import of the
 // phones' marks into the competition file (conversion, checks, automatic acceptance).
+#include <QNetworkReply>
+#include <QThread>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 #include "network/notesmobil.h"
 #include "network/operacions.h"
@@ -58,12 +62,14 @@ private slots:
         testsupport::buildCompetition(fitxer, spec);
     }
 
-    // The request as the service receives it, and the values read from its reply.
+    // The request as the service receives it, and the values read from its reply. A host given
+    // without a scheme is reached over HTTPS.
     void peticioIResposta()
     {
-        ServidorProva srv;
+        ServidorProva srv(ServidorProva::Https);
         srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0 OK")};
-        ServeiWebOpcions servei{srv.servidor(), 0};
+        ServeiWebOpcions servei{srv.servidor(), {}};
+        QVERIFY(!senseXifrar(servei.servidor));
         const QString valor = SetCompeticion(servei, QStringLiteral("77"), QStringLiteral("Trofeu <Nit> & Dia"),
                                              QStringLiteral("abcd"));
         QCOMPARE(valor, QStringLiteral("0 OK"));
@@ -72,7 +78,7 @@ private slots:
         QCOMPARE(p.metode, QByteArray("POST"));
         QCOMPARE(p.cami, QByteArray("/ws/zevorudu/zevorudu.asmx"));
         QCOMPARE(p.capcaleres.value("content-type"), QByteArray("text/xml; charset=utf-8"));
-        QCOMPARE(p.capcaleres.value("soapaction"), (QStringLiteral("http://") + srv.servidor() + "/SetCompeticion").toUtf8());
+        QCOMPARE(p.capcaleres.value("soapaction"), (QStringLiteral("https://") + srv.servidor() + "/SetCompeticion").toUtf8());
         // The body parses, and a title with "<" and "&" arrives as it was typed.
         QXmlStreamReader r(p.cos);
         QStringList ordre;
@@ -91,7 +97,13 @@ private slots:
         QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
         QCOMPARE(ordre, QStringList({"SetCompeticion", "compId", "compNom", "compEspec", "compPass"}));
         QCOMPARE(nom, QStringLiteral("Trofeu <Nit> & Dia"));
-        QCOMPARE(ns, QStringLiteral("http://") + srv.servidor() + "/");
+        QCOMPARE(ns, QStringLiteral("https://") + srv.servidor() + "/");
+
+        // An explicit http:// still works, and is known to go out unencrypted.
+        ServidorProva clar;
+        clar.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "x|")};
+        QVERIFY(senseXifrar(clar.url()));
+        QCOMPARE(GetNotas({clar.url(), {}}, QStringLiteral("77"), false), QStringLiteral("x|"));
         QVERIFY(p.cos.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
     }
 
@@ -128,9 +140,62 @@ private slots:
             s.listen(QHostAddress::LocalHost, 0);
             port = s.serverPort();
         }
-        const QString v = GetNotas({QStringLiteral("127.0.0.1:") + QString::number(port), 0}, QStringLiteral("1"), false);
+        const QString v = GetNotas({QStringLiteral("http://127.0.0.1:") + QString::number(port), {}}, QStringLiteral("1"), false);
         QVERIFY2(v.startsWith(QLatin1String("Error: ")), qPrintable(v));
         QVERIFY(!respostaCorrecta(v));
+    }
+
+    // A service that never answers, or trickles its answer, ends in a time-out failure within the
+    // limit; the event loop keeps running meanwhile (the windows repaint, timers tick).
+    void tempsMaxim_data()
+    {
+        QTest::addColumn<int>("conducta");
+        QTest::newRow("never answers") << int(testnetwork::Conducta::Calla);
+        QTest::newRow("trickles") << int(testnetwork::Conducta::Degota);
+    }
+    void tempsMaxim()
+    {
+        QFETCH(int, conducta);
+        ServidorProva srv;
+        srv.conducta = testnetwork::Conducta(conducta);
+        ServeiWebOpcions servei{srv.url(), {}};
+        servei.limits.tempsMaximMs = 1500;
+        int tics = 0;
+        QTimer tic;
+        QObject::connect(&tic, &QTimer::timeout, [&] { ++tics; });
+        tic.start(50);
+        QElapsedTimer rellotge;
+        rellotge.start();
+        const QString v = GetNotas(servei, QStringLiteral("1"), false);
+        const qint64 ms = rellotge.elapsed();
+        QVERIFY2(v.startsWith(QStringLiteral("Error: %1 - ").arg(int(QNetworkReply::TimeoutError))), qPrintable(v));
+        QVERIFY2(ms >= 1400 && ms < 4000, qPrintable(QString::number(ms)));
+        QVERIFY2(tics >= 10, qPrintable(QString::number(tics)));
+        QCOMPARE(srv.rebudes.size(), 1);
+        // The ordinary limit when none is given.
+        QCOMPARE(ServeiWebOpcions{}.limits.tempsMaximMs, 30 * 1000);
+    }
+
+    // A reply larger than the cap is a failure, not a growing buffer; Cancel ends a request.
+    void respostaMassaGranICancel()
+    {
+        ServidorProva srv;
+        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", QByteArray(20000, '1') + "|")};
+        ServeiWebOpcions servei{srv.url(), {}};
+        servei.limits.midaMaxima = 10000;
+        const QString v = GetNotas(servei, QStringLiteral("1"), false);
+        QVERIFY2(v.startsWith(QStringLiteral("Error: %1 - ").arg(int(QNetworkReply::UnknownContentError))), qPrintable(v));
+        servei.limits.midaMaxima = 30000;
+        QVERIFY(GetNotas(servei, QStringLiteral("1"), false).endsWith(QLatin1Char('|')));
+        QCOMPARE(ServeiWebOpcions{}.limits.midaMaxima, qint64(50) * 1024 * 1024);
+
+        srv.conducta = testnetwork::Conducta::Calla;
+        QElapsedTimer rellotge;
+        rellotge.start();
+        servei.limits.cancellat = [&rellotge] { return rellotge.elapsed() > 300; };
+        const QString c = GetNotas(servei, QStringLiteral("1"), false);
+        QVERIFY2(c.startsWith(QStringLiteral("Error: %1 - ").arg(int(QNetworkReply::OperationCanceledError))), qPrintable(c));
+        QVERIFY(rellotge.elapsed() < 2000);
     }
 
     // ---- The text buffer ----------------------------------------------------------------------
@@ -174,6 +239,8 @@ private slots:
         db.execute(QStringLiteral("Update Rot set Control = 0, Club = 'Club, A & B', Subdivisio = 1"));
         db.execute(QStringLiteral("Update Rot set Subdivisio = 0 where Num = 11"));
         db.execute(QStringLiteral("Update Rot set Control = 1 where Num = 12 and Aparell = 1"));
+        // Separators typed into names, clubs and categories stay out of the records.
+        db.execute(QStringLiteral("Update Rot set Nom = 'Anna\tPuig|Roca', Club = 'Club\r\nNou|', Categoria = 'Ale|vi' where Num = 13"));
         OpcionsExportacio o;
         o.idCompeticio = QStringLiteral("77");
         o.jutges = jutges(2, 4);
@@ -199,6 +266,11 @@ private slots:
         QCOMPARE(funcions, QStringList({"D1", "D2", "E1", "E2", "E3", "E4", "P"}));
         for (const QString &r : registres) {
             const QStringList c = r.split(QLatin1Char('\t'));
+            QCOMPARE(c.size(), 12);
+            if (c.at(0) == QLatin1String("13"))
+                QCOMPARE(c.mid(5, 2), (QStringList{"Alevi", "ClubNou"}));
+            if (c.at(0) == QLatin1String("13"))
+                QCOMPARE(c.at(1), QStringLiteral("AnnaPuigRoca"));
             if (c.at(0) == QLatin1String("11"))
                 QCOMPARE(c.at(10), QString());
             else
@@ -232,7 +304,7 @@ private slots:
             "3\t10\t1\tE2\t11\t0|"        // deduction beyond the maximum -> 0
             "4\t10\t1\tD3\t4\t0|"         // no third D judge: refused
             "5\t10\t1\tE1;drop\t1\t0|"    // not a function: refused
-            "6\t10\t1\tP\t0.3\t0|"        // penalty 0.3
+            "6\t10\t1\tP\t0.3\t0|"        // penalty 0.3, kept as the penalty box keeps it
             "7\t10\t1\tD2\t100\t0|"       // 100 or more: stored empty
             "8\t10\t1\tD2\t4.2\t0|"       // completes the exercise: accepted
             "9\t10\t1\tP\t0.5\t0|"        // after the acceptance: ignored
@@ -251,7 +323,7 @@ private slots:
         QCOMPARE(r.at(6), ResultatNota::MassaGran);
         QCOMPARE(massaGrans, 1);
         QCOMPARE(valor(db, "D2", 10, 1), QStringLiteral("04.200"));
-        QCOMPARE(valor(db, "PANALO", 10, 1), QStringLiteral("0.3"));
+        QCOMPARE(valor(db, "PANALO", 10, 1), QStringLiteral("0.30"));
         QCOMPARE(r.at(8), ResultatNota::Ignorada);
         QCOMPARE(acceptats, (QList<QPair<int, int>>{{10, 1}}));
         QCOMPARE(r.at(9), ResultatNota::Tancada);
@@ -280,13 +352,83 @@ private slots:
     {
         ServidorProva srv;
         srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "1\t13\t2\tD1\t2.5\t0|")};
-        const QString text = GetNotas({srv.servidor(), 0}, QStringLiteral("77"), true);
+        const QString text = GetNotas({srv.url(), {}}, QStringLiteral("77"), true);
         QVERIFY2(srv.rebudes.first().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"), srv.rebudes.first().cos.constData());
         store::Database db = store::Database::open(fitxer);
         OpcionsImportacio o;
         o.jutges = jutges(1, 1);
         IMPORTARNOTESSERVICEWEB(db, text, o);
         QCOMPARE(valor(db, "D1", 13, 2), QStringLiteral("02.500"));
+    }
+
+    // Penalties from phones are stored as the desk's penalty box keeps a typed one.
+    void penalitzacions_data()
+    {
+        QTest::addColumn<QString>("enviada");
+        QTest::addColumn<QString>("desada");
+        QTest::newRow("hundredths") << "0.05" << "0.05";
+        QTest::newRow("whole and hundredths") << "1.25" << "1.25";
+        QTest::newRow("comma") << "0,5" << "0.50";
+        QTest::newRow("tenths") << "0.3" << "0.30";
+        QTest::newRow("zero leaves it") << "0" << "<null>";
+    }
+    void penalitzacions()
+    {
+        QFETCH(QString, enviada);
+        QFETCH(QString, desada);
+        store::Database db = store::Database::open(fitxer);
+        db.execute(QStringLiteral("Update Rot set Control = 0, PANALO = null where Num = 14 and Aparell = 1"));
+        OpcionsImportacio o;
+        o.jutges = jutges(1, 1);
+        IMPORTARNOTESSERVICEWEB(db, QStringLiteral("1\t14\t1\tP\t%1\t0|").arg(enviada), o);
+        QCOMPARE(valor(db, "PANALO", 14, 1), desada);
+    }
+
+    // Two connections on one file: one imports the phones' marks while the other accepts the
+    // exercises (its total made from the D1 it sees, in one statement). An accepted exercise's D1
+    // never changes afterwards, over many rounds.
+    void notesMentreAltreAccepta()
+    {
+        const QString compartit = env->path(QStringLiteral("compartit.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 12;
+        spec.apparatusPerIndividual = 1;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(compartit, spec);
+        // Without waiting for the disk: the rounds are many, and what is tested is the order of the
+        // two computers' reads and writes.
+        const auto depressa = [](store::Database &d) { sqlite3_exec(d.handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr); };
+        store::Database db = store::Database::open(compartit);
+        depressa(db);
+        const QList<QVariantList> exercicis = db.rows(QStringLiteral("Select Num, Aparell from Rot"));
+        QVERIFY(exercicis.size() >= 12);
+        OpcionsImportacio o;
+        o.jutges = jutges(1, 1);
+        int canviats = 0;
+        for (int ronda = 0; ronda < 60; ++ronda) {
+            db.execute(QStringLiteral("Update Rot set Control = 0, D1 = '01.000', TOTAL = null"));
+            std::unique_ptr<QThread> altre(QThread::create([&] {
+                store::Database db2 = store::Database::open(compartit);
+                depressa(db2);
+                for (const QVariantList &e : exercicis) {
+                    QThread::usleep(200);
+                    db2.execute(QStringLiteral("Update Rot set Control = 1, TOTAL = D1 where Num = ? and Aparell = ? and Control = 0"),
+                                {e.value(0), e.value(1)});
+                }
+            }));
+            altre->start();
+            for (int k = 2; k < 6; ++k) {
+                QString text;
+                for (const QVariantList &e : exercicis)
+                    text += QStringLiteral("1\t%1\t%2\tD1\t%3\t0|").arg(e.value(0).toInt()).arg(e.value(1).toInt()).arg(k);
+                IMPORTARNOTESSERVICEWEB(db, text, o);
+            }
+            altre->wait();
+            canviats += db.scalar(QStringLiteral("Select count(*) from Rot where Control = 1 and TOTAL <> D1")).toInt();
+            QCOMPARE(db.scalar(QStringLiteral("Select count(*) from Rot where Control = 1")).toInt(), int(exercicis.size()));
+        }
+        QCOMPARE(canviats, 0);
     }
 };
 
