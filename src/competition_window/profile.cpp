@@ -116,8 +116,9 @@ int intervalXarxaMs()
     const double s = valor(QStringLiteral("ActualitzarIntervar"));
     if (s <= 0)
         return 5000;
-    // A day at most: QTimer takes milliseconds as an int.
-    return static_cast<int>(std::lround(std::min(s, 86400.0) * 1000.0));
+    // Whole seconds, a part of a second counting as a whole one (2.6 s ticks every 3 s); a day at
+    // most: QTimer takes milliseconds as an int.
+    return static_cast<int>(std::ceil(std::min(s, 86400.0))) * 1000;
 }
 
 void escriureValorsPerDefecte()

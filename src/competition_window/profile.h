@@ -36,8 +36,8 @@ int modeJurat();
 // The kind of workstation on a local network: 0 alone, 1 competition control, 2 viewer,
 // 3 apparatus terminal (any other stored whole number is returned as it is).
 int terminalXarxa();
-// The polling interval in milliseconds: ActualitzarIntervar seconds, 5 when missing, 0 or not
-// positive.
+// The polling interval in milliseconds: ActualitzarIntervar seconds rounded up to whole seconds,
+// 5 when missing, 0 or not positive.
 int intervalXarxaMs();
 
 // Writes the profile defaults the window relies on when they are missing: Ocultar "1",

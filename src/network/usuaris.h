@@ -18,12 +18,15 @@ struct UsuariConnectat {
 // The roster file of a competition file: its full path followed by ".usuaris".
 QString fitxerUsuaris(const QString &competicio);
 
-// Notes this computer (or the one named) as seen now; failures are passed over.
-void anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login,
+// Notes this computer (or the one named) as seen now, and drops the computers not seen for a day.
+// A roster file that is not a sound database is rewritten (the answer is then true); other
+// failures (a roster busy on another computer) are passed over.
+bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login,
                      const QDateTime &ara = QDateTime::currentDateTimeUtc());
 
-// The roster, in order of first arrival: connected when seen within marge seconds before ara.
+// The roster, in order of first arrival: connected when seen within marge seconds before ara. A
+// roster file that cannot be read is rewritten empty and *reiniciat set.
 QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge,
-                                       const QDateTime &ara = QDateTime::currentDateTimeUtc());
+                                       const QDateTime &ara = QDateTime::currentDateTimeUtc(), bool *reiniciat = nullptr);
 
 }  // namespace network

@@ -1,17 +1,21 @@
 // The network toolbar of the competition window, driven as an organiser uses it: the web service
 // registered when the window opens, the phones' marks polled and the complete exercise accepted on
-// the desk; the web password page; another computer's acceptance taken over through the shared
-// file; and the connected-users window.
+// the desk, and kept for the next pass when the file cannot take them; the export's wait box; the
+// web password page; another computer's acceptance taken over through the shared file; and the
+// connected-users window and its roster.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "common/apparatus.h"
 #include "common/messages.h"
@@ -20,6 +24,7 @@
 #include "common/ui/dialogs.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
+#include "competition_window/profile.h"
 #include "competition_window/ui/form2.h"
 #include "network/ui/conectbd.h"
 #include "network/ui/panelpas.h"
@@ -96,7 +101,7 @@ private slots:
     void marquesDelsMobils()
     {
         ServidorProva srv;
-        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.servidor());
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
         competicio(2, QStringLiteral("abcd"));
         perfil(QStringLiteral("1"), QStringLiteral("1"));
         srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
@@ -151,11 +156,166 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // The file cannot be written when the marks come (another computer holds it): the network panel
+    // and the desk's error log say so, and the next pass asks the service for every mark again and
+    // stores them.
+    void notesAmbElFitxerOcupat()
+    {
+        ServidorProva srv;
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
+        competicio(1, QStringLiteral("abcd"));
+        perfil(QStringLiteral("1"), QStringLiteral("1"));
+        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        if (!f->BaseDadesCompeticio.isOpen())
+            f->BaseDadesCompeticio = store::Database::open(path);
+        // A short wait for the file, so the test does not sit out the ordinary one.
+        sqlite3_busy_timeout(f->BaseDadesCompeticio.handle(), 200);
+        const QDir carpeta(env->programFolder());
+        const qsizetype logs = carpeta.entryList({QStringLiteral("*.log")}, QDir::Files).size();
+        const QByteArray notes = ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|");
+        store::Database altre = store::Database::open(path);
+        altre.beginTransaction(true);
+        srv.respostes = {testnetwork::RespostaProva{200, notes}};
+        hooks().TmMobil_Timer();
+        altre.rollback();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(p && f->panelPas()->isVisible() && p->LbAvis->isVisible());
+        QVERIFY2(p->avis().startsWith(common::Missatge(1110, 1)), qPrintable(p->avis()));
+        QCOMPARE(carpeta.entryList({QStringLiteral("*.log")}, QDir::Files).size(), logs + 1);
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
+        QVERIFY(f->tmMobil().Enabled());
+
+        // The service sends marks once unless asked for all: the next pass asks for all.
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QVERIFY(!f->panelPas()->isVisible());
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The participants export against a service that does not answer: the Cancel beside its wait
+    // notice ends it (nothing else takes a click meanwhile), and it is reported as a failed export.
+    // The panel says the connection is not encrypted.
+    void exportacioCancellada()
+    {
+        ServidorProva srv;
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
+        competicio(1, QStringLiteral("abcd"));
+        perfil(QStringLiteral("1"), QStringLiteral("1"));
+        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QVERIFY(f->botoXarxa(QStringLiteral("Exp"))->isEnabled());
+        boto(f, QStringLiteral("Exp"))->click();
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(p && p->CbSub->isVisible());
+        QVERIFY(p->LbXifrat->isVisible());
+        QCOMPARE(p->LbXifrat->text(), common::Missatge(1108, 1));
+        srv.conducta = testnetwork::Conducta::Calla;
+        bool vista = false;
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            if (p->BtCancel->isVisible() && p->LbExport->isVisible()) {
+                vista = true;
+                // The rest of the window takes no clicks meanwhile.
+                QTest::mouseClick(boto(f, QStringLiteral("Exp")), Qt::LeftButton);
+                QVERIFY(f->botoXarxa(QStringLiteral("Exp"))->isChecked());
+                QTest::mouseClick(p->BtCancel, Qt::LeftButton);
+            }
+        });
+        cancel.start(200);
+        QElapsedTimer rellotge;
+        rellotge.start();
+        p->OK->click();
+        cancel.stop();
+        QVERIFY(vista);
+        QVERIFY(!p->BtCancel->isVisible());
+        QVERIFY(rellotge.elapsed() < 10000);
+        QCOMPARE(dialogs->messages().size(), 2);
+        QVERIFY(dialogs->messages().first().text.startsWith(common::Missatge(1062, 1) + QStringLiteral(" :Error: ")));
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1058, 1));
+        QVERIFY(f->panelPas()->isVisible());
+
+        // Over HTTPS (a host without a scheme) the panel has nothing to warn about.
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.servidor());
+        p->KO->click();
+        boto(f, QStringLiteral("Exp"))->click();
+        QVERIFY(!p->LbXifrat->isVisible());
+        p->KO->click();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The refresh interval in whole seconds, a part of a second counting as a whole one.
+    void intervalXarxa_data()
+    {
+        QTest::addColumn<QString>("segons");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("2.6") << "2.6" << 3000;
+        QTest::newRow("2.2") << "2.2" << 3000;
+        QTest::newRow("4") << "4" << 4000;
+        QTest::newRow("0") << "0" << 5000;
+        QTest::newRow("missing") << "" << 5000;
+    }
+    void intervalXarxa()
+    {
+        QFETCH(QString, segons);
+        QFETCH(int, ms);
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"), segons);
+        QCOMPARE(profile::intervalXarxaMs(), ms);
+    }
+
+    // The roster drops computers not seen for a day; one that cannot be read is started afresh and
+    // the connected-users window says so.
+    void rosterUsuaris()
+    {
+        const QString fitxer = env->path(QStringLiteral("Roster.mdb"));
+        const QDateTime ara = QDateTime::currentDateTimeUtc();
+        network::anotarPresencia(fitxer, QStringLiteral("VELL"), QStringLiteral("a"), ara.addDays(-2));
+        network::anotarPresencia(fitxer, QStringLiteral("AHIR"), QStringLiteral("b"), ara.addSecs(-20 * 3600));
+        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("ARA"), QStringLiteral("c"), ara));
+        QStringList noms;
+        for (const network::UsuariConnectat &u : network::llegirUsuaris(fitxer, 15))
+            noms << u.ordinador;
+        QCOMPARE(noms, QStringList({"AHIR", "ARA"}));
+
+        QFile roster(network::fitxerUsuaris(fitxer));
+        QVERIFY(roster.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        roster.write(QByteArray(4096, 'z'));
+        roster.close();
+        {
+            network::ui::ConectBD w(QStringLiteral("Usuaris"), fitxer, 15);
+            QVERIFY(!w.LbAvis->isHidden());
+            QCOMPARE(w.LbAvis->text(), common::Missatge(1111, 1));
+            QCOMPARE(w.ListView1->topLevelItemCount(), 0);
+        }
+        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("ARA"), QStringLiteral("c"), ara));
+        QCOMPARE(network::llegirUsuaris(fitxer, 15).size(), 1);
+        // A damaged roster met while noting this computer is rewritten too, and said when the
+        // window opens.
+        QVERIFY(roster.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        roster.write(QByteArray(4096, 'z'));
+        roster.close();
+        QVERIFY(network::anotarPresencia(fitxer, QStringLiteral("ARA"), QStringLiteral("c"), ara));
+        QCOMPARE(network::llegirUsuaris(fitxer, 15).size(), 1);
+    }
+
     // The password page refuses a short password and a repetition that differs, and stores a good one.
     void paginaPassword()
     {
         ServidorProva srv;
-        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.servidor());
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
         competicio(1, QString());
         perfil(QStringLiteral("0"), QStringLiteral("1"));
         common::ScopedScriptedDialogs dialogs;
@@ -371,9 +531,9 @@ private slots:
     // competition and sends it; the summary tells what was sent.
     void pujadaResultats()
     {
-        ServidorProva srv;
+        ServidorProva srv(ServidorProva::Https);
         srv.respostes << testnetwork::RespostaProva{200, QByteArray()};
-        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("ServidorResultats"), srv.url());
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("ServidorResultats"), srv.servidor());
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("UsuariResultats"), QStringLiteral("org@example.org"));
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("TokenResultats"), QStringLiteral("t0k"));
         common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("EnviarResultWeb"), QStringLiteral("1"));
@@ -396,6 +556,14 @@ private slots:
         QCOMPARE(dialogs->lastMessage().text, QStringLiteral("S'han desat 4 participants\t\t\nS'han desat %1 registres").arg(exercicis + 4));
         // The ranking ran first: the ranks sent are filled in.
         QVERIFY(srv.rebudes.first().cami.contains("PalmaresRanquin%22%3A%221%22"));
+
+        // Given with http://, the service gets nothing: the token never travels in clear.
+        ServidorProva clar;
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("ServidorResultats"), clar.url());
+        f->botoSWResult()->trigger();
+        QVERIFY(clar.rebudes.isEmpty());
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1109, 1));
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Warning);
         st::FederacioResultatsWeb = 0;
         f->close();
         QTRY_VERIFY(f.isNull());

@@ -47,7 +47,13 @@ ConectBD::ConectBD(const QString &titolBoto, const QString &competicio, int marg
     StatusBar1 = new QLabel(competicio, this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    LbAvis = new QLabel(common::Missatge(1111), this);
+    LbAvis->setObjectName(QStringLiteral("LbAvis"));
+    LbAvis->setWordWrap(true);
+    LbAvis->setStyleSheet(QStringLiteral("color: #b00000; padding: 4px;"));
+    LbAvis->hide();
     lay->addWidget(Toolbar1);
+    lay->addWidget(LbAvis);
     lay->addWidget(ListView1, 1);
     lay->addWidget(StatusBar1);
     ActualitzarUsuaris();
@@ -60,10 +66,19 @@ void ConectBD::ActualitzarUsuaris()
 {
     ListView1->clear();
     const QIcon icona = common::pictureIcon(QStringLiteral("users"));
-    for (const UsuariConnectat &u : llegirUsuaris(m_competicio, m_marge)) {
+    bool reiniciat = false;
+    const QVector<UsuariConnectat> usuaris = llegirUsuaris(m_competicio, m_marge, QDateTime::currentDateTimeUtc(), &reiniciat);
+    if (reiniciat)
+        marcarReiniciat();
+    for (const UsuariConnectat &u : usuaris) {
         auto *item = new QTreeWidgetItem(ListView1, {u.ordinador, u.login, u.connectat ? QStringLiteral("True") : QStringLiteral("False")});
         item->setIcon(0, icona);
     }
+}
+
+void ConectBD::marcarReiniciat()
+{
+    LbAvis->show();
 }
 
 void mostrarUsuaris(competition_window::Form2 &f)
@@ -72,6 +87,8 @@ void mostrarUsuaris(competition_window::Form2 &f)
     // A computer counts as connected while it was seen within three polling intervals.
     const int marge = 3 * std::max(1, competition_window::profile::intervalXarxaMs() / 1000) + 2;
     ConectBD w(us ? us->text() : QString(), common::state::NomBaseDades, marge, &f);
+    if (rosterReiniciat(true))
+        w.marcarReiniciat();
     w.exec();
 }
 

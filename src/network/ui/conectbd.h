@@ -10,7 +10,8 @@ class QTreeWidget;
 namespace network::ui {
 
 // The connected-users window: the computers that have the open competition file, one line each
-// with its login and whether it is still connected. "act" reads the roster again, "sor" closes.
+// with its login and whether it is still connected. "act" reads the roster again, "sor" closes. A
+// roster that could not be read is started afresh, and the window says so.
 class ConectBD : public QDialog {
     Q_OBJECT
 public:
@@ -20,8 +21,11 @@ public:
     QToolBar *Toolbar1 = nullptr;
     QTreeWidget *ListView1 = nullptr;
     QLabel *StatusBar1 = nullptr;
+    QLabel *LbAvis = nullptr;  // says when the roster could not be read and was reset
 
     void ActualitzarUsuaris();
+    // Shows that the roster was started afresh.
+    void marcarReiniciat();
 
 private:
     QString m_competicio;

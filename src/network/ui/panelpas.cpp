@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,6 +31,43 @@ QString m(int code)
 {
     return common::Missatge(code);
 }
+
+// While the participants export waits for the service, only the wait notice's Cancel button (or
+// Escape) takes the user's input: the window repaints and its timers run, nothing else can be
+// clicked or typed into meanwhile.
+class NomesCancel : public QObject {
+public:
+    explicit NomesCancel(QToolButton *cancel) : m_cancel(cancel) { qApp->installEventFilter(this); }
+    ~NomesCancel() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+                m_cancel->click();
+                return true;
+            }
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+            return watched != m_cancel;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QToolButton *m_cancel;
+};
 
 bool esLiniaJutge(const QString &text)
 {
@@ -60,6 +98,16 @@ PanelPas::PanelPas(Form2 &form, QWidget *parent) : QWidget(parent), m_form(form)
     LbPas->setWordWrap(true);
     LbPas2 = new QLabel(this);
     LbPas2->setObjectName(QStringLiteral("LbPas2"));
+    LbXifrat = new QLabel(this);
+    LbXifrat->setObjectName(QStringLiteral("LbXifrat"));
+    LbXifrat->setWordWrap(true);
+    LbXifrat->setStyleSheet(QStringLiteral("color: #a04000;"));
+    LbXifrat->hide();
+    LbAvis = new QLabel(this);
+    LbAvis->setObjectName(QStringLiteral("LbAvis"));
+    LbAvis->setWordWrap(true);
+    LbAvis->setStyleSheet(QStringLiteral("color: #b00000;"));
+    LbAvis->hide();
     TxPas1 = new QLineEdit(this);
     TxPas1->setObjectName(QStringLiteral("TxPas1"));
     TxPas2 = new QLineEdit(this);
@@ -76,6 +124,10 @@ PanelPas::PanelPas(Form2 &form, QWidget *parent) : QWidget(parent), m_form(form)
     LbExport->setObjectName(QStringLiteral("LbExport"));
     LbExport->setWordWrap(true);
     LbExport->hide();
+    BtCancel = new QToolButton(this);
+    BtCancel->setObjectName(QStringLiteral("BtCancel"));
+    BtCancel->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    BtCancel->hide();
     PgExport = new QProgressBar(this);
     PgExport->setObjectName(QStringLiteral("PgExport"));
     PgExport->hide();
@@ -87,6 +139,8 @@ PanelPas::PanelPas(Form2 &form, QWidget *parent) : QWidget(parent), m_form(form)
     botons->addStretch();
     botons->addWidget(OK);
     botons->addWidget(KO);
+    lay->addWidget(LbAvis);
+    lay->addWidget(LbXifrat);
     lay->addWidget(LbPas);
     lay->addWidget(LbPas2);
     lay->addWidget(TxPas1);
@@ -94,7 +148,10 @@ PanelPas::PanelPas(Form2 &form, QWidget *parent) : QWidget(parent), m_form(form)
     lay->addWidget(CbSub);
     lay->addWidget(LsDesc, 1);
     lay->addWidget(PgExport);
-    lay->addWidget(LbExport);
+    auto *espera = new QHBoxLayout;
+    espera->addWidget(LbExport, 1);
+    espera->addWidget(BtCancel, 0, Qt::AlignBottom);
+    lay->addLayout(espera);
     lay->addLayout(botons);
     connect(OK, &QToolButton::clicked, this, [this] { OK_Click(); });
     connect(KO, &QToolButton::clicked, this, [this] { KO_Click(); });
@@ -118,12 +175,22 @@ void PanelPas::obrir(Pagina pagina)
 {
     m_pagina = pagina;
     const bool pass = pagina == Pagina::Password, exp = pagina == Pagina::Exportar, des = pagina == Pagina::Desconnectar;
+    const bool avis = pagina == Pagina::Avis;
     TxPas1->setVisible(pass);
     TxPas2->setVisible(pass);
     CbSub->setVisible(exp);
     LsDesc->setVisible(des);
+    LbPas->setVisible(!avis);
+    LbPas2->setVisible(!avis);
+    OK->setVisible(!avis);
     OK->setEnabled(true);
+    LbXifrat->setText(m(1108));
+    LbXifrat->setVisible(senseXifrar(serveiWeb().servidor));
     const QString anulla = m(71).mid(1);
+    if (avis) {
+        KO->setText(anulla);
+        return;
+    }
     if (pass) {
         LbPas->setText(QStringLiteral("Password ") + m(1065));
         LbPas2->setText(QStringLiteral("Password :"));
@@ -221,6 +288,17 @@ QStringList PanelPas::entradesMarcades() const
     return out;
 }
 
+void PanelPas::setAvis(const QString &text)
+{
+    LbAvis->setText(text);
+    LbAvis->setVisible(!text.isEmpty());
+}
+
+QString PanelPas::avis() const
+{
+    return LbAvis->text();
+}
+
 void PanelPas::tancar()
 {
     amagarPanelPas(m_form);
@@ -228,6 +306,8 @@ void PanelPas::tancar()
 
 void PanelPas::KO_Click()
 {
+    if (m_pagina == Pagina::Avis)
+        setAvis(QString());
     for (const char *k : {"Exp", "Key", "Des"})
         if (QAction *a = m_form.botoXarxa(QString::fromLatin1(k)))
             a->setChecked(false);
@@ -307,10 +387,24 @@ void PanelPas::exportar()
         } catch (...) {
         }
         if (files > 0) {
-            LbExport->setText(m(1071) + QLatin1Char(' ') + m(1072) + QStringLiteral("\n(1 min. >< 5 min.)"));
+            const QString espera = m(1071) + QLatin1Char(' ') + m(1072) + QStringLiteral("\n(1 min. >< 5 min.)");
+            LbExport->setText(espera);
             LbExport->show();
+            bool cancellat = false;
+            BtCancel->setText(m(71).remove(QLatin1Char('&')));
+            BtCancel->show();
+            const QMetaObject::Connection clic = connect(BtCancel, &QToolButton::clicked, this, [&cancellat] { cancellat = true; });
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            resposta = SetParticipantes(serveiWeb(), m_form.IdCompeticio, buffer.ToString());
+            ServeiWebOpcions servei = serveiWeb();
+            servei.limits.tempsMaximMs = LimitsPeticio::TempsMaximExportacioMs;
+            servei.limits.entradaUsuari = true;
+            servei.limits.cancellat = [&cancellat] { return cancellat; };
+            {
+                const NomesCancel nomesCancel(BtCancel);
+                resposta = SetParticipantes(servei, m_form.IdCompeticio, buffer.ToString());
+            }
+            disconnect(clic);
+            BtCancel->hide();
             LbExport->hide();
             if (!respostaCorrecta(resposta)) {
                 fallat = true;
@@ -403,14 +497,10 @@ PanelPas *panelDe(Form2 &f, bool crear)
 
 }  // namespace
 
-void obrirPanelPas(Form2 &f, const QString &key)
+namespace {
+
+void mostrarPagina(Form2 &f, PanelPas *p, PanelPas::Pagina pagina)
 {
-    PanelPas *p = panelDe(f, true);
-    if (!p)
-        return;
-    const PanelPas::Pagina pagina = key == QLatin1String("Key")   ? PanelPas::Pagina::Password
-                                    : key == QLatin1String("Exp") ? PanelPas::Pagina::Exportar
-                                                                  : PanelPas::Pagina::Desconnectar;
     QFrame *sp = f.panelPas();
     QWidget *franja = f.franjaNotes();
     if (sp->parentWidget() != f.centralWidget() && f.centralWidget())
@@ -420,13 +510,52 @@ void obrirPanelPas(Form2 &f, const QString &key)
     // The panel hangs below the marks strip, its right edge 400 twips (27 px) left of the strip's.
     p->adjustSize();
     const int amplada = std::max(sp->sizeHint().width(), 340);
-    const int alcada = pagina == PanelPas::Pagina::Desconnectar ? 361 : sp->sizeHint().height();
+    const int alcada = pagina == PanelPas::Pagina::Desconnectar ? 361 + (p->LbAvis->isVisible() || p->LbXifrat->isVisible() ? 60 : 0)
+                                                                : sp->sizeHint().height();
     const QPoint baix = franja->mapTo(sp->parentWidget(), QPoint(franja->width(), franja->height()));
     sp->setGeometry(std::max(0, baix.x() - amplada - 27), baix.y() + 2, amplada, alcada);
     sp->show();
     sp->raise();
     if (pagina == PanelPas::Pagina::Password)
         p->TxPas1->setFocus();
+}
+
+}  // namespace
+
+void obrirPanelPas(Form2 &f, const QString &key)
+{
+    PanelPas *p = panelDe(f, true);
+    if (!p)
+        return;
+    const PanelPas::Pagina pagina = key == QLatin1String("Key")   ? PanelPas::Pagina::Password
+                                    : key == QLatin1String("Exp") ? PanelPas::Pagina::Exportar
+                                                                  : PanelPas::Pagina::Desconnectar;
+    mostrarPagina(f, p, pagina);
+}
+
+void avisXarxa(Form2 &f, const QString &text)
+{
+    PanelPas *p = panelDe(f, true);
+    if (!p)
+        return;
+    p->setAvis(text);
+    QFrame *sp = f.panelPas();
+    if (!sp->isVisible()) {
+        mostrarPagina(f, p, PanelPas::Pagina::Avis);
+        return;
+    }
+    // An open page keeps what is typed on it; the notice shows above it.
+    sp->resize(sp->width(), std::max(sp->height(), sp->sizeHint().height()));
+}
+
+void treureAvisXarxa(Form2 &f)
+{
+    PanelPas *p = panelDe(f, false);
+    if (!p)
+        return;
+    p->setAvis(QString());
+    if (p->pagina() == PanelPas::Pagina::Avis)
+        amagarPanelPas(f);
 }
 
 void amagarPanelPas(Form2 &f)

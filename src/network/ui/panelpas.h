@@ -21,24 +21,31 @@ namespace network::ui {
 // The network panel's contents (inside the competition window's SpPas): the web-service password
 // of the competition, the export of the participants to the web service (whole competition or one
 // subdivision) and the disconnection of chosen judges' phones; OK confirms the page, KO cancels.
+// Above every page it says when the connection to the service is not encrypted and shows the
+// notice of the network work (Avis, a page of its own when the panel was closed).
 class PanelPas : public QWidget {
     Q_OBJECT
 public:
-    enum class Pagina { Password, Exportar, Desconnectar };
+    enum class Pagina { Password, Exportar, Desconnectar, Avis };
     explicit PanelPas(competition_window::Form2 &form, QWidget *parent = nullptr);
 
     void obrir(Pagina pagina);
     Pagina pagina() const { return m_pagina; }
 
     QLabel *LbPas = nullptr, *LbPas2 = nullptr, *LbExport = nullptr;
+    QLabel *LbXifrat = nullptr;  // the connection to the service is not encrypted
+    QLabel *LbAvis = nullptr;    // the notice of the network work, when there is one
     QLineEdit *TxPas1 = nullptr, *TxPas2 = nullptr;
     QComboBox *CbSub = nullptr;
     QListWidget *LsDesc = nullptr;
     QToolButton *OK = nullptr, *KO = nullptr;
+    QToolButton *BtCancel = nullptr;  // beside the export's wait notice: ends the request
     QProgressBar *PgExport = nullptr;
 
     void OK_Click();
     void KO_Click();
+    void setAvis(const QString &text);
+    QString avis() const;
 
     // The disconnection list's lines: "TOTS", then per apparatus a header (TAB + name) and one line
     // per judge (TAB TAB + "D1".. / "E1"..).

@@ -11,6 +11,7 @@
 #include <QSysInfo>
 
 #include "common/apparatus.h"
+#include "common/errorlog.h"
 #include "common/marks.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -25,6 +26,7 @@
 #include "network/operacions.h"
 #include "network/refresc.h"
 #include "network/usuaris.h"
+#include "store/storeerror.h"
 
 namespace network::ui {
 
@@ -34,20 +36,28 @@ namespace profile = competition_window::profile;
 
 namespace {
 
-// The refresh state of the open competition window (a new window starts afresh).
+// The network state of the open competition window (a new window starts afresh).
 struct EstatXarxa {
     QPointer<Form2> form;
     EstatRefresc refresc;
+    // A pass could not store the phones' marks: the next one asks for every mark again.
+    bool notesPendents = false;
 };
 
-EstatRefresc &refresc(Form2 &f)
+EstatXarxa &estat(Form2 &f)
 {
     static EstatXarxa e;
     if (e.form != &f) {
         e.form = &f;
         e.refresc = EstatRefresc();
+        e.notesPendents = false;
     }
-    return e.refresc;
+    return e;
+}
+
+EstatRefresc &refresc(Form2 &f)
+{
+    return estat(f).refresc;
 }
 
 QString msg(int code)
@@ -452,7 +462,10 @@ void OBRIRBBDDSERVIDORWEB(Form2 &f)
 void IMPORTARNOTESSERVICEWEB(Form2 &f, bool incloureEnviades)
 {
     f.tmMobil().setEnabled(false);
-    const QString text = GetNotas(serveiWeb(), f.IdCompeticio, incloureEnviades);
+    // The service sends a mark once unless asked for all of them: after a pass that could not store
+    // its marks, the next one asks for every mark of the open exercises again.
+    EstatXarxa &e = estat(f);
+    const QString text = GetNotas(serveiWeb(), f.IdCompeticio, incloureEnviades || e.notesPendents);
     if (text.contains(QLatin1Char('|'))) {
         CursorEspera espera;
         OpcionsImportacio o;
@@ -467,9 +480,24 @@ void IMPORTARNOTESSERVICEWEB(Form2 &f, bool incloureEnviades)
         };
         entorn.acceptar = [&f](int dorsal, int aparell) { acceptarAqui(f, dorsal, aparell, true); };
         entorn.processarEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        int numero = 0;
+        QString descripcio;
         try {
             network::IMPORTARNOTESSERVICEWEB(baseDades(f), text, o, entorn);
-        } catch (...) {
+        } catch (const common::NumberedError &err) {
+            numero = err.number();
+            descripcio = err.description();
+        } catch (const std::exception &err) {
+            numero = -1;
+            descripcio = QString::fromLocal8Bit(err.what());
+        }
+        if (numero != 0) {
+            e.notesPendents = true;
+            common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), numero, descripcio);
+            avisXarxa(f, msg(1110) + QStringLiteral("\n") + QString::number(numero) + QStringLiteral(" - ") + descripcio);
+        } else if (e.notesPendents) {
+            e.notesPendents = false;
+            treureAvisXarxa(f);
         }
     }
     f.tmMobil().setEnabled(true);
@@ -604,14 +632,16 @@ void TbSWResult_ButtonClick(Form2 &f)
         try {
             const OpcionsResultats o = serveiResultats();
             r = pujarResultats(
-                baseDades(f), o, [&o](const QUrl &url) { return PostResultats(url, o.tempsMaximMs); },
+                baseDades(f), o, [&o](const QUrl &url) { return PostResultats(url, o.limits); },
                 [&f](int percent) { f.setProgresPnSelec(percent, true); });
         } catch (...) {
         }
         f.setProgresPnSelec(0, false);
         f.setTextPnSelec(caption);
     }
-    if (r.error)
+    if (r.senseXifrar)
+        avis(f, QMessageBox::Warning, QStringLiteral("Torvel RG"), msg(1109));
+    else if (r.error)
         avis(f, QMessageBox::NoIcon, QStringLiteral("Torvel RG"), textErrorPujada(r));
     else if (r.resum)
         avis(f, QMessageBox::NoIcon, QStringLiteral("Torvel RG"), textResumPujada(r));
@@ -629,6 +659,18 @@ void ENVIARDADESCOMPETICIOCLONADA(Form2 &f, int dorsal, int aparell)
     }
 }
 
+namespace {
+bool s_rosterReiniciat = false;
+}
+
+bool rosterReiniciat(bool oblidar)
+{
+    const bool r = s_rosterReiniciat;
+    if (oblidar)
+        s_rosterReiniciat = false;
+    return r;
+}
+
 void anotarAquestOrdinador()
 {
     if (st::NomBaseDades.isEmpty())
@@ -638,7 +680,8 @@ void anotarAquestOrdinador()
         login = qEnvironmentVariable("LOGNAME");
     if (login.isEmpty())
         login = QDir::home().dirName();
-    anotarPresencia(st::NomBaseDades, QSysInfo::machineHostName(), login);
+    if (anotarPresencia(st::NomBaseDades, QSysInfo::machineHostName(), login))
+        s_rosterReiniciat = true;
 }
 
 void instalarHooks(competition_window::Hooks &h)

@@ -15,7 +15,8 @@ namespace network::ui {
 
 // The workstation's settings for the federation's services (section "ServeiWeb"): the host of the
 // web service for phones ("Servidor"), and the results service's host, account and access token
-// ("ServidorResultats", "UsuariResultats", "TokenResultats"). The token is never logged.
+// ("ServidorResultats", "UsuariResultats", "TokenResultats"). The token is never logged. Each
+// request has the ordinary time limit and size cap.
 ServeiWebOpcions serveiWeb();
 OpcionsResultats serveiResultats();
 
@@ -44,6 +45,10 @@ void desactivarPC(competition_window::Form2 &f);
 // releasing the other two; hides it.
 void obrirPanelPas(competition_window::Form2 &f, const QString &key);
 void amagarPanelPas(competition_window::Form2 &f);
+// A notice of the network work (marks that could not be stored) on the network panel: shown on
+// every page, and on a page of its own when the panel is closed; treureAvisXarxa takes it away.
+void avisXarxa(competition_window::Form2 &f, const QString &text);
+void treureAvisXarxa(competition_window::Form2 &f);
 
 // The countdown to the next gymnast on an apparatus terminal (modal; closes by itself after the
 // phone-polling interval, or on Enter, Escape or its button).
@@ -51,6 +56,9 @@ void mostrarCompteEnrere(competition_window::Form2 &f);
 
 // Notes this computer in the roster of the open competition file (at every network tick).
 void anotarAquestOrdinador();
+// Whether a roster that could not be read was rewritten since the connected-users window last
+// said so (oblidar: it has been said now).
+bool rosterReiniciat(bool oblidar);
 
 // The connected-users window (modal).
 void mostrarUsuaris(competition_window::Form2 &f);
