@@ -166,7 +166,8 @@ const QList<ReglaTaulaCp> &reglesCompeticio()
           {"ClasMillor", 34, "125,117"}, {"Institucio", 0, "950"},   {"RanEquip", 0, "119,117"},
           {"Desempat", 0, "=Time"}},
          "69"},
-        {"Dades", {"Concurs", "NumGm", "NumNt", "Compe", "TipusRot", "NumPar", "1LogoNom", "Versio", "RanquinCat"},
+        // The copy is made for others: the competition's web password (Clau) stays out of it.
+        {"Dades", {"Concurs", "NumGm", "NumNt", "Compe", "TipusRot", "NumPar", "1LogoNom", "Versio", "RanquinCat", "Clau"},
          {{"Titol", 0, "63"}, {"Lloc", 0, "469"}, {"Data", 0, "470"}}, "63"},
     };
     return regles;

@@ -217,9 +217,11 @@ private slots:
 
     // A competition copy with only the classification boxes: the translated classification and
     // settings tables, no other list, no working tables, the flags of the first three boxes and of
-    // the per-category box; the file opens and is a plain database.
+    // the per-category box; the file opens and is a plain database. The competition's web password
+    // is nowhere in it.
     void copiaDeCompeticio()
     {
+        store::Database(store::Database::open(st::NomBaseDades)).execute(QStringLiteral("update Dades set Clau = 'Secret-Web-77'"));
         OpcionsCopia o;
         o.idioma = 1;
         o.fulls = {false, false, false, false, false, false, true, true, true};
@@ -242,6 +244,7 @@ private slots:
         const QStringList dades = db.columnNames(QStringLiteral("Competició"));
         QCOMPARE(dades.first(), QStringLiteral("Competició"));
         QVERIFY(!dades.contains(QStringLiteral("Versio")));
+        QVERIFY(!dades.contains(QStringLiteral("Clau")));
         QCOMPARE(dades.mid(dades.size() - 4),
                  (QStringList{"Si_Individual", "Si_Equips", "Si_Aparells", "Classificació_per_Categoria"}));
         QCOMPARE(db.rows(QStringLiteral("select [Si_Individual], [Si_Equips], [Classificació_per_Categoria] from [Competició]")).value(0),
@@ -259,6 +262,10 @@ private slots:
         store::Database en = store::Database::open(copia);
         QCOMPARE(en.columnNames(QStringLiteral("Working_Order")).value(0), nomTraduit(QStringLiteral("_754"), 3));
         QVERIFY(!en.hasColumn(QStringLiteral("Working_Order"), QStringLiteral("HEscalfament")));
+        en.close();
+        QFile bytes(copia);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        QVERIFY(!bytes.readAll().contains("Secret-Web-77"));
     }
 
     // A query copy: every query table translated whatever the boxes, the flags of the lists 0, the
