@@ -70,6 +70,20 @@ private:
         common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"), QStringLiteral("600"));
     }
 
+    // The competition window of a control computer whose web service (the fake one, over plain
+    // HTTP) accepted the competition's registration when the window opened.
+    QPointer<Form2> obrirControlAmbServei(ServidorProva &srv, float mobil)
+    {
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
+        competicio(mobil, QStringLiteral("abcd"));
+        perfil(QStringLiteral("1"), QStringLiteral("1"));
+        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
+        QPointer<Form2> f = openForm2(nullptr);
+        if (f && !QTest::qWaitForWindowActive(f.data()))
+            return nullptr;
+        return f;
+    }
+
     static QToolButton *boto(Form2 *f, const QString &key)
     {
         for (QToolButton *b : f->findChildren<QToolButton *>())
@@ -101,14 +115,9 @@ private slots:
     void marquesDelsMobils()
     {
         ServidorProva srv;
-        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
-        competicio(2, QStringLiteral("abcd"));
-        perfil(QStringLiteral("1"), QStringLiteral("1"));
-        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
         common::ScopedScriptedDialogs dialogs;
-        QPointer<Form2> f = openForm2(nullptr);
+        QPointer<Form2> f = obrirControlAmbServei(srv, 2);
         QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
         QCOMPARE(srv.rebudes.size(), 1);
         QVERIFY(srv.rebudes.first().cos.contains("<compNom>Copa &amp; Trofeu</compNom>"));
         QVERIFY(srv.rebudes.first().cos.contains("<compId>4321</compId>"));
@@ -162,13 +171,9 @@ private slots:
     void notesAmbElFitxerOcupat()
     {
         ServidorProva srv;
-        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
-        competicio(1, QStringLiteral("abcd"));
-        perfil(QStringLiteral("1"), QStringLiteral("1"));
-        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
         common::ScopedScriptedDialogs dialogs;
-        QPointer<Form2> f = openForm2(nullptr);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
         if (!f->BaseDadesCompeticio.isOpen())
             f->BaseDadesCompeticio = store::Database::open(path);
         // A short wait for the file, so the test does not sit out the ordinary one.
@@ -209,13 +214,9 @@ private slots:
     void exportacioCancellada()
     {
         ServidorProva srv;
-        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
-        competicio(1, QStringLiteral("abcd"));
-        perfil(QStringLiteral("1"), QStringLiteral("1"));
-        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
         common::ScopedScriptedDialogs dialogs;
-        QPointer<Form2> f = openForm2(nullptr);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
         QVERIFY(f->botoXarxa(QStringLiteral("Exp"))->isEnabled());
         boto(f, QStringLiteral("Exp"))->click();
         auto *p = f->findChild<network::ui::PanelPas *>();
