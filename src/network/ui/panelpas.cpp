@@ -288,6 +288,16 @@ QStringList PanelPas::entradesMarcades() const
     return out;
 }
 
+void PanelPas::ajustarAlcada()
+{
+    // Wrapped notices need the height their width gives them.
+    QFrame *sp = m_form.panelPas();
+    const int marc = 2 * sp->frameWidth();
+    const int cal = (layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(sp->width() - marc) : sizeHint().height()) + marc;
+    if (sp->height() < cal)
+        sp->resize(sp->width(), cal);
+}
+
 void PanelPas::setAvis(const QString &text)
 {
     LbAvis->setText(text);
@@ -393,6 +403,7 @@ void PanelPas::exportar()
             bool cancellat = false;
             BtCancel->setText(m(71).remove(QLatin1Char('&')));
             BtCancel->show();
+            ajustarAlcada();
             const QMetaObject::Connection clic = connect(BtCancel, &QToolButton::clicked, this, [&cancellat] { cancellat = true; });
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             ServeiWebOpcions servei = serveiWeb();
@@ -514,6 +525,7 @@ void mostrarPagina(Form2 &f, PanelPas *p, PanelPas::Pagina pagina)
                                                                 : sp->sizeHint().height();
     const QPoint baix = franja->mapTo(sp->parentWidget(), QPoint(franja->width(), franja->height()));
     sp->setGeometry(std::max(0, baix.x() - amplada - 27), baix.y() + 2, amplada, alcada);
+    p->ajustarAlcada();
     sp->show();
     sp->raise();
     if (pagina == PanelPas::Pagina::Password)
@@ -545,7 +557,7 @@ void avisXarxa(Form2 &f, const QString &text)
         return;
     }
     // An open page keeps what is typed on it; the notice shows above it.
-    sp->resize(sp->width(), std::max(sp->height(), sp->sizeHint().height()));
+    p->ajustarAlcada();
 }
 
 void treureAvisXarxa(Form2 &f)

@@ -45,6 +45,8 @@ public:
     void OK_Click();
     void KO_Click();
     void setAvis(const QString &text);
+    // Grows the panel to the height its wrapped notices need at its width.
+    void ajustarAlcada();
     QString avis() const;
 
     // The disconnection list's lines: "TOTS", then per apparatus a header (TAB + name) and one line
