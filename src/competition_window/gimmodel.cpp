@@ -1,5 +1,7 @@
 #include "competition_window/gimmodel.h"
 
+#include "common/dates.h"
+
 #include <QBrush>
 #include <QDate>
 #include <QDateTime>
@@ -201,12 +203,8 @@ bool GimModel::compleixCriteri(int row) const
     int c = 0;
     if (m_criteriColumna == 3) {
         // Birth dates compare as dates.
-        QDate cel = valor(row, 3).toDate();
-        if (!cel.isValid())
-            cel = valor(row, 3).toDateTime().date();
-        QDate v = QDate::fromString(m_criteriValor, QStringLiteral("d/M/yyyy"));
-        if (!v.isValid())
-            v = QLocale().toDate(m_criteriValor, QLocale::ShortFormat);
+        const QDate cel = common::dataDesada(valor(row, 3));
+        const QDate v = common::dataTeclejada(m_criteriValor);
         if (!cel.isValid() || !v.isValid())
             return false;
         c = cel < v ? -1 : cel > v ? 1 : 0;

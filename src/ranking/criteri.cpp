@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include "common/dates.h"
 #include "common/marks.h"
 #include "store/database.h"
 
@@ -45,7 +46,11 @@ const ColumnaCriteri *columnaPerCodi(int codi)
 
 bool compleixCriteri(const QString &valor, int operador, const QString &criteri)
 {
-    const int c = valor.compare(criteri);
+    return compleix(valor.compare(criteri), operador);
+}
+
+bool compleix(int c, int operador)
+{
     switch (operador) {
     case 0:
         return c == 0;
@@ -71,11 +76,21 @@ QVector<int> seleccionarCriteri(store::Database &db, const QString &camp, int op
     // The rows and the order of the competition window's list.
     store::Query q = db.query(QStringLiteral("select ") + columna->camp
                               + QStringLiteral(" from gim where Cognoms <> '' order by ") + ordre);
+    // Birth dates compare as dates, whatever form the file keeps them in.
+    const bool data = columna->entrada == EntradaCriteri::Data;
+    const QDate dataCriteri = data ? common::dataTeclejada(valor) : QDate();
+    if (data && !dataCriteri.isValid())
+        return files;
     int posicio = 0;
     while (q.next()) {
         const QVariant v = q.value(0);
-        if (!v.isNull() && compleixCriteri(v.toString(), operador, valor))
+        if (data) {
+            const QDate d = common::dataDesada(v);
+            if (d.isValid() && compleix(d < dataCriteri ? -1 : d > dataCriteri ? 1 : 0, operador))
+                files << posicio;
+        } else if (!v.isNull() && compleixCriteri(v.toString(), operador, valor)) {
             files << posicio;
+        }
         ++posicio;
     }
     return files;
@@ -88,15 +103,8 @@ QString normalitzarValor(EntradaCriteri entrada, const QString &text)
     case EntradaCriteri::Llista:
         return text;
     case EntradaCriteri::Data: {
-        for (const QString &format : {QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy"), QStringLiteral("d.M.yyyy")}) {
-            QDate d = QDate::fromString(t, format);
-            if (d.isValid()) {
-                if (format.endsWith(QLatin1String("/yy")) && d.year() < 1930)
-                    d = d.addYears(100);
-                return d.toString(QStringLiteral("dd/MM/yyyy"));
-            }
-        }
-        return text;
+        const QDate d = common::dataTeclejada(t);
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : text;
     }
     case EntradaCriteri::Nota:
     case EntradaCriteri::Total: {

@@ -33,10 +33,13 @@ const ColumnaCriteri *columnaPerCodi(int codi);
 
 // Operators: 0 "=", 1 "<>", 2 ">=", 3 "<=".
 bool compleixCriteri(const QString &valor, int operador, const QString &criteri);
+// The operator applied to a comparison's result (below 0, 0, above 0).
+bool compleix(int comparacio, int operador);
 
 // The 0-based positions, in the list order `ordre` (the competition window's ORDER BY, built from
-// its fixed sort keys), of the participants whose `camp` meets the condition. The value is compared
-// as text (a stored number or date through its text form); a missing value never matches. An empty
+// its fixed sort keys), of the participants whose `camp` meets the condition. Marks and names are
+// compared as texts of the stored form; birth dates as dates (the value typed dd/mm/yyyy, the file
+// keeping them in its own form); a missing value never matches. An empty
 // value, a column that is not offered or an order clause with other characters selects nothing.
 // Throws store::StoreError.
 QVector<int> seleccionarCriteri(store::Database &db, const QString &camp, int operador, const QString &valor,

@@ -1,5 +1,7 @@
 #include "registry/edats.h"
 
+#include "common/dates.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -37,17 +39,7 @@ struct Regla {
 
 QDate llegirData(const QVariant &v)
 {
-    if (v.isNull())
-        return QDate();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString s = v.toString().trimmed();
-    QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
-    return d;
+    return common::dataDesada(v);
 }
 
 int edat(const QDate &naixement, const QDate &avui)

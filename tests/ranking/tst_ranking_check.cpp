@@ -71,8 +71,10 @@ private slots:
         f.afegir({12, QStringLiteral("Cc"), QStringLiteral("A"), QStringLiteral("C2"), false, {QStringLiteral("09.450")}, {}});
         f.afegir({13, QStringLiteral("Dd"), QStringLiteral("B"), QStringLiteral("C2"), false, {}, {}});
         f.afegir({14, QString(), QStringLiteral("B"), QStringLiteral("C2"), false, {QStringLiteral("12.000")}, {}});
-        f.db().execute(QStringLiteral("update gim set Dataneix = '15/01/2010' where Dorsal = 10"));
-        f.db().execute(QStringLiteral("update gim set Dataneix = '02/12/2011' where Dorsal = 11"));
+        // Birth dates as the list stores them.
+        f.db().execute(QStringLiteral("update gim set Dataneix = '2010-01-15' where Dorsal = 10"));
+        f.db().execute(QStringLiteral("update gim set Dataneix = '2011-12-02' where Dorsal = 11"));
+        f.db().execute(QStringLiteral("update gim set Dataneix = '2010-05-03' where Dorsal = 12"));
         const QString perNom = QStringLiteral("Cognoms asc");
         const QString perDorsalDesc = QStringLiteral("Dorsal desc");
         const QString valor = ranking::normalitzarValor(ranking::EntradaCriteri::Nota, QStringLiteral("9,5"));
@@ -83,9 +85,15 @@ private slots:
         QCOMPARE(ranking::seleccionarCriteri(f.db(), QStringLiteral("Corda"), 1, valor, perNom), QVector<int>({1, 2}));
         QCOMPARE(ranking::seleccionarCriteri(f.db(), QStringLiteral("Categoria"), 0, QStringLiteral("B"), perNom),
                  QVector<int>({1, 3}));
-        // Dates as texts: the day decides first.
-        QCOMPARE(ranking::seleccionarCriteri(f.db(), QStringLiteral("Dataneix"), 2, QStringLiteral("10/06/2011"), perNom),
-                 QVector<int>({0}));
+        // Birth dates compare as dates with the value typed dd/mm/yyyy; a missing one never matches.
+        const auto perData = [&](int operador, const QString &valor) {
+            return ranking::seleccionarCriteri(f.db(), QStringLiteral("Dataneix"), operador, valor, perNom);
+        };
+        QCOMPARE(perData(0, QStringLiteral("03/05/2010")), QVector<int>({2}));
+        QCOMPARE(perData(2, QStringLiteral("10/06/2011")), QVector<int>({1}));
+        QCOMPARE(perData(3, QStringLiteral("10/06/2011")), QVector<int>({0, 2}));
+        QCOMPARE(perData(1, QStringLiteral("03/05/2010")), QVector<int>({0, 1}));
+        QVERIFY(perData(0, QStringLiteral("31/31")).isEmpty());
         // No value, a column that is not offered, an order clause with other characters: nothing.
         QVERIFY(ranking::seleccionarCriteri(f.db(), QStringLiteral("Corda"), 2, QString(), perNom).isEmpty());
         QVERIFY(ranking::seleccionarCriteri(f.db(), QStringLiteral("Cognoms"), 1, QStringLiteral("x"), perNom).isEmpty());

@@ -165,6 +165,37 @@ private slots:
         QCOMPARE(f->cella(f->filaActual(), 1).toString(), QStringLiteral("Serrat, Laia"));
     }
 
+    // A birth date typed into the card (with or without separators) is stored; one that cannot
+    // be read is said and nothing is stored; an emptied box stores no date.
+    void typedBirthDate()
+    {
+        auto f = navegador(1);
+        anarA(*f, QStringLiteral("Gimnasta"), 20);
+        auto c = obrirFitxa(*f, 0);
+        c->show();
+        QVERIFY(QTest::qWaitForWindowActive(c.get()));
+        auto teclejar = [&](const QString &text) {
+            c->ScDataNeix->setFocus();
+            c->ScDataNeix->selectAll();
+            QTest::keyClick(c->ScDataNeix, Qt::Key_Backspace);
+            QTest::keyClicks(c->ScDataNeix, text);
+            QTest::keyClick(c->ScDataNeix, Qt::Key_Return);
+            QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        };
+        const QString desada = QStringLiteral("select ifnull(Dataneix, 'buida') from Gimnasta where licencia = 20");
+        teclejar(QStringLiteral("15/03/2008"));
+        QCOMPARE(consultaGeneral(desada), QStringLiteral("2008-03-15"));
+        teclejar(QStringLiteral("02112009"));
+        QCOMPARE(consultaGeneral(desada), QStringLiteral("2009-11-02"));
+        QVERIFY((*dialogs)->messages().isEmpty());
+        teclejar(QStringLiteral("32/13/2009"));
+        QCOMPARE((*dialogs)->messages().size(), 1);
+        QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("El format d'aquesta dada es incorrecta: 32/13/2009"));
+        QCOMPARE(consultaGeneral(desada), QStringLiteral("2009-11-02"));
+        teclejar(QString());
+        QCOMPARE(consultaGeneral(desada), QStringLiteral("buida"));
+    }
+
     // A refusal keeps the card editing with the box focused; Anul.la goes back to the record.
     void refusalAndCancel()
     {

@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/ui/caixadata.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -253,7 +254,7 @@ void Dades::construir()
     LbDades[5]->setText(Missatge(268));
     LbDades[2] = new QLabel(Missatge(234), pagina);
     LbDades[2]->setObjectName(QStringLiteral("LbDades2"));
-    ScDataNeix = new QDateEdit(pagina);
+    ScDataNeix = new common::CaixaData(pagina);
     ScDataNeix->setObjectName(QStringLiteral("ScDataNeix"));
     ScDataNeix->setCalendarPopup(true);
     ScDataNeix->setMinimumDate(DataBuida);

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/ui/caixadata.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/ui/current.h"
@@ -331,7 +332,7 @@ void FitxaRegistre::crearControls()
     } else {
         for (int n = 0; n <= 4; ++n)
             afegir(n, m_tx[n]);
-        ScDataNeix = new QDateEdit(this);
+        ScDataNeix = new common::CaixaData(this);
         ScDataNeix->setObjectName(QStringLiteral("ScDataNeix"));
         ScDataNeix->setCalendarPopup(true);
         ScDataNeix->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
