@@ -677,6 +677,16 @@ private slots:
         QCOMPARE(demanda, 2);
         QCOMPARE(f->desk().numberText(), QStringLiteral("11"));
         QCOMPARE(f->dorsalActual(), 11);
+        // Back in the competition window: the bib box shows the bib and the list stands on the
+        // participant's hoop column.
+        f->Form_Activate();
+        QCoreApplication::processEvents();
+        auto *bib = f->findChild<QLineEdit *>(QStringLiteral("TxNum"));
+        QVERIFY(bib);
+        QCOMPARE(bib->text(), QStringLiteral("11"));
+        QTableView *llista = competition_window::ctl(f).SgGim();
+        QCOMPARE(competition_window::ctl(f).DtGim()->dorsal(llista->currentIndex().row()), 11);
+        QCOMPARE(llista->currentIndex().column(), 7);
         // Three all-arounds written.
         QCOMPARE(common::Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("VerificarErrorsTotal")),
                  QStringLiteral("8"));

@@ -3,6 +3,7 @@
 // the new row (a name or a registry licence), deleting and withdrawing with their questions, sort
 // keys, renumbering, the keys each workstation state lets through, hidden apparatus, and the list
 // columns dialog.
+#include <QMouseEvent>
 #include <QtTest>
 
 #include <QAction>
@@ -571,20 +572,25 @@ private slots:
 
     // ---- Keys ------------------------------------------------------------------------------------
 
+    // Whatever opens a cell's editor (a typed key, F2, a double-click) obeys one rule: marks are
+    // typed on the desk while its layout is shown; in list mode they are typed into the cell.
     void keysByWorkstationState_data()
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<int>("column");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("alone, name") << "" << 0 << true;
-        QTest::newRow("alone, bib") << "" << 1 << true;
-        QTest::newRow("alone, mark") << "" << 7 << true;
-        QTest::newRow("apparatus terminal, name") << "terminal" << 0 << false;
-        QTest::newRow("apparatus terminal, club") << "terminal" << 4 << false;
-        QTest::newRow("marks locked, name") << "nomodificar" << 0 << false;
-        QTest::newRow("editing locked, name") << "bloquejat" << 0 << false;
-        QTest::newRow("desk shown, name") << "escriptori" << 0 << false;
-        QTest::newRow("desk shown, mark") << "escriptori" << 7 << false;
+        QTest::addColumn<bool>("says");  // the locked-mark message
+        QTest::newRow("alone, name") << "" << 0 << true << false;
+        QTest::newRow("alone, bib") << "" << 1 << true << false;
+        QTest::newRow("alone, mark") << "" << 7 << true << false;
+        QTest::newRow("apparatus terminal, name") << "terminal" << 0 << false << false;
+        QTest::newRow("apparatus terminal, club") << "terminal" << 4 << false << false;
+        QTest::newRow("marks locked, name") << "nomodificar" << 0 << false << false;
+        QTest::newRow("marks locked, recorded mark") << "nomodificar" << 6 << false << true;
+        QTest::newRow("marks locked, empty mark") << "nomodificar" << 7 << true << false;
+        QTest::newRow("editing locked, name") << "bloquejat" << 0 << false << false;
+        QTest::newRow("desk shown, name") << "escriptori" << 0 << false << false;
+        QTest::newRow("desk shown, mark") << "escriptori" << 7 << false << false;
     }
 
     void keysByWorkstationState()
@@ -592,9 +598,16 @@ private slots:
         QFETCH(QString, state);
         QFETCH(int, column);
         QFETCH(bool, opens);
+        QFETCH(bool, says);
         const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Corda = '08.000', Aro = Null"));
+        }
         auto f = obrir(path);
         QVERIFY(f);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         if (state == QLatin1String("terminal"))
             f->Variables.TipusTerminal = 3;
         else if (state == QLatin1String("nomodificar"))
@@ -608,12 +621,42 @@ private slots:
         }
         QTableView *v = ctl(f).SgGim();
         v->setColumnHidden(column, false);
-        v->setCurrentIndex(ctl(f).DtGim()->index(1, column));
-        QTest::keyClick(v, Qt::Key_5);
+        const QModelIndex idx = ctl(f).DtGim()->index(1, column);
+        auto editor = [v, column]() -> QWidget * {
+            if (auto *le = v->findChild<QLineEdit *>(QStringLiteral("EdLlista%1").arg(column)))
+                return le;
+            return v->findChild<QComboBox *>(QStringLiteral("SdLlista%1").arg(column));
+        };
+        v->setFocus();
         processar();
-        const bool opened = v->findChild<QLineEdit *>(QStringLiteral("EdLlista%1").arg(column)) ||
-                            v->findChild<QComboBox *>(QStringLiteral("SdLlista%1").arg(column));
-        QCOMPARE(opened, opens);
+        for (const QString &how : {QStringLiteral("key"), QStringLiteral("F2"), QStringLiteral("double-click")}) {
+            v->setCurrentIndex(ctl(f).DtGim()->index(0, column));
+            v->setCurrentIndex(idx);
+            if (how == QLatin1String("key"))
+                QTest::keyClick(v, Qt::Key_5);
+            else if (how == QLatin1String("F2"))
+                QTest::keyClick(v, Qt::Key_F2);
+            else {
+                // Press, release, then the double-click event, as a mouse gives them.
+                const QPoint p = v->visualRect(idx).center();
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
+                QMouseEvent doble(QEvent::MouseButtonDblClick, p, v->viewport()->mapToGlobal(p), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(v->viewport(), &doble);
+                QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, p);
+            }
+            processar();
+            QWidget *w = editor();
+            QVERIFY2(bool(w && w->isVisibleTo(v)) == opens, qPrintable(how));
+            const QString dit = treureMissatge();
+            QVERIFY2(dit.startsWith(QStringLiteral("NO TÉ PERMIS")) == says, qPrintable(how + QLatin1Char(' ') + dit));
+            if (w) {
+                QTest::keyClick(w, Qt::Key_Escape);
+                processar();
+            }
+        }
+        // The list keeps the stored marks.
+        QCOMPARE(gim(path, QStringLiteral("Corda"), ctl(f).DtGim()->dorsal(1)).toString(), QStringLiteral("08.000"));
         st::SeguentTrobat = 0;
         st::JutgesComptats = 0;
     }

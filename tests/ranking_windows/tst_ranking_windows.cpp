@@ -369,6 +369,17 @@ private slots:
         f->close();
         QTRY_VERIFY(!f);
 
+        // Opened again with the tab shown: the current category's ranking is there at once.
+        f = competition_window::openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        grid = f->findChild<QTableView *>(QStringLiteral("SgClas"));
+        QVERIFY(grid->isVisible());
+        QVERIFY(grid->model()->rowCount() > 0);
+        QCOMPARE(f->findChild<QLabel *>(QStringLiteral("LbCom0"))->text(), individual);
+        f->close();
+        QTRY_VERIFY(!f);
+
         // The rope window of a group category that performs rope with ball: "3", rope, "2", ball.
         {
             store::Database db = store::Database::open(tab);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLayout>
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolBar>
 
@@ -233,8 +234,10 @@ bool DeskAdapter::focusBack()
 void DeskAdapter::setNumberText(const QString &text)
 {
     Desk::setNumberText(text);
-    if (widget())
+    if (widget()) {
         m_widget->desk().setTxNum(text);
+        m_widget->TxNum()->setText(text);  // the box shows it at once
+    }
 }
 
 bool DeskAdapter::numberVisible() const

@@ -799,6 +799,9 @@ bool Form2::eventFilter(QObject *watched, QEvent *event)
         return tasquesPremut(static_cast<QMouseEvent *>(event));
     if (watched == SgGim && event->type() == QEvent::KeyPress && !editantLlista())
         return teclaLlista(static_cast<QKeyEvent *>(event));
+    // A double-click opens a cell's editor only where the list's keys may edit.
+    if (watched == SgGim->viewport() && event->type() == QEvent::MouseButtonDblClick && !editantLlista())
+        return !editorPermes(SgGim->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()), true);
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 3; ++i)
             if (watched == LbTancar[i]) {

@@ -249,6 +249,10 @@ public:
 
     // Drop-down list attached to a list column (2 categories, 4 clubs, 5 groups), or nullptr.
     DataControl *dropDownColumna(int column) const { return m_dropDowns.value(column); }
+    // Whether a double-click may open an editor on the cell: the rule of the list's keys (marks
+    // typed on the desk while its layout is shown, the read-only and locked-mark rules). A recorded
+    // mark that may not be changed says so when `avisar` is set.
+    bool editorPermes(const QModelIndex &index, bool avisar);
 
 
     // Buttons by place (maintenance, classification, display toolbars) and by key (network).
@@ -446,6 +450,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     std::unique_ptr<Desk> m_desk;
     ranking_windows::ui::TabClassificacio *m_tabClas = nullptr;
+    bool m_clasMostrada = false;  // the tab has shown a ranking since the window opened
     display::ui::TabPanel *m_tabPanel = nullptr;
     QWidget *m_central = nullptr;
     QWidget *m_slotLocal = nullptr, *m_slotNotes = nullptr, *m_slotNavegar = nullptr;

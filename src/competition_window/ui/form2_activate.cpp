@@ -223,6 +223,15 @@ void Form2::activacioPanellLateral()
                     CbCateg->setCurrentIndex(idx);
             }
             PnClas->show();
+            // The window opens with the ranking of the current category on the tab.
+            if (!m_clasMostrada && m_tabClas && CbCateg->count() > 0) {
+                m_clasMostrada = true;
+                if (CbCateg->currentIndex() < 0)
+                    CbCateg->setCurrentIndex(qMax(0, CbCateg->findText(st::CategoriaSeleccio)));
+                if (m_tabClas->botoPremut() == 9 && botoClas(1))
+                    botoClas(1)->setChecked(true);
+                m_tabClas->CbCateg_Click();
+            }
         } else {
             setTabVisible(0, false);
             MnuOpcionsClas->setChecked(false);
@@ -399,8 +408,16 @@ void Form2::activacioEscriptori()
             st::AnarAGimnasta = 0;
             PrimeraPosicio = 0;
             EstatPosicioLlista = 2;
-            Variables.ColumnaAparellDemanada = numeroDe(PnTotal->Tag);
+            const int columna = numeroDe(PnTotal->Tag);
+            Variables.ColumnaAparellDemanada = columna;
             m_desk->SituarColumnaAparell();
+            // The list stands on the participant asked for, on the column of the apparatus asked for.
+            const int fila = DtGim->filaDorsal(numeroDe(m_desk->numberText()));
+            if (fila >= 0 && columna >= 6 && columna <= 11) {
+                m_movent = true;
+                SgGim->setCurrentIndex(DtGim->index(fila, columna));
+                m_movent = false;
+            }
         }
     });
     // 34

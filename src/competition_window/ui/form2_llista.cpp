@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "common/dates.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -67,18 +68,7 @@ bool totDigits(const QString &t)
 // A birth date as typed ("12/05/2009", "12/5/09") or as the list shows it.
 QDate llegirData(const QString &t)
 {
-    const QString s = t.trimmed();
-    if (s.isEmpty())
-        return {};
-    for (const char *f : {"d/M/yyyy", "d/M/yy", "yyyy-MM-dd"}) {
-        QDate d = QDate::fromString(s, QString::fromLatin1(f));
-        if (d.isValid()) {
-            if (d.year() < 1930 && QString::fromLatin1(f) == QLatin1String("d/M/yy"))
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    return QLocale().toDate(s, QLocale::ShortFormat);
+    return common::dataTeclejada(t);
 }
 
 // Editing keys: those that change a cell (a character, Delete, Backspace, F2, Enter); moving keys
@@ -698,6 +688,30 @@ void Form2::MnuEditarRenumerar_Click(bool preguntar)
 }
 
 // ---- Keys and moving ----------------------------------------------------------------------------
+
+bool Form2::editorPermes(const QModelIndex &index, bool avisar)
+{
+    if (!index.isValid())
+        return false;
+    const int col = index.column();
+    const bool escriptoriMostrat = botoManten(11) && botoManten(11)->isChecked();
+    if (esAparell(col)) {
+        if (escriptoriMostrat && escriptoriPreparat())
+            return false;  // marks are typed on the desk
+        if (!escriptoriMostrat && botoManten(11) && botoManten(11)->isEnabled())
+            return false;  // the desk can be shown: marks go there
+        if (Variables.NoModificarNotes && !DtGim->text(index.row(), col).isEmpty()) {
+            if (avisar)
+                Dialogs::message(this, QMessageBox::Critical, Missatge(490),
+                                 Missatge(861).toUpper() + QStringLiteral("\t\n\n") + Missatge(862));
+            return false;
+        }
+        return true;
+    }
+    if (Variables.TipusTerminal == 3 || Variables.NoModificarNotes || !MnuEditarAfegir->isEnabled())
+        return false;
+    return !escriptoriMostrat || !filesSeleccionades().isEmpty();
+}
 
 bool Form2::teclaLlista(QKeyEvent *e)
 {
