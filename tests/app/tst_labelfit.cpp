@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -30,6 +34,8 @@
 #include "passage_order/ui/form6.h"
 #include "passage_order/ui/horari.h"
 #include "competition_window/ui/form8.h"
+#include "ranking_windows/ui/finestraranquing.h"
+#include "ranking_windows/ui/finestres.h"
 #include "ranking_windows/ui/form16.h"
 #include "ranking_windows/ui/form3.h"
 #include "ranking_windows/ui/form4.h"
@@ -151,6 +157,45 @@ QStringList retallats(QWidget *finestra)
     return out;
 }
 
+// The cells on view of a list or table that do not show whole: a text wider than its cell (or,
+// wrapped, higher), or a cell that runs past the view's right edge.
+QStringList celesRetallades(QAbstractItemView *v, const QString &nom)
+{
+    QStringList out;
+    QAbstractItemModel *m = v->model();
+    if (!m || !v->isVisible())
+        return out;
+    auto *taula = qobject_cast<QTableView *>(v);
+    auto *llista = qobject_cast<QListView *>(v);
+    const bool ajustat = (llista && llista->wordWrap()) || (taula && taula->wordWrap());
+    for (int r = 0; r < m->rowCount(); ++r) {
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (taula && taula->isColumnHidden(c))
+                continue;
+            const QModelIndex i = m->index(r, c);
+            const QString text = i.data().toString();
+            const QRect rect = v->visualRect(i);
+            if (text.trimmed().isEmpty() || !rect.isValid() || rect.top() >= v->viewport()->height())
+                continue;
+            QStyleOptionViewItem o;
+            o.initFrom(v);
+            o.rect = rect;
+            o.font = v->font();
+            o.widget = v;
+            if (ajustat)
+                o.features |= QStyleOptionViewItem::WrapText;
+            const QSize cal = v->itemDelegateForIndex(i)->sizeHint(o, i);
+            const bool ample = !ajustat && cal.width() > rect.width() + 1;
+            const bool alt = ajustat && cal.height() > rect.height() + 1;
+            if (ample || alt || rect.right() > v->viewport()->width())
+                out << QStringLiteral("%1 cell %2,%3 \"%4\" %5x%6>%7x%8 (view %9)")
+                           .arg(nom).arg(r).arg(c).arg(text).arg(cal.width()).arg(cal.height())
+                           .arg(rect.width()).arg(rect.height()).arg(v->viewport()->width());
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 class TstLabelFit : public QObject {
@@ -165,6 +210,15 @@ class TstLabelFit : public QObject {
     {
         st::Idioma = n;
         common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(n));
+    }
+
+    // The main window in the language, at the size of a 1280x720 screen.
+    void carregarPrincipal(shell::MDIForm1 &principal, int language)
+    {
+        idioma(language);
+        modals.clear();
+        principal.carregar();
+        principal.resize(1280, 690);
     }
 
     // Shows the window, lets it lay itself out and checks it.
@@ -248,13 +302,10 @@ private slots:
     void everyWindowInEveryLanguage()
     {
         QFETCH(int, language);
-        idioma(language);
-        modals.clear();
         common::ScopedScriptedDialogs dialogs;
         QStringList clipped;
         shell::MDIForm1 principal;
-        principal.carregar();
-        principal.resize(1280, 690);
+        carregarPrincipal(principal, language);
         dialogs->answerFile(path);
         principal.OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
         clipped << comprovar(&principal);
@@ -345,6 +396,56 @@ private slots:
             clipped << comprovar(f->panelPas());
         }
         network::ui::amagarPanelPas(*f);
+        f->Variables.ExerciciModificat = 0;
+        f->close();
+        QTRY_VERIFY(f.isNull());
+
+        QVERIFY2(modals.isEmpty(), qPrintable(modals.join(QLatin1Char(' '))));
+        QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("\n") + clipped.join(QLatin1Char('\n'))));
+    }
+
+    // The ranking windows as the main window opens them, and the competition window's tasks
+    // checklist, show their texts and the cells of their lists whole at their opening size.
+    void rankingWindowsAndTasks_data() { everyWindowInEveryLanguage_data(); }
+    void rankingWindowsAndTasks()
+    {
+        QFETCH(int, language);
+        common::ScopedScriptedDialogs dialogs;
+        QStringList clipped;
+        shell::MDIForm1 principal;
+        carregarPrincipal(principal, language);
+        principal.show();
+        principal.obrirCami(path);
+        QCOMPARE(st::NomBaseDades, path);
+        ranking_windows::ui::Finestres *obertes = ranking_windows::ui::finestres();
+        QVERIFY(obertes);
+        for (int finestra : {int(shell::RanquingIndividual), int(shell::RanquingEquips), int(shell::RanquingCorda)}) {
+            principal.menuRanquing(finestra);
+            ranking_windows::ui::FinestraRanquing *w = obertes->finestraOberta(finestra);
+            QVERIFY(w);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            clipped << retallats(w->parentWidget());
+            QTableView *grid = w->Grid;
+            QVERIFY2(grid && grid->model()->rowCount() > 0, qPrintable(w->objectName()));
+            clipped << celesRetallades(grid, w->objectName());
+            obertes->close(finestra);
+        }
+
+        QPointer<competition_window::Form2> f = competition_window::openForm2(&principal);
+        QVERIFY(f);
+        f->resize(1280, 690);
+        f->show();
+        auto *tasques = f->findChild<QListWidget *>(QStringLiteral("LsTareas"));
+        QVERIFY(tasques);
+        if (!tasques->isVisible())
+            f->findChild<QAction *>(QStringLiteral("MnuOpcionsTasques"))->trigger();
+        if (auto *pestanyes = f->findChild<QTabWidget *>(QStringLiteral("PnClas")))
+            pestanyes->setCurrentWidget(pestanyes->widget(1));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QVERIFY(tasques->isVisible() && tasques->count() > 0);
+        clipped << celesRetallades(tasques, QStringLiteral("LsTareas"));
         f->Variables.ExerciciModificat = 0;
         f->close();
         QTRY_VERIFY(f.isNull());

@@ -129,6 +129,11 @@ void Form2::configurarTasques()
     QFont f(QStringLiteral("Verdana"));
     f.setPointSize(9);
     LsTareas->setFont(f);
+    // A task's text wraps to the panel's width rather than being cut.
+    LsTareas->setWordWrap(true);
+    LsTareas->setTextElideMode(Qt::ElideNone);
+    LsTareas->setResizeMode(QListView::Adjust);
+    LsTareas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette p = LsTareas->palette();
     p.setColor(QPalette::Base, QColor(255, 255, 225));
     p.setColor(QPalette::Text, Qt::blue);

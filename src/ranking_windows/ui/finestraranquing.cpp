@@ -401,6 +401,28 @@ void FinestraRanquing::setColumna(int c, int twips, Qt::Alignment a, bool visibl
     m_alineacio.insert(c, a);
 }
 
+QSize FinestraRanquing::sizeHint() const
+{
+    QSize s = QWidget::sizeHint();
+    int columnes = 2 * Grid->frameWidth() + Grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < Grid->model()->columnCount(); ++c)
+        if (!Grid->isColumnHidden(c))
+            columnes += Grid->columnWidth(c);
+    // The header strip's texts and pictures side by side, as their texts are now (the layout's
+    // own hint may still hold the texts of before).
+    int banda = 0;
+    const QList<QWidget *> peces = FrPanel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *w : peces)
+        if (!w->isHidden())
+            banda += w->sizeHint().width() + 8;
+    const QMargins bm = FrPanel->layout()->contentsMargins();
+    banda += bm.left() + bm.right() + 2 * FrPanel->frameWidth();
+    const QMargins m = layout()->contentsMargins();
+    s.setWidth(qMax(s.width(), qMax(columnes, banda) + m.left() + m.right()));
+    s.setHeight(qMax(s.height(), common::units::twipsToPixels(5200)));
+    return s;
+}
+
 void FinestraRanquing::ajustarColumnes()
 {
     // The designed widths, widened where a text would be clipped.

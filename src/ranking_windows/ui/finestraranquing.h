@@ -66,6 +66,10 @@ public:
     virtual QString clauTop() const = 0;
     virtual QString clauLeft() const = 0;
 
+    // Wide enough for the header strip's texts and every column shown, and high enough for a
+    // good part of the list.
+    QSize sizeHint() const override;
+
     // The timer's tick: requeries when the window is the active child.
     void Timer_Timer();
     bool esActiva() const;

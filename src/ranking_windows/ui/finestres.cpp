@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 #include "common/state.h"
 #include "ranking_windows/ui/form3.h"
@@ -95,6 +96,10 @@ void Finestres::open(int finestra)
         equips->comprovarOrdrePunts();
     if (shell::esFinestraAparell(finestra))
         w->llegirPosicio();
+    // Prepared, the window opens at the size its texts and columns need, within the main window.
+    QSize mida = w->sizeHint().expandedTo(QSize(common::units::twipsToPixels(10400), common::units::twipsToPixels(5200)));
+    const QSize lloc = area ? area->viewport()->size() : (w->screen() ? w->screen()->availableSize() : mida);
+    sub->resize(mida.boundedTo(lloc));
     sub->show();
     if (area)
         area->setActiveSubWindow(sub);
