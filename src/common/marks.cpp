@@ -142,6 +142,14 @@ QString pointRule(const QString &text)
     return out;
 }
 
+QString penaltyText(const QString &stored)
+{
+    const QString t = stored.trimmed();
+    if (t.isEmpty())
+        return QString();
+    return isZeroText(t) ? QStringLiteral("0") : QLatin1Char('-') + t;
+}
+
 bool isZeroText(const QString &text)
 {
     const QString t = text.trimmed();

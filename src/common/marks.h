@@ -29,6 +29,10 @@ QString pointRule(const QString &text);
 // True when a formatted result reads as zero in either spelling ("0.000", "0,000", "0").
 bool isZeroText(const QString &text);
 
+// A penalty as printed and shown: the stored text after a minus ("-0.30"); a penalty of zero is
+// "0", never "-0"; no penalty stays empty.
+QString penaltyText(const QString &stored);
+
 // Text forms of the stored marks (all take thousandths):
 // a judge's mark "08.500" (two integer digits, three decimals); zero is "0".
 QString judgeMarkText(qint64 thousandths);

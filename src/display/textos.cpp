@@ -1,5 +1,6 @@
 #include "textos.h"
 
+#include "common/marks.h"
 #include "common/messages.h"
 
 namespace display {
@@ -22,7 +23,7 @@ QString textNotaParcial(const QString &nota)
 
 QString textPenal(const QString &penal)
 {
-    return QLatin1Char('-') + penal;
+    return common::penaltyText(penal);
 }
 
 Rotuls rotulsRotacio(int subdivisio, int rotacio, bool quedenExercicis, int idioma)

@@ -108,6 +108,23 @@ void inserirRot(store::Database &db, int rotacio, const QString &nom, const QStr
                 ordre, conjunt});
 }
 
+// The category's apparatus, copied from the registry when the competition has none yet: the
+// rankings and their printouts read which apparatus a category performs from this row.
+void afegirAparellsCategoria(store::Database &db, CategoriesRegistre &cats, const QString &categoria)
+{
+    if (categoria.isEmpty() ||
+        db.scalar(QStringLiteral("select count(*) from AparellsConjunts where Categoria = ?"), {categoria}).toLongLong() > 0)
+        return;
+    if (const std::optional<QVariantList> f = cats.fila(categoria)) {
+        QVariantList valors = *f;
+        valors[0] = categoria;
+        db.execute(QStringLiteral("insert into AparellsConjunts (%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                  "?, ?, ?, ?)")
+                       .arg(QLatin1String(ColumnesCategoria)),
+                   valors);
+    }
+}
+
 void afegirCategoriaSenseRegistre(Resultat &r, const QString &categoria)
 {
     if (!r.categoriesSenseRegistre.contains(categoria))
@@ -146,6 +163,7 @@ void individuals(store::Database &db, CategoriesRegistre &cats, const QList<Pers
                        {nom, p.licencia != 0 ? QVariant(p.licencia) : QVariant(),
                         naixement.isValid() ? QVariant(naixement) : QVariant(), nullSiBuitInscripcio(categoria), nullSiBuitInscripcio(club),
                         nullSiBuitInscripcio(institucio), nullSiBuitInscripcio(p.fed), dorsal, o.noEquip});
+            afegirAparellsCategoria(db, cats, categoria);
             qint64 ordre = c.ordre;
             int rotacio = 0;
             if (aparells) {
@@ -199,17 +217,7 @@ void grup(store::Database &db, CategoriesRegistre &cats, const QList<Persona> &s
                                   "values (?, ?, ?, ?, ?, ?, ?)"),
                    {nom, nullSiBuitInscripcio(categoria), nullSiBuitInscripcio(o.club), nullSiBuitInscripcio(darrera.club), nullSiBuitInscripcio(darrera.fed),
                     dorsal, true});
-        // The category's apparatus, copied from the registry when the competition has none yet.
-        if (db.scalar(QStringLiteral("select count(*) from AparellsConjunts where Categoria = ?"), {categoria}).toLongLong() == 0) {
-            if (const std::optional<QVariantList> f = cats.fila(categoria)) {
-                QVariantList valors = *f;
-                valors[0] = categoria;
-                db.execute(QStringLiteral("insert into AparellsConjunts (%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                          "?, ?, ?, ?)")
-                               .arg(QLatin1String(ColumnesCategoria)),
-                           valors);
-            }
-        }
+        afegirAparellsCategoria(db, cats, categoria);
         std::array<bool, 6> membre{};
         qint64 ordre = c.ordre;
         bool exercicis = false;

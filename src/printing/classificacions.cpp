@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/marks.h"
 #include "common/messages.h"
 #include "common/units.h"
 #include "printing/builders.h"
@@ -454,10 +455,7 @@ int imprimirLlista(Motor &m, Informe &inf, const QList<Registre> &rows, const Ll
                     case 'D': return nota("TOTALD");
                     case 'A': return nota("TOTALA");
                     case 'E': return nota("TOTALE");
-                    case 'P': {
-                        const QString p = nota("PANAL");
-                        return p.isEmpty() ? QString() : QLatin1Char('-') + p;
-                    }
+                    case 'P': return common::penaltyText(nota("PANAL"));
                     case 'B': return nota("TOTALD").isEmpty() ? QString() : nota("TOTALD1");
                     case 'V': return nota("TOTALD").isEmpty() ? QString() : nota("TOTALD2");
                     case 'C': return nota("TOTALE").isEmpty() ? QString() : nota("TOTALET");
@@ -492,10 +490,8 @@ int imprimirLlista(Motor &m, Informe &inf, const QList<Registre> &rows, const Ll
                     return nota("TOTALA");
                 if (code == QLatin1String("[NotaE"))
                     return nota("TOTALE");
-                if (code == QLatin1String("[Penal")) {
-                    const QString p = nota("PANAL");
-                    return p.isEmpty() ? QString() : QLatin1Char('-') + p;
-                }
+                if (code == QLatin1String("[Penal"))
+                    return common::penaltyText(nota("PANAL"));
                 if (code == QLatin1String("[NotaDB"))
                     return nota("TOTALD").isEmpty() ? QString() : nota("TOTALD1");
                 if (code == QLatin1String("[NotaDA"))
@@ -877,7 +873,7 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
                     const QVariant p = row.value(QStringLiteral("penequip"));
                     if (buit(p) || textDe(p).trimmed().isEmpty())
                         return QString();
-                    return QStringLiteral("-") + QString::number(valorNumeric(textDe(p), true), 'f', 1);
+                    return common::penaltyText(QString::number(valorNumeric(textDe(p), true), 'f', 1));
                 }
                 if (code.startsWith(QLatin1Char('@')) && code.count(QLatin1Char('@')) == 2) {
                     const int second = code.indexOf(QLatin1Char('@'), 1);
@@ -1050,7 +1046,7 @@ int IMPRIMIRNOTESJUTGESSES(Motor &m)
                     || upper == QLatin1String("TEMPS"))
                     return value;
                 if (upper.startsWith(QLatin1Char('P')))
-                    return QLatin1Char('-') + notaJutge(value);
+                    return common::penaltyText(notaJutge(value));
                 return notaJutge(value);
             }
             if (!alfabetic && code.compare(QLatin1String("RanTot"), Qt::CaseInsensitive) == 0)

@@ -645,7 +645,22 @@ void BUSCARAPARELLCATEGORIES(store::Database &competicio, EstatMotor &estat, boo
     } catch (const store::StoreError &) {
     }
     if (row.isEmpty()) {
-        for (int i = 0; i < 4; ++i)
+        // A category without its row: the apparatus that hold marks in it, so that every mark a
+        // total counts is printed; the first four when nobody has a mark yet.
+        int slot = 0;
+        for (int a = 0; a < 6 && slot < 4; ++a) {
+            const QString &columna = nomsAparells().at(a);
+            try {
+                if (competicio
+                        .scalar(QStringLiteral("select count(*) from gim where Categoria = ? and %1 is not null and %1 <> ''")
+                                    .arg(columna),
+                                {estat.CategoriaImpresa})
+                        .toLongLong() > 0)
+                    estat.AparellCat[slot++] = columna;
+            } catch (const store::StoreError &) {
+            }
+        }
+        for (int i = 0; slot == 0 && i < 4; ++i)
             estat.AparellCat[i] = nomsAparells().at(i);
         return;
     }

@@ -84,6 +84,8 @@ private slots:
         QTest::newRow("partial seven characters") << 1 << "12.3456" << "12.34";
         QTest::newRow("partial zero") << 1 << "0" << "0";
         QTest::newRow("penalty") << 2 << "0.300" << "-0.300";
+        QTest::newRow("penalty zero") << 2 << "0" << "0";
+        QTest::newRow("penalty zero with decimals") << 2 << "0.00" << "0";
     }
     void markTexts()
     {

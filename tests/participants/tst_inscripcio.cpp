@@ -305,8 +305,9 @@ private slots:
         QCOMPARE(files(path, QStringLiteral("select count(*) from Rot where Num = 13")).first().first().toInt(), 0);
     }
 
-    // Apparatus from the registry category: its individual apparatus whatever the buttons say; a
-    // category the registry lacks gets no exercises and a line in the summary; the second
+    // Apparatus from the registry category: its individual apparatus whatever the buttons say, and
+    // the category's apparatus row; a category the registry lacks gets no exercises, no row and a
+    // line in the summary; the second
     // category, when empty, leaves the gymnast without one.
     void apparatusOfTheCategory()
     {
@@ -321,6 +322,10 @@ private slots:
         QCOMPARE(files(path, QStringLiteral("select Num, Aparell, Categoria from Rot order by OrdrePas")),
                  (QList<QVariantList>{{10, 1, "aleví"}, {10, 5, "aleví"}}));
         QCOMPARE(r.categoriesSenseRegistre, QStringList{QStringLiteral("Júnior")});
+        // The category's apparatus row is copied from the registry, as for a group, so that the
+        // rankings know which apparatus the category performs.
+        QCOMPARE(files(path, QStringLiteral("select Categoria, DesCorI, DesAroI from AparellsConjunts")),
+                 (QList<QVariantList>{{"aleví", "1", QVariant()}}));
         const ins::Missatge m = ins::resum(r, o, 1);
         QCOMPARE(m.text, QStringLiteral("S'han inscrit 2 gimnastes.\t\nCategoria Júnior: no és al registre general; no s'han "
                                         "creat els seus exercicis."));

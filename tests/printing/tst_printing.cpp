@@ -571,10 +571,17 @@ void TstPrinting::categoryApparatus()
     BUSCARAPARELLCATEGORIES(*m_cdb, st, true);
     QCOMPARE((QStringList{st.AparellCat[0], st.AparellCat[1], st.AparellCat[2], st.AparellCat[3]}),
              (QStringList{"Aro", "Masses", "Mans", ""}));
+    // A category without its row: the apparatus holding marks in it; the first four when none.
     st.CategoriaImpresa = QStringLiteral("Sense fila");
     BUSCARAPARELLCATEGORIES(*m_cdb, st, false);
     QCOMPARE((QStringList{st.AparellCat[0], st.AparellCat[1], st.AparellCat[2], st.AparellCat[3]}),
              (QStringList{"Corda", "Aro", "Pilota", "Masses"}));
+    m_cdb->execute(QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Categoria, Aro, Cinta, Mans) "
+                                  "VALUES (901, 'Sense, Fila', 'Sense fila', '24.600', '24.500', '')"));
+    BUSCARAPARELLCATEGORIES(*m_cdb, st, false);
+    m_cdb->execute(QStringLiteral("Delete * from gim where Dorsal = 901"));
+    QCOMPARE((QStringList{st.AparellCat[0], st.AparellCat[1], st.AparellCat[2], st.AparellCat[3]}),
+             (QStringList{"Aro", "Cinta", "", ""}));
 }
 
 void TstPrinting::pictures()

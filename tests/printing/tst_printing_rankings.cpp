@@ -54,15 +54,21 @@ private slots:
     void individualPositions_data();
     void individualPositions();
     void individualReferenceAndMarks();
+    void categoryWithoutApparatusRow();
     void perApparatus();
     void teams();
+    void stockTeamFormatKeepsTeamsWhole();
+    void stockApparatusTitlesApart();
     void judgesMarks();
     void queryResults();
 
 private:
     void gim(const QVariantMap &columns);
     void format(int kind, const QList<Cos> &codes, int lines = 0);
-    RecordingOutput print(int kind, const std::function<void(Dialeg &, EstatMotor &)> &more = {});
+    // charWidth 0: texts measured by their font size, as wide as print makes them.
+    // o: the print dialog's per-job choices (categories).
+    RecordingOutput print(int kind, const std::function<void(Dialeg &, EstatMotor &)> &more = {}, double charWidth = 1,
+                          const OpcionsTreball &o = {});
 
     bool m_consulta = false;
 };
@@ -113,7 +119,8 @@ void TstPrintingRankings::format(int kind, const QList<Cos> &codes, int lines)
                        {codes.at(i).code, codes.at(i).li, 10 + 20 * i, codes.at(i).agrupat});
 }
 
-RecordingOutput TstPrintingRankings::print(int kind, const std::function<void(Dialeg &, EstatMotor &)> &more)
+RecordingOutput TstPrintingRankings::print(int kind, const std::function<void(Dialeg &, EstatMotor &)> &more,
+                                           double charWidth, const OpcionsTreball &o)
 {
     Dialeg d;
     d.tab = 0;
@@ -122,9 +129,9 @@ RecordingOutput TstPrintingRankings::print(int kind, const std::function<void(Di
     d.idioma = 1;
     d.consulta = m_consulta;
     RecordingOutput out;
-    out.charWidth = 1;
-    out.lineHeight = 4;
-    TreballImpressio job(*m_fdb, *m_cdb, d, out);
+    out.charWidth = charWidth;
+    out.lineHeight = charWidth > 0 ? 4 : 0;
+    TreballImpressio job(*m_fdb, *m_cdb, d, out, o);
     if (more)
         more(d, job.estat());
     job.BtImprimir_Click();
@@ -275,6 +282,20 @@ void TstPrintingRankings::individualReferenceAndMarks()
              (QStringList{"1", "Anna", "28.000", "0", "9.500"}));
 }
 
+// A category whose apparatus row is missing prints the apparatus its gymnasts hold marks on, so
+// that every mark the total counts is on the line.
+void TstPrintingRankings::categoryWithoutApparatusRow()
+{
+    gim({{"Dorsal", 10}, {"Cognoms", "Anna"}, {"Categoria", "Infantil"}, {"Aro", "24.600"}, {"Cinta", "24.500"},
+         {"Mans", "24.600"}, {"Total", " 73.700"}, {"RanTot", "1"}});
+    format(1, {{"Cognoms"}, {"[1ApaT"}, {"[2ApaT"}, {"[3ApaT"}, {"[4ApaT"}, {"Total"}});
+    // The ranking of the category chosen in the main window.
+    OpcionsTreball o;
+    o.darreraCategoria = QStringLiteral("Infantil");
+    const RecordingOutput out = print(1, {}, 1, o);
+    QCOMPARE(allTexts(*out.documents.front()), (QStringList{"Anna", "24.600", "24.500", "24.600", "73.700"}));
+}
+
 void TstPrintingRankings::perApparatus()
 {
     const QList<QVariantList> rows = {
@@ -364,21 +385,69 @@ void TstPrintingRankings::teams()
     QVERIFY(textOp(s, QStringLiteral("B2"))->y < c - (c - b) / 4);
 }
 
+// The stock team format breaks pages between teams: a team's members print on its row's page.
+void TstPrintingRankings::stockTeamFormatKeepsTeamsWhole()
+{
+    int dorsal = 10;
+    for (int club = 0; club < 8; ++club)
+        for (int i = 0; i < 4; ++i)
+            gim({{"Dorsal", dorsal++}, {"Cognoms", QStringLiteral("M%1%2").arg(club).arg(i)},
+                 {"Club", QStringLiteral("Club %1").arg(club)}, {"ClasMillor", QStringLiteral("0%1,000").arg(50 - club)},
+                 {"RanEquip", QString::number(club + 1)}, {"EquipTot", "20.000"}, {"Total", "30.000"}});
+    const RecordingOutput out = print(3, [](Dialeg &d, EstatMotor &) {
+        d.SdFormat = 1;
+        d.ranquing.numGm = 4;
+    });
+    const RecordingSurface &s = *out.documents.front();
+    const auto pagina = [&s](const QString &text) {
+        for (int p = 0; p < s.pages.size(); ++p)
+            for (const RecordedOp &op : s.pages.at(p))
+                if (op.kind == RecordedOp::Text && op.text == text)
+                    return p;
+        return -1;
+    };
+    QVERIFY(s.pages.size() > 1);
+    for (int club = 0; club < 8; ++club) {
+        const int p = pagina(QStringLiteral("Club %1").arg(club));
+        QVERIFY(p >= 0);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(pagina(QStringLiteral("M%1%2").arg(club).arg(i)), p);
+    }
+}
+
+// The stock apparatus report: the titles of the total and the differential stand apart and
+// inside the frame.
+void TstPrintingRankings::stockApparatusTitlesApart()
+{
+    gim({{"Dorsal", 10}, {"Cognoms", "Anna"}, {"Aro", "09.500"}, {"RanAro", "1"}, {"Total", "30.000"}});
+    const RecordingOutput out = print(2, [](Dialeg &d, EstatMotor &) {
+        d.SdFormat = 1;
+        d.ranquing.TbGim[1] = true;
+    }, 0);
+    const RecordingSurface &s = *out.documents.front();
+    const RecordedOp *total = textOp(s, QStringLiteral("TOTAL"));
+    const RecordedOp *dif = textOp(s, QStringLiteral("Diferen."));
+    QVERIFY(total && dif);
+    QVERIFY2(total->x + total->w + 1 <= dif->x, qPrintable(QStringLiteral("%1 %2").arg(total->x + total->w).arg(dif->x)));
+    QVERIFY2(dif->x + dif->w + 1 <= s.pageSize().width(), qPrintable(QString::number(dif->x + dif->w)));
+}
+
 void TstPrintingRankings::judgesMarks()
 {
     gim({{"Dorsal", 10}, {"Cognoms", "Anna"}, {"Total", "38.250"}, {"RanTot", "1"}});
     gim({{"Dorsal", 11}, {"Cognoms", "Berta"}, {"Total", "38.250"}, {"RanTot", "1"}});
     gim({{"Dorsal", 12}, {"Cognoms", "Carla"}, {"Total", " 30.000"}, {"RanTot", "3"}});
-    m_cdb->execute(QStringLiteral("INSERT INTO Rot (Num, Aparell, D1, E1, E2, PANALL, PANALT, TOTAL) VALUES "
-                                  "(10, 1, '10.000', '08.750', '0', '0.30', '0.05', '09.500')"));
+    // A zero penalty prints "0", not "-0".
+    m_cdb->execute(QStringLiteral("INSERT INTO Rot (Num, Aparell, D1, E1, E2, PANALL, PANALT, PANALO, TOTAL) VALUES "
+                                  "(10, 1, '10.000', '08.750', '0', '0.30', '0.05', '0.00', '09.500')"));
     // Berta has no exercise rows: her row prints and Carla's follows.
     m_cdb->execute(QStringLiteral("INSERT INTO Rot (Num, Aparell, D1, E1, TOTAL) VALUES (12, 2, '07.500', '08.500', "
                                   "'08.000')"));
-    format(4, {{"RanTot"}, {"Cognoms"}, {"$1/D1"}, {"$1/E1"}, {"$1/E2"}, {"$1/PanalL"}, {"$1/PANALT"}, {"$1/TOTAL"},
+    format(4, {{"RanTot"}, {"Cognoms"}, {"$1/D1"}, {"$1/E1"}, {"$1/E2"}, {"$1/PanalL"}, {"$1/PANALT"}, {"$1/PANALO"}, {"$1/TOTAL"},
                {"$2/D1"}, {"$3/D1"}, {"$Diferencial"}});
     RecordingOutput out = print(4);
     QCOMPARE(allTexts(*out.documents.front()),
-             (QStringList{"1", "Anna", "10.0", "8.75", "0", "-0.3", "-0.05", "9.500", "0", "1", "Berta", "0", "3",
+             (QStringList{"1", "Anna", "10.0", "8.75", "0", "-0.3", "-0.05", "0", "9.500", "0", "1", "Berta", "0", "3",
                           "Carla", "7.5", "-8.250"}));
     // Alphabetical order prints the stored rank; the differential still refers to the best total.
     out = print(4, [](Dialeg &d, EstatMotor &) { d.ranquing.CbOrdre = 1; });
