@@ -38,18 +38,26 @@ int detectarIdioma(const QString &connect)
     return 0;
 }
 
-int idiomaDelLocale(const QLocale &locale)
+int idiomaDelSistema(const QLocale &locale)
 {
     switch (locale.language()) {
     case QLocale::Catalan:
         return 1;
     case QLocale::Spanish:
         return 2;
+    case QLocale::English:
+        return 3;
     case QLocale::Portuguese:
         return 4;
     default:
-        return 3;
+        return 0;
     }
+}
+
+int idiomaDelLocale(const QLocale &locale)
+{
+    const int idioma = idiomaDelSistema(locale);
+    return idioma != 0 ? idioma : 3;
 }
 
 bool es12Hores(const QString &timeFormat)
@@ -91,9 +99,13 @@ ValorsInici llegirValorsInici()
     if (idioma != 0) {
         v.idioma = idioma;
     } else {
-        v.idioma = detectarIdioma(common::connectText(v.contrasenya));
-        // No stock formats to tell it by: the language of the user's locale, so that the first-run
-        // dialog opens with a language ticked and its OK always stores one.
+        // The system's language when it is one of the four (the main window then switches the
+        // stock formats to it), else the one the stock formats are in; English when neither tells,
+        // so that the first-run dialog opens with a language ticked and its OK always stores one.
+        v.idiomaFormats = detectarIdioma(common::connectText(v.contrasenya));
+        v.idioma = idiomaDelSistema(QLocale());
+        if (v.idioma == 0)
+            v.idioma = v.idiomaFormats;
         if (v.idioma == 0)
             v.idioma = idiomaDelLocale(QLocale());
         v.primeraVegada = true;

@@ -11,8 +11,10 @@ namespace shell {
 // ";pwd=" text of the program's own databases.
 int detectarIdioma(const QString &connect);
 
-// The program's language for a locale: 1 Catalan, 2 Spanish, 3 English, 4 Portuguese; English for
-// any other language.
+// The program's language for a locale: 1 Catalan, 2 Spanish, 3 English, 4 Portuguese; 0 for any
+// other language.
+int idiomaDelSistema(const QLocale &locale);
+// The same with English for any other language.
 int idiomaDelLocale(const QLocale &locale);
 
 // True when a Qt time format shows the morning/afternoon mark ("AP", "ap", "A", "a" outside quoted
@@ -30,11 +32,13 @@ struct ValorsInici {
     int format12Hores = 0;    // -1 for a 12-hour clock
     QString contrasenya;      // the databases' password
     QString codisOrdreGim;    // the sort keys of the competition window's list ("1" by default)
-    int idioma = 0;           // the language stored, or the one detected at a first start
-    bool primeraVegada = false;  // no language was stored: the detected one has just been stored
+    int idioma = 0;           // the language stored, or the one preset at a first start
+    bool primeraVegada = false;  // no language was stored: the preset one has just been stored
+    int idiomaFormats = 0;    // at a first start, the language the stock print formats are in (0 unknown)
 };
-// Reads them; at a first start (no language stored, or "0") the language of the stock formats is
-// detected and stored, or, when it cannot be told, the language of the locale (QLocale()).
+// Reads them; at a first start (no language stored, or "0") the system's language (QLocale()) is
+// preset and stored when it is one of the four, else the language of the stock formats, else
+// English.
 ValorsInici llegirValorsInici();
 
 // The starting folder of a file dialog stored as Preferencies/<clau> ("Competicio", "Consulta"):

@@ -11,6 +11,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "shell/ui/hooks.h"
+#include "shell/ui/idioma.h"
 #include "shell/ui/mdiform1.h"
 #include "shell/startup.h"
 #include "shell/ui/startup.h"
@@ -96,8 +97,44 @@ private slots:
         QCOMPARE(shell::detectarIdioma(), language);
     }
 
-    // A first start stores the language of the stock formats, opens the options dialog in its
-    // first-run form and starts in that language; a stored "0" counts as no language.
+    // A first start presets the system's language when it is one of the four and switches the
+    // stock formats to it; another system language takes the formats' language, which stays.
+    void firstStartPresetsTheSystemLanguage_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QList<QPair<int, int>>>("switches");
+        QTest::newRow("english system, catalan formats")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << 3 << QList<QPair<int, int>>{{1, 3}};
+        QTest::newRow("spanish system") << QLocale(QLocale::Spanish, QLocale::Spain) << 2 << QList<QPair<int, int>>{{1, 2}};
+        QTest::newRow("catalan system") << QLocale(QLocale::Catalan, QLocale::Spain) << 1 << QList<QPair<int, int>>{};
+        QTest::newRow("german system") << QLocale(QLocale::German, QLocale::Germany) << 1 << QList<QPair<int, int>>{};
+    }
+    void firstStartPresetsTheSystemLanguage()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(int, language);
+        using Canvis = QList<QPair<int, int>>;
+        QFETCH(Canvis, switches);
+        writeFormatTitle(QStringLiteral("Data competició"));
+        QList<QPair<int, int>> switched;
+        shell::idioma::ModificarIdiomaFormatsHook() = [&switched](int anterior, int nou) { switched << qMakePair(anterior, nou); };
+        auto unhook = qScopeGuard([] { shell::idioma::ModificarIdiomaFormatsHook() = nullptr; });
+        const QLocale before;
+        QLocale::setDefault(locale);
+        auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        MDIForm1 w;
+        w.carregar();
+        QCOMPARE(st::Idioma, language);
+        QCOMPARE(Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QString::number(language));
+        QCOMPARE(switched, switches);
+        QCOMPARE(preferencesShown, QList<bool>{true});
+        QCOMPARE(w.findChild<QAction *>(QStringLiteral("MnuFitxerObrir"))->text(), common::Missatge(2, language));
+    }
+
+    // A first start on a system in none of the four languages stores the language of the stock
+    // formats, opens the options dialog in its first-run form and starts in that language; a
+    // stored "0" counts as no language.
     void firstStartStoresDetectedLanguage_data()
     {
         QTest::addColumn<QString>("stored");
@@ -110,6 +147,9 @@ private slots:
         if (!stored.isNull())
             Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), stored);
         writeFormatTitle(QStringLiteral("Fecha competición"));
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
         MDIForm1 w;
         w.carregar();
         QCOMPARE(Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("2"));

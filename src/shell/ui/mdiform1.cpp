@@ -27,6 +27,7 @@
 #include "common/ui/traduccions.h"
 #include "common/units.h"
 #include "shell/ui/hooks.h"
+#include "shell/ui/idioma.h"
 #include "shell/ui/rankingwindows.h"
 #include "shell/ui/startup.h"
 #include "shell/startup.h"
@@ -449,9 +450,15 @@ void MDIForm1::carregar()
     st::ModeCopia = 0;
     // 4. Sort keys of the competition window's list.
     st::CodisOrdreGim = inici.codisOrdreGim;
-    // 5. Language: detected and stored at the first start, then the options dialog in its
-    // first-run form.
+    // 5. Language: preset and stored at the first start, then the options dialog in its first-run
+    // form.
     st::Idioma = inici.idioma;
+    // A language preset other than the stock formats' one switches them, as any later switch does.
+    if (inici.primeraVegada && inici.idiomaFormats >= 1 && inici.idiomaFormats <= 4 &&
+        inici.idiomaFormats != inici.idioma) {
+        idioma::canviarIdioma(inici.idiomaFormats, inici.idioma);
+        st::Idioma = inici.idioma;
+    }
     common::aplicarTraduccionsQt(st::Idioma);
     if (inici.primeraVegada && hooks().mostrarPreferencies)
         run([] { hooks().mostrarPreferencies(true); });
