@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "common/messages.h"
+#include "common/replacefile.h"
 #include "import_export/font.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -345,12 +346,12 @@ QString prepararCopia(const QString &origen, const QString &copia, const Opcions
 
 bool moureCopia(const QString &copia, const QString &desti)
 {
-    if (QFileInfo::exists(desti) && !QFile::remove(desti))
-        return false;
-    if (QFile::rename(copia, desti))
-        return true;
-    // Another file system: copy, then remove the working copy.
-    if (!QFile::copy(copia, desti))
+    // The copy is written beside the target and takes its place complete; the working copy goes
+    // only after that.
+    const QString error = common::replaceFile(desti, [&](const QString &nou) {
+        return QFile::copy(copia, nou) ? QString() : QStringLiteral("copy");
+    });
+    if (!error.isEmpty())
         return false;
     QFile::remove(copia);
     return true;

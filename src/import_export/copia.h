@@ -37,8 +37,9 @@ void traduirCopia(store::Database &db, const OpcionsCopia &o);
 // the working copy, or "" when the source could not be copied (error says why).
 QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o, QString *error = nullptr);
 
-// Moves the working copy to target, replacing a file there. Returns false when a file in the way
-// cannot be removed or the copy cannot be written.
+// Puts the working copy at target, replacing a file there only with the complete copy, and then
+// deletes the working copy. Returns false when the copy cannot be written in the target's place
+// (the target and the working copy are then as they were).
 bool moureCopia(const QString &copia, const QString &desti);
 
 // True when the file at path is a competition or query file of the program (such a file is never

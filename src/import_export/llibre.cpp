@@ -7,6 +7,8 @@
 #include <cmath>
 #include <xlsxwriter.h>
 
+#include "common/replacefile.h"
+
 namespace import_export {
 
 void Full::columna(int col, double amplada, Alineacio a, const QString &format)
@@ -265,10 +267,13 @@ struct FormatsLlibre {
 
 QString Llibre::desar(const QString &path) const
 {
-    // The writer builds the file beside the target and only replaces it once complete, so a
-    // failed save never leaves half a workbook where the user's file was.
-    const QString temporal = path + QStringLiteral(".part");
-    QFile::remove(temporal);
+    // The writer builds the file beside the target, which is replaced only by the complete
+    // workbook: a failed save never leaves half a workbook where the user's file was.
+    return common::replaceFile(path, [this](const QString &temporal) { return escriure(temporal); });
+}
+
+QString Llibre::escriure(const QString &temporal) const
+{
     lxw_workbook *wb = workbook_new(QFile::encodeName(temporal).constData());
     if (!wb)
         return QStringLiteral("cannot create the workbook");
@@ -337,22 +342,11 @@ QString Llibre::desar(const QString &path) const
     if (primer)
         worksheet_activate(primer);
     const lxw_error err = workbook_close(wb);
-    if (err == LXW_NO_ERROR && !fallada.isEmpty()) {
-        QFile::remove(temporal);
-        return fallada;
-    }
-    if (err != LXW_NO_ERROR) {
-        QFile::remove(temporal);
+    if (err != LXW_NO_ERROR)
         return QString::fromUtf8(lxw_strerror(err));
-    }
-    if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        QFile::remove(temporal);
-        return QStringLiteral("the file cannot be replaced");
-    }
-    if (!QFile::rename(temporal, path)) {
-        QFile::remove(temporal);
-        return QStringLiteral("the file cannot be written");
-    }
+    // A refused write: the working file goes and the target stays as it was.
+    if (!fallada.isEmpty())
+        return fallada;
     return QString();
 }
 

@@ -93,6 +93,9 @@ public:
     QString desar(const QString &path) const;
 
 private:
+    // Writes the whole workbook into a new file at path.
+    QString escriure(const QString &path) const;
+
     QList<Full> m_fulls;
 };
 

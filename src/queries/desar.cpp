@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/replacefile.h"
 #include "shell/openfile.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -47,27 +48,23 @@ ResultatDesar desarConsulta(const QString &temp, const QString &desti, const QSt
 {
     if (!QFileInfo::exists(temp))
         throw store::StoreError(53, temp);
-    // The copy is made beside the target under another name and takes the target's place only
-    // when complete: a failed copy leaves both files as they were.
-    const QString provisional = desti + QStringLiteral(".part");
-    QFile::remove(provisional);
-    if (!QFile::copy(temp, provisional))
-        throw store::StoreError(3051, desti);
-    QFile::setPermissions(provisional, QFile::permissions(provisional) | QFileDevice::WriteOwner);
-    if (QFileInfo::exists(desti) && !QFile::remove(desti)) {
-        QFile::remove(provisional);
-        throw store::StoreError(3051, desti);
-    }
-    if (!QFile::rename(provisional, desti)) {
-        QFile::remove(provisional);
-        throw store::StoreError(3051, desti);
-    }
-    QFile::remove(temp);
+    // The saved query is made complete (title and options included) beside the target and takes
+    // its place in one step; the working file goes only once the saved query is in place.
     ResultatDesar r;
     r.titol = titolConsulta(desti);
-    store::Database db = store::Database::open(desti, connect);
-    escriureOpcions(db, opcions, r.titol, logo);
-    r.competicions = llegirCompeticions(db);
+    const QString error = common::replaceFile(desti, [&](const QString &nou) {
+        if (!QFile::copy(temp, nou))
+            return QStringLiteral("copy");
+        QFile::setPermissions(nou, QFile::permissions(nou) | QFileDevice::WriteOwner);
+        store::Database db = store::Database::open(nou, connect);
+        escriureOpcions(db, opcions, r.titol, logo);
+        r.competicions = llegirCompeticions(db);
+        db.close();
+        return QString();
+    });
+    if (!error.isEmpty())
+        throw store::StoreError(3051, desti);
+    QFile::remove(temp);
     return r;
 }
 

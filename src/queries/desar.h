@@ -29,11 +29,11 @@ struct ResultatDesar {
     QVector<CompeticioDesada> competicions;
 };
 
-// Copies the working file over the target (the target is replaced only once the copy is complete)
-// and deletes the working file; writes the options, the title and the logo into the saved file.
-// Throws store::StoreError 53 when there is no working file, 3051 when the target cannot be
-// written (the working file and the target are then left as they were), and the database errors
-// of the writing.
+// Saves the working file as the target with the options, the title and the logo written in; the
+// target is replaced only by the complete saved query, and the working file is deleted only once
+// that is in place. Throws store::StoreError 53 when there is no working file, 3051 when the
+// target cannot be written, and the database errors of the writing; after any of them the working
+// file and the target are as they were.
 ResultatDesar desarConsulta(const QString &temp, const QString &desti, const QString &connect,
                             const OpcionsConsulta &opcions, const QVariant &logo);
 

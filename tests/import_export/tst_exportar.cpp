@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QToolButton>
+#include <optional>
 
 #include "common/messages.h"
 #include "common/paths.h"
@@ -16,10 +17,12 @@
 #include "common/state.h"
 #include "common/ui/dialogs.h"
 #include "import_export/copia.h"
+#include "import_export/llibre.h"
 #include "import_export/ui/exportar.h"
 #include "lectorxlsx.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -334,6 +337,50 @@ private slots:
         QFile f(altra);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), abans);
+    }
+
+    // The workbook and the database copy replace a file the user keeps only by the complete new
+    // one: a failure at any step leaves the old file whole, and the working copy where it was.
+    void desamentQueFalla_data()
+    {
+        QTest::addColumn<bool>("llibre");
+        QTest::addColumn<int>("pas");
+        const std::pair<const char *, common::ReplaceStep> passos[] = {
+            {"writing", common::ReplaceStep::Write}, {"flushing", common::ReplaceStep::Flush}, {"swapping", common::ReplaceStep::Swap}};
+        for (const bool llibre : {true, false})
+            for (const auto &[nom, pas] : passos)
+                QTest::addRow("%s %s", llibre ? "workbook" : "copy", nom) << llibre << int(pas);
+        QTest::newRow("copy without its working file") << false << -1;
+    }
+
+    void desamentQueFalla()
+    {
+        QFETCH(bool, llibre);
+        QFETCH(int, pas);
+        const QString desti = env->path(llibre ? QStringLiteral("Vell.xlsx") : QStringLiteral("Vell.mdb"));
+        const QByteArray vell("the file the user keeps");
+        {
+            QFile f(desti);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(vell);
+        }
+        std::optional<testsupport::FallidaDesament> fallida;
+        if (pas >= 0)
+            fallida.emplace(common::ReplaceStep(pas), QFileInfo(desti).fileName());
+        if (llibre) {
+            Llibre l;
+            l.afegirFull().text(1, 1, QStringLiteral("Open"));
+            QVERIFY(!l.desar(desti).isEmpty());
+        } else {
+            const QString copia = env->path(QStringLiteral("Temp.mdb"));
+            QFile::remove(copia);
+            if (pas >= 0)
+                QVERIFY(QFile::copy(st::NomBaseDades, copia));
+            QVERIFY(!moureCopia(copia, desti));
+            QCOMPARE(QFileInfo::exists(copia), pas >= 0);
+        }
+        QCOMPARE(testsupport::contingut(desti), vell);
+        QVERIFY(!QFileInfo::exists(desti + QStringLiteral(".part")));
     }
 };
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 #include "common/marks.h"
 #include "common/paths.h"
@@ -13,6 +14,7 @@
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -703,6 +705,39 @@ private slots:
         QVERIFY(l.desempat);
         QCOMPARE(l.perMin, QStringLiteral("85%"));
         QCOMPARE(l.perMax, QStringLiteral("99%"));
+    }
+
+    // A save that fails at any step, the writing of the title and options included, leaves the
+    // saved query that was there and the working file as they were.
+    void saveFailureKeepsTheTarget_data()
+    {
+        testsupport::passosDesament();
+        QTest::newRow("options") << -1;
+    }
+
+    void saveFailureKeepsTheTarget()
+    {
+        QFETCH(int, pas);
+        const QString desti = m_env->path(QStringLiteral("Guardada.mdb"));
+        QFile::remove(desti);
+        QVERIFY(QFile::copy(plantilla(), desti));
+        QFile::setPermissions(desti, QFile::permissions(desti) | QFileDevice::WriteOwner);
+        store::Database::open(desti).execute(QStringLiteral("UPDATE Dades SET Titol = 'VELLA'"));
+        const QByteArray abans = testsupport::contingut(desti);
+        const QString temp = consultaAmbNotes({});
+        std::optional<testsupport::FallidaDesament> fallida;
+        if (pas < 0) {
+            store::Database t = store::Database::open(temp);
+            t.execute(QStringLiteral("DROP TABLE Dades"));
+        } else {
+            fallida.emplace(common::ReplaceStep(pas), QStringLiteral("Guardada.mdb"));
+        }
+        const QByteArray treball = testsupport::contingut(temp);
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 queries::desarConsulta(temp, desti, QString(), queries::OpcionsConsulta(), QVariant()));
+        QCOMPARE(testsupport::contingut(desti), abans);
+        QCOMPARE(testsupport::contingut(temp), treball);
+        QVERIFY(!QFileInfo::exists(desti + QStringLiteral(".part")));
     }
 
     // ---- Points criteria ---------------------------------------------------------------------------
