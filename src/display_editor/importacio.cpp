@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
+#include "common/replacefile.h"
+#include "display/recursos.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -12,6 +15,9 @@ namespace display_editor {
 namespace {
 
 constexpr int LimitRecursos = 10000;
+
+// The tables of a display configuration: the three layers' layouts and the resources.
+const char *const TaulesConfiguracio[] = {"Notes", "Llistats", "Crono", "Recursos"};
 
 int primerSeparadorDes(const QString &s, int des)
 {
@@ -32,6 +38,21 @@ QString local(const QString &cami)
     QString c = cami;
     c.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return c;
+}
+
+// A stored path that climbs out of its folder ("..") names no resource file.
+bool pujaCarpeta(const QString &direccio)
+{
+    return local(direccio).split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+// The extensions of a file dialog filter ("Text|*.jpg;*.gif"), in lower case.
+QStringList extensionsFiltre(const QString &filtre)
+{
+    QStringList r;
+    for (const QString &p : filtre.mid(filtre.indexOf(QLatin1Char('|')) + 1).split(QLatin1Char(';')))
+        r << p.mid(p.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+    return r;
 }
 
 QString fitxerPrograma(const QString &carpeta, const QString &nom)
@@ -89,8 +110,24 @@ QString nomFitxerRecurs(const QString &direccio)
     return nom;
 }
 
+bool esFitxerMedia(const QString &nom)
+{
+    const QString ext = QFileInfo(nom).suffix().toLower();
+    if (ext.isEmpty())
+        return false;
+    static const QStringList media = [] {
+        QStringList r = extensionsFiltre(display::filtreImatges(1)) + extensionsFiltre(display::filtreVideos(1));
+        for (const QByteArray &f : QImageReader::supportedImageFormats())
+            r << QString::fromLatin1(f).toLower();
+        return r;
+    }();
+    return media.contains(ext);
+}
+
 QStringList candidatsRecurs(const QString &direccio, const QString &origen)
 {
+    if (pujaCarpeta(direccio))
+        return {};
     const QString arrel = arrelOrigen(origen);
     const int i = primerSeparadorDes(direccio, 2);
     const QString a = arrel + (i < 0 ? direccio : direccio.mid(i + 1));
@@ -101,17 +138,48 @@ QStringList candidatsRecurs(const QString &direccio, const QString &origen)
     return c;
 }
 
+void comprovarConfiguracio(const QString &fitxer)
+{
+    try {
+        store::Database db = store::Database::openReadOnly(fitxer);
+        for (const char *taula : TaulesConfiguracio)
+            if (!db.hasTable(QString::fromLatin1(taula)))
+                throw ErrorImportacio(taula);
+        // A damaged or cut file opens but cannot be read through.
+        if (!db.integrityProblems().isEmpty())
+            throw ErrorImportacio("damaged");
+    } catch (const store::StoreError &e) {
+        throw ErrorImportacio(e.what());
+    }
+}
+
 void substituirConfiguracio(const QString &triat, const QString &carpetaPrograma)
 {
-    const QString vell = fitxerPrograma(carpetaPrograma, QStringLiteral("ScreenOld.mdb"));
     const QString actual = fitxerPrograma(carpetaPrograma, QStringLiteral("RScreen.mdb"));
-    if (QFileInfo::exists(vell) && !QFile::remove(vell))
-        throw ErrorImportacio("ScreenOld.mdb");
-    if (!QFile::rename(actual, vell))
+    const QString vell = fitxerPrograma(carpetaPrograma, QStringLiteral("ScreenOld.mdb"));
+    if (!QFileInfo(actual).isFile())
         throw ErrorImportacio("RScreen.mdb");
-    if (!QFile::copy(triat, actual))
+    // Both new files are made complete beside their places first: the chosen configuration (checked
+    // as it will be used) and the copy of the current one. Until the swap nothing in use changes.
+    common::FileReplacement nou(actual);
+    if (!QFile::copy(triat, nou.working()))
         throw ErrorImportacio("copy");
-    QFile(actual).setPermissions(QFile(actual).permissions() | QFileDevice::WriteOwner);
+    QFile::setPermissions(nou.working(), QFile::permissions(nou.working()) | QFileDevice::WriteOwner);
+    comprovarConfiguracio(nou.working());
+    common::FileReplacement copia(vell);
+    if (!QFile::copy(actual, copia.working()))
+        throw ErrorImportacio("ScreenOld.mdb");
+    QFile::setPermissions(copia.working(), QFile::permissions(copia.working()) | QFileDevice::WriteOwner);
+    if (!nou.commit().isEmpty())
+        throw ErrorImportacio("RScreen.mdb");
+    if (!copia.commit().isEmpty()) {
+        // The replaced configuration is only in the copy that could not become ScreenOld.mdb: it
+        // goes back in use and the backup stays as it was.
+        common::FileReplacement tornada(actual);
+        if (QFile::copy(copia.working(), tornada.working()))
+            tornada.commit();
+        throw ErrorImportacio("ScreenOld.mdb");
+    }
 }
 
 int comptarRecursos(const QString &fitxer)
@@ -153,6 +221,10 @@ ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma)
         if (direccio.isEmpty())
             continue;
         ++r.comptats;
+        if (pujaCarpeta(direccio)) {
+            ++r.refusats;
+            continue;
+        }
         try {
             QString trobat;
             for (const QString &c : candidatsRecurs(direccio, origen)) {
@@ -165,8 +237,13 @@ ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma)
                 ++r.noTrobats;
                 continue;
             }
-            // The copy keeps the found file's own name, always inside the Image folder.
+            // Only pictures and videos come over, under the found file's own name, always inside the
+            // Image folder.
             const QString nom = QFileInfo(trobat).fileName();
+            if (!esFitxerMedia(nom)) {
+                ++r.refusats;
+                continue;
+            }
             if (!QDir().mkpath(carpetaImatges))
                 throw ErrorImportacio("Image");
             const QString desti = QDir(carpetaImatges).filePath(nom);

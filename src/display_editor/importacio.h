@@ -25,14 +25,21 @@ bool fitxerImportable(const QString &triat, const QString &carpetaPrograma);
 // source folder: the path up to and including its last separator. Both separators count.
 QString arrelOrigen(const QString &cami);
 QString carpetaOrigen(const QString &cami);
+// True for the name of a picture or video file (by its extension).
+bool esFitxerMedia(const QString &nom);
 // The last part of a stored path ("" when it names no file: empty, "." or "..").
 QString nomFitxerRecurs(const QString &direccio);
 // Where a resource's file is looked for, in order: its path moved onto the source root, the source
-// root with its file name, the source folder with its file name.
+// root with its file name, the source folder with its file name. None for a path that climbs out
+// of its folder ("..").
 QStringList candidatsRecurs(const QString &direccio, const QString &origen);
 
-// Keeps the program folder's RScreen.mdb as ScreenOld.mdb (deleting the older copy) and copies the
-// chosen file in its place. Throws ErrorImportacio.
+// Throws ErrorImportacio unless the file is a readable display configuration: a database with the
+// layout tables of the three layers and the resources.
+void comprovarConfiguracio(const QString &fitxer);
+// Checks the chosen file, then keeps the program folder's RScreen.mdb as ScreenOld.mdb (replacing
+// the older copy) and puts the chosen file in its place. Throws ErrorImportacio; after a failure
+// RScreen.mdb and ScreenOld.mdb are as they were.
 void substituirConfiguracio(const QString &triat, const QString &carpetaPrograma);
 // The number of resources of a display resources file. Throws ErrorImportacio.
 int comptarRecursos(const QString &fitxer);
@@ -44,6 +51,8 @@ struct ResultatMedia {
     int copiats = 0;      // files copied into Image
     int reutilitzats = 0; // files already in Image
     int noTrobats = 0;    // resources whose file was found nowhere (their path stays)
+    int refusats = 0;     // resources whose path climbs out of its folder or names no picture or
+                          // video (their path stays, nothing is copied)
     bool aturat = false;  // an error once 10000 resources were counted ended the walk
 };
 // Walks the source's resources and the new file's together: each resource with a path has its file

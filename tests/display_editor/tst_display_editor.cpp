@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QtTest>
+#include <optional>
 
 #include "common/paths.h"
 #include "display/disseny.h"
@@ -15,6 +16,7 @@
 #include "display_editor/perdefecte.h"
 #include "display_editor/taules.h"
 #include "store/database.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -281,6 +283,16 @@ private slots:
             recurs("ja", QStringLiteral("D:\\ja.png"));
             recurs("buit", QString());
             recurs("fora", QStringLiteral("C:\\Prog\\.."));
+            // A path that climbs out of its folder to a picture, and a file that is no picture or video.
+            recurs("amunt", QStringLiteral("C:\\") + env->path(QStringLiteral("usb")).mid(arrel.size())
+                                + QStringLiteral("\\Export\\..\\amunt.png"));
+            recurs("text", QStringLiteral("C:\\Prog\\notes.txt"));
+        }
+        QVERIFY(img.save(env->path(QStringLiteral("usb/amunt.png"))));
+        {
+            QFile text(origen + QStringLiteral("/notes.txt"));
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("not a picture");
         }
         QVERIFY(fitxerImportable(font, programa));
         QVERIFY(!fitxerImportable(programa + QStringLiteral("/RScreen.mdb"), programa));
@@ -291,12 +303,13 @@ private slots:
         QFile::remove(programa + QStringLiteral("/ScreenOld.mdb"));
         substituirConfiguracio(font, programa);
         QVERIFY(QFileInfo::exists(programa + QStringLiteral("/ScreenOld.mdb")));
-        QCOMPARE(comptarRecursos(font), 6);
+        QCOMPARE(comptarRecursos(font), 8);
         const ResultatMedia r = portarMedia(font, programa);
-        QCOMPARE(r.comptats, 5);
+        QCOMPARE(r.comptats, 7);
         QCOMPARE(r.copiats, 2);
         QCOMPARE(r.reutilitzats, 1);
-        QCOMPARE(r.noTrobats, 2);
+        QCOMPARE(r.noTrobats, 1);
+        QCOMPARE(r.refusats, 3);
         QVERIFY(!r.aturat);
         store::Database nou = store::Database::open(programa + QStringLiteral("/RScreen.mdb"));
         const auto direccio = [&](const char *nom) {
@@ -309,14 +322,18 @@ private slots:
         QCOMPARE(direccio("perdut"), QStringLiteral("C:\\Prog\\Image\\perdut.png"));
         QCOMPARE(direccio("buit"), QString());
         QCOMPARE(direccio("fora"), QStringLiteral("C:\\Prog\\.."));
+        QVERIFY(direccio("amunt").endsWith(QStringLiteral("\\Export\\..\\amunt.png")));
+        QCOMPARE(direccio("text"), QStringLiteral("C:\\Prog\\notes.txt"));
         QVERIFY(QFileInfo(programa + QStringLiteral("/Image/logo.png")).isFile());
+        QVERIFY(!QFileInfo::exists(programa + QStringLiteral("/Image/amunt.png")));
+        QVERIFY(!QFileInfo::exists(programa + QStringLiteral("/Image/notes.txt")));
         nou.close();
 
         // A second import replaces the backup of the first; without the media the resources go.
         substituirConfiguracio(font, programa);
         esborrarRecursos(programa);
         QCOMPARE(comptarRecursos(programa + QStringLiteral("/RScreen.mdb")), 0);
-        QCOMPARE(comptarRecursos(programa + QStringLiteral("/ScreenOld.mdb")), 6);
+        QCOMPARE(comptarRecursos(programa + QStringLiteral("/ScreenOld.mdb")), 8);
         // A file that is no database stops the import.
         const QString dolent = env->path(QStringLiteral("dolent/RScreen.mdb"));
         QVERIFY(QDir().mkpath(env->path(QStringLiteral("dolent"))));
@@ -325,6 +342,59 @@ private slots:
         d.write("no database");
         d.close();
         QVERIFY_THROWS_EXCEPTION(ErrorImportacio, comptarRecursos(dolent));
+    }
+
+    // A chosen file that is no display configuration is refused before anything changes: chosen
+    // twice, the configuration in use and the kept one stay as they were. A failure while the
+    // files are swapped leaves them as they were too.
+    void importRefusesWhatIsNoConfiguration_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("not a database") << "text";
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("without the layouts") << "layouts";
+        QTest::newRow("new file not swapped in") << "swap RScreen.mdb";
+        QTest::newRow("backup not swapped in") << "swap ScreenOld.mdb";
+    }
+
+    void importRefusesWhatIsNoConfiguration()
+    {
+        QFETCH(QString, cas);
+        const QString programa = common::Paths::programFolder();
+        const QString actual = programa + QStringLiteral("/RScreen.mdb");
+        const QString vell = programa + QStringLiteral("/ScreenOld.mdb");
+        QFile::remove(vell);
+        QVERIFY(QFile::copy(actual, vell));
+        QFile::setPermissions(vell, QFile::permissions(vell) | QFileDevice::WriteOwner);
+        store::Database::open(vell).execute(QStringLiteral("delete from Recursos"));
+        const QString carpeta = env->path(QStringLiteral("triat-") + QString::number(++copia));
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString triat = carpeta + QStringLiteral("/RScreen.mdb");
+        QVERIFY(QFile::copy(copiaRScreen(), triat));
+        QFile::setPermissions(triat, QFile::permissions(triat) | QFileDevice::WriteOwner);
+        store::Database::open(triat).execute(
+            QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('nou', 'B', 'Imatge', '')"));
+        std::optional<testsupport::FallidaDesament> fallida;
+        if (cas == QLatin1String("text")) {
+            QFile f(triat);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("These are not the layouts of a display.");
+        } else if (cas == QLatin1String("truncated")) {
+            QFile f(triat);
+            QVERIFY(f.resize(f.size() / 2));
+        } else if (cas == QLatin1String("layouts")) {
+            store::Database::open(triat).execute(QStringLiteral("drop table Llistats"));
+        } else {
+            fallida.emplace(common::ReplaceStep::Swap, cas.mid(5));
+        }
+        const QByteArray abansActual = testsupport::contingut(actual);
+        const QByteArray abansVell = testsupport::contingut(vell);
+        for (int vegada = 0; vegada < 2; ++vegada) {
+            QVERIFY_THROWS_EXCEPTION(ErrorImportacio, substituirConfiguracio(triat, programa));
+            QCOMPARE(testsupport::contingut(actual), abansActual);
+            QCOMPARE(testsupport::contingut(vell), abansVell);
+        }
+        QCOMPARE(QDir(programa).entryList({QStringLiteral("*.part")}), QStringList());
     }
 };
 
