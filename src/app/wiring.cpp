@@ -773,12 +773,10 @@ void connectarOpcions()
 // previous language (a first start), the language the stock formats are in is read from them.
 void connectarIdiomaFormats()
 {
-    shell::idioma::ModificarIdiomaFormatsHook() = [](int anterior, int nou) {
-        const QString connect = common::connexioPrograma();
+    shell::idioma::ModificarIdiomaFormatsHook() = [](store::Database &formats, int anterior, int nou) {
         if (anterior < 1 || anterior > 4)
-            anterior = shell::detectarIdioma(connect);
-        format_language::modificarIdiomaFormats(common::Paths::programFile(QStringLiteral("format.mdb")), connect,
-                                                {anterior, nou});
+            anterior = shell::detectarIdioma(common::connexioPrograma());
+        format_language::modificarIdiomaFormats(formats, {anterior, nou});
     };
 }
 

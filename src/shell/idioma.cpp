@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <exception>
+#include <memory>
+#include <vector>
 
 #include "common/messages.h"
 #include "store/jetsql.h"
@@ -163,6 +165,17 @@ void traduirConcursos(store::Database &general, int idioma)
     tx.commit();
 }
 
+namespace {
+
+// A file of the switch, open with its write transaction running until the whole switch is done.
+struct FitxerObert {
+    QString fitxer;
+    store::Database db;
+    std::unique_ptr<store::Transaction> tx;  // rolls back unless committed (before db closes)
+};
+
+}  // namespace
+
 Resultat canviarIdioma(const OpcionsIdioma &o, int anterior, int nou)
 {
     Resultat r;
@@ -171,30 +184,39 @@ Resultat canviarIdioma(const OpcionsIdioma &o, int anterior, int nou)
         r.descripcio = QStringLiteral("language %1").arg(nou);
         return r;
     }
+    // The switch is one unit across its files: each is rewritten inside a transaction that stays
+    // open, and all of them are committed only once every rewrite succeeded. A failure anywhere
+    // rolls every file back, so no file is left in the new language while the others keep the old.
+    std::vector<std::unique_ptr<FitxerObert>> oberts;
     QString fitxer;
+    const auto obrir = [&](const QString &path, const QString &connect) -> store::Database & {
+        fitxer = path;
+        auto f = std::make_unique<FitxerObert>();
+        f->fitxer = path;
+        f->db = store::Database::open(path, connect);
+        f->tx = std::make_unique<store::Transaction>(f->db);
+        oberts.push_back(std::move(f));
+        return oberts.back()->db;
+    };
     try {
-        fitxer = common::Paths::programFile(QStringLiteral("format.mdb"));
         if (o.modificarFormats)
-            o.modificarFormats(anterior, nou);
+            o.modificarFormats(obrir(common::Paths::programFile(QStringLiteral("format.mdb")), o.connect), anterior, nou);
 
-        fitxer = common::Paths::programFile(QStringLiteral("Gim~¬.mdb"));
-        {
-            store::Database plantilla = store::Database::open(fitxer, o.connect);
-            // Only the old language's none group is renamed; from no language at all, any.
-            traduirGrups(plantilla, nou, anterior >= 1 && anterior <= 4 ? anterior : 0, false);
-        }
+        // Only the old language's none group of the template is renamed; from no language at all, any.
+        traduirGrups(obrir(common::Paths::programFile(QStringLiteral("Gim~¬.mdb")), o.connect), nou,
+                     anterior >= 1 && anterior <= 4 ? anterior : 0, false);
 
-        if (!o.competicio.isEmpty()) {
-            fitxer = o.competicio;
-            traduirGrupsCompeticio(fitxer, nou, o.connectCompeticio);
-        }
+        if (!o.competicio.isEmpty())
+            traduirGrups(obrir(o.competicio, o.connectCompeticio), nou);
 
-        fitxer = common::Paths::programFile(QStringLiteral("General.mdb"));
-        {
-            store::Database general = store::Database::open(fitxer, o.connect);
-            traduirFormatCognoms(general, nou);
-            traduirTaulesRegistre(general, nou);
-            traduirConcursos(general, nou);
+        store::Database &general = obrir(common::Paths::programFile(QStringLiteral("General.mdb")), o.connect);
+        traduirFormatCognoms(general, nou);
+        traduirTaulesRegistre(general, nou);
+        traduirConcursos(general, nou);
+
+        for (const auto &f : oberts) {
+            fitxer = f->fitxer;
+            f->tx->commit();
         }
     } catch (const store::StoreError &e) {
         r.ok = false;

@@ -51,18 +51,20 @@ struct OpcionsIdioma {
     QString connect;             // the ";pwd=" text of the program's own databases
     QString connectCompeticio;   // and of competition files
     QString competicio;          // the open competition file; "" with none open or a query file open
-    // The rewrite of the stock print formats of format.mdb from one language into another (the
-    // rule lists live with the print formats). Empty: nothing is rewritten. It may throw
-    // (store::StoreError or std::exception) to report a failure.
-    std::function<void(int anterior, int nou)> modificarFormats;
+    // The rewrite of the stock print formats from one language into another (the rule lists live
+    // with the print formats), on format.mdb as the switch opened it (its transaction running).
+    // Empty: format.mdb is not touched. It may throw (store::StoreError or std::exception) to
+    // report a failure.
+    std::function<void(store::Database &formats, int anterior, int nou)> modificarFormats;
 };
 
 // Switches from language `anterior` (0 when none was chosen yet) to `nou` (1-4): the stock
 // print formats, the template's groups (only the old language's none text, or every language's
 // when anterior is 0), the open competition's groups, the display-name recipe, the registry's
-// none rows and the contest names, in that order; it stops at the first failure. Only when every
-// rewrite succeeded does the setting Preferencies/Idioma take the new language; after a failure
-// it keeps the old one (the rewrites done are harmless to repeat).
+// none rows and the contest names, in that order; it stops at the first failure. The switch is one
+// unit: the rewrites are kept in each file's open transaction and committed together once all
+// succeeded, and only then does the setting Preferencies/Idioma take the new language. After a
+// failure every file and the setting keep the old language.
 Resultat canviarIdioma(const OpcionsIdioma &opcions, int anterior, int nou);
 
 }  // namespace shell::idioma

@@ -14,6 +14,7 @@
 #include "shell/ui/idioma.h"
 #include "shell/ui/preferencies.h"
 #include "store/database.h"
+#include "support/fixture.h"
 #include "support/programenv.h"
 #include "support/testmain.h"
 
@@ -105,6 +106,42 @@ private slots:
         QFile::remove(formatFile());
         QVERIFY(QFile::copy(common::Paths::shippedFolder() + QStringLiteral("/RG/format.mdb"), formatFile()));
         QFile::setPermissions(formatFile(), QFile::permissions(formatFile()) | QFileDevice::WriteOwner);
+    }
+
+    // The switch is one unit across its files: when the open competition (the third file) fails,
+    // the formats already rewritten, the template and the registry all keep the old language.
+    void laterFailureKeepsEveryFile()
+    {
+        const QString compe = env->path(QStringLiteral("sense-grups.mdb"));
+        testsupport::buildCompetition(compe);
+        {
+            store::Database db = store::Database::open(compe);
+            db.execute(QStringLiteral("drop table Grups"));
+        }
+        const auto bytes = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QStringList fitxers{formatFile(), common::Paths::programFile(QStringLiteral("Gim~¬.mdb")),
+                                  common::Paths::programFile(QStringLiteral("General.mdb"))};
+        QList<QByteArray> abans;
+        for (const QString &f : fitxers)
+            abans << bytes(f);
+        common::state::NomBaseDades = compe;
+        common::state::ModeConsulta = 0;
+        const shell::idioma::Resultat r = shell::idioma::canviarIdioma(1, 3);
+        common::state::NomBaseDades.clear();
+        QVERIFY(!r.ok);
+        QCOMPARE(r.fitxer, compe);
+        QCOMPARE(common::state::Idioma, 1);
+        QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("1"));
+        QVERIFY(headerNames().contains(QStringLiteral("Format TORVEL: Encapçalament Vertical")));
+        for (int i = 0; i < fitxers.size(); ++i)
+            QVERIFY2(bytes(fitxers[i]) == abans[i], qPrintable(fitxers[i]));
+        // A later switch from the old language still finds the formats to rewrite.
+        QVERIFY(shell::idioma::canviarIdioma(1, 3).ok);
+        QVERIFY(headerNames().contains(QStringLiteral("Format TORVEL: Header Vertical")));
+        QVERIFY(shell::idioma::canviarIdioma(3, 1).ok);
     }
 };
 

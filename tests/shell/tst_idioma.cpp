@@ -88,7 +88,7 @@ private slots:
     {
         env = std::make_unique<testsupport::TestEnv>();
         // The window side's entries, for the switch run on the program-wide state.
-        ModificarIdiomaFormatsHook() = [this](int a, int n) {
+        ModificarIdiomaFormatsHook() = [this](store::Database &, int a, int n) {
             formatCalls << qMakePair(a, n);
             idiomaDuringFormats << st::Idioma;
         };
@@ -102,7 +102,7 @@ private slots:
         env->clearSettings();
         common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
         opcions = OpcionsIdioma();
-        opcions.modificarFormats = [this](int a, int n) { formatCalls << qMakePair(a, n); };
+        opcions.modificarFormats = [this](store::Database &, int a, int n) { formatCalls << qMakePair(a, n); };
         formatCalls.clear();
         idiomaDuringFormats.clear();
         captionCalls = 0;
@@ -252,7 +252,7 @@ private slots:
             exec(general(), QStringLiteral("drop table Concurs"));
             expectedFile = general();
         } else if (broken == QLatin1String("format.mdb")) {
-            opcions.modificarFormats = [](int, int) { throw store::StoreError(3011, QStringLiteral("no table")); };
+            opcions.modificarFormats = [](store::Database &, int, int) { throw store::StoreError(3011, QStringLiteral("no table")); };
             expectedFile = common::Paths::programFile(QStringLiteral("format.mdb"));
         } else {
             opcions.competicio = env->path(QStringLiteral("missing.mdb"));
@@ -288,12 +288,12 @@ private slots:
         st::NomBaseDades = file;
         st::ModeConsulta = 1;
         if (formatsFail)
-            ModificarIdiomaFormatsHook() = [this](int, int) {
+            ModificarIdiomaFormatsHook() = [this](store::Database &, int, int) {
                 idiomaDuringFormats << st::Idioma;
                 throw store::StoreError(3011, QStringLiteral("no table"));
             };
         const Resultat r = canviarIdioma(1, 3);
-        ModificarIdiomaFormatsHook() = [this](int a, int n) {
+        ModificarIdiomaFormatsHook() = [this](store::Database &, int a, int n) {
             formatCalls << qMakePair(a, n);
             idiomaDuringFormats << st::Idioma;
         };

@@ -97,7 +97,7 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        shell::idioma::ModificarIdiomaFormatsHook() = [this](int a, int n) { formatCalls << qMakePair(a, n); };
+        shell::idioma::ModificarIdiomaFormatsHook() = [this](store::Database &, int a, int n) { formatCalls << qMakePair(a, n); };
         Preferencies::onCarpetaCompeticio() = [this](const QString &c) { competitionFolders << c; };
     }
 

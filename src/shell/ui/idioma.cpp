@@ -14,16 +14,16 @@ std::function<void()> &onCaptionsChanged()
     return f;
 }
 
-std::function<void(int, int)> &ModificarIdiomaFormatsHook()
+std::function<void(store::Database &, int, int)> &ModificarIdiomaFormatsHook()
 {
-    static std::function<void(int, int)> f;
+    static std::function<void(store::Database &, int, int)> f;
     return f;
 }
 
-void ModificarIdiomaFormats(int anterior, int nou)
+void ModificarIdiomaFormats(store::Database &formats, int anterior, int nou)
 {
     if (ModificarIdiomaFormatsHook())
-        ModificarIdiomaFormatsHook()(anterior, nou);
+        ModificarIdiomaFormatsHook()(formats, anterior, nou);
 }
 
 Resultat canviarIdioma(int anterior, int nou)

@@ -12,12 +12,13 @@ namespace shell::idioma {
 // Left empty, the switch sets no main-window captions.
 std::function<void()> &onCaptionsChanged();
 
-// The rewrite of the stock print formats of format.mdb from one language into another. The rule
-// lists live with the print formats; their library fills this entry. Empty: nothing is rewritten.
-// It may throw (store::StoreError or std::exception) to report a failure.
-std::function<void(int anterior, int nou)> &ModificarIdiomaFormatsHook();
+// The rewrite of the stock print formats of format.mdb (open, as the switch gives it) from one
+// language into another. The rule lists live with the print formats; their library fills this
+// entry. Empty: nothing is rewritten. It may throw (store::StoreError or std::exception) to report
+// a failure.
+std::function<void(store::Database &formats, int anterior, int nou)> &ModificarIdiomaFormatsHook();
 // Runs the entry above (state Idioma is already the new language while it runs).
-void ModificarIdiomaFormats(int anterior, int nou);
+void ModificarIdiomaFormats(store::Database &formats, int anterior, int nou);
 
 // The switch of canviarIdioma(opcions, anterior, nou) on the open file of the program-wide state
 // (a query file's groups are left alone). The state Idioma is the new language while the rewrites
