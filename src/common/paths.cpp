@@ -112,13 +112,16 @@ bool Paths::seedProgramFolder()
     const QString source = shippedFolder();
     if (source.isEmpty() || !QFileInfo::exists(source))
         return true;
-    // The RG subfolder of the shipped tree seeds the program folder; the rest (Flags) the data root.
+    // The RG subfolder of the shipped tree seeds the program folder; the other subfolders (Flags)
+    // the data root. A loose file beside them belongs to neither and is never copied.
     const QDir src(source);
     QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     bool ok = true;
     while (it.hasNext()) {
         const QString file = it.next();
         const QString rel = src.relativeFilePath(file);
+        if (!rel.contains(QLatin1Char('/')))
+            continue;
         const QString dest = rel.startsWith(QLatin1String("RG/")) ? resolveStored(rel.mid(3), target)
                                                                  : resolveStored(rel, dataRoot());
         if (QFileInfo::exists(dest))

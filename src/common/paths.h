@@ -21,8 +21,10 @@ public:
     static QString parentFile(const QString &relative);
     // The folder of the files the build ships (templates, stock databases, pictures).
     static QString shippedFolder();
-    // Copies every shipped file into the program folder, never overwriting an existing file
-    // (compared without regard to case). Returns false when the folder could not be made.
+    // Copies the shipped files into the program folder (the shipped RG folder) and the data root
+    // (the other shipped folders), never overwriting an existing file (compared without regard
+    // to case); loose files of the shipped folder are not copied. Returns false when the folder
+    // could not be made.
     static bool seedProgramFolder();
 
     // The entry of dir whose name equals name without regard to case; "" when none.

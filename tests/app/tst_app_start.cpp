@@ -1,6 +1,7 @@
 // The program starts, shows its main window and ends cleanly when it is closed.
 #include <QtTest>
 
+#include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -10,12 +11,22 @@
 class TestAppStart : public QObject {
     Q_OBJECT
 
+    // The entries of a folder (only its folders with nomesCarpetes).
+    static QStringList entrades(const QString &dir, bool nomesCarpetes = false)
+    {
+        return QDir(dir).entryList((nomesCarpetes ? QDir::Dirs : QDir::AllEntries) | QDir::NoDotAndDotDot | QDir::Hidden
+                                       | QDir::System,
+                                   QDir::Name);
+    }
+
 private slots:
     void startsAndExitsCleanly()
     {
         QTemporaryDir data;
         QTemporaryDir config;
         QVERIFY(data.isValid() && config.isValid());
+        const QString shipped = qEnvironmentVariable("TORVEL_SHIPPED_DIR");
+        const QStringList enviats = entrades(shipped);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TORVEL_QUIT_AFTER_MS"), QStringLiteral("1500"));
@@ -32,6 +43,10 @@ private slots:
         // The program folder was seeded, the language stored at the first start and the closing
         // keys written.
         QVERIFY(QFileInfo::exists(data.path() + QStringLiteral("/RG/General.mdb")));
+        // Nothing is made outside the program folder: beside RG/ only the folders the build ships
+        // there, and the shipped folder as it was.
+        QCOMPARE(entrades(data.path()), entrades(shipped, true));
+        QCOMPARE(entrades(shipped), enviats);
         QSettings settings(config.path() + QStringLiteral("/Torvel/RG.conf"), QSettings::IniFormat);
         QVERIFY(settings.contains(QStringLiteral("Preferencies/Idioma")));
         QVERIFY(settings.contains(QStringLiteral("ProvisionalPath/Competicio")));

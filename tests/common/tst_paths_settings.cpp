@@ -44,6 +44,31 @@ private slots:
         QVERIFY(!QFile::exists(Paths::programFolder() + "/format.mdb"));
     }
 
+    // A first start in an empty data root makes nothing beside RG/ but the shipped folders:
+    // stray loose files of the shipped folder stay where they are.
+    void seedingCopiesOnlyTheShippedFolders()
+    {
+        const QString enviats = env->path(QStringLiteral("enviats"));
+        writeFile(enviats + "/RG/Nou.mdb", "stock");
+        writeFile(enviats + "/Flags/Country/AND.bmp", "flag");
+        writeFile(enviats + "/General.mdb", "");
+        writeFile(enviats + "/*emplate*", "");
+        const QByteArray abans = qgetenv("TORVEL_SHIPPED_DIR");
+        const QString arrel = Paths::dataRoot();
+        qputenv("TORVEL_SHIPPED_DIR", QFile::encodeName(enviats));
+        Paths::setDataRoot(env->path(QStringLiteral("buida")));
+        const bool ok = Paths::seedProgramFolder();
+        const QStringList entrades = QDir(Paths::dataRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+        const bool nou = QFile::exists(Paths::programFolder() + "/Nou.mdb");
+        const bool bandera = QFile::exists(Paths::dataRoot() + "/Flags/Country/AND.bmp");
+        qputenv("TORVEL_SHIPPED_DIR", abans);
+        Paths::setDataRoot(arrel);
+        QVERIFY(ok);
+        QCOMPARE(entrades, (QStringList{"Flags", "RG"}));
+        QVERIFY(nou);
+        QVERIFY(bandera);
+    }
+
     void namesWithoutCase()
     {
         writeFile(Paths::programFolder() + "/Temp.MDB", "x");
