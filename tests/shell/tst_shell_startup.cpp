@@ -118,7 +118,7 @@ private slots:
         QFETCH(Canvis, switches);
         writeFormatTitle(QStringLiteral("Data competició"));
         QList<QPair<int, int>> switched;
-        shell::idioma::ModificarIdiomaFormatsHook() = [&switched](int anterior, int nou) { switched << qMakePair(anterior, nou); };
+        shell::idioma::ModificarIdiomaFormatsHook() = [&switched](store::Database &, int anterior, int nou) { switched << qMakePair(anterior, nou); };
         auto unhook = qScopeGuard([] { shell::idioma::ModificarIdiomaFormatsHook() = nullptr; });
         const QLocale before;
         QLocale::setDefault(locale);
