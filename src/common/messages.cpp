@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1111;
+constexpr int LastCode = 1114;
 
 QString unescape(const QString &s)
 {

@@ -24,7 +24,11 @@ int FilesFont::columna(const QString &nom) const
 
 QVariant FilesFont::valor(int fila, const QString &nom) const
 {
-    const int c = columna(nom);
+    return valor(fila, columna(nom));
+}
+
+QVariant FilesFont::valor(int fila, int c) const
+{
     if (c < 0 || fila < 0 || fila >= files.size())
         return QVariant();
     const QVariant v = files[fila].value(c);

@@ -29,6 +29,8 @@ struct FilesFont {
     // The value of a column in a row; an invalid QVariant when the column is missing (a value
     // that cannot be read), a null one for an empty value.
     QVariant valor(int fila, const QString &nom) const;
+    // The same by column index (from columna()).
+    QVariant valor(int fila, int columna) const;
 };
 
 // A database file the import reads entries from: one of the program's own files (SQLite) or a

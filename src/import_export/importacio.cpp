@@ -1,12 +1,17 @@
 #include "import_export/importacio.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/messages.h"
 #include "common/settings.h"
 #include "store/database.h"
+#include "store/jetfunctions.h"
 #include "store/storeerror.h"
 
 namespace import_export {
@@ -94,6 +99,231 @@ QList<CandidatIm> candidatsIm(store::Database &general, const QString &condicio,
     return out;
 }
 
+// Rows stored together. The rows so far are also stored before each progress report, so that
+// nothing stays uncommitted while the window handles its events.
+constexpr int FilesPerLot = 250;
+// "Import stopped by the user; rows read:"
+constexpr int MissatgeInterromput = 1112;
+// "Could not write to the competition:"
+constexpr int MissatgeErrorEscriptura = 1114;
+
+// A write error that ends the run, with its text for the summary.
+struct FalladaEscriptura {
+    QString text;
+};
+
+// The rows inscribed, written in transactions of a few hundred. A row the file refuses (a code
+// already in the competition, a value its column does not take) is counted as refused; any other
+// error stops the run: what was written before it is kept, and the count says what was kept.
+class Escriptura {
+public:
+    Escriptura(store::Database &db, ResultatImportacio &res, int idioma) : m_db(db), m_res(res), m_idioma(idioma) {}
+    ~Escriptura()
+    {
+        if (m_obert)
+            m_db.rollback();
+    }
+    Escriptura(const Escriptura &) = delete;
+    Escriptura &operator=(const Escriptura &) = delete;
+
+    int pendents() const { return m_pendents; }
+
+    // False when the file refuses the row.
+    bool inserir(const QString &sql, const QVariantList &valors)
+    {
+        if (!m_obert) {
+            try {
+                m_db.beginTransaction();
+            } catch (const store::StoreError &e) {
+                throw FalladaEscriptura{text(e)};
+            }
+            m_obert = true;
+        }
+        try {
+            m_db.execute(sql, valors);
+        } catch (const store::StoreError &e) {
+            if (e.number() == store::jet::DuplicateKey || e.number() == store::jet::NullNotAllowed ||
+                e.number() == store::jet::TypeMismatch) {
+                ++m_res.refusats;
+                return false;
+            }
+            const FalladaEscriptura f{text(e)};
+            try {
+                desar();
+            } catch (const FalladaEscriptura &) {
+                // The first error is the one reported.
+            }
+            throw f;
+        }
+        ++m_pendents;
+        ++m_res.inscrits;
+        return true;
+    }
+
+    void desar()
+    {
+        if (!m_obert)
+            return;
+        m_obert = false;
+        try {
+            m_db.commit();
+        } catch (const store::StoreError &e) {
+            // The commit rolled the batch back: its rows are not inscribed.
+            m_res.inscrits -= m_pendents;
+            m_pendents = 0;
+            throw FalladaEscriptura{text(e)};
+        }
+        m_pendents = 0;
+    }
+
+private:
+    QString text(const store::StoreError &e) const
+    {
+        return mIm(MissatgeErrorEscriptura, m_idioma) + u' ' + QString::number(e.number()) + u' ' + e.description();
+    }
+
+    store::Database &m_db;
+    ResultatImportacio &m_res;
+    int m_idioma;
+    bool m_obert = false;
+    int m_pendents = 0;
+};
+
+// The window's questions, asked only once the rows so far are stored: a question may wait for
+// the user a long time, and the shared file is not held meanwhile.
+class InterlocutorDesant : public Interlocutor {
+public:
+    InterlocutorDesant(Interlocutor &ui, Escriptura &escriptura) : m_ui(ui), m_escriptura(escriptura) {}
+
+    void codiDuplicat(const QString &text, const QString &titol) override
+    {
+        m_escriptura.desar();
+        m_ui.codiDuplicat(text, titol);
+    }
+    bool seguirMostrantCodis(const QString &text, const QString &titol) override
+    {
+        m_escriptura.desar();
+        return m_ui.seguirMostrantCodis(text, titol);
+    }
+    bool inscriureNomDuplicat(const QString &text, const QString &titol) override
+    {
+        m_escriptura.desar();
+        return m_ui.inscriureNomDuplicat(text, titol);
+    }
+    bool donarDAlta(const QString &text, const QString &titol) override
+    {
+        m_escriptura.desar();
+        return m_ui.donarDAlta(text, titol);
+    }
+    void triar(EstatTriador &estat, const QStringList &candidats, const QString &etiqueta) override
+    {
+        m_escriptura.desar();
+        m_ui.triar(estat, candidats, etiqueta);
+    }
+    std::optional<RetornFitxa> fitxa(const DadesFitxa &dades) override
+    {
+        m_escriptura.desar();
+        return m_ui.fitxa(dades);
+    }
+    Categoria preguntarCategoria(const QString &text, const QString &titol) override
+    {
+        m_escriptura.desar();
+        return m_ui.preguntarCategoria(text, titol);
+    }
+    QString triarCognom(bool primer, const QStringList &candidats) override
+    {
+        m_escriptura.desar();
+        return m_ui.triarCognom(primer, candidats);
+    }
+    bool progres(int fetes, int total) override
+    {
+        m_escriptura.desar();
+        return m_ui.progres(fetes, total);
+    }
+
+private:
+    Interlocutor &m_ui;
+    Escriptura &m_escriptura;
+};
+
+// The registry's gymnasts by name, read once per run, so that a row without a code is matched
+// without reading the whole registry again. The same rows, in the same order, as the look-ups
+// "ucase(Gimnasta) = ?" and "ucase(Nom) = ? and ucase(Cognom1) = ?" among the gymnasts with Rit
+// set, ordered by code; each candidate is then read afresh by its rowid.
+class IndexNomsRegistre {
+public:
+    static QByteArray clauNomVisible(const QString &nom) { return store::jetKey(nom.toUpper()); }
+    static QByteArray clauNomICognoms(const QString &nom, const QString &cognoms)
+    {
+        // The keys are made of 8-byte weights; all bits set is no weight, so it parts the two.
+        return store::jetKey(nom.toUpper()) + QByteArray(8, '\xff') + store::jetKey(cognoms.toUpper());
+    }
+
+    QList<CandidatIm> candidats(store::Database &general, const QByteArray &clau)
+    {
+        llegir(general);
+        QList<CandidatIm> out;
+        for (const Entrada &e : m_perClau.value(clau))
+            out << candidatsIm(general, QStringLiteral("rowid = ?"), {e.rowid});
+        return out;
+    }
+
+    // A gymnast the registry card has just added.
+    void afegir(store::Database &general, qint64 licencia)
+    {
+        if (!m_llegit)
+            return;  // read with the others when first needed
+        try {
+            store::Query q = general.query(
+                QStringLiteral("select rowid, licencia, Gimnasta, Nom, Cognom1 from gimnasta where licencia = ? and rit=true"), {licencia});
+            while (q.next())
+                afegirFila(q);
+        } catch (const store::StoreError &) {
+        }
+    }
+
+private:
+    struct Entrada {
+        qint64 licencia;  // the order of the look-up; a gymnast without a code comes first
+        qint64 rowid;
+    };
+
+    void llegir(store::Database &general)
+    {
+        if (m_llegit)
+            return;
+        m_llegit = true;
+        try {
+            store::Query q = general.query(
+                QStringLiteral("select rowid, licencia, Gimnasta, Nom, Cognom1 from gimnasta where rit=true order by licencia"));
+            while (q.next())
+                afegirFila(q);
+        } catch (const store::StoreError &) {
+            // A registry that cannot be read finds nobody: every row counts as unmatched.
+        }
+    }
+
+    void afegirFila(const store::Query &q)
+    {
+        const QVariant lic = q.value(1);
+        const Entrada e{lic.isNull() ? std::numeric_limits<qint64>::min() : lic.toLongLong(), q.value(0).toLongLong()};
+        if (!q.value(2).isNull())
+            inserir(clauNomVisible(q.value(2).toString()), e);
+        if (!q.value(3).isNull() && !q.value(4).isNull())
+            inserir(clauNomICognoms(q.value(3).toString(), q.value(4).toString()), e);
+    }
+
+    void inserir(const QByteArray &clau, const Entrada &e)
+    {
+        QVector<Entrada> &v = m_perClau[clau];
+        auto on = std::upper_bound(v.begin(), v.end(), e.licencia, [](qint64 l, const Entrada &x) { return l < x.licencia; });
+        v.insert(on, e);
+    }
+
+    bool m_llegit = false;
+    QHash<QByteArray, QVector<Entrada>> m_perClau;
+};
+
 struct Run {
     store::Database &comp;
     store::Database &general;
@@ -104,17 +334,22 @@ struct Run {
     Run(store::Database &c, store::Database &g, const FilesFont &f, const OpcionsImportacio &op, Interlocutor &u)
         : comp(c), general(g), font(f), o(op), ui(u)
     {
+        // Each slot's column is found once, not for every row.
+        for (int slot = 0; slot < NombreSlots; ++slot)
+            columnes[slot] = mapejat(slot) ? font.columna(o.mapeig[slot]) : -1;
     }
 
     int fila = 0;
     std::optional<bool> alta;  // the answer to "add them to the registry?"
     EstatTriador triador;
     qint32 maximaLlicencia = 0;
+    std::array<int, NombreSlots> columnes{};
+    IndexNomsRegistre registre;
 
     bool mapejat(int slot) const { return slotMapejat(o.mapeig[slot], o.textCap); }
     // A slot's value: invalid when it cannot be read (not mapped, or the column is missing).
-    QVariant valor(int slot) const { return mapejat(slot) ? font.valor(fila, o.mapeig[slot]) : QVariant(); }
-    bool llegible(int slot) const { return mapejat(slot) && font.te(o.mapeig[slot]); }
+    QVariant valor(int slot) const { return font.valor(fila, columnes[slot]); }
+    bool llegible(int slot) const { return columnes[slot] >= 0; }
     QString text(int slot) const { return textIm(valor(slot)); }
 
     // Values to inscribe.
@@ -243,6 +478,7 @@ struct Run {
         insCat = r->cat;
         insDat = r->dat.isEmpty() ? QVariant() : QVariant(r->dat);
         maximaLlicencia = qMax(maximaLlicencia, r->codi);
+        registre.afegir(general, r->codi);
         nomVisible = treureApostrof(nomImportat(o.recepta, o.receptaActiva, r->nom, r->cognoms, true, true,
                                                 [this](bool primer, const QStringList &c) { return ui.triarCognom(primer, c); }));
         return true;
@@ -260,10 +496,10 @@ struct Run {
             if (codi == std::floor(codi))
                 candidats = candidatsIm(general, QStringLiteral("licencia = ?"), {qint64(codi)});
         } else if (!mapejat(SlotCognoms)) {
-            candidats = candidatsIm(general, QStringLiteral("ucase(Gimnasta) = ?"), {treureApostrof(text(SlotNom)).toUpper()});
+            candidats = registre.candidats(general, IndexNomsRegistre::clauNomVisible(treureApostrof(text(SlotNom))));
         } else {
-            candidats = candidatsIm(general, QStringLiteral("ucase(Nom) = ? and ucase(Cognom1) = ?"),
-                                    {treureApostrof(text(SlotNom)).toUpper(), treureApostrof(text(SlotCognoms)).toUpper()});
+            candidats = registre.candidats(
+                general, IndexNomsRegistre::clauNomICognoms(treureApostrof(text(SlotNom)), treureApostrof(text(SlotCognoms))));
         }
         bool usarFitxa = false;
         bool senseCodiCoincident = false;
@@ -413,12 +649,15 @@ void actualitzarCategoriesTriador(EstatTriador &e, const QString &entrada)
 }
 
 ResultatImportacio importar(store::Database &competicio, store::Database &general, const FilesFont &font,
-                            const OpcionsImportacio &o, Interlocutor &ui)
+                            const OpcionsImportacio &o, Interlocutor &preguntes)
 {
     ResultatImportacio res;
     if (font.files.isEmpty())
         return res;
     res.ambFiles = true;
+    res.total = int(font.files.size());
+    Escriptura escriptura(competicio, res, o.idioma);
+    InterlocutorDesant ui(preguntes, escriptura);
     Run run{competicio, general, font, o, ui};
     qint64 dorsal = 9;
     try {
@@ -428,38 +667,65 @@ ResultatImportacio importar(store::Database &competicio, store::Database &genera
         run.maximaLlicencia = qint32(general.scalar(QStringLiteral("select max(licencia) from gimnasta where rit=true")).toLongLong());
     } catch (const store::StoreError &) {
     }
+    // The competition's participants by display name (the first by bib of each), read once and
+    // kept up to date with the rows inscribed.
+    QHash<QByteArray, QVariantList> perNom;
+    try {
+        store::Query q = competicio.query(QStringLiteral("select Cognoms, Categoria, Institucio from gim order by Dorsal"));
+        while (q.next()) {
+            const QByteArray clau = store::jetKey(q.value(0).toString());
+            if (!q.value(0).isNull() && !perNom.contains(clau))
+                perNom.insert(clau, {q.value(0), q.value(1), q.value(2)});
+        }
+    } catch (const store::StoreError &) {
+    }
+    const int colLliures[3] = {font.columna(QStringLiteral("free1")), font.columna(QStringLiteral("free2")),
+                               font.columna(QStringLiteral("free3"))};
     enum class Codis { Pendent, Mostrar, Silenci } codis = Codis::Pendent;
     auto triarCognom = [&ui](bool primer, const QStringList &c) { return ui.triarCognom(primer, c); };
-    for (run.fila = 0; run.fila < font.files.size(); ++run.fila) {
-        const QVariant nomV = run.valor(SlotNom);
-        if (nul(nomV) || textIm(nomV).isEmpty())
-            continue;
-        run.nomVisible = treureApostrof(nomImportat(o.recepta, o.receptaActiva, textIm(nomV),
-                                                    run.mapejat(SlotCognoms) ? run.text(SlotCognoms) : QString(),
-                                                    run.mapejat(SlotNom), run.mapejat(SlotCognoms), triarCognom));
-        const bool conjunt = run.mapejat(SlotConjunt) && certIm(run.valor(SlotConjunt));
-        // Duplicates: an individual with a code by the code; anyone else by the display name.
-        const QString codiText = run.text(SlotCodi);
-        const double codi = common::Settings::leadingNumber(codiText);
-        try {
-            if (!conjunt && run.mapejat(SlotCodi) && !codiText.isEmpty() && codi > 0) {
-                if (!competicio.rows(QStringLiteral("select Dorsal from gim where Licencia = ?"), {codi}).isEmpty()) {
-                    ++res.refusats;
-                    if (codis != Codis::Silenci) {
-                        const QString text = mIm(228, o.idioma) + QStringLiteral(":\t\n\n") + codiText + u' ' + textIm(nomV).toUpper() + u' ' +
-                                             run.text(SlotInstitucio).toUpper() + u' ' + run.text(SlotCategoria).toUpper() +
-                                             QStringLiteral(",\t\n\n") + mIm(229, o.idioma);
-                        ui.codiDuplicat(text, mIm(230, o.idioma));
-                        if (codis == Codis::Pendent)
-                            codis = ui.seguirMostrantCodis(mIm(788, o.idioma), mIm(230, o.idioma)) ? Codis::Mostrar : Codis::Silenci;
+    QElapsedTimer rellotge;
+    rellotge.start();
+    try {
+        for (run.fila = 0; run.fila < font.files.size(); ++run.fila) {
+            if (run.fila > 0) {
+                // Between rows: the rows so far stored now and then, and the progress shown.
+                if (escriptura.pendents() >= FilesPerLot)
+                    escriptura.desar();
+                if (rellotge.elapsed() >= o.msEntreAvisos) {
+                    if (!ui.progres(run.fila, res.total)) {
+                        res.cancellat = true;
+                        break;
                     }
-                    continue;
+                    rellotge.restart();
                 }
-            } else {
-                const QList<QVariantList> igual = competicio.rows(
-                    QStringLiteral("select Cognoms, Categoria, Institucio from gim where Cognoms = ? limit 1"), {run.nomVisible});
-                if (!igual.isEmpty()) {
-                    const QVariantList &g = igual.first();
+            }
+            res.fetes = run.fila + 1;
+            const QVariant nomV = run.valor(SlotNom);
+            if (nul(nomV) || textIm(nomV).isEmpty())
+                continue;
+            run.nomVisible = treureApostrof(nomImportat(o.recepta, o.receptaActiva, textIm(nomV),
+                                                        run.mapejat(SlotCognoms) ? run.text(SlotCognoms) : QString(),
+                                                        run.mapejat(SlotNom), run.mapejat(SlotCognoms), triarCognom));
+            const bool conjunt = run.mapejat(SlotConjunt) && certIm(run.valor(SlotConjunt));
+            // Duplicates: an individual with a code by the code; anyone else by the display name.
+            const QString codiText = run.text(SlotCodi);
+            const double codi = common::Settings::leadingNumber(codiText);
+            try {
+                if (!conjunt && run.mapejat(SlotCodi) && !codiText.isEmpty() && codi > 0) {
+                    if (!competicio.rows(QStringLiteral("select Dorsal from gim where Licencia = ?"), {codi}).isEmpty()) {
+                        ++res.refusats;
+                        if (codis != Codis::Silenci) {
+                            const QString text = mIm(228, o.idioma) + QStringLiteral(":\t\n\n") + codiText + u' ' + textIm(nomV).toUpper() + u' ' +
+                                                 run.text(SlotInstitucio).toUpper() + u' ' + run.text(SlotCategoria).toUpper() +
+                                                 QStringLiteral(",\t\n\n") + mIm(229, o.idioma);
+                            ui.codiDuplicat(text, mIm(230, o.idioma));
+                            if (codis == Codis::Pendent)
+                                codis = ui.seguirMostrantCodis(mIm(788, o.idioma), mIm(230, o.idioma)) ? Codis::Mostrar : Codis::Silenci;
+                        }
+                        continue;
+                    }
+                } else if (const auto igual = perNom.constFind(store::jetKey(run.nomVisible)); igual != perNom.constEnd()) {
+                    const QVariantList &g = *igual;
                     const QString text = mIm(827, o.idioma) + QStringLiteral("\t\n\n") + textIm(g.value(0)) + u' ' + textIm(g.value(1)) + u' ' +
                                          textIm(g.value(2)) + QStringLiteral("\t\n") + run.nomVisible + u' ' + run.text(SlotCategoria) + u' ' +
                                          run.text(SlotInstitucio) + QStringLiteral("\t\n\n") + mIm(828, o.idioma);
@@ -468,72 +734,80 @@ ResultatImportacio importar(store::Database &competicio, store::Database &genera
                         continue;
                     }
                 }
+            } catch (const store::StoreError &) {
+                continue;
             }
-        } catch (const store::StoreError &) {
-            continue;
+            run.insCodi = 0;
+            if (conjunt) {
+                run.valorsImportats();
+                run.insClub = treureApostrof(run.insClub);
+                run.insInst = treureApostrof(run.insInst);
+                run.insCat = treureApostrof(run.insCat);
+            } else if (!run.coincidir()) {
+                continue;
+            }
+            if (run.nomVisible.trimmed().isEmpty())
+                continue;
+            QStringList columnes{QStringLiteral("Dorsal"), QStringLiteral("Cognoms")};
+            QVariantList valors{dorsal + 1, run.nomVisible.trimmed()};
+            auto afegir = [&](const char *col, const QVariant &v) {
+                columnes << QString::fromLatin1(col);
+                valors << v;
+            };
+            if (!conjunt && run.mapejat(SlotCodi) && run.insCodi > 0)
+                afegir("Licencia", run.insCodi);
+            if (run.mapejat(SlotEquip) && !run.insClub.isEmpty())
+                afegir("Club", run.insClub.trimmed());
+            if (run.mapejat(SlotInstitucio) && !run.insInst.isEmpty())
+                afegir("Institucio", run.insInst.trimmed());
+            if (run.mapejat(SlotFederacio)) {
+                if (run.text(SlotFederacio).size() > 4)
+                    afegir("Fed", run.insFed.left(4).toUpper());
+                else if (!run.insFed.trimmed().isEmpty())
+                    afegir("Fed", run.insFed.trimmed());
+            }
+            if (run.mapejat(SlotCategoria) && !run.insCat.isEmpty())
+                afegir("Categoria", run.insCat.trimmed());
+            if (run.mapejat(SlotDataNeix) && !nul(run.insDat) && !textIm(run.insDat).isEmpty())
+                afegir("Dataneix", dataPerDesar(run.insDat));
+            if (run.mapejat(SlotNoEquip))
+                afegir("NoEquip", certIm(run.valor(SlotNoEquip)));
+            if (run.mapejat(SlotConjunt))
+                afegir("Conjunt", conjunt);
+            static const char *const lliures[3] = {"free1", "free2", "free3"};
+            for (int k = 0; k < 3; ++k) {
+                const QVariant v = font.valor(run.fila, colLliures[k]);
+                if (!nul(v))
+                    afegir(lliures[k], textIm(v));
+            }
+            // Column names from the fixed list above; every value bound.
+            QStringList marques;
+            for (int i = 0; i < columnes.size(); ++i)
+                marques << QStringLiteral("?");
+            if (escriptura.inserir(QStringLiteral("insert into gim (") + columnes.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                                       marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                                   valors)) {
+                ++dorsal;
+                const QByteArray clau = store::jetKey(run.nomVisible.trimmed());
+                if (!perNom.contains(clau))
+                    perNom.insert(clau, {run.nomVisible.trimmed(), valors.value(columnes.indexOf(QStringLiteral("Categoria"))),
+                                         valors.value(columnes.indexOf(QStringLiteral("Institucio")))});
+            }
         }
-        run.insCodi = 0;
-        if (conjunt) {
-            run.valorsImportats();
-            run.insClub = treureApostrof(run.insClub);
-            run.insInst = treureApostrof(run.insInst);
-            run.insCat = treureApostrof(run.insCat);
-        } else if (!run.coincidir()) {
-            continue;
-        }
-        if (run.nomVisible.trimmed().isEmpty())
-            continue;
-        QStringList columnes{QStringLiteral("Dorsal"), QStringLiteral("Cognoms")};
-        QVariantList valors{dorsal + 1, run.nomVisible.trimmed()};
-        auto afegir = [&](const char *col, const QVariant &v) {
-            columnes << QString::fromLatin1(col);
-            valors << v;
-        };
-        if (!conjunt && run.mapejat(SlotCodi) && run.insCodi > 0)
-            afegir("Licencia", run.insCodi);
-        if (run.mapejat(SlotEquip) && !run.insClub.isEmpty())
-            afegir("Club", run.insClub.trimmed());
-        if (run.mapejat(SlotInstitucio) && !run.insInst.isEmpty())
-            afegir("Institucio", run.insInst.trimmed());
-        if (run.mapejat(SlotFederacio)) {
-            if (run.text(SlotFederacio).size() > 4)
-                afegir("Fed", run.insFed.left(4).toUpper());
-            else if (!run.insFed.trimmed().isEmpty())
-                afegir("Fed", run.insFed.trimmed());
-        }
-        if (run.mapejat(SlotCategoria) && !run.insCat.isEmpty())
-            afegir("Categoria", run.insCat.trimmed());
-        if (run.mapejat(SlotDataNeix) && !nul(run.insDat) && !textIm(run.insDat).isEmpty())
-            afegir("Dataneix", dataPerDesar(run.insDat));
-        if (run.mapejat(SlotNoEquip))
-            afegir("NoEquip", certIm(run.valor(SlotNoEquip)));
-        if (run.mapejat(SlotConjunt))
-            afegir("Conjunt", conjunt);
-        for (const char *lliure : {"free1", "free2", "free3"}) {
-            const QVariant v = font.valor(run.fila, QString::fromLatin1(lliure));
-            if (!nul(v))
-                afegir(lliure, textIm(v));
-        }
-        // Column names from the fixed list above; every value bound.
-        QStringList marques;
-        for (int i = 0; i < columnes.size(); ++i)
-            marques << QStringLiteral("?");
-        try {
-            competicio.execute(QStringLiteral("insert into gim (") + columnes.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
-                                   marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                               valors);
-            ++dorsal;
-            ++res.inscrits;
-        } catch (const store::StoreError &) {
-            // A row the file refuses (a registry code already in the competition) is not inscribed.
-            ++res.refusats;
-        }
+        escriptura.desar();
+    } catch (const FalladaEscriptura &f) {
+        res.error = f.text;
     }
     res.titolResum = mIm(103, o.idioma) + u' ' + mIm(551, o.idioma) + u' ' + mIm(63, o.idioma);
-    res.resum = mIm(554, o.idioma) + u' ' + QString::number(res.inscrits) + u' ' + mIm(130, o.idioma).toLower() + QStringLiteral(" - ") +
-                mIm(981, o.idioma).toLower() + QStringLiteral(".\t\n");
+    if (!res.error.isEmpty())
+        res.resum = res.error + QStringLiteral("\t\n\n");
+    res.resum += mIm(554, o.idioma) + u' ' + QString::number(res.inscrits) + u' ' + mIm(130, o.idioma).toLower() + QStringLiteral(" - ") +
+                 mIm(981, o.idioma).toLower() + QStringLiteral(".\t\n");
     if (res.refusats != 0)
         res.resum += mIm(555, o.idioma) + u' ' + QString::number(res.refusats) + u' ' + mIm(130, o.idioma).toLower() + u' ' + mIm(556, o.idioma);
+    if (res.cancellat)
+        res.resum += QStringLiteral("\t\n\n") + mIm(MissatgeInterromput, o.idioma) + u' ' + QString::number(res.fetes) + QStringLiteral(" / ") +
+                     QString::number(res.total) + u'.';
     return res;
 }
 

@@ -23,6 +23,7 @@ struct OpcionsImportacio {
     std::array<QString, NombreSlots> mapeig;        // the source column of each slot (or "" / textCap)
     QStringList recepta;                             // the display-name recipe
     bool receptaActiva = true;                       // false for another competition's participants
+    int msEntreAvisos = 100;                         // time between two progress reports
 };
 
 // The chooser among registry candidates: the selected option (0-7), which options are enabled,
@@ -72,19 +73,34 @@ public:
     virtual Categoria preguntarCategoria(const QString &text, const QString &titol) = 0;
     // Where a surname of three or more words ends.
     virtual QString triarCognom(bool primer, const QStringList &candidats) = 0;
+    // Now and then during a run, with the rows so far stored: rows gone through of all the rows.
+    // False stops the run after the current row.
+    virtual bool progres(int fetes, int total)
+    {
+        Q_UNUSED(fetes);
+        Q_UNUSED(total);
+        return true;
+    }
 };
 
 struct ResultatImportacio {
     bool ambFiles = false;  // the source had rows: the competition is renumbered and the summary shown
     int inscrits = 0;
     int refusats = 0;
+    int fetes = 0;          // source rows gone through
+    int total = 0;          // source rows
+    bool cancellat = false; // the user stopped the run
+    QString error;          // the write error that stopped the run ("" when none)
     QString resum;          // the summary text
     QString titolResum;
 };
 
 // Imports every row of the source into the competition's participants, matching individuals
-// against the registry. Rows are independent: a refused or failing row does not stop the run.
-// Every value is bound; nothing of the source becomes SQL text.
+// against the registry. Rows are independent: a refused row does not stop the run. The rows are
+// stored a few hundred at a time, and always before a question or a progress report, so that a
+// run stopped by the user, or by a write error (a read-only or locked file), keeps every row
+// inscribed before it and says how many. Every value is bound; nothing of the source becomes SQL
+// text. Registry and competition look-ups cost the same whatever the number of rows.
 ResultatImportacio importar(store::Database &competicio, store::Database &general, const FilesFont &font,
                             const OpcionsImportacio &o, Interlocutor &ui);
 

@@ -59,32 +59,80 @@ bool ComprovarSiHiHaAparellDoblat(store::Database &db, int dorsal, int aparell, 
     return files.size() > 1 && enterDe(files.first().value(0)) != ordrePas;
 }
 
-int construirParticipants(store::Database &db, const OpcionsExportacio &opcions, int subdivisio,
-                          cStringBuilder &buffer, const std::function<void(int percent)> &progress)
+namespace {
+
+// Goes through the exercises still to judge in the order of passage and hands the records of each
+// one that is sent to afegir. progres gets the rows read of the rows selected; false stops.
+// Returns the number of rows selected.
+int recorrerParticipants(store::Database &db, const OpcionsExportacio &opcions, int subdivisio,
+                         const std::function<void(const QString &registres)> &afegir,
+                         const std::function<bool(int fetes, int total)> &progres)
 {
-    buffer.Remove(0, buffer.Length());
-    QString sql = QStringLiteral("Select Num, Nom, Aparell, OrdrePas, Categoria, Club, Subdivisio from Rot where Control = 0");
+    QString condicio = QStringLiteral(" from Rot where Control = 0");
     QVariantList params;
     if (subdivisio != 0) {
-        sql += QStringLiteral(" and Subdivisio = ?");
+        condicio += QStringLiteral(" and Subdivisio = ?");
         params << subdivisio;
     }
-    sql += QStringLiteral(" order by ordrepas;");
-    const QList<QVariantList> files = db.rows(sql, params);
+    const int total = db.scalar(QStringLiteral("Select count(*)") + condicio, params).toInt();
+    if (total == 0)
+        return 0;
+    // The rows are read one at a time: only the request grows with the selection.
+    store::Query f = db.query(QStringLiteral("Select Num, Nom, Aparell, OrdrePas, Categoria, Club, Subdivisio") + condicio +
+                                  QStringLiteral(" order by ordrepas;"),
+                              params);
+    cStringBuilder exercici;  // the records of one exercise
     int llegides = 0;
-    for (const QVariantList &f : files) {
+    while (llegides < total && f.next()) {
         ++llegides;
-        if (progress)
-            progress(llegides * 100 / int(files.size()));
+        if (progres && !progres(llegides, total))
+            break;
         const int dorsal = enterDe(f.value(0));
         const int aparell = enterDe(f.value(2));
         const int ordrePas = enterDe(f.value(3));
         if (ComprovarSiHiHaAparellDoblat(db, dorsal, aparell, ordrePas))
             continue;
-        CARREGARDADESAPERSERVICEWEB(buffer, opcions, dorsal, f.value(1).toString(), aparell, ordrePas,
-                                    f.value(4).toString(), f.value(5).toString(), enterDe(f.value(6)));
+        exercici.Remove(0, exercici.Length());
+        CARREGARDADESAPERSERVICEWEB(exercici, opcions, dorsal, f.text(1), aparell, ordrePas, f.text(4), f.text(5),
+                                    enterDe(f.value(6)));
+        afegir(exercici.ToString());
     }
-    return static_cast<int>(files.size());
+    return total;
+}
+
+}  // namespace
+
+int construirParticipants(store::Database &db, const OpcionsExportacio &opcions, int subdivisio,
+                          cStringBuilder &buffer, const std::function<void(int percent)> &progress)
+{
+    buffer.Remove(0, buffer.Length());
+    return recorrerParticipants(db, opcions, subdivisio, [&buffer](const QString &r) { buffer.Append(r); },
+                                [&progress](int fetes, int total) {
+                                    if (progress)
+                                        progress(fetes * 100 / total);
+                                    return true;
+                                });
+}
+
+PeticioParticipants construirPeticioParticipants(store::Database &db, const OpcionsExportacio &opcions, int subdivisio,
+                                                 const ServeiWebOpcions &servei,
+                                                 const std::function<bool(int fetes, int total)> &progres)
+{
+    PeticioParticipants p;
+    SobreSoap sobre(QStringLiteral("SetParticipantes"), espaiNomsServeiWeb(servei.servidor));
+    sobre.parametre(QStringLiteral("compId"), opcions.idCompeticio);
+    sobre.obrirParametre(QStringLiteral("Participantes"));
+    p.files = recorrerParticipants(db, opcions, subdivisio, [&sobre](const QString &r) { sobre.afegir(r); },
+                                   [&](int fetes, int total) {
+                                       if (!progres || progres(fetes, total))
+                                           return true;
+                                       p.cancellat = true;
+                                       return false;
+                                   });
+    sobre.tancarParametre(QStringLiteral("Participantes"));
+    if (!p.cancellat)
+        p.cos = sobre.acabar();
+    return p;
 }
 
 QString SetCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &titol,
@@ -101,6 +149,11 @@ QString SetParticipantes(const ServeiWebOpcions &servei, const QString &idCompet
 {
     return cridarServeiWeb(servei, QStringLiteral("SetParticipantes"),
                            {{QStringLiteral("compId"), idCompeticio}, {QStringLiteral("Participantes"), participants}});
+}
+
+QString SetParticipantes(const ServeiWebOpcions &servei, const PeticioParticipants &peticio)
+{
+    return cridarServeiWeb(servei, QStringLiteral("SetParticipantes"), peticio.cos);
 }
 
 QString GetNotas(const ServeiWebOpcions &servei, const QString &idCompeticio, bool incloureEnviades)

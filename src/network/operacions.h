@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -38,10 +39,23 @@ bool ComprovarSiHiHaAparellDoblat(store::Database &db, int dorsal, int aparell, 
 int construirParticipants(store::Database &db, const OpcionsExportacio &opcions, int subdivisio,
                           cStringBuilder &buffer, const std::function<void(int percent)> &progress = {});
 
+// The SetParticipantes request of the same records, built once: the records are written straight
+// into the request body, so that the list is held once in memory however long it is.
+struct PeticioParticipants {
+    QByteArray cos;          // the request body (UTF-8)
+    int files = 0;           // rows selected
+    bool cancellat = false;  // the progress function stopped the building: nothing is to be sent
+};
+// progress gets the rows read of the rows selected; when it answers false the building stops.
+PeticioParticipants construirPeticioParticipants(store::Database &db, const OpcionsExportacio &opcions, int subdivisio,
+                                                 const ServeiWebOpcions &servei,
+                                                 const std::function<bool(int fetes, int total)> &progres = {});
+
 // The five operations of the service; each returns the reply value (or the transport error).
 QString SetCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &titol,
                        const QString &clau);
 QString SetParticipantes(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &participants);
+QString SetParticipantes(const ServeiWebOpcions &servei, const PeticioParticipants &peticio);
 QString GetNotas(const ServeiWebOpcions &servei, const QString &idCompeticio, bool incloureEnviades);
 QString KillSession(const ServeiWebOpcions &servei, const QString &idCompeticio, int aparell, const QString &funcio);
 QString DeleteCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &clau);

@@ -3,7 +3,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
+#include <utility>
 
 namespace network {
 
@@ -42,38 +42,90 @@ QString espaiNomsServeiWeb(const QString &servidor)
     return baseServei(servidor) + QLatin1Char('/');
 }
 
+SobreSoap::SobreSoap(const QString &operacio, const QString &espaiNoms) : m_operacio(operacio)
+{
+    m_cos = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+            "<soap:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+            "<soap:Body><";
+    afegir(operacio);
+    m_cos += " xmlns=\"";
+    afegir(espaiNoms);
+    m_cos += "\">";
+}
+
+void SobreSoap::parametre(const QString &nom, const QString &valor)
+{
+    obrirParametre(nom);
+    afegir(valor);
+    tancarParametre(nom);
+}
+
+void SobreSoap::obrirParametre(const QString &nom)
+{
+    m_cos += '<';
+    afegir(nom);
+    m_cos += '>';
+}
+
+void SobreSoap::tancarParametre(const QString &nom)
+{
+    m_cos += "</";
+    afegir(nom);
+    m_cos += '>';
+}
+
+void SobreSoap::afegir(QStringView text)
+{
+    m_escapat.clear();
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '<': m_escapat += QLatin1String("&lt;"); break;
+        case '>': m_escapat += QLatin1String("&gt;"); break;
+        case '&': m_escapat += QLatin1String("&amp;"); break;
+        case '"': m_escapat += QLatin1String("&quot;"); break;
+        case '\t':
+        case '\n':
+        case '\r': m_escapat += c; break;
+        default:
+            if (c.unicode() >= 0x20 && c.unicode() < 0xFFFE)
+                m_escapat += c;
+            break;
+        }
+    }
+    m_cos += m_escapat.toUtf8();
+}
+
+QByteArray SobreSoap::acabar()
+{
+    m_cos += "</";
+    afegir(m_operacio);
+    m_cos += "></soap:Body></soap:Envelope>";
+    m_cos.squeeze();
+    return std::exchange(m_cos, QByteArray());
+}
+
 QString XMLRequestVesk::sobre(const QString &operacio, const QString &espaiNoms, const QList<ParametreSoap> &parametres)
 {
-    QString out;
-    QXmlStreamWriter w(&out);
-    w.writeStartDocument(QStringLiteral("1.0"));
-    const QString soap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-    w.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("xsi"));
-    w.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema"), QStringLiteral("xsd"));
-    w.writeNamespace(soap, QStringLiteral("soap"));
-    w.writeStartElement(soap, QStringLiteral("Envelope"));
-    w.writeStartElement(soap, QStringLiteral("Body"));
-    w.writeStartElement(operacio);
-    w.writeDefaultNamespace(espaiNoms);
+    SobreSoap s(operacio, espaiNoms);
     for (const ParametreSoap &p : parametres)
-        w.writeTextElement(p.first, p.second);
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
-    // The declaration names the encoding the request is sent in.
-    out.replace(QLatin1String("<?xml version=\"1.0\"?>"), QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
-    return out;
+        s.parametre(p.first, p.second);
+    return QString::fromUtf8(s.acabar());
 }
 
 QString XMLRequestVesk::PostWebservice(const QString &criterios, const QString &url, const QString &soapAction,
                                        const QString &body, const LimitsPeticio &limits)
 {
+    return PostWebservice(criterios, url, soapAction, benFormat(body) ? body.toUtf8() : QByteArray(), limits);
+}
+
+QString XMLRequestVesk::PostWebservice(const QString &criterios, const QString &url, const QString &soapAction,
+                                       const QByteArray &body, const LimitsPeticio &limits)
+{
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
     request.setRawHeader("SOAPAction", soapAction.toUtf8());
-    const QString enviat = benFormat(body) ? body : QString();
-    const RespostaPeticio r = enviarPeticio(request, enviat.toUtf8(), limits);
+    const RespostaPeticio r = enviarPeticio(request, body, limits);
     // An HTTP error status still carries the service's answer (a SOAP fault); no answer at all is a
     // failure.
     if (!r.ambResposta)
@@ -103,6 +155,13 @@ QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio,
     XMLRequestVesk request;
     return request.PostWebservice(operacio + QStringLiteral("Result"), urlServeiWeb(servei.servidor), ns + operacio,
                                   XMLRequestVesk::sobre(operacio, ns, parametres), servei.limits);
+}
+
+QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QByteArray &sobre)
+{
+    XMLRequestVesk request;
+    return request.PostWebservice(operacio + QStringLiteral("Result"), urlServeiWeb(servei.servidor),
+                                  espaiNomsServeiWeb(servei.servidor) + operacio, sobre, servei.limits);
 }
 
 }  // namespace network

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringView>
 
 #include "network/peticio.h"
 
@@ -38,15 +40,41 @@ public:
     // the size cap or the wait is cancelled. A body that is not well-formed goes out empty.
     QString PostWebservice(const QString &criterios, const QString &url, const QString &soapAction, const QString &body,
                            const LimitsPeticio &limits = {});
+    // The same with a body already in UTF-8 and known to be well-formed; it is sent as it is.
+    QString PostWebservice(const QString &criterios, const QString &url, const QString &soapAction, const QByteArray &body,
+                           const LimitsPeticio &limits = {});
 
     // The text of the first element tag of xml, found without regard to case and returned as
     // received (no trimming, no decoding); "N/A" when the element is missing.
     static QString buscarXML(const QString &tag, const QString &xml);
 };
 
+// A request envelope written as UTF-8 bytes while its values are produced: the operation element
+// in the service namespace with its parameters in order. A value may be written in pieces, so that
+// a long one is held only once, in the envelope itself. Values are escaped; characters XML cannot
+// carry (control characters other than TAB, LF and CR) are left out, so the envelope is always
+// well-formed.
+class SobreSoap {
+public:
+    SobreSoap(const QString &operacio, const QString &espaiNoms);
+    void parametre(const QString &nom, const QString &valor);
+    void obrirParametre(const QString &nom);
+    void afegir(QStringView text);
+    void tancarParametre(const QString &nom);
+    // The finished envelope; the writer is left empty.
+    QByteArray acabar();
+
+private:
+    QString m_operacio;
+    QByteArray m_cos;
+    QString m_escapat;  // reused for each piece
+};
+
 // Calls one operation of the web service and returns the value of its "<operation>Result"
 // element (or the transport error text).
 QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QList<ParametreSoap> &parametres);
+// The same with an envelope already written by SobreSoap.
+QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QByteArray &sobre);
 
 // A reply value that means success for SetCompeticion, SetParticipantes and DeleteCompeticion.
 inline bool respostaCorrecta(const QString &valor)

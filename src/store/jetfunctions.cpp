@@ -514,6 +514,21 @@ int jetCompare(const QString &a, const QString &b)
                        reinterpret_cast<const unsigned char *>(ub.constData()), ub.size());
 }
 
+QByteArray jetKey(const QString &text)
+{
+    // Two texts are equal in the JET order exactly when every code point has the same base letter
+    // and accent: the key is those weights one after the other.
+    QByteArray key;
+    const QList<uint> points = text.toUcs4();
+    key.reserve(points.size() * 8);
+    for (const uint c : points) {
+        const Weight w = weightOf(c);
+        key.append(reinterpret_cast<const char *>(&w.base), sizeof w.base);
+        key.append(reinterpret_cast<const char *>(&w.accent), sizeof w.accent);
+    }
+    return key;
+}
+
 double jetVal(const QString &text)
 {
     // Blanks, tabs and line feeds are passed over anywhere in the number.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3;
@@ -15,6 +16,10 @@ bool registerJetFunctions(sqlite3 *db);
 // The JET text order: case-insensitive, accents significant, accented letters sorted with their base
 // letter. Negative, zero or positive like strcmp.
 int jetCompare(const QString &a, const QString &b);
+
+// A key for looking texts up in memory: two texts have the same key exactly when the JET order finds
+// them equal (jetCompare gives 0).
+QByteArray jetKey(const QString &text);
 
 // VB's Val(): the number at the start of a text (blanks skipped, "." as the decimal point), 0 when none.
 double jetVal(const QString &text);

@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+#include "common/messages.h"
 #include "common/paths.h"
 #include "import_export/font.h"
 #include "import_export/importacio.h"
@@ -67,10 +68,36 @@ public:
         return std::nullopt;
     }
     Categoria preguntarCategoria(const QString &, const QString &) override { return Categoria::Primera; }
+    // Progress reports: the answer for each, by rows done (go on when not listed).
+    std::function<bool(int fetes, int total)> avis;
+    bool progres(int fetes, int total) override { return !avis || avis(fetes, total); }
     QString triarCognom(bool, const QStringList &candidats) override
     {
         preguntes << QStringLiteral("cognom:") + candidats.join(u'|');
         return candidats.value(0);
+    }
+};
+
+// The registry card saves every gymnast it is shown (as the real card does, in the registry) with
+// the code 880; name duplicates are inscribed only for the Nadal family.
+class InterlocutorAmbFitxa : public InterlocutorProva {
+public:
+    store::Database *general = nullptr;
+    bool inscriureNomDuplicat(const QString &text, const QString &titol) override
+    {
+        InterlocutorProva::inscriureNomDuplicat(text, titol);
+        return text.contains(QStringLiteral("Nadal"));
+    }
+    std::optional<RetornFitxa> fitxa(const DadesFitxa &d) override
+    {
+        InterlocutorProva::fitxa(d);
+        general->execute(QStringLiteral("insert into gimnasta (licencia, Gimnasta, Nom, Cognom1, Rit) values (880, ?, ?, ?, true)"),
+                         {d.cognoms + QStringLiteral(", ") + d.nom, d.nom, d.cognoms});
+        RetornFitxa r;
+        r.nom = d.nom;
+        r.cognoms = d.cognoms;
+        r.codi = 880;
+        return r;
     }
 };
 
@@ -324,6 +351,130 @@ private slots:
             QCOMPARE(ui.mostrat[0].opcio, 2);
             QCOMPARE(comp.scalar(QStringLiteral("select Club from gim where Licencia = 500")).toString(), QStringLiteral("Club Altre"));
         }
+    }
+
+    // A source of n new gymnasts without codes (unknown to the registry), with a long free text that
+    // fills the file quickly.
+    static FilesFont gimnastesNoves(int n, int llargadaLliure = 0)
+    {
+        QList<QVariantList> files;
+        for (int i = 0; i < n; ++i)
+            files << QVariantList{QVariant(), QStringLiteral("Nom%1").arg(i), QStringLiteral("Nova"), QStringLiteral("Club"),
+                                  QString(llargadaLliure, u'x')};
+        return taula({{"Code", TipusCamp::Enter}, {"Name", TipusCamp::Text}, {"Surnames", TipusCamp::Text}, {"Team", TipusCamp::Text},
+                      {"free1", TipusCamp::Text}},
+                     files);
+    }
+    static OpcionsImportacio opcionsNoves()
+    {
+        OpcionsImportacio o;
+        o.textCap = QStringLiteral("(Cap)");
+        o.mapeig = {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Surnames"), QStringLiteral("Team"),
+                    QStringLiteral("(Cap)"), QStringLiteral("(Cap)"), QStringLiteral("(Cap)"), QStringLiteral("(Cap)"),
+                    QStringLiteral("(Cap)"), QStringLiteral("(Cap)")};
+        return o;
+    }
+    // The display names in the competition, by bib.
+    static QStringList inscrites(const QString &path)
+    {
+        store::Database db = store::Database::openReadOnly(path);
+        QStringList out;
+        for (const QVariantList &f : db.rows(QStringLiteral("select Cognoms from gim order by Dorsal")))
+            out << f.value(0).toString();
+        return out;
+    }
+    static QStringList primeres(int n)
+    {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << QStringLiteral("Nova, Nom%1").arg(i);
+        return out;
+    }
+
+    // Cancelled halfway: at every progress report the rows so far are already in the file (another
+    // connection sees them); after the cancel the rows before it are inscribed, the rest not, and the
+    // summary says how many of how many.
+    void cancellacioAMigCami()
+    {
+        const QString path = competicio();
+        store::Database comp = store::Database::open(path);
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        OpcionsImportacio o = opcionsNoves();
+        o.msEntreAvisos = 0;
+        InterlocutorProva ui;
+        QList<int> vistes;
+        ui.avis = [&](int fetes, int total) {
+            if (fetes % 50 == 0)
+                vistes << fetes - int(inscrites(path).size());
+            return !(fetes == 300 && total == 600);
+        };
+        const ResultatImportacio r = importar(comp, general, gimnastesNoves(600), o, ui);
+        QVERIFY(!vistes.isEmpty());
+        QCOMPARE(vistes, QList<int>(vistes.size(), 0));
+        QVERIFY(r.cancellat);
+        QCOMPARE(r.inscrits, 300);
+        QCOMPARE(r.fetes, 300);
+        QCOMPARE(inscrites(path), primeres(300));
+        QVERIFY(r.resum.contains(QStringLiteral("S'han inscrit 300 ")));
+        QVERIFY(r.resum.contains(common::Missatge(1112, 1) + QStringLiteral(" 300 / 600.")));
+        QVERIFY(!r.resum.contains(common::Missatge(555, 1)));
+    }
+
+    // Writes that fail part-way (the file full): the run stops at the first failure and reports it as
+    // an error, not as refused duplicates; the rows it says are inscribed are the ones in the file, the
+    // first of the source in order, and those of the first batches are kept.
+    void errorDEscriptura()
+    {
+        const QString path = competicio();
+        store::Database comp = store::Database::open(path);
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        const int pagines = comp.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+        comp.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pagines + 150));
+        InterlocutorProva ui;
+        const ResultatImportacio r = importar(comp, general, gimnastesNoves(600, 1500), opcionsNoves(), ui);
+        QCOMPARE(r.refusats, 0);
+        QVERIFY2(r.error.contains(QStringLiteral("3035")), qPrintable(r.error));
+        QVERIFY(r.inscrits >= 250 && r.inscrits < 600);
+        QCOMPARE(inscrites(path), primeres(r.inscrits));
+        QVERIFY(r.resum.startsWith(r.error));
+        QVERIFY(r.resum.contains(QStringLiteral("S'han inscrit %1 ").arg(r.inscrits)));
+        QVERIFY(!r.resum.contains(common::Missatge(556, 1)));
+    }
+
+    // Look-ups without a code: a display name already in the competition, or inscribed earlier in the
+    // run, is found whatever its letter case; a gymnast the registry card adds during the run is a
+    // candidate for the rows after her.
+    void cercaPerNom()
+    {
+        const QString path = competicio();
+        store::Database comp = store::Database::open(path);
+        comp.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria) values (10, 'ÀLVAREZ, Ona', 'Infantil')"));
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        general.execute(QStringLiteral("delete from gimnasta where licencia = 880"));
+
+        InterlocutorAmbFitxa ui;
+        ui.general = &general;
+        ui.alta = true;
+        ui.opcioTriada = 7;  // the second Mar is not inscribed
+        const FilesFont font = gimnastesNovesAmbNoms({{"ona", "àlvarez"}, {"Mar", "Nadal Roig"}, {"MAR", "nadal roig"}});
+        const ResultatImportacio r = importar(comp, general, font, opcionsNoves(), ui);
+        QCOMPARE(ui.preguntes.filter(QStringLiteral("nom:")).size(), 2);
+        QVERIFY(ui.preguntes.filter(QStringLiteral("nom:")).first().contains(QStringLiteral("ÀLVAREZ, Ona Infantil")));
+        QCOMPARE(ui.preguntes.filter(QStringLiteral("fitxa:")), QStringList{"fitxa:Nadal Roig|Mar"});
+        QCOMPARE(ui.llistes.size(), 1);
+        QVERIFY(ui.llistes.first().value(0).startsWith(QStringLiteral("880 / MAR / NADAL ROIG")));
+        QCOMPARE(r.inscrits, 1);
+        QCOMPARE(r.refusats, 1);
+    }
+
+    static FilesFont gimnastesNovesAmbNoms(const QList<QPair<QString, QString>> &noms)
+    {
+        QList<QVariantList> files;
+        for (const auto &n : noms)
+            files << QVariantList{QVariant(), n.first, n.second, QStringLiteral("Club"), QVariant()};
+        return taula({{"Code", TipusCamp::Enter}, {"Name", TipusCamp::Text}, {"Surnames", TipusCamp::Text}, {"Team", TipusCamp::Text},
+                      {"free1", TipusCamp::Text}},
+                     files);
     }
 };
 

@@ -12,10 +12,16 @@
 #include <QListWidget>
 #include <QTimer>
 #include <QApplication>
+#include <QProcess>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QScopeGuard>
 
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/current.h"
+#include "common/ui/progres.h"
 #include "common/ui/dialogs.h"
 #include "import_export/ui/importar.h"
 #include "store/database.h"
@@ -218,6 +224,83 @@ private slots:
         QCOMPARE(common::Settings::read("Preferencies", "FitxerInscriureTaulaCamp2"), QStringLiteral("Cognoms"));
         w.reject();
         QCOMPARE(common::Settings::read("Preferencies", "OdreInscriure"), QStringLiteral("2"));
+    }
+
+    // A long run shows its progress, rows done of rows, and the window keeps handling events; Cancel
+    // stops it after the current row: the rows before are in the competition, the rest not, and the
+    // summary says how many of how many.
+    void cancellarAMigCami()
+    {
+        common::ProgresCancellable::demoraMs = 0;
+        auto restaurar = qScopeGuard([] { common::ProgresCancellable::demoraMs = 1000; });
+        const int total = 3000;
+        const QString path = env->path(QStringLiteral("llarga%1.mdb").arg(++fitxers));
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table [Entrades] ([Nom] TEXT, [Cognoms] TEXT)"));
+            store::Transaction tx(db);
+            for (int i = 0; i < total; ++i)
+                db.execute(QStringLiteral("insert into [Entrades] values (?, 'Llarg')"), {QStringLiteral("Nom%1").arg(i)});
+            tx.commit();
+        }
+        bool renumerat = false;
+        Importar w([&renumerat](int) { renumerat = true; });
+        w.show();
+        dialogs.answerFile(path);
+        w.BtExaminar->click();
+        QCOMPARE(w.CbTaula->currentText(), QStringLiteral("Entrades"));
+        w.CbCamp[SlotCognoms]->setCurrentIndex(w.CbCamp[SlotCognoms]->findText(QStringLiteral("Cognoms")));
+        dialogs.answerButton(QMessageBox::No);  // not in the registry: inscribe as they are
+        int vist = -1;
+        QString format;
+        QTimer mirar;
+        connect(&mirar, &QTimer::timeout, &w, [&] {
+            auto *d = w.findChild<QProgressDialog *>(QStringLiteral("ProgresCancellable"));
+            if (vist < 0 && d && d->isVisible() && d->value() > 0) {
+                vist = d->value();
+                format = d->findChild<QProgressBar *>()->text();
+                QTest::mouseClick(d->findChild<QPushButton *>(), Qt::LeftButton);
+            }
+        });
+        mirar.start(1);
+        w.BtImportar->click();
+        mirar.stop();
+        QVERIFY2(vist > 0 && vist < total, qPrintable(QString::number(vist)));
+        QCOMPARE(format, QStringLiteral("%1 / %2").arg(vist).arg(total));
+        store::Database db = store::Database::openReadOnly(st::NomBaseDades);
+        const QList<QVariantList> files = db.rows(QStringLiteral("select Cognoms from gim order by Dorsal"));
+        QCOMPARE(files.size(), vist);
+        QCOMPARE(files.last().value(0).toString(), QStringLiteral("Llarg, Nom%1").arg(vist - 1));
+        QVERIFY(renumerat);
+        QCOMPARE(dialogs.lastMessage().icon, QMessageBox::Information);
+        QVERIFY(dialogs.lastMessage().text.contains(QStringLiteral("S'han inscrit %1 ").arg(vist)));
+        QVERIFY(dialogs.lastMessage().text.contains(common::Missatge(1112) + QStringLiteral(" %1 / %2.").arg(vist).arg(total)));
+    }
+
+    // A competition file that cannot be written: the run stops at the first row and the summary is
+    // an error with the rows inscribed (none), not a count of refused duplicates.
+    void fitxerNomesLectura()
+    {
+        // Root writes through file modes: the immutable attribute holds for everyone.
+        if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), st::NomBaseDades}) != 0)
+            QSKIP("this file system keeps no immutable attribute");
+        const QString cami = st::NomBaseDades;
+        auto desfer = qScopeGuard([cami] { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), cami}); });
+        bool renumerat = false;
+        Importar w([&renumerat](int) { renumerat = true; });
+        dialogs.answerFile(font());
+        w.BtExaminar->click();
+        w.CbTaula->setCurrentIndex(1);
+        w.CbTaula_Click();
+        w.CbCamp[SlotCognoms]->setCurrentIndex(2);
+        dialogs.answerButton(QMessageBox::No);
+        w.BtImportar->click();
+        const auto m = dialogs.lastMessage();
+        QCOMPARE(m.icon, QMessageBox::Critical);
+        QVERIFY2(m.text.startsWith(common::Missatge(1114) + QStringLiteral(" 3027 ")), qPrintable(m.text));
+        QVERIFY(m.text.contains(QStringLiteral("S'han inscrit 0 ")));
+        QVERIFY(!m.text.contains(common::Missatge(555)));
+        QVERIFY(!renumerat);
     }
 };
 

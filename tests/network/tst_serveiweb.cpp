@@ -13,6 +13,7 @@
 #include "network/textbuffer.h"
 #include "servidorprova.h"
 #include "store/database.h"
+#include "support/benchtools.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -277,6 +278,57 @@ private slots:
                 QCOMPARE(c.at(10), QStringLiteral("1ª Subdivisió"));
             QVERIFY(!(c.at(0) == QLatin1String("12") && c.at(3) == QLatin1String("1")));
         }
+    }
+
+    // The request written once: the records of the text buffer inside a well-formed envelope (a
+    // name with "<" and a control character arrives as XML can carry it), posted as it was built;
+    // a stop by the progress function leaves nothing to send.
+    void peticioParticipants()
+    {
+        const QString copia = env->path(QStringLiteral("peticio.mdb"));
+        testsupport::copyWritable(fitxer, copia);
+        store::Database db = store::Database::open(copia);
+        db.execute(QStringLiteral("Update Rot set Control = 0, Club = 'Club A', Subdivisio = 1"));
+        db.execute(QStringLiteral("Update Rot set Nom = ? where Num = 10"), {QStringLiteral("<Ana> \x01Pi")});
+        db.execute(QStringLiteral("Update Rot set Control = 1 where Num = 12 and Aparell = 2"));
+        OpcionsExportacio o;
+        o.idCompeticio = QStringLiteral("77");
+        o.jutges = jutges(1, 2);
+        for (int a = 1; a <= 6; ++a)
+            o.nomsAparells[a] = QStringLiteral("Ap%1").arg(a);
+        o.textSubdivisio = QStringLiteral("Subdivisió");
+        cStringBuilder b;
+        const int files = construirParticipants(db, o, 0, b);
+
+        ServidorProva srv;
+        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0 OK")};
+        const ServeiWebOpcions servei{srv.servidor(), 0};
+        const PeticioParticipants p = construirPeticioParticipants(db, o, 0, servei);
+        QCOMPARE(p.files, files);
+        QVERIFY(!p.cancellat);
+        QCOMPARE(SetParticipantes(servei, p), QStringLiteral("0 OK"));
+        QCOMPARE(srv.rebudes.size(), 1);
+        QCOMPARE(srv.rebudes.first().cos, p.cos);
+        QXmlStreamReader r(p.cos);
+        QString id, participants;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && r.name() == QLatin1String("compId"))
+                id = r.readElementText();
+            else if (r.isStartElement() && r.name() == QLatin1String("Participantes"))
+                participants = r.readElementText();
+        }
+        QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
+        QCOMPARE(id, QStringLiteral("77"));
+        QCOMPARE(participants, b.ToString().remove(QChar(1)));
+        QVERIFY(participants.startsWith(QStringLiteral("10\t<Ana> Pi\t77\t")));
+        // 6 bibs x 3 apparatus, bib 12's accepted one left out.
+        QCOMPARE(participants.count(QLatin1Char('|')), 17 * 4);
+
+        const PeticioParticipants aturada =
+            construirPeticioParticipants(db, o, 0, servei, [](int fetes, int total) { return fetes < total / 2; });
+        QVERIFY(aturada.cancellat);
+        QVERIFY(aturada.cos.isEmpty());
     }
 
     // ---- Marks from phones ---------------------------------------------------------------------

@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTableView>
@@ -22,6 +25,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/progres.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
 #include "competition_window/profile.h"
@@ -254,6 +258,59 @@ private slots:
         boto(f, QStringLiteral("Exp"))->click();
         QVERIFY(!p->LbXifrat->isVisible());
         p->KO->click();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The export page: a long export shows its progress, rows read of rows, and Cancel stops it with
+    // nothing sent; an export run to its end posts the exercises still to judge.
+    void exportarParticipants()
+    {
+        common::ProgresCancellable::demoraMs = 0;
+        auto restaurar = qScopeGuard([] { common::ProgresCancellable::demoraMs = 1000; });
+        ServidorProva srv;
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.servidor());
+        competicio(2, QStringLiteral("abcd"));
+        perfil(QStringLiteral("1"), QStringLiteral("1"));
+        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
+        common::ScopedScriptedDialogs dialogs;
+        auto enviats = [&srv] {
+            QList<QByteArray> out;
+            for (const testnetwork::PeticioRebuda &p : srv.rebudes)
+                if (p.cos.contains("<SetParticipantes "))
+                    out << p.cos;
+            return out;
+        };
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        boto(f, QStringLiteral("Exp"))->click();
+        auto *panel = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(panel && panel->isVisible() && panel->CbSub->isVisible());
+
+        QString vist;
+        QTimer mirar;
+        connect(&mirar, &QTimer::timeout, f, [&] {
+            auto *d = f->findChild<QProgressDialog *>(QStringLiteral("ProgresCancellable"));
+            if (vist.isEmpty() && d && d->isVisible()) {
+                vist = d->findChild<QProgressBar *>()->text();
+                QTest::mouseClick(d->findChild<QPushButton *>(), Qt::LeftButton);
+            }
+        });
+        mirar.start(1);
+        panel->OK->click();
+        mirar.stop();
+        QVERIFY(vist.endsWith(QStringLiteral(" / 8")));
+        QVERIFY(enviats().isEmpty());
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1113, 1));
+
+        network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        panel->OK->click();
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1059, 1));
+        QCOMPARE(enviats().size(), 1);
+        // 4 gymnasts x 2 apparatus, 2 D and 4 E judges: 7 records an exercise.
+        QCOMPARE(enviats().first().count('|'), 8 * 7);
         f->close();
         QTRY_VERIFY(f.isNull());
     }
@@ -563,7 +620,7 @@ private slots:
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("ServidorResultats"), clar.url());
         f->botoSWResult()->trigger();
         QVERIFY(clar.rebudes.isEmpty());
-        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1109, 1));
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1113, 1));
         QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Warning);
         st::FederacioResultatsWeb = 0;
         f->close();

@@ -738,6 +738,11 @@ private slots:
         QVERIFY(store::jetCompare("a", "à") != 0);
         QVERIFY(store::jetCompare("à", "b") < 0);
         QVERIFY(store::jetCompare("a ", "a") != 0);
+        // The in-memory key finds equal exactly what the collation finds equal.
+        const QStringList texts = {"competició", "COMPETICIÓ", "Competicio", "a", "à", "À", "a ", "", "Straße", "STRASSE", "ǅ", "ǆ"};
+        for (const QString &a : texts)
+            for (const QString &b : texts)
+                QVERIFY2((store::jetKey(a) == store::jetKey(b)) == (store::jetCompare(a, b) == 0), qPrintable(a + " / " + b));
     }
 
     void errors_data()

@@ -23,6 +23,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
+#include "common/ui/progres.h"
 #include "common/ui/situar.h"
 #include "import_export/copia.h"
 #include "import_export/ui/botons.h"
@@ -86,7 +87,9 @@ QString etiquetaCamp(int i)
 // the import window comes to the front again.
 class InterlocutorFinestra : public Interlocutor {
 public:
-    explicit InterlocutorFinestra(Importar *pare) : m_pare(pare) {}
+    InterlocutorFinestra(Importar *pare, common::ProgresCancellable &progres) : m_pare(pare), m_progres(progres) {}
+
+    bool progres(int fetes, int total) override { return m_progres.avancar(fetes, total); }
 
     void codiDuplicat(const QString &text, const QString &titol) override
     {
@@ -158,6 +161,7 @@ public:
 
 private:
     Importar *m_pare;
+    common::ProgresCancellable &m_progres;
     std::unique_ptr<ImportarBus> m_triador;  // loaded at its first use in a run, gone at its end
 };
 
@@ -519,7 +523,8 @@ void Importar::BtImportar_Click()
                                                                     common::connexioPrograma());
                     o.recepta = participants::noms::llegirRecepta(general);
                     store::Database competicio = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
-                    InterlocutorFinestra ui(this);
+                    common::ProgresCancellable progres(this, windowTitle(), mImp(783) + u' ' + mImp(130));
+                    InterlocutorFinestra ui(this, progres);
                     r = importar(competicio, general, *files, o, ui);
                 } catch (const store::StoreError &) {
                     // A competition or registry that cannot be opened imports nothing.
@@ -531,9 +536,11 @@ void Importar::BtImportar_Click()
             for (int i = 0; i < 4; ++i)
                 if (OpOrdre[i]->isChecked())
                     ordre = i;
-            if (m_renumerar)
+            // After a write error the file may refuse the renumbering too: it runs only when
+            // something was inscribed.
+            if (m_renumerar && (r.error.isEmpty() || r.inscrits > 0))
                 m_renumerar(ordre);
-            common::Dialogs::message(this, QMessageBox::Information, r.titolResum, r.resum);
+            common::Dialogs::message(this, r.error.isEmpty() ? QMessageBox::Information : QMessageBox::Critical, r.titolResum, r.resum);
         }
     }
     BtImportar->setEnabled(false);

@@ -9,12 +9,14 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/progres.h"
 #include "competition_window/ui/form2.h"
 #include "network/operacions.h"
 #include "network/ui/xarxa.h"
@@ -377,11 +379,11 @@ void PanelPas::exportar()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int subdivisio = CbSub->currentData().toInt();
-    static cStringBuilder buffer;
     bool fallat = m_form.ServeiWebFallit;
+    bool cancellat = false;
     QString resposta;
-    int files = 0;
     if (!fallat) {
+        PeticioParticipants peticio;
         try {
             store::Database db = store::Database::open(st::NomBaseDades);
             OpcionsExportacio o;
@@ -391,28 +393,49 @@ void PanelPas::exportar()
                 o.nomsAparells[a] = common::apparatusName(a);
             o.textSubdivisio = m(319);
             PgExport->show();
-            files = construirParticipants(db, o, subdivisio, buffer, [this](int p) { PgExport->setValue(std::min(p, 100)); });
+            // The window handles its events while the list is read: the phones' polling and the
+            // shared-file refresh wait meanwhile, so that nothing writes to the file being read.
+            // They go on afterwards unless the window was left meanwhile (its activation starts
+            // them again).
+            const bool mobil = m_form.tmMobil().Enabled(), refresc = m_form.timer3().Enabled();
+            m_form.tmMobil().setEnabled(false);
+            m_form.timer3().setEnabled(false);
+            auto reprendre = qScopeGuard([this, mobil, refresc] {
+                if (m_form.isActiveWindow()) {
+                    m_form.tmMobil().setEnabled(mobil);
+                    m_form.timer3().setEnabled(refresc);
+                }
+            });
+            common::ProgresCancellable progres(&m_form, m(1065), m(1072));
+            peticio = construirPeticioParticipants(db, o, subdivisio, serveiWeb(), [this, &progres](int fetes, int total) {
+                PgExport->setValue(fetes * 100 / total);
+                return progres.avancar(fetes, total);
+            });
             PgExport->hide();
             PgExport->setValue(0);
         } catch (...) {
+            PgExport->hide();
+            PgExport->setValue(0);
         }
-        if (files > 0) {
+        cancellat = peticio.cancellat;
+        if (peticio.files > 0 && !cancellat) {
             const QString espera = m(1071) + QLatin1Char(' ') + m(1072) + QStringLiteral("\n(1 min. >< 5 min.)");
             LbExport->setText(espera);
             LbExport->show();
-            bool cancellat = false;
+            bool esperaCancellada = false;
             BtCancel->setText(m(71).remove(QLatin1Char('&')));
             BtCancel->show();
             ajustarAlcada();
-            const QMetaObject::Connection clic = connect(BtCancel, &QToolButton::clicked, this, [&cancellat] { cancellat = true; });
+            const QMetaObject::Connection clic =
+                connect(BtCancel, &QToolButton::clicked, this, [&esperaCancellada] { esperaCancellada = true; });
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             ServeiWebOpcions servei = serveiWeb();
             servei.limits.tempsMaximMs = LimitsPeticio::TempsMaximExportacioMs;
             servei.limits.entradaUsuari = true;
-            servei.limits.cancellat = [&cancellat] { return cancellat; };
+            servei.limits.cancellat = [&esperaCancellada] { return esperaCancellada; };
             {
                 const NomesCancel nomesCancel(BtCancel);
-                resposta = SetParticipantes(servei, m_form.IdCompeticio, buffer.ToString());
+                resposta = SetParticipantes(servei, peticio);
             }
             disconnect(clic);
             BtCancel->hide();
@@ -427,7 +450,10 @@ void PanelPas::exportar()
         }
     }
     QApplication::restoreOverrideCursor();
-    if (fallat) {
+    if (cancellat) {
+        // Nothing was sent: the page stays open for another try.
+        common::Dialogs::message(&m_form, QMessageBox::Information, m(466), m(1113));
+    } else if (fallat) {
         common::Dialogs::message(&m_form, QMessageBox::Critical, m(466), m(1058));
     } else {
         common::Dialogs::message(&m_form, QMessageBox::Information, m(466), m(1059));
