@@ -78,10 +78,11 @@ void competicioFont(const QString &path, int n)
     db.execute(QStringLiteral("update gim set Institucio = Club"));
 }
 
-std::array<QString, NombreSlots> mapeigGim()
+// The mapping the import window proposes for another competition's participants.
+std::array<QString, NombreSlots> mapeigGim(const QString &font)
 {
-    FilesFont buida;
-    const Mapeig m = mapejar(QStringLiteral("gim"), buida, {}, QStringLiteral("(Cap)"));
+    const Mapeig m = mapejar(QStringLiteral("gim"), *FontImportacio::obrir(font)->llegir(QStringLiteral("gim")), {},
+                             QStringLiteral("(Cap)"));
     std::array<QString, NombreSlots> out;
     for (int i = 0; i < NombreSlots; ++i)
         out[i] = m.caixes[i].text();
@@ -99,7 +100,7 @@ MesuraImportacio mesurarImportacio(const QString &font, const QString &buida, co
     MesuraImportacio m;
     OpcionsImportacio o;
     o.textCap = QStringLiteral("(Cap)");
-    o.mapeig = mapeigGim();
+    o.mapeig = mapeigGim(font);
     o.receptaActiva = false;
     m.ms = testsupport::bestOfMs([&] { testsupport::copyWritable(buida, desti); }, [&] {
         std::unique_ptr<FontImportacio> f = FontImportacio::obrir(font);
@@ -212,24 +213,27 @@ int exportarFill(const QString &path)
     QElapsedTimer t;
     t.start();
     qint64 mida = 0;
+    double construir = 0;
     QString resposta;
     {
         const network::PeticioParticipants p =
             network::construirPeticioParticipants(db, o, 0, network::ServeiWebOpcions{servei.servidor(), 0});
+        construir = t.nsecsElapsed() / 1e6;
         mida = p.cos.size();
         resposta = network::SetParticipantes(network::ServeiWebOpcions{servei.servidor(), 0}, p);
     }
     const double ms = t.nsecsElapsed() / 1e6;
     const qint64 pic = memoriaKb("VmHWM:") - abans;
-    std::printf("%lld %lld %.1f %lld %s\n", static_cast<long long>(mida), static_cast<long long>(pic), ms,
-                static_cast<long long>(servei.rebuts), qPrintable(resposta));
+    std::printf("%lld %lld %.1f %lld %s %.1f\n", static_cast<long long>(mida), static_cast<long long>(pic), ms,
+                static_cast<long long>(servei.rebuts), qPrintable(resposta.left(1)), construir);
     return 0;
 }
 
 struct MesuraExportacio {
     qint64 mida = 0;   // bytes of the request
     qint64 picKb = 0;  // peak memory growth
-    double ms = 0;
+    double ms = 0;         // built and posted
+    double construir = 0;  // built
     bool rebut = false;
 };
 
@@ -244,6 +248,7 @@ MesuraExportacio mesurarExportacio(const char *programa, const QString &path)
     m.picKb = v.value(1).toLongLong();
     m.ms = v.value(2).toDouble();
     m.rebut = v.value(3).toLongLong() > 0 && v.value(3).toLongLong() <= m.mida && v.value(4).startsWith('0');
+    m.construir = v.value(5).toDouble();
     return m;
 }
 
@@ -277,7 +282,8 @@ int main(int argc, char **argv)
     }
     std::printf("import of participants from a competition file into an empty one, registry of %d gymnasts "
                 "(best of runs, ms)\n", GimnastesRegistre);
-    std::printf("  %6s  %10s  %10s  %6s  %9s | %-34s\n", "rows", "import", "floor", "ratio", "inscribed", "export: request, peak memory, time");
+    std::printf("  %6s  %10s  %10s  %6s  %9s | %s\n", "rows", "import", "floor", "ratio", "inscribed",
+                "export: request, peak memory (x request), built, built and posted");
     QMap<int, MesuraImportacio> importacions;
     QMap<int, MesuraExportacio> exportacions;
     for (int n : sizes) {
@@ -285,9 +291,9 @@ int main(int argc, char **argv)
         competicioFont(font, n);
         const MesuraImportacio im = mesurarImportacio(font, buida, env.path(QStringLiteral("desti.mdb")), n >= 30000 ? 1 : 3);
         const MesuraExportacio ex = mesurarExportacio(argv[0], font);
-        std::printf("  %6d  %10.1f  %10.1f  %5.1fx  %9d | %7.1f MB, peak %7.1f MB (%4.2fx), %8.1f ms%s\n", n, im.ms, im.terra,
-                    im.ms / im.terra, im.inscrits, ex.mida / 1048576.0, ex.picKb / 1024.0, ex.picKb * 1024.0 / qMax<qint64>(1, ex.mida),
-                    ex.ms, ex.rebut ? "" : "  (not received)");
+        std::printf("  %6d  %10.1f  %10.1f  %5.1fx  %9d | %7.1f MB, peak %7.1f MB (%4.2fx), %7.1f ms, %7.1f ms%s\n", n, im.ms,
+                    im.terra, im.ms / im.terra, im.inscrits, ex.mida / 1048576.0, ex.picKb / 1024.0,
+                    ex.picKb * 1024.0 / qMax<qint64>(1, ex.mida), ex.construir, ex.ms, ex.rebut ? "" : "  (not received)");
         importacions[n] = im;
         exportacions[n] = ex;
         QFile::remove(font);

@@ -252,6 +252,10 @@ private:
 // set, ordered by code; each candidate is then read afresh by its rowid.
 class IndexNomsRegistre {
 public:
+    // Only the look-up the mapping uses is indexed: by display name when no surnames column is
+    // mapped, else by first name and surnames.
+    explicit IndexNomsRegistre(bool perNomVisible) : m_perNomVisible(perNomVisible) {}
+
     static QByteArray clauNomVisible(const QString &nom) { return store::jetKey(nom.toUpper()); }
     static QByteArray clauNomICognoms(const QString &nom, const QString &cognoms)
     {
@@ -307,10 +311,10 @@ private:
     {
         const QVariant lic = q.value(1);
         const Entrada e{lic.isNull() ? std::numeric_limits<qint64>::min() : lic.toLongLong(), q.value(0).toLongLong()};
-        if (!q.value(2).isNull())
-            inserir(clauNomVisible(q.value(2).toString()), e);
-        if (!q.value(3).isNull() && !q.value(4).isNull())
-            inserir(clauNomICognoms(q.value(3).toString(), q.value(4).toString()), e);
+        if (m_perNomVisible && !q.value(2).isNull())
+            inserir(clauNomVisible(q.text(2)), e);
+        else if (!m_perNomVisible && !q.value(3).isNull() && !q.value(4).isNull())
+            inserir(clauNomICognoms(q.text(3), q.text(4)), e);
     }
 
     void inserir(const QByteArray &clau, const Entrada &e)
@@ -320,6 +324,7 @@ private:
         v.insert(on, e);
     }
 
+    bool m_perNomVisible;
     bool m_llegit = false;
     QHash<QByteArray, QVector<Entrada>> m_perClau;
 };
@@ -338,13 +343,13 @@ struct Run {
         for (int slot = 0; slot < NombreSlots; ++slot)
             columnes[slot] = mapejat(slot) ? font.columna(o.mapeig[slot]) : -1;
     }
+    IndexNomsRegistre registre{!mapejat(SlotCognoms)};
 
     int fila = 0;
     std::optional<bool> alta;  // the answer to "add them to the registry?"
     EstatTriador triador;
     qint32 maximaLlicencia = 0;
     std::array<int, NombreSlots> columnes{};
-    IndexNomsRegistre registre;
 
     bool mapejat(int slot) const { return slotMapejat(o.mapeig[slot], o.textCap); }
     // A slot's value: invalid when it cannot be read (not mapped, or the column is missing).

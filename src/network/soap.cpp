@@ -3,6 +3,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <utility>
 
 namespace network {
@@ -77,6 +78,14 @@ void SobreSoap::tancarParametre(const QString &nom)
 
 void SobreSoap::afegir(QStringView text)
 {
+    const auto senseCanvis = [](QChar c) {
+        return c.unicode() >= 0x20 ? c != u'<' && c != u'>' && c != u'&' && c != u'"' && c.unicode() < 0xFFFE
+                                   : c == u'\t' || c == u'\n' || c == u'\r';
+    };
+    if (std::all_of(text.begin(), text.end(), senseCanvis)) {
+        m_cos += text.toUtf8();
+        return;
+    }
     m_escapat.clear();
     for (const QChar c : text) {
         switch (c.unicode()) {

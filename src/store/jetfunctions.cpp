@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QVector>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace store {
@@ -518,14 +519,20 @@ QByteArray jetKey(const QString &text)
 {
     // Two texts are equal in the JET order exactly when every code point has the same base letter
     // and accent: the key is those weights one after the other.
-    QByteArray key;
-    const QList<uint> points = text.toUcs4();
-    key.reserve(points.size() * 8);
-    for (const uint c : points) {
+    QByteArray key(text.size() * 2 * qsizetype(sizeof(char32_t)), Qt::Uninitialized);
+    char *out = key.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        else if (QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter;  // as the UTF-8 the collation compares has it
         const Weight w = weightOf(c);
-        key.append(reinterpret_cast<const char *>(&w.base), sizeof w.base);
-        key.append(reinterpret_cast<const char *>(&w.accent), sizeof w.accent);
+        std::memcpy(out, &w.base, sizeof w.base);
+        std::memcpy(out + sizeof w.base, &w.accent, sizeof w.accent);
+        out += 2 * sizeof(char32_t);
     }
+    key.truncate(out - key.constData());
     return key;
 }
 

@@ -40,7 +40,7 @@ bool ProgresCancellable::avancar(int fetes, int total)
         barra->setFormat(QStringLiteral("%v / %m"));
         barra->setTextVisible(true);
         m_dialeg->setBar(barra);
-        m_dialeg->setMinimumWidth(m_dialeg->fontMetrics().horizontalAdvance(m_text) + 80);
+        m_dialeg->setMinimumWidth(qMax(360, m_dialeg->fontMetrics().horizontalAdvance(m_text) + 80));
         // The pointer is an arrow over the dialog, whatever the job set.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         m_cursor = true;
