@@ -19,6 +19,7 @@
 #include "scoring/desk.h"
 #include "scoring/jutges.h"
 #include "store/database.h"
+#include "support/benchtools.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 
@@ -126,16 +127,10 @@ void report(int gymnasts, const char *what, const Mesura &m)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QVector<int> sizes{300, 3000, 30000};
-    if (argc > 1) {
-        bool ok = false;
-        const int n = QString::fromLocal8Bit(argv[1]).toInt(&ok);
-        if (!ok || n < 1) {
-            std::fprintf(stderr, "usage: %s [number of gymnasts]\n", argv[0]);
-            return 2;
-        }
-        sizes = {n};
-    }
+    const std::optional<QVector<int>> mides = testsupport::gymnastSizes(argc, argv);
+    if (!mides)
+        return 2;
+    const QVector<int> &sizes = *mides;
     testsupport::TestEnv env;
     Finestra finestra;
     std::map<std::pair<int, bool>, Mesura> mesures;

@@ -261,16 +261,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--exportar")
         return exportarFill(QString::fromLocal8Bit(argv[2]));
-    QVector<int> sizes{300, 3000, 30000};
-    if (argc > 1) {
-        bool ok = false;
-        const int n = QString::fromLocal8Bit(argv[1]).toInt(&ok);
-        if (!ok || n < 1) {
-            std::fprintf(stderr, "usage: %s [number of gymnasts]\n", argv[0]);
-            return 2;
-        }
-        sizes = {n};
-    }
+    const std::optional<QVector<int>> mides = testsupport::gymnastSizes(argc, argv);
+    if (!mides)
+        return 2;
+    const QVector<int> &sizes = *mides;
     testsupport::TestEnv env;
     omplirRegistre(common::Paths::programFile(QStringLiteral("General.mdb")));
     const QString buida = env.path(QStringLiteral("buida.mdb"));
