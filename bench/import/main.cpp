@@ -217,10 +217,10 @@ int exportarFill(const QString &path)
     QString resposta;
     {
         const network::PeticioParticipants p =
-            network::construirPeticioParticipants(db, o, 0, network::ServeiWebOpcions{servei.servidor(), 0});
+            network::construirPeticioParticipants(db, o, 0, network::ServeiWebOpcions{QStringLiteral("http://") + servei.servidor(), {}});
         construir = t.nsecsElapsed() / 1e6;
         mida = p.cos.size();
-        resposta = network::SetParticipantes(network::ServeiWebOpcions{servei.servidor(), 0}, p);
+        resposta = network::SetParticipantes(network::ServeiWebOpcions{QStringLiteral("http://") + servei.servidor(), {}}, p);
     }
     const double ms = t.nsecsElapsed() / 1e6;
     const qint64 pic = memoriaKb("VmHWM:") - abans;

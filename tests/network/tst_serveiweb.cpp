@@ -302,7 +302,7 @@ private slots:
 
         ServidorProva srv;
         srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0 OK")};
-        const ServeiWebOpcions servei{srv.servidor(), 0};
+        const ServeiWebOpcions servei{srv.url(), {}};
         const PeticioParticipants p = construirPeticioParticipants(db, o, 0, servei);
         QCOMPARE(p.files, files);
         QVERIFY(!p.cancellat);

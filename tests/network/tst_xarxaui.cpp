@@ -269,7 +269,7 @@ private slots:
         common::ProgresCancellable::demoraMs = 0;
         auto restaurar = qScopeGuard([] { common::ProgresCancellable::demoraMs = 1000; });
         ServidorProva srv;
-        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.servidor());
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
         competicio(2, QStringLiteral("abcd"));
         perfil(QStringLiteral("1"), QStringLiteral("1"));
         srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
