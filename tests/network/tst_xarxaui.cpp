@@ -620,7 +620,7 @@ private slots:
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("ServidorResultats"), clar.url());
         f->botoSWResult()->trigger();
         QVERIFY(clar.rebudes.isEmpty());
-        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1113, 1));
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1109, 1));
         QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Warning);
         st::FederacioResultatsWeb = 0;
         f->close();
