@@ -28,9 +28,16 @@ void buidarCua(CuaExercicis &cua)
         cua[0] = {0, 0};
 }
 
-void CREARMATRIUACTUALITZAR(store::Database &db, const QString &path, CuaExercicis &cua, EstatRefresc &estat)
+void CREARMATRIUACTUALITZAR(store::Database &db, const QString &path, CuaExercicis &cua, EstatRefresc &estat,
+                            AcceptatsVistos *vistos)
 {
     buidarCua(cua);
+    if (vistos) {
+        vistos->clear();
+        for (const QVariantList &f :
+             db.rows(QStringLiteral("Select Num, Aparell, TOTAL from Rot where Control = 1 and Aparell < 7;")))
+            vistos->insert({f.value(0).toInt(), f.value(1).toInt()}, f.value(2).toString());
+    }
     const QList<QVariantList> files =
         db.rows(QStringLiteral("Select Num, Aparell from Rot where Control = 0 and Aparell < 7 order by ordrepas;"));
     if (files.isEmpty()) {
@@ -66,6 +73,21 @@ std::optional<QPair<int, int>> primerAcceptat(store::Database &db, const CuaExer
     for (const QPair<int, int> &e : cua)
         if (acceptats.contains(e))
             return e;
+    return std::nullopt;
+}
+
+std::optional<QPair<int, int>> primerReemplacat(store::Database &db, const AcceptatsVistos &vistos)
+{
+    if (vistos.isEmpty())
+        return std::nullopt;
+    store::Query q = db.query(
+        QStringLiteral("Select Num, Aparell, TOTAL from Rot where Control = 1 and Aparell < 7 order by ordrepas;"));
+    while (q.next()) {
+        const QPair<int, int> e{int(q.number(0)), int(q.number(1))};
+        const auto it = vistos.constFind(e);
+        if (it != vistos.cend() && it.value() != q.text(2))
+            return e;
+    }
     return std::nullopt;
 }
 

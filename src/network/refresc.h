@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -28,14 +29,21 @@ struct EstatRefresc {
     int PassadesSenseTrobar = 0;
 };
 
+// The result (Rot.TOTAL) of each accepted exercise (bib, apparatus) as this computer last saw it:
+// taken with the queue, and kept by the desk at each acceptance here. An accepted exercise whose
+// result in the file differs was accepted again elsewhere.
+using AcceptatsVistos = QHash<QPair<int, int>, QString>;
+
 // Empties a queue to its single empty entry.
 void buidarCua(CuaExercicis &cua);
 inline bool cuaBuida(const CuaExercicis &cua) { return cua.isEmpty() || cua.first().first == 0; }
 
 // Takes the queue: the exercises of apparatus 1-6 not accepted yet, in the order of passage. With
 // none, DataFitxerVista becomes ""; otherwise the file's time, and the retry count 0. A file that
-// cannot be read leaves the queue empty and DataFitxerVista unchanged.
-void CREARMATRIUACTUALITZAR(store::Database &db, const QString &path, CuaExercicis &cua, EstatRefresc &estat);
+// cannot be read leaves the queue empty and DataFitxerVista unchanged. With `vistos`, the accepted
+// exercises' results are taken too.
+void CREARMATRIUACTUALITZAR(store::Database &db, const QString &path, CuaExercicis &cua, EstatRefresc &estat,
+                            AcceptatsVistos *vistos = nullptr);
 
 // Whether a refresh pass has anything to look at: a queue was taken and the file's time differs
 // from the one recorded.
@@ -44,6 +52,11 @@ bool calPassada(const QString &path, const EstatRefresc &estat);
 // The first queued exercise that is accepted in the file now (at most one per pass); none when the
 // queue is empty or none of its exercises has been accepted.
 std::optional<QPair<int, int>> primerAcceptat(store::Database &db, const CuaExercicis &cua);
+
+// The first accepted exercise, in the order of passage, whose result in the file is not the one
+// this computer saw (another computer replaced it); exercises it never saw accepted are left to
+// the queue.
+std::optional<QPair<int, int>> primerReemplacat(store::Database &db, const AcceptatsVistos &vistos);
 
 // Takes an entry off the queue (clearing it instead when it is the only one).
 void treureDeCua(CuaExercicis &cua, const QPair<int, int> &entrada);

@@ -1092,7 +1092,8 @@ void DeskEngine::ActualitzarNotaLlistat()
         return;  // every statement goes on after a failure: the list keeps what it showed
     }
     executarDesempats();
-    if (r.llistaCanviada && m_hooks.llistaFilaCanviada)
+    // The row is shown again even when the file already held the mark (another computer wrote it).
+    if (m_hooks.llistaFilaCanviada)
         m_hooks.llistaFilaCanviada(f.num);
     if (m_hooks.llistaFocus)
         m_hooks.llistaFocus();
@@ -1191,6 +1192,54 @@ void DeskEngine::actualitzarRegistre()
         m_hooks.registreCanviat();
 }
 
+bool DeskEngine::acceptatEnAltreLloc(QString &totalFora)
+{
+    const FilaExercici &f = m_files.at(m_actual);
+    QList<QVariantList> ara;
+    try {
+        ara = db().rows(QStringLiteral("select Control, NoPuntuar, TOTAL from Rot where Num = ? and Aparell = ?"),
+                        {f.num, f.aparell});
+    } catch (const store::StoreError &) {
+        return false;  // the acceptance itself reports a file that cannot be read
+    }
+    if (ara.isEmpty() || ara.first().at(0).toInt() != 1)
+        return false;
+    const QString total = ara.first().at(2).toString();
+    // Accepted as this desk last saw it (loaded, or written here): nothing new from elsewhere.
+    if (f.control == 1 && total == f.valors[CampTOTAL])
+        return false;
+    // The same result as the one on the strip: nothing would be replaced.
+    if (total == m_valors[CampTOTAL])
+        return false;
+    const bool noPuntuar = ara.first().at(1).toInt() != 0;
+    totalFora = total.trimmed().isEmpty() && noPuntuar ? QStringLiteral("No ") + missatge(1086) : total.trimmed();
+    return true;
+}
+
+void DeskEngine::rellegirExercici()
+{
+    const QVector<FilaExercici> abans = m_files;
+    const int actual = m_actual;
+    const int aparell = m_files.at(m_actual).aparell;
+    int trobat = -1;
+    try {
+        carregarFiles(abans.at(actual).num);
+        for (int i = 0; i < m_files.size(); ++i)
+            if (m_files.at(i).aparell == aparell)
+                trobat = i;
+    } catch (const store::StoreError &) {
+    }
+    if (trobat < 0) {
+        // The row is gone or cannot be read: the strip keeps what it had.
+        m_files = abans;
+        m_actual = actual;
+        return;
+    }
+    m_actual = trobat;
+    vincular();
+    m_franja.noPuntuar = m_files.at(m_actual).noPuntuar;
+}
+
 void DeskEngine::AcceptarExercici()
 {
     if (m_acceptant)
@@ -1218,7 +1267,7 @@ void DeskEngine::AcceptarExercici()
             emetre();
             return;
         }
-        const bool teNota = !m_valors[CampTOTAL].isEmpty();
+        bool teNota = !m_valors[CampTOTAL].isEmpty();
         // 3-4. A scored total overrides do-not-score (written with the acceptance); normal look.
         m_franja.noPuntuar = false;
         // 5-6. A total that the list does not show yet counts as a change; no total and no mark in
@@ -1245,6 +1294,17 @@ void DeskEngine::AcceptarExercici()
                 }
             }
             v().ForcarAcceptacio = false;
+            // Another computer accepted the exercise since this desk loaded it: replacing its
+            // result needs the scorer's word; otherwise the desk follows the other computer.
+            QString totalFora;
+            if (acceptatEnAltreLloc(totalFora)) {
+                const QString text = m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1115) +
+                                     QLatin1Char(' ') + totalFora + QStringLiteral(" - ") + missatge(1116);
+                if (m_ui->missatge(Icona::Avis, missatge(849).mid(1), text, BotoOk | BotoCancel, BotoCancel) != BotoOk) {
+                    g([&] { rellegirExercici(); });
+                    teNota = !m_valors[CampTOTAL].isEmpty();
+                }
+            }
             m_entorn.setResultatsCanviats(1);
             // 9.
             notesCanviades = v().ExerciciModificat == 1;
@@ -1268,7 +1328,9 @@ void DeskEngine::AcceptarExercici()
                     m_hooks.tornarAGdRed(abans.num, abans.aparell);
                 if (controlFinal == 1 && m_hooks.treureDeGdRed)
                     m_hooks.treureDeGdRed(abans.num, abans.aparell);
-                if (llistaCanviada && m_hooks.llistaFilaCanviada)
+                // The participant's row is shown as the file holds it now, whichever computer
+                // wrote the mark (a take-over finds it written already).
+                if (m_hooks.llistaFilaCanviada)
                     m_hooks.llistaFilaCanviada(abans.num);
                 if (v().ExisteixClon && m_hooks.enviarDadesClon)
                     g([&] { m_hooks.enviarDadesClon(abans.num, abans.aparell); });

@@ -271,6 +271,11 @@ private:
     void escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobert, bool &totalCanviat,
                             bool &llistaCanviada);
     void actualitzarRegistre();
+    // The exercise on the strip was accepted on another computer after this desk loaded it, with a
+    // result other than the strip's; totalFora is that result as shown to the scorer.
+    bool acceptatEnAltreLloc(QString &totalFora);
+    // The exercise on the strip read again from the file (the typed marks are dropped).
+    void rellegirExercici();
     void pasGimnasta();
     void primerOUltim(bool ultim);
     void pasAparell(bool seguent);

@@ -29,11 +29,13 @@
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
 #include "competition_window/profile.h"
+#include "competition_window/ui/deskadapter.h"
 #include "competition_window/ui/form2.h"
 #include "network/ui/conectbd.h"
 #include "network/ui/panelpas.h"
 #include "network/ui/xarxa.h"
 #include "network/usuaris.h"
+#include "scoring/ui/deskwidget.h"
 #include "servidorprova.h"
 #include "store/database.h"
 #include "support/fixture.h"
@@ -94,6 +96,56 @@ private:
             if (b->defaultAction() == f->botoXarxa(key))
                 return b;
         return nullptr;
+    }
+
+    static GimModel *llista(Form2 *f)
+    {
+        auto *sg = f->findChild<QTableView *>(QStringLiteral("SgGim"));
+        return sg ? qobject_cast<GimModel *>(sg->model()) : nullptr;
+    }
+
+    // The participant's apparatus cell as the list shows it.
+    static QString cellaLlista(Form2 *f, int dorsal, int aparell)
+    {
+        GimModel *dt = llista(f);
+        const int row = dt ? dt->filaDorsal(dorsal) : -1;
+        return row >= 0 ? dt->data(dt->index(row, aparell + 5)).toString() : QStringLiteral("(no row)");
+    }
+
+    // Another computer accepts an exercise: its Rot row, the participant's mark and all-around.
+    void acceptaAltre(int dorsal, int aparell, const QString &total)
+    {
+        QTest::qWait(30);  // the file's time moves on
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("Update Rot set D1 = ?, TOTALD = ?, TOTAL = ?, Control = 1 where Num = ? and Aparell = ?"),
+                   {total, QString::number(total.toDouble(), 'f', 3), total, dorsal, aparell});
+        db.execute(QStringLiteral("Update gim set [%1] = ?, Total = ? where Dorsal = ?").arg(common::apparatusColumn(aparell)),
+                   {total, QLatin1Char(' ') + total, dorsal});
+    }
+
+    // The scorer loads an exercise on the strip and types its marks up to the total box (D 5.5,
+    // E deductions 0.8: 13.700 at the most); returns the total box, which accepts with Return.
+    static QLineEdit *teclejarExercici(Form2 *f, int dorsal, int aparell)
+    {
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        scoring::DeskWidget *w = adapter ? adapter->widget() : nullptr;
+        if (!w)
+            return nullptr;
+        w->v().ConvertDeduccio = false;
+        f->Variables.ColumnaAparellDemanada = aparell + 5;
+        f->desk().setNumberText(QString::number(dorsal));
+        f->desk().BtNum_Click();
+        if (w->desk().exercici().num != dorsal || w->desk().exercici().aparell != aparell)
+            return nullptr;
+        w->caixa({scoring::Caixa::D, 0})->setFocus();
+        QTest::keyClicks(w->caixa({scoring::Caixa::D, 0}), QStringLiteral("5,5"));
+        for (int pas = 0; pas < 14 && QApplication::focusWidget() != w->caixa({scoring::Caixa::Nota, 0}); ++pas) {
+            if (QApplication::focusWidget() == w->caixa({scoring::Caixa::E, 2}))
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QLineEdit *nota = w->caixa({scoring::Caixa::Nota, 0});
+        return QApplication::focusWidget() == nota && !nota->text().isEmpty() ? nota : nullptr;
     }
 
 private slots:
@@ -465,6 +517,29 @@ private slots:
                            {primer.first})
                      .toString(),
                  QStringLiteral("04.000"));
+        QCOMPARE(cellaLlista(f, primer.first, primer.second), QStringLiteral("04.000"));
+
+        // The other computer wrote the participant's row too: the list shows the mark all the same.
+        const QPair<int, int> segon = f->GdRed.at(1);
+        QCOMPARE(cellaLlista(f, segon.first, segon.second), QString());
+        acceptaAltre(segon.first, segon.second, QStringLiteral("10.000"));
+        hooks().Timer3_Timer();
+        QVERIFY(!f->GdRed.contains(segon));
+        QCOMPARE(cellaLlista(f, segon.first, segon.second), QStringLiteral("10.000"));
+
+        // It replaces that result: this computer follows, strip and list.
+        acceptaAltre(segon.first, segon.second, QStringLiteral("06.000"));
+        hooks().Timer3_Timer();
+        QCOMPARE(cellaLlista(f, segon.first, segon.second), QStringLiteral("06.000"));
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        QCOMPARE(adapter->widget()->caixa({scoring::Caixa::Nota, 0})->text(), QStringLiteral("06.000"));
+        // Its own acceptances are not followed again: a tick with nothing new changes nothing.
+        const QString strip = f->desk().numberText();
+        QTest::qWait(30);
+        db.execute(QStringLiteral("Update Dades set XarxaMobil = 0"));
+        hooks().Timer3_Timer();
+        QCOMPARE(f->desk().numberText(), strip);
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
 
         // The connected-users window lists this computer.
@@ -479,6 +554,65 @@ private slots:
         QCOMPARE(w.ListView1->topLevelItem(0)->text(2), QStringLiteral("True"));
         QCOMPARE(w.ListView1->topLevelItem(1)->text(0), QStringLiteral("ALTRE"));
         QCOMPARE(w.ListView1->topLevelItem(1)->text(2), QStringLiteral("False"));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // A control computer whose network comes on from the saved profile re-ranks the participant's
+    // category at each acceptance, as when the toolbar switched it on.
+    void ranquingAmbXarxaDelPerfil()
+    {
+        competicio(0, QString());
+        perfil(QStringLiteral("1"), QStringLiteral("1"));
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QVERIFY(f->botoXarxa(QStringLiteral("PC"))->isChecked());
+        QLineEdit *nota = teclejarExercici(f, 11, 1);
+        QVERIFY(nota);
+        QTest::keyClick(nota, Qt::Key_Return);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select Control from Rot where Num = 11 and Aparell = 1")).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("Select RanCor from gim where Dorsal = 11")).toString(), QStringLiteral("1"));
+        QCOMPARE(db.scalar(QStringLiteral("Select RanTot from gim where Dorsal = 11")).toString(), QStringLiteral("1"));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // An exercise another computer accepted after this desk loaded it is replaced only when the
+    // scorer says so; otherwise the desk shows the other computer's result.
+    void acceptatEnAltreLloc_data()
+    {
+        QTest::addColumn<bool>("substituir");
+        QTest::newRow("kept") << false;
+        QTest::newRow("replaced") << true;
+    }
+
+    void acceptatEnAltreLloc()
+    {
+        QFETCH(bool, substituir);
+        competicio(0, QString());
+        perfil(QStringLiteral("1"), QStringLiteral("1"));
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QLineEdit *nota = teclejarExercici(f, 12, 1);
+        QVERIFY(nota);
+        const QString meu = nota->text();
+        acceptaAltre(12, 1, QStringLiteral("10.000"));
+        dialogs->answerButton(substituir ? QMessageBox::Ok : QMessageBox::Cancel);
+        QTest::keyClick(nota, Qt::Key_Return);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->lastMessage().text.endsWith(common::Missatge(1115, 1) + QStringLiteral(" 10.000 - ") +
+                                                      common::Missatge(1116, 1)),
+                 qPrintable(dialogs->lastMessage().text));
+        const QString esperat = substituir ? meu : QStringLiteral("10.000");
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select TOTAL from Rot where Num = 12 and Aparell = 1")).toString(), esperat);
+        QCOMPARE(db.scalar(QStringLiteral("Select Corda from gim where Dorsal = 12")).toString(), esperat);
+        QCOMPARE(cellaLlista(f, 12, 1), esperat);
+        QCOMPARE(db.scalar(QStringLiteral("Select Control from Rot where Num = 12 and Aparell = 1")).toInt(), 1);
         f->close();
         QTRY_VERIFY(f.isNull());
     }

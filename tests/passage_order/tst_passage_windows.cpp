@@ -1,6 +1,7 @@
 // The organiser and the check driven as a user drives them: the subdivision list, the bib box and
 // its keys, the grid's keys and clicks, the combination boxes, saving from the toolbar with the
 // questions about results, closing with the check shown when something is wrong.
+#include <QStyle>
 #include <QtTest>
 
 #include <QAction>
@@ -195,9 +196,32 @@ private slots:
         QCOMPARE(f->CbSub()->itemText(0), QStringLiteral("  2ª Subdivisió"));
         QCOMPARE(f->ControlGravar, 0);
         QVERIFY(f->GdRot()->isColumnHidden(ModelOrdrePas::ColRotacio));
+        // The order and the bib columns hold five digits without cutting them.
+        const int marges = 2 * (f->GdRot()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, f->GdRot()) + 1);
+        for (int c : {int(ModelOrdrePas::ColOrdrePas), int(ModelOrdrePas::ColNum)})
+            QVERIFY(f->GdRot()->columnWidth(c) - marges >= f->GdRot()->fontMetrics().horizontalAdvance(QStringLiteral("30000")));
         f->ControlGravar = 0;
         f->close();
         QCOMPARE(dialogs.messages().size(), 0);
+    }
+
+    // The draw's summary follows the number of subdivisions the organiser chooses.
+    void drawSummaryFollowsSubdivisions()
+    {
+        competicio();
+        auto f = obrir();
+        QVERIFY(f);
+        Form25 w(*f);
+        w.Form_Load();
+        w.PlanificarSorteig();
+        QVERIFY2(w.TxPanel()->text().startsWith(m(544) + QLatin1Char(' ')), qPrintable(w.TxPanel()->text()));
+        w.CbSub()->setFocus();
+        QTest::keyClick(w.CbSub(), Qt::Key_Down);
+        QCOMPARE(w.CbSub()->currentText(), QStringLiteral("2"));
+        QCOMPARE(w.TxPanel()->text(), QStringLiteral("Aquesta competició està formada per 2 subdivisions. Els grups són de 2 "
+                                                     "gimnastes/conjunts (Aprox.), per un total de 3."));
+        f->ControlGravar = 0;
+        tancarAmbControl(*f);
     }
 
     // Building an order by hand: a header from the list, bibs typed with Enter, the refusals, the

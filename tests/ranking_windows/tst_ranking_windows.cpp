@@ -2,6 +2,7 @@
 // the real wiring, an exercise accepted at the desk reaches an open all-around window on its
 // timer, and the frame (close picture, toolbar, grid command areas, position keys) works by its
 // widgets.
+#include <QStyle>
 #include <QtTest>
 
 #include <QAction>
@@ -399,6 +400,37 @@ private slots:
         }
         st::ModeConjunts = 0;
         st::CategoriaSeleccio = common::Missatge(9);
+        st::NomBaseDades = path;
+    }
+
+    // With more than a hundred gymnasts ranked, the place column of the classification tab shows
+    // the last place whole, whichever rows were on screen when the tab was filled.
+    void classificationTabLongPlaces()
+    {
+        const QString tab = env->path(QStringLiteral("Cent.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 120;
+        spec.categories = 1;
+        spec.apparatusPerIndividual = 1;
+        testsupport::buildCompetition(tab, spec);
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("False"));
+        st::NomBaseDades = tab;
+        st::CategoriaSeleccio = common::Missatge(9);
+        st::ClubSeleccio = common::Missatge(10);
+        st::ModeConjunts = 0;
+        st::FiltreSeleccio = common::FiltreSeleccio::base();
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        f->findChild<QAction *>(QStringLiteral("MnuOpcionsClas"))->trigger();
+        auto *grid = f->findChild<QTableView *>(QStringLiteral("SgClas"));
+        QVERIFY(grid && grid->model()->rowCount() >= 100);
+        const QString ultim = grid->model()->index(grid->model()->rowCount() - 1, 0).data().toString();
+        QVERIFY(ultim.contains(QStringLiteral("1")) && ultim.size() >= 4);
+        const int marges = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        QVERIFY2(grid->columnWidth(0) - marges >= grid->fontMetrics().horizontalAdvance(ultim), qPrintable(ultim));
+        f->close();
+        QTRY_VERIFY(!f);
         st::NomBaseDades = path;
     }
 

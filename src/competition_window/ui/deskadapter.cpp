@@ -103,17 +103,14 @@ void DeskAdapter::omplirHooks()
         return b && b->isEnabled() && !b->isChecked();
     };
     h.maximitzarLlistat = [f] { f->MnuOpcionsLlistat_Click(); };
+    // Only the participant's row is read again: the list keeps its order, its current cell and the
+    // pages it read.
     h.llistaFilaCanviada = [f](int dorsal) {
-        if (!f->DtGim || !f->SgGim)
+        if (!f->DtGim)
             return;
-        const QModelIndex cur = f->SgGim->currentIndex();
-        const int bib = cur.isValid() ? f->DtGim->dorsal(cur.row()) : dorsal;
-        f->DtGim->Refresh();
-        int row = f->DtGim->filaDorsal(bib);
-        if (row < 0 && cur.isValid() && cur.row() < f->DtGim->rowCount())
-            row = cur.row();
+        const int row = f->DtGim->filaDorsal(dorsal);
         if (row >= 0)
-            f->SgGim->setCurrentIndex(f->DtGim->index(row, std::max(0, cur.column())));
+            f->DtGim->rellegirFila(row);
     };
     h.llistaFocus = [f] {
         if (f->SgGim && f->SgGim->isVisible())
@@ -137,8 +134,12 @@ void DeskAdapter::omplirHooks()
         if (f->TmFunActiu)
             f->TmFun.setEnabled(true);
     };
-    h.treureDeGdRed = [f](int dorsal, int aparell) { f->GdRed.removeAll(qMakePair(dorsal, aparell)); };
+    h.treureDeGdRed = [this, f](int dorsal, int aparell) {
+        f->GdRed.removeAll(qMakePair(dorsal, aparell));
+        f->AcceptatsVistos.insert(qMakePair(dorsal, aparell), m_widget->desk().exercici().valors[scoring::CampTOTAL]);
+    };
     h.tornarAGdRed = [f](int dorsal, int aparell) {
+        f->AcceptatsVistos.remove(qMakePair(dorsal, aparell));
         f->GdRed.removeAll(qMakePair(dorsal, aparell));
         f->GdRed.prepend(qMakePair(dorsal, aparell));
     };

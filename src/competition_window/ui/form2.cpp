@@ -468,6 +468,9 @@ void Form2::construirBarres()
         });
     }
     grid->setRowStretch(6, 1);
+    // The re-ranking after each acceptance follows the "PC" button on every path that presses or
+    // releases it: the toolbar's click, the activation from the saved profile, the terminal modes.
+    connect(m_xarxa.value(QStringLiteral("PC")), &QAction::toggled, this, [this](bool on) { Variables.XarxaPC = on; });
     setBotoXarxa(QStringLiteral("PC"), false, 6, QString());
     setBotoXarxa(QStringLiteral("SW"), false, 2, QString());
     SpPas = new QFrame(FrNotes);

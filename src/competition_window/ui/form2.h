@@ -241,6 +241,10 @@ public:
     int AmpladaXarxa = 0;
     // The hidden work grid GdRed: bib and apparatus of the exercises not yet accepted.
     QVector<QPair<int, int>> GdRed;
+    // The result of each accepted exercise (bib, apparatus) as this computer last saw it: taken
+    // with GdRed and kept at each acceptance here, so that a result replaced on another computer
+    // is followed.
+    QHash<QPair<int, int>, QString> AcceptatsVistos;
     // List.
     bool OrdrePasPendent = false;
     int NotaBloquejada = 0;

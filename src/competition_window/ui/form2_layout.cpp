@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "common/ui/current.h"
+#include "common/ui/espera.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
@@ -253,6 +254,7 @@ void Form2::toggleTab(int i, QAction *command, const QString &key)
 
 void Form2::MnuOpcionsClas_Click()
 {
+    common::CursorEspera espera;
     const bool turningOn = !MnuOpcionsClas->isChecked();
     toggleTab(0, MnuOpcionsClas, QStringLiteral("Classificacions"));
     if (turningOn) {

@@ -18,6 +18,7 @@
 
 #include "passage_order/renumerar.h"
 #include "common/ui/current.h"
+#include "common/ui/espera.h"
 #include "common/ui/guard.h"
 #include "common/ui/dialogs.h"
 #include "common/errorlog.h"
@@ -182,6 +183,7 @@ void Form2::AplicarOrdreLlistat()
     st::ClausulaOrdreGim = clausula;
     DtGim->setOrdre(clausula);
     PnOrdre->setText(caption);
+    common::CursorEspera espera;
     DtGim->Refresh();
     if (hooks().SeleccionarCriteri)
         hooks().SeleccionarCriteri();

@@ -17,6 +17,7 @@
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/espera.h"
 #include "competition_window/hooks.h"
 #include "competition_window/profile.h"
 #include "competition_window/ui/form2.h"
@@ -83,11 +84,7 @@ void avis(Form2 &f, QMessageBox::Icon icona, const QString &titol, const QString
     common::Dialogs::message(&f, icona, titol, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
+using common::CursorEspera;
 
 void pressionar(Form2 &f, const char *key, bool on)
 {
@@ -204,7 +201,6 @@ void clicPC(Form2 &f)
             f.EditarOcultar();
             profile::escriure(QStringLiteral("Terminal"), QStringLiteral("1"));
             f.Variables.TipusTerminal = 1;
-            f.Variables.XarxaPC = true;
             f.timer3().setInterval(profile::intervalXarxaMs());
             f.TimerRefresh();
             CREARMATRIUACTUALITZAR(f);
@@ -368,7 +364,7 @@ void CREARMATRIUACTUALITZAR(Form2 &f)
         return;
     EstatRefresc &e = refresc(f);
     try {
-        network::CREARMATRIUACTUALITZAR(baseDades(f), st::NomBaseDades, f.GdRed, e);
+        network::CREARMATRIUACTUALITZAR(baseDades(f), st::NomBaseDades, f.GdRed, e, &f.AcceptatsVistos);
     } catch (...) {
         buidarCua(f.GdRed);
     }
@@ -387,7 +383,6 @@ void desactivarPC(Form2 &f)
     profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("0"));
     f.EditarMostrar();
     f.Variables.TipusTerminal = 0;
-    f.Variables.XarxaPC = false;
     f.timer3().setInterval(0);
     f.setBotoXarxa(QStringLiteral("PC"), false, 6, QStringLiteral(" : Off"));
     deixarAnarPanel(f);
@@ -428,12 +423,19 @@ void ACTUALITZARMATRIU(Form2 &f)
         return;
     try {
         store::Database &db = baseDades(f);
-        if (cuaBuida(f.GdRed))
-            return;
         const QString T = tempsModificacio(path);
-        const std::optional<QPair<int, int>> trobat = primerAcceptat(db, f.GdRed);
+        // A queued exercise accepted elsewhere first; then an accepted one whose result another
+        // computer replaced, which is followed the same way (so the queue running empty does not
+        // end the passes).
+        std::optional<QPair<int, int>> trobat = primerAcceptat(db, f.GdRed);
+        if (!trobat)
+            trobat = primerReemplacat(db, f.AcceptatsVistos);
         if (trobat) {
             acceptarAqui(f, trobat->first, trobat->second, false);
+            // Seen, even when the desk could not take it (it is not looked for again).
+            f.AcceptatsVistos.insert(*trobat, db.scalar(QStringLiteral("Select TOTAL from Rot where Num = ? and Aparell = ?;"),
+                                                        {trobat->first, trobat->second})
+                                                  .toString());
             treureDeCua(f.GdRed, *trobat);
             if (f.GdRed.isEmpty())
                 buidarCua(f.GdRed);

@@ -21,6 +21,7 @@
 #include "common/hookcheck.h"
 #include "common/paths.h"
 #include "common/state.h"
+#include "common/ui/amplades.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
@@ -200,8 +201,11 @@ void Form21::amplades()
 {
     QHeaderView *h = m_gdRot->horizontalHeader();
     for (int c = 0; c < 12; ++c) {
-        const int twips = common::units::twipsToPixels(AmpladesTwips[c]);
-        h->resizeSection(c, qMax(twips, h->sectionSizeHint(c)));
+        int amplada = qMax(common::units::twipsToPixels(AmpladesTwips[c]), h->sectionSizeHint(c));
+        // The order and the bib hold up to five digits in a large competition.
+        if (c == ModelOrdrePas::ColOrdrePas || c == ModelOrdrePas::ColNum)
+            amplada = qMax(amplada, common::ampladaCella(m_gdRot, QStringLiteral("00000")));
+        h->resizeSection(c, amplada);
     }
     h->setSectionResizeMode(ModelOrdrePas::ColNom, QHeaderView::Stretch);
     m_gdRot->setColumnHidden(ModelOrdrePas::ColRotacio, true);

@@ -119,6 +119,10 @@ Form25::Form25(Form21 &organitzador, QWidget *parent) : QDialog(parent ? parent 
     connect(m_btAnular, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_btOrdreSele, &QPushButton::clicked, this, &Form25::BtOrdreSele_Click);
     connect(m_chExacte, &QCheckBox::clicked, this, &Form25::ChExacte_Click);
+    // The summary follows the subdivisions and groups the organiser chooses (the plan itself may
+    // set the combos; only the organiser's choice plans again).
+    connect(m_cbSub, &QComboBox::activated, this, [this] { PlanificarSorteig(); });
+    connect(m_cbGrup, &QComboBox::activated, this, [this] { PlanificarSorteig(); });
 }
 
 Form25::~Form25() = default;

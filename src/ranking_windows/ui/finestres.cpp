@@ -10,6 +10,7 @@
 #include "ranking_windows/ui/form4.h"
 #include "ranking_windows/ui/opcionsclassificacio.h"
 #include "common/settings.h"
+#include "common/ui/espera.h"
 #include "common/units.h"
 #include "shell/ui/mdiform1.h"
 
@@ -64,6 +65,7 @@ void Finestres::open(int finestra)
             sub->mdiArea()->setActiveSubWindow(sub);
         return;
     }
+    common::CursorEspera espera;
     FinestraRanquing *w = nullptr;
     if (shell::esFinestraAparell(finestra))
         w = new Form3(finestra);

@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include "common/state.h"
+#include "common/ui/amplades.h"
 #include "common/ui/current.h"
 #include "common/units.h"
 #include "ranking/ui/procediments.h"
@@ -164,10 +165,16 @@ void TabClassificacio::ACTUALITZARLLISTATSCOMPETICIONS()
             c.grid->setColumnWidth(col, twipsToPixels(700));
         }
     }
-    // The designed widths, widened where a text would be clipped.
+    // The designed widths, widened where a text would be clipped; the place as wide as the last
+    // place can be, whichever rows are on screen.
     for (int col = 0; col <= 5; ++col)
         if (!c.grid->isColumnHidden(col))
             c.grid->setColumnWidth(col, qMax(c.grid->columnWidth(col), static_cast<QAbstractItemView *>(c.grid)->sizeHintForColumn(col)));
+    QString mesLlarg;
+    for (int row = 0; row < m_llistat.files(); ++row)
+        if (m_llistat.textPosicio(row).size() > mesLlarg.size())
+            mesLlarg = m_llistat.textPosicio(row);
+    c.grid->setColumnWidth(0, qMax(c.grid->columnWidth(0), common::ampladaCella(c.grid, mesLlarg)));
     if (m_llistat.files() > 0)
         c.grid->show();
     st::ClubSeleccio = club;
