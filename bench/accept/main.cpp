@@ -27,19 +27,7 @@ namespace {
 
 constexpr int Accepted = 300;
 
-struct Stats {
-    double median = 0;
-    double p95 = 0;
-};
-
-Stats stats(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    Stats s;
-    s.median = v.at(v.size() / 2);
-    s.p95 = v.at(qMin(int(v.size()) - 1, int(v.size() * 95 / 100)));
-    return s;
-}
+using Stats = testsupport::Percentils;
 
 // The scorer's questions are counted (none is expected) and answered with their default button.
 struct Finestra : scoring::DeskUi {
@@ -150,8 +138,8 @@ int main(int argc, char **argv)
                 db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, 'E-1')"));
             }
             Mesura m;
-            m.accept = stats(acceptances(path, gymnasts, xarxa, finestra));
-            m.floor = stats(floorUpdates(path, gymnasts));
+            m.accept = testsupport::percentils(acceptances(path, gymnasts, xarxa, finestra));
+            m.floor = testsupport::percentils(floorUpdates(path, gymnasts));
             report(gymnasts, xarxa ? "accept + network re-rank" : "accept", m);
             mesures[{gymnasts, xarxa}] = m;
             QFile::remove(path);

@@ -29,18 +29,6 @@ using namespace ranking_windows;
 
 namespace {
 
-// Reads the cells of the first screen of rows, as the grid does when it paints.
-void llegirPantalla(QTableView *grid)
-{
-    QAbstractItemModel *m = grid->model();
-    const int files = qMin(m->rowCount(), 30);
-    for (int r = 0; r < files; ++r)
-        for (int c = 0; c < m->columnCount(); ++c) {
-            (void)m->data(m->index(r, c));
-            (void)m->data(m->index(r, c), Qt::ForegroundRole);
-        }
-}
-
 // One SELECT of the same rows, read to the end.
 double terra(const QString &path, const DefinicioLlistat &d)
 {
@@ -99,11 +87,11 @@ int main(int argc, char **argv)
                 else
                     w = std::make_unique<ui::Form3>(1);
                 w->Presentar();
-                llegirPantalla(w->Grid);
+                testsupport::readFirstScreen(w->Grid->model());
             }, 5);
             const double refrescar = testsupport::bestOfMs({}, [&] {
                 w->SeleccionarRecordsetCrearRanquin();
-                llegirPantalla(w->Grid);
+                testsupport::readFirstScreen(w->Grid->model());
             }, 7);
             OpcionsConsulta o;
             {

@@ -49,35 +49,11 @@ namespace {
 
 constexpr int Acceptances = 50;
 
-struct Stats {
-    double median = 0;
-    double p95 = 0;
-};
-
-Stats stats(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    Stats s;
-    s.median = v.at(v.size() / 2);
-    s.p95 = v.at(qMin(int(v.size()) - 1, int(v.size() * 95 / 100)));
-    return s;
-}
+using Stats = testsupport::Percentils;
 
 double ms(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
-}
-
-// What a paint of the grid reads: the cells of its first screen of rows.
-void llegirPantalla(QAbstractItemView *grid)
-{
-    QAbstractItemModel *m = grid->model();
-    const int files = qMin(m->rowCount(), 30);
-    for (int r = 0; r < files; ++r)
-        for (int c = 0; c < m->columnCount(); ++c) {
-            (void)m->data(m->index(r, c));
-            (void)m->data(m->index(r, c), Qt::BackgroundRole);
-        }
 }
 
 // A key pressed and released on a widget, as the keyboard delivers it.
@@ -242,8 +218,8 @@ int main(int argc, char **argv)
         if (total.isEmpty() || mostrat.trimmed() != total.trimmed())
             ++errades;
     }
-    const Stats acceptar = stats(finestra);
-    const Stats motor = stats(acceptacionsMotor(copia, exercicis, perCategoria));
+    const Stats acceptar = testsupport::percentils(finestra);
+    const Stats motor = testsupport::percentils(acceptacionsMotor(copia, exercicis, perCategoria));
 
     // ---- Sort of the list by all-around ----
     QElapsedTimer t;
@@ -253,7 +229,7 @@ int main(int argc, char **argv)
         t.start();
         perTotal->trigger();
         pendents();
-        llegirPantalla(sg);
+        testsupport::readFirstScreen(sg->model());
         ordenar = ms(t);
     }
     const double ordenarTerra =
@@ -268,7 +244,7 @@ int main(int argc, char **argv)
         if (f->tabClassificacio())
             for (QTableView *g : f->tabClassificacio()->findChildren<QTableView *>())
                 if (g->isVisible())
-                    llegirPantalla(g);
+                    testsupport::readFirstScreen(g->model());
         pestanya = ms(t);
     }
     const double pestanyaTerra =
@@ -282,7 +258,7 @@ int main(int argc, char **argv)
     pendents();
     for (QTableView *g : principal.findChildren<QTableView *>())
         if (g->isVisible() && g->window() != f->window() && g->objectName() != QLatin1String("SgGim"))
-            llegirPantalla(g);
+            testsupport::readFirstScreen(g->model());
     const double ranquing = shell::rankingWindows().isOpen(shell::RanquingIndividual) ? ms(t) : -1;
     const double ranquingTerra = selectMs(
         path, QStringLiteral("select Dorsal, Cognoms, Club, Categoria, Total, RanTot from gim where Conjunt = 0 order by Total desc"));

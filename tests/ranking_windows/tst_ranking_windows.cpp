@@ -74,6 +74,18 @@ class TstRankingWindows : public QObject {
         QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, p);
     }
 
+    // The competition window will open on a file with its classification tab hidden and the
+    // program's selection at every category and club.
+    static void obrirSenseSeleccio(const QString &fitxer)
+    {
+        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("False"));
+        st::NomBaseDades = fitxer;
+        st::CategoriaSeleccio = common::Missatge(9);
+        st::ClubSeleccio = common::Missatge(10);
+        st::ModeConjunts = 0;
+        st::FiltreSeleccio = common::FiltreSeleccio::base();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -265,12 +277,7 @@ private slots:
                            {QString::fromLatin1(r.total), QString::fromLatin1(r.corda), r.dorsal});
             categoria10 = db.scalar(QStringLiteral("select Categoria from gim where Dorsal = 10")).toString();
         }
-        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("False"));
-        st::NomBaseDades = tab;
-        st::CategoriaSeleccio = common::Missatge(9);
-        st::ClubSeleccio = common::Missatge(10);
-        st::ModeConjunts = 0;
-        st::FiltreSeleccio = common::FiltreSeleccio::base();
+        obrirSenseSeleccio(tab);
         common::ScopedScriptedDialogs dialogs;
         QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
         QVERIFY(f);
@@ -413,12 +420,7 @@ private slots:
         spec.categories = 1;
         spec.apparatusPerIndividual = 1;
         testsupport::buildCompetition(tab, spec);
-        common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("False"));
-        st::NomBaseDades = tab;
-        st::CategoriaSeleccio = common::Missatge(9);
-        st::ClubSeleccio = common::Missatge(10);
-        st::ModeConjunts = 0;
-        st::FiltreSeleccio = common::FiltreSeleccio::base();
+        obrirSenseSeleccio(tab);
         common::ScopedScriptedDialogs dialogs;
         QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
         QVERIFY(QTest::qWaitForWindowActive(f.data()));

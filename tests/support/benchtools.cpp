@@ -1,7 +1,9 @@
 #include "support/benchtools.h"
 
+#include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 
 namespace testsupport {
@@ -38,6 +40,28 @@ double bestOfMs(const std::function<void()> &prepare, const std::function<void()
         best = qMin(best, t.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+Percentils percentils(QVector<double> ms)
+{
+    Percentils p;
+    if (ms.isEmpty())
+        return p;
+    std::sort(ms.begin(), ms.end());
+    p.median = ms.at(ms.size() / 2);
+    p.p95 = ms.at(qMin(int(ms.size()) - 1, int(ms.size() * 95 / 100)));
+    return p;
+}
+
+void readFirstScreen(const QAbstractItemModel *model, int rows)
+{
+    const int n = qMin(model->rowCount(), rows);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            (void)model->data(model->index(r, c));
+            (void)model->data(model->index(r, c), Qt::ForegroundRole);
+            (void)model->data(model->index(r, c), Qt::BackgroundRole);
+        }
 }
 
 }  // namespace testsupport

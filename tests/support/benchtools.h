@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class QAbstractItemModel;
+
 namespace testsupport {
 
 // Copies a file over another, leaving the copy writable.
@@ -16,5 +18,15 @@ std::optional<QVector<int>> gymnastSizes(int argc, char **argv);
 
 // Runs prepare() untimed, then f() timed, repeats times; the best time in milliseconds.
 double bestOfMs(const std::function<void()> &prepare, const std::function<void()> &f, int repeats);
+
+// The median and the 95th percentile of a series of times.
+struct Percentils {
+    double median = 0;
+    double p95 = 0;
+};
+Percentils percentils(QVector<double> ms);
+
+// What a grid's paint reads: every cell of its first `rows` rows, text and colours.
+void readFirstScreen(const QAbstractItemModel *model, int rows = 30);
 
 }  // namespace testsupport
