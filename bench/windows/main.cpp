@@ -35,7 +35,7 @@
 #include "scoring/jutges.h"
 #include "scoring/ui/deskwidget.h"
 #include "shell/ui/mdiform1.h"
-#include "shell/ui/rankingwindows.h"
+#include "shell/ui/hooks.h"
 #include "store/database.h"
 #include "support/benchtools.h"
 #include "support/fixture.h"

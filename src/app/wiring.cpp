@@ -49,9 +49,11 @@
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "printing/ui/form19.h"
+#include "printing/ui/printeroutput.h"
 #include "format_designer/ui/sessio.h"
 #include "queries/ui/consulta.h"
 #include "queries/ui/hooks.h"
+#include "ranking/ui/concurso.h"
 #include "ranking/ui/form9.h"
 #include "ranking/ui/verirest.h"
 #include "competition_window/ui/panels.h"
@@ -336,6 +338,14 @@ void connectarDissenyFormats()
     printing::ui::hooksFormats().mostrarFormats = [](QWidget *parent, const printing::ui::ObrirFormats &o) {
         format_designer::ui::mostrarFormatLlistat(parent, o);
     };
+    // The designer centres items on the default printer's page.
+    format_designer::ui::hooks().paginaImpressora = [](bool vertical) {
+        const QString printer = printing::ui::impressoraPredeterminada();
+        if (printer.isEmpty())
+            return QSizeF();
+        return printing::ui::PrinterOutput(printer).pageSize(vertical ? printing::Orientation::Portrait
+                                                                      : printing::Orientation::Landscape);
+    };
     format_designer::ui::hooks().triarImatge =
         [](QWidget *parent, std::function<void(const QString &, const QString &, const QString &)> alAcceptar) {
             shell::Form23 chooser(shell::CallerImatge::FormatPartida,
@@ -586,6 +596,7 @@ void connectarPanel()
         display::ui::VISUALITZARPANEL(e);
     };
     h.tancarPanel = [] { display::ui::tancarPanel(); };
+    h.mostrarMonitors = [](QWidget *pare) { display::ui::mostrarMonitors(pare); };
     h.panelEsLlistatConjunt = [] { return display::ui::panelEsLlistatConjunt(); };
     h.setPanelEsLlistatConjunt = [](bool conjunt) { display::ui::setPanelEsLlistatConjunt(conjunt); };
     h.panelVincOpcions = [] { display::ui::panelVincOpcions(); };
@@ -764,6 +775,23 @@ void connectarOpcions()
         if (competition_window::Form2 *f = competition_window::Form2::instance())
             f->anarAParticipant(f->dorsalActual());
     };
+    h.categoriaPrincipal = [] {
+        shell::MDIForm1 *m = shell::MDIForm1::instance();
+        return m && m->CbCateg() ? m->CbCateg()->currentText() : QString();
+    };
+    h.excloureEquips = [](QWidget *pare, bool principal, const QString &categoria, std::function<void()> alCanviar) {
+        teams::NoEquip w(pare, principal ? teams::NoEquip::Form10 : teams::NoEquip::Form100, categoria,
+                         std::move(alCanviar));
+        w.exec();
+    };
+    h.mostrarConcursos = [](const ranking::DialegConcursos &d, QWidget *pare) { ranking::mostrarConcurso(d, pare); };
+    h.opcionsAplicades = [](bool principal) {
+        if (shell::MDIForm1 *m = shell::MDIForm1::instance()) {
+            m->RefrescarLlistats = 1;
+            if (principal)
+                m->ControlRegistresBtnMnuInsert();
+        }
+    };
     for (const char *tasca : {"Tasca3", "Tasca4", "Tasca5"})
         ordresCompeticio().insert(QString::fromLatin1(tasca),
                                   [] { ranking_windows::ui::mostrarForm100(competition_window::Form2::instance()); });
@@ -893,9 +921,20 @@ QStringList entradesBuides()
         buides << QStringLiteral("display::ui::hooksPanel().") + nom;
     for (const QString &nom : display_editor::ui::entradesBuides(display_editor::ui::hooksEditor()))
         buides << QStringLiteral("display_editor::ui::hooksEditor().") + nom;
+    const ranking_windows::ui::HooksOpcions &o = ranking_windows::ui::hooksOpcions();
+    for (const QString &nom : common::entradesBuides({
+             TORVEL_HOOK_ENTRY(o, nomesLectura),
+             TORVEL_HOOK_ENTRY(o, refrescarLlistaCompeticio),
+             TORVEL_HOOK_ENTRY(o, categoriaPrincipal),
+             TORVEL_HOOK_ENTRY(o, excloureEquips),
+             TORVEL_HOOK_ENTRY(o, mostrarConcursos),
+             TORVEL_HOOK_ENTRY(o, opcionsAplicades),
+         }))
+        buides << QStringLiteral("ranking_windows::ui::hooksOpcions().") + nom;
     for (const QString &nom : common::entradesBuides({
              TORVEL_HOOK_ENTRY(printing::ui::hooksFormats(), mostrarFormats),
              TORVEL_HOOK_ENTRY(format_designer::ui::hooks(), triarImatge),
+             TORVEL_HOOK_ENTRY(format_designer::ui::hooks(), paginaImpressora),
          }))
         buides << QStringLiteral("format designer: ") + nom;
     return buides;

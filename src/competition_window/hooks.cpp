@@ -32,6 +32,7 @@ QStringList entradesBuides(const Hooks &h)
         TORVEL_HOOK_ENTRY(h, VISUALITZARPANEL),
         TORVEL_HOOK_ENTRY(h, BURCARRECURSPANEL),
         TORVEL_HOOK_ENTRY(h, BuscarSubdivisions),
+        TORVEL_HOOK_ENTRY(h, mostrarMonitors),
         TORVEL_HOOK_ENTRY(h, omplirTasques),
         TORVEL_HOOK_ENTRY(h, clickTasques),
         TORVEL_HOOK_ENTRY(h, classificacionsActivades),

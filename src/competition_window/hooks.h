@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 namespace competition_window {
 
 // Entry points through which the competition window reaches procedures that live in other parts
@@ -50,6 +52,9 @@ struct Hooks {
     std::function<void()> VISUALITZARPANEL;
     std::function<void()> BURCARRECURSPANEL;
     std::function<void()> BuscarSubdivisions;
+    // The display's monitor check, modal over pare (the workstation options ask for it when an
+    // extended desktop is newly ticked).
+    std::function<void(QWidget *pare)> mostrarMonitors;
 
     // ---- Tasks checklist ----------------------------------------------------------------------
     // Fills the checklist (and selects its first item).

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "shell/ui/rankingwindows.h"
+#include "shell/ui/hooks.h"
 #include "support/fixture.h"
 
 // Helpers shared by the main window's tests.

@@ -21,7 +21,6 @@
 #include "common/units.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
-#include "shell/ui/rankingwindows.h"
 #include "store/database.h"
 #include "shelltest.h"
 #include "support/testenv.h"

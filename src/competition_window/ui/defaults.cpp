@@ -9,7 +9,7 @@
 #include "competition_window/ui/panels.h"
 
 #ifdef TORVEL_HAVE_SCORING
-#include "scoring/ui/estat.h"
+#include "scoring/ui/procediments.h"
 #endif
 #ifdef TORVEL_HAVE_RANKING
 #include "ranking/ui/procediments.h"

@@ -20,7 +20,6 @@
 #include "competition_window/profile.h"
 #include "competition_window/ui/form2.h"
 #include "competition_window/ui/form8.h"
-#include "display/ui/monitors.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -641,8 +640,8 @@ void Restring::BtSortir_Click()
     profile::escriure(QStringLiteral("Panel"), zeroU(ChPanel->isChecked()));
     profile::escriure(QStringLiteral("Solicitar"), zeroU(ChSolicitar->isChecked()));
     // 9. An extended desktop newly ticked: the monitor check shows first.
-    if (ChExtens->isChecked() && !llegirCasella(QStringLiteral("Monitor"), false))
-        display::ui::mostrarMonitors(this);
+    if (ChExtens->isChecked() && !llegirCasella(QStringLiteral("Monitor"), false) && hooks().mostrarMonitors)
+        hooks().mostrarMonitors(this);
     profile::escriure(QStringLiteral("Monitor"), zeroU(ChExtens->isChecked()));
     // 10-11. The exercise in progress over the apparatus now shown; the window re-reads the profile.
     if (hooks().SeguentGimnasta)

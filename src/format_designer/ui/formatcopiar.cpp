@@ -19,7 +19,6 @@
 #include "common/state.h"
 #include "common/ui/dialogs.h"
 #include "format_designer/ui/finestres.h"
-#include "printing/ui/printeroutput.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -365,10 +364,8 @@ void FormatAliniar::centrar(double amplada, double alcada)
         // an A4 page with margins of 5 millimetres.
         const bool vertical = m_s.posicio.startsWith(QLatin1Char('V'));
         QSizeF size;
-        const QString printer = printing::ui::impressoraPredeterminada();
-        if (!printer.isEmpty())
-            size = printing::ui::PrinterOutput(printer).pageSize(vertical ? printing::Orientation::Portrait
-                                                                          : printing::Orientation::Landscape);
+        if (hooks().paginaImpressora)
+            size = hooks().paginaImpressora(vertical);
         if (size.isEmpty()) {
             const QPageLayout page(QPageSize(QPageSize::A4), vertical ? QPageLayout::Portrait : QPageLayout::Landscape,
                                    QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);

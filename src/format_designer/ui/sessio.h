@@ -4,10 +4,11 @@
 // kind and choices, the table being edited, the open format and the editor's starting colours;
 // and the services every window uses (the formats file, messages, numbers with one decimal).
 
+#include <QSizeF>
 #include <QString>
 #include <functional>
 
-#include "printing/ui/dissenyformats.h"
+#include "printing/ui/hooks.h"
 
 class QHBoxLayout;
 class QLineEdit;
@@ -25,6 +26,9 @@ struct Hooks {
     // The picture chooser for a user picture: calls back with the path text, the file name and
     // the picture's full path ("", "" and "" for no picture); not called on Cancel.
     std::function<void(QWidget *, std::function<void(const QString &, const QString &, const QString &)>)> triarImatge;
+    // The printable page of the default printer in millimetres, upright (vertical) or lying; an
+    // empty size when no printer is installed.
+    std::function<QSizeF(bool vertical)> paginaImpressora;
 };
 Hooks &hooks();
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "printing/job.h"
-#include "printing/ui/dissenyformats.h"
+#include "printing/ui/hooks.h"
 
 class QCheckBox;
 class QComboBox;

@@ -7,21 +7,12 @@
 #include <QVector>
 #include <functional>
 
+#include "ranking/ui/procediments.h"
+
 class QPushButton;
 class QTableWidget;
 
 namespace ranking {
-
-// What the contest-per-category window reads of, and does to, the classification options dialog
-// that opened it.
-struct DialegConcursos {
-    std::function<QStringList()> captionsConcurs;  // the captions of its contest options 0-4
-    std::function<int()> concurVell;               // the contest in force (6: per category)
-    std::function<int()> modificacioMultiConcurs;
-    std::function<void(int)> setModificacioMultiConcurs;
-    std::function<void()> desactivarCancelar;      // Apply will be forced when the dialog closes
-    std::function<void(int)> seleccionarConcurs;   // selects contest option 0-5
-};
 
 // The contest of each category (Concurso): the categories in use with the contest chosen for each
 // from the registry's names. Closing it sets the dialog's contest option: contest I when no category

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 #include "ranking/classificacio.h"
 #include "ranking/opcions.h"
@@ -54,5 +56,16 @@ int TipusCompeticio();
 
 // True when categoria is a member of the group of categories grup in General.mdb.
 bool ComprovarGrupCategoria(const QString &grup, const QString &categoria);
+
+// What the contest-per-category window reads of, and does to, the classification options dialog
+// that opened it.
+struct DialegConcursos {
+    std::function<QStringList()> captionsConcurs;  // the captions of its contest options 0-4
+    std::function<int()> concurVell;               // the contest in force (6: per category)
+    std::function<int()> modificacioMultiConcurs;
+    std::function<void(int)> setModificacioMultiConcurs;
+    std::function<void()> desactivarCancelar;      // Apply will be forced when the dialog closes
+    std::function<void(int)> seleccionarConcurs;   // selects contest option 0-5
+};
 
 }  // namespace ranking

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "ranking_windows/ui/opcionsclassificacio.h"
-#include "shell/ui/rankingwindows.h"
+#include "shell/ui/hooks.h"
 
 class QMdiSubWindow;
 

@@ -12,7 +12,7 @@
 #include "common/ui/current.h"
 #include "common/ui/pictureicons.h"
 #include "ranking_windows/consultes.h"
-#include "shell/ui/rankingwindows.h"
+#include "shell/ui/hooks.h"
 #include "store/storeerror.h"
 #include "teams/ui/procediments.h"
 

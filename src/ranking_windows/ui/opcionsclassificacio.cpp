@@ -23,14 +23,11 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
-#include "ranking/ui/concurso.h"
 #include "ranking/ui/procediments.h"
 #include "ranking_windows/ui/tabaparells.h"
 #include "shell/ui/hooks.h"
-#include "shell/ui/mdiform1.h"
 #include "store/database.h"
 #include "store/storeerror.h"
-#include "teams/ui/noequip.h"
 
 namespace ranking_windows::ui {
 
@@ -325,27 +322,18 @@ void OpcionsClassificacio::construir()
     if (m_dialeg == Dialeg::Principal) {
         auto *sel = new QWidget(TbOpcions);
         auto *sl = new QVBoxLayout(sel);
-        auto *frNum = new QGroupBox(sel);
-        frNum->setObjectName(QStringLiteral("FrNum"));
-        auto *nl = new QVBoxLayout(frNum);
-        LbGim = new QLabel(frNum);
-        LbGim->setObjectName(QStringLiteral("LbGim"));
-        nl->addWidget(LbGim);
-        auto *frCate = new QGroupBox(sel);
-        frCate->setObjectName(QStringLiteral("FrCate"));
-        auto *ctl = new QVBoxLayout(frCate);
-        CbCateg = new QComboBox(frCate);
-        CbCateg->setObjectName(QStringLiteral("CbCateg"));
-        ctl->addWidget(CbCateg);
-        auto *frClub = new QGroupBox(sel);
-        frClub->setObjectName(QStringLiteral("FrEquip"));
-        auto *ckl = new QVBoxLayout(frClub);
-        CbClub = new QComboBox(frClub);
-        CbClub->setObjectName(QStringLiteral("CbClub"));
-        ckl->addWidget(CbClub);
-        sl->addWidget(frNum);
-        sl->addWidget(frCate);
-        sl->addWidget(frClub);
+        // Each frame of the tab, one below the other, holds one control.
+        const auto dinsMarc = [sel, sl]<typename W>(const char *marc, const char *nom, W *&control) {
+            auto *fr = new QGroupBox(sel);
+            fr->setObjectName(QLatin1String(marc));
+            control = new W(fr);
+            control->setObjectName(QLatin1String(nom));
+            (new QVBoxLayout(fr))->addWidget(control);
+            sl->addWidget(fr);
+        };
+        dinsMarc("FrNum", "LbGim", LbGim);
+        dinsMarc("FrCate", "CbCateg", CbCateg);
+        dinsMarc("FrEquip", "CbClub", CbClub);
         sl->addStretch(1);
         connect(CbCateg, &QComboBox::activated, this, [this] { CbCateg_Click(); });
         connect(CbClub, &QComboBox::activated, this, [this] { CbClub_Click(); });
@@ -810,12 +798,9 @@ void OpcionsClassificacio::ChQ_Click()
 
 void OpcionsClassificacio::BtExcloure_Click()
 {
-    QString categoria;
-    if (shell::MDIForm1 *m = shell::MDIForm1::instance(); m && m->CbCateg())
-        categoria = m->CbCateg()->currentText();
-    teams::NoEquip w(this, m_dialeg == Dialeg::Principal ? teams::NoEquip::Form10 : teams::NoEquip::Form100, categoria,
-                     [this] { ModificacioNoEquip = 2; });
-    w.exec();
+    const QString categoria = hooksOpcions().categoriaPrincipal ? hooksOpcions().categoriaPrincipal() : QString();
+    if (hooksOpcions().excloureEquips)
+        hooksOpcions().excloureEquips(this, m_dialeg == Dialeg::Principal, categoria, [this] { ModificacioNoEquip = 2; });
     ControlCanvi();
 }
 
@@ -833,7 +818,8 @@ void OpcionsClassificacio::BtCate_Click()
     d.setModificacioMultiConcurs = [this](int v) { ModificacioMultiConcurs = v; };
     d.desactivarCancelar = [this] { BtCancelar->setEnabled(false); };
     d.seleccionarConcurs = [this](int index) { seleccionarConcurs(index); };
-    ranking::mostrarConcurso(d, this);
+    if (hooksOpcions().mostrarConcursos)
+        hooksOpcions().mostrarConcursos(d, this);
     ControlCanvi();
 }
 
@@ -1000,11 +986,8 @@ bool OpcionsClassificacio::BtAplica_Click()
     ModificacioMultiConcurs = 0;
     ModificacioNoEquip = 1;
     m_qualificacioCanviada = false;
-    if (shell::MDIForm1 *m = shell::MDIForm1::instance()) {
-        m->RefrescarLlistats = 1;
-        if (principal)
-            m->ControlRegistresBtnMnuInsert();
-    }
+    if (hooksOpcions().opcionsAplicades)
+        hooksOpcions().opcionsAplicades(principal);
     if (!principal && hooksOpcions().refrescarLlistaCompeticio)
         hooksOpcions().refrescarLlistaCompeticio();
     BtAplica->setEnabled(false);

@@ -11,6 +11,10 @@
 #include "common/filtreseleccio.h"
 #include "ranking_windows/opcions.h"
 
+namespace ranking {
+struct DialegConcursos;
+}
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -32,6 +36,17 @@ struct HooksOpcions {
     // The competition window's participant list is read again, keeping its current row (after the
     // modal copy applied).
     std::function<void()> refrescarLlistaCompeticio;
+    // The category the main window's box shows ("" without the main window).
+    std::function<QString()> categoriaPrincipal;
+    // The team exclusion window, modal over pare (principal: opened by the main window's dialog,
+    // otherwise by its modal copy); alCanviar runs at each change it stores.
+    std::function<void(QWidget *pare, bool principal, const QString &categoria, std::function<void()> alCanviar)>
+        excloureEquips;
+    // The contest of each category, modal over pare.
+    std::function<void(const ranking::DialegConcursos &dialeg, QWidget *pare)> mostrarConcursos;
+    // The options were applied: the main window reads its lists again and, for the main window's
+    // dialog (principal), updates its insert commands.
+    std::function<void(bool principal)> opcionsAplicades;
 };
 HooksOpcions &hooksOpcions();
 

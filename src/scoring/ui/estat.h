@@ -5,6 +5,7 @@
 #include "scoring/desk.h"
 #include "scoring/entorn.h"
 #include "scoring/jutges.h"
+#include "scoring/ui/procediments.h"
 #include "store/database.h"
 
 // The scoring procedures as the windows call them: each reads the program-wide state (the open
@@ -17,15 +18,6 @@ Opcions opcionsDeLEstat();
 
 // The judge counts kept in the program-wide state (NumJutgesD..., JutgesComptats).
 RecompteJutges jutgesDeLEstat();
-
-// ComptarJutges on the open competition file (NomBaseDades): the counts go to NumJutgesD<suffix>,
-// NumJutgesE<suffix> and JutgesComptats; every count is 0 when no file is open or it cannot be read.
-void ComptarJutges();
-
-// SeguentGimnasta on the open competition file over the apparatus this workstation's profile
-// shows: sets SeguentTrobat and, when found, NumActual and OrdrePasActual. A file that cannot be
-// read leaves them as they were.
-void SeguentGimnasta();
 
 // The desk's environment in the running program: the open competition file (opened on first use,
 // again when NomBaseDades changes), the options and judge counts of the program-wide state, and

@@ -7,7 +7,6 @@
 #include "common/state.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
-#include "shell/ui/rankingwindows.h"
 #include "shell/ui/text.h"
 
 namespace shell {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 // Entry points through which the main window reaches the windows and services of other parts of
 // the program. Each part fills its own entries when it is built into the program (typically from
@@ -63,5 +65,84 @@ Hooks &hooks();
 // Fills the service entries that this build can reach (schema upgrade, selection filter, kind of
 // competition) without replacing entries already set. Called by the start-up.
 void installDefaultServices();
+
+}  // namespace shell
+
+// The ranking windows (children of the main window) as the main window sees them: the six
+// apparatus windows, the individual ranking and the team ranking, plus the classification options
+// window. The windows themselves are built elsewhere; they implement RankingWindows and install
+// it with setRankingWindows(). The default does nothing: no window ever opens.
+namespace shell {
+
+// Which ranking window.
+enum FinestraRanquing {
+    RanquingCorda = 1,  // apparatus 1 ... 6: FinestresAparell(k), Tag = the apparatus number
+    RanquingAro = 2,
+    RanquingPilota = 3,
+    RanquingMasses = 4,
+    RanquingCinta = 5,
+    RanquingMans = 6,
+    RanquingIndividual = 7,  // Form4
+    RanquingEquips = 8,      // Form16
+};
+
+inline bool esFinestraAparell(int w) { return w >= 1 && w <= 6; }
+
+class RankingWindows {
+public:
+    virtual ~RankingWindows() = default;
+
+    // Whether the window is open (loaded).
+    virtual bool isOpen(int finestra) const = 0;
+    // Shows the window, creating it when needed, as a child of the main window's MDI area. For an
+    // apparatus window the main window has set AparellActual to the apparatus first; the window
+    // keeps the apparatus number as its Tag.
+    virtual void open(int finestra) = 0;
+    // Closes the window when open. A window that closes, by this call, by its own close box or
+    // by TancarFormularis, must call MDIForm1::finestraRanquingTancada(finestra) so that the
+    // main window releases its button and clears its menu check mark.
+    virtual void close(int finestra) = 0;
+    // Reloads an open window: an apparatus window runs PresentarAparells and
+    // SeleccionarRecordsetCrearRanquin (with AparellActual set to its apparatus), the individual
+    // window PresentarIndividual and SeleccionarRecordsetCrearRanquin, both also
+    // BuscarImatgeImApa when ambImatges is true (the main window's refresh pass); the team window
+    // PresentarEquips, SeleccionarRecordsetCrearRanquin and a refresh of its grid GdClub.
+    virtual void refresh(int finestra, bool ambImatges) = 0;
+    // The open ranking windows, in the order they were loaded.
+    virtual QList<int> openWindows() const = 0;
+
+    // The classification options window Form10 (a modeless child of the main window).
+    virtual bool optionsOpen() const = 0;
+    virtual void showOptions() = 0;  // shows it and gives it the focus
+    virtual void closeOptions() = 0;
+    // Form10's public ModificacioNoEquip (0 when the window is not loaded).
+    virtual int modificacioNoEquip() const = 0;
+    // Form10's LoadOpcions.
+    virtual void loadOpcions() = 0;
+};
+
+// A registry that opens nothing.
+class NullRankingWindows : public RankingWindows {
+public:
+    bool isOpen(int) const override { return false; }
+    void open(int) override {}
+    void close(int) override {}
+    void refresh(int, bool) override {}
+    QList<int> openWindows() const override { return {}; }
+    bool optionsOpen() const override { return false; }
+    void showOptions() override {}
+    void closeOptions() override {}
+    int modificacioNoEquip() const override { return 0; }
+    void loadOpcions() override {}
+};
+
+// The registry in use (a NullRankingWindows until one is installed).
+RankingWindows &rankingWindows();
+// Whether ranking windows are installed (the null registry opens nothing: the ranking commands
+// stay disabled).
+bool rankingWindowsInstalled();
+// Installs the registry (the program keeps it until another one is installed); nullptr puts the
+// null registry back.
+void setRankingWindows(std::unique_ptr<RankingWindows> windows);
 
 }  // namespace shell

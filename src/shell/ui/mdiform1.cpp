@@ -28,7 +28,6 @@
 #include "common/units.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/idioma.h"
-#include "shell/ui/rankingwindows.h"
 #include "shell/ui/startup.h"
 #include "shell/startup.h"
 #include "store/database.h"

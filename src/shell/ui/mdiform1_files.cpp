@@ -8,7 +8,6 @@
 #include "shell/ui/fitxerobert.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
-#include "shell/ui/rankingwindows.h"
 #include "shell/repair.h"
 #include "store/database.h"
 #include "store/upgrade.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/rankingwindows.h"
+#include "shell/ui/hooks.h"
 
 namespace shell {
 
