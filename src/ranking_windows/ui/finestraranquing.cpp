@@ -701,4 +701,63 @@ bool FinestraRanquing::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+std::optional<QString> FinestraRanquing::textCelaComuna(int row, int column, int total, int campTotal,
+                                                        int campLlicencia) const
+{
+    const Llistat &l = m_llistat;
+    const bool q = consulta();
+    if (column == 0)
+        return l.textPosicio(row);
+    if (column >= 1 && column <= 3)
+        return l.camp(row, column - 1).toString();
+    if (column == total + 1)
+        return diferencial(m_ref.valor, l.camp(row, q && perPunts() ? campTotal + 1 : campTotal), q && perPunts());
+    if (column == total + 2)
+        return ambPunts() ? l.camp(row, campTotal + 1).toString() : QString();
+    if (column == total + 3)
+        return q ? l.camp(row, campLlicencia).toString() : QString();
+    return std::nullopt;
+}
+
+std::optional<Estil> FinestraRanquing::estilCelaComuna(int row, int column, int total) const
+{
+    const bool q = consulta();
+    if (column == 0)
+        return st::OpcioQualificacio ? Estil::Cap : estilPosicio(m_llistat.textPosicio(row));
+    if (column == 2)
+        return q ? Estil::Competicio : Estil::NoNagreta;
+    if (column == 3)
+        return Estil::NoNagreta;
+    if (column == total)
+        return q && perPunts() ? Estil::NoNagreta : Estil::SiNagreta;
+    if (column == total + 1)
+        return Estil::Diferencial;
+    if (column == total + 2)
+        return q && perPunts() ? Estil::SiNagreta : Estil::NoNagreta;
+    return std::nullopt;
+}
+
+void FinestraRanquing::triarReferencia(int columnaDiferencia, int columnaNota, int columnaPunts)
+{
+    const QModelIndex cur = Grid->currentIndex();
+    const auto text = [this, &cur](int column) { return m_llistat.data(cur.siblingAtColumn(column)).toString(); };
+    if (cur.isValid() && text(columnaDiferencia).trimmed() != QLatin1String("0")) {
+        m_ref.nom = text(1).trimmed();
+        m_ref.triada = !m_ref.nom.isEmpty();
+        m_ref.valor = text(consulta() && perPunts() ? columnaPunts : columnaNota);
+        m_llistat.redibuixar();
+    }
+    Grid->setFocus();
+}
+
+int FinestraRanquing::filaCompeticions()
+{
+    if (popupVisible()) {
+        amagarPopup();
+        return -1;
+    }
+    const QModelIndex cur = Grid->currentIndex();
+    return cur.isValid() && consulta() ? cur.row() : -1;
+}
+
 }  // namespace ranking_windows::ui

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include "ranking_windows/llistat.h"
 #include "ranking_windows/posicions.h"
@@ -118,6 +119,22 @@ protected:
     // The window's frame (the main window's child, or the window itself) and its closing.
     QWidget *marc();
     void tancarMarc();
+    // The cells the lists by participant share: the rank (column 0), the participant's first three
+    // fields (1-3), and after the window's mark or total (column total, list field campTotal, with
+    // the points in the next field) the difference from the reference, the points (files with
+    // points) and the licence (query files, list field campLlicencia). No value for the window's own
+    // columns.
+    std::optional<QString> textCelaComuna(int row, int column, int total, int campTotal, int campLlicencia) const;
+    // Their styles: the rank by its place (none while qualifying), the club's in a query file, the
+    // mark or total in bold unless a query file is ordered by points (then the points are).
+    std::optional<Estil> estilCelaComuna(int row, int column, int total) const;
+    // The difference button of a list by participant: the current row becomes the reference unless
+    // its difference column shows 0; the reference value is the mark column, or the points column in
+    // a query file ordered by points. The grid keeps the focus.
+    void triarReferencia(int columnaDiferencia, int columnaNota, int columnaPunts);
+    // The competitions button: hides the popup when shown; otherwise the current row of a query file,
+    // whose competitions the popup is to show (-1 none).
+    int filaCompeticions();
     // The file kind: a query file, and one with points.
     static bool consulta();
     static bool ambPunts();

@@ -390,15 +390,12 @@ void Form16::ordreBoto(int k)
         SeleccionarRecordsetCrearRanquin();
         return;
     case Comanda::Competicions: {
-        if (popupVisible()) {
-            amagarPopup();
+        const int fila = filaCompeticions();
+        if (fila < 0)
             return;
-        }
-        if (!cur.isValid() || !consulta())
-            return;
-        mostrarPopup(consultaCompeticions(VistaAparells, valorInicial(textCela(cur.row(), 13)), textCela(cur.row(), 1).trimmed()),
+        mostrarPopup(consultaCompeticions(VistaAparells, valorInicial(textCela(fila, 13)), textCela(fila, 1).trimmed()),
                      150, 9930);
-        configurarPopupCompeticions(textCela(cur.row(), 1).trimmed(), st::OpcioSiNoPunts == 1, ModeOrdre == 2);
+        configurarPopupCompeticions(textCela(fila, 1).trimmed(), st::OpcioSiNoPunts == 1, ModeOrdre == 2);
         return;
     }
     case Comanda::Imprimir:

@@ -163,63 +163,28 @@ void Form3::BuscarImatgeImApa()
 
 QString Form3::textCela(int row, int column) const
 {
-    const Llistat &l = m_llistat;
-    switch (column) {
-    case 0:
-        return l.textPosicio(row);
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-        return l.camp(row, column - 1).toString();
-    case 5:
-        return textNotaAparell(l.camp(row, 4));
-    case 6:
-        return diferencial(m_ref.valor, l.camp(row, consulta() && perPunts() ? 5 : 4), consulta() && perPunts());
-    case 7:
-        return ambPunts() ? l.camp(row, 5).toString() : QString();
-    case 8:
-        return consulta() ? l.camp(row, 6).toString() : QString();
-    default:
-        return QString();
-    }
+    if (const std::optional<QString> comuna = textCelaComuna(row, column, 5, 4, 6))
+        return *comuna;
+    if (column == 4)
+        return m_llistat.camp(row, 3).toString();
+    if (column == 5)
+        return textNotaAparell(m_llistat.camp(row, 4));
+    return QString();
 }
 
 Estil Form3::estilCela(int row, int column) const
 {
-    switch (column) {
-    case 0:
-        return st::OpcioQualificacio ? Estil::Cap : estilPosicio(m_llistat.textPosicio(row));
-    case 2:
-        return consulta() ? Estil::Competicio : Estil::NoNagreta;
-    case 3:
-    case 4:
-        return Estil::NoNagreta;
-    case 5:
-        return consulta() && perPunts() ? Estil::NoNagreta : Estil::SiNagreta;
-    case 6:
-        return Estil::Diferencial;
-    case 7:
-        return consulta() && perPunts() ? Estil::SiNagreta : Estil::NoNagreta;
-    default:
-        return Estil::Cap;
-    }
+    if (const std::optional<Estil> comuna = estilCelaComuna(row, column, 5))
+        return *comuna;
+    return column == 4 ? Estil::NoNagreta : Estil::Cap;
 }
 
 void Form3::ordreBoto(int k)
 {
     switch (comanda(k)) {
-    case Comanda::Diferencial: {
-        const QModelIndex cur = Grid->currentIndex();
-        if (cur.isValid() && textCela(cur.row(), 6).trimmed() != QLatin1String("0")) {
-            m_ref.nom = textCela(cur.row(), 1).trimmed();
-            m_ref.triada = !m_ref.nom.isEmpty();
-            m_ref.valor = textCela(cur.row(), consulta() && perPunts() ? 7 : 5);
-            m_llistat.redibuixar();
-        }
-        Grid->setFocus();
+    case Comanda::Diferencial:
+        triarReferencia(6, 5, 7);
         return;
-    }
     case Comanda::Ordenar:
         m_ref.triada = !m_ref.nom.isEmpty();
         OrdreRanquing = alternarOrdre();
@@ -227,12 +192,8 @@ void Form3::ordreBoto(int k)
         Grid->setFocus();
         return;
     case Comanda::Competicions: {
-        if (popupVisible()) {
-            amagarPopup();
-            return;
-        }
-        const QModelIndex cur = Grid->currentIndex();
-        if (!cur.isValid() || !consulta())
+        const int fila = filaCompeticions();
+        if (fila < 0)
             return;
         const QString suf = common::apparatusSuffix(AparellFinestra);
         QString sql = QStringLiteral("Select  Competicio,concurs,") + CampRan + QLatin1Char(',') + CampNota;
@@ -241,8 +202,8 @@ void Form3::ordreBoto(int k)
         else
             sql += QStringLiteral(",SiNoNota") + suf;
         sql += QStringLiteral("  from Notes where ");
-        mostrarPopup(consultaNotes(sql, llegirNombre(m_llistat.camp(cur.row(), 6)), textCela(cur.row(), 1).trimmed()), 200, 7920);
-        configurarPopupAparell(textCela(cur.row(), 1).trimmed(), st::OpcioSiNoPunts == 1, perPunts());
+        mostrarPopup(consultaNotes(sql, llegirNombre(m_llistat.camp(fila, 6)), textCela(fila, 1).trimmed()), 200, 7920);
+        configurarPopupAparell(textCela(fila, 1).trimmed(), st::OpcioSiNoPunts == 1, perPunts());
         return;
     }
     case Comanda::Imprimir:

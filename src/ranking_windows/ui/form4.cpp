@@ -10,7 +10,7 @@
 #include "common/ui/current.h"
 #include "common/ui/pictureicons.h"
 #include "ranking_windows/consultes.h"
-#include "shell/ui/rankingwindows.h"
+#include "shell/ui/hooks.h"
 #include "store/storeerror.h"
 
 namespace st = common::state;
@@ -126,74 +126,34 @@ void Form4::BuscarImatgeImApa()
 
 QString Form4::textCela(int row, int column) const
 {
-    const bool q = consulta();
-    const Llistat &l = m_llistat;
-    switch (column) {
-    case 0:
-        return l.textPosicio(row);
-    case 1:
-    case 2:
-    case 3:
-        return l.camp(row, column - 1).toString();
-    case 10:
-        return textTotalIndividual(l.camp(row, 15));
-    case 11:
-        return diferencial(m_ref.valor, l.camp(row, q && perPunts() ? 16 : 15), q && perPunts());
-    case 12:
-        return ambPunts() ? l.camp(row, 16).toString() : QString();
-    case 13:
-        return q ? l.camp(row, 23).toString() : QString();
-    default:
-        if (column >= 4 && column <= 9)
-            return textAparellIndividual(l.camp(row, campAparell(VistaAparells, column - 3, q)));
-        return QString();
-    }
+    if (const std::optional<QString> comuna = textCelaComuna(row, column, 10, 15, 23))
+        return *comuna;
+    if (column >= 4 && column <= 9)
+        return textAparellIndividual(m_llistat.camp(row, campAparell(VistaAparells, column - 3, consulta())));
+    if (column == 10)
+        return textTotalIndividual(m_llistat.camp(row, 15));
+    return QString();
 }
 
 Estil Form4::estilCela(int row, int column) const
 {
-    const bool q = consulta();
-    switch (column) {
-    case 0:
-        return st::OpcioQualificacio ? Estil::Cap : estilPosicio(m_llistat.textPosicio(row));
-    case 2:
-        return q ? Estil::Competicio : Estil::NoNagreta;
-    case 3:
-        return Estil::NoNagreta;
-    case 10:
-        return q && perPunts() ? Estil::NoNagreta : Estil::SiNagreta;
-    case 11:
-        return Estil::Diferencial;
-    case 12:
-        return q && perPunts() ? Estil::SiNagreta : Estil::NoNagreta;
-    default:
-        if (column >= 4 && column <= 9) {
-            if (VistaAparells == 2)
-                return Estil::NoNagreta;
-            const int r = int(llegirNombre(m_llistat.camp(row, 8 + column - 3)));
-            return r == 1 ? Estil::RanPrimerF : r == 2 ? Estil::RanSegonF : r == 3 ? Estil::RanTercerF : Estil::NoNagreta;
-        }
-        return Estil::Cap;
+    if (const std::optional<Estil> comuna = estilCelaComuna(row, column, 10))
+        return *comuna;
+    if (column >= 4 && column <= 9) {
+        if (VistaAparells == 2)
+            return Estil::NoNagreta;
+        const int r = int(llegirNombre(m_llistat.camp(row, 8 + column - 3)));
+        return r == 1 ? Estil::RanPrimerF : r == 2 ? Estil::RanSegonF : r == 3 ? Estil::RanTercerF : Estil::NoNagreta;
     }
+    return Estil::Cap;
 }
 
 void Form4::ordreBoto(int k)
 {
     switch (comanda(k)) {
-    case Comanda::Diferencial: {
-        // The current row becomes the reference (not the reference row itself).
-        const QModelIndex cur = Grid->currentIndex();
-        if (!cur.isValid() || textCela(cur.row(), 11).trimmed() == QLatin1String("0")) {
-            Grid->setFocus();
-            return;
-        }
-        m_ref.nom = textCela(cur.row(), 1).trimmed();
-        m_ref.triada = !m_ref.nom.isEmpty();
-        m_ref.valor = textCela(cur.row(), consulta() && perPunts() ? 12 : 10);
-        m_llistat.redibuixar();
-        Grid->setFocus();
+    case Comanda::Diferencial:
+        triarReferencia(11, 10, 12);
         return;
-    }
     case Comanda::Valors:
         alternarValors(VistaAparells, LbValor);
         BuscarImatgeImApa();
@@ -206,16 +166,12 @@ void Form4::ordreBoto(int k)
         SeleccionarRecordsetCrearRanquin();
         return;
     case Comanda::Competicions: {
-        if (popupVisible()) {
-            amagarPopup();
+        const int fila = filaCompeticions();
+        if (fila < 0)
             return;
-        }
-        const QModelIndex cur = Grid->currentIndex();
-        if (!cur.isValid() || !consulta())
-            return;
-        mostrarPopup(consultaCompeticions(VistaAparells, llegirNombre(m_llistat.camp(cur.row(), 23)), textCela(cur.row(), 1).trimmed()),
+        mostrarPopup(consultaCompeticions(VistaAparells, llegirNombre(m_llistat.camp(fila, 23)), textCela(fila, 1).trimmed()),
                      110, 9930);
-        configurarPopupCompeticions(textCela(cur.row(), 1).trimmed(), st::OpcioSiNoPunts == 1, perPunts());
+        configurarPopupCompeticions(textCela(fila, 1).trimmed(), st::OpcioSiNoPunts == 1, perPunts());
         return;
     }
     case Comanda::Imprimir:
