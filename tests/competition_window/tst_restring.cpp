@@ -21,6 +21,7 @@
 #include "competition_window/ui/form2.h"
 #include "competition_window/ui/form8.h"
 #include "competition_window/ui/restring.h"
+#include "display/ui/monitors.h"
 #include "form2controls.h"
 #include "store/database.h"
 #include "support/fixture.h"
@@ -89,6 +90,8 @@ private slots:
         dialogs.clear();
         common::Dialogs::setBackend(&dialogs);
         hooks() = Hooks{};
+        // The monitor check, as the program opens it.
+        hooks().mostrarMonitors = [](QWidget *pare) { display::ui::mostrarMonitors(pare); };
         st::Idioma = 1;
         st::NomBaseDades = path;
         st::TascaActual = 0;
