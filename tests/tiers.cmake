@@ -47,8 +47,6 @@ set(pending
   "network/ui/panelpas.cpp competition_window/ui/form2.h"
   "network/ui/xarxa.cpp competition_window/ui/form2.h"
   "network/ui/xarxa.cpp competition_window/ui/restring.h"
-  "ranking_windows/ui/finestraranquing.cpp shell/ui/mdiform1.h"
-  "ranking_windows/ui/finestres.cpp shell/ui/mdiform1.h"
 )
 set(faults)
 set(used)

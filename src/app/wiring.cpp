@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
 #include <QTableView>
 #include <QHash>
 #include <functional>
@@ -510,13 +511,28 @@ void connectarInscripcio()
 void connectarFinestresRanquing()
 {
     ranking_windows::ui::installRankingWindows();
+    // The ranking windows are children of the main window, which releases a window's button and
+    // menu check when it closes and lends them its print command's caption.
+    ranking_windows::ui::Hooks &r = ranking_windows::ui::hooks();
+    r.areaPrincipal = []() -> QMdiArea * {
+        shell::MDIForm1 *w = shell::MDIForm1::instance();
+        return w ? w->mdiArea() : nullptr;
+    };
+    r.tancada = [](int finestra) {
+        if (shell::MDIForm1 *w = shell::MDIForm1::instance())
+            w->finestraRanquingTancada(finestra);
+    };
+    r.captioImprimir = [] {
+        shell::MDIForm1 *w = shell::MDIForm1::instance();
+        return w ? w->captioImprimir() : QString();
+    };
     // The competition window's classification tab turned on: the pressed view of its category.
     competition_window::hooks().classificacionsActivades = [] {
         if (competition_window::Form2 *f = competition_window::Form2::instance())
             if (f->tabClassificacio())
                 f->tabClassificacio()->CbCateg_Click();
     };
-    ranking_windows::ui::hooks().imprimir = [](const ranking_windows::ui::Presets &p) {
+    r.imprimir = [](const ranking_windows::ui::Presets &p) {
         printing::ui::Obertura o;
         o.obridor = printing::ui::Obridor::Ranquing;
         o.presets.kind = p.equips ? 2 : p.aparell > 0 ? 1 : 0;
@@ -931,6 +947,14 @@ QStringList entradesBuides()
              TORVEL_HOOK_ENTRY(o, opcionsAplicades),
          }))
         buides << QStringLiteral("ranking_windows::ui::hooksOpcions().") + nom;
+    const ranking_windows::ui::Hooks &r = ranking_windows::ui::hooks();
+    for (const QString &nom : common::entradesBuides({
+             TORVEL_HOOK_ENTRY(r, imprimir),
+             TORVEL_HOOK_ENTRY(r, tancada),
+             TORVEL_HOOK_ENTRY(r, areaPrincipal),
+             TORVEL_HOOK_ENTRY(r, captioImprimir),
+         }))
+        buides << QStringLiteral("ranking_windows::ui::hooks().") + nom;
     for (const QString &nom : common::entradesBuides({
              TORVEL_HOOK_ENTRY(printing::ui::hooksFormats(), mostrarFormats),
              TORVEL_HOOK_ENTRY(format_designer::ui::hooks(), triarImatge),

@@ -27,7 +27,6 @@
 #include "common/units.h"
 #include "ranking/ui/procediments.h"
 #include "store/pagedmodel.h"
-#include "shell/ui/mdiform1.h"
 #include "store/storeerror.h"
 
 namespace st = common::state;
@@ -328,8 +327,7 @@ void FinestraRanquing::Strings()
 
 QString FinestraRanquing::captioImprimir()
 {
-    shell::MDIForm1 *w = shell::MDIForm1::instance();
-    return w ? w->captioImprimir() : QString();
+    return hooks().captioImprimir ? hooks().captioImprimir() : QString();
 }
 
 void FinestraRanquing::configurarTimer()

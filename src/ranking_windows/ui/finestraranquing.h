@@ -19,6 +19,7 @@
 #include "store/pagedmodel.h"
 
 class QLabel;
+class QMdiArea;
 class QMdiSubWindow;
 class QTableView;
 class QToolBar;
@@ -44,6 +45,11 @@ struct Hooks {
     std::function<void(const Presets &)> imprimir;
     // A window closed (its own close box, its close button or the main window's command).
     std::function<void(int finestra)> tancada;
+    // The main window's MDI area the windows open in (nullptr, or left empty: each window opens
+    // top-level, as in the tests of one window).
+    std::function<QMdiArea *()> areaPrincipal;
+    // The caption of the main window's print command (the windows' print button takes it).
+    std::function<QString()> captioImprimir;
 };
 Hooks &hooks();
 

@@ -12,7 +12,7 @@
 #include "common/settings.h"
 #include "common/ui/espera.h"
 #include "common/units.h"
-#include "shell/ui/mdiform1.h"
+#include "shell/ui/hooks.h"
 
 namespace st = common::state;
 
@@ -20,7 +20,12 @@ namespace ranking_windows::ui {
 
 namespace {
 Finestres *g_finestres = nullptr;
+
+QMdiArea *areaPrincipal()
+{
+    return hooks().areaPrincipal ? hooks().areaPrincipal() : nullptr;
 }
+}  // namespace
 
 Finestres *finestres()
 {
@@ -75,8 +80,7 @@ void Finestres::open(int finestra)
         w = new Form16;
     else
         return;
-    shell::MDIForm1 *principal = shell::MDIForm1::instance();
-    QMdiArea *area = principal ? principal->mdiArea() : nullptr;
+    QMdiArea *area = areaPrincipal();
     QMdiSubWindow *sub = nullptr;
     if (area) {
         sub = area->addSubWindow(w, Qt::SubWindow | Qt::FramelessWindowHint);
@@ -141,8 +145,7 @@ void Finestres::showOptions()
     }
     auto *w = new OpcionsClassificacio(Dialeg::Principal);
     m_opcions = w;
-    shell::MDIForm1 *principal = shell::MDIForm1::instance();
-    QMdiArea *area = principal ? principal->mdiArea() : nullptr;
+    QMdiArea *area = areaPrincipal();
     QMdiSubWindow *sub = nullptr;
     if (area) {
         sub = area->addSubWindow(w);
@@ -193,10 +196,6 @@ void installRankingWindows()
     auto f = std::make_unique<Finestres>();
     g_finestres = f.get();
     shell::setRankingWindows(std::move(f));
-    hooks().tancada = [](int finestra) {
-        if (shell::MDIForm1 *w = shell::MDIForm1::instance())
-            w->finestraRanquingTancada(finestra);
-    };
 }
 
 }  // namespace ranking_windows::ui
