@@ -28,8 +28,8 @@
 #include "import_export/copia.h"
 #include "import_export/ui/botons.h"
 #include "participants/noms.h"
-#include "participants/ui/inscripcio.h"
-#include "registry/ui/fitxes.h"
+#include "participants/ui/procediments.h"
+#include "registry/ui/procediments.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -476,10 +476,7 @@ void Importar::CbTaula_Click()
 
 void Importar::BtOpcions_Click()
 {
-    {
-        participants::ui::InscriureOpcions opcions(this);
-        opcions.exec();
-    }
+    participants::ui::mostrarOpcionsRecepta(this);
     activar();
 }
 

@@ -526,8 +526,7 @@ void IncriureGim::BtEquip_Click()
 
 void IncriureGim::BtOpcions_Click()
 {
-    InscriureOpcions d(this);
-    d.exec();
+    mostrarOpcionsRecepta(this);
     activar();
 }
 
@@ -589,6 +588,12 @@ QString triarCognom(QWidget *parent, bool primer, const QStringList &candidats)
 }
 
 // ---- InscriureOpcions ----------------------------------------------------------------------------
+
+void mostrarOpcionsRecepta(QWidget *parent)
+{
+    InscriureOpcions d(parent);
+    d.exec();
+}
 
 InscriureOpcions::InscriureOpcions(QWidget *parent) : QDialog(parent)
 {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "participants/inscripcio.h"
+#include "participants/ui/procediments.h"
 
 class QAction;
 class QCheckBox;
@@ -117,8 +118,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
 };
-// Shows the chooser modal and returns the candidate chosen.
-QString triarCognom(QWidget *parent, bool primer, const QStringList &candidats);
 
 // The recipe editor (InscriureOpcions): the tokens of the display-name recipe, each chosen from
 // the list of the 18 tokens, stored as it is chosen.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "registry/fitxes.h"
+#include "registry/ui/procediments.h"
 
 class QComboBox;
 class QDateEdit;
@@ -25,27 +26,6 @@ class Database;
 namespace registry::ui {
 
 class Form7;
-
-// The values the import hands to the gymnast card, and what the card hands back after a save.
-struct DadesImportacio {
-    // In: the imported gymnast (a code only when above 0).
-    qint32 codi = 0;
-    QString nom;
-    QString cognoms;
-    QString categoria;
-    QString club;
-    QString fed;
-    QDate dataNeix;
-    // Out: the boxes when the card's save ended (InsCodi 0 when the code box is empty).
-    bool tornat = false;
-    QString NomGim;
-    QString CogGim;
-    qint32 InsCodi = 0;
-    QString InsInst;
-    QString InsFed;
-    QString InsCat;
-    QString InsDat;
-};
 
 // A record card of the registry: one gymnast, judge, coach or club at a time, in the order and
 // selection of the registry browser, with a navigator (first, previous, next, last, close), an
@@ -187,7 +167,5 @@ public:
 std::unique_ptr<FitxaRegistre> obrirFitxa(Form7 &navegador, int modeFitxa);
 // The browser's card, modal.
 void mostrarFitxa(Form7 &navegador, int modeFitxa);
-// The gymnast card for the import: modal; the values come back in dades.
-void mostrarFitxaImportacio(QWidget *parent, DadesImportacio &dades);
 
 }  // namespace registry::ui
