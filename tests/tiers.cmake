@@ -40,11 +40,6 @@ set(pending
   "competition_window/ui/form2.cpp ranking_windows/ui/tabclassificacio.h"
   "competition_window/ui/form2.cpp display/ui/tabpanel.h"
   "competition_window/ui/form2_lectura.cpp scoring/ui/deskwidget.h"
-  "network/ui/buscar.cpp competition_window/ui/form2.h"
-  "network/ui/conectbd.cpp competition_window/ui/form2.h"
-  "network/ui/panelpas.cpp competition_window/ui/form2.h"
-  "network/ui/xarxa.cpp competition_window/ui/form2.h"
-  "network/ui/xarxa.cpp competition_window/ui/restring.h"
 )
 set(faults)
 set(used)

@@ -1224,6 +1224,16 @@ QString Form2::fitxerClonExistent(const QString &competitionPath)
     return found.isEmpty() ? QString() : QDir(dir).filePath(found);
 }
 
+QString fitxerClonExistent(const QString &competitionPath)
+{
+    return Form2::fitxerClonExistent(competitionPath);
+}
+
+FinestraXarxa *finestraXarxa()
+{
+    return Form2::instance();
+}
+
 // ---- Opening -----------------------------------------------------------------------------
 
 Form2 *openForm2(QWidget *mainWindow)

@@ -16,6 +16,7 @@
 
 #include "competition_window/desk.h"
 #include "competition_window/timercontrol.h"
+#include "competition_window/ui/procediments.h"
 #include "scoring/variablesform2.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -51,13 +52,6 @@ class PanelEstat;
 class PanelProgres;
 struct Captions;
 
-// A request another window leaves for the competition window's next activation (the window's
-// Tag): the connected-users list or the web-service wait box ("Usuaris"), the public display
-// ("1"), the participant form ("BTNUM"), the workstation options dialog ("VincOpcions").
-enum class PeticioTag { Cap, Usuaris, Panel, BtNum, VincOpcions, Altra };
-PeticioTag peticioDeText(const QString &text);
-QString textDePeticio(PeticioTag peticio);
-
 // What the window reads of the main window: its state (0 normal, otherwise maximised or
 // minimised), place and size in twips, and the screen's width in twips.
 struct FinestraPrincipal {
@@ -75,7 +69,7 @@ struct FinestraPrincipal {
 //
 // Positions and sizes are kept in twips, as the arrangement rules are written; each part is
 // placed in pixels from them.
-class Form2 : public QMainWindow {
+class Form2 : public QMainWindow, public FinestraXarxa {
     Q_OBJECT
 public:
     explicit Form2(QWidget *mainWindow = nullptr);
@@ -86,7 +80,7 @@ public:
 
     // The participant list as the print dialog needs it: its rows, and the name and licence of
     // every row selected in it, in the order of selection.
-    int filesLlista() const;
+    int filesLlista() const override;
     QList<QPair<QString, QString>> participantsSeleccionats() const;
 
     // ---- Life cycle --------------------------------------------------------------------------
@@ -103,9 +97,10 @@ public:
     // The request mailbox.
     PeticioTag Tag = PeticioTag::Cap;
     void setTag(const QString &text) { Tag = peticioDeText(text); }
+    void setPeticio(PeticioTag peticio) override { Tag = peticio; }
 
     // The scoring desk hosted by the window. The window owns it.
-    Desk &desk() { return *m_desk; }
+    Desk &desk() override { return *m_desk; }
     void setDesk(std::unique_ptr<Desk> desk);
     // The slots the desk puts its widgets into: the locator PnLocal, the marks strip FrNotes
     // (left of the network toolbar), the accept bar PnNavegar and the register SgRot.
@@ -123,12 +118,12 @@ public:
     void ActualitzarTotalGimnastes();
     void DistribuirFinestra();
     void DistribuirFinestraLlistatMaximitzat();
-    void TimerRefresh();
-    void ConfigurarXarxa();
+    void TimerRefresh() override;
+    void ConfigurarXarxa() override;
     void RecalcularOrdredePas();
     void AplicarOrdreLlistat();
-    void EditarOcultar();
-    void EditarMostrar();
+    void EditarOcultar() override;
+    void EditarMostrar() override;
     bool edicioPermesa() const { return m_edicioPermesa; }
     // The classification tab (its toolbar, category box and ranking grid).
     ranking_windows::ui::TabClassificacio *tabClassificacio() const { return m_tabClas; }
@@ -263,7 +258,7 @@ public:
     QAction *botoManten(int place) const { return m_manten.value(place); }
     QAction *botoClas(int place) const { return m_clas.value(place); }
     QAction *botoPanel(int place) const { return m_panel.value(place); }
-    QAction *botoXarxa(const QString &key) const { return m_xarxa.value(key); }
+    QAction *botoXarxa(const QString &key) const override { return m_xarxa.value(key); }
     QAction *botoGO(int place) const { return m_go.value(place); }
     QAction *botoSWResult() const { return m_swResult; }
     // Index of the network toolbar picture shown by a button (1, 2, 3, 6).
@@ -272,34 +267,36 @@ public:
 
     // ---- Network: what the network toolbar's work uses of the window ---------------------------
     // The three network timers: shared-file refresh, phone polling, apparatus terminal's follow.
-    TimerControl &timer3() { return Timer3; }
-    TimerControl &tmMobil() { return TmMobil; }
-    TimerControl &tmFun() { return TmFun; }
+    TimerControl &timer3() override { return Timer3; }
+    TimerControl &tmMobil() override { return TmMobil; }
+    TimerControl &tmFun() override { return TmFun; }
     // A network toolbar button's pressed state, picture (1, 2, 3, 6) and " : On"/" : Off" caption
     // end ("" keeps the caption); its caption padded to the toolbar's width; shown or hidden.
-    void setBotoXarxa(const QString &key, bool pressed, int picture, const QString &onOff);
+    void setBotoXarxa(const QString &key, bool pressed, int picture, const QString &onOff) override;
     void setTextXarxa(const QString &key, const QString &text);
-    void mostrarBotoXarxa(const QString &key, bool visible);
+    void mostrarBotoXarxa(const QString &key, bool visible) override;
+    // The workstation options on their network tab.
+    void mostrarOpcionsXarxa() override;
     // Empties the queue of exercises not yet accepted (GdRed) to its single empty entry.
-    void buidarGdRed();
+    void buidarGdRed() override;
     // The network panel SpPas (hidden; the network's pages are put into it) and the marks strip
     // that it stands over.
-    QFrame *panelPas() const { return SpPas; }
-    QWidget *franjaNotes() const { return FrNotes; }
+    QFrame *panelPas() const override { return SpPas; }
+    QWidget *franjaNotes() const override { return FrNotes; }
     // The participant list: rows selected in it; clearing the selection (back to the first
     // column); data of the current row not yet stored (a cell editor open, or the row being
     // added); saving the pending edit and reading the list again.
-    bool llistaAmbSeleccio() const;
-    void treureSeleccioLlista();
-    bool llistaAmbDadesPendents() const;
-    void desarIRefrescarLlista();
+    bool llistaAmbSeleccio() const override;
+    void treureSeleccioLlista() override;
+    bool llistaAmbDadesPendents() const override;
+    void desarIRefrescarLlista() override;
     // The list's club, category and group columns get their drop-down lists when this workstation
     // may edit the list (not a terminal, marks may change, adding is enabled); otherwise lose them.
-    void aplicarDesplegablesLlista();
+    void aplicarDesplegablesLlista() override;
     // The status panel's flood bar (progress of long work) and caption.
-    void setProgresPnSelec(int percent, bool visible);
-    QString textPnSelec() const;
-    void setTextPnSelec(const QString &text);
+    void setProgresPnSelec(int percent, bool visible) override;
+    QString textPnSelec() const override;
+    void setTextPnSelec(const QString &text) override;
 
     // ---- Geometry in twips ------------------------------------------------------------------
     QRect twips(const QWidget *w) const { return m_twips.value(w); }
@@ -320,6 +317,17 @@ public:
     QString pnClasTabText() const;
 
     QWidget *mainWindow() const { return m_mainWindow; }
+
+    // ---- The window as the network work sees it -------------------------------------------------
+    QMainWindow *finestra() override { return this; }
+    scoring::VariablesForm2 &variables() override { return Variables; }
+    bool &tmFunActiu() override { return TmFunActiu; }
+    store::Database &baseDadesCompeticio() override { return BaseDadesCompeticio; }
+    const QString &idCompeticio() const override { return IdCompeticio; }
+    bool &serveiWebFallit() override { return ServeiWebFallit; }
+    QVector<QPair<int, int>> &gdRed() override { return GdRed; }
+    QHash<QPair<int, int>, QString> &acceptatsVistos() override { return AcceptatsVistos; }
+    int &comptadorMatriu() override { return ComptadorMatriu; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

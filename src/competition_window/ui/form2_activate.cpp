@@ -25,6 +25,7 @@
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
 #include "competition_window/ui/panels.h"
+#include "competition_window/ui/restring.h"
 #include "competition_window/profile.h"
 
 namespace competition_window {
@@ -530,6 +531,12 @@ void Form2::mostrarBotoXarxa(const QString &key, bool visible)
         b->setVisible(visible);
     if (QAction *a = m_xarxa.value(key))
         a->setVisible(visible);
+}
+
+void Form2::mostrarOpcionsXarxa()
+{
+    Restring r(this, true, this);
+    r.exec();
 }
 
 void Form2::buidarGdRed()

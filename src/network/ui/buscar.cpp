@@ -1,5 +1,6 @@
 #include "network/ui/buscar.h"
 
+#include <QMainWindow>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,10 @@
 
 #include "common/state.h"
 #include "common/ui/current.h"
-#include "competition_window/ui/form2.h"
+#include "competition_window/desk.h"
+#include "competition_window/timercontrol.h"
+#include "competition_window/ui/procediments.h"
+#include "scoring/variablesform2.h"
 #include "network/ui/xarxa.h"
 
 namespace network::ui {
@@ -70,10 +74,10 @@ void Buscar::Timer1_Timer()
     ProgressBar1->setValue(m_transcorreguts * 100 / m_total);
 }
 
-void mostrarCompteEnrere(competition_window::Form2 &f)
+void mostrarCompteEnrere(competition_window::FinestraXarxa &f)
 {
     const int segons = std::max(1, int(std::lround(f.tmMobil().Interval() / 1000.0)));
-    Buscar b(segons, &f);
+    Buscar b(segons, f.finestra());
     b.exec();
 }
 

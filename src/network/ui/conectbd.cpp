@@ -1,5 +1,6 @@
 #include "network/ui/conectbd.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -12,7 +13,10 @@
 #include "common/ui/current.h"
 #include "common/ui/pictureicons.h"
 #include "competition_window/profile.h"
-#include "competition_window/ui/form2.h"
+#include "competition_window/desk.h"
+#include "competition_window/timercontrol.h"
+#include "competition_window/ui/procediments.h"
+#include "scoring/variablesform2.h"
 #include "network/ui/xarxa.h"
 #include "network/usuaris.h"
 
@@ -81,12 +85,12 @@ void ConectBD::marcarReiniciat()
     LbAvis->show();
 }
 
-void mostrarUsuaris(competition_window::Form2 &f)
+void mostrarUsuaris(competition_window::FinestraXarxa &f)
 {
     const QAction *us = f.botoXarxa(QStringLiteral("Us"));
     // A computer counts as connected while it was seen within three polling intervals.
     const int marge = 3 * std::max(1, competition_window::profile::intervalXarxaMs() / 1000) + 2;
-    ConectBD w(us ? us->text() : QString(), common::state::NomBaseDades, marge, &f);
+    ConectBD w(us ? us->text() : QString(), common::state::NomBaseDades, marge, f.finestra());
     if (rosterReiniciat(true))
         w.marcarReiniciat();
     w.exec();

@@ -1,5 +1,6 @@
 #include "network/ui/panelpas.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -17,14 +18,17 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/progres.h"
-#include "competition_window/ui/form2.h"
+#include "competition_window/desk.h"
+#include "competition_window/timercontrol.h"
+#include "competition_window/ui/procediments.h"
+#include "scoring/variablesform2.h"
 #include "network/operacions.h"
 #include "network/ui/xarxa.h"
 #include "store/database.h"
 
 namespace network::ui {
 
-using competition_window::Form2;
+using competition_window::FinestraXarxa;
 namespace st = common::state;
 
 namespace {
@@ -87,7 +91,7 @@ int aparellDeCapcalera(const QString &text)
 
 }  // namespace
 
-PanelPas::PanelPas(Form2 &form, QWidget *parent) : QWidget(parent), m_form(form)
+PanelPas::PanelPas(FinestraXarxa &form, QWidget *parent) : QWidget(parent), m_form(form)
 {
     setObjectName(QStringLiteral("PanelPas"));
     auto *lay = new QVBoxLayout(this);
@@ -351,12 +355,12 @@ void PanelPas::guardarPassword()
         return;
     }
     if (nova.size() < 4) {
-        common::Dialogs::message(&m_form, QMessageBox::Information, QStringLiteral("Password"), m(1067));
+        common::Dialogs::message(m_form.finestra(), QMessageBox::Information, QStringLiteral("Password"), m(1067));
         TxPas1->setFocus();
         return;
     }
     if (TxPas2->text() != nova) {
-        common::Dialogs::message(&m_form, QMessageBox::Information, QStringLiteral("Password"), m(1066));
+        common::Dialogs::message(m_form.finestra(), QMessageBox::Information, QStringLiteral("Password"), m(1066));
         TxPas2->setFocus();
         return;
     }
@@ -379,7 +383,7 @@ void PanelPas::exportar()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int subdivisio = CbSub->currentData().toInt();
-    bool fallat = m_form.ServeiWebFallit;
+    bool fallat = m_form.serveiWebFallit();
     bool cancellat = false;
     QString resposta;
     if (!fallat) {
@@ -387,7 +391,7 @@ void PanelPas::exportar()
         try {
             store::Database db = store::Database::open(st::NomBaseDades);
             OpcionsExportacio o;
-            o.idCompeticio = m_form.IdCompeticio;
+            o.idCompeticio = m_form.idCompeticio();
             o.jutges = jutgesComptats();
             for (int a = 1; a <= 6; ++a)
                 o.nomsAparells[a] = common::apparatusName(a);
@@ -401,12 +405,12 @@ void PanelPas::exportar()
             m_form.tmMobil().setEnabled(false);
             m_form.timer3().setEnabled(false);
             auto reprendre = qScopeGuard([this, mobil, refresc] {
-                if (m_form.isActiveWindow()) {
+                if (m_form.finestra()->isActiveWindow()) {
                     m_form.tmMobil().setEnabled(mobil);
                     m_form.timer3().setEnabled(refresc);
                 }
             });
-            common::ProgresCancellable progres(&m_form, m(1065), m(1072));
+            common::ProgresCancellable progres(m_form.finestra(), m(1065), m(1072));
             peticio = construirPeticioParticipants(db, o, subdivisio, serveiWeb(), [this, &progres](int fetes, int total) {
                 PgExport->setValue(fetes * 100 / total);
                 return progres.avancar(fetes, total);
@@ -443,7 +447,7 @@ void PanelPas::exportar()
             if (!respostaCorrecta(resposta)) {
                 fallat = true;
                 QApplication::restoreOverrideCursor();
-                common::Dialogs::message(&m_form, QMessageBox::Critical, m(1065),
+                common::Dialogs::message(m_form.finestra(), QMessageBox::Critical, m(1065),
                                          m(1062) + QStringLiteral(" :") + resposta + QStringLiteral("\t\n\n") + m(1061).toUpper());
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             }
@@ -452,16 +456,16 @@ void PanelPas::exportar()
     QApplication::restoreOverrideCursor();
     if (cancellat) {
         // Nothing was sent: the page stays open for another try.
-        common::Dialogs::message(&m_form, QMessageBox::Information, m(466), m(1113));
+        common::Dialogs::message(m_form.finestra(), QMessageBox::Information, m(466), m(1113));
     } else if (fallat) {
-        common::Dialogs::message(&m_form, QMessageBox::Critical, m(466), m(1058));
+        common::Dialogs::message(m_form.finestra(), QMessageBox::Critical, m(466), m(1058));
     } else {
-        common::Dialogs::message(&m_form, QMessageBox::Information, m(466), m(1059));
+        common::Dialogs::message(m_form.finestra(), QMessageBox::Information, m(466), m(1059));
         if (QAction *a = m_form.botoXarxa(QStringLiteral("Exp")))
             a->setChecked(false);
         tancar();
     }
-    m_form.ServeiWebFallit = false;
+    m_form.serveiWebFallit() = false;
     m_form.desk().focusNumber();
 }
 
@@ -495,7 +499,7 @@ void PanelPas::desconnectar()
         return;
     }
     const auto b = common::Dialogs::message(
-        &m_form, QMessageBox::Question, m(1073) + QLatin1Char(' ') + m(1074),
+        m_form.finestra(), QMessageBox::Question, m(1073) + QLatin1Char(' ') + m(1074),
         m(1075) + QLatin1Char(' ') + QString::number(entrades.size()) + QLatin1Char(' ') + m(1076),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (b != QMessageBox::Yes) {
@@ -504,9 +508,9 @@ void PanelPas::desconnectar()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (const QString &e : entrades)
-        KillSession(serveiWeb(), m_form.IdCompeticio, e.left(1).toInt(), e.mid(1));
+        KillSession(serveiWeb(), m_form.idCompeticio(), e.left(1).toInt(), e.mid(1));
     QApplication::restoreOverrideCursor();
-    common::Dialogs::message(&m_form, QMessageBox::Information, m(1073) + QLatin1Char(' ') + m(1074), m(1077));
+    common::Dialogs::message(m_form.finestra(), QMessageBox::Information, m(1073) + QLatin1Char(' ') + m(1074), m(1077));
     if (QAction *a = m_form.botoXarxa(QStringLiteral("Des")))
         a->setChecked(false);
     tancar();
@@ -517,7 +521,7 @@ void PanelPas::desconnectar()
 
 namespace {
 
-PanelPas *panelDe(Form2 &f, bool crear)
+PanelPas *panelDe(FinestraXarxa &f, bool crear)
 {
     QFrame *sp = f.panelPas();
     if (!sp)
@@ -536,12 +540,12 @@ PanelPas *panelDe(Form2 &f, bool crear)
 
 namespace {
 
-void mostrarPagina(Form2 &f, PanelPas *p, PanelPas::Pagina pagina)
+void mostrarPagina(FinestraXarxa &f, PanelPas *p, PanelPas::Pagina pagina)
 {
     QFrame *sp = f.panelPas();
     QWidget *franja = f.franjaNotes();
-    if (sp->parentWidget() != f.centralWidget() && f.centralWidget())
-        sp->setParent(f.centralWidget());
+    if (sp->parentWidget() != f.finestra()->centralWidget() && f.finestra()->centralWidget())
+        sp->setParent(f.finestra()->centralWidget());
     sp->setAutoFillBackground(true);
     p->obrir(pagina);
     // The panel hangs below the marks strip, its right edge 400 twips (27 px) left of the strip's.
@@ -560,7 +564,7 @@ void mostrarPagina(Form2 &f, PanelPas *p, PanelPas::Pagina pagina)
 
 }  // namespace
 
-void obrirPanelPas(Form2 &f, const QString &key)
+void obrirPanelPas(FinestraXarxa &f, const QString &key)
 {
     PanelPas *p = panelDe(f, true);
     if (!p)
@@ -571,7 +575,7 @@ void obrirPanelPas(Form2 &f, const QString &key)
     mostrarPagina(f, p, pagina);
 }
 
-void avisXarxa(Form2 &f, const QString &text)
+void avisXarxa(FinestraXarxa &f, const QString &text)
 {
     PanelPas *p = panelDe(f, true);
     if (!p)
@@ -586,7 +590,7 @@ void avisXarxa(Form2 &f, const QString &text)
     p->ajustarAlcada();
 }
 
-void treureAvisXarxa(Form2 &f)
+void treureAvisXarxa(FinestraXarxa &f)
 {
     PanelPas *p = panelDe(f, false);
     if (!p)
@@ -596,7 +600,7 @@ void treureAvisXarxa(Form2 &f)
         amagarPanelPas(f);
 }
 
-void amagarPanelPas(Form2 &f)
+void amagarPanelPas(FinestraXarxa &f)
 {
     if (QFrame *sp = f.panelPas())
         sp->hide();

@@ -13,7 +13,7 @@ class QProgressBar;
 class QToolButton;
 
 namespace competition_window {
-class Form2;
+class FinestraXarxa;
 }
 
 namespace network::ui {
@@ -27,7 +27,7 @@ class PanelPas : public QWidget {
     Q_OBJECT
 public:
     enum class Pagina { Password, Exportar, Desconnectar, Avis };
-    explicit PanelPas(competition_window::Form2 &form, QWidget *parent = nullptr);
+    explicit PanelPas(competition_window::FinestraXarxa &form, QWidget *parent = nullptr);
 
     void obrir(Pagina pagina);
     Pagina pagina() const { return m_pagina; }
@@ -61,7 +61,7 @@ private:
     void exportar();
     void desconnectar();
     void tancar();
-    competition_window::Form2 &m_form;
+    competition_window::FinestraXarxa &m_form;
     Pagina m_pagina = Pagina::Password;
     bool m_marcant = false;
 };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMainWindow>
 #include <QPointer>
 #include <QSysInfo>
 
@@ -20,8 +21,10 @@
 #include "common/ui/espera.h"
 #include "competition_window/hooks.h"
 #include "competition_window/profile.h"
-#include "competition_window/ui/form2.h"
-#include "competition_window/ui/restring.h"
+#include "competition_window/desk.h"
+#include "competition_window/timercontrol.h"
+#include "competition_window/ui/procediments.h"
+#include "scoring/variablesform2.h"
 #include "network/clon.h"
 #include "network/notesmobil.h"
 #include "network/operacions.h"
@@ -31,7 +34,7 @@
 
 namespace network::ui {
 
-using competition_window::Form2;
+using competition_window::FinestraXarxa;
 namespace st = common::state;
 namespace profile = competition_window::profile;
 
@@ -39,24 +42,24 @@ namespace {
 
 // The network state of the open competition window (a new window starts afresh).
 struct EstatXarxa {
-    QPointer<Form2> form;
+    QPointer<QMainWindow> form;
     EstatRefresc refresc;
     // A pass could not store the phones' marks: the next one asks for every mark again.
     bool notesPendents = false;
 };
 
-EstatXarxa &estat(Form2 &f)
+EstatXarxa &estat(FinestraXarxa &f)
 {
     static EstatXarxa e;
-    if (e.form != &f) {
-        e.form = &f;
+    if (e.form != f.finestra()) {
+        e.form = f.finestra();
         e.refresc = EstatRefresc();
         e.notesPendents = false;
     }
     return e;
 }
 
-EstatRefresc &refresc(Form2 &f)
+EstatRefresc &refresc(FinestraXarxa &f)
 {
     return estat(f).refresc;
 }
@@ -66,79 +69,79 @@ QString msg(int code)
     return common::Missatge(code);
 }
 
-store::Database &baseDades(Form2 &f)
+store::Database &baseDades(FinestraXarxa &f)
 {
-    if (!f.BaseDadesCompeticio.isOpen())
-        f.BaseDadesCompeticio = store::Database::open(st::NomBaseDades);
-    return f.BaseDadesCompeticio;
+    if (!f.baseDadesCompeticio().isOpen())
+        f.baseDadesCompeticio() = store::Database::open(st::NomBaseDades);
+    return f.baseDadesCompeticio();
 }
 
-QMessageBox::StandardButton pregunta(Form2 &f, QMessageBox::Icon icona, const QString &titol, const QString &text,
+QMessageBox::StandardButton pregunta(FinestraXarxa &f, QMessageBox::Icon icona, const QString &titol, const QString &text,
                                      QMessageBox::StandardButtons botons, QMessageBox::StandardButton perDefecte)
 {
-    return common::Dialogs::message(&f, icona, titol, text, botons, perDefecte);
+    return common::Dialogs::message(f.finestra(), icona, titol, text, botons, perDefecte);
 }
 
-void avis(Form2 &f, QMessageBox::Icon icona, const QString &titol, const QString &text)
+void avis(FinestraXarxa &f, QMessageBox::Icon icona, const QString &titol, const QString &text)
 {
-    common::Dialogs::message(&f, icona, titol, text, QMessageBox::Ok, QMessageBox::Ok);
+    common::Dialogs::message(f.finestra(), icona, titol, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 using common::CursorEspera;
 
-void pressionar(Form2 &f, const char *key, bool on)
+void pressionar(FinestraXarxa &f, const char *key, bool on)
 {
     if (QAction *a = f.botoXarxa(QString::fromLatin1(key)))
         a->setChecked(on);
 }
 
-bool premut(Form2 &f, const char *key)
+bool premut(FinestraXarxa &f, const char *key)
 {
     QAction *a = f.botoXarxa(QString::fromLatin1(key));
     return a && a->isChecked();
 }
 
-void habilitarWeb(Form2 &f, bool on)
+void habilitarWeb(FinestraXarxa &f, bool on)
 {
     for (const char *k : {"Exp", "Imp", "Kil", "Des"})
         if (QAction *a = f.botoXarxa(QString::fromLatin1(k)))
             a->setEnabled(on);
 }
 
-void deixarAnarPanel(Form2 &f)
+void deixarAnarPanel(FinestraXarxa &f)
 {
     for (const char *k : {"Exp", "Key", "Des"})
         pressionar(f, k, false);
     amagarPanelPas(f);
 }
 
-QString captioBoto(Form2 &f, const char *key)
+QString captioBoto(FinestraXarxa &f, const char *key)
 {
     QAction *a = f.botoXarxa(QString::fromLatin1(key));
     return a ? a->text().trimmed() : QString();
 }
 
 // Loads an exercise on the strip and accepts it there without the confirmation question.
-void acceptarAqui(Form2 &f, int dorsal, int aparell, bool totals)
+void acceptarAqui(FinestraXarxa &f, int dorsal, int aparell, bool totals)
 {
     f.desk().setNumberText(QString::number(dorsal));
-    f.Variables.ColumnaAparellDemanada = aparell + 5;
+    f.variables().ColumnaAparellDemanada = aparell + 5;
     f.desk().BtNum_Click();
     if (totals) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         f.desk().recalcularTotals();
     }
-    f.Variables.ForcarAcceptacio = true;
-    if (f.Variables.EstatPas == 1)
-        f.Variables.EstatPas = 25;
+    f.variables().ForcarAcceptacio = true;
+    if (f.variables().EstatPas == 1)
+        f.variables().EstatPas = 25;
     f.desk().AcceptarExercici();
-    f.Variables.ForcarAcceptacio = false;
+    f.variables().ForcarAcceptacio = false;
 }
 
-void modeVisor(Form2 &f)
+void modeVisor(FinestraXarxa &f)
 {
     profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("1"));
-    f.Variables.TipusTerminal = 2;
+    f.variables().TipusTerminal = 2;
     f.tmMobil().setInterval(0);
     f.timer3().setInterval(profile::intervalXarxaMs());
     f.TimerRefresh();
@@ -148,21 +151,21 @@ void modeVisor(Form2 &f)
     f.mostrarBotoXarxa(QStringLiteral("Us"), false);
 }
 
-void modeTerminal(Form2 &f)
+void modeTerminal(FinestraXarxa &f)
 {
     profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("1"));
-    f.Variables.TipusTerminal = 3;
+    f.variables().TipusTerminal = 3;
     f.timer3().setInterval(0);
-    f.ComptadorMatriu = 0;
+    f.comptadorMatriu() = 0;
     refresc(f).PassadesSenseTrobar = 0;
     f.buidarGdRed();
     const int interval = profile::intervalXarxaMs();
     if (st::OpcioXarxaMobil == 0) {
         f.tmMobil().setInterval(0);
-        if (f.Variables.ModeJurat != 0) {
+        if (f.variables().ModeJurat != 0) {
             f.tmFun().setInterval(interval);
             f.tmFun().setEnabled(true);
-            f.TmFunActiu = true;
+            f.tmFunActiu() = true;
         }
     } else {
         f.tmMobil().setInterval(interval);
@@ -172,10 +175,10 @@ void modeTerminal(Form2 &f)
     f.mostrarBotoXarxa(QStringLiteral("Us"), false);
 }
 
-void clicPC(Form2 &f)
+void clicPC(FinestraXarxa &f)
 {
     const float mobil = st::OpcioXarxaMobil;
-    const int mode = f.Variables.TipusTerminal;
+    const int mode = f.variables().TipusTerminal;
     const QString terminal = profile::llegir(QStringLiteral("Terminal"));
     const bool ara = premut(f, "PC");
     if (mobil != 3 && (mode == 0 || mode == 1)) {
@@ -200,11 +203,11 @@ void clicPC(Form2 &f)
             profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("1"));
             f.EditarOcultar();
             profile::escriure(QStringLiteral("Terminal"), QStringLiteral("1"));
-            f.Variables.TipusTerminal = 1;
+            f.variables().TipusTerminal = 1;
             f.timer3().setInterval(profile::intervalXarxaMs());
             f.TimerRefresh();
             CREARMATRIUACTUALITZAR(f);
-            if (f.Variables.RegistreVisible)
+            if (f.variables().RegistreVisible)
                 f.desk().ActualitzarRegistreNotes();
             f.desk().focusNumber();
         } else {
@@ -228,14 +231,14 @@ void clicPC(Form2 &f)
         pressionar(f, "PC", false);
 }
 
-void clicSW(Form2 &f)
+void clicSW(FinestraXarxa &f)
 {
     const bool ara = premut(f, "SW");
     if (ara && !st::ClauWebCompeticio.isEmpty()) {
-        if (f.Variables.TipusTerminal != 0 || st::OpcioXarxaMobil == 3) {
+        if (f.variables().TipusTerminal != 0 || st::OpcioXarxaMobil == 3) {
             f.setBotoXarxa(QStringLiteral("SW"), true, 3, QStringLiteral(" : On"));
             OBRIRBBDDSERVIDORWEB(f);
-            if (f.ServeiWebFallit) {
+            if (f.serveiWebFallit()) {
                 deixarAnarPanel(f);
                 habilitarWeb(f, false);
                 f.tmMobil().setInterval(0);
@@ -247,12 +250,12 @@ void clicSW(Form2 &f)
                 if (!premut(f, "PC"))
                     f.EditarOcultar();
                 profile::escriure(QStringLiteral("Terminal"), QStringLiteral("1"));
-                f.Variables.TipusTerminal = 1;
+                f.variables().TipusTerminal = 1;
                 habilitarWeb(f, true);
                 f.tmMobil().setInterval(profile::intervalXarxaMs());
                 f.tmMobil().setEnabled(true);
             }
-            f.ServeiWebFallit = false;
+            f.serveiWebFallit() = false;
         } else {
             avis(f, QMessageBox::Information, msg(908),
                  msg(1083) + QLatin1Char(' ') + msg(908) + QStringLiteral(" - ") + msg(1063));
@@ -274,7 +277,7 @@ void clicSW(Form2 &f)
     }
 }
 
-void clicImp(Form2 &f)
+void clicImp(FinestraXarxa &f)
 {
     f.tmMobil().setEnabled(false);
     const auto b = pregunta(f, QMessageBox::Warning, captioBoto(f, "Imp"), msg(1068).toUpper(),
@@ -285,7 +288,7 @@ void clicImp(Form2 &f)
     f.tmMobil().setEnabled(true);
 }
 
-void clicKil(Form2 &f)
+void clicKil(FinestraXarxa &f)
 {
     f.tmMobil().setEnabled(false);
     const auto b = pregunta(f, QMessageBox::Warning, captioBoto(f, "Kil"),
@@ -299,18 +302,18 @@ void clicKil(Form2 &f)
     QString resposta;
     {
         CursorEspera espera;
-        resposta = DeleteCompeticion(serveiWeb(), f.IdCompeticio, st::ClauWebCompeticio);
+        resposta = DeleteCompeticion(serveiWeb(), f.idCompeticio(), st::ClauWebCompeticio);
     }
     if (!respostaCorrecta(resposta)) {
         avis(f, QMessageBox::Information, msg(1065),
              msg(1085) + QStringLiteral(".\t\n\n") + msg(1061).toUpper());
-        f.ServeiWebFallit = false;
+        f.serveiWebFallit() = false;
         f.tmMobil().setEnabled(true);
     } else {
         if (st::OpcioXarxaMobil == 3) {
             profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("0"));
             f.EditarMostrar();
-            f.Variables.TipusTerminal = 0;
+            f.variables().TipusTerminal = 0;
             f.timer3().setInterval(0);
         }
         deixarAnarPanel(f);
@@ -358,20 +361,20 @@ scoring::RecompteJutges jutgesComptats()
     return j;
 }
 
-void CREARMATRIUACTUALITZAR(Form2 &f)
+void CREARMATRIUACTUALITZAR(FinestraXarxa &f)
 {
     if (st::SeguentTrobat != 1 || st::JutgesComptats != 1)
         return;
     EstatRefresc &e = refresc(f);
     try {
-        network::CREARMATRIUACTUALITZAR(baseDades(f), st::NomBaseDades, f.GdRed, e, &f.AcceptatsVistos);
+        network::CREARMATRIUACTUALITZAR(baseDades(f), st::NomBaseDades, f.gdRed(), e, &f.acceptatsVistos());
     } catch (...) {
-        buidarCua(f.GdRed);
+        buidarCua(f.gdRed());
     }
-    f.ComptadorMatriu = e.PassadesSenseTrobar;
+    f.comptadorMatriu() = e.PassadesSenseTrobar;
 }
 
-void desactivarPC(Form2 &f)
+void desactivarPC(FinestraXarxa &f)
 {
     const auto b = pregunta(f, QMessageBox::Warning, QStringLiteral("Control"), msg(934),
                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
@@ -382,7 +385,7 @@ void desactivarPC(Form2 &f)
     f.tmMobil().setEnabled(false);
     profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("0"));
     f.EditarMostrar();
-    f.Variables.TipusTerminal = 0;
+    f.variables().TipusTerminal = 0;
     f.timer3().setInterval(0);
     f.setBotoXarxa(QStringLiteral("PC"), false, 6, QStringLiteral(" : Off"));
     deixarAnarPanel(f);
@@ -391,13 +394,13 @@ void desactivarPC(Form2 &f)
     f.setBotoXarxa(QStringLiteral("SW"), false, 2, QStringLiteral(" : Off"));
 }
 
-void ACTUALITZARMATRIU(Form2 &f)
+void ACTUALITZARMATRIU(FinestraXarxa &f)
 {
     EstatRefresc &e = refresc(f);
     const QString path = st::NomBaseDades;
     if (!calPassada(path, e))
         return;
-    if (!f.isActiveWindow())
+    if (!f.finestra()->isActiveWindow())
         return;
     if (f.llistaAmbSeleccio()) {
         const auto b = pregunta(f, QMessageBox::Question, QStringLiteral("Control"),
@@ -427,52 +430,52 @@ void ACTUALITZARMATRIU(Form2 &f)
         // A queued exercise accepted elsewhere first; then an accepted one whose result another
         // computer replaced, which is followed the same way (so the queue running empty does not
         // end the passes).
-        std::optional<QPair<int, int>> trobat = primerAcceptat(db, f.GdRed);
+        std::optional<QPair<int, int>> trobat = primerAcceptat(db, f.gdRed());
         if (!trobat)
-            trobat = primerReemplacat(db, f.AcceptatsVistos);
+            trobat = primerReemplacat(db, f.acceptatsVistos());
         if (trobat) {
             acceptarAqui(f, trobat->first, trobat->second, false);
             // Seen, even when the desk could not take it (it is not looked for again).
-            f.AcceptatsVistos.insert(*trobat, db.scalar(QStringLiteral("Select TOTAL from Rot where Num = ? and Aparell = ?;"),
+            f.acceptatsVistos().insert(*trobat, db.scalar(QStringLiteral("Select TOTAL from Rot where Num = ? and Aparell = ?;"),
                                                         {trobat->first, trobat->second})
                                                   .toString());
-            treureDeCua(f.GdRed, *trobat);
-            if (f.GdRed.isEmpty())
-                buidarCua(f.GdRed);
+            treureDeCua(f.gdRed(), *trobat);
+            if (f.gdRed().isEmpty())
+                buidarCua(f.gdRed());
         }
         assentar(e, trobat.has_value(), T, tempsModificacio(path));
-        f.ComptadorMatriu = e.PassadesSenseTrobar;
+        f.comptadorMatriu() = e.PassadesSenseTrobar;
     } catch (...) {
     }
 }
 
-void OBRIRBBDDSERVIDORWEB(Form2 &f)
+void OBRIRBBDDSERVIDORWEB(FinestraXarxa &f)
 {
-    f.ServeiWebFallit = false;
+    f.serveiWebFallit() = false;
     QString resposta;
     {
         CursorEspera espera;
-        resposta = SetCompeticion(serveiWeb(), f.IdCompeticio, st::TitolCompeticio, st::ClauWebCompeticio);
+        resposta = SetCompeticion(serveiWeb(), f.idCompeticio(), st::TitolCompeticio, st::ClauWebCompeticio);
     }
     if (respostaCorrecta(resposta))
         return;
     avis(f, QMessageBox::Critical, msg(1065),
          msg(1060) + QStringLiteral(" :") + resposta + QStringLiteral("\t\n\n") + msg(1061).toUpper());
-    f.ServeiWebFallit = true;
+    f.serveiWebFallit() = true;
 }
 
-void IMPORTARNOTESSERVICEWEB(Form2 &f, bool incloureEnviades)
+void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
 {
     f.tmMobil().setEnabled(false);
     // The service sends a mark once unless asked for all of them: after a pass that could not store
     // its marks, the next one asks for every mark of the open exercises again.
     EstatXarxa &e = estat(f);
-    const QString text = GetNotas(serveiWeb(), f.IdCompeticio, incloureEnviades || e.notesPendents);
+    const QString text = GetNotas(serveiWeb(), f.idCompeticio(), incloureEnviades || e.notesPendents);
     if (text.contains(QLatin1Char('|'))) {
         CursorEspera espera;
         OpcionsImportacio o;
         o.jutges = jutgesComptats();
-        o.convertDeduccio = f.Variables.ConvertDeduccio;
+        o.convertDeduccio = f.variables().ConvertDeduccio;
         o.notaEDeduccio = st::OpcioNotaEDeduccio != 0;
         o.notaMaximaE = st::OpcioNotaMaximaE;
         o.xarxaMobil = st::OpcioXarxaMobil;
@@ -505,9 +508,9 @@ void IMPORTARNOTESSERVICEWEB(Form2 &f, bool incloureEnviades)
     f.tmMobil().setEnabled(true);
 }
 
-void TmMobil_Timer(Form2 &f)
+void TmMobil_Timer(FinestraXarxa &f)
 {
-    if (f.Variables.TipusTerminal != 3) {
+    if (f.variables().TipusTerminal != 3) {
         IMPORTARNOTESSERVICEWEB(f, false);
         return;
     }
@@ -534,11 +537,11 @@ void TmMobil_Timer(Form2 &f)
                 f.desk().recalcularTotals();
                 return;
             }
-            f.Tag = competition_window::PeticioTag::Usuaris;
+            f.setPeticio(competition_window::PeticioTag::Usuaris);
             mostrarCompteEnrere(f);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            f.Tag = competition_window::PeticioTag::Cap;
-            f.Variables.ExerciciModificat = 1;
+            f.setPeticio(competition_window::PeticioTag::Cap);
+            f.variables().ExerciciModificat = 1;
             f.desk().AcceptarExercici();
         } else if (control == 0) {
             // The judge at the apparatus validates: the total box waits for it.
@@ -549,9 +552,9 @@ void TmMobil_Timer(Form2 &f)
     }
 }
 
-void TmFun_Timer(Form2 &f)
+void TmFun_Timer(FinestraXarxa &f)
 {
-    if (st::SeguentTrobat != 1 || f.Variables.TipusTerminal != 3 || st::JutgesComptats != 1)
+    if (st::SeguentTrobat != 1 || f.variables().TipusTerminal != 3 || st::JutgesComptats != 1)
         return;
     f.tmFun().setEnabled(false);
     try {
@@ -559,13 +562,13 @@ void TmFun_Timer(Form2 &f)
         const int aparell = f.desk().exerciseApparatus();
         const QVariant control = baseDades(f).scalar(
             QStringLiteral("Select Control from Rot where Num = ? and Aparell = ?;"), {dorsal, aparell});
-        if (f.Variables.ModeJurat == 2) {
+        if (f.variables().ModeJurat == 2) {
             // The exercise was accepted on another computer: this terminal follows it.
             if (control.toInt() == 1 && aparell >= 1 && aparell <= 6) {
                 f.desk().escriureNotes();
                 // The strip reads the row again, with the marks and total given elsewhere.
                 f.desk().setNumberText(QString::number(dorsal));
-                f.Variables.ColumnaAparellDemanada = aparell + 5;
+                f.variables().ColumnaAparellDemanada = aparell + 5;
                 f.desk().BtNum_Click();
                 store::Database &db = baseDades(f);
                 const QString nota = db.scalar(QStringLiteral("Select TOTAL from Rot where Num = ? and Aparell = ?;"),
@@ -582,12 +585,12 @@ void TmFun_Timer(Form2 &f)
                     f.desk().TbAparells_ButtonClick(aparell + 1);
                 } else {
                     f.desk().ActualitzarNotaLlistat();
-                    f.Variables.EstatPas = 1;
+                    f.variables().EstatPas = 1;
                     f.desk().PasarGimnastaOrdrePas();
                     f.desk().CONTROLROTACIO();
                 }
             }
-        } else if (f.Variables.ModeJurat == 1) {
+        } else if (f.variables().ModeJurat == 1) {
             f.desk().escriureNotes();
             if (control.toInt() == 0)
                 f.desk().recalcularTotals();
@@ -597,7 +600,7 @@ void TmFun_Timer(Form2 &f)
     f.tmFun().setEnabled(true);
 }
 
-void TbXarxa_ButtonClick(Form2 &f, const QString &key)
+void TbXarxa_ButtonClick(FinestraXarxa &f, const QString &key)
 {
     QApplication::restoreOverrideCursor();
     if (key == QLatin1String("PC")) {
@@ -605,11 +608,10 @@ void TbXarxa_ButtonClick(Form2 &f, const QString &key)
     } else if (key == QLatin1String("SW")) {
         clicSW(f);
     } else if (key == QLatin1String("Op")) {
-        competition_window::Restring r(&f, true, &f);
-        r.exec();
+        f.mostrarOpcionsXarxa();
     } else if (key == QLatin1String("Us")) {
         anotarAquestOrdinador();
-        f.Tag = competition_window::PeticioTag::Usuaris;
+        f.setPeticio(competition_window::PeticioTag::Usuaris);
         mostrarUsuaris(f);
     } else if (key == QLatin1String("Key") || key == QLatin1String("Exp") || key == QLatin1String("Des")) {
         if (premut(f, key.toLatin1().constData()))
@@ -623,7 +625,7 @@ void TbXarxa_ButtonClick(Form2 &f, const QString &key)
     }
 }
 
-void TbSWResult_ButtonClick(Form2 &f)
+void TbSWResult_ButtonClick(FinestraXarxa &f)
 {
     const QString caption = f.textPnSelec();
     ResumPujada r;
@@ -649,9 +651,9 @@ void TbSWResult_ButtonClick(Form2 &f)
         avis(f, QMessageBox::NoIcon, QStringLiteral("Torvel RG"), textResumPujada(r));
 }
 
-void ENVIARDADESCOMPETICIOCLONADA(Form2 &f, int dorsal, int aparell)
+void ENVIARDADESCOMPETICIOCLONADA(FinestraXarxa &f, int dorsal, int aparell)
 {
-    const QString clon = Form2::fitxerClonExistent(st::NomBaseDades);
+    const QString clon = competition_window::fitxerClonExistent(st::NomBaseDades);
     if (clon.isEmpty())
         return;
     // A failing copy never stops the acceptance: nothing is shown or logged.
@@ -689,7 +691,7 @@ void anotarAquestOrdinador()
 void instalarHooks(competition_window::Hooks &h)
 {
     h.Timer3_Timer = [] {
-        if (Form2 *f = Form2::instance()) {
+        if (FinestraXarxa *f = competition_window::finestraXarxa()) {
             anotarAquestOrdinador();
             f->timer3().setEnabled(false);
             ACTUALITZARMATRIU(*f);
@@ -698,33 +700,33 @@ void instalarHooks(competition_window::Hooks &h)
     };
     h.TmMobil_Timer = [] {
         anotarAquestOrdinador();
-        if (Form2 *f = Form2::instance())
+        if (FinestraXarxa *f = competition_window::finestraXarxa())
             TmMobil_Timer(*f);
     };
     h.TmFun_Timer = [] {
         anotarAquestOrdinador();
-        if (Form2 *f = Form2::instance())
+        if (FinestraXarxa *f = competition_window::finestraXarxa())
             TmFun_Timer(*f);
     };
     h.CREARMATRIUACTUALITZAR = [] {
         anotarAquestOrdinador();
-        if (Form2 *f = Form2::instance())
+        if (FinestraXarxa *f = competition_window::finestraXarxa())
             CREARMATRIUACTUALITZAR(*f);
     };
     h.OBRIRBBDDSERVIDORWEB = [] {
-        if (Form2 *f = Form2::instance())
+        if (FinestraXarxa *f = competition_window::finestraXarxa())
             OBRIRBBDDSERVIDORWEB(*f);
     };
     h.TbXarxa_ButtonClick = [](const QString &key) {
-        if (Form2 *f = Form2::instance())
+        if (FinestraXarxa *f = competition_window::finestraXarxa())
             TbXarxa_ButtonClick(*f, key);
     };
     h.TbSWResult_ButtonClick = [] {
-        if (Form2 *f = Form2::instance())
+        if (FinestraXarxa *f = competition_window::finestraXarxa())
             TbSWResult_ButtonClick(*f);
     };
     h.ENVIARDADESCOMPETICIOCLONADA = [](int dorsal, int aparell) {
-        if (Form2 *f = Form2::instance())
+        if (FinestraXarxa *f = competition_window::finestraXarxa())
             ENVIARDADESCOMPETICIOCLONADA(*f, dorsal, aparell);
     };
 }

@@ -8,7 +8,7 @@
 
 namespace competition_window {
 struct Hooks;
-class Form2;
+class FinestraXarxa;
 }
 
 namespace network::ui {
@@ -29,30 +29,30 @@ scoring::RecompteJutges jutgesComptats();
 void instalarHooks(competition_window::Hooks &h);
 
 // The procedures behind those entries (the competition window passed explicitly).
-void CREARMATRIUACTUALITZAR(competition_window::Form2 &f);
-void ACTUALITZARMATRIU(competition_window::Form2 &f);
-void OBRIRBBDDSERVIDORWEB(competition_window::Form2 &f);
-void IMPORTARNOTESSERVICEWEB(competition_window::Form2 &f, bool incloureEnviades);
-void TmMobil_Timer(competition_window::Form2 &f);
-void TmFun_Timer(competition_window::Form2 &f);
-void TbXarxa_ButtonClick(competition_window::Form2 &f, const QString &key);
-void TbSWResult_ButtonClick(competition_window::Form2 &f);
-void ENVIARDADESCOMPETICIOCLONADA(competition_window::Form2 &f, int dorsal, int aparell);
+void CREARMATRIUACTUALITZAR(competition_window::FinestraXarxa &f);
+void ACTUALITZARMATRIU(competition_window::FinestraXarxa &f);
+void OBRIRBBDDSERVIDORWEB(competition_window::FinestraXarxa &f);
+void IMPORTARNOTESSERVICEWEB(competition_window::FinestraXarxa &f, bool incloureEnviades);
+void TmMobil_Timer(competition_window::FinestraXarxa &f);
+void TmFun_Timer(competition_window::FinestraXarxa &f);
+void TbXarxa_ButtonClick(competition_window::FinestraXarxa &f, const QString &key);
+void TbSWResult_ButtonClick(competition_window::FinestraXarxa &f);
+void ENVIARDADESCOMPETICIOCLONADA(competition_window::FinestraXarxa &f, int dorsal, int aparell);
 // The switch-off of the file sharing ("PC" released, with its confirmation).
-void desactivarPC(competition_window::Form2 &f);
+void desactivarPC(competition_window::FinestraXarxa &f);
 
 // The network panel SpPas: opens the page of a pressed toolbar button ("Key", "Exp", "Des"),
 // releasing the other two; hides it.
-void obrirPanelPas(competition_window::Form2 &f, const QString &key);
-void amagarPanelPas(competition_window::Form2 &f);
+void obrirPanelPas(competition_window::FinestraXarxa &f, const QString &key);
+void amagarPanelPas(competition_window::FinestraXarxa &f);
 // A notice of the network work (marks that could not be stored) on the network panel: shown on
 // every page, and on a page of its own when the panel is closed; treureAvisXarxa takes it away.
-void avisXarxa(competition_window::Form2 &f, const QString &text);
-void treureAvisXarxa(competition_window::Form2 &f);
+void avisXarxa(competition_window::FinestraXarxa &f, const QString &text);
+void treureAvisXarxa(competition_window::FinestraXarxa &f);
 
 // The countdown to the next gymnast on an apparatus terminal (modal; closes by itself after the
 // phone-polling interval, or on Enter, Escape or its button).
-void mostrarCompteEnrere(competition_window::Form2 &f);
+void mostrarCompteEnrere(competition_window::FinestraXarxa &f);
 
 // Notes this computer in the roster of the open competition file (at every network tick).
 void anotarAquestOrdinador();
@@ -61,6 +61,6 @@ void anotarAquestOrdinador();
 bool rosterReiniciat(bool oblidar);
 
 // The connected-users window (modal).
-void mostrarUsuaris(competition_window::Form2 &f);
+void mostrarUsuaris(competition_window::FinestraXarxa &f);
 
 }  // namespace network::ui
