@@ -34,10 +34,8 @@ message(STATUS "every engine keeps to its tier")
 # reach across and wait to be moved behind hooks; the list only shrinks (a pair no longer
 # found is named, to be taken off).
 set(pending
-  "competition_window/ui/deskadapter.cpp ranking_windows/ui/tabclassificacio.h"
   "competition_window/ui/deskadapter.cpp scoring/ui/deskwidget.h"
   "competition_window/ui/deskadapter.cpp scoring/ui/registrenotes.h"
-  "competition_window/ui/form2.cpp ranking_windows/ui/tabclassificacio.h"
   "competition_window/ui/form2.cpp display/ui/tabpanel.h"
   "competition_window/ui/form2_lectura.cpp scoring/ui/deskwidget.h"
 )

@@ -241,10 +241,8 @@ int main(int argc, char **argv)
         t.start();
         clas->trigger();
         pendents();
-        if (f->tabClassificacio())
-            for (QTableView *g : f->tabClassificacio()->findChildren<QTableView *>())
-                if (g->isVisible())
-                    testsupport::readFirstScreen(g->model());
+        if (auto *g = f->findChild<QTableView *>(QStringLiteral("SgClas")); g && g->isVisible())
+            testsupport::readFirstScreen(g->model());
         pestanya = ms(t);
     }
     const double pestanyaTerra =

@@ -1,5 +1,5 @@
 #include "competition_window/ui/deskadapter.h"
-#include "ranking_windows/ui/tabclassificacio.h"
+#include "ranking_windows/ui/procediments.h"
 
 #include "competition_window/ui/form2.h"
 

@@ -1,7 +1,7 @@
 #include "common/ui/current.h"
 #include "common/ui/pictureicons.h"
 #include "competition_window/ui/form2.h"
-#include "ranking_windows/ui/tabclassificacio.h"
+#include "ranking_windows/ui/procediments.h"
 #include "competition_window/ui/deskadapter.h"
 #include "display/ui/tabpanel.h"
 
@@ -584,7 +584,7 @@ void Form2::construirPanellLateral()
     SgClas->verticalHeader()->hide();
     lc->addWidget(SgClas, 1);
     {
-        ranking_windows::ui::TabClassificacio::Controls c;
+        ranking_windows::ui::ControlsTabClassificacio c;
         for (int i = 1; i <= 9; ++i)
             c.botons[i] = m_clas.value(i);
         c.categoria = CbCateg;
@@ -605,7 +605,7 @@ void Form2::construirPanellLateral()
         };
         c.focusNumero = [this] { focusNumero(); };
         c.baseDades = [this]() -> store::Database * { return BaseDadesCompeticio.isOpen() ? &BaseDadesCompeticio : nullptr; };
-        m_tabClas = new ranking_windows::ui::TabClassificacio(c, this);
+        m_tabClas = ranking_windows::ui::crearPestanyaClassificacio(c, this);
         connect(CbCateg, &QComboBox::activated, this, [this] { m_tabClas->CbCateg_Click(); });
     }
     PnClas->addTab(clas, QStringLiteral("Classificació"));

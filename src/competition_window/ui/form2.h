@@ -35,7 +35,7 @@ class QToolBar;
 class QToolButton;
 
 namespace ranking_windows::ui {
-class TabClassificacio;
+class PestanyaClassificacio;
 }
 
 namespace display::ui {
@@ -126,7 +126,7 @@ public:
     void EditarMostrar() override;
     bool edicioPermesa() const { return m_edicioPermesa; }
     // The classification tab (its toolbar, category box and ranking grid).
-    ranking_windows::ui::TabClassificacio *tabClassificacio() const { return m_tabClas; }
+    ranking_windows::ui::PestanyaClassificacio *tabClassificacio() const { return m_tabClas; }
     // The display tab (its view buttons, boxes, clock toolbar and thumbnail) and the display's clocks.
     display::ui::TabPanel *tabPanel() const { return m_tabPanel; }
     // The selection count panel PnNumSel shows "Rg.Sel : " and a count.
@@ -461,7 +461,7 @@ private:
 
     QPointer<QWidget> m_mainWindow;
     std::unique_ptr<Desk> m_desk;
-    ranking_windows::ui::TabClassificacio *m_tabClas = nullptr;
+    ranking_windows::ui::PestanyaClassificacio *m_tabClas = nullptr;
     bool m_clasMostrada = false;  // the tab has shown a ranking since the window opened
     display::ui::TabPanel *m_tabPanel = nullptr;
     QWidget *m_central = nullptr;

@@ -208,4 +208,9 @@ void TabClassificacio::ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE(const QVariant &do
         c.grid->show();
 }
 
+PestanyaClassificacio *crearPestanyaClassificacio(const ControlsTabClassificacio &controls, QObject *parent)
+{
+    return new TabClassificacio(controls, parent);
+}
+
 }  // namespace ranking_windows::ui

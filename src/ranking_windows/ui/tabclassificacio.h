@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ranking_windows/llistat.h"
+#include "ranking_windows/ui/procediments.h"
 
 class QAction;
 class QComboBox;
@@ -20,36 +21,23 @@ namespace ranking_windows::ui {
 // The competition window's classification tab: a compact ranking of the category chosen in the
 // tab's own box, all-around, per team or per apparatus, for individuals or groups; rebuilt on every
 // view change, category change and accepted exercise, and moved to the row just scored.
-class TabClassificacio : public QObject {
+class TabClassificacio : public QObject, public PestanyaClassificacio {
     Q_OBJECT
 public:
-    struct Controls {
-        QAction *botons[10] = {};  // TbClas buttons 1-9 (1-8 one pressed group, 9 individuals/groups)
-        QComboBox *categoria = nullptr;  // CbCateg
-        QTableView *grid = nullptr;      // SgClas
-        QLabel *captio = nullptr;        // LbCom(0)
-        // The participant selected in the competition window's list: its bib and its club.
-        std::function<QVariant()> dorsalSeleccionat;
-        std::function<QString()> clubSeleccionat;
-        // Focus back to the participant list / the bib box; the bib box alone.
-        std::function<void()> focusLlista;
-        std::function<void()> focusNumero;
-        // The competition window's connection (the open file).
-        std::function<store::Database *()> baseDades;
-    };
+    using Controls = ControlsTabClassificacio;
     TabClassificacio(const Controls &controls, QObject *parent = nullptr);
 
     // A TbClas button (1-9).
-    void TbClas_ButtonClick(int b);
+    void TbClas_ButtonClick(int b) override;
     // The category box's click: the pressed view again.
-    void CbCateg_Click();
+    void CbCateg_Click() override;
     void ACTUALITZARLLISTATSCOMPETICIONS();
     // Moves the grid to the row of the participant (or its team) just scored; the last row when
     // it is not listed.
-    void ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE(const QVariant &dorsal, const QString &club);
+    void ACTUALITZARLLISTATSCOMPEBUSCARREGISTRE(const QVariant &dorsal, const QString &club) override;
 
     bool ConjuntsClas = false;
-    int botoPremut() const;
+    int botoPremut() const override;
     Llistat &llistat() { return m_llistat; }
     QString textCela(int row, int column) const;
 
