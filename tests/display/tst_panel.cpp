@@ -340,6 +340,60 @@ private slots:
 
     }
 
+    // Two Esc that reach the display while it takes in its activation close it, and so do two Esc
+    // just before it refreshes the marks: either way it finishes what it was doing and goes only
+    // then (its hooks are never called from a display already gone); the next display starts
+    // afresh.
+    void closedWhileItIsBusy_data()
+    {
+        QTest::addColumn<bool>("activacio");
+        QTest::newRow("during the activation") << true;
+        QTest::newRow("before the marks") << false;
+    }
+    void closedWhileItIsBusy()
+    {
+        QFETCH(bool, activacio);
+        QPointer<Panel> p = obrir();
+        p->TxNum = QStringLiteral("10");
+        QVERIFY(enviar(*p, QString()));
+        QTRY_COMPARE(p->capa(), Capa::Notes);
+        int cridesSensePanel = 0, crides = 0;
+        const auto comptar = [&] {
+            ++crides;
+            if (!p)
+                ++cridesSensePanel;
+        };
+        auto &h = display::ui::hooksPanel();
+        const auto restaurar = qScopeGuard([&h] {
+            h.escriptoriPreparat = [] { return true; };
+            h.sequenciaNum = nullptr;
+        });
+        h.escriptoriPreparat = [comptar] { comptar(); return true; };
+        h.sequenciaNum = [comptar] { comptar(); return 0; };
+        if (activacio) {
+            // Waiting when the display tab activates a display already active.
+            for (int i = 0; i < 2; ++i) {
+                QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                QCoreApplication::postEvent(p, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+            }
+            p->Form_Activate();
+        } else {
+            QTest::keyClick(p.data(), Qt::Key_Escape);
+            QTest::keyClick(p.data(), Qt::Key_Escape);
+            QVERIFY(p);
+            p->ACTUALITZARNOTES();
+        }
+        QVERIFY(crides > 0);
+        QCOMPARE(cridesSensePanel, 0);
+        QTRY_VERIFY(!p);
+        QVERIFY(!Panel::instance());
+
+        p = obrir();
+        p->TxNum = QStringLiteral("11");
+        QVERIFY(enviar(*p, QString()));
+        QTRY_COMPARE(text(*p, "LbNom"), QStringLiteral("11  Gimnasta 11"));
+    }
+
     // The stored score layout: a value label's Left is its right edge whatever its text.
     void storedLayoutPlacesTheValueLabels()
     {

@@ -458,10 +458,25 @@ bool Panel::event(QEvent *e)
     return QWidget::event(e);
 }
 
+void Panel::deixarPassarEsdeveniments()
+{
+    if (!m_tancat)
+        QCoreApplication::processEvents();
+}
+
+Panel::Ocupat::~Ocupat()
+{
+    if (--m_panel->m_ocupat == 0 && m_panel->m_esborrarEnAcabar) {
+        m_panel->m_esborrarEnAcabar = false;
+        m_panel->deleteLater();
+    }
+}
+
 void Panel::Form_Activate()
 {
+    const Ocupat ocupat(this);
     ++m_activacions;
-    QCoreApplication::processEvents();
+    deixarPassarEsdeveniments();
     if (recarregaDisseny(Tag, m_primeraActivacio)) {
         carregarOcults();
         const QString interval = common::Settings::read(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto"));
@@ -648,7 +663,8 @@ void Panel::postarTecla(int codi, bool esCaracter)
 
 void Panel::miniatura()
 {
-    QCoreApplication::processEvents();
+    const Ocupat ocupat(this);
+    deixarPassarEsdeveniments();
     if (hooksPanel().miniatura)
         hooksPanel().miniatura(grab());
 }
@@ -1202,7 +1218,8 @@ void Panel::posarValor(QLabel *l, const Valor &v, bool flag)
 
 void Panel::ACTUALITZARNOTES()
 {
-    QCoreApplication::processEvents();
+    const Ocupat ocupat(this);
+    deixarPassarEsdeveniments();
     if (m_fila < 0 || m_fila >= m_files.size())
         return;
     const int sequencia = hooksPanel().sequenciaNum ? hooksPanel().sequenciaNum() : 0;
@@ -1332,6 +1349,11 @@ void Panel::closeEvent(QCloseEvent *e)
     m_db.close();
     m_rscreen.close();
     QWidget::closeEvent(e);
+    m_tancat = true;
+    if (m_ocupat > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        m_esborrarEnAcabar = true;
+    }
 }
 
 // ---- The competition window's side ------------------------------------------------------------
@@ -1458,11 +1480,11 @@ void panelAplicarDisseny(Capa capa)
 
 void panelMiniatura()
 {
-    Panel *p = Panel::instance();
+    QPointer<Panel> p = Panel::instance();
     if (!p)
         return;
     QCoreApplication::processEvents();
-    if (hooksPanel().miniatura)
+    if (p && hooksPanel().miniatura)
         hooksPanel().miniatura(p->grab());
 }
 

@@ -213,6 +213,25 @@ private:
     // The key help.
     void mostrarAjuda();
 
+    // The activation, the marks' refresh and the thumbnail let the waiting events through before
+    // they read. A display already closed lets none through: its deletion may be among them.
+    void deixarPassarEsdeveniments();
+    // Held by those steps: a close that comes in while they run (two Esc, the sender's close)
+    // deletes the display once they are done, never under them.
+    class Ocupat {
+    public:
+        explicit Ocupat(Panel *p) : m_panel(p) { ++p->m_ocupat; }
+        ~Ocupat();
+        Ocupat(const Ocupat &) = delete;
+        Ocupat &operator=(const Ocupat &) = delete;
+
+    private:
+        Panel *m_panel;
+    };
+    int m_ocupat = 0;
+    bool m_tancat = false;
+    bool m_esborrarEnAcabar = false;
+
     // Layers and objects.
     QFrame *PnLocal = nullptr, *FrNotes = nullptr, *PnCrono = nullptr, *PnVideo = nullptr;
     QLabel *ImFons = nullptr;
