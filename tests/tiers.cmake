@@ -36,7 +36,6 @@ message(STATUS "every engine keeps to its tier")
 set(pending
   "competition_window/ui/deskadapter.cpp scoring/ui/deskwidget.h"
   "competition_window/ui/deskadapter.cpp scoring/ui/registrenotes.h"
-  "competition_window/ui/form2.cpp display/ui/tabpanel.h"
   "competition_window/ui/form2_lectura.cpp scoring/ui/deskwidget.h"
 )
 set(faults)

@@ -550,10 +550,8 @@ void connectarTabPanel()
 {
     using competition_window::Form2;
     competition_window::Hooks &h = competition_window::hooks();
-    auto tab = [] {
-        Form2 *f = Form2::instance();
-        return f ? f->tabPanel() : nullptr;
-    };
+    // The display tab of the open competition window.
+    auto tab = [] { return Form2::instance() ? display::ui::TabPanel::instance() : nullptr; };
     h.BURCARRECURSPANEL = [tab] {
         if (display::ui::TabPanel *t = tab())
             t->BURCARRECURSPANEL();

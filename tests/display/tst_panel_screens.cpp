@@ -187,7 +187,7 @@ private slots:
         QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
         QVERIFY(f);
         QVERIFY(QTest::qWaitForWindowActive(f.data()));
-        display::ui::TabPanel *tab = f->tabPanel();
+        display::ui::TabPanel *tab = display::ui::TabPanel::instance();
         QVERIFY(tab);
         // The activation opened the display on the second screen and filled the tab's boxes.
         QTRY_VERIFY(Panel::instance() && Panel::instance()->isVisible());

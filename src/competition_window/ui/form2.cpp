@@ -3,7 +3,7 @@
 #include "competition_window/ui/form2.h"
 #include "ranking_windows/ui/procediments.h"
 #include "competition_window/ui/deskadapter.h"
-#include "display/ui/tabpanel.h"
+#include "display/ui/procediments.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -685,7 +685,7 @@ void Form2::construirPanellLateral()
     ImPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     lp->addWidget(ImPanel, 1);
     {
-        display::ui::TabPanel::Controls c;
+        display::ui::ControlsTabPanel c;
         c.pagina = panel;
         c.layout = lp;
         c.TbPanelLlist = TbPanelLlist;
@@ -719,7 +719,7 @@ void Form2::construirPanellLateral()
                 SgGim->setCurrentIndex(DtGim->index(SgGim->currentIndex().row(), 0));
         };
         c.activarCompeticio = [this] { activateWindow(); };
-        m_tabPanel = new display::ui::TabPanel(c, this);
+        m_tabPanel = display::ui::crearPestanyaPanel(c, this);
     }
     PnClas->addTab(panel, QStringLiteral("Marcador"));
 

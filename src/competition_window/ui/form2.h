@@ -39,7 +39,7 @@ class PestanyaClassificacio;
 }
 
 namespace display::ui {
-class TabPanel;
+class PestanyaPanel;
 }
 
 namespace competition_window {
@@ -127,8 +127,6 @@ public:
     bool edicioPermesa() const { return m_edicioPermesa; }
     // The classification tab (its toolbar, category box and ranking grid).
     ranking_windows::ui::PestanyaClassificacio *tabClassificacio() const { return m_tabClas; }
-    // The display tab (its view buttons, boxes, clock toolbar and thumbnail) and the display's clocks.
-    display::ui::TabPanel *tabPanel() const { return m_tabPanel; }
     // The selection count panel PnNumSel shows "Rg.Sel : " and a count.
     void mostrarNumSeleccio(int count);
     // The public display's side: the entries of the display category box and its selection, the
@@ -463,7 +461,7 @@ private:
     std::unique_ptr<Desk> m_desk;
     ranking_windows::ui::PestanyaClassificacio *m_tabClas = nullptr;
     bool m_clasMostrada = false;  // the tab has shown a ranking since the window opened
-    display::ui::TabPanel *m_tabPanel = nullptr;
+    display::ui::PestanyaPanel *m_tabPanel = nullptr;
     QWidget *m_central = nullptr;
     QWidget *m_slotLocal = nullptr, *m_slotNotes = nullptr, *m_slotNavegar = nullptr;
     QWidget *m_cantonada = nullptr;

@@ -736,4 +736,9 @@ void TabPanel::BuscarRotacions()
     CbRota->setCurrentIndex(0);
 }
 
+PestanyaPanel *crearPestanyaPanel(const ControlsTabPanel &controls, QObject *parent)
+{
+    return new TabPanel(controls, parent);
+}
+
 }  // namespace display::ui

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "display/rellotges.h"
+#include "display/ui/procediments.h"
 
 class QAction;
 class QComboBox;
@@ -30,39 +31,10 @@ class Panel;
 // the live thumbnail of the display. Every command reaches the display as a word left in its Tag
 // followed by its activation; then the window captures the display into the thumbnail and takes
 // the focus back. The tab also runs the display's clocks (Go, exercise and countdown).
-class TabPanel : public QObject {
+class TabPanel : public QObject, public PestanyaPanel {
     Q_OBJECT
 public:
-    struct Controls {
-        QWidget *pagina = nullptr;       // the tab page; its layout takes the tab's own rows
-        QVBoxLayout *layout = nullptr;
-        QToolBar *TbPanelLlist = nullptr;
-        QHash<int, QAction *> botons;    // TbPanelLlist buttons by index (1-30)
-        QComboBox *CbCatePanel = nullptr;
-        QLabel *LbCom1 = nullptr;
-        QLabel *ImPanel = nullptr;
-        int *sequenciaNum = nullptr;     // the competition window's SequenciaNum
-        // What the tab reads of the competition window: the desk's bib box, whether its final-mark
-        // box holds a mark, its name label, its exercise's apparatus, subdivision and rotation; the
-        // list's current row is a group; the Go limit and the countdown length (seconds).
-        std::function<QString()> numeroEscriptori;
-        std::function<bool()> exerciciPuntuat;
-        std::function<QString()> nomEscriptori;
-        std::function<int()> aparellEscriptori;
-        std::function<int()> subdivisioEscriptori;
-        std::function<int()> rotacioEscriptori;
-        std::function<bool()> conjuntLlista;
-        std::function<int()> limitGo;
-        std::function<int()> tempsCrono;
-        // What the tab asks of the window: send the desk's bib to the display, give the
-        // classification tab's category box a position, put the focus back where the desk
-        // works, become the active window again.
-        std::function<void()> enviarMarcador;
-        std::function<void(int)> categoriaClassificacio;
-        std::function<void()> focusEscriptori;
-        std::function<void()> activarCompeticio;
-        // Switch the individual/group mode's captions (tooltip of button 30 and the mode label).
-    };
+    using Controls = ControlsTabPanel;
     TabPanel(const Controls &controls, QObject *parent = nullptr);
     ~TabPanel() override;
     // The tab of the open competition window, or nullptr.
@@ -71,7 +43,7 @@ public:
     void posarActiuSiBuit(const QString &captio);
 
     // Buttons and boxes of the tab.
-    void TbPanelLlist_ButtonClick(int index);
+    void TbPanelLlist_ButtonClick(int index) override;
     void TbSec_ButtonClick(int index);
     void TbSec_ButtonMenuClick(int entrada);
     void TbAvansar_ButtonClick(int index);
