@@ -63,18 +63,48 @@ QList<Registre> llegirRegistres(store::Database &db, const QString &sql, const Q
 
 CosInforme::CosInforme(Motor &motor) : m_motor(motor) {}
 
+std::optional<FormatItem> configurarCos(Motor &motor)
+{
+    EstatMotor &st = motor.estat();
+    if (!motor.surface())
+        return std::nullopt;
+    std::optional<FormatItem> settings = motor.configuracio(st.TipusFormat, motor.formatId());
+    if (!settings)
+        return std::nullopt;
+    st.TipusLletreCos = settings->TipusLletre.trimmed().isEmpty() ? QStringLiteral("Arial") : settings->TipusLletre;
+    st.TemanyCos = settings->Temany > 0 ? settings->Temany : 10;
+    motor.CALCULARMARGESALTDELINIA();
+    return settings;
+}
+
+void saltarPagina(Motor &motor)
+{
+    motor.surface()->newPage();
+    motor.FORMATDOCUMENT();
+    motor.estat().LiniesPagina = 1;
+}
+
+void omplirText(Element &e, const EstatMotor &st, const FormatItem &it, const QString &valor, double X, double Y,
+                qint64 colour)
+{
+    e.Valor = valor;
+    e.Linia = Y;
+    e.Columna = X;
+    e.ColumnaFinal = it.LiniaFinal;
+    e.TipusLletre = st.TipusLletreCos;
+    e.Temany = st.TemanyCos;
+    e.Aliniacio = it.Aliniacio;
+    e.Negreta = it.Negreta;
+    e.Cursiva = it.Cursiva;
+    e.Subrellat = it.Subrellat;
+    e.Multilinia = it.Multilinia;
+    e.CFont1 = colour;
+}
+
 bool CosInforme::preparar()
 {
-    EstatMotor &st = m_motor.estat();
-    if (!m_motor.surface())
-        return false;
-    m_settings = m_motor.configuracio(st.TipusFormat, m_motor.formatId());
-    if (!m_settings)
-        return false;
-    st.TipusLletreCos = m_settings->TipusLletre.trimmed().isEmpty() ? QStringLiteral("Arial") : m_settings->TipusLletre;
-    st.TemanyCos = m_settings->Temany > 0 ? m_settings->Temany : 10;
-    m_motor.CALCULARMARGESALTDELINIA();
-    return true;
+    m_settings = configurarCos(m_motor);
+    return m_settings.has_value();
 }
 
 bool CosInforme::teElements() const
@@ -103,9 +133,7 @@ bool CosInforme::fila(const Registre &record, const std::function<bool(const QSt
         ++st.LiniesPagina;
     bool fixa = false;
     if (m_motor.salt(st.LiniesPagina, m_y, oy, settings.TotalLinies)) {
-        surface->newPage();
-        m_motor.FORMATDOCUMENT();
-        st.LiniesPagina = 1;
+        saltarPagina(m_motor);
         m_y = 0;
         m_parell = false;
     }
@@ -151,18 +179,7 @@ bool CosInforme::fila(const Registre &record, const std::function<bool(const QSt
                 value = retallarZero(value);
             if (value.isEmpty())
                 continue;
-            e.Valor = value;
-            e.Linia = celaFixada ? oy + it.LiniaInicial + dy : Y;
-            e.Columna = X;
-            e.ColumnaFinal = it.LiniaFinal;
-            e.TipusLletre = st.TipusLletreCos;
-            e.Temany = st.TemanyCos;
-            e.Aliniacio = it.Aliniacio;
-            e.Negreta = it.Negreta;
-            e.Cursiva = it.Cursiva;
-            e.Subrellat = it.Subrellat;
-            e.Multilinia = it.Multilinia;
-            e.CFont1 = textColour;
+            omplirText(e, st, it, value, X, celaFixada ? oy + it.LiniaInicial + dy : Y, textColour);
             p.DIBUIXATEXTICAMPS(e);
         }
     }

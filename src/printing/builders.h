@@ -81,6 +81,17 @@ QString textDe(const QVariant &v);
 // The year of a stored date (a date value, or the first four digits of a text); "" when there is none.
 QString anyDe(const QVariant &v);
 
+// The settings row of the chosen format with the body font it sets, the row measured: what every
+// report body begins with (nullopt, and nothing set, without a surface or a settings row).
+std::optional<FormatItem> configurarCos(Motor &motor);
+// A new page in the middle of a body: the page, its frame, and the row count begun again with the
+// row that goes on it.
+void saltarPagina(Motor &motor);
+// Fills the element of a body text at (X, Y): the value, the item's width, alignment and style, the
+// body font and the text colour.
+void omplirText(Element &e, const EstatMotor &st, const FormatItem &it, const QString &valor, double X, double Y,
+                qint64 colour);
+
 // Draws a body item that is not a text at (X, Y): a picture (IMATGE), a line (LINIA) or a frame
 // (REQUADRE, which keeps its own column plus dx). Returns false for any other item.
 bool dibuixarGrafic(Primitives &p, Element &e, const FormatItem &it, double X, double Y, double dx);

@@ -116,9 +116,28 @@ bool esPercentatge(const QString &code)
     return false;
 }
 
+// A percentage as the reports print it: with its "%" ("" stays "").
+QString ambPercent(const QString &value)
+{
+    return value.isEmpty() ? QString() : value + QLatin1Char('%');
+}
+
 QString whereDe(const common::FiltreSeleccio &f)
 {
     return QLatin1Char('(') + f.sql() + QLatin1Char(')');
+}
+
+// The gymnasts of a selection in an order of the fixed list.
+QList<Registre> gimnastes(Motor &m, const common::FiltreSeleccio &f, const QString &ordre)
+{
+    return llegirRegistres(m.dades(), QStringLiteral("select * from gim where ") + whereDe(f) + ordre, f.values());
+}
+
+// The reference of a differential to the best all-around: the first row's total, of rows in the
+// order of the total.
+QString referenciaTotal(const QList<Registre> &perTotal)
+{
+    return perTotal.isEmpty() ? QStringLiteral("0") : textReferencia(textDe(perTotal.first().value(QStringLiteral("total"))));
 }
 
 QString missatge91(const Dialeg &d, qint64 n)
@@ -171,15 +190,10 @@ public:
 
     bool preparar()
     {
-        if (!m.surface())
-            return false;
-        const std::optional<FormatItem> s = m.configuracio(st.TipusFormat, m.formatId());
+        const std::optional<FormatItem> s = configurarCos(m);
         if (!s)
             return false;
         settings = *s;
-        st.TipusLletreCos = settings.TipusLletre.trimmed().isEmpty() ? QStringLiteral("Arial") : settings.TipusLletre;
-        st.TemanyCos = settings.Temany > 0 ? settings.Temany : 10;
-        m.CALCULARMARGESALTDELINIA();
         return true;
     }
 
@@ -207,12 +221,23 @@ public:
         return true;
     }
 
-    void nouFull()
+    void nouFull() { saltarPagina(m); }
+
+    // The next row of a list whose row colours alternate: the page-break rule before it (a new page
+    // takes the list to its top and the colours to their first set), then the row's colour set,
+    // drawn as its band; returns the row's text colour.
+    qint64 filaAlterna(double &y, int &set)
     {
-        m.surface()->newPage();
-        m.FORMATDOCUMENT();
-        st.LiniesPagina = 1;
+        if (salt(y)) {
+            y = 0;
+            set = 0;
+        }
+        set = set == 1 ? 2 : 1;
+        return colors(set, y, st.AltLinia);
     }
+
+    // Where the next row of a list begins, once this row is drawn.
+    double seguentFila() const { return st.LiniesPagina * st.AltLinia; }
 
     // The text colour of a colour set (1 or 2), and its band from y to y + alt when shading is on.
     qint64 colors(int set, double y, double alt)
@@ -249,18 +274,7 @@ public:
             } else {
                 const QString value = retallarValor(
                     v.retall, code == QLatin1String("TEXT") ? it.Titol : (v.text ? v.text(it) : QString()));
-                e.Valor = value;
-                e.Linia = Y;
-                e.Columna = X;
-                e.ColumnaFinal = it.LiniaFinal;
-                e.TipusLletre = st.TipusLletreCos;
-                e.Temany = st.TemanyCos;
-                e.Aliniacio = it.Aliniacio;
-                e.Negreta = it.Negreta;
-                e.Cursiva = it.Cursiva;
-                e.Subrellat = it.Subrellat;
-                e.Multilinia = it.Multilinia;
-                e.CFont1 = colour;
+                omplirText(e, st, it, value, X, Y, colour);
                 if (v.estil)
                     v.estil(it, e);
                 if (!value.isEmpty())
@@ -392,12 +406,7 @@ int imprimirLlista(Motor &m, Informe &inf, const QList<Registre> &rows, const Ll
             break;
         const QString rang = textDe(row.value(l.rang));
         const QString posicio = places.seguent(textDe(valor), rang, o.desempat) ? QString::number(comptador) : QString();
-        if (inf.salt(y)) {
-            y = 0;
-            set = 0;
-        }
-        set = set == 1 ? 2 : 1;
-        const qint64 colour = inf.colors(set, y, st.AltLinia);
+        const qint64 colour = inf.filaAlterna(y, set);
         const QList<Registre> rot = exercicis(m, row.value(QStringLiteral("dorsal")));
         if (items.isEmpty())
             break;
@@ -415,12 +424,9 @@ int imprimirLlista(Motor &m, Informe &inf, const QList<Registre> &rows, const Ll
                     return QStringLiteral("0");
                 return diferencial(referencia, textDe(valor), perPunts);
             }
-            if (esPercentatge(code)) {
-                if (l.aparell > 0)
-                    return columna(row, code);  // named directly: no "%" in the apparatus lists
-                const QString value = columna(row, code);
-                return value.isEmpty() ? QString() : value + QLatin1Char('%');
-            }
+            // A percentage named directly prints without its "%" in the apparatus lists.
+            if (esPercentatge(code))
+                return l.aparell > 0 ? columna(row, code) : ambPercent(columna(row, code));
             if (l.aparell == 0) {
                 static const QStringList Placeholders = {QStringLiteral("@Ter"), QStringLiteral("@Cab"),
                                                          QStringLiteral("@Ane"), QStringLiteral("@Sal"),
@@ -475,10 +481,8 @@ int imprimirLlista(Motor &m, Informe &inf, const QList<Registre> &rows, const Ll
                 return columna(row, QStringLiteral("Punt") + s);
             if (code == QLatin1String("NOTES D APARELLS"))
                 return columna(row, QStringLiteral("D") + nom);
-            if (code == QLatin1String("% NOTES D APARELLS")) {
-                const QString value = columna(row, QStringLiteral("Per") + nom);
-                return value.isEmpty() ? QString() : value + QLatin1Char('%');
-            }
+            if (code == QLatin1String("% NOTES D APARELLS"))
+                return ambPercent(columna(row, QStringLiteral("Per") + nom));
             if (code.startsWith(QLatin1Char('['))) {
                 const std::optional<Registre> ex = exerciciDe(rot, l.aparell);
                 if (!ex)
@@ -522,7 +526,7 @@ int imprimirLlista(Motor &m, Informe &inf, const QList<Registre> &rows, const Ll
         };
         inf.dibuixar(items, y, colour, v);
         ++impreses;
-        y = st.LiniesPagina * st.AltLinia;
+        y = inf.seguentFila();
         // Top N goes on over every row that shares the rank of the last one printed.
         if (o.ChTop && comptador == n && i + 1 < rows.size()
             && textDe(rows.at(i + 1).value(l.rang)).trimmed() == places.darrerRang)
@@ -671,9 +675,7 @@ int IMPRMIRCLASINDIVIDUAL(Motor &m)
     l.rang = QStringLiteral("rantot");
     if (!d.consulta)
         l.qualificacio = st.ImpressioConjunts ? QStringLiteral("qconjun") : QStringLiteral("qtot");
-    const QList<Registre> rows = llegirRegistres(
-        m.dades(), QStringLiteral("select * from gim where ") + whereDe(st.FiltreSeleccio) + ordre,
-        st.FiltreSeleccio.values());
+    const QList<Registre> rows = gimnastes(m, st.FiltreSeleccio, ordre);
     Informe inf(m);
     if (!inf.preparar()) {
         d.etiquetes[2] = missatge91(d, rows.size());
@@ -720,8 +722,7 @@ int IMPRIMIRCLASAPARELLS(Motor &m)
         // The pass's selection with this list's column present.
         const common::FiltreSeleccio filtre = st.FiltreSeleccio.withCondition(
             {QStringLiteral("Isnull(Total) = false and isnull(%1) = false").arg(l.valor), {}});
-        const QList<Registre> rows = llegirRegistres(
-            m.dades(), QStringLiteral("select * from gim where ") + whereDe(filtre) + ordre, filtre.values());
+        const QList<Registre> rows = gimnastes(m, filtre, ordre);
         if (rows.isEmpty())
             continue;
         st.LiniesPagina = 0;
@@ -767,9 +768,7 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
         score = QStringLiteral("puntequiptotal");
         member = QStringLiteral("puntequiptot");
     }
-    const QList<Registre> rows = llegirRegistres(
-        m.dades(), QStringLiteral("select * from gim where ") + whereDe(st.FiltreSeleccio) + ordre,
-        st.FiltreSeleccio.values());
+    const QList<Registre> rows = gimnastes(m, st.FiltreSeleccio, ordre);
     d.etiquetes[2] = missatge91(d, rows.size());
     const Registre *refRow = filaReferencia(rows, o.CbDif, QStringLiteral("club"));
     const QString referencia = refRow ? textReferencia(textDe(refRow->value(score))) : QStringLiteral("0");
@@ -958,20 +957,15 @@ int IMPRIMIRNOTESJUTGESSES(Motor &m)
     if (!m.surface())
         return 0;
     const bool alfabetic = o.CbOrdre != 0;
-    const QString where = QStringLiteral("select * from gim where ") + whereDe(st.FiltreSeleccio);
     const QList<Registre> perTotal =
-        llegirRegistres(m.dades(), where + QStringLiteral(" order by total desc, val(RanTot), cognoms"),
-                        st.FiltreSeleccio.values());
-    const QList<Registre> rows =
-        alfabetic ? llegirRegistres(m.dades(), where + QStringLiteral(" order by cognoms"), st.FiltreSeleccio.values())
-                  : perTotal;
+        gimnastes(m, st.FiltreSeleccio, QStringLiteral(" order by total desc, val(RanTot), cognoms"));
+    const QList<Registre> rows = alfabetic ? gimnastes(m, st.FiltreSeleccio, QStringLiteral(" order by cognoms")) : perTotal;
     d.etiquetes[2] = missatge91(d, rows.size());
     Informe inf(m);
     if (!inf.preparar())
         return 0;
     // The differential refers to the best total of the selection, in either order.
-    const QString referencia =
-        perTotal.isEmpty() ? QStringLiteral("0") : textReferencia(textDe(perTotal.first().value(QStringLiteral("total"))));
+    const QString referencia = referenciaTotal(perTotal);
     if (rows.isEmpty())
         return 0;
     inf.iniciar();
@@ -991,14 +985,9 @@ int IMPRIMIRNOTESJUTGESSES(Motor &m)
             place = places.seguent(textDe(total), textDe(row.value(QStringLiteral("rantot"))), o.desempat)
                 ? QString::number(comptador)
                 : place;
-        if (inf.salt(y)) {
-            y = 0;
-            set = 0;
-        }
+        const qint64 colour = inf.filaAlterna(y, set);
         // A participant without exercises still prints her row, with her exercise cells empty.
         const QList<Registre> rot = exercicis(m, row.value(QStringLiteral("dorsal")));
-        set = set == 1 ? 2 : 1;
-        const qint64 colour = inf.colors(set, y, st.AltLinia);
         if (items.isEmpty())
             break;
         Valors v;
@@ -1057,7 +1046,7 @@ int IMPRIMIRNOTESJUTGESSES(Motor &m)
         };
         inf.dibuixar(items, y, colour, v);
         ++impreses;
-        y = st.LiniesPagina * st.AltLinia;
+        y = inf.seguentFila();
     }
     return impreses;
 }
@@ -1081,14 +1070,10 @@ int IMPRIMIRCOMPETICIONSCONSULTES(Motor &m)
                                          " order by categoria, total desc",     " order by categoria, cognoms",
                                          " order by club, total desc",          " order by club, cognoms"};
     const int index = o.CbOrdre >= 0 && o.CbOrdre < 6 ? o.CbOrdre : 0;
-    const QString where = QStringLiteral("select * from gim where ") + whereDe(st.FiltreSeleccio);
-    const QList<Registre> perTotal =
-        llegirRegistres(m.dades(), where + QLatin1String(Ordres[0]), st.FiltreSeleccio.values());
-    const QList<Registre> rows =
-        index == 0 ? perTotal : llegirRegistres(m.dades(), where + QLatin1String(Ordres[index]), st.FiltreSeleccio.values());
+    const QList<Registre> perTotal = gimnastes(m, st.FiltreSeleccio, QLatin1String(Ordres[0]));
+    const QList<Registre> rows = index == 0 ? perTotal : gimnastes(m, st.FiltreSeleccio, QLatin1String(Ordres[index]));
     d.etiquetes[2] = missatge91(d, rows.size());
-    const QString referencia =
-        perTotal.isEmpty() ? QStringLiteral("0") : textReferencia(textDe(perTotal.first().value(QStringLiteral("total"))));
+    const QString referencia = referenciaTotal(perTotal);
     if (rows.isEmpty())
         return 0;
     inf.iniciar();
@@ -1137,14 +1122,12 @@ int IMPRIMIRCOMPETICIONSCONSULTES(Motor &m)
                 }
                 if (code == QLatin1String("Licencia"))
                     return llicenciaConsulta(columna(row, code));
-                if (esPercentatge(code)) {
-                    const QString value = columna(row, code);
-                    return value.isEmpty() ? QString() : value + QLatin1Char('%');
-                }
+                if (esPercentatge(code))
+                    return ambPercent(columna(row, code));
                 return columna(row, code);
             };
             inf.dibuixar(cap, y, colour, v);
-            y = st.LiniesPagina * st.AltLinia;
+            y = inf.seguentFila();
         }
         nomAnterior = nom;
         // The competitions of this gymnast: by name and licence (the licence as text, so that any
@@ -1171,14 +1154,12 @@ int IMPRIMIRCOMPETICIONSCONSULTES(Motor &m)
             v.estil = percentatge;
             v.text = [&](const FormatItem &it) -> QString {
                 const QString &code = it.NomCamp;
-                if (esPercentatge(code)) {
-                    const QString value = columna(n, code);
-                    return value.isEmpty() ? QString() : value + QLatin1Char('%');
-                }
+                if (esPercentatge(code))
+                    return ambPercent(columna(n, code));
                 return columna(n, code);
             };
             inf.dibuixar(competicions, y, colour, v);
-            y = st.LiniesPagina * st.AltLinia;
+            y = inf.seguentFila();
         }
     }
     return caps;
