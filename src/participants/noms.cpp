@@ -16,22 +16,26 @@ int blancs(const QString &text)
     return int(text.count(QLatin1Char(' ')));
 }
 
-// Leading parts of text that end just before one of its blanks, shortest first.
-QStringList parts_inicials(const QString &text)
+// Leading parts of text that end just before one of its blanks, shortest first; by the registry's
+// rule a run of blanks is one cut, by the import's every blank is.
+QStringList parts_inicials(const QString &text, ReglaCognoms regla = ReglaCognoms::Registre)
 {
+    const bool cadaBlanc = regla == ReglaCognoms::Importacio;
     QStringList r;
     for (int i = 0; i < text.size() && r.size() < MaxCandidats; ++i)
-        if (text.at(i) == QLatin1Char(' ') && i > 0 && text.at(i - 1) != QLatin1Char(' '))
+        if (text.at(i) == QLatin1Char(' ') && (cadaBlanc || (i > 0 && text.at(i - 1) != QLatin1Char(' '))))
             r << text.left(i);
     return r;
 }
 
-// Trailing parts of text that start just after one of its blanks, longest first.
-QStringList parts_finals(const QString &text)
+// Trailing parts of text that start just after one of its blanks, longest first (the same cuts).
+QStringList parts_finals(const QString &text, ReglaCognoms regla = ReglaCognoms::Registre)
 {
+    const bool cadaBlanc = regla == ReglaCognoms::Importacio;
     QStringList r;
-    for (int i = 0; i + 1 < text.size() && r.size() < MaxCandidats; ++i)
-        if (text.at(i) == QLatin1Char(' ') && text.at(i + 1) != QLatin1Char(' '))
+    for (int i = 0; i < text.size() && r.size() < MaxCandidats; ++i)
+        if (text.at(i) == QLatin1Char(' ')
+            && (cadaBlanc || (i + 1 < text.size() && text.at(i + 1) != QLatin1Char(' '))))
             r << text.mid(i + 1);
     return r;
 }
@@ -39,10 +43,15 @@ QStringList parts_finals(const QString &text)
 struct Constructor {
     const Persona &p;
     const Triador &triar;
-    QString cognoms;  // the surname field, trimmed
+    ReglaCognoms regla;
+    QString cognoms;  // the surname field (trimmed by the registry's rule)
     QString resta;    // what is left of the surnames after a choice
     Resultat r;
 
+    bool registre() const { return regla == ReglaCognoms::Registre; }
+
+    // The registry's choice: among the candidates once each, a choice kept from before when it is
+    // one of them, else the chooser's (the first candidate when it names none), kept for the row.
     QString triarEntre(bool primer, QStringList candidats, const QString &desat)
     {
         candidats.removeDuplicates();
@@ -59,6 +68,12 @@ struct Constructor {
         return triat;
     }
 
+    // The import's choice: the chooser's answer as it is (the first candidate without a chooser).
+    QString triarImportat(bool primer, const QStringList &candidats) const
+    {
+        return triar ? triar(primer, candidats) : candidats.value(0);
+    }
+
     QString primerCognom()
     {
         QStringList candidats;
@@ -68,13 +83,19 @@ struct Constructor {
                 return cognoms;
             if (n == 1)
                 return cognoms.section(QLatin1Char(' '), 0, 0).trimmed();
-            candidats = parts_inicials(cognoms);
+            candidats = parts_inicials(cognoms, regla);
         } else {
-            if (blancs(resta) < 2)
+            // By the import's rule what is left after a choice is taken whole.
+            if (!registre() || blancs(resta) < 2)
                 return resta;
             // The leading parts of what is left, itself included: it may be the whole surname.
             candidats = parts_inicials(resta);
             candidats << resta;
+        }
+        if (!registre()) {
+            const QString triat = triarImportat(true, candidats);
+            resta = cognoms.mid(triat.size()).trimmed();
+            return triat;
         }
         const QString triat = triarEntre(true, candidats, p.buscarCognom);
         const int at = cognoms.indexOf(triat);
@@ -91,13 +112,18 @@ struct Constructor {
                 return cognoms;
             if (n == 1)
                 return cognoms.mid(cognoms.indexOf(QLatin1Char(' ')) + 1).trimmed();
-            candidats = parts_finals(cognoms);
+            candidats = parts_finals(cognoms, regla);
         } else {
-            if (!resta.contains(QLatin1Char(' ')))
+            if (!registre() || !resta.contains(QLatin1Char(' ')))
                 return resta;
             // What is left, then its trailing parts, longest first.
             candidats << resta;
             candidats << parts_finals(resta);
+        }
+        if (!registre()) {
+            const QString triat = triarImportat(false, candidats);
+            resta = cognoms.left(cognoms.size() - triat.size()).trimmed();
+            return triat;
         }
         const QString triat = triarEntre(false, candidats, p.buscarCognom2);
         const int at = cognoms.lastIndexOf(triat);
@@ -186,9 +212,10 @@ QString capitalitzar(const QString &text)
     return r;
 }
 
-Resultat construir(const QStringList &recepta, const Persona &p, const Triador &triar)
+Resultat construir(const QStringList &recepta, const Persona &p, const Triador &triar, ReglaCognoms regla)
 {
-    Constructor c{p, triar, p.cognoms.trimmed(), QString(), Resultat()};
+    Constructor c{p, triar, regla, regla == ReglaCognoms::Registre ? p.cognoms.trimmed() : p.cognoms, QString(),
+                  Resultat()};
     if (recepta.isEmpty() || codiToken(recepta.first()) == 1) {
         c.r.nom = p.nomLlista;
         return c.r;
@@ -229,9 +256,14 @@ Resultat construir(const QStringList &recepta, const Persona &p, const Triador &
             c.afegirCognom(nom, cognom);
             break;
         }
-        case 11: nom += QLatin1Char(' '); break;
+        // By the import's rule a blank or a separator waits for a part of the name before it.
+        case 11:
+            if (c.registre() || !nom.isEmpty())
+                nom += QLatin1Char(' ');
+            break;
         default:
-            nom = nom.trimmed() + token.mid(5);
+            if (c.registre() || !nom.isEmpty())
+                nom = nom.trimmed() + token.mid(5);
             break;
         }
     }

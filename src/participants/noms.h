@@ -58,9 +58,22 @@ struct Resultat {
     QString nouPrimer, nouSegon;
 };
 
+// How a recipe takes the first and the second surname out of the surname field.
+enum class ReglaCognoms {
+    // A registry row's: the field trimmed, a run of blanks one cut, a surname chosen before taken
+    // again, the chooser's answer kept to the candidates and stored, and what is left after a choice
+    // split again when it still has blanks.
+    Registre,
+    // An imported row's: the field as it came, every blank a cut, the chooser's answer taken as it
+    // is and nothing stored, what is left after a choice taken whole; a blank or a separator waits
+    // for a part of the name before it.
+    Importacio,
+};
+
 // Applies the recipe to a person. An empty recipe, or one whose first token is code 1, gives the
 // list's display name unchanged.
-Resultat construir(const QStringList &recepta, const Persona &p, const Triador &triar);
+Resultat construir(const QStringList &recepta, const Persona &p, const Triador &triar,
+                   ReglaCognoms regla = ReglaCognoms::Registre);
 
 // Capitalises every word: the first character and every character after a blank in upper case,
 // the others in lower case.
