@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
 #include <optional>
 
 #include "common/messages.h"
@@ -194,6 +195,13 @@ void campsLliures(Full &f, int fila, const TaulaEx &t, int r, int col, int colAp
         f.nombre(fila, colAparell, aparell);
 }
 
+// Column headings in a row: the messages of the codes, one a column from col on.
+void titolsEx(Full &f, int fila, int col, std::initializer_list<int> codis, int idioma)
+{
+    for (int codi : codis)
+        f.text(fila, col++, msgEx(codi, idioma));
+}
+
 }  // namespace
 
 QString treureZeros(const QString &valor)
@@ -251,11 +259,8 @@ void filesPersones(Full &f, const TaulaEx &t, const OpcionsExportacio &o, bool l
 {
     ProgresEx p(o, t.size());
     for (int r = 0; r < t.size(); ++r) {
-        if (r == 0) {
-            const int h[6] = {696, 419, 232, 117, 93, 234};
-            for (int c = 0; c < 6; ++c)
-                f.text(5, c + 1, msgEx(h[c], o.idioma));
-        }
+        if (r == 0)
+            titolsEx(f, 5, 1, {696, 419, 232, 117, 93, 234}, o.idioma);
         const int fila = 6 + r;
         f.valor(fila, 1, t.v(r, QStringLiteral("Dorsal")));
         f.valor(fila, 2, t.v(r, QStringLiteral("Licencia")));
@@ -303,13 +308,11 @@ void llistatEntrenadors(store::Database &db, const OpcionsExportacio &o, Full &f
     const TaulaEx t = llegirEx(db, QStringLiteral("Select * from Entrenador order by Equip, Entrenador;"));
     ProgresEx p(o, t.size());
     const char *camps[5] = {"Licencia", "Entrenador", "Equip", "Federacio", "Fed"};
-    const int h[5] = {419, 781, 117, 268, 269};
     for (int r = 0; r < t.size(); ++r) {
-        for (int c = 0; c < 5; ++c) {
-            if (r == 0)
-                f.text(5, c + 1, msgEx(h[c], o.idioma));
+        if (r == 0)
+            titolsEx(f, 5, 1, {419, 781, 117, 268, 269}, o.idioma);
+        for (int c = 0; c < 5; ++c)
             f.valor(6 + r, c + 1, t.v(r, l1(camps[c])));
-        }
         p.pas();
     }
 }
@@ -473,6 +476,35 @@ QString condicioConjunt(bool conjunts)
     return conjunts ? QStringLiteral("Conjunt= true") : QStringLiteral("Conjunt= false");
 }
 
+// The heading row of an all-around block, individual or team: place, name, bib, category, the club
+// when the rows show it, the six apparatus, the all-around in column 12 and, with points, the points
+// in column 13.
+void capcaleraClas(Full &f, int fila, const OpcionsExportacio &o, bool club)
+{
+    if (club)
+        titolsEx(f, fila, 1, {119, 143, 233, 93, 117}, o.idioma);
+    else
+        titolsEx(f, fila, 1, {119, 143, 233, 93}, o.idioma);
+    const int primera = club ? 6 : 5;
+    for (int k = 0; k < 6; ++k)
+        f.text(fila, primera + k, msgEx(NomAparellEx[k], o.idioma));
+    f.text(fila, 12, msgEx(125, o.idioma));
+    if (o.consulta && o.siNoPunts)
+        f.text(fila, 13, msgEx(123, o.idioma));
+}
+
+// A gymnast's own cells in a classification row: name (column 2), bib (3, competitions only),
+// category (4) and, when the rows show it, club (5).
+void gimnastaClas(Full &f, int fila, const TaulaEx &t, int r, const OpcionsExportacio &o, bool club)
+{
+    f.valor(fila, 2, t.v(r, QStringLiteral("Cognoms")));
+    if (!o.consulta)
+        f.valor(fila, 3, t.v(r, QStringLiteral("Dorsal")));
+    f.valor(fila, 4, t.v(r, QStringLiteral("Categoria")));
+    if (club)
+        f.valor(fila, 5, t.v(r, QStringLiteral("Club")));
+}
+
 }  // namespace
 
 void clasIndividual(store::Database &db, const OpcionsExportacio &o, Full &f)
@@ -508,27 +540,14 @@ void clasIndividual(store::Database &db, const OpcionsExportacio &o, Full &f)
             capcalera = r == 0 ? 5 : darrera + 3;
             categoria = cat;
             pos = PosicioEx();
-            f.text(capcalera, 1, msgEx(119, o.idioma));
-            f.text(capcalera, 2, msgEx(143, o.idioma));
-            f.text(capcalera, 3, msgEx(233, o.idioma));
-            f.text(capcalera, 4, msgEx(93, o.idioma));
-            f.text(capcalera, 5, msgEx(117, o.idioma));
-            for (int k = 0; k < 6; ++k)
-                f.text(capcalera, 6 + k, msgEx(NomAparellEx[k], o.idioma));
-            f.text(capcalera, 12, msgEx(125, o.idioma));
-            if (ambPunts)
-                f.text(capcalera, 13, msgEx(123, o.idioma));
+            capcaleraClas(f, capcalera, o, true);
         }
         const QString clau = punts ? t.t(r, QStringLiteral("PuntTot")) : t.t(r, QStringLiteral("Total"));
         const QString text = pos.seguent(clau, t.t(r, QStringLiteral("RanTot")), o.desempat && !punts);
         const int fila = capcalera + pos.n;
         darrera = fila;
         escriurePosicio(f, fila, text);
-        f.valor(fila, 2, t.v(r, QStringLiteral("Cognoms")));
-        if (!o.consulta)
-            f.valor(fila, 3, t.v(r, QStringLiteral("Dorsal")));
-        f.valor(fila, 4, t.v(r, QStringLiteral("Categoria")));
-        f.valor(fila, 5, t.v(r, QStringLiteral("Club")));
+        gimnastaClas(f, fila, t, r, o, true);
         for (int k = 0; k < 6; ++k)
             marcaEx(f, fila, 6 + k, t.v(r, l1(punts ? PuntsAparell[k] : MarcaAparell[k])));
         marcaEx(f, fila, 12, t.v(r, QStringLiteral("Total")));
@@ -596,19 +615,10 @@ void clasAparells(store::Database &db, const OpcionsExportacio &o, Full &f)
             if (t.size() == 0)
                 continue;
             const int capcalera = darrera + 2;
-            f.text(capcalera, 1, msgEx(119, o.idioma));
-            f.text(capcalera, 2, msgEx(143, o.idioma));
-            if (disposicioPunts) {
-                f.text(capcalera, 3, msgEx(93, o.idioma));
-                f.text(capcalera, 4, msgEx(117, o.idioma));
-                f.text(capcalera, 5, msgEx(NomAparellEx[k], o.idioma));
-                f.text(capcalera, 6, msgEx(123, o.idioma));
-            } else {
-                f.text(capcalera, 3, msgEx(233, o.idioma));
-                f.text(capcalera, 4, msgEx(93, o.idioma));
-                f.text(capcalera, 5, msgEx(117, o.idioma));
-                f.text(capcalera, 6, msgEx(NomAparellEx[k], o.idioma));
-            }
+            if (disposicioPunts)
+                titolsEx(f, capcalera, 1, {119, 143, 93, 117, NomAparellEx[k], 123}, o.idioma);
+            else
+                titolsEx(f, capcalera, 1, {119, 143, 233, 93, 117, NomAparellEx[k]}, o.idioma);
             PosicioEx pos;
             for (int r = 0; r < t.size(); ++r) {
                 const QString clau = punts ? t.t(r, l1(PuntsAparell[k])) : t.t(r, l1(MarcaAparell[k]));
@@ -616,17 +626,14 @@ void clasAparells(store::Database &db, const OpcionsExportacio &o, Full &f)
                 const int fila = capcalera + pos.n;
                 darrera = fila;
                 escriurePosicio(f, fila, text);
-                f.valor(fila, 2, t.v(r, QStringLiteral("Cognoms")));
                 if (disposicioPunts) {
+                    f.valor(fila, 2, t.v(r, QStringLiteral("Cognoms")));
                     f.valor(fila, 3, t.v(r, QStringLiteral("Categoria")));
                     f.valor(fila, 4, t.v(r, QStringLiteral("Club")));
                     marcaEx(f, fila, 5, t.v(r, l1(MarcaAparell[k])));
                     f.valor(fila, 6, t.v(r, l1(PuntsAparell[k])));
                 } else {
-                    if (!o.consulta)
-                        f.valor(fila, 3, t.v(r, QStringLiteral("Dorsal")));
-                    f.valor(fila, 4, t.v(r, QStringLiteral("Categoria")));
-                    f.valor(fila, 5, t.v(r, QStringLiteral("Club")));
+                    gimnastaClas(f, fila, t, r, o, true);
                     marcaEx(f, fila, 6, t.v(r, l1(MarcaAparell[k])));
                     if (!o.consulta)
                         campsLliures(f, fila, t, r, 10, 9, k + 1);
@@ -698,15 +705,7 @@ void clasEquips(store::Database &db, const OpcionsExportacio &o, Full &f)
                 categoriaBloc = ca;
                 numero = 0;
                 fila = capcalera;
-                f.text(capcalera, 1, msgEx(119, o.idioma));
-                f.text(capcalera, 2, msgEx(143, o.idioma));
-                f.text(capcalera, 3, msgEx(233, o.idioma));
-                f.text(capcalera, 4, msgEx(93, o.idioma));
-                for (int k = 0; k < 6; ++k)
-                    f.text(capcalera, 5 + k, msgEx(NomAparellEx[k], o.idioma));
-                f.text(capcalera, 12, msgEx(125, o.idioma));
-                if (ambPunts)
-                    f.text(capcalera, 13, msgEx(123, o.idioma));
+                capcaleraClas(f, capcalera, o, false);
             }
             ++fila;
             ++numero;
@@ -741,10 +740,7 @@ void clasEquips(store::Database &db, const OpcionsExportacio &o, Full &f)
         }
         ++fila;
         darrer = fila;
-        f.valor(fila, 2, t.v(r, QStringLiteral("Cognoms")));
-        if (!o.consulta)
-            f.valor(fila, 3, t.v(r, QStringLiteral("Dorsal")));
-        f.valor(fila, 4, t.v(r, QStringLiteral("Categoria")));
+        gimnastaClas(f, fila, t, r, o, false);
         for (int k = 0; k < 6; ++k)
             marcaEx(f, fila, 5 + k, t.v(r, l1(punts ? PuntEquipAparell[k] : EquipAparell[k])));
         if (punts)
