@@ -125,13 +125,7 @@ int main(int argc, char **argv)
     for (int gymnasts : sizes) {
         for (bool xarxa : {false, true}) {
             const QString path = env.path(QStringLiteral("bench-%1-%2.mdb").arg(gymnasts).arg(xarxa ? "xarxa" : "sol"));
-            testsupport::FixtureSpec spec;
-            spec.individuals = gymnasts;
-            spec.categories = 10;
-            spec.clubs = 40;
-            spec.apparatusPerIndividual = 4;
-            spec.withMarks = false;
-            testsupport::buildCompetition(path, spec);
+            testsupport::buildCompetition(path, testsupport::scaleFixture(gymnasts));
             {
                 store::Database db = store::Database::open(path);
                 db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, 'D-1')"));

@@ -65,12 +65,7 @@ void omplirRegistre(const QString &path)
 // A competition file of n gymnasts with four apparatus each, every other one without a code.
 void competicioFont(const QString &path, int n)
 {
-    testsupport::FixtureSpec spec;
-    spec.individuals = n;
-    spec.categories = 10;
-    spec.clubs = 40;
-    spec.apparatusPerIndividual = 4;
-    spec.withMarks = false;
+    testsupport::FixtureSpec spec = testsupport::scaleFixture(n);
     spec.apostrophes = false;
     testsupport::buildCompetition(path, spec);
     store::Database db = store::Database::open(path);

@@ -57,6 +57,18 @@ class TstWiring : public QObject {
 
     std::unique_ptr<testsupport::TestEnv> env;
 
+    // A competition file of gymnasts without marks, made the open competition.
+    QString competicioOberta(const QString &nom, int individuals)
+    {
+        const QString path = env->path(nom);
+        testsupport::FixtureSpec spec;
+        spec.individuals = individuals;
+        spec.withMarks = false;
+        testsupport::buildCompetition(path, spec);
+        common::state::NomBaseDades = path;
+        return path;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -412,12 +424,7 @@ private slots:
     // its view menu.
     void competitionWindowCommands()
     {
-        const QString path = env->path(QStringLiteral("ordres.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 3;
-        spec.withMarks = false;
-        testsupport::buildCompetition(path, spec);
-        common::state::NomBaseDades = path;
+        const QString path = competicioOberta(QStringLiteral("ordres.mdb"), 3);
         common::state::CodisOrdreGim = QStringLiteral("1");
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
@@ -507,12 +514,7 @@ private slots:
     // competition details open over that window, which stays open when they close.
     void detailsTaskKeepsTheCompetitionWindow()
     {
-        const QString path = env->path(QStringLiteral("tasca2.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 3;
-        spec.withMarks = false;
-        testsupport::buildCompetition(path, spec);
-        common::state::NomBaseDades = path;
+        competicioOberta(QStringLiteral("tasca2.mdb"), 3);
         common::state::CodisOrdreGim = QStringLiteral("1");
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
@@ -553,11 +555,7 @@ private slots:
     // refused, a typed "9,5" marks the rope marks of 09.500 and above, and the panel counts them.
     void selectionByCriterionFromTheCommand()
     {
-        const QString path = env->path(QStringLiteral("criteri.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 4;
-        spec.withMarks = false;
-        testsupport::buildCompetition(path, spec);
+        const QString path = competicioOberta(QStringLiteral("criteri.mdb"), 4);
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("update gim set Corda = '09.000'"));
@@ -565,7 +563,6 @@ private slots:
             db.execute(QStringLiteral("update gim set Corda = '09.500' where Dorsal = 11"));
             db.execute(QStringLiteral("update gim set Corda = null where Dorsal = 12"));
         }
-        common::state::NomBaseDades = path;
         common::state::CodisOrdreGim = QStringLiteral("2");
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
@@ -621,18 +618,13 @@ private slots:
     // double-click takes the window to the bib; closing adds the corrections to the running total.
     void resultsCheckFromTheCommand()
     {
-        const QString path = env->path(QStringLiteral("veri.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 3;
-        spec.withMarks = false;
-        testsupport::buildCompetition(path, spec);
+        const QString path = competicioOberta(QStringLiteral("veri.mdb"), 3);
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("update gim set Corda = '10.000', Aro = '10.000', Pilota = '10.000', "
                                       "Masses = '10.000', Cinta = '10.000', Mans = '10.000', Total = null"));
             db.execute(QStringLiteral("update gim set Aro = '' where Dorsal = 11"));
         }
-        common::state::NomBaseDades = path;
         common::state::SeguentTrobat = 0;
         common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("VerificarErrorsTotal"), QStringLiteral("5"));
         common::ScopedScriptedDialogs dialogs;

@@ -148,6 +148,12 @@ public:
     QList<RespostaProva> respostes;
     Conducta conducta = Conducta::Respon;
 
+    // Queues a successful SOAP reply of an operation carrying one result.
+    void respondreSoap(const QByteArray &operacio, const QByteArray &valor)
+    {
+        respostes << RespostaProva{200, respostaSoap(operacio, valor)};
+    }
+
     // A SOAP reply carrying one result element.
     static QByteArray respostaSoap(const QByteArray &operacio, const QByteArray &valor)
     {

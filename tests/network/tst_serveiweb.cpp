@@ -34,6 +34,18 @@ scoring::RecompteJutges jutges(int d, int e)
     return j;
 }
 
+// The participants export of competition "77", apparatus "Ap1" ... "Ap6", with d D and e E judges.
+OpcionsExportacio exportacio(int d, int e)
+{
+    OpcionsExportacio o;
+    o.idCompeticio = QStringLiteral("77");
+    o.jutges = jutges(d, e);
+    for (int a = 1; a <= 6; ++a)
+        o.nomsAparells[a] = QStringLiteral("Ap%1").arg(a);
+    o.textSubdivisio = QStringLiteral("Subdivisió");
+    return o;
+}
+
 QString valor(store::Database &db, const QString &columna, int num, int aparell)
 {
     const QVariant v = db.scalar(QStringLiteral("Select [") + columna + QStringLiteral("] from Rot where Num = ? and Aparell = ?"),
@@ -68,7 +80,7 @@ private slots:
     void peticioIResposta()
     {
         ServidorProva srv(ServidorProva::Https);
-        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0 OK")};
+        srv.respondreSoap("SetCompeticion", "0 OK");
         ServeiWebOpcions servei{srv.servidor(), {}};
         QVERIFY(!senseXifrar(servei.servidor));
         const QString valor = SetCompeticion(servei, QStringLiteral("77"), QStringLiteral("Trofeu <Nit> & Dia"),
@@ -102,7 +114,7 @@ private slots:
 
         // An explicit http:// still works, and is known to go out unencrypted.
         ServidorProva clar;
-        clar.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "x|")};
+        clar.respondreSoap("GetNotas", "x|");
         QVERIFY(senseXifrar(clar.url()));
         QCOMPARE(GetNotas({clar.url(), {}}, QStringLiteral("77"), false), QStringLiteral("x|"));
         QVERIFY(p.cos.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
@@ -181,7 +193,7 @@ private slots:
     void respostaMassaGranICancel()
     {
         ServidorProva srv;
-        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", QByteArray(20000, '1') + "|")};
+        srv.respondreSoap("GetNotas", QByteArray(20000, '1') + "|");
         ServeiWebOpcions servei{srv.url(), {}};
         servei.limits.midaMaxima = 10000;
         const QString v = GetNotas(servei, QStringLiteral("1"), false);
@@ -242,12 +254,7 @@ private slots:
         db.execute(QStringLiteral("Update Rot set Control = 1 where Num = 12 and Aparell = 1"));
         // Separators typed into names, clubs and categories stay out of the records.
         db.execute(QStringLiteral("Update Rot set Nom = 'Anna\tPuig|Roca', Club = 'Club\r\nNou|', Categoria = 'Ale|vi' where Num = 13"));
-        OpcionsExportacio o;
-        o.idCompeticio = QStringLiteral("77");
-        o.jutges = jutges(2, 4);
-        for (int a = 1; a <= 6; ++a)
-            o.nomsAparells[a] = QStringLiteral("Ap%1").arg(a);
-        o.textSubdivisio = QStringLiteral("Subdivisió");
+        OpcionsExportacio o = exportacio(2, 4);
         cStringBuilder b;
         b.Append(QStringLiteral("left over"));
         const int files = construirParticipants(db, o, 0, b);
@@ -291,17 +298,12 @@ private slots:
         db.execute(QStringLiteral("Update Rot set Control = 0, Club = 'Club A', Subdivisio = 1"));
         db.execute(QStringLiteral("Update Rot set Nom = ? where Num = 10"), {QStringLiteral("<Ana> \x01Pi")});
         db.execute(QStringLiteral("Update Rot set Control = 1 where Num = 12 and Aparell = 2"));
-        OpcionsExportacio o;
-        o.idCompeticio = QStringLiteral("77");
-        o.jutges = jutges(1, 2);
-        for (int a = 1; a <= 6; ++a)
-            o.nomsAparells[a] = QStringLiteral("Ap%1").arg(a);
-        o.textSubdivisio = QStringLiteral("Subdivisió");
+        OpcionsExportacio o = exportacio(1, 2);
         cStringBuilder b;
         const int files = construirParticipants(db, o, 0, b);
 
         ServidorProva srv;
-        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0 OK")};
+        srv.respondreSoap("SetParticipantes", "0 OK");
         const ServeiWebOpcions servei{srv.url(), {}};
         const PeticioParticipants p = construirPeticioParticipants(db, o, 0, servei);
         QCOMPARE(p.files, files);
@@ -403,7 +405,7 @@ private slots:
     void notesDelServei()
     {
         ServidorProva srv;
-        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "1\t13\t2\tD1\t2.5\t0|")};
+        srv.respondreSoap("GetNotas", "1\t13\t2\tD1\t2.5\t0|");
         const QString text = GetNotas({srv.url(), {}}, QStringLiteral("77"), true);
         QVERIFY2(srv.rebudes.first().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"), srv.rebudes.first().cos.constData());
         store::Database db = store::Database::open(fitxer);

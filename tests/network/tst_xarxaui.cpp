@@ -76,14 +76,20 @@ private:
         common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"), QStringLiteral("600"));
     }
 
+    // The competition of a control computer whose web service is the fake one, over plain HTTP.
+    void competicioAmbServei(const ServidorProva &srv, float mobil, const QString &clau, const QString &actualitzar)
+    {
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
+        competicio(mobil, clau);
+        perfil(actualitzar, QStringLiteral("1"));
+    }
+
     // The competition window of a control computer whose web service (the fake one, over plain
     // HTTP) accepted the competition's registration when the window opened.
     QPointer<Form2> obrirControlAmbServei(ServidorProva &srv, float mobil)
     {
-        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
-        competicio(mobil, QStringLiteral("abcd"));
-        perfil(QStringLiteral("1"), QStringLiteral("1"));
-        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
+        competicioAmbServei(srv, mobil, QStringLiteral("abcd"), QStringLiteral("1"));
+        srv.respondreSoap("SetCompeticion", "0");
         QPointer<Form2> f = openForm2(nullptr);
         if (f && !QTest::qWaitForWindowActive(f.data()))
             return nullptr;
@@ -321,10 +327,6 @@ private slots:
         common::ProgresCancellable::demoraMs = 0;
         auto restaurar = qScopeGuard([] { common::ProgresCancellable::demoraMs = 1000; });
         ServidorProva srv;
-        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
-        competicio(2, QStringLiteral("abcd"));
-        perfil(QStringLiteral("1"), QStringLiteral("1"));
-        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")};
         common::ScopedScriptedDialogs dialogs;
         auto enviats = [&srv] {
             QList<QByteArray> out;
@@ -333,8 +335,8 @@ private slots:
                     out << p.cos;
             return out;
         };
-        QPointer<Form2> f = openForm2(nullptr);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        QPointer<Form2> f = obrirControlAmbServei(srv, 2);
+        QVERIFY(f);
         boto(f, QStringLiteral("Exp"))->click();
         auto *panel = f->findChild<network::ui::PanelPas *>();
         QVERIFY(panel && panel->isVisible() && panel->CbSub->isVisible());
@@ -425,9 +427,7 @@ private slots:
     void paginaPassword()
     {
         ServidorProva srv;
-        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
-        competicio(1, QString());
-        perfil(QStringLiteral("0"), QStringLiteral("1"));
+        competicioAmbServei(srv, 1, QString(), QStringLiteral("0"));
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = openForm2(nullptr);
         QVERIFY(QTest::qWaitForWindowActive(f.data()));
@@ -468,7 +468,7 @@ private slots:
         QCOMPARE(p->entradesMarcades(), QStringList({"2D1", "2D2", "2E1", "2E2", "2E3", "2E4"}));
         p->LsDesc->item(0)->setCheckState(Qt::Checked);
         QCOMPARE(p->entradesMarcades().size(), 36);
-        srv.respostes << testnetwork::RespostaProva{200, ServidorProva::respostaSoap("KillSession", "0")};
+        srv.respondreSoap("KillSession", "0");
         // Reading the ticked lines leaves the list scrolled where it was, on the item it was on.
         p->LsDesc->setCurrentRow(12);
         p->LsDesc->scrollToItem(p->LsDesc->item(30), QAbstractItemView::PositionAtTop);

@@ -35,6 +35,17 @@ QString allAroundText(int thousandths)
 
 }  // namespace
 
+FixtureSpec scaleFixture(int individuals)
+{
+    FixtureSpec spec;
+    spec.individuals = individuals;
+    spec.categories = 10;
+    spec.clubs = 40;
+    spec.apparatusPerIndividual = 4;
+    spec.withMarks = false;
+    return spec;
+}
+
 QString templatePath()
 {
     return common::Paths::shippedFolder() + QStringLiteral("/RG/Gim~¬.mdb");

@@ -24,6 +24,10 @@ struct FixtureSpec {
     unsigned seed = 1;
 };
 
+// The competition the scale benchmarks grow: n gymnasts over 10 categories and 40 clubs, four
+// apparatus each, no marks.
+FixtureSpec scaleFixture(int individuals);
+
 // Path of the shipped competition template.
 QString templatePath();
 
