@@ -15,7 +15,9 @@ QString nomTaula(int tipus)
     return taulaLlistat(tipus);
 }
 
-QStringList primeraColumna(store::Database &db, const QString &sql, const QVariantList &params = {})
+}  // namespace
+
+QStringList primeraColumna(store::Database &db, const QString &sql, const QVariantList &params)
 {
     QStringList out;
     store::Query q = db.query(sql, params);
@@ -23,8 +25,6 @@ QStringList primeraColumna(store::Database &db, const QString &sql, const QVaria
         out << q.text(0);
     return out;
 }
-
-}  // namespace
 
 void assegurarIndexos(store::Database &db)
 {

@@ -14,6 +14,9 @@ class Database;
 // windows. Every function works on the database it is given; none opens a file of its own.
 namespace registry {
 
+// The first column of every row of a query, as texts, in the query's order.
+QStringList primeraColumna(store::Database &db, const QString &sql, const QVariantList &params = {});
+
 // Rows of a person or club list and the highest code among them.
 struct Recompte {
     qint32 registres = 0;

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "registry/llistats.h"
+#include "registry/registre.h"
 #include "store/database.h"
 
 namespace registry {
@@ -27,15 +28,6 @@ QString taula(int tipus)
 QString condicioRit(int tipus)
 {
     return tipus == Clubs ? QString() : QStringLiteral(" and Rit=true");
-}
-
-QStringList llegir(store::Database &db, const QString &sql, const QVariantList &p = {})
-{
-    QStringList v;
-    store::Query q = db.query(sql, p);
-    while (q.next())
-        v << q.text(0);
-    return v;
 }
 
 }  // namespace
@@ -68,25 +60,25 @@ QString textCamp(const CampSubstitucio &c, int idioma)
 QStringList valorsEnUs(store::Database &db, int tipus, const QString &columna)
 {
     const QString rit = tipus == Gimnastes ? QStringLiteral(" and Rit=true") : QString();
-    return llegir(db, QStringLiteral("select %1 from %2 where %1 <> ''%3 group by %1 order by %1").arg(columna, taula(tipus), rit));
+    return primeraColumna(db, QStringLiteral("select %1 from %2 where %1 <> ''%3 group by %1 order by %1").arg(columna, taula(tipus), rit));
 }
 
 QStringList valorsPermesos(store::Database &db, int tipus, const QString &columna, const QString &textCap)
 {
     const bool categoria = columna.startsWith(QLatin1String("Categoria"), Qt::CaseInsensitive);
     if (tipus == Gimnastes && categoria)
-        return llegir(db, QStringLiteral("select Categoria from Categoria where Grup=false and Rit=true and Categoria <> ? order by Categoria"),
+        return primeraColumna(db, QStringLiteral("select Categoria from Categoria where Grup=false and Rit=true and Categoria <> ? order by Categoria"),
                       {textCap});
     if (columna.compare(QLatin1String("Club"), Qt::CaseInsensitive) == 0)
-        return llegir(db, QStringLiteral("select Club from Club where Selec=true and Club <> ? order by Club"), {textCap});
+        return primeraColumna(db, QStringLiteral("select Club from Club where Selec=true and Club <> ? order by Club"), {textCap});
     if (tipus == Jutges && categoria)
-        return llegir(db, QStringLiteral("select CategoriaJut from CategoriaJut where Selec=true and CategoriaJut <> ? order by CategoriaJut"),
+        return primeraColumna(db, QStringLiteral("select CategoriaJut from CategoriaJut where Selec=true and CategoriaJut <> ? order by CategoriaJut"),
                       {textCap});
     if (tipus == Entrenadors && categoria)
-        return llegir(db, QStringLiteral("select CategoriaEntrena from CategoriaEntrena where Selec=true and CategoriaEntrena <> ? "
+        return primeraColumna(db, QStringLiteral("select CategoriaEntrena from CategoriaEntrena where Selec=true and CategoriaEntrena <> ? "
                                          "order by CategoriaEntrena"),
                       {textCap});
-    return llegir(db, QStringLiteral("select Federacio from Federacio where Selec=true and Federacio <> ? order by Federacio"),
+    return primeraColumna(db, QStringLiteral("select Federacio from Federacio where Selec=true and Federacio <> ? order by Federacio"),
                   {textCap});
 }
 
