@@ -1,0 +1,407 @@
+// Finding and binding an exercise: the rows of a bib, the bib box and the lookup.
+#include "scoring/desk.h"
+
+#include "common/settings.h"
+#include "scoring/desk_detail.h"
+
+namespace scoring {
+
+using namespace detail;
+
+// ---- Rows of the bib -------------------------------------------------------------------------
+
+void DeskEngine::carregarFiles(int dorsal)
+{
+    m_files.clear();
+    m_actual = -1;
+    QString sql = QStringLiteral("Select Num, Aparell, OrdrePas, Rotacio, Subdivisio, Control, NoPuntuar, NumCon, Nom");
+    for (int c = 0; c < NumCamps; ++c)
+        sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
+    sql += QStringLiteral(" from Rot where Num = ? and Aparell < 7 order by Ordrepas");
+    store::Query q = db().query(sql, {dorsal});
+    while (q.next()) {
+        FilaExercici f;
+        f.num = int(q.number(0));
+        f.aparell = int(q.number(1));
+        f.ordrePas = int(q.number(2));
+        f.rotacio = int(q.number(3));
+        f.subdivisio = int(q.number(4));
+        f.control = int(q.number(5));
+        f.noPuntuar = q.number(6) != 0;
+        f.numCon = q.value(7);
+        f.nom = q.text(8);
+        for (int c = 0; c < NumCamps; ++c)
+            f.valors[c] = q.text(9 + c);
+        m_files << f;
+    }
+    if (!m_files.isEmpty())
+        m_actual = 0;
+}
+
+void DeskEngine::vincular()
+{
+    for (int c = 0; c < NumCamps; ++c) {
+        m_valors[c] = teExercici() ? m_files.at(m_actual).valors[c] : QString();
+        m_originals[c] = m_valors[c];
+    }
+    if (teExercici()) {
+        v().ControlExercici = m_files.at(m_actual).control;
+        m_franja.signe = !m_valors[CampPANAL].isEmpty();
+    }
+}
+
+void DeskEngine::escriureCamps(const QVector<Camp> &camps, const QVariantList &extraCols, const QStringList &extraNames)
+{
+    if (!teExercici() || (camps.isEmpty() && extraNames.isEmpty()))
+        return;
+    QStringList sets;
+    QVariantList params;
+    for (Camp c : camps) {
+        sets << QStringLiteral("[%1] = ?").arg(nomCamp(c));
+        params << nullSiBuit(m_valors[c]);
+    }
+    for (int i = 0; i < extraNames.size(); ++i) {
+        sets << QStringLiteral("[%1] = ?").arg(extraNames.at(i));
+        params << extraCols.at(i);
+    }
+    const FilaExercici &f = m_files.at(m_actual);
+    params << f.num << f.aparell;
+    db().execute(QStringLiteral("update Rot set ") + sets.join(QStringLiteral(", ")) +
+                     QStringLiteral(" where Num = ? and Aparell = ?"),
+                 params);
+}
+
+void DeskEngine::marcarDesats(const QVector<Camp> &camps)
+{
+    if (!teExercici())
+        return;
+    FilaExercici &f = m_files[m_actual];
+    for (Camp c : camps) {
+        f.valors[c] = m_valors[c];
+        m_originals[c] = m_valors[c];
+    }
+}
+
+void DeskEngine::desarFila(bool forcar)
+{
+    if (!teExercici())
+        return;
+    if (v().DescartarEdicioNum == 1 && !forcar) {
+        // The list asked for the strip's pending changes to be dropped.
+        v().DescartarEdicioNum = 0;
+        for (int c = 0; c < NumCamps; ++c)
+            m_valors[c] = m_originals[c];
+        return;
+    }
+    QVector<Camp> canviats;
+    for (int c = 0; c < NumCamps; ++c)
+        if (m_valors[c] != m_originals[c])
+            canviats << Camp(c);
+    escriureCamps(canviats);
+    marcarDesats(canviats);
+}
+
+void DeskEngine::escriureNotes()
+{
+    if (!teExercici())
+        return;
+    bool canviat = false;
+    for (int c = 0; c < NumCamps && !canviat; ++c)
+        canviat = m_valors[c] != m_originals[c];
+    if (!canviat || v().DescartarEdicioNum == 1) {
+        desarFila();  // writes nothing; drops the changes the list asked to discard
+        return;
+    }
+    store::Transaction tx(db());
+    desarFila();
+    tx.commit();
+}
+
+void DeskEngine::anarAFila(int index)
+{
+    if (index < 0 || index >= m_files.size())
+        return;
+    m_actual = index;
+}
+
+DeskEngine::FilaGim DeskEngine::llegirFilaGim(int dorsal)
+{
+    FilaGim g;
+    QList<QVariantList> r = db().rows(
+        QStringLiteral("select Dorsal, Cognoms, Categoria, Conjunt, Corda, Aro, Pilota, Masses, Cinta, Mans, Total "
+                       "from gim where Dorsal = ?"),
+        {dorsal});
+    if (r.isEmpty())
+        return g;
+    const QVariantList &row = r.first();
+    g.trobada = true;
+    g.dorsal = row.at(0).toInt();
+    g.cognoms = row.at(1).toString();
+    g.categoria = row.at(2);
+    g.conjunt = row.at(3).toInt() != 0;
+    for (int i = 0; i < 6; ++i)
+        g.notes[i] = row.at(4 + i).toString();
+    g.total = row.at(10).toString();
+    return g;
+}
+
+// ---- The bib box -----------------------------------------------------------------------------
+
+void DeskEngine::setTxNum(const QString &text, const QString &tag)
+{
+    m_txNum = text;
+    m_txNumTag = tag;
+}
+
+ResultatTecla DeskEngine::teclaNum(QChar key)
+{
+    v().PassadaAutomatica = 1;
+    v().EstatAcces = 1;
+    if (key == QLatin1Char('*') || key == QLatin1Char('-')) {
+        if (m_ui->numVisible() && v().EstatPas == 0) {
+            v().EstatPas = key == QLatin1Char('*') ? 2 : 3;
+            PasarGimnastaOrdrePas();
+        }
+        return {Tecla::Silent, {}};
+    }
+    if (key == QLatin1Char('/')) {
+        if (v().EstatPas != 1)
+            TbAceptar_ButtonClick(9);
+        return {Tecla::Silent, {}};
+    }
+    const ResultatTecla r = teclaNumero(key);
+    if (r.verdict == Tecla::Beep)
+        m_ui->beep();
+    return r;
+}
+
+void DeskEngine::enterNum()
+{
+    v().PassadaAutomatica = 1;
+    v().EstatAcces = 1;
+    if (m_txNum.isEmpty())
+        return;
+    BuscarNum();
+    m_ui->selectAllNum();
+}
+
+void DeskEngine::entrarNum()
+{
+    if (v().ExerciciModificat == 1 && m_franja.boto7)
+        AcceptarExercici();
+    v().EstatFocus = 3;
+    m_ui->selectAllNum();
+}
+
+void DeskEngine::mouseBtNum()
+{
+    v().PassadaAutomatica = 1;
+    v().EstatAcces = 1;
+}
+
+// ---- The lookup ------------------------------------------------------------------------------
+
+void DeskEngine::BuscarNum()
+{
+    buscarNum(0);
+}
+
+void DeskEngine::buscarNum(int profunditat)
+{
+    const int anterior = m_profunditatBuscar;
+    m_profunditatBuscar = profunditat;
+    Guard g = guard(passos::buscarNum());
+    try {
+        // 1. Lock cleared; on a marks terminal the list's pending edit is saved first.
+        v().NotesBloquejades = false;
+        m_ui->processEvents();
+        if (v().TipusTerminal == 3 && m_hooks.llistaDesar)
+            g([&] { m_hooks.llistaDesar(); });
+        // 2. Nothing typed.
+        if (m_txNum.isEmpty()) {
+            v().PrimeraVegada = 0;
+            if (m_ui->numVisible())
+                focus({Caixa::Num, 0});
+            emetre();
+            m_profunditatBuscar = anterior;
+            return;
+        }
+        // 3. The first lookup after the window loaded shows the strip only once it is bound.
+        const bool primera = v().PrimeraVegada == 1;
+        if (primera)
+            setFranjaVisible(false);
+        // 4-5. The row being left keeps its typed marks; the bib's exercises are read.
+        g([&] { desarFila(); });
+        const int dorsal = m_txNum.toInt();
+        if (!g([&] { carregarFiles(dorsal); })) {
+            m_files.clear();
+            m_actual = -1;
+        }
+        vincular();
+        // 6. No exercise, or no judge: the participant is shown without the strip.
+        if (m_files.isEmpty() || !m_entorn.jutges().comptats) {
+            v().PrimeraVegada = 0;
+            v().ExerciciModificat = 0;
+            g([&] { PrepararFranjaNotes(); });
+            if (m_hooks.reprendreTmFun)
+                m_hooks.reprendreTmFun();
+            emetre();
+            m_profunditatBuscar = anterior;
+            return;
+        }
+        // 7. The exercise in progress.
+        m_entorn.setNumActual(m_files.first().num);
+        if (m_files.first().rotacio == 1) {
+            m_entorn.setOrdrePasActual(m_files.first().ordrePas);
+        } else {
+            g([&] {
+                const QVariant o = db().scalar(QStringLiteral("Select ordrepas from Rot where Num = ? order by Ordrepas"), {dorsal});
+                if (o.isValid())
+                    m_entorn.setOrdrePasActual(o.toInt());
+            });
+        }
+        // 8. The row: the apparatus asked for, else the order of passage asked for, else the first
+        // exercise not yet accepted.
+        int fila = 0;
+        const int columna = v().ColumnaAparellDemanada;
+        if (columna >= 6 && columna <= 11) {
+            for (int i = 0; i < m_files.size(); ++i)
+                if (m_files.at(i).aparell == columna - 5) {
+                    fila = i;
+                    break;
+                }
+        } else if (m_txNumTag.isEmpty()) {
+            for (int i = 0; i < m_files.size(); ++i)
+                if (m_files.at(i).control != 1) {
+                    fila = i;
+                    break;
+                }
+        } else {
+            bool trobat = false;
+            const int ordre = m_txNumTag.toInt();
+            for (int i = 0; i < m_files.size(); ++i)
+                if (m_files.at(i).ordrePas == ordre) {
+                    fila = i;
+                    trobat = true;
+                    break;
+                }
+            if (!trobat)
+                m_txNumTag.clear();
+        }
+        anarAFila(fila);
+        // 9. The apparatus rights of this workstation.
+        if (m_tagSeguentAparell == QLatin1String("1"))
+            m_tagSeguentAparell.clear();
+        else if (m_txNumTag.isEmpty())
+            MirarSiUsuariTeAccesAparell();
+        else
+            m_txNumTag.clear();
+        // 10. Refused: back to a participant this workstation may score.
+        if (v().EstatAcces == 4) {
+            v().EstatAcces = 1;
+            m_franja.tagD0 = QStringLiteral("1");
+            v().ExerciciModificat = 0;
+            m_actual = -1;
+            vincular();
+            m_ui->processEvents();
+            const QString mostrat = dorsalDeLbNom(m_franja.LbNom);
+            if (profunditat < 3) {
+                if (!mostrat.isEmpty() && m_txNum == mostrat) {
+                    QVariant primer;
+                    const QString condicio = condicioAparells();
+                    if (!condicio.isEmpty())
+                        g([&] {
+                            primer = db().scalar(QStringLiteral("Select Num from Rot where ") + condicio +
+                                                 QStringLiteral(" order by Ordrepas"));
+                        });
+                    if (primer.isValid() && !primer.isNull() && primer.toString() != m_txNum) {
+                        m_txNum = primer.toString();
+                        buscarNum(profunditat + 1);
+                    } else if (m_ui->numVisible()) {
+                        focus({Caixa::Num, 0});
+                    }
+                } else if (!mostrat.isEmpty()) {
+                    m_txNum = mostrat;
+                    buscarNum(profunditat + 1);
+                } else if (m_ui->numVisible()) {
+                    focus({Caixa::Num, 0});
+                }
+            }
+            emetre();
+            m_profunditatBuscar = anterior;
+            return;
+        }
+        // 11-12. Binding; an exercise in progress gets its totals recomputed.
+        vincular();
+        bool algunaNota = false;
+        for (int c = CampD1; c <= CampE6; ++c)
+            if (!m_valors[c].isEmpty())
+                algunaNota = true;
+        const FilaExercici &f = m_files.at(m_actual);
+        if (algunaNota && f.control == 0)
+            recalcularTotals();
+        // 13. The do-not-score button's look.
+        m_franja.noPuntuar = f.noPuntuar;
+        // 14.
+        v().ExerciciModificat = 0;
+        v().ColumnaAparellDemanada = 0;
+        if (m_hooks.llistaAnarADorsal) {
+            const int pos = m_hooks.llistaAnarADorsal(dorsal);
+            if (pos >= 0)
+                m_entorn.setPosicioLlista(pos);
+        }
+        v().ControlExercici = f.control;
+        // The list's change of row shows the participant on the strip again.
+        g([&] { MostrarGimnastaActual(); });
+        // 15-16. The strip is shown unless the list is maximised.
+        if (primera)
+            setFranjaVisible(true);
+        const bool maximitzada = m_hooks.llistaMaximitzada && m_hooks.llistaMaximitzada();
+        if (!maximitzada && !m_franja.franjaVisible)
+            setFranjaVisible(true);
+        // 17.
+        m_franja.LbNom = QString::number(f.num) + QStringLiteral("   ") + f.nom;
+        // 18. Boxes, progress and focus.
+        if (m_franja.franjaVisible) {
+            MostrarCasellesNotes();
+            g([&] { CONTROLROTACIO(); });
+            if (m_franja.franjaVisible && m_ui->finestraActiva()) {
+                m_ui->processEvents();
+                Caixa primera{};
+                for (int i = 0; i < 4 && primera.kind == Caixa::Cap; ++i)
+                    if (caixaVisible({Caixa::D, i}))
+                        primera = {Caixa::D, i};
+                for (int i = 0; i < 6 && primera.kind == Caixa::Cap; ++i)
+                    if (caixaVisible({Caixa::E, i}))
+                        primera = {Caixa::E, i};
+                if (primera.kind != Caixa::Cap)
+                    focus(primera);
+            }
+        } else if (m_hooks.llistaSetColumna) {
+            m_hooks.llistaSetColumna(0);
+        }
+        // 19.
+        m_franja.signe = !m_valors[CampPANAL].isEmpty();
+        // 20. The display editor's category follows the participant.
+        if (m_hooks.sincronitzarCategoriaPanel) {
+            const QString categoria = llegirFilaGim(dorsal).categoria.toString();
+            m_hooks.sincronitzarCategoriaPanel(categoria);
+        }
+        // 21. Acceptance toolbar.
+        const bool terminal = v().TipusTerminal == 3 ||
+                              common::Settings::readInt(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal")) == 3;
+        m_franja.boto7 = true;
+        if (!terminal)
+            m_franja.boto5 = m_franja.boto9 = true;
+        if (m_hooks.reprendreTmFun)
+            m_hooks.reprendreTmFun();
+        emetre();
+    } catch (const PasAcabat &a) {
+        if (a.tancar && m_hooks.tancarFinestra)
+            m_hooks.tancarFinestra();
+        emetre();
+    }
+    m_profunditatBuscar = anterior;
+}
+
+}  // namespace scoring

@@ -1,0 +1,142 @@
+// What an acceptance leaves in the participant list: the apparatus mark and the all-around, the
+// re-ranking with its tie-break rounds, and the register numbers of the accepted exercises.
+#include "scoring/desk.h"
+
+#include "scoring/allaround.h"
+#include "scoring/desk_detail.h"
+#include "scoring/ranquired.h"
+
+namespace scoring {
+
+using namespace detail;
+
+// ---- The participant's mark ------------------------------------------------------------------
+
+DeskEngine::NotaLlistat DeskEngine::escriureNotaLlistat(const FilaExercici &f, const QString &nota)
+{
+    store::Database &d = db();
+    NotaLlistat r;
+    m_desempats.clear();  // rounds of a write that never reached its commit are stale
+    const QList<QVariantList> g = d.rows(
+        QStringLiteral("select Corda, Aro, Pilota, Masses, Cinta, Mans, Total, Categoria, Conjunt from gim where Dorsal = ?"),
+        {f.num});
+    if (g.isEmpty())
+        return r;
+    QString cells[6];
+    for (int i = 0; i < 6; ++i)
+        cells[i] = g.first().at(i).toString();
+    const QString totalAbans = g.first().at(6).toString();
+    bool notaCanviada = false;
+    if (f.aparell >= 1 && f.aparell <= 6) {
+        notaCanviada = cells[f.aparell - 1] != nota;
+        cells[f.aparell - 1] = nota;
+    }
+    const Opcions o = m_entorn.opcions();
+    const QString nouTotal = scoring::CalcularTotalGimnasta(cells, o.selNotesIndividual, o.numNotesIndividual);
+    r.totalCanviat = nouTotal != totalAbans;
+    if (notaCanviada || r.totalCanviat) {
+        if (notaCanviada)
+            d.execute(QStringLiteral("update gim set [%1] = ?, Total = ? where Dorsal = ?").arg(QLatin1String(ColumnesGim[f.aparell - 1])),
+                      {nullSiBuit(nota), nullSiBuit(nouTotal), f.num});
+        else
+            d.execute(QStringLiteral("update gim set Total = ? where Dorsal = ?"), {nullSiBuit(nouTotal), f.num});
+        r.llistaCanviada = true;
+    }
+    // An all-around that changed re-ranks the participant's category at once on a shared file.
+    if (r.totalCanviat && (v().XarxaPC || v().ExisteixClon)) {
+        bool ocult[6];
+        for (int a = 1; a <= 6; ++a)
+            ocult[a - 1] = v().ocult(a);
+        m_desempats = CrearRanquiMantenRed(d, {g.first().at(7), g.first().at(8).toInt() != 0}, ocult, o.perCategoria,
+                                           o.desempat, &m_memoriaRanquing);
+        m_entorn.setResultatsCanviats(0);
+    }
+    return r;
+}
+
+void DeskEngine::ActualitzarNotaLlistat()
+{
+    if (!teExercici())
+        return;
+    const FilaExercici f = m_files.at(m_actual);
+    NotaLlistat r;
+    try {
+        store::Transaction tx(db());
+        r = escriureNotaLlistat(f, m_valors[CampTOTAL]);
+        tx.commit();
+    } catch (const store::StoreError &) {
+        return;  // every statement goes on after a failure: the list keeps what it showed
+    }
+    executarDesempats();
+    // The row is shown again even when the file already held the mark (another computer wrote it).
+    if (m_hooks.llistaFilaCanviada)
+        m_hooks.llistaFilaCanviada(f.num);
+    if (m_hooks.llistaFocus)
+        m_hooks.llistaFocus();
+    if (v().ExisteixClon && m_hooks.enviarDadesClon)
+        m_hooks.enviarDadesClon(f.num, f.aparell);
+}
+
+bool DeskEngine::CalcularTotalGimnasta(int dorsal)
+{
+    FilaExercici f;
+    f.num = dorsal;
+    NotaLlistat r;
+    try {
+        store::Transaction tx(db());
+        r = escriureNotaLlistat(f, QString());
+        tx.commit();
+    } catch (const store::StoreError &) {
+        return false;
+    }
+    executarDesempats();
+    if (r.llistaCanviada && m_hooks.llistaFilaCanviada)
+        m_hooks.llistaFilaCanviada(dorsal);
+    return r.totalCanviat;
+}
+
+void DeskEngine::executarDesempats()
+{
+    for (const Desempat &d : std::exchange(m_desempats, {}))
+        m_entorn.desempatar(d);
+}
+
+void DeskEngine::actualitzarRegistre()
+{
+    if (m_hooks.registreCanviat)
+        m_hooks.registreCanviat();
+}
+
+// ---- The register ----------------------------------------------------------------------------
+
+int DeskEngine::ActualitzarRegistreNotes()
+{
+    int numerats = 0;
+    try {
+        store::Database &d = db();
+        store::Transaction tx(d);
+        const QVariant max = d.scalar(QStringLiteral("select max(NumCon) from Rot"));
+        qint64 n = max.isNull() ? 0 : max.toLongLong();
+        const QList<QVariantList> sense = d.rows(QStringLiteral(
+            "select rowid from Rot where Control = 1 and Aparell < 7 and NumCon is null order by OrdrePas"));
+        for (const QVariantList &r : sense) {
+            d.execute(QStringLiteral("update Rot set NumCon = ? where rowid = ?"), {++n, r.first()});
+            ++numerats;
+        }
+        tx.commit();
+    } catch (const store::StoreError &) {
+        numerats = 0;  // a register that cannot be numbered stays as it is
+    }
+    for (FilaExercici &f : m_files) {
+        if (f.control == 1 && f.numCon.isNull()) {
+            try {
+                f.numCon = db().scalar(QStringLiteral("select NumCon from Rot where Num = ? and Aparell = ?"), {f.num, f.aparell});
+            } catch (const store::StoreError &) {
+            }
+        }
+    }
+    actualitzarRegistre();
+    return numerats;
+}
+
+}  // namespace scoring
