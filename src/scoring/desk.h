@@ -12,6 +12,8 @@
 #include "scoring/guard.h"
 #include "scoring/hooks.h"
 #include "scoring/layout.h"
+#include "scoring/notesgim.h"
+#include "scoring/resumrot.h"
 #include "scoring/totals.h"
 #include "scoring/variablesform2.h"
 #include "store/database.h"
@@ -233,17 +235,10 @@ signals:
 
 private:
     struct FilaGim;
-    struct NotaLlistat {
-        bool totalCanviat = false;
-        bool llistaCanviada = false;
-    };
-    NotaLlistat escriureNotaLlistat(const FilaExercici &f, const QString &nota);
+    // The mark of f's apparatus and the all-around into the participant's row, re-ranking on a
+    // shared file or with a mirror file.
+    NotesGim::Resultat escriureNotaLlistat(const FilaExercici &f, const QString &nota);
     void executarDesempats();                  // the tie-break rounds of the last write, after its commit
-    // The progress summary of Rot, read again only when another connection changed the file.
-    struct ResumRot;
-    const ResumRot &resumRot();
-    // This desk's own acceptance moved one exercise of subdivisio from or to the pending ones.
-    void resumAcceptat(const QVariant &subdivisio, bool eraPendent, bool esPendent);
     Guard guard(const PasGuardat &pas);        // a guarded step asking through the window
     void avis(const QString &titol, const QString &text);  // a critical message with Ok
     void avisNota();                           // the refusal of a mark of 100 or more
@@ -287,9 +282,8 @@ private:
     DeskHooks m_hooks;
     DeskUi m_nullUi;
     DeskUi *m_ui = &m_nullUi;
-    QVector<Desempat> m_desempats;   // tie-break rounds handed over by the write in progress
-    MemoriaRanquing m_memoriaRanquing;  // what the re-ranking on a shared file keeps between acceptances
-    std::unique_ptr<ResumRot> m_resum;
+    NotesGim m_notesGim;             // the participant's marks and the re-ranking on a shared file
+    ResumRot m_resum;                // the progress of Rot under the strip
 
     // DtNum: the bib's rows and the bound one.
     QVector<FilaExercici> m_files;

@@ -53,11 +53,11 @@ void DeskEngine::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobe
                   {QStringLiteral("Control"), QStringLiteral("NoPuntuar"), QStringLiteral("NumCon")});
 
     // The mark in the participant's apparatus column and the all-around.
-    const NotaLlistat r = escriureNotaLlistat(f, m_valors[CampTOTAL]);
+    const NotesGim::Resultat r = escriureNotaLlistat(f, m_valors[CampTOTAL]);
     totalCanviat = r.totalCanviat;
     llistaCanviada = r.llistaCanviada;
     tx.commit();
-    resumAcceptat(ara.first().at(3), !controlAra.isNull() && control == 0, nouControl == 0);
+    m_resum.acceptat(ara.first().at(3), !controlAra.isNull() && control == 0, nouControl == 0);
 
     f.control = nouControl;
     f.noPuntuar = noPuntuar;
@@ -269,8 +269,7 @@ void DeskEngine::TbAceptarPuntuar()
     if (v().ExerciciModificat != 0 || !m_valors[CampTOTAL].isEmpty() || !teExercici())
         return;
     FilaExercici &f = m_files[m_actual];
-    if (m_resum)
-        m_resum->valid = false;  // the toggle moves the exercise in or out of the ones still to accept
+    m_resum.invalidar();  // the toggle moves the exercise in or out of the ones still to accept
     try {
         if (m_franja.noPuntuar) {
             {

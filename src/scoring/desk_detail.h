@@ -1,10 +1,8 @@
 #pragma once
 
-// What the desk engine's source files share: the Rot and gim column names, small conversions and
-// the private records of DeskEngine that more than one of its files reads.
+// What the desk engine's source files share: the Rot column names, small conversions and the
+// participant's row as the desk reads it.
 
-#include <QHash>
-#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -18,9 +16,6 @@ namespace detail {
 inline const char *const NomsCamps[NumCamps] = {"D1",      "D2",      "D3",     "D4",     "E1",     "E2",    "E3",
                                                 "E4",      "E5",      "E6",     "PANALL", "PANALT", "PANALO", "TEMPS",
                                                 "TOTALD1", "TOTALD2", "TOTALD", "TOTALA", "TOTALE", "PANAL", "TOTAL"};
-
-// The gim columns of apparatus 1-6.
-inline const char *const ColumnesGim[6] = {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans"};
 
 inline QVariant nullSiBuit(const QString &t)
 {
@@ -41,18 +36,6 @@ inline QString dorsalDeLbNom(const QString &lbNom)
 inline constexpr int CapTemporitzador = 0;
 
 }  // namespace detail
-
-// The exercises of Rot still to accept, the highest subdivision and, per subdivision, its
-// exercises and those still to accept, as read on one connection at one data version of the file.
-struct DeskEngine::ResumRot {
-    bool valid = false;
-    const void *connexio = nullptr;
-    QString fitxer;
-    qint64 versio = 0;
-    qint64 pendents = 0;
-    int darrera = 0;
-    QHash<int, QPair<qint64, qint64>> perSubdivisio;  // subdivision -> (exercises, still to accept)
-};
 
 // The participant's gim row as the desk reads it.
 struct DeskEngine::FilaGim {

@@ -2,9 +2,7 @@
 // re-ranking with its tie-break rounds, and the register numbers of the accepted exercises.
 #include "scoring/desk.h"
 
-#include "scoring/allaround.h"
 #include "scoring/desk_detail.h"
-#include "scoring/ranquired.h"
 
 namespace scoring {
 
@@ -12,45 +10,16 @@ using namespace detail;
 
 // ---- The participant's mark ------------------------------------------------------------------
 
-DeskEngine::NotaLlistat DeskEngine::escriureNotaLlistat(const FilaExercici &f, const QString &nota)
+NotesGim::Resultat DeskEngine::escriureNotaLlistat(const FilaExercici &f, const QString &nota)
 {
     store::Database &d = db();
-    NotaLlistat r;
-    m_desempats.clear();  // rounds of a write that never reached its commit are stale
-    const QList<QVariantList> g = d.rows(
-        QStringLiteral("select Corda, Aro, Pilota, Masses, Cinta, Mans, Total, Categoria, Conjunt from gim where Dorsal = ?"),
-        {f.num});
-    if (g.isEmpty())
-        return r;
-    QString cells[6];
-    for (int i = 0; i < 6; ++i)
-        cells[i] = g.first().at(i).toString();
-    const QString totalAbans = g.first().at(6).toString();
-    bool notaCanviada = false;
-    if (f.aparell >= 1 && f.aparell <= 6) {
-        notaCanviada = cells[f.aparell - 1] != nota;
-        cells[f.aparell - 1] = nota;
-    }
-    const Opcions o = m_entorn.opcions();
-    const QString nouTotal = scoring::CalcularTotalGimnasta(cells, o.selNotesIndividual, o.numNotesIndividual);
-    r.totalCanviat = nouTotal != totalAbans;
-    if (notaCanviada || r.totalCanviat) {
-        if (notaCanviada)
-            d.execute(QStringLiteral("update gim set [%1] = ?, Total = ? where Dorsal = ?").arg(QLatin1String(ColumnesGim[f.aparell - 1])),
-                      {nullSiBuit(nota), nullSiBuit(nouTotal), f.num});
-        else
-            d.execute(QStringLiteral("update gim set Total = ? where Dorsal = ?"), {nullSiBuit(nouTotal), f.num});
-        r.llistaCanviada = true;
-    }
-    // An all-around that changed re-ranks the participant's category at once on a shared file.
-    if (r.totalCanviat && (v().XarxaPC || v().ExisteixClon)) {
-        bool ocult[6];
-        for (int a = 1; a <= 6; ++a)
-            ocult[a - 1] = v().ocult(a);
-        m_desempats = CrearRanquiMantenRed(d, {g.first().at(7), g.first().at(8).toInt() != 0}, ocult, o.perCategoria,
-                                           o.desempat, &m_memoriaRanquing);
+    bool ocult[6];
+    for (int a = 1; a <= 6; ++a)
+        ocult[a - 1] = v().ocult(a);
+    const NotesGim::Resultat r =
+        m_notesGim.escriure(d, m_entorn.opcions(), f.num, f.aparell, nota, v().XarxaPC || v().ExisteixClon, ocult);
+    if (r.reranquejat)
         m_entorn.setResultatsCanviats(0);
-    }
     return r;
 }
 
@@ -59,7 +28,7 @@ void DeskEngine::ActualitzarNotaLlistat()
     if (!teExercici())
         return;
     const FilaExercici f = m_files.at(m_actual);
-    NotaLlistat r;
+    NotesGim::Resultat r;
     try {
         store::Transaction tx(db());
         r = escriureNotaLlistat(f, m_valors[CampTOTAL]);
@@ -81,7 +50,7 @@ bool DeskEngine::CalcularTotalGimnasta(int dorsal)
 {
     FilaExercici f;
     f.num = dorsal;
-    NotaLlistat r;
+    NotesGim::Resultat r;
     try {
         store::Transaction tx(db());
         r = escriureNotaLlistat(f, QString());
@@ -97,7 +66,7 @@ bool DeskEngine::CalcularTotalGimnasta(int dorsal)
 
 void DeskEngine::executarDesempats()
 {
-    for (const Desempat &d : std::exchange(m_desempats, {}))
+    for (const Desempat &d : m_notesGim.prendreDesempats())
         m_entorn.desempatar(d);
 }
 

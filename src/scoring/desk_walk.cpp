@@ -2,8 +2,6 @@
 // apparatus walk, this workstation's apparatus rights and the progress of the rotation.
 #include "scoring/desk.h"
 
-#include <QHash>
-
 #include "scoring/desk_detail.h"
 
 namespace scoring {
@@ -250,64 +248,13 @@ void DeskEngine::MirarSiUsuariTeAccesAparell()
 
 // ---- The progress of the rotation ------------------------------------------------------------
 
-const DeskEngine::ResumRot &DeskEngine::resumRot()
-{
-    if (!m_resum)
-        m_resum = std::make_unique<ResumRot>();
-    store::Database &d = db();
-    // The file's data version moves whenever another connection (another workstation, or another
-    // part of this program) committed a change; this desk's own changes are counted as it makes them.
-    const qint64 versio = d.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
-    ResumRot &r = *m_resum;
-    if (r.valid && r.connexio == d.handle() && r.fitxer == d.path() && r.versio == versio)
-        return r;
-    ResumRot nou;
-    nou.connexio = d.handle();
-    nou.fitxer = d.path();
-    nou.versio = versio;
-    bool algunaSubdivisio = false;
-    store::Query q = d.query(QStringLiteral(
-        "select Subdivisio, count(*), sum(case when Control = 0 then 1 else 0 end) from Rot group by Subdivisio"));
-    while (q.next()) {
-        const qint64 pendents = q.value(2).toLongLong();
-        nou.pendents += pendents;
-        if (q.value(0).isNull())
-            continue;
-        const int s = q.value(0).toInt();
-        nou.darrera = algunaSubdivisio ? qMax(nou.darrera, s) : s;
-        algunaSubdivisio = true;
-        QPair<qint64, qint64> &c = nou.perSubdivisio[s];
-        c.first += q.value(1).toLongLong();
-        c.second += pendents;
-    }
-    nou.valid = true;
-    r = std::move(nou);
-    return r;
-}
-
-void DeskEngine::resumAcceptat(const QVariant &subdivisio, bool eraPendent, bool esPendent)
-{
-    if (!m_resum || !m_resum->valid || eraPendent == esPendent)
-        return;
-    const int delta = esPendent ? 1 : -1;
-    m_resum->pendents += delta;
-    if (!subdivisio.isNull()) {
-        const auto it = m_resum->perSubdivisio.find(subdivisio.toInt());
-        if (it == m_resum->perSubdivisio.end()) {
-            m_resum->valid = false;  // a subdivision the summary never saw: read it all again
-            return;
-        }
-        it->second += delta;
-    }
-}
-
 void DeskEngine::CONTROLROTACIO()
 {
     m_franja.LbPortemRot.clear();
     const int s = teExercici() ? m_files.at(m_actual).subdivisio : 0;
     // Exercises still to accept, the highest subdivision, and the exercises of the strip's
     // subdivision (all, and still to accept).
-    const ResumRot &r = resumRot();
+    const ResumRot::Xifres &r = m_resum.llegir(db());
     const qint64 pendents = r.pendents;
     if (pendents == 0) {
         m_franja.LbSub = missatge(258);
