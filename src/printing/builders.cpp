@@ -16,6 +16,15 @@ QString retallarZero(const QString &value)
     return value;
 }
 
+int numeroInicial(const QString &text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    while (i < t.size() && t.at(i).isDigit())
+        ++i;
+    return t.left(i).toInt();
+}
+
 QString anyDe(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())

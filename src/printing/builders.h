@@ -78,6 +78,8 @@ int IMPRIMIRCOMPEPENAL(Motor &motor);
 QList<Registre> llegirRegistres(store::Database &db, const QString &sql, const QVariantList &params = {});
 // The text of a stored value (Null and pictures give "", whole numbers print without decimals).
 QString textDe(const QVariant &v);
+// The whole number at the start of a text, blanks before it allowed; 0 when there is none.
+int numeroInicial(const QString &text);
 // The year of a stored date (a date value, or the first four digits of a text); "" when there is none.
 QString anyDe(const QVariant &v);
 

@@ -17,16 +17,6 @@ namespace {
 
 using common::MissatgeOBuit;
 
-// The number at the start of a text (VB Val of a whole number), 0 when none.
-int numeroInicial(const QString &text)
-{
-    const QString t = text.trimmed();
-    int i = 0;
-    while (i < t.size() && t.at(i).isDigit())
-        ++i;
-    return t.left(i).toInt();
-}
-
 // The subdivision number of an entry of the subdivision list: the text before its "ª".
 int subdivisioDe(const QString &entry)
 {

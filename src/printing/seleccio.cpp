@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/messages.h"
+#include "printing/builders.h"
 #include "printing/kinds.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -13,15 +14,6 @@ namespace printing {
 namespace {
 
 using common::MissatgeOBuit;
-
-int numero(const QString &text)
-{
-    const QString t = text.trimmed();
-    int i = 0;
-    while (i < t.size() && t.at(i).isDigit())
-        ++i;
-    return t.left(i).toInt();
-}
 
 // The class condition of a table that has one.
 QString condicioClasse(store::Database &formats, const QString &table, std::optional<int> classe, QVariantList *params)
@@ -235,13 +227,13 @@ QStringList valorsPerGrup(store::Database &competicio, bool baixes, int ordre)
 
 QString normalitzarCopies(const QString &text)
 {
-    const int n = numero(text);
+    const int n = numeroInicial(text);
     return QString::number(n > 0 ? n : 1);
 }
 
 QString normalitzarTop(const QString &text)
 {
-    const int n = numero(text);
+    const int n = numeroInicial(text);
     return QString::number(n > 0 ? n : 10);
 }
 
