@@ -92,10 +92,7 @@ public:
     std::optional<FilesFont> llegir(const QString &taula) override
     {
         // Only a name of the file's own catalogue, spelled as the catalogue spells it.
-        QString nom;
-        for (const QString &t : taules())
-            if (t.compare(taula, Qt::CaseInsensitive) == 0)
-                nom = t;
+        const QString nom = nomDeCataleg(taula);
         if (nom.isEmpty() || !nomTaulaSegur(nom))
             return std::nullopt;
         FilesFont f;
@@ -149,10 +146,7 @@ public:
 
     std::optional<FilesFont> llegir(const QString &taula) override
     {
-        QString nom;
-        for (const QString &t : taules())
-            if (t.compare(taula, Qt::CaseInsensitive) == 0)
-                nom = t;
+        const QString nom = nomDeCataleg(taula);
         if (nom.isEmpty())
             return std::nullopt;
         QByteArray n = nom.toUtf8();
@@ -210,6 +204,15 @@ private:
 };
 
 }  // namespace
+
+QString FontImportacio::nomDeCataleg(const QString &taula)
+{
+    QString nom;
+    for (const QString &t : taules())
+        if (t.compare(taula, Qt::CaseInsensitive) == 0)
+            nom = t;
+    return nom;
+}
 
 std::unique_ptr<FontImportacio> FontImportacio::obrir(const QString &path, Error *error)
 {

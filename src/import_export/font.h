@@ -49,6 +49,11 @@ public:
     virtual bool esCompeticio() = 0;
     // The table's columns and rows; nullopt when the table cannot be read ("the table is wrong").
     virtual std::optional<FilesFont> llegir(const QString &taula) = 0;
+
+protected:
+    // A table name as the file's catalogue spells it (the last name equal to it without regard to
+    // case); "" when the file has no such table.
+    QString nomDeCataleg(const QString &taula);
 };
 
 }  // namespace import_export
