@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "registry/registre.h"
 #include "store/database.h"
 #include "store/groupapparatus.h"
 
@@ -91,13 +92,8 @@ void inserirOActualitzar(store::Database &db, const QString &taula, const QStrin
         params << p.second;
     }
     if (existent.isValid()) {
-        if (!noms.isEmpty()) {
-            QStringList sets;
-            for (const QString &n : noms)
-                sets << QStringLiteral("[%1] = ?").arg(n);
-            params << existent;
-            db.execute(QStringLiteral("update [%1] set %2 where rowid = ?").arg(taula, sets.join(',')), params);
-        }
+        if (!noms.isEmpty())
+            actualitzarFila(db, taula, existent, noms, params);
     } else {
         noms.prepend(QStringLiteral("Categoria"));
         params.prepend(categoria);
@@ -105,12 +101,7 @@ void inserirOActualitzar(store::Database &db, const QString &taula, const QStrin
             noms << QStringLiteral("Rit");
             params << -1;
         }
-        QStringList marques;
-        for (int i = 0; i < noms.size(); ++i)
-            marques << QStringLiteral("?");
-        db.execute(QStringLiteral("insert into [%1] ([%2]) values (%3)")
-                       .arg(taula, noms.join(QStringLiteral("], [")), marques.join(',')),
-                   params);
+        inserirFila(db, taula, noms, params);
     }
     tx.commit();
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "common/messages.h"
+#include "registry/registre.h"
 #include "store/database.h"
 
 namespace registry {
@@ -60,22 +61,12 @@ qint64 desar(store::Database &db, TipusFitxa t, qint64 rowid, const Registre &va
                 params << -1;
             }
         }
-        QStringList marques;
-        for (int i = 0; i < noms.size(); ++i)
-            marques << QStringLiteral("?");
-        db.execute(QStringLiteral("insert into [%1] ([%2]) values (%3)")
-                       .arg(taula, noms.join(QStringLiteral("], [")), marques.join(QStringLiteral(", "))),
-                   params);
+        inserirFila(db, taula, noms, params);
         return db.lastInsertRowId();
     }
     if (noms.isEmpty())
         return rowid;
-    QStringList sets;
-    for (const QString &c : noms)
-        sets << QStringLiteral("[%1] = ?").arg(c);
-    params << rowid;
-    db.execute(QStringLiteral("update [%1] set %2 where rowid = ?").arg(taula, sets.join(QStringLiteral(", "))),
-               params);
+    actualitzarFila(db, taula, rowid, noms, params);
     return rowid;
 }
 

@@ -26,6 +26,26 @@ QStringList primeraColumna(store::Database &db, const QString &sql, const QVaria
     return out;
 }
 
+void inserirFila(store::Database &db, const QString &taula, const QStringList &columnes, const QVariantList &valors)
+{
+    QStringList marques;
+    for (int i = 0; i < columnes.size(); ++i)
+        marques << QStringLiteral("?");
+    db.execute(QStringLiteral("insert into [%1] ([%2]) values (%3)")
+                   .arg(taula, columnes.join(QStringLiteral("], [")), marques.join(QStringLiteral(", "))),
+               valors);
+}
+
+void actualitzarFila(store::Database &db, const QString &taula, const QVariant &rowid, const QStringList &columnes,
+                     QVariantList valors)
+{
+    QStringList sets;
+    for (const QString &c : columnes)
+        sets << QStringLiteral("[%1] = ?").arg(c);
+    valors << rowid;
+    db.execute(QStringLiteral("update [%1] set %2 where rowid = ?").arg(taula, sets.join(QStringLiteral(", "))), valors);
+}
+
 void assegurarIndexos(store::Database &db)
 {
     // Table, index name suffix and the columns after the discipline flag.

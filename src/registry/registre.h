@@ -16,6 +16,12 @@ namespace registry {
 
 // The first column of every row of a query, as texts, in the query's order.
 QStringList primeraColumna(store::Database &db, const QString &sql, const QVariantList &params = {});
+// Adds a row to a table, the named columns taking the values (bound). Table and column names come
+// from the registry's fixed lists.
+void inserirFila(store::Database &db, const QString &taula, const QStringList &columnes, const QVariantList &valors);
+// Writes the named columns of the row with that rowid (values bound, names as for inserirFila).
+void actualitzarFila(store::Database &db, const QString &taula, const QVariant &rowid, const QStringList &columnes,
+                     QVariantList valors);
 
 // Rows of a person or club list and the highest code among them.
 struct Recompte {
