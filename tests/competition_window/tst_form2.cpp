@@ -103,8 +103,6 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        // The settings store opens the native format; keep it inside this test's folder too.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
         fixture60 = env->path(QStringLiteral("Copa.mdb"));
         testsupport::buildCompetition(fixture60);
         fixtureReady = env->path(QStringLiteral("Ready.mdb"));

@@ -136,7 +136,6 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
         // A gymnast of the registry with a licence.
         store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
         general.execute(QStringLiteral("delete from gimnasta where licencia in (777, 778)"));

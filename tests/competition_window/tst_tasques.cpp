@@ -88,7 +88,6 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
         path = env->path(QStringLiteral("Tasques.mdb"));
         testsupport::FixtureSpec spec;
         spec.individuals = 3;

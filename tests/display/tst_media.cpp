@@ -119,7 +119,6 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
         path = env->path(QStringLiteral("Media.mdb"));
         testsupport::FixtureSpec dades;
         dades.individuals = 3;

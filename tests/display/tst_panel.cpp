@@ -99,7 +99,6 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
         path = env->path(QStringLiteral("Panel.mdb"));
         testsupport::FixtureSpec dades;
         dades.individuals = 4;

@@ -65,7 +65,6 @@ private slots:
         if (QGuiApplication::screens().size() < 2)
             QSKIP("needs a desktop of two screens (run by its own test entry)");
         env = std::make_unique<testsupport::TestEnv>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
         const QString path = env->path(QStringLiteral("Screens.mdb"));
         testsupport::FixtureSpec dades;
         dades.individuals = 3;

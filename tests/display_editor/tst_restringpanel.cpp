@@ -74,7 +74,6 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
         st::Idioma = 1;
         rscreen = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
         original = env->path(QStringLiteral("RScreen-original.mdb"));

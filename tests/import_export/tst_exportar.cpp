@@ -61,15 +61,12 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
     }
 
     void init()
     {
         env->clearSettings();
         dialogs.clear();
-        dialogs.buttonAnswers.clear();
-        dialogs.fileAnswers.clear();
         common::Dialogs::setBackend(&dialogs);
         st::Idioma = 1;
         st::ModeConsulta = 0;

@@ -158,7 +158,6 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
         st::Idioma = 1;
         st::OpcioNotaMaximaE = 10;
         st::TitolCompeticio = QStringLiteral("Copa & Trofeu");

@@ -96,7 +96,6 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
         store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
         general.execute(QStringLiteral("delete from gimnasta where licencia = 555"));
         general.execute(QStringLiteral("insert into gimnasta (licencia, Gimnasta, Categoria, Club, fed, Dataneix, Rit) "

@@ -81,7 +81,6 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnv>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, env->path(QStringLiteral("settings")));
         store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
         general.execute(QStringLiteral("delete from Jutges where licencia = 7001"));
         general.execute(QStringLiteral("delete from Entrenador where licencia = 7002"));
