@@ -25,21 +25,29 @@ bool cert(const QVariant &v)
     return v.isValid() && !v.isNull() && v.toDouble() != 0;
 }
 
-// Prints every record through the common steps (values unchanged, flags from Fed).
-int imprimir(Motor &motor, const QList<Registre> &records,
-             const std::function<bool(const Registre &, const QString &, QString *)> &valor = {})
+using ValorFila = std::function<bool(const Registre &, const QString &, QString *)>;
+
+// Draws the records through the common steps (values unchanged, flags from Fed), the page frame
+// even when there are none; false when the format has no settings row.
+bool dibuixarFiles(Motor &motor, const QList<Registre> &records, const ValorFila &valor)
 {
-    if (records.isEmpty())
-        return 0;
     CosInforme cos(motor);
     if (!cos.preparar())
-        return 0;
+        return false;
     cos.iniciarSeccio();
     for (const Registre &r : records)
         cos.fila(
             r, [&](const QString &code, QString *value) { return valor && valor(r, code, value); },
             [&] { return fedDe(r); }, false);
-    return records.size();
+    return true;
+}
+
+// Prints every record through the common steps; the number printed (0: nothing).
+int imprimir(Motor &motor, const QList<Registre> &records, const ValorFila &valor = {})
+{
+    if (records.isEmpty())
+        return 0;
+    return dibuixarFiles(motor, records, valor) ? int(records.size()) : 0;
 }
 
 // The participants' and withdrawals' own codes.
@@ -70,6 +78,9 @@ int participantsOBaixes(Motor &motor, bool baixes)
         return 0;
     const bool seleccio = !baixes && d.seleccio;
     d.nBaixes = QString::number(seleccio ? d.seleccionats.size() : records.size());
+    const ValorFila valor = [&](const Registre &r, const QString &code, QString *value) {
+        return valorParticipant(motor, r, code, value);
+    };
     if (seleccio) {
         // A row prints when it matches a selected row: by licence, or by name when it has none.
         QList<Registre> triats;
@@ -84,19 +95,11 @@ int participantsOBaixes(Motor &motor, bool baixes)
                 }
             }
         }
-        CosInforme cos(motor);
-        if (!cos.preparar())
+        if (!dibuixarFiles(motor, triats, valor))
             return 0;
-        cos.iniciarSeccio();
-        for (const Registre &r : triats)
-            cos.fila(
-                r, [&](const QString &code, QString *value) { return valorParticipant(motor, r, code, value); },
-                [&] { return fedDe(r); }, false);
         return std::max<int>(1, triats.size());
     }
-    return imprimir(motor, records, [&](const Registre &r, const QString &code, QString *value) {
-        return valorParticipant(motor, r, code, value);
-    });
+    return imprimir(motor, records, valor);
 }
 
 }  // namespace
