@@ -30,16 +30,8 @@ message(STATUS "every engine keeps to its tier")
 
 # A window tier meets the other folders through their engines, their hook sets (ui/hooks.h) and the
 # procedures they offer the windows (ui/procediments.h); the shared window floor (common/ui) is open
-# to all. Any other window header of another folder is a fault. The pairs listed in pending still
-# reach across and wait to be moved behind hooks; the list only shrinks (a pair no longer
-# found is named, to be taken off).
-set(pending
-  "competition_window/ui/deskadapter.cpp scoring/ui/deskwidget.h"
-  "competition_window/ui/deskadapter.cpp scoring/ui/registrenotes.h"
-  "competition_window/ui/form2_lectura.cpp scoring/ui/deskwidget.h"
-)
+# to all. Any other window header of another folder is a fault.
 set(faults)
-set(used)
 file(GLOB windows ${SOURCE_DIR}/src/*/ui/*.h ${SOURCE_DIR}/src/*/ui/*.cpp)
 foreach(f IN LISTS windows)
   file(RELATIVE_PATH rel ${SOURCE_DIR}/src ${f})
@@ -53,21 +45,11 @@ foreach(f IN LISTS windows)
        OR name STREQUAL "procediments")
       continue()
     endif()
-    set(pair "${rel} ${folder}/ui/${name}.h")
-    if(pair IN_LIST pending)
-      list(APPEND used "${pair}")
-    else()
-      list(APPEND faults "${f}: ${line}")
-    endif()
+    list(APPEND faults "${f}: ${line}")
   endforeach()
 endforeach()
 if(faults)
   list(JOIN faults "\n" text)
   message(FATAL_ERROR "Windows that include another folder's windows (use its ui/hooks.h or ui/procediments.h):\n${text}")
 endif()
-foreach(pair IN LISTS pending)
-  if(NOT pair IN_LIST used)
-    message(STATUS "no longer reaches across, to take off the pending list: ${pair}")
-  endif()
-endforeach()
 message(STATUS "every window meets other folders through their hooks")

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTableView>
@@ -14,8 +15,10 @@
 
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
-#include "scoring/ui/deskwidget.h"
-#include "scoring/ui/registrenotes.h"
+#include "scoring/desk.h"
+#include "scoring/hooks.h"
+#include "scoring/ui/procediments.h"
+#include "scoring/variablesform2.h"
 
 namespace competition_window {
 
@@ -36,24 +39,24 @@ void posarAlSlot(QWidget *slot, QWidget *part)
 DeskAdapter::DeskAdapter(Form2 &form) : m_form(form)
 {
     // The desk widget itself stays a hidden child of the window; its parts live in the slots.
-    m_widget = new scoring::DeskWidget(&form, &form.Variables);
-    m_widgetAlive = m_widget;
-    m_widget->hide();
+    m_widget = scoring::crearEscriptori(&form, &form.Variables);
+    m_widgetAlive = m_widget->widgetEscriptori();
+    m_widgetAlive->hide();
     posarAlSlot(form.locatorSlot(), m_widget->PnLocal());
     posarAlSlot(form.marksSlot(), m_widget->FrNotes());
     posarAlSlot(form.acceptSlot(), m_widget->PnNavegar());
-    posarAlSlot(form.registerSlot(), m_widget->registre());
-    m_parts = {m_widget->PnLocal(), m_widget->FrNotes(), m_widget->PnNavegar(), m_widget->registre()};
+    posarAlSlot(form.registerSlot(), m_widget->panellRegistre());
+    m_parts = {m_widget->PnLocal(), m_widget->FrNotes(), m_widget->PnNavegar(), m_widget->panellRegistre()};
 
     // The panes the acceptance refreshes follow their menu commands.
     scoring::VariablesForm2 &v = form.Variables;
     if (form.MnuOpcionsRot) {
         v.RegistreVisible = form.MnuOpcionsRot->isChecked();
-        QObject::connect(form.MnuOpcionsRot, &QAction::toggled, m_widget, [&v](bool on) { v.RegistreVisible = on; });
+        QObject::connect(form.MnuOpcionsRot, &QAction::toggled, m_widgetAlive, [&v](bool on) { v.RegistreVisible = on; });
     }
     if (form.MnuOpcionsClas) {
         v.ClassificacioVisible = form.MnuOpcionsClas->isChecked();
-        QObject::connect(form.MnuOpcionsClas, &QAction::toggled, m_widget,
+        QObject::connect(form.MnuOpcionsClas, &QAction::toggled, m_widgetAlive,
                          [&v](bool on) { v.ClassificacioVisible = on; });
     }
     omplirHooks();
@@ -70,9 +73,9 @@ DeskAdapter::~DeskAdapter()
     for (const QPointer<QWidget> &p : m_parts)
         if (p) {
             p->hide();
-            p->setParent(m_widget);
+            p->setParent(m_widgetAlive);
         }
-    delete m_widget;
+    delete m_widgetAlive.data();
 }
 
 void DeskAdapter::omplirHooks()
@@ -174,6 +177,11 @@ void DeskAdapter::omplirHooks()
     };
 }
 
+scoring::DeskWidget *DeskAdapter::widget() const
+{
+    return m_widgetAlive ? m_widget->deskWidget() : nullptr;
+}
+
 QString DeskAdapter::numberText() const
 {
     return widget() ? m_widget->desk().TxNum() : Desk::numberText();
@@ -198,7 +206,7 @@ bool DeskAdapter::finalMarkGiven() const
 {
     if (!widget())
         return false;
-    const scoring::CaixaEdit *nota = m_widget->caixa({scoring::Caixa::Nota, 0});
+    const QLineEdit *nota = m_widget->caixa({scoring::Caixa::Nota, 0});
     return nota && !nota->text().trimmed().isEmpty();
 }
 
@@ -216,7 +224,7 @@ bool DeskAdapter::focusBack()
         m_widget->TORNARATXNOTES();
         return true;
     }
-    scoring::CaixaEdit *d0 = m_widget->caixa({scoring::Caixa::D, 0});
+    QLineEdit *d0 = m_widget->caixa({scoring::Caixa::D, 0});
     if (d0 && d0->isVisible()) {
         const QLabel *punts = m_widget->LbPunts();
         if (punts && punts->isVisible() && !punts->text().isEmpty())
@@ -257,7 +265,7 @@ void DeskAdapter::focusNumber()
 void DeskAdapter::focusRegister()
 {
     if (widget())
-        m_widget->registre()->SgRot()->setFocus(Qt::OtherFocusReason);
+        m_widget->focusRegistre();
 }
 
 void DeskAdapter::BtNum_Click()
@@ -306,7 +314,7 @@ void DeskAdapter::focusPrimeraD()
 {
     if (!widget())
         return;
-    if (scoring::CaixaEdit *d0 = m_widget->caixa({scoring::Caixa::D, 0}))
+    if (QLineEdit *d0 = m_widget->caixa({scoring::Caixa::D, 0}))
         d0->setFocus(Qt::OtherFocusReason);
 }
 
@@ -314,7 +322,7 @@ void DeskAdapter::focusTotalInici()
 {
     if (!widget())
         return;
-    if (scoring::CaixaEdit *nota = m_widget->caixa({scoring::Caixa::Nota, 0})) {
+    if (QLineEdit *nota = m_widget->caixa({scoring::Caixa::Nota, 0})) {
         nota->setFocus(Qt::OtherFocusReason);
         nota->deselect();
         nota->setCursorPosition(0);
@@ -392,7 +400,7 @@ void DeskAdapter::applyCaptions(const DeskCaptions &captions)
         if (QAction *a = m_widget->botoAceptar(b); a && !captions.acceptToolTips[b].isEmpty())
             a->setToolTip(captions.acceptToolTips[b]);
     if (!captions.registerHeadings.isEmpty())
-        m_widget->registre()->model()->setCapcaleres(captions.registerHeadings);
+        m_widget->setCapcaleresRegistre(captions.registerHeadings);
 }
 
 void installDesk(Form2 &form)

@@ -8,6 +8,7 @@
 
 namespace scoring {
 class DeskWidget;
+class EscriptoriIncrustat;
 }
 
 namespace competition_window {
@@ -23,7 +24,9 @@ public:
     explicit DeskAdapter(Form2 &form);
     ~DeskAdapter() override;
 
-    scoring::DeskWidget *widget() const { return m_widgetAlive ? m_widget : nullptr; }
+    // The desk widget while it lives (nullptr once gone), by its class and as a widget.
+    scoring::DeskWidget *widget() const;
+    QWidget *widgetEscriptori() const { return m_widgetAlive.data(); }
 
     QString numberText() const override;
     void setNumberText(const QString &text) override;
@@ -60,7 +63,7 @@ public:
 private:
     void omplirHooks();
     Form2 &m_form;
-    scoring::DeskWidget *m_widget = nullptr;  // a child of the window, deleted here
+    scoring::EscriptoriIncrustat *m_widget = nullptr;  // a child of the window, deleted here
     QPointer<QWidget> m_widgetAlive;
     QVector<QPointer<QWidget>> m_parts;
 };

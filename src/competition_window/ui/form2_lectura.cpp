@@ -9,7 +9,6 @@
 #include "common/ui/disponibilitat.h"
 #include "competition_window/ui/deskadapter.h"
 #include "competition_window/ui/form2.h"
-#include "scoring/ui/deskwidget.h"
 
 namespace competition_window {
 
@@ -37,9 +36,9 @@ void aplicarNomesLectura(Form2 &f)
         }
     }
     // The desk takes no marks.
-    if (auto *adapter = dynamic_cast<DeskAdapter *>(&f.desk()); adapter && adapter->widget()) {
-        common::lligarDisponibilitat(adapter->widget(), disponible);
-        adapter->widget()->setToolTip(perque);
+    if (auto *adapter = dynamic_cast<DeskAdapter *>(&f.desk()); adapter && adapter->widgetEscriptori()) {
+        common::lligarDisponibilitat(adapter->widgetEscriptori(), disponible);
+        adapter->widgetEscriptori()->setToolTip(perque);
     }
     // The list takes no typing.
     if (auto *llista = f.findChild<QTableView *>(QStringLiteral("SgGim")))

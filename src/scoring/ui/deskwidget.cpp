@@ -423,6 +423,26 @@ QAction *DeskWidget::botoAparell(int index) const
     return m_botonsAparell.value(index);
 }
 
+QWidget *DeskWidget::panellRegistre() const
+{
+    return m_registre;
+}
+
+void DeskWidget::focusRegistre()
+{
+    m_registre->SgRot()->setFocus(Qt::OtherFocusReason);
+}
+
+void DeskWidget::setCapcaleresRegistre(const QStringList &headings)
+{
+    m_registre->model()->setCapcaleres(headings);
+}
+
+EscriptoriIncrustat *crearEscriptori(QWidget *parent, VariablesForm2 *variables)
+{
+    return new DeskWidget(parent, variables);
+}
+
 CaixaEdit *DeskWidget::caixa(const Caixa &c) const
 {
     switch (c.kind) {

@@ -49,48 +49,48 @@ private:
 // window shares its variables with the desk (VariablesForm2, given or owned here) and fills
 // the hooks of desk().hooks() (list, timers, display, mirror file, classification tab); the desk
 // sets registreCanviat itself.
-class DeskWidget : public QWidget, public DeskUi {
+class DeskWidget : public QWidget, public DeskUi, public EscriptoriIncrustat {
     Q_OBJECT
 public:
     explicit DeskWidget(QWidget *parent = nullptr, VariablesForm2 *variables = nullptr);
     ~DeskWidget() override;
 
-    DeskEngine &desk() { return *m_desk; }
-    VariablesForm2 &v() { return m_desk->v(); }
+    DeskEngine &desk() override { return *m_desk; }
+    VariablesForm2 &v() override { return m_desk->v(); }
     RegistreNotes *registre() const { return m_registre; }
 
     // The procedures of the desk, named as the window calls them.
-    void BuscarNum() { m_desk->BuscarNum(); }
-    void AcceptarExercici() { m_desk->AcceptarExercici(); }
-    void MostrarGimnastaActual() { m_desk->MostrarGimnastaActual(); }
+    void BuscarNum() override { m_desk->BuscarNum(); }
+    void AcceptarExercici() override { m_desk->AcceptarExercici(); }
+    void MostrarGimnastaActual() override { m_desk->MostrarGimnastaActual(); }
     void MostrarCasellesNotes() { m_desk->MostrarCasellesNotes(); }
     void PrepararFranjaNotes() { m_desk->PrepararFranjaNotes(); }
-    void SituarColumnaAparell() { m_desk->SituarColumnaAparell(); }
+    void SituarColumnaAparell() override { m_desk->SituarColumnaAparell(); }
     void BuscarImatgeImApa() { m_desk->BuscarImatgeImApa(); }
-    void CONTROLROTACIO() { m_desk->CONTROLROTACIO(); }
-    void TORNARATXNOTES() { m_desk->TORNARATXNOTES(); }
+    void CONTROLROTACIO() override { m_desk->CONTROLROTACIO(); }
+    void TORNARATXNOTES() override { m_desk->TORNARATXNOTES(); }
     void PasarGimnastaOrdrePas() { m_desk->PasarGimnastaOrdrePas(); }
     void MirarSiUsuariTeAccesAparell() { m_desk->MirarSiUsuariTeAccesAparell(); }
-    void ActualitzarRegistreNotes();
+    void ActualitzarRegistreNotes() override;
     void ActualitzarRegistreNotesDacort();
     // Captions, tool tips and headings in the current language.
-    void Strings();
+    void Strings() override;
     // Buttons 2-7 of TbAparells follow the apparatus this workstation shows (OcultCorda ...).
     void habilitarAparells();
 
     // Controls the window reads or sets.
-    QLineEdit *TxNum() const;
+    QLineEdit *TxNum() const override;
     QToolButton *BtNum() const { return m_btNum; }
-    QWidget *PnLocal() const { return m_pnLocal; }
-    QFrame *FrNotes() const { return m_frNotes; }
-    QWidget *PnNavegar() const { return m_pnNavegar; }
+    QWidget *PnLocal() const override { return m_pnLocal; }
+    QFrame *FrNotes() const override { return m_frNotes; }
+    QWidget *PnNavegar() const override { return m_pnNavegar; }
     QToolBar *TbAceptar() const { return m_tbAceptar; }
-    QToolBar *TbAparells() const { return m_tbAparells; }
-    QAction *botoAceptar(int index) const;   // 1, 3, 5, 7, 9, 11, 13, 17
-    QAction *botoAparell(int index) const;   // 2-7
-    CaixaEdit *caixa(const Caixa &c) const;  // TxD(i), TxE(i), TxPenal(i), TxTemps, TxNota, TxNum
-    QLabel *LbNom() const { return m_lbNom; }
-    QLabel *LbPunts() const { return m_lbPunts; }
+    QToolBar *TbAparells() const override { return m_tbAparells; }
+    QAction *botoAceptar(int index) const override;   // 1, 3, 5, 7, 9, 11, 13, 17
+    QAction *botoAparell(int index) const override;   // 2-7
+    CaixaEdit *caixa(const Caixa &c) const override;  // TxD(i), TxE(i), TxPenal(i), TxTemps, TxNota, TxNum
+    QLabel *LbNom() const override { return m_lbNom; }
+    QLabel *LbPunts() const override { return m_lbPunts; }
     QLabel *LbSub() const { return m_lbSub; }
     QLabel *LbPortemRot() const { return m_lbPortemRot; }
     QLabel *LbNE(int i) const { return m_lbNE[i]; }
@@ -112,6 +112,13 @@ public:
 
     // The widgets drawn again from the desk's state.
     void refrescar();
+
+    // As a window embeds it.
+    QWidget *widgetEscriptori() override { return this; }
+    DeskWidget *deskWidget() override { return this; }
+    QWidget *panellRegistre() const override;
+    void focusRegistre() override;
+    void setCapcaleresRegistre(const QStringList &headings) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
