@@ -10,9 +10,9 @@ class Database;
 
 // The organisation's display-name recipe (FormatCognoms of General.mdb): a list of tokens (first
 // name, first and second surname as stored, in lower or upper case, a blank, punctuation) that
-// composes the name under which a person of the registry enters a competition. Splitting the
-// surname field into a first and a second surname may be ambiguous; the chooser then picks among
-// candidates and the choice is kept in the person's registry row.
+// composes the name under which a person of the registry, or an imported row, enters a
+// competition. Splitting the surname field into a first and a second surname may be ambiguous; the
+// chooser then picks among candidates, and for a registry person the choice is kept in her row.
 namespace participants::noms {
 
 // The code of a stored token text: the number its first two characters read as (" 7 - ..." is 7);
