@@ -18,6 +18,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
 #include "registry/ui/form7.h"
+#include "registry/ui/textos.h"
 #include "store/database.h"
 #include "store/groupapparatus.h"
 #include "store/storeerror.h"
@@ -27,11 +28,6 @@ namespace registry::ui {
 namespace st = common::state;
 
 namespace {
-
-QString msgCatconju(int codi)
-{
-    return common::MissatgeOr(codi, QString());
-}
 
 // The apparatus names of the second-apparatus lists.
 QString nomAparell(int n)
@@ -49,7 +45,7 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint
                    & ~Qt::WindowContextHelpButtonHint);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setWindowTitle(msgCatconju(115) + QLatin1Char(' ') + categoria.toUpper());
+    setWindowTitle(msgRegistre(115) + QLatin1Char(' ') + categoria.toUpper());
 
     auto *layout = new QVBoxLayout(this);
     TbOpcions = new QTabWidget(this);
@@ -57,8 +53,8 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
     layout->addWidget(TbOpcions, 1);
     auto *ind = new QWidget(TbOpcions);
     auto *conj = new QWidget(TbOpcions);
-    TbOpcions->addTab(ind, msgCatconju(113));
-    TbOpcions->addTab(conj, msgCatconju(981));
+    TbOpcions->addTab(ind, msgRegistre(113));
+    TbOpcions->addTab(conj, msgRegistre(981));
     auto *gi = new QGridLayout(ind);
     auto *gc = new QGridLayout(conj);
     for (int i = 0; i < 6; ++i) {
@@ -88,7 +84,7 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
         lbDes->setMinimumWidth(lb->minimumWidth());
         auto *des = new QComboBox(conj);
         des->setObjectName(QStringLiteral("CbDesApa%1").arg(i));
-        des->addItem(st::TextCap.isEmpty() ? msgCatconju(8) : st::TextCap);
+        des->addItem(st::TextCap.isEmpty() ? msgRegistre(8) : st::TextCap);
         for (int b = 1; b <= 6; ++b)
             if (b != n)
                 des->addItem(nomAparell(b).toUpper());
@@ -108,7 +104,7 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
         connect(des, &QComboBox::currentIndexChanged, this, [this, i] { segonTriat(i); });
         connect(tot, &QComboBox::currentIndexChanged, this, [this, i] { objectesTriats(i); });
     }
-    BtAcord = new QPushButton(msgCatconju(70), this);
+    BtAcord = new QPushButton(msgRegistre(70), this);
     BtAcord->setObjectName(QStringLiteral("BtAcord"));
     auto *botons = new QHBoxLayout;
     botons->addStretch(1);
@@ -127,7 +123,7 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
                                                        QStringLiteral(";pwd=") + st::Contrasenya);
             a = llegirAparellsCategoria(db, m_rowid);
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, msgCatconju(440), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
         }
     }
     for (int i = 0; i < 6; ++i) {
@@ -223,7 +219,7 @@ void CatConju::BtAcord_Click()
             crearCategoriaParticipant(comp, general, m_categoria, a);
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgCatconju(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
         return;
     }
     m_desat = true;
@@ -242,7 +238,7 @@ void CatConju::premutSenseValidar()
         TbOpcions->setCurrentIndex(0);
     else if (TbOpcions->currentIndex() == 0 && individual)
         TbOpcions->setCurrentIndex(1);
-    common::Dialogs::message(this, QMessageBox::Critical, msgCatconju(86) + QLatin1Char(' ') + msgCatconju(93), msgCatconju(985));
+    common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(86) + QLatin1Char(' ') + msgRegistre(93), msgRegistre(985));
 }
 
 void CatConju::mousePressEvent(QMouseEvent *event)

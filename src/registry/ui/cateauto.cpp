@@ -25,6 +25,7 @@
 #include "common/units.h"
 #include "registry/edats.h"
 #include "registry/ui/form7.h"
+#include "registry/ui/textos.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -34,11 +35,6 @@ namespace st = common::state;
 using common::units::twipsToPixels;
 
 namespace {
-
-QString msgCateauto(int codi)
-{
-    return common::MissatgeOr(codi, QString());
-}
 
 QStringList categoriesLlistades(store::Database &db)
 {
@@ -132,13 +128,13 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
 {
     setObjectName(QStringLiteral("CateAuto"));
     setModal(true);
-    setWindowTitle(msgCateauto(414).mid(1));
+    setWindowTitle(msgRegistre(414).mid(1));
     auto *layout = new QVBoxLayout(this);
     SgAuto = new QTableWidget(this);
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
     SgAuto->setColumnCount(4);
-    SgAuto->setHorizontalHeaderLabels({msgCateauto(572) + QStringLiteral(" ..."), msgCateauto(376).toUpper() + QStringLiteral(" ..."),
-                                       msgCateauto(377).toUpper() + QStringLiteral(" ..."), msgCateauto(573) + QStringLiteral(" ...")});
+    SgAuto->setHorizontalHeaderLabels({msgRegistre(572) + QStringLiteral(" ..."), msgRegistre(376).toUpper() + QStringLiteral(" ..."),
+                                       msgRegistre(377).toUpper() + QStringLiteral(" ..."), msgRegistre(573) + QStringLiteral(" ...")});
     SgAuto->setColumnWidth(ColCategoria1, twipsToPixels(2250));
     SgAuto->setColumnWidth(ColDe, twipsToPixels(750));
     SgAuto->setColumnWidth(ColA, twipsToPixels(750));
@@ -149,8 +145,8 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
     layout->addWidget(SgAuto, 1);
 
     auto *opcions = new QHBoxLayout;
-    OpCate[0] = new QRadioButton(msgCateauto(332) + QLatin1Char(' ') + msgCateauto(115), this);
-    OpCate[1] = new QRadioButton(msgCateauto(333) + QLatin1Char(' ') + msgCateauto(115), this);
+    OpCate[0] = new QRadioButton(msgRegistre(332) + QLatin1Char(' ') + msgRegistre(115), this);
+    OpCate[1] = new QRadioButton(msgRegistre(333) + QLatin1Char(' ') + msgRegistre(115), this);
     OpCate[0]->setChecked(true);
     opcions->addWidget(OpCate[0]);
     opcions->addWidget(OpCate[1]);
@@ -160,9 +156,9 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
         Categ = on ? QStringLiteral("Categoria") : QStringLiteral("Categoria2");
     });
     auto *botons = new QHBoxLayout;
-    BtBorrar = new QPushButton(msgCateauto(95), this);
-    BtControl = new QPushButton(QStringLiteral("&") + msgCateauto(103), this);
-    BtSortir = new QPushButton(msgCateauto(94), this);
+    BtBorrar = new QPushButton(msgRegistre(95), this);
+    BtControl = new QPushButton(QStringLiteral("&") + msgRegistre(103), this);
+    BtSortir = new QPushButton(msgRegistre(94), this);
     for (QPushButton *b : {BtBorrar, BtControl, BtSortir})
         b->setAutoDefault(false);
     botons->addWidget(BtBorrar);
@@ -179,7 +175,7 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
         sincronitzarRegles(*m_db, st::TextCap);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
     SgAuto->setItemDelegateForColumn(ColDe, new DelegatEdat(SgAuto));
     SgAuto->setItemDelegateForColumn(ColA, new DelegatEdat(SgAuto));
@@ -252,7 +248,7 @@ bool CateAuto::desarFila(int fila)
     auto text = [this, fila](int c) { return SgAuto->item(fila, c) ? SgAuto->item(fila, c)->text() : QString(); };
     QString de = text(ColDe), a = text(ColA), desti = text(ColCategoria2);
     if (!reglaValida(de, a, desti)) {
-        const auto r = common::Dialogs::message(this, QMessageBox::Warning, msgCateauto(574), msgCateauto(580) + QStringLiteral(" ?."),
+        const auto r = common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(574), msgRegistre(580) + QStringLiteral(" ?."),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (r == QMessageBox::Yes) {
             SgAuto->setFocus();
@@ -272,7 +268,7 @@ bool CateAuto::desarFila(int fila)
                        desti, m_regles[fila]});
         m_brutes[fila] = false;
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
     return true;
 }
@@ -290,10 +286,10 @@ void CateAuto::BtBorrar_Click()
         return;
     std::sort(files.begin(), files.end());
     const QString text = files.size() == 1
-                             ? msgCateauto(97) + QLatin1Char(' ') + SgAuto->item(files.first(), ColCategoria1)->text().toUpper() + QStringLiteral(" ?.")
-                             : msgCateauto(98) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ')
-                                   + msgCateauto(99).toLower() + QStringLiteral(" ?.");
-    if (common::Dialogs::message(this, QMessageBox::Warning, msgCateauto(96), text, QMessageBox::Yes | QMessageBox::No,
+                             ? msgRegistre(97) + QLatin1Char(' ') + SgAuto->item(files.first(), ColCategoria1)->text().toUpper() + QStringLiteral(" ?.")
+                             : msgRegistre(98) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ')
+                                   + msgRegistre(99).toLower() + QStringLiteral(" ?.");
+    if (common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(96), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
         != QMessageBox::Yes)
         return;
@@ -304,7 +300,7 @@ void CateAuto::BtBorrar_Click()
     try {
         netejarRegles(*m_db, ids, st::TextCap);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(96), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), e.description());
     }
     carregar(ids.last());
     m_netejant = false;
@@ -317,9 +313,9 @@ void CateAuto::BtControl_Click()
     try {
         const int sense = comptarSenseDades(*m_db, Categ);
         if (sense > 0) {
-            const QString text = msgCateauto(104) + QLatin1Char(' ') + QString::number(sense) + QLatin1Char(' ') + msgCateauto(575)
+            const QString text = msgRegistre(104) + QLatin1Char(' ') + QString::number(sense) + QLatin1Char(' ') + msgRegistre(575)
                                  + QStringLiteral(" ?.");
-            if (common::Dialogs::message(this, QMessageBox::Warning, msgCateauto(574), text, QMessageBox::Yes | QMessageBox::No,
+            if (common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(574), text, QMessageBox::Yes | QMessageBox::No,
                                          QMessageBox::Yes)
                 == QMessageBox::Yes) {
                 CateControl c(Categ, this);
@@ -328,8 +324,8 @@ void CateAuto::BtControl_Click()
         }
         const ResultatControl r = controlCategories(*m_db, Categ, QDate::currentDate());
         if (r.marcats == 0) {
-            common::Dialogs::message(this, QMessageBox::Information, msgCateauto(574), textResumControl(r, st::Idioma));
-        } else if (common::Dialogs::message(this, QMessageBox::Information, msgCateauto(574), textPreguntaMarcats(r, st::Idioma),
+            common::Dialogs::message(this, QMessageBox::Information, msgRegistre(574), textResumControl(r, st::Idioma));
+        } else if (common::Dialogs::message(this, QMessageBox::Information, msgRegistre(574), textPreguntaMarcats(r, st::Idioma),
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                    == QMessageBox::Yes) {
             CateControl c(Categ, this);
@@ -338,7 +334,7 @@ void CateAuto::BtControl_Click()
             treureMarques(*m_db);
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(574), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(574), e.description());
     }
     if (m_navegador)
         m_navegador->refrescarIAnarA(true, m_navegador->rowidActual());
@@ -362,8 +358,8 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
     SgAuto = new QTableWidget(this);
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
     SgAuto->setColumnCount(5);
-    SgAuto->setHorizontalHeaderLabels({msgCateauto(143), msgCateauto(117), msgCateauto(332) + QLatin1Char(' ') + msgCateauto(93),
-                                       msgCateauto(333) + QLatin1Char(' ') + msgCateauto(93), msgCateauto(234)});
+    SgAuto->setHorizontalHeaderLabels({msgRegistre(143), msgRegistre(117), msgRegistre(332) + QLatin1Char(' ') + msgRegistre(93),
+                                       msgRegistre(333) + QLatin1Char(' ') + msgRegistre(93), msgRegistre(234)});
     const int amplades[] = {2000, 1665, 1665, 1665, 1465};
     // Each column at least as wide as its caption in the user's language, in bold as the caption of
     // the column being edited shows.
@@ -378,7 +374,7 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
     }
     SgAuto->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(SgAuto, 1);
-    BtSortir = new QPushButton(msgCateauto(94), this);
+    BtSortir = new QPushButton(msgRegistre(94), this);
     auto *botons = new QHBoxLayout;
     botons->addStretch(1);
     botons->addWidget(BtSortir);
@@ -408,9 +404,9 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
                 marcats << q.value(0).toLongLong();
             treureMarques(*m_db);
             m_files = marcats;
-            setWindowTitle(msgCateauto(582));
+            setWindowTitle(msgRegistre(582));
         } else {
-            setWindowTitle(msgCateauto(581));
+            setWindowTitle(msgRegistre(581));
             const QString c = segona ? QStringLiteral("Categoria2") : QStringLiteral("Categoria");
             store::Query q = m_db->query(
                 QStringLiteral("select rowid from Gimnasta where (%1 is null or Dataneix is null) and Rit=true order by Gimnasta").arg(c));
@@ -432,7 +428,7 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
             }
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
     m_carregant = false;
     connect(SgAuto, &QTableWidget::cellChanged, this, [this](int f, int c) { celaCanviada(f, c); });
@@ -465,7 +461,7 @@ void CateControl::celaCanviada(int fila, int columna)
                               {d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(), m_files[fila]});
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgCateauto(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
 }
 

@@ -17,21 +17,13 @@
 #include "common/ui/dialogs.h"
 #include "registry/ui/form7.h"
 #include "registry/ui/preguntes.h"
+#include "registry/ui/textos.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
 namespace registry::ui {
 
 namespace st = common::state;
-
-namespace {
-
-QString msgCatesubs(int codi)
-{
-    return common::MissatgeOr(codi, QString());
-}
-
-}  // namespace
 
 CateSubs::CateSubs(int tipus, Form7 *navegador, QWidget *parent) : QDialog(parent), m_tipus(tipus), m_navegador(navegador)
 {
@@ -40,11 +32,11 @@ CateSubs::CateSubs(int tipus, Form7 *navegador, QWidget *parent) : QDialog(paren
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint
                    & ~Qt::WindowContextHelpButtonHint);
     static const int paraules[] = {130, 353, 0, 194, 0, 0, 270, 0};
-    const QString menu = msgCatesubs(415) + QLatin1Char(' ') + msgCatesubs(tipus >= 0 && tipus < 8 ? paraules[tipus] : 130);
+    const QString menu = msgRegistre(415) + QLatin1Char(' ') + msgRegistre(tipus >= 0 && tipus < 8 ? paraules[tipus] : 130);
     setWindowTitle(menu.mid(1));
 
     auto *layout = new QVBoxLayout(this);
-    LbCamp = new QLabel(msgCatesubs(540), this);
+    LbCamp = new QLabel(msgRegistre(540), this);
     CbCamp = new QComboBox(this);
     CbCamp->setObjectName(QStringLiteral("CbCamp"));
     layout->addWidget(LbCamp);
@@ -52,7 +44,7 @@ CateSubs::CateSubs(int tipus, Form7 *navegador, QWidget *parent) : QDialog(paren
     auto *g = new QGridLayout;
     Lb1 = new QLabel(this);
     Lb2 = new QLabel(this);
-    LbPer = new QLabel(msgCatesubs(354), this);
+    LbPer = new QLabel(msgRegistre(354), this);
     CbCate1 = new QComboBox(this);
     CbCate1->setObjectName(QStringLiteral("CbCate1"));
     CbCate2 = new QComboBox(this);
@@ -72,9 +64,9 @@ CateSubs::CateSubs(int tipus, Form7 *navegador, QWidget *parent) : QDialog(paren
     g->addWidget(TxCanvi, 1, 2);
     layout->addLayout(g);
     auto *botons = new QHBoxLayout;
-    BtControl = new QPushButton(QStringLiteral("&") + msgCatesubs(539), this);
+    BtControl = new QPushButton(QStringLiteral("&") + msgRegistre(539), this);
     BtControl->setObjectName(QStringLiteral("BtControl"));
-    BtSortir = new QPushButton(msgCatesubs(94), this);
+    BtSortir = new QPushButton(msgRegistre(94), this);
     BtSortir->setObjectName(QStringLiteral("BtSortir"));
     for (QPushButton *b : {BtControl, BtSortir})
         b->setAutoDefault(false);
@@ -91,7 +83,7 @@ CateSubs::CateSubs(int tipus, Form7 *navegador, QWidget *parent) : QDialog(paren
         m_db = std::make_unique<store::Database>(store::Database::open(
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgCatesubs(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
     m_camps = campsSubstitucio(tipus);
     for (const CampSubstitucio &c : m_camps)
@@ -119,7 +111,7 @@ void CateSubs::CbCamp_Click()
     CbCate2->setVisible(llistes);
     TxOriginal->setVisible(!llistes);
     TxCanvi->setVisible(!llistes);
-    Lb1->setText(CbCamp->currentText() + QLatin1Char(' ') + msgCatesubs(541));
+    Lb1->setText(CbCamp->currentText() + QLatin1Char(' ') + msgRegistre(541));
     Lb2->setText(CbCamp->currentText());
     if (!llistes || !m_db)
         return;
@@ -143,7 +135,7 @@ void CateSubs::BtControl_Click()
         try {
             fet = substituir(*m_db, m_tipus, c, antic, nou, st::Idioma, preguntador(this));
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, msgCatesubs(440), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
         }
         if (fet && m_navegador)
             m_navegador->refrescarIAnarA(true, m_navegador->rowidActual());

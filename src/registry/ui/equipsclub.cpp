@@ -11,32 +11,18 @@
 #include <QVBoxLayout>
 
 #include "common/paths.h"
-#include "common/pictures.h"
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/pictureicons.h"
 #include "common/units.h"
+#include "registry/ui/textos.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
 namespace registry::ui {
 
 namespace st = common::state;
-
-namespace {
-
-QString msgEquipsclub(int codi)
-{
-    return common::MissatgeOr(codi, QString());
-}
-
-QIcon icona(const QString &nom)
-{
-    const QImage imatge = common::Pictures::icon(nom);
-    return imatge.isNull() ? QIcon() : QIcon(QPixmap::fromImage(imatge));
-}
-
-}  // namespace
 
 FitxesEquips::FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent) : QDialog(parent), m_codi(codi)
 {
@@ -48,10 +34,10 @@ FitxesEquips::FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent)
     TbGrup->setObjectName(QStringLiteral("TbGrup"));
     layout->addWidget(TbGrup);
     const char *const icones[] = {"new", "delete", nullptr, "exit"};
-    const QString tips[] = {msgEquipsclub(267) + QLatin1Char(' ') + msgEquipsclub(117), msgEquipsclub(95) + QLatin1Char(' ') + msgEquipsclub(117), QString(),
-                            msgEquipsclub(198)};
+    const QString tips[] = {msgRegistre(267) + QLatin1Char(' ') + msgRegistre(117), msgRegistre(95) + QLatin1Char(' ') + msgRegistre(117), QString(),
+                            msgRegistre(198)};
     for (int b = 1; b <= 4; ++b) {
-        QAction *a = TbGrup->addAction(icones[b - 1] ? icona(QLatin1String(icones[b - 1])) : QIcon(), QString());
+        QAction *a = TbGrup->addAction(icones[b - 1] ? common::pictureIcon(QLatin1String(icones[b - 1])) : QIcon(), QString());
         a->setObjectName(QStringLiteral("TbGrup%1").arg(b));
         a->setToolTip(QString(tips[b - 1]).remove(QLatin1Char('&')));
         a->setText(a->toolTip());
@@ -66,7 +52,7 @@ FitxesEquips::FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent)
     SgGrup = new QTableWidget(this);
     SgGrup->setObjectName(QStringLiteral("SgGrup"));
     SgGrup->setColumnCount(3);
-    SgGrup->setHorizontalHeaderLabels({QStringLiteral("Id"), QString(), msgEquipsclub(738)});
+    SgGrup->setHorizontalHeaderLabels({QStringLiteral("Id"), QString(), msgRegistre(738)});
     SgGrup->setColumnHidden(ColId, true);
     SgGrup->setColumnWidth(ColPrefe, common::units::twipsToPixels(400));
     SgGrup->horizontalHeader()->setStretchLastSection(true);
@@ -84,7 +70,7 @@ FitxesEquips::FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent)
         m_db = std::make_unique<store::Database>(store::Database::open(
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgEquipsclub(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
     carregar();
     resize(common::units::twipsToPixels(4500), common::units::twipsToPixels(4000));
@@ -146,7 +132,7 @@ void FitxesEquips::celaCanviada(int fila, int columna)
             return;
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgEquipsclub(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
     QTimer::singleShot(0, this, [this, nom] {
         carregar();
@@ -193,7 +179,7 @@ void FitxesEquips::esborrar()
         noms << m_equips[f].nom;
         ids << m_equips[f].rowid;
     }
-    const auto r = common::Dialogs::message(this, QMessageBox::Warning, msgEquipsclub(96),
+    const auto r = common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(96),
                                             preguntaEsborrarEquips(st::Idioma, noms),
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (r != QMessageBox::Yes) {
@@ -204,7 +190,7 @@ void FitxesEquips::esborrar()
     try {
         esborrarEquips(*m_db, ids);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgEquipsclub(96), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), e.description());
     }
     carregar();
     SgGrup->setCurrentCell(0, ColId + 1);
@@ -218,7 +204,7 @@ void FitxesEquips::Predefinit()
     const Equip e = m_equips[f];
     try {
         if (predefinitDemanaPregunta(e.prefe)) {
-            const auto r = common::Dialogs::message(this, QMessageBox::Question, QStringLiteral("Control"), msgEquipsclub(947),
+            const auto r = common::Dialogs::message(this, QMessageBox::Question, QStringLiteral("Control"), msgRegistre(947),
                                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
             if (r == QMessageBox::Ok)
                 ferPredefinit(*m_db, e.rowid, m_codi);
@@ -228,7 +214,7 @@ void FitxesEquips::Predefinit()
             treurePredefinit(*m_db, e.rowid);
         }
     } catch (const store::StoreError &err) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgEquipsclub(440), err.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), err.description());
     }
     carregar();
     SgGrup->setCurrentCell(f, ColPrefe);

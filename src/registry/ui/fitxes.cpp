@@ -21,6 +21,7 @@
 #include "registry/ui/fitxes_detail.h"
 #include "registry/ui/form7.h"
 #include "registry/ui/hooks.h"
+#include "registry/ui/textos.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -36,11 +37,11 @@ QString etiqueta(int codi1, int codi2)
 {
     if (codi1 == 0)
         return QString();
-    QString t = msgFitxes(codi1);
+    QString t = msgRegistre(codi1);
     if (codi1 == 135)
         t = t.mid(1);
     if (codi2)
-        t += QLatin1Char(' ') + msgFitxes(codi2);
+        t += QLatin1Char(' ') + msgRegistre(codi2);
     return t;
 }
 
@@ -65,7 +66,7 @@ FitxaRegistre::FitxaRegistre(TipusFitxa tipus, Form7 *navegador, int modeFitxa, 
         m_db = std::make_unique<store::Database>(store::Database::open(
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgFitxes(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
     omplirLlistes();
     obrirRegistres();
@@ -307,10 +308,10 @@ void FitxaRegistre::crearControls()
 void FitxaRegistre::Strings()
 {
     switch (m_tipus) {
-    case TipusFitxa::Gimnasta: setWindowTitle(msgFitxes(130)); break;
-    case TipusFitxa::Jutge: setWindowTitle(msgFitxes(194)); break;
-    case TipusFitxa::Entrenador: setWindowTitle(msgFitxes(270)); break;
-    case TipusFitxa::Club: setWindowTitle(msgFitxes(353)); break;
+    case TipusFitxa::Gimnasta: setWindowTitle(msgRegistre(130)); break;
+    case TipusFitxa::Jutge: setWindowTitle(msgRegistre(194)); break;
+    case TipusFitxa::Entrenador: setWindowTitle(msgRegistre(270)); break;
+    case TipusFitxa::Club: setWindowTitle(msgRegistre(353)); break;
     }
     for (const DefCaixa &d : caixesDe(m_tipus)) {
         int n = d.n;
@@ -320,32 +321,32 @@ void FitxaRegistre::Strings()
             l->setText(etiqueta(d.codi1, d.codi2));
     }
     if (m_tipus != TipusFitxa::Club) {
-        m_lb[5]->setText(msgFitxes(234));
+        m_lb[5]->setText(msgRegistre(234));
         if (m_tipus == TipusFitxa::Gimnasta) {
-            m_lb[6]->setText(msgFitxes(332) + QLatin1Char(' ') + msgFitxes(93));
-            m_lb[7]->setText(msgFitxes(333) + QLatin1Char(' ') + msgFitxes(93));
-            m_lb[8]->setText(msgFitxes(117));
+            m_lb[6]->setText(msgRegistre(332) + QLatin1Char(' ') + msgRegistre(93));
+            m_lb[7]->setText(msgRegistre(333) + QLatin1Char(' ') + msgRegistre(93));
+            m_lb[8]->setText(msgRegistre(117));
         } else {
-            m_lb[6]->setText(msgFitxes(93));
-            m_lb[7]->setText(msgFitxes(m_tipus == TipusFitxa::Jutge ? 268 : 117));
+            m_lb[6]->setText(msgRegistre(93));
+            m_lb[7]->setText(msgRegistre(m_tipus == TipusFitxa::Jutge ? 268 : 117));
         }
     }
-    BtFoto->setText(m_tipus == TipusFitxa::Club ? msgFitxes(136) : QStringLiteral("&") + msgFitxes(522));
+    BtFoto->setText(m_tipus == TipusFitxa::Club ? msgRegistre(136) : QStringLiteral("&") + msgRegistre(522));
     if (BtEquips)
-        BtEquips->setText(msgFitxes(353));
-    BtNou->setText(QStringLiteral("&") + msgFitxes(267));
-    BtGravar->setText(QStringLiteral("&") + msgFitxes(523));
-    BtBorrar->setText(editant() ? msgFitxes(71) : msgFitxes(95));
+        BtEquips->setText(msgRegistre(353));
+    BtNou->setText(QStringLiteral("&") + msgRegistre(267));
+    BtGravar->setText(QStringLiteral("&") + msgRegistre(523));
+    BtBorrar->setText(editant() ? msgRegistre(71) : msgRegistre(95));
     const int codis[] = {527, 525, 526, 524};
     for (int n = 0; n < 4; ++n) {
-        const QString t = msgFitxes(codis[n]);
+        const QString t = msgRegistre(codis[n]);
         // In English "Previous" and "Next" take their access key on their last letter.
         if (st::Idioma == 3 && (n == 1 || n == 2) && !t.isEmpty())
             m_dire[n]->setText(t.left(t.size() - 1) + QLatin1Char('&') + t.right(1));
         else
             m_dire[n]->setText(QStringLiteral("&") + t);
     }
-    m_dire[4]->setText(msgFitxes(94));
+    m_dire[4]->setText(msgRegistre(94));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,20 +1,14 @@
-// What the record cards' source files share: their texts, the boxes of each card and the date
-// combo's empty value.
+// What the record cards' source files share: the boxes of each card and the date combo's empty
+// value.
 #pragma once
 
 #include <QDate>
 #include <QString>
 #include <QVector>
 
-#include "common/ui/current.h"
 #include "registry/fitxes.h"
 
 namespace registry::ui::fitxes_detail {
-
-inline QString msgFitxes(int codi)
-{
-    return common::MissatgeOr(codi, QString());
-}
 
 // One box of a card: its number, column, label (one or two message codes; 135 loses its "&"),
 // longest text, what Enter does at the end of a row ('D' date combo next, 'F' the last box, 'C'

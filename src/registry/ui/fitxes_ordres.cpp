@@ -19,6 +19,7 @@
 #include "registry/ui/form7.h"
 #include "registry/ui/hooks.h"
 #include "registry/ui/preguntes.h"
+#include "registry/ui/textos.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -92,7 +93,7 @@ void FitxaRegistre::BtGravar_Click()
     } catch (const store::StoreError &e) {
         // The card says so and stays as it was: nothing is stored.
         QApplication::restoreOverrideCursor();
-        common::Dialogs::message(this, QMessageBox::Critical, msgFitxes(530), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(530), e.description());
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -181,7 +182,7 @@ QString FitxaRegistre::seleccioNavegador() const
 
 bool FitxaRegistre::esTextTots(const QString &text) const
 {
-    return text.isEmpty() || text == msgFitxes(10) || text == msgFitxes(9);
+    return text.isEmpty() || text == msgRegistre(10) || text == msgRegistre(9);
 }
 
 void FitxaRegistre::posarComptes()
@@ -227,7 +228,7 @@ void FitxaRegistre::BtBorrar_Click()
     try {
         r = esborrarFitxa(*m_db, m_tipus, rowid, st::Idioma, [this](const Avis &a) { return preguntar(a); });
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgFitxes(96), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), e.description());
     }
     if (r.esborrat) {
         HiHaCanvis = true;

@@ -19,6 +19,7 @@
 #include "common/units.h"
 #include "registry/ui/fitxes_detail.h"
 #include "registry/ui/form7.h"
+#include "registry/ui/textos.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -137,7 +138,7 @@ void FitxaRegistre::obrirRegistres()
             m_files = registresDeLlistat(*m_db, d, st::TextCap);
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgFitxes(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
     if (!m_files.isEmpty())
         mostrarRegistre(m_files.contains(actual) ? actual : m_files.first());
@@ -288,7 +289,7 @@ void FitxaRegistre::estatNavegacio()
 {
     BtNou->setEnabled(true);
     BtGravar->setEnabled(false);
-    BtBorrar->setText(msgFitxes(95));
+    BtBorrar->setText(msgRegistre(95));
     BtBorrar->setEnabled(m_originals.rowid >= 0);
     for (QPushButton *b : m_dire)
         b->setEnabled(true);
@@ -300,7 +301,7 @@ void FitxaRegistre::estatEdicio()
 {
     BtGravar->setEnabled(true);
     BtNou->setEnabled(false);
-    BtBorrar->setText(msgFitxes(71));
+    BtBorrar->setText(msgRegistre(71));
     BtBorrar->setEnabled(true);
     for (QPushButton *b : m_dire)
         b->setEnabled(false);

@@ -14,6 +14,7 @@
 #include "common/ui/dialogs.h"
 #include "registry/grups.h"
 #include "registry/ui/form7.h"
+#include "registry/ui/textos.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -21,31 +22,22 @@ namespace registry::ui {
 
 namespace st = common::state;
 
-namespace {
-
-QString msgForm29(int codi)
-{
-    return common::MissatgeOr(codi, QString());
-}
-
-}  // namespace
-
 Form29::Form29(const QString &grup, QWidget *parent) : QDialog(parent), m_grup(grup)
 {
     setObjectName(QStringLiteral("Form29"));
     setModal(true);
     setWindowTitle(grup.toUpper());
     auto *layout = new QVBoxLayout(this);
-    LbSeleccio = new QLabel(msgForm29(99) + QStringLiteral(" :"), this);
+    LbSeleccio = new QLabel(msgRegistre(99) + QStringLiteral(" :"), this);
     layout->addWidget(LbSeleccio);
     LsImSeleccio = new QListWidget(this);
     LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
     LsImSeleccio->installEventFilter(this);
     layout->addWidget(LsImSeleccio, 1);
     auto *botons = new QHBoxLayout;
-    BtImSortir = new QPushButton(msgForm29(70), this);
+    BtImSortir = new QPushButton(msgRegistre(70), this);
     BtImSortir->setObjectName(QStringLiteral("BtImSortir"));
-    BtImAnular = new QPushButton(msgForm29(71), this);
+    BtImAnular = new QPushButton(msgRegistre(71), this);
     BtImAnular->setObjectName(QStringLiteral("BtImAnular"));
     botons->addStretch(1);
     botons->addWidget(BtImSortir);
@@ -69,7 +61,7 @@ Form29::Form29(const QString &grup, QWidget *parent) : QDialog(parent), m_grup(g
         }
         m_nou = !membres;
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgForm29(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
     if (LsImSeleccio->count() > 0)
         LsImSeleccio->setCurrentRow(0);
@@ -92,7 +84,7 @@ void Form29::BtImSortir_Click()
         desarGrup(*m_db, m_grup, membres);
     } catch (const store::StoreError &e) {
         // The members stay as they were.
-        common::Dialogs::message(this, QMessageBox::Critical, msgForm29(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
         return;
     }
     m_nou = false;

@@ -26,6 +26,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/units.h"
+#include "common/ui/pictureicons.h"
 #include "registry/canvis.h"
 #include "registry/llistatmodel.h"
 #include "registry/ui/form7_detail.h"
@@ -103,7 +104,7 @@ void Form7::crearControls()
             TbLlistat->addSeparator();
             continue;
         }
-        QAction *a = TbLlistat->addAction(iconaForm7(QLatin1String(icones[b])), QString());
+        QAction *a = TbLlistat->addAction(common::pictureIcon(QLatin1String(icones[b])), QString());
         a->setObjectName(QStringLiteral("TbLlistat%1").arg(b));
         if (b <= 8) {
             a->setCheckable(true);
@@ -284,39 +285,39 @@ void Form7::carregarBanderes()
 
 void Form7::Strings()
 {
-    MnuLlistats->setTitle(msgForm7(4));
-    MnuLlistatsGim->setText(msgForm7(130));
-    MnuLlistatsEquips->setText(msgForm7(353));
-    MnuLlistatsJut->setText(msgForm7(194));
-    MnuLlistatsEntrena->setText(msgForm7(270));
-    MnuLlistatsCategories->setText(msgForm7(99) + ' ' + minuscula(130));
-    MnuLlistatsFed->setText(msgForm7(409));
-    MnuLlistatsCategoriaJutges->setText(msgForm7(99) + ' ' + minuscula(194));
-    MnuLlistatsCategoriaEntrena->setText(msgForm7(99) + ' ' + minuscula(270));
-    MnuLlistatsMeu->setText(msgForm7(146));
-    MnuLlistatsImprimir->setText(msgForm7(6));
-    MnuLlistatsTancar->setText(msgForm7(94));
-    MnuEditar->setTitle(msgForm7(199));
-    MnuEditarAfegir->setText(QStringLiteral("&") + msgForm7(267));
-    MnuEditarModificar->setText(QStringLiteral("&") + msgForm7(410));
-    MnuEditarEsborrar->setText(msgForm7(95));
-    MnuEditarOrder->setText(QStringLiteral("&") + msgForm7(274));
-    MnuEditarSelect->setText(QStringLiteral("&") + msgForm7(406));
-    MnuEditarDeselect->setText(QStringLiteral("&") + msgForm7(411));
-    MnuEines->setTitle(msgForm7(408));
-    m_paraula = msgForm7(130);
-    MnuEinesGim->setText(QStringLiteral("&") + msgForm7(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63));
-    MnuEinesAparells->setText(msgForm7(278) + ' ' + msgForm7(99));
-    MnuEinesCrear->setText(msgForm7(413));
-    MnuEinesCanvi->setText(msgForm7(414));
-    MnuEinesSubs->setText(msgForm7(415) + ' ' + m_paraula);
+    MnuLlistats->setTitle(msgRegistre(4));
+    MnuLlistatsGim->setText(msgRegistre(130));
+    MnuLlistatsEquips->setText(msgRegistre(353));
+    MnuLlistatsJut->setText(msgRegistre(194));
+    MnuLlistatsEntrena->setText(msgRegistre(270));
+    MnuLlistatsCategories->setText(msgRegistre(99) + ' ' + minuscula(130));
+    MnuLlistatsFed->setText(msgRegistre(409));
+    MnuLlistatsCategoriaJutges->setText(msgRegistre(99) + ' ' + minuscula(194));
+    MnuLlistatsCategoriaEntrena->setText(msgRegistre(99) + ' ' + minuscula(270));
+    MnuLlistatsMeu->setText(msgRegistre(146));
+    MnuLlistatsImprimir->setText(msgRegistre(6));
+    MnuLlistatsTancar->setText(msgRegistre(94));
+    MnuEditar->setTitle(msgRegistre(199));
+    MnuEditarAfegir->setText(QStringLiteral("&") + msgRegistre(267));
+    MnuEditarModificar->setText(QStringLiteral("&") + msgRegistre(410));
+    MnuEditarEsborrar->setText(msgRegistre(95));
+    MnuEditarOrder->setText(QStringLiteral("&") + msgRegistre(274));
+    MnuEditarSelect->setText(QStringLiteral("&") + msgRegistre(406));
+    MnuEditarDeselect->setText(QStringLiteral("&") + msgRegistre(411));
+    MnuEines->setTitle(msgRegistre(408));
+    m_paraula = msgRegistre(130);
+    MnuEinesGim->setText(QStringLiteral("&") + msgRegistre(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63));
+    MnuEinesAparells->setText(msgRegistre(278) + ' ' + msgRegistre(99));
+    MnuEinesCrear->setText(msgRegistre(413));
+    MnuEinesCanvi->setText(msgRegistre(414));
+    MnuEinesSubs->setText(msgRegistre(415) + ' ' + m_paraula);
 
     const QString tips[26] = {
-        QString(), msgForm7(130), msgForm7(353), msgForm7(194), msgForm7(270), msgForm7(99) + ' ' + minuscula(130), msgForm7(409),
-        msgForm7(99) + ' ' + minuscula(194), msgForm7(99) + ' ' + minuscula(270), QString(), msgForm7(267), msgForm7(410), msgForm7(95),
-        QString(), msgForm7(274), QString(), msgForm7(411), msgForm7(406), QString(),
-        msgForm7(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63), msgForm7(981) + ' ' + msgForm7(278), msgForm7(413),
-        QString(), msgForm7(6), QString(), msgForm7(94),
+        QString(), msgRegistre(130), msgRegistre(353), msgRegistre(194), msgRegistre(270), msgRegistre(99) + ' ' + minuscula(130), msgRegistre(409),
+        msgRegistre(99) + ' ' + minuscula(194), msgRegistre(99) + ' ' + minuscula(270), QString(), msgRegistre(267), msgRegistre(410), msgRegistre(95),
+        QString(), msgRegistre(274), QString(), msgRegistre(411), msgRegistre(406), QString(),
+        msgRegistre(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63), msgRegistre(981) + ' ' + msgRegistre(278), msgRegistre(413),
+        QString(), msgRegistre(6), QString(), msgRegistre(94),
     };
     for (int b = 1; b <= 25; ++b) {
         if (QAction *a = m_botons.value(b)) {
@@ -325,9 +326,9 @@ void Form7::Strings()
             a->setText(t);
         }
     }
-    LbBus->setText(msgForm7(416));
-    LbOrdre->setText(msgForm7(417));
-    LbSelec->setText(msgForm7(418));
+    LbBus->setText(msgRegistre(416));
+    LbOrdre->setText(msgRegistre(417));
+    LbSelec->setText(msgRegistre(418));
 }
 
 void Form7::col_locar()
@@ -449,7 +450,7 @@ void Form7::alliberar()
 
 void Form7::informarError(const QString &text)
 {
-    common::Dialogs::message(this, QMessageBox::Critical, msgForm7(440), text);
+    common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), text);
 }
 
 void mostrarForm7(QWidget *parent)

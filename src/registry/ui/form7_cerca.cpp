@@ -28,7 +28,7 @@ namespace {
 
 bool esTextTots(const QString &text)
 {
-    return text == msgForm7(10) || text == msgForm7(9);
+    return text == msgRegistre(10) || text == msgRegistre(9);
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ constexpr double AlcadaFilaFederacions = 360;
 // The window caption of a list.
 QString captioLlistat(int tipus)
 {
-    const QString llistat = msgForm7(384);
-    const QString de = msgForm7(376);
+    const QString llistat = msgRegistre(384);
+    const QString de = msgRegistre(376);
     // "d'" joins its word in Catalan; the other languages put a blank after it.
-    const QString d = msgForm7(383) + (st::Idioma == 1 ? QString() : QStringLiteral(" "));
+    const QString d = msgRegistre(383) + (st::Idioma == 1 ? QString() : QStringLiteral(" "));
     switch (tipus) {
     case Gimnastes: return llistat + ' ' + de + ' ' + minuscula(130);
-    case Clubs: return msgForm7(738);
+    case Clubs: return msgRegistre(738);
     case Categories: return llistat + ' ' + de + ' ' + minuscula(99) + ' ' + de + ' ' + minuscula(130);
     case Jutges: return llistat + ' ' + de + ' ' + minuscula(194);
     case Federacions: return llistat + ' ' + de + ' ' + minuscula(409);
@@ -83,8 +83,8 @@ void Form7::ConfigurarLlistat()
         setWindowTitle(captio);
         if (esPersonaOClub(tipus)) {
             static const int paraules[] = {130, 353, 0, 194, 0, 0, 270, 0};
-            m_paraula = msgForm7(paraules[tipus]);
-            MnuEinesSubs->setText(msgForm7(415) + ' ' + m_paraula);
+            m_paraula = msgRegistre(paraules[tipus]);
+            MnuEinesSubs->setText(msgRegistre(415) + ' ' + m_paraula);
             for (QWidget *w : {static_cast<QWidget *>(CbOrdre), static_cast<QWidget *>(LbOrdre),
                                static_cast<QWidget *>(CbSelec), static_cast<QWidget *>(LbSelec)})
                 w->setVisible(true);
@@ -94,7 +94,7 @@ void Form7::ConfigurarLlistat()
                 CbOrdre->clear();
                 CbSelec->clear();
                 for (const EntradaOrdre &e : entradesOrdre(tipus))
-                    CbOrdre->addItem(e.codi2 ? msgForm7(e.codi1) + ' ' + msgForm7(e.codi2) : msgForm7(e.codi1));
+                    CbOrdre->addItem(e.codi2 ? msgRegistre(e.codi1) + ' ' + msgRegistre(e.codi2) : msgRegistre(e.codi1));
                 amplarLlista(CbOrdre);
                 CbOrdre->setCurrentIndex(-1);
             }
@@ -114,7 +114,7 @@ void Form7::ConfigurarLlistat()
 
     habilitar();
     if (esPersona(tipus)) {
-        const QString text = QStringLiteral("&") + msgForm7(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63);
+        const QString text = QStringLiteral("&") + msgRegistre(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63);
         MnuEinesGim->setText(text);
         m_botons[19]->setToolTip(QString(text).remove(QLatin1Char('&')));
     }
@@ -250,7 +250,7 @@ void Form7::OmplirSeleccio()
         CbSelec->clear();
         try {
             const QStringList valors = valorsSeleccio(m_model->database(), tipus);
-            CbSelec->addItem(msgForm7(codiTotsSeleccio(tipus)));
+            CbSelec->addItem(msgRegistre(codiTotsSeleccio(tipus)));
             for (const QString &v : valors) {
                 if (trobat < 0 && teRecordat && v == recordat)
                     trobat = CbSelec->count();

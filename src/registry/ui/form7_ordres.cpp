@@ -147,7 +147,7 @@ void Form7::MnuEditarDeselect_Click()
         store::Database &db = m_model->database();
         const int marcades = comptarMarcats(db, tipus);
         const bool treure = marcades > llindarMarcats(tipus);
-        const auto resposta = common::Dialogs::message(this, QMessageBox::Question, msgForm7(440), msgForm7(treure ? 439 : 441),
+        const auto resposta = common::Dialogs::message(this, QMessageBox::Question, msgRegistre(440), msgRegistre(treure ? 439 : 441),
                                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (resposta == QMessageBox::Yes) {
             marcarTots(db, tipus, !treure, st::TextCap);
@@ -203,13 +203,13 @@ void Form7::MnuEinesCrear_Click()
         return;
     }
     // A row named like another category does not become a group.
-    const QString text = msgForm7(391) + ' ' + msgForm7(93) + ' ' + nom.toUpper() + msgForm7(35);
+    const QString text = msgRegistre(391) + ' ' + msgRegistre(93) + ' ' + nom.toUpper() + msgRegistre(35);
     const qint64 id = m_model->rowid(fila);
     try {
         const QVariant altra = m_model->database().scalar(
             QStringLiteral("select count(*) from categoria where categoria = ? and Rit=true and rowid <> ?"), {nom, id});
         if (altra.toLongLong() > 0) {
-            common::Dialogs::message(this, QMessageBox::Critical, msgForm7(440), text);
+            common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), text);
             return;
         }
     } catch (const store::StoreError &) {

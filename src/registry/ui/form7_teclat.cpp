@@ -14,6 +14,7 @@
 
 #include "common/state.h"
 #include "common/units.h"
+#include "common/ui/pictureicons.h"
 #include "registry/canvis.h"
 #include "registry/ui/form7_detail.h"
 #include "registry/ui/graella.h"
@@ -123,8 +124,8 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
                 mime->setData(TipusMime, QByteArray::number(filesSeleccionades().size()));
                 drag->setMimeData(mime);
                 // The picture of rows being dragged, and another while they are over the toolbar.
-                const QPixmap fora = iconaForm7(QStringLiteral("drag-rows")).pixmap(twipsToPixels(480));
-                m_pictureSobreBarra = iconaForm7(QStringLiteral("drag-drop")).pixmap(twipsToPixels(480));
+                const QPixmap fora = common::pictureIcon(QStringLiteral("drag-rows")).pixmap(twipsToPixels(480));
+                m_pictureSobreBarra = common::pictureIcon(QStringLiteral("drag-drop")).pixmap(twipsToPixels(480));
                 m_pictureArrossegar = fora;
                 m_drag = drag;
                 drag->setPixmap(fora);

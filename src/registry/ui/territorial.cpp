@@ -13,17 +13,18 @@
 #include <QVBoxLayout>
 
 #include "common/paths.h"
-#include "common/pictures.h"
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/pictureicons.h"
 #include "common/units.h"
 #include "registry/canvis.h"
 #include "registry/llistats.h"
 #include "registry/ui/form7.h"
 #include "registry/ui/hooks.h"
 #include "registry/ui/preguntes.h"
+#include "registry/ui/textos.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -31,21 +32,6 @@ namespace registry::ui {
 
 namespace st = common::state;
 using common::units::twipsToPixels;
-
-namespace {
-
-QString msgTerritorial(int codi)
-{
-    return common::MissatgeOr(codi, QString());
-}
-
-QIcon iconaTerritorial(const QString &nom)
-{
-    const QImage imatge = common::Pictures::icon(nom);
-    return imatge.isNull() ? QIcon() : QIcon(QPixmap::fromImage(imatge));
-}
-
-}  // namespace
 
 Territorial::Territorial(const QString &federacio, const QString &sigla, QWidget *parent)
     : QDialog(parent), m_federacio(federacio), m_sigla(sigla)
@@ -68,10 +54,10 @@ Territorial::Territorial(const QString &federacio, const QString &sigla, QWidget
     TbEntrena->setObjectName(QStringLiteral("TbEntrena"));
     layout->addWidget(TbEntrena);
     const char *const icones[] = {"new", "delete", nullptr, "print", nullptr, "exit"};
-    const QString tips[] = {msgTerritorial(279) + QLatin1Char(' ') + msgTerritorial(268), msgTerritorial(95) + QLatin1Char(' ') + msgTerritorial(268), QString(),
-                            QString(), QString(), msgTerritorial(198)};
+    const QString tips[] = {msgRegistre(279) + QLatin1Char(' ') + msgRegistre(268), msgRegistre(95) + QLatin1Char(' ') + msgRegistre(268), QString(),
+                            QString(), QString(), msgRegistre(198)};
     for (int b = 1; b <= 6; ++b) {
-        QAction *a = TbEntrena->addAction(icones[b - 1] ? iconaTerritorial(QLatin1String(icones[b - 1])) : QIcon(),
+        QAction *a = TbEntrena->addAction(icones[b - 1] ? common::pictureIcon(QLatin1String(icones[b - 1])) : QIcon(),
                                           QString(tips[b - 1]).remove(QLatin1Char('&')));
         a->setObjectName(QStringLiteral("TbEntrena%1").arg(b));
         a->setToolTip(a->text());
@@ -99,7 +85,7 @@ Territorial::Territorial(const QString &federacio, const QString &sigla, QWidget
     SgLlistat = new QTableWidget(this);
     SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
     SgLlistat->setColumnCount(4);
-    SgLlistat->setHorizontalHeaderLabels({QString(), QString(), msgTerritorial(268), msgTerritorial(269)});
+    SgLlistat->setHorizontalHeaderLabels({QString(), QString(), msgRegistre(268), msgRegistre(269)});
     SgLlistat->setColumnWidth(ColSelec, twipsToPixels(500));
     SgLlistat->setColumnWidth(ColLogo, twipsToPixels(500));
     SgLlistat->setColumnWidth(ColFederacio, twipsToPixels(3500));
@@ -120,7 +106,7 @@ Territorial::Territorial(const QString &federacio, const QString &sigla, QWidget
         m_db = std::make_unique<store::Database>(store::Database::open(
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgTerritorial(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
     carregar();
     resize(twipsToPixels(6500), twipsToPixels(5000));
@@ -213,7 +199,7 @@ void Territorial::celaCanviada(int fila, int columna)
             m_carregant = false;
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgTerritorial(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
 }
 
@@ -241,7 +227,7 @@ void Territorial::afegir()
         SgLlistat->setFocus();
         SgLlistat->setCurrentCell(f, ColFederacio);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgTerritorial(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
 }
 
@@ -287,7 +273,7 @@ void Territorial::esborrar()
     try {
         fet = esborrarFilesLlistat(*m_db, Federacions, ids, st::Idioma, preguntador(this));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgTerritorial(96), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), e.description());
     }
     if (!fet) {
         SgLlistat->clearSelection();
