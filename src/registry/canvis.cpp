@@ -6,16 +6,14 @@
 #include "common/messages.h"
 #include "registry/llistats.h"
 #include "registry/registre.h"
+#include "registry/registry_detail.h"
 #include "store/database.h"
 
 namespace registry {
 
-namespace {
+using namespace detail;
 
-QString msgCanvis(int codi, int idioma)
-{
-    return common::MissatgeOr(codi, idioma, QString());
-}
+namespace {
 
 qint64 comptar(store::Database &db, const QString &sql, const QVariantList &params)
 {
@@ -37,8 +35,8 @@ QString parts(const QList<QPair<qint64, int>> &comptes, int idioma)
     for (const auto &c : comptes) {
         if (c.first == 0)
             continue;
-        t += t.isEmpty() ? msgCanvis(442, idioma) : QLatin1Char(' ') + msgCanvis(445, idioma);
-        t += QLatin1Char(' ') + QString::number(c.first) + QLatin1Char(' ') + msgCanvis(c.second, idioma).toLower();
+        t += t.isEmpty() ? msgRegistre(442, idioma) : QLatin1Char(' ') + msgRegistre(445, idioma);
+        t += QLatin1Char(' ') + QString::number(c.first) + QLatin1Char(' ') + msgRegistre(c.second, idioma).toLower();
     }
     return t;
 }
@@ -49,7 +47,7 @@ bool preguntarDAcord(const Preguntador &preguntar, int idioma, const QString &te
     a.icona = Avis::Icona::Exclamacio;
     a.botons = Avis::Botons::DAcordCancel;
     a.perDefecte = Resposta::DAcord;
-    a.titol = msgCanvis(440, idioma);
+    a.titol = msgRegistre(440, idioma);
     a.text = text;
     return preguntar(a) == Resposta::DAcord;
 }
@@ -60,7 +58,7 @@ bool preguntarSi(const Preguntador &preguntar, int idioma, const QString &text)
     a.icona = Avis::Icona::Exclamacio;
     a.botons = Avis::Botons::SiNo;
     a.perDefecte = Resposta::No;
-    a.titol = msgCanvis(96, idioma);
+    a.titol = msgRegistre(96, idioma);
     a.text = text;
     return preguntar(a) == Resposta::Si;
 }
@@ -119,9 +117,9 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
                                                     "categoria2 = ? and Rit=true"),
                                      {antic, antic});
             if (n > 0) {
-                const QString t = msgCanvis(442, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
-                                  + msgCanvis(443, idioma) + QLatin1Char(' ') + antic.toUpper() + QStringLiteral(".\r\n")
-                                  + msgCanvis(444, idioma);
+                const QString t = msgRegistre(442, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
+                                  + msgRegistre(443, idioma) + QLatin1Char(' ') + antic.toUpper() + QStringLiteral(".\r\n")
+                                  + msgRegistre(444, idioma);
                 if (!preguntarDAcord(preguntar, idioma, t)) {
                     r.columnaCursor = 1;
                     return r;
@@ -150,9 +148,9 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
             const QString persones = jutges ? QStringLiteral("Jutges") : QStringLiteral("Entrenador");
             const qint64 n = comptar(db, QStringLiteral("select count(*) from [%1] where categoria = ?").arg(persones), {antic});
             if (n > 0) {
-                const QString t = msgCanvis(442, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
-                                  + msgCanvis(jutges ? 450 : 452, idioma) + QLatin1Char(' ') + antic.toUpper()
-                                  + QStringLiteral(".\r\n") + msgCanvis(jutges ? 451 : 453, idioma);
+                const QString t = msgRegistre(442, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
+                                  + msgRegistre(jutges ? 450 : 452, idioma) + QLatin1Char(' ') + antic.toUpper()
+                                  + QStringLiteral(".\r\n") + msgRegistre(jutges ? 451 : 453, idioma);
                 if (!preguntarDAcord(preguntar, idioma, t)) {
                     r.columnaCursor = 1;
                     return r;
@@ -172,8 +170,8 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
             if (n > 0) {
                 Avis a;
                 a.icona = Avis::Icona::Error;
-                a.titol = msgCanvis(440, idioma);
-                a.text = msgCanvis(442, idioma) + QStringLiteral(" 1 ") + msgCanvis(268, idioma) + QLatin1Char(' ') + msgCanvis(448, idioma)
+                a.titol = msgRegistre(440, idioma);
+                a.text = msgRegistre(442, idioma) + QStringLiteral(" 1 ") + msgRegistre(268, idioma) + QLatin1Char(' ') + msgRegistre(448, idioma)
                          + QLatin1Char(' ') + text.toUpper() + QLatin1Char('.');
                 preguntar(a);
                 r.columnaCursor = 3;
@@ -186,8 +184,8 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
                 comptar(db, QStringLiteral("select count(*) from Club where Federacio = ? or Territorial = ?"), {antic, antic});
             const qint64 jutges = comptar(db, QStringLiteral("select count(*) from Jutges where Federacio = ?"), {antic});
             if (clubs + jutges > 0) {
-                const QString t = parts({{clubs, 353}, {jutges, 194}}, idioma) + QLatin1Char(' ') + msgCanvis(446, idioma)
-                                  + QLatin1Char(' ') + antic.toUpper() + QStringLiteral(".\r\n") + msgCanvis(447, idioma);
+                const QString t = parts({{clubs, 353}, {jutges, 194}}, idioma) + QLatin1Char(' ') + msgRegistre(446, idioma)
+                                  + QLatin1Char(' ') + antic.toUpper() + QStringLiteral(".\r\n") + msgRegistre(447, idioma);
                 if (!preguntarDAcord(preguntar, idioma, t)) {
                     r.columnaCursor = 2;
                     return r;
@@ -207,8 +205,8 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
             const qint64 entrenadors = comptar(db, QStringLiteral("select count(*) from Entrenador where fed = ?"), {antic});
             if (clubs + jutges + gimnastes + entrenadors > 0) {
                 const QString t = parts({{clubs, 353}, {jutges, 194}, {gimnastes, 130}, {entrenadors, 270}}, idioma)
-                                  + QLatin1Char(' ') + msgCanvis(448, idioma) + QLatin1Char(' ') + antic.toUpper()
-                                  + QStringLiteral(".\r\n") + msgCanvis(449, idioma);
+                                  + QLatin1Char(' ') + msgRegistre(448, idioma) + QLatin1Char(' ') + antic.toUpper()
+                                  + QStringLiteral(".\r\n") + msgRegistre(449, idioma);
                 if (!preguntarDAcord(preguntar, idioma, t)) {
                     r.columnaCursor = 3;
                     return r;
@@ -247,18 +245,18 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &r
         files << llegirFila(db, tipus, id);
 
     // The question for the selection.
-    QString t = msgCanvis(252, idioma) + QLatin1Char(' ');
+    QString t = msgRegistre(252, idioma) + QLatin1Char(' ');
     if (rowids.size() != 1) {
-        t += QString::number(rowids.size()) + QLatin1Char(' ') + msgCanvis(455, idioma).toLower();
+        t += QString::number(rowids.size()) + QLatin1Char(' ') + msgRegistre(455, idioma).toLower();
     } else if (tipus == Categories && !files.first().grup) {
-        t += msgCanvis(391, idioma).toLower() + QLatin1Char(' ') + msgCanvis(93, idioma).toLower() + QLatin1Char(' ')
+        t += msgRegistre(391, idioma).toLower() + QLatin1Char(' ') + msgRegistre(93, idioma).toLower() + QLatin1Char(' ')
              + files.first().nom.toUpper();
     } else if (tipus == Categories) {
-        t += msgCanvis(505, idioma).toLower() + QLatin1Char(' ') + msgCanvis(235, idioma).toLower() + QLatin1Char(' ')
-             + msgCanvis(376, idioma).toLower() + QLatin1Char(' ') + msgCanvis(99, idioma).toLower() + QLatin1Char(' ')
+        t += msgRegistre(505, idioma).toLower() + QLatin1Char(' ') + msgRegistre(235, idioma).toLower() + QLatin1Char(' ')
+             + msgRegistre(376, idioma).toLower() + QLatin1Char(' ') + msgRegistre(99, idioma).toLower() + QLatin1Char(' ')
              + files.first().nom.toUpper();
     } else {
-        t += msgCanvis(505, idioma).toLower() + QLatin1Char(' ') + msgCanvis(454, idioma) + QLatin1Char(' ') + msgCanvis(376, idioma)
+        t += msgRegistre(505, idioma).toLower() + QLatin1Char(' ') + msgRegistre(454, idioma) + QLatin1Char(' ') + msgRegistre(376, idioma)
              + QLatin1Char(' ') + files.first().nom.toUpper();
     }
     t += QStringLiteral(" ?.");
@@ -281,9 +279,9 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &r
                                          {nom, nom});
                 if (n > 0) {
                     if (!preguntarSi(preguntar, idioma,
-                                     msgCanvis(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
-                                         + msgCanvis(456, idioma) + QLatin1Char(' ') + TabLf + msgCanvis(457, idioma) + TabLf
-                                         + msgCanvis(252, idioma) + QStringLiteral("?.")))
+                                     msgRegistre(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
+                                         + msgRegistre(456, idioma) + QLatin1Char(' ') + TabLf + msgRegistre(457, idioma) + TabLf
+                                         + msgRegistre(252, idioma) + QStringLiteral("?.")))
                         return false;
                     pendents << [&db, nom] {
                         db.execute(QStringLiteral("update Gimnasta set categoria = null where categoria = ? and Rit=true"), {nom});
@@ -307,9 +305,9 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &r
                                         : comptar(db, QStringLiteral("select count(*) from Entrenador where categoria = ?"), {nom});
                 if (n > 0) {
                     if (!preguntarSi(preguntar, idioma,
-                                     msgCanvis(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
-                                         + msgCanvis(jutges ? 516 : 518, idioma) + TabLf + msgCanvis(jutges ? 517 : 519, idioma) + TabLf
-                                         + msgCanvis(252, idioma) + QStringLiteral(" ?.")))
+                                     msgRegistre(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
+                                         + msgRegistre(jutges ? 516 : 518, idioma) + TabLf + msgRegistre(jutges ? 517 : 519, idioma) + TabLf
+                                         + msgRegistre(252, idioma) + QStringLiteral(" ?.")))
                         return false;
                     pendents << [&db, nom, jutges] {
                         if (jutges)
@@ -327,15 +325,15 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &r
                                              {nom, nom});
                 const qint64 jutges =
                     comptar(db, QStringLiteral("select count(*) from Jutges where Federacio = ? and Rit=true"), {nom});
-                const QString liniaJutges = jutges > 0 ? msgCanvis(512, idioma) + QLatin1Char(' ') + QString::number(jutges)
-                                                             + QLatin1Char(' ') + msgCanvis(513, idioma)
+                const QString liniaJutges = jutges > 0 ? msgRegistre(512, idioma) + QLatin1Char(' ') + QString::number(jutges)
+                                                             + QLatin1Char(' ') + msgRegistre(513, idioma)
                                                        : QString();
                 bool treure = false;
                 if (clubs > 0) {
                     if (!preguntarSi(preguntar, idioma,
-                                     msgCanvis(104, idioma) + QLatin1Char(' ') + QString::number(clubs) + QLatin1Char(' ')
-                                         + msgCanvis(514, idioma) + TabLf + msgCanvis(515, idioma) + TabLf + liniaJutges + TabLf
-                                         + msgCanvis(252, idioma) + QStringLiteral(" ?.")))
+                                     msgRegistre(104, idioma) + QLatin1Char(' ') + QString::number(clubs) + QLatin1Char(' ')
+                                         + msgRegistre(514, idioma) + TabLf + msgRegistre(515, idioma) + TabLf + liniaJutges + TabLf
+                                         + msgRegistre(252, idioma) + QStringLiteral(" ?.")))
                         return false;
                     pendents << [&db, nom] {
                         db.execute(QStringLiteral("update Club set fed = null where federacio = ? and Rit=true"), {nom});
@@ -346,8 +344,8 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &r
                     treure = jutges > 0;
                 } else if (jutges > 0) {
                     if (!preguntarSi(preguntar, idioma,
-                                     msgCanvis(104, idioma) + QLatin1Char(' ') + QString::number(jutges) + QLatin1Char(' ')
-                                         + msgCanvis(513, idioma) + TabLf + msgCanvis(520, idioma) + TabLf + msgCanvis(252, idioma)
+                                     msgRegistre(104, idioma) + QLatin1Char(' ') + QString::number(jutges) + QLatin1Char(' ')
+                                         + msgRegistre(513, idioma) + TabLf + msgRegistre(520, idioma) + TabLf + msgRegistre(252, idioma)
                                          + QStringLiteral(" ?.")))
                         return false;
                     treure = true;

@@ -6,16 +6,14 @@
 #include <QStringList>
 
 #include "common/messages.h"
+#include "registry/registry_detail.h"
 #include "store/database.h"
 
 namespace registry {
 
-namespace {
+using namespace detail;
 
-QString msgEdats(int codi, int idioma)
-{
-    return common::MissatgeOr(codi, idioma, QString());
-}
+namespace {
 
 QString columnaControlada(const QString &columna)
 {
@@ -152,8 +150,8 @@ ResultatControl controlCategories(store::Database &db, const QString &columna, c
 
 QString textResumControl(const ResultatControl &r, int idioma)
 {
-    return msgEdats(576, idioma) + QStringLiteral(" : ") + QString::number(r.canviats) + QLatin1Char(' ')
-           + msgEdats(99, idioma).toLower() + QStringLiteral(".\t\n") + msgEdats(577, idioma) + QStringLiteral(" : ")
+    return msgRegistre(576, idioma) + QStringLiteral(" : ") + QString::number(r.canviats) + QLatin1Char(' ')
+           + msgRegistre(99, idioma).toLower() + QStringLiteral(".\t\n") + msgRegistre(577, idioma) + QStringLiteral(" : ")
            + QString::number(r.mantinguts) + QLatin1Char('.');
 }
 
@@ -161,8 +159,8 @@ QString textPreguntaMarcats(const ResultatControl &r, int idioma)
 {
     QString t = textResumControl(r, idioma);
     t.chop(1);
-    return t + QStringLiteral(".\t\n") + msgEdats(578, idioma) + QLatin1Char(' ')
-           + QString::number(r.marcats) + QLatin1Char(' ') + msgEdats(579, idioma) + QStringLiteral(" ?.");
+    return t + QStringLiteral(".\t\n") + msgRegistre(578, idioma) + QLatin1Char(' ')
+           + QString::number(r.marcats) + QLatin1Char(' ') + msgRegistre(579, idioma) + QStringLiteral(" ?.");
 }
 
 void treureMarques(store::Database &db)

@@ -4,16 +4,14 @@
 
 #include "common/messages.h"
 #include "registry/registre.h"
+#include "registry/registry_detail.h"
 #include "store/database.h"
 
 namespace registry {
 
-namespace {
+using namespace detail;
 
-QString msgFitxes(int codi, int idioma)
-{
-    return common::MissatgeOr(codi, idioma, QString());
-}
+namespace {
 
 QString text(const Registre &r, const QString &columna)
 {
@@ -83,8 +81,8 @@ void avisLlicencia(store::Database &db, TipusFitxa t, const Originals &o, const 
         return;
     Avis a;
     a.icona = Avis::Icona::Informacio;
-    a.titol = msgFitxes(435, idioma);
-    a.text = (msgFitxes(829, idioma) + QLatin1Char(' ') + llicencia + QLatin1Char(' ') + msgFitxes(35, idioma)).toUpper();
+    a.titol = msgRegistre(435, idioma);
+    a.text = (msgRegistre(829, idioma) + QLatin1Char(' ') + llicencia + QLatin1Char(' ') + msgRegistre(35, idioma)).toUpper();
     preguntar(a);
 }
 
@@ -269,8 +267,8 @@ ResultatGravar gravarFitxa(store::Database &db, TipusFitxa t, const Originals &o
     auto refusar = [&](int codiMissatge, int caixa) {
         Avis a;
         a.icona = Avis::Icona::Error;
-        a.titol = msgFitxes(530, idioma);
-        a.text = msgFitxes(codiMissatge, idioma);
+        a.titol = msgRegistre(530, idioma);
+        a.text = msgRegistre(codiMissatge, idioma);
         preguntar(a);
         return refusat(caixa);
     };
@@ -290,8 +288,8 @@ ResultatGravar gravarFitxa(store::Database &db, TipusFitxa t, const Originals &o
     if (altre.toLongLong() > 0) {
         Avis a;
         a.icona = Avis::Icona::Error;
-        a.titol = msgFitxes(435, idioma);
-        a.text = (msgFitxes(483, idioma) + QLatin1Char(' ') + QString::number(codi) + QLatin1Char(' ') + msgFitxes(35, idioma))
+        a.titol = msgRegistre(435, idioma);
+        a.text = (msgRegistre(483, idioma) + QLatin1Char(' ') + QString::number(codi) + QLatin1Char(' ') + msgRegistre(35, idioma))
                      .toUpper();
         preguntar(a);
         ResultatGravar r = refusat(0, true);
@@ -320,8 +318,8 @@ ResultatGravar gravarFitxa(store::Database &db, TipusFitxa t, const Originals &o
             if (n.toLongLong() > 0) {
                 Avis a;
                 a.icona = Avis::Icona::Error;
-                a.titol = msgFitxes(191, idioma);
-                a.text = msgFitxes(89, idioma) + QStringLiteral("  ") + nom.toUpper() + QLatin1Char(' ') + msgFitxes(35, idioma);
+                a.titol = msgRegistre(191, idioma);
+                a.text = msgRegistre(89, idioma) + QStringLiteral("  ") + nom.toUpper() + QLatin1Char(' ') + msgRegistre(35, idioma);
                 preguntar(a);
                 ResultatGravar r = refusat(1);
                 r.caixaRestaurada = 1;
@@ -338,10 +336,10 @@ ResultatGravar gravarFitxa(store::Database &db, TipusFitxa t, const Originals &o
                     a.icona = Avis::Icona::Exclamacio;
                     a.botons = Avis::Botons::SiNoCancel;
                     a.perDefecte = Resposta::Cancel;
-                    a.titol = msgFitxes(490, idioma);
-                    a.text = msgFitxes(442, idioma) + QLatin1Char(' ') + QString::number(gimnastes) + QLatin1Char(' ')
-                             + msgFitxes(533, idioma) + QStringLiteral(" : ") + o.nom.toUpper() + QStringLiteral("\t\n\n")
-                             + msgFitxes(179, idioma);
+                    a.titol = msgRegistre(490, idioma);
+                    a.text = msgRegistre(442, idioma) + QLatin1Char(' ') + QString::number(gimnastes) + QLatin1Char(' ')
+                             + msgRegistre(533, idioma) + QStringLiteral(" : ") + o.nom.toUpper() + QStringLiteral("\t\n\n")
+                             + msgRegistre(179, idioma);
                     const Resposta resposta = preguntar(a);
                     if (resposta == Resposta::Si) {
                         pendents << [&] {
@@ -390,20 +388,20 @@ ResultatGravar gravarFitxa(store::Database &db, TipusFitxa t, const Originals &o
             continue;
         // Another record of this discipline with that name.
         Avis a;
-        a.titol = msgFitxes(191, idioma);
+        a.titol = msgRegistre(191, idioma);
         if (t == TipusFitxa::Gimnasta) {
             a.icona = Avis::Icona::Informacio;
             a.botons = Avis::Botons::SiNo;
             a.perDefecte = Resposta::No;
-            a.text = msgFitxes(170, idioma) + QLatin1Char(' ') + nom.toUpper() + QLatin1Char(' ') + msgFitxes(35, idioma)
-                     + QStringLiteral("\t\n\n") + msgFitxes(167, idioma);
+            a.text = msgRegistre(170, idioma) + QLatin1Char(' ') + nom.toUpper() + QLatin1Char(' ') + msgRegistre(35, idioma)
+                     + QStringLiteral("\t\n\n") + msgRegistre(167, idioma);
             if (preguntar(a) == Resposta::Si)
                 return acabar(commit(codi));
         } else {
             a.icona = Avis::Icona::Error;
-            a.text = t == TipusFitxa::Jutge ? msgFitxes(391, idioma) + QLatin1Char(' ') + msgFitxes(144, idioma)
-                                            : msgFitxes(505, idioma) + QLatin1Char(' ') + msgFitxes(145, idioma);
-            a.text += QLatin1Char(' ') + nom.toUpper() + QLatin1Char(' ') + msgFitxes(35, idioma);
+            a.text = t == TipusFitxa::Jutge ? msgRegistre(391, idioma) + QLatin1Char(' ') + msgRegistre(144, idioma)
+                                            : msgRegistre(505, idioma) + QLatin1Char(' ') + msgRegistre(145, idioma);
+            a.text += QLatin1Char(' ') + nom.toUpper() + QLatin1Char(' ') + msgRegistre(35, idioma);
             preguntar(a);
         }
         ResultatGravar r = acabar(refusat(1, true));
@@ -451,15 +449,15 @@ ResultatEsborrar esborrarFitxa(store::Database &db, TipusFitxa t, qint64 rowid, 
     a.icona = Avis::Icona::Exclamacio;
     a.botons = Avis::Botons::SiNo;
     a.perDefecte = Resposta::No;
-    a.titol = msgFitxes(96, idioma);
+    a.titol = msgRegistre(96, idioma);
     switch (t) {
-    case TipusFitxa::Gimnasta: a.text = msgFitxes(528, idioma); break;
+    case TipusFitxa::Gimnasta: a.text = msgRegistre(528, idioma); break;
     case TipusFitxa::Jutge:
     case TipusFitxa::Entrenador:
     case TipusFitxa::Club: {
         const int paraula = t == TipusFitxa::Jutge ? 144 : t == TipusFitxa::Entrenador ? 145 : 117;
-        a.text = msgFitxes(252, idioma) + QLatin1Char(' ') + msgFitxes(537, idioma).toLower() + QLatin1Char(' ')
-                 + msgFitxes(paraula, idioma) + QStringLiteral(" ?");
+        a.text = msgRegistre(252, idioma) + QLatin1Char(' ') + msgRegistre(537, idioma).toLower() + QLatin1Char(' ')
+                 + msgRegistre(paraula, idioma) + QStringLiteral(" ?");
         break;
     }
     }
@@ -474,9 +472,9 @@ ResultatEsborrar esborrarFitxa(store::Database &db, TipusFitxa t, qint64 rowid, 
         const qint64 n = db.scalar(QStringLiteral("select count(*) from Gimnasta where Club = ?"), {nom}).toLongLong();
         if (n > 0) {
             Avis b = a;
-            b.text = msgFitxes(442, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + msgFitxes(533, idioma)
-                     + QStringLiteral("\t\n") + msgFitxes(534, idioma) + QLatin1Char(' ') + nom.trimmed().toUpper()
-                     + QLatin1Char(' ') + msgFitxes(535, idioma) + QStringLiteral("\t\n\n") + pregunta;
+            b.text = msgRegistre(442, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + msgRegistre(533, idioma)
+                     + QStringLiteral("\t\n") + msgRegistre(534, idioma) + QLatin1Char(' ') + nom.trimmed().toUpper()
+                     + QLatin1Char(' ') + msgRegistre(535, idioma) + QStringLiteral("\t\n\n") + pregunta;
             if (preguntar(b) != Resposta::Si)
                 return resultat;
             independents = true;
@@ -485,7 +483,7 @@ ResultatEsborrar esborrarFitxa(store::Database &db, TipusFitxa t, qint64 rowid, 
     store::Transaction tx(db);
     if (independents)
         db.execute(QStringLiteral("update Gimnasta set Club = ? where Club = ?"),
-                   {msgFitxes(536, idioma), text(r, QStringLiteral("Club"))});
+                   {msgRegistre(536, idioma), text(r, QStringLiteral("Club"))});
     const bool altres = marcat(r.value(QStringLiteral("Fem"))) || marcat(r.value(QStringLiteral("Mas")))
                         || marcat(r.value(QStringLiteral("Air"))) || marcat(r.value(QStringLiteral("Tra")));
     if (altres) {

@@ -1,10 +1,13 @@
 #include "registry/registre.h"
 
+#include "registry/registry_detail.h"
 #include "store/database.h"
 #include "store/jetsql.h"
 #include "store/storeerror.h"
 
 namespace registry {
+
+using namespace detail;
 
 namespace {
 

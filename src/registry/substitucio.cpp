@@ -3,16 +3,14 @@
 #include "common/messages.h"
 #include "registry/llistats.h"
 #include "registry/registre.h"
+#include "registry/registry_detail.h"
 #include "store/database.h"
 
 namespace registry {
 
-namespace {
+using namespace detail;
 
-QString msgSubstitucio(int codi, int idioma)
-{
-    return common::MissatgeOr(codi, idioma, QString());
-}
+namespace {
 
 QString taula(int tipus)
 {
@@ -54,7 +52,7 @@ QVector<CampSubstitucio> campsSubstitucio(int tipus)
 
 QString textCamp(const CampSubstitucio &c, int idioma)
 {
-    return c.codi2 ? msgSubstitucio(c.codi1, idioma) + QLatin1Char(' ') + msgSubstitucio(c.codi2, idioma) : msgSubstitucio(c.codi1, idioma);
+    return c.codi2 ? msgRegistre(c.codi1, idioma) + QLatin1Char(' ') + msgRegistre(c.codi2, idioma) : msgRegistre(c.codi1, idioma);
 }
 
 QStringList valorsEnUs(store::Database &db, int tipus, const QString &columna)
@@ -90,14 +88,14 @@ bool substituir(store::Database &db, int tipus, const CampSubstitucio &camp, con
     const QString t = taula(tipus);
     const QString f = camp.columna;
     const QString eleccio = textCamp(camp, idioma);
-    const QString titol = msgSubstitucio(103, idioma) + QLatin1Char(' ') + msgSubstitucio(539, idioma) + QLatin1Char(' ') + eleccio;
+    const QString titol = msgRegistre(103, idioma) + QLatin1Char(' ') + msgRegistre(539, idioma) + QLatin1Char(' ') + eleccio;
     const qint64 n = db.scalar(QStringLiteral("select count(*) from %1 where %2 = ?%3").arg(t, f, condicioRit(tipus)), {antic})
                          .toLongLong();
     if (n == 0) {
         Avis a;
         a.icona = Avis::Icona::Informacio;
         a.titol = titol;
-        a.text = msgSubstitucio(544, idioma) + QLatin1Char(' ') + eleccio + QLatin1Char(' ') + msgSubstitucio(542, idioma) + QLatin1Char(' ')
+        a.text = msgRegistre(544, idioma) + QLatin1Char(' ') + eleccio + QLatin1Char(' ') + msgRegistre(542, idioma) + QLatin1Char(' ')
                  + antic.toUpper() + QLatin1Char('.');
         preguntar(a);
         return false;
@@ -107,16 +105,16 @@ bool substituir(store::Database &db, int tipus, const CampSubstitucio &camp, con
     a.botons = Avis::Botons::SiNo;
     a.perDefecte = Resposta::No;
     a.titol = titol;
-    a.text = msgSubstitucio(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + eleccio + QLatin1Char(' ')
-             + msgSubstitucio(542, idioma) + QLatin1Char(' ') + antic.toUpper() + QStringLiteral("\r\n") + msgSubstitucio(543, idioma)
+    a.text = msgRegistre(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + eleccio + QLatin1Char(' ')
+             + msgRegistre(542, idioma) + QLatin1Char(' ') + antic.toUpper() + QStringLiteral("\r\n") + msgRegistre(543, idioma)
              + QLatin1Char(' ') + eleccio + QLatin1Char('.');
     if (preguntar(a) != Resposta::Si)
         return false;
     if (!camp.llistes && nou.isEmpty()) {
         Avis b = a;
-        b.text = msgSubstitucio(camp.columna.compare(QLatin1String("CodiPostal"), Qt::CaseInsensitive) == 0 ? 505 : 391, idioma)
-                 + QLatin1Char(' ') + eleccio + QLatin1Char(' ') + msgSubstitucio(545, idioma) + QStringLiteral("\r\n")
-                 + msgSubstitucio(546, idioma) + QStringLiteral(" ?.");
+        b.text = msgRegistre(camp.columna.compare(QLatin1String("CodiPostal"), Qt::CaseInsensitive) == 0 ? 505 : 391, idioma)
+                 + QLatin1Char(' ') + eleccio + QLatin1Char(' ') + msgRegistre(545, idioma) + QStringLiteral("\r\n")
+                 + msgRegistre(546, idioma) + QStringLiteral(" ?.");
         if (preguntar(b) != Resposta::Si)
             return false;
     }
