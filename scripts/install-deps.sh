@@ -5,7 +5,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-multimedia-dev libqt6svg6 qt6-svg-dev qt6-translations-l10n
   libsqlite3-dev libxlsxwriter-dev mdbtools-dev
-  poppler-utils fonts-liberation2 fonts-dejavu-core openssl
+  poppler-utils fonts-liberation fonts-liberation2 fonts-dejavu-core openssl
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "common/paths.h"
+#include "common/ui/fonts.h"
 #include "common/ui/tooltips.h"
 #include "shell/ui/startup.h"
 #include "wiring.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("RG"));
     common::Paths::seedProgramFolder();
     common::installTooltipFilter();
+    common::installFontSubstitutes();
 
     // TORVEL_QUIT_AFTER_MS lets scripts start the program and have it close itself.
     const int quitAfter = qEnvironmentVariableIntValue("TORVEL_QUIT_AFTER_MS");
