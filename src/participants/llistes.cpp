@@ -15,6 +15,16 @@ QVariant nul(const QString &t)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
+// Deletes rows of one of the side lists' tables (a fixed name) in one transaction.
+void esborrarDeTaula(store::Database &db, const char *taula, const QList<qint64> &ids)
+{
+    const QString sql = QStringLiteral("delete from %1 where rowid = ?").arg(QLatin1String(taula));
+    store::Transaction t(db);
+    for (qint64 id : ids)
+        db.execute(sql, {id});
+    t.commit();
+}
+
 }  // namespace
 
 QString senseApostrof(QString text)
@@ -56,10 +66,7 @@ qint64 desarEntrenador(store::Database &db, const Entrenador &e)
 
 void esborrarEntrenadors(store::Database &db, const QList<qint64> &ids)
 {
-    store::Transaction t(db);
-    for (qint64 id : ids)
-        db.execute(QStringLiteral("delete from Entrenador where rowid = ?"), {id});
-    t.commit();
+    esborrarDeTaula(db, "Entrenador", ids);
 }
 
 EntrenadorRegistre buscarEntrenador(store::Database &general, qint64 licencia)
@@ -127,10 +134,7 @@ qint64 desarGrup(store::Database &db, qint64 id, const QString &nom)
 
 void esborrarGrups(store::Database &db, const QList<qint64> &ids)
 {
-    store::Transaction t(db);
-    for (qint64 id : ids)
-        db.execute(QStringLiteral("delete from Grups where rowid = ?"), {id});
-    t.commit();
+    esborrarDeTaula(db, "Grups", ids);
 }
 
 namespace {
@@ -189,10 +193,7 @@ QList<Baixa> llegirBaixes(store::Database &db)
 
 void esborrarBaixes(store::Database &db, const QList<qint64> &ids)
 {
-    store::Transaction t(db);
-    for (qint64 id : ids)
-        db.execute(QStringLiteral("delete from Baixes where rowid = ?"), {id});
-    t.commit();
+    esborrarDeTaula(db, "Baixes", ids);
 }
 
 Reinsercio reinsertar(store::Database &db, const QList<qint64> &ids)

@@ -296,40 +296,31 @@ void Form14::cellaCanviada(int row, int column)
     QTimer::singleShot(0, this, [this, nou] { omplir(nou, ColFed); });
 }
 
-void Form14::triarAparell(int row, int aparell)
+void Form14::canviarJutge(int row, int columna, const std::function<jt::Resposta(qint64 id)> &canvi)
 {
     const qint64 id = idFila(row);
     if (!m_db || id == 0)
         return;
     jt::Resposta r;
-    segur([&] { r = jt::triarAparell(*m_db, id, aparell, st::Idioma); });
+    segur([&] { r = canvi(id); });
     m_canviat = true;
-    omplir(id, ColAparell);
+    omplir(id, columna);
     resposta(r.codi, r.text);
+}
+
+void Form14::triarAparell(int row, int aparell)
+{
+    canviarJutge(row, ColAparell, [&](qint64 id) { return jt::triarAparell(*m_db, id, aparell, st::Idioma); });
 }
 
 void Form14::triarFuncio(int row, QChar lletra)
 {
-    const qint64 id = idFila(row);
-    if (!m_db || id == 0)
-        return;
-    jt::Resposta r;
-    segur([&] { r = jt::triarFuncio(*m_db, id, lletra, st::Idioma); });
-    m_canviat = true;
-    omplir(id, ColFuncio);
-    resposta(r.codi, r.text);
+    canviarJutge(row, ColFuncio, [&](qint64 id) { return jt::triarFuncio(*m_db, id, lletra, st::Idioma); });
 }
 
 void Form14::esborrarCodi(int row)
 {
-    const qint64 id = idFila(row);
-    if (!m_db || id == 0)
-        return;
-    jt::Resposta r;
-    segur([&] { r = jt::esborrarCodi(*m_db, id, st::Idioma); });
-    m_canviat = true;
-    omplir(id, ColFuncio);
-    resposta(r.codi, r.text);
+    canviarJutge(row, ColFuncio, [&](qint64 id) { return jt::esborrarCodi(*m_db, id, st::Idioma); });
 }
 
 bool Form14::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "participants/jutges.h"
 #include "store/database.h"
 
 class QAction;
@@ -66,6 +67,9 @@ private:
     void cellaCanviada(int row, int column);
     void avisar(const QString &text, int icona = 3);
     void resposta(int codi, const QString &text);
+    // Runs a change of the judge of a row through the engine, shows the grid again on that
+    // judge's column and says the engine's answer.
+    void canviarJutge(int row, int columna, const std::function<participants::jutges::Resposta(qint64 id)> &canvi);
 
     std::optional<store::Database> m_db;
     QList<QPair<QString, QString>> m_federacions;  // full name, abbreviation
