@@ -75,30 +75,30 @@ private:
     QStringList m_categories;
 };
 
-// A cell that takes up to three digits (the ages of a rule).
-class DelegatEdat : public QStyledItemDelegate {
+// A cell typed against a pattern: the ages of a rule (up to three digits, centred) or a date of
+// birth (digits and "/").
+class DelegatPatro : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    DelegatPatro(const QString &patro, Qt::Alignment alineacio, QObject *parent)
+        : QStyledItemDelegate(parent), m_patro(patro), m_alineacio(alineacio)
+    {
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *e = new QLineEdit(parent);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), e));
-        e->setAlignment(Qt::AlignCenter);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(m_patro), e));
+        if (m_alineacio)
+            e->setAlignment(m_alineacio);
         return e;
     }
+
+private:
+    QString m_patro;
+    Qt::Alignment m_alineacio;
 };
 
-// A date of birth typed with digits and "/".
-class DelegatData : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *e = new QLineEdit(parent);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("([0-9]+/?){0,3}")), e));
-        return e;
-    }
-};
+const QString PatroEdat = QStringLiteral("[0-9]{0,3}");
+const QString PatroData = QStringLiteral("([0-9]+/?){0,3}");
 
 void estilFila1(QTableWidgetItem *i)
 {
@@ -177,8 +177,8 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
-    SgAuto->setItemDelegateForColumn(ColDe, new DelegatEdat(SgAuto));
-    SgAuto->setItemDelegateForColumn(ColA, new DelegatEdat(SgAuto));
+    SgAuto->setItemDelegateForColumn(ColDe, new DelegatPatro(PatroEdat, Qt::AlignCenter, SgAuto));
+    SgAuto->setItemDelegateForColumn(ColA, new DelegatPatro(PatroEdat, Qt::AlignCenter, SgAuto));
     SgAuto->setItemDelegateForColumn(ColCategoria2,
                                      new DelegatCategoria(m_db ? categoriesLlistades(*m_db) : QStringList(), SgAuto));
     connect(SgAuto, &QTableWidget::cellChanged, this, [this](int fila, int col) {
@@ -391,7 +391,7 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
         const QStringList cats = categoriesLlistades(*m_db);
         SgAuto->setItemDelegateForColumn(ColCategoria, new DelegatCategoria(cats, SgAuto));
         SgAuto->setItemDelegateForColumn(ColCategoria2, new DelegatCategoria(cats, SgAuto));
-        SgAuto->setItemDelegateForColumn(ColDataneix, new DelegatData(SgAuto));
+        SgAuto->setItemDelegateForColumn(ColDataneix, new DelegatPatro(PatroData, {}, SgAuto));
         m_correccio = m_db->scalar(QStringLiteral("select count(*) from Gimnasta where Rit=true and substr(Gimnasta,1,1)='%'"))
                           .toLongLong()
                       > 0;
