@@ -1,6 +1,7 @@
 // The export window as the organiser uses it (boxes by file kind, the workbook saved through the
 // save dialog with the replace question) and the translated database copy (lists left out, names
 // in the language of the export, positions, flags, reserved and protected targets).
+#include <QProgressBar>
 #include <QtTest>
 
 #include <QCheckBox>
@@ -147,6 +148,22 @@ private slots:
         QTest::mouseClick(w.BtExel, Qt::LeftButton);
         QCOMPARE(dialogs.lastMessage().buttons, QMessageBox::Retry | QMessageBox::Cancel);
         QVERIFY(!QFile::exists(dolent));
+    }
+
+    // An export shows its progress where the buttons stand and gives the buttons back after: the
+    // window keeps its size.
+    void tamanyDespresDExportar()
+    {
+        Exportar w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize abans = w.size();
+        dialogs.answerFile(env->path(QStringLiteral("mida")));
+        QTest::mouseClick(w.BtExel, Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(w.size(), abans);
+        QVERIFY(w.BtExel->isVisible());
+        QVERIFY(!w.PbExcel->isVisible());
     }
 
     // The buttons, file filters and remembered folders say what they make, in every language, and

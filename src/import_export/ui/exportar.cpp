@@ -200,10 +200,14 @@ void Exportar::caixesCanviades()
 
 void Exportar::mostrarBotons(bool botons)
 {
-    PbExcel->setVisible(!botons);
-    BtExel->setVisible(botons);
-    BtAcces->setVisible(botons);
-    BtSortir->setVisible(botons);
+    // What leaves goes first: for a moment both in the row would widen the window for good.
+    QWidget *const botonsFila[] = {BtExel, BtAcces, BtSortir};
+    if (botons)
+        PbExcel->setVisible(false);
+    for (QWidget *b : botonsFila)
+        b->setVisible(botons);
+    if (!botons)
+        PbExcel->setVisible(true);
 }
 
 QString Exportar::titolControl() const
