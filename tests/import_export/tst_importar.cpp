@@ -229,7 +229,11 @@ private slots:
     void cancellarAMigCami()
     {
         common::ProgresCancellable::demoraMs = 0;
-        auto restaurar = qScopeGuard([] { common::ProgresCancellable::demoraMs = 1000; });
+        common::ProgresCancellable::intervalMs = 0;
+        auto restaurar = qScopeGuard([] {
+            common::ProgresCancellable::demoraMs = 1000;
+            common::ProgresCancellable::intervalMs = 50;
+        });
         const int total = 3000;
         const QString path = env->path(QStringLiteral("llarga%1.mdb").arg(++fitxers));
         {
@@ -259,7 +263,7 @@ private slots:
                 QTest::mouseClick(d->findChild<QPushButton *>(), Qt::LeftButton);
             }
         });
-        mirar.start(1);
+        mirar.start(0);
         w.BtImportar->click();
         mirar.stop();
         QVERIFY2(vist > 0 && vist < total, qPrintable(QString::number(vist)));

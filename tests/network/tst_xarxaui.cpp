@@ -324,7 +324,11 @@ private slots:
     void exportarParticipants()
     {
         common::ProgresCancellable::demoraMs = 0;
-        auto restaurar = qScopeGuard([] { common::ProgresCancellable::demoraMs = 1000; });
+        common::ProgresCancellable::intervalMs = 0;
+        auto restaurar = qScopeGuard([] {
+            common::ProgresCancellable::demoraMs = 1000;
+            common::ProgresCancellable::intervalMs = 50;
+        });
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
         auto enviats = [&srv] {
@@ -349,7 +353,7 @@ private slots:
                 QTest::mouseClick(d->findChild<QPushButton *>(), Qt::LeftButton);
             }
         });
-        mirar.start(1);
+        mirar.start(0);
         panel->OK->click();
         mirar.stop();
         QVERIFY(vist.endsWith(QStringLiteral(" / 8")));

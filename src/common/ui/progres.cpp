@@ -9,6 +9,7 @@
 namespace common {
 
 int ProgresCancellable::demoraMs = 1000;
+int ProgresCancellable::intervalMs = 50;
 
 ProgresCancellable::ProgresCancellable(QWidget *parent, const QString &titol, const QString &text)
     : m_parent(parent), m_titol(titol), m_text(text)
@@ -48,7 +49,7 @@ bool ProgresCancellable::avancar(int fetes, int total)
     }
     // The program handles its events when the value changes: some twenty times a second is enough,
     // however often the job reports.
-    if (!m_darrer.isValid() || m_darrer.elapsed() >= 50 || fetes >= total) {
+    if (!m_darrer.isValid() || m_darrer.elapsed() >= intervalMs || fetes >= total) {
         m_darrer.start();
         m_dialeg->setMaximum(qMax(1, total));
         m_dialeg->setValue(qBound(0, fetes, qMax(1, total)));

@@ -26,8 +26,10 @@ public:
     // The dialog, once it is shown (nullptr before).
     QProgressDialog *dialeg() const { return m_dialeg.get(); }
 
-    // How long a job runs before its dialog appears (tests set 0).
+    // How long a job runs before its dialog appears, and how often the dialog then takes the value and
+    // the program its events (tests set both to 0, so that every step is seen).
     static int demoraMs;
+    static int intervalMs;
 
 private:
     QWidget *m_parent;

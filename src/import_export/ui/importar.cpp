@@ -510,6 +510,8 @@ void Importar::BtImportar_Click()
             common::Settings::write(PreferenciesImp, QStringLiteral("FitxerInscriureTaulaCamp%1").arg(i), o.mapeig[i]);
         }
         o.receptaActiva = BtOpcions->isEnabled() && m_receptaActiva;
+        // The run reports as often as its progress dialog takes a new value.
+        o.msEntreAvisos = common::ProgresCancellable::intervalMs;
         ResultatImportacio r;
         {
             RellotgeImp rellotge;
