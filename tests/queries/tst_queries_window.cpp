@@ -218,6 +218,11 @@ private slots:
             auto *t = new QTimer;
             QObject::connect(t, &QTimer::timeout, [t, fer] {
                 if (auto *d = qobject_cast<queries::OpConsul *>(QApplication::activeModalWidget())) {
+                    // Focus moves, and the boxes check what was typed, only in the active window.
+                    if (!d->isActiveWindow()) {
+                        d->activateWindow();
+                        return;
+                    }
                     t->stop();
                     t->deleteLater();
                     fer(d);
