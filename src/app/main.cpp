@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "common/ui/fonts.h"
 #include "common/ui/tooltips.h"
+#include "display_editor/importacio.h"
 #include "shell/ui/startup.h"
 #include "wiring.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Torvel"));
     QApplication::setApplicationName(QStringLiteral("RG"));
     common::Paths::seedProgramFolder();
+    // A display configuration import stopped by a crash is put right before anything reads it.
+    display_editor::recuperarImportacio(common::Paths::programFolder());
     common::installTooltipFilter();
     common::installFontSubstitutes();
 

@@ -36,10 +36,16 @@ std::function<bool(ReplaceStep, const QString &)> &replaceFaultHook()
     return hook;
 }
 
-FileReplacement::FileReplacement(const QString &target)
-    : m_target(target), m_working(target + QStringLiteral(".part"))
+FileReplacement::FileReplacement(const QString &target, Leftover leftover)
+    : m_target(target), m_working(workingFile(target))
 {
-    QFile::remove(m_working);
+    if (leftover == RemoveLeftover)
+        QFile::remove(m_working);
+}
+
+QString FileReplacement::workingFile(const QString &target)
+{
+    return target + QStringLiteral(".part");
 }
 
 FileReplacement::~FileReplacement()

@@ -20,8 +20,12 @@ std::function<bool(ReplaceStep step, const QString &target)> &replaceFaultHook()
 
 class FileReplacement {
 public:
-    // Removes a working file a stopped save left behind.
-    explicit FileReplacement(const QString &target);
+    enum Leftover { RemoveLeftover, KeepWorking };
+    // Removes a working file a stopped save left behind, unless told to keep it (to finish that
+    // save with commit()).
+    explicit FileReplacement(const QString &target, Leftover leftover = RemoveLeftover);
+    // The working file of a save of target.
+    static QString workingFile(const QString &target);
     // Removes the working file unless it took the target's place.
     ~FileReplacement();
     FileReplacement(const FileReplacement &) = delete;

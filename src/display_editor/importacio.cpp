@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/replacefile.h"
 #include "display/recursos.h"
 #include "store/database.h"
@@ -58,6 +64,71 @@ QStringList extensionsFiltre(const QString &filtre)
 QString fitxerPrograma(const QString &carpeta, const QString &nom)
 {
     return QDir(carpeta).filePath(nom);
+}
+
+// True when the bytes begin like a video or sound file the display plays: Windows Media (ASF),
+// AVI, MPEG programme or video streams, MPEG audio, QuickTime and MP4, Matroska.
+bool comencaComVideo(const QByteArray &c)
+{
+    const auto a = [&c](int on, const char *signatura, int n) { return c.size() >= on + n && std::memcmp(c.constData() + on, signatura, n) == 0; };
+    if (a(0, "\x30\x26\xB2\x75\x8E\x66\xCF\x11", 8) || (a(0, "RIFF", 4) && a(8, "AVI ", 4)))
+        return true;
+    if (a(0, "\x00\x00\x01\xBA", 4) || a(0, "\x00\x00\x01\xB3", 4) || a(0, "ID3", 3) || a(0, "\x1A\x45\xDF\xA3", 4))
+        return true;
+    if (c.size() >= 2 && uchar(c.at(0)) == 0xFF && (uchar(c.at(1)) & 0xE0) == 0xE0)
+        return true;
+    for (const char *caixa : {"ftyp", "moov", "mdat", "wide", "free", "skip", "pnot"})
+        if (a(4, caixa, 4))
+            return true;
+    return false;
+}
+
+// True when the open file holds a picture Qt reads or a video the display plays.
+bool contingutMedia(QFile &f)
+{
+    if (comencaComVideo(f.peek(16)))
+        return true;
+    QImageReader lector(&f);
+    const bool imatge = !lector.format().isEmpty() && lector.canRead();
+    f.seek(0);
+    return imatge;
+}
+
+enum class Copia { Feta, NoMedia, Fallada };
+
+// Copies origen into desti (which must not exist) when origen is a regular file, not a link, whose
+// content is a picture or a video. The checks and the copy read the same open file.
+Copia copiarMedia(const QString &origen, const QString &desti)
+{
+    const int fd = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? Copia::NoMedia : Copia::Fallada;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Copia::NoMedia;
+    }
+    QFile font;
+    if (!font.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Copia::Fallada;
+    }
+    if (!contingutMedia(font))
+        return Copia::NoMedia;
+    QFile sortida(desti);
+    if (!sortida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return Copia::Fallada;
+    QByteArray bloc(1 << 16, Qt::Uninitialized);
+    qint64 n = 0;
+    while ((n = font.read(bloc.data(), bloc.size())) > 0) {
+        if (sortida.write(bloc.constData(), n) != n)
+            break;
+    }
+    if (n != 0 || !sortida.flush()) {
+        sortida.remove();
+        return Copia::Fallada;
+    }
+    return Copia::Feta;
 }
 
 store::Database obrir(const QString &fitxer)
@@ -153,14 +224,68 @@ void comprovarConfiguracio(const QString &fitxer)
     }
 }
 
+namespace {
+
+bool configuracioSana(const QString &fitxer)
+{
+    try {
+        comprovarConfiguracio(fitxer);
+        return true;
+    } catch (const ErrorImportacio &) {
+        return false;
+    }
+}
+
+QByteArray contingutFitxer(const QString &fitxer)
+{
+    QFile f(fitxer);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Puts a complete working file in its target's place (flushed, then renamed).
+bool posarAlLloc(const QString &treball, const QString &desti)
+{
+    common::FileReplacement r(desti, common::FileReplacement::KeepWorking);
+    return r.working() == treball && r.commit().isEmpty();
+}
+
+}  // namespace
+
+void recuperarImportacio(const QString &carpetaPrograma)
+{
+    const QString actual = fitxerPrograma(carpetaPrograma, QStringLiteral("RScreen.mdb"));
+    const QString vell = fitxerPrograma(carpetaPrograma, QStringLiteral("ScreenOld.mdb"));
+    const QString copiaVell = common::FileReplacement::workingFile(vell);
+    const QString nouActual = common::FileReplacement::workingFile(actual);
+    if (QFileInfo::exists(copiaVell)) {
+        // The copy of the configuration that was in use when an import stopped. When that
+        // configuration is no longer RScreen.mdb (the stop came after the new one took its place),
+        // the copy is the only one left: it becomes ScreenOld.mdb. A copy cut short is a beginning
+        // of RScreen.mdb and goes.
+        const QByteArray enUs = contingutFitxer(actual);
+        const QByteArray copia = contingutFitxer(copiaVell);
+        const bool nomesAqui = configuracioSana(copiaVell) && (!QFileInfo::exists(actual) || !enUs.startsWith(copia));
+        if (!nomesAqui || !posarAlLloc(copiaVell, vell))
+            QFile::remove(copiaVell);
+    }
+    if (QFileInfo::exists(nouActual)) {
+        // A chosen configuration that never took RScreen.mdb's place goes, unless nothing else is
+        // left to use.
+        if (QFileInfo::exists(actual) || !configuracioSana(nouActual) || !posarAlLloc(nouActual, actual))
+            QFile::remove(nouActual);
+    }
+}
+
 void substituirConfiguracio(const QString &triat, const QString &carpetaPrograma)
 {
     const QString actual = fitxerPrograma(carpetaPrograma, QStringLiteral("RScreen.mdb"));
     const QString vell = fitxerPrograma(carpetaPrograma, QStringLiteral("ScreenOld.mdb"));
+    // What an import stopped by a crash left is put right before any working file is replaced.
+    recuperarImportacio(carpetaPrograma);
     if (!QFileInfo(actual).isFile())
         throw ErrorImportacio("RScreen.mdb");
     // Both new files are made complete beside their places first: the chosen configuration (checked
-    // as it will be used) and the copy of the current one. Until the swap nothing in use changes.
+    // as it will be used) and the copy of the current one. Until the swaps nothing in use changes.
     common::FileReplacement nou(actual);
     if (!QFile::copy(triat, nou.working()))
         throw ErrorImportacio("copy");
@@ -170,16 +295,13 @@ void substituirConfiguracio(const QString &triat, const QString &carpetaPrograma
     if (!QFile::copy(actual, copia.working()))
         throw ErrorImportacio("ScreenOld.mdb");
     QFile::setPermissions(copia.working(), QFile::permissions(copia.working()) | QFileDevice::WriteOwner);
+    // The configuration in use is kept as ScreenOld.mdb before the chosen one takes its place, so
+    // that at every moment it is in RScreen.mdb or ScreenOld.mdb, and RScreen.mdb is a whole
+    // configuration, the old or the new one.
+    if (!copia.commit().isEmpty())
+        throw ErrorImportacio("ScreenOld.mdb");
     if (!nou.commit().isEmpty())
         throw ErrorImportacio("RScreen.mdb");
-    if (!copia.commit().isEmpty()) {
-        // The replaced configuration is only in the copy that could not become ScreenOld.mdb: it
-        // goes back in use and the backup stays as it was.
-        common::FileReplacement tornada(actual);
-        if (QFile::copy(copia.working(), tornada.working()))
-            tornada.commit();
-        throw ErrorImportacio("ScreenOld.mdb");
-    }
 }
 
 int comptarRecursos(const QString &fitxer)
@@ -228,7 +350,9 @@ ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma)
         try {
             QString trobat;
             for (const QString &c : candidatsRecurs(direccio, origen)) {
-                if (QFileInfo(c).isFile()) {
+                // A link is found too, to be refused.
+                const QFileInfo fi(c);
+                if (fi.isFile() || fi.isSymLink()) {
                     trobat = c;
                     break;
                 }
@@ -250,7 +374,12 @@ ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma)
             if (QFileInfo::exists(desti)) {
                 ++r.reutilitzats;
             } else {
-                if (!QFile::copy(trobat, desti))
+                const Copia c = copiarMedia(trobat, desti);
+                if (c == Copia::NoMedia) {
+                    ++r.refusats;
+                    continue;
+                }
+                if (c == Copia::Fallada)
                     throw ErrorImportacio("copy");
                 ++r.copiats;
             }

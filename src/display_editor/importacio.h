@@ -39,8 +39,14 @@ QStringList candidatsRecurs(const QString &direccio, const QString &origen);
 void comprovarConfiguracio(const QString &fitxer);
 // Checks the chosen file, then keeps the program folder's RScreen.mdb as ScreenOld.mdb (replacing
 // the older copy) and puts the chosen file in its place. Throws ErrorImportacio; after a failure
-// RScreen.mdb and ScreenOld.mdb are as they were.
+// RScreen.mdb is as it was (and ScreenOld.mdb as it was, or a copy of it). At every moment, a
+// crash included, RScreen.mdb is the old or the new configuration and the old one is in
+// RScreen.mdb or ScreenOld.mdb.
 void substituirConfiguracio(const QString &triat, const QString &carpetaPrograma);
+// Puts right what an import stopped by a crash left in the program folder (run at start and before
+// each import): a copy of the replaced configuration held nowhere else becomes ScreenOld.mdb, and
+// the working files go.
+void recuperarImportacio(const QString &carpetaPrograma);
 // The number of resources of a display resources file. Throws ErrorImportacio.
 int comptarRecursos(const QString &fitxer);
 // Deletes every resource of the program folder's file (the media were not wanted). Throws ErrorImportacio.
@@ -51,13 +57,15 @@ struct ResultatMedia {
     int copiats = 0;      // files copied into Image
     int reutilitzats = 0; // files already in Image
     int noTrobats = 0;    // resources whose file was found nowhere (their path stays)
-    int refusats = 0;     // resources whose path climbs out of its folder or names no picture or
-                          // video (their path stays, nothing is copied)
+    int refusats = 0;     // resources whose path climbs out of its folder, names no picture or
+                          // video or a link, or whose file holds none (their path stays, nothing
+                          // is copied)
     bool aturat = false;  // an error once 10000 resources were counted ended the walk
 };
 // Walks the source's resources and the new file's together: each resource with a path has its file
-// found (candidatsRecurs), copied into <program folder>/Image unless a file of that name is there,
-// and its path set to that file. A failure with one file leaves that resource's path. Throws
+// found (candidatsRecurs; regular files only, never a link), copied into <program folder>/Image
+// unless a file of that name is there, and its path set to that file. Only files whose content is
+// a picture or a video (or sound) the display plays come over. A failure with one file leaves that resource's path. Throws
 // ErrorImportacio when a file cannot be opened.
 ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma);
 

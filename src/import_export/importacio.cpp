@@ -147,17 +147,24 @@ public:
                 ++m_res.refusats;
                 return false;
             }
-            const FalladaEscriptura f{text(e)};
-            try {
-                desar();
-            } catch (const FalladaEscriptura &) {
-                // The first error is the one reported.
-            }
-            throw f;
+            fallar(e);
         }
         ++m_pendents;
         ++m_res.inscrits;
         return true;
+    }
+
+    // Ends the run on an error that is not the file refusing one row: the rows so far are stored
+    // (an error while storing them is the one reported), then the error is thrown.
+    [[noreturn]] void fallar(const store::StoreError &e)
+    {
+        const FalladaEscriptura f{text(e)};
+        try {
+            desar();
+        } catch (const FalladaEscriptura &) {
+            // The first error is the one reported.
+        }
+        throw f;
     }
 
     void desar()
@@ -666,24 +673,12 @@ ResultatImportacio importar(store::Database &competicio, store::Database &genera
     Run run{competicio, general, font, o, ui};
     qint64 dorsal = 9;
     try {
-        const QVariant m = competicio.scalar(QStringLiteral("select max(Dorsal) from gim"));
-        if (!nul(m))
-            dorsal = m.toLongLong();
         run.maximaLlicencia = qint32(general.scalar(QStringLiteral("select max(licencia) from gimnasta where rit=true")).toLongLong());
     } catch (const store::StoreError &) {
     }
     // The competition's participants by display name (the first by bib of each), read once and
     // kept up to date with the rows inscribed.
     QHash<QByteArray, QVariantList> perNom;
-    try {
-        store::Query q = competicio.query(QStringLiteral("select Cognoms, Categoria, Institucio from gim order by Dorsal"));
-        while (q.next()) {
-            const QByteArray clau = store::jetKey(q.value(0).toString());
-            if (!q.value(0).isNull() && !perNom.contains(clau))
-                perNom.insert(clau, {q.value(0), q.value(1), q.value(2)});
-        }
-    } catch (const store::StoreError &) {
-    }
     const int colLliures[3] = {font.columna(QStringLiteral("free1")), font.columna(QStringLiteral("free2")),
                                font.columna(QStringLiteral("free3"))};
     enum class Codis { Pendent, Mostrar, Silenci } codis = Codis::Pendent;
@@ -691,6 +686,21 @@ ResultatImportacio importar(store::Database &competicio, store::Database &genera
     QElapsedTimer rellotge;
     rellotge.start();
     try {
+        // The bibs and names already in the competition: without them no row can be checked, so a
+        // file that cannot be read stops the run before it starts.
+        try {
+            const QVariant m = competicio.scalar(QStringLiteral("select max(Dorsal) from gim"));
+            if (!nul(m))
+                dorsal = m.toLongLong();
+            store::Query q = competicio.query(QStringLiteral("select Cognoms, Categoria, Institucio from gim order by Dorsal"));
+            while (q.next()) {
+                const QByteArray clau = store::jetKey(q.value(0).toString());
+                if (!q.value(0).isNull() && !perNom.contains(clau))
+                    perNom.insert(clau, {q.value(0), q.value(1), q.value(2)});
+            }
+        } catch (const store::StoreError &e) {
+            escriptura.fallar(e);
+        }
         for (run.fila = 0; run.fila < font.files.size(); ++run.fila) {
             if (run.fila > 0) {
                 // Between rows: the rows so far stored now and then, and the progress shown.
@@ -739,8 +749,10 @@ ResultatImportacio importar(store::Database &competicio, store::Database &genera
                         continue;
                     }
                 }
-            } catch (const store::StoreError &) {
-                continue;
+            } catch (const store::StoreError &e) {
+                // Only the answer "already there" skips a row: a look-up that could not be made
+                // (the file locked too long, unreadable) stops the run like a write error.
+                escriptura.fallar(e);
             }
             run.insCodi = 0;
             if (conjunt) {

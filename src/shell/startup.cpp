@@ -5,6 +5,7 @@
 
 #include "common/paths.h"
 #include "common/settings.h"
+#include "shell/idioma.h"
 #include "store/database.h"
 
 namespace shell {
@@ -36,6 +37,18 @@ int detectarIdioma(const QString &connect)
     } catch (const std::exception &) {
     }
     return 0;
+}
+
+int idiomaDelsFitxers(const QString &connect)
+{
+    if (const int formats = detectarIdioma(connect))
+        return formats;
+    try {
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")), connect);
+        return idioma::idiomaDelRegistre(general);
+    } catch (const std::exception &) {
+        return 0;
+    }
 }
 
 int idiomaDelSistema(const QLocale &locale)
@@ -94,6 +107,8 @@ ValorsInici llegirValorsInici()
     const QString ordre = common::Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("Ordre"));
     if (!ordre.isEmpty())
         v.codisOrdreGim = QString::number(static_cast<qlonglong>(common::Settings::leadingNumber(ordre)));
+    // A language switch stopped after its files were rewritten: the setting follows them now.
+    idioma::acabarCanviInterromput([&v] { return idiomaDelsFitxers(common::connectText(v.contrasenya)); });
     // Language: detected and stored at the first start.
     const int idioma = common::Settings::readInt(QStringLiteral("Preferencies"), QStringLiteral("Idioma"));
     if (idioma != 0) {

@@ -11,6 +11,10 @@ namespace shell {
 // ";pwd=" text of the program's own databases.
 int detectarIdioma(const QString &connect);
 
+// The language the switched files are in: the stock print formats', else the registry's none
+// entries'; 0 when neither tells.
+int idiomaDelsFitxers(const QString &connect);
+
 // The program's language for a locale: 1 Catalan, 2 Spanish, 3 English, 4 Portuguese; 0 for any
 // other language.
 int idiomaDelSistema(const QLocale &locale);

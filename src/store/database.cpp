@@ -47,6 +47,32 @@ bool isSqliteFile(const QString &path)
     return fileStartsWith(path, QByteArray("SQLite format 3\0", 16));
 }
 
+namespace {
+
+// The checks open() makes before the engine sees a file.
+void checkExistingFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        throw StoreError(jet::InvalidPath, jetDescription(jet::InvalidPath, path));
+    if (!info.exists())
+        throw StoreError(jet::FileNotFound, jetDescription(jet::FileNotFound, path));
+    if (info.isDir() || !info.isReadable())
+        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
+    // An empty or foreign file is not a database of this program.
+    if (info.size() == 0 || !isSqliteFile(path))
+        throw StoreError(jet::UnrecognizedFormat, jetDescription(jet::UnrecognizedFormat, path));
+}
+
+bool schemaNameValid(const QString &name)
+{
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,30}$"));
+    const QString lower = name.toLower();
+    return valid.match(name).hasMatch() && lower != QLatin1String("main") && lower != QLatin1String("temp");
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Query
 
@@ -242,17 +268,8 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
         throw StoreError(jet::InvalidPath, jetDescription(jet::InvalidPath, path));
-    if (mustExist) {
-        if (!info.exists())
-            throw StoreError(jet::FileNotFound, jetDescription(jet::FileNotFound, path));
-        if (info.isDir())
-            throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
-        if (!info.isReadable())
-            throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
-        // An empty or foreign file is not a database of this program.
-        if (info.size() == 0 || !isSqliteFile(path))
-            throw StoreError(jet::UnrecognizedFormat, jetDescription(jet::UnrecognizedFormat, path));
-    }
+    if (mustExist)
+        checkExistingFile(path);
 
     m_connectionName = QStringLiteral("torvel-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     m_path = info.absoluteFilePath();
@@ -294,6 +311,56 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
             throw StoreError(n, jetDescription(n, path));
         throw;
     }
+}
+
+void Database::attach(const QString &path, const QString &name)
+{
+    if (!m_handle)
+        throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
+    if (!schemaNameValid(name))
+        throw StoreError(jet::Syntax, jetDescription(jet::Syntax, name));
+    if (m_txDepth > 0)
+        throw StoreError(jet::Other, QStringLiteral("A file cannot be attached inside a transaction."));
+    checkExistingFile(path);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // The name is checked above; the path is a bound value.
+    bool cached = false;
+    sqlite3_stmt *stmt = prepare(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(name), &cached);
+    try {
+        bindAll(stmt, {absolute});
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE)
+            raise(rc);
+    } catch (...) {
+        finishStatement(stmt, cached);
+        throw;
+    }
+    finishStatement(stmt, cached);
+    try {
+        // Reading the schema proves the file sound (and puts back a transaction a crash left
+        // half-written); a file in WAL mode is brought back to the rollback journal, which alone
+        // commits together with the other files.
+        scalar(QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(name));
+        const QString mode = scalar(QStringLiteral("PRAGMA \"%1\".journal_mode").arg(name)).toString().toLower();
+        if (mode == QLatin1String("wal"))
+            scalar(QStringLiteral("PRAGMA \"%1\".journal_mode=DELETE").arg(name));
+    } catch (const StoreError &e) {
+        const int n = e.number();
+        detach(name);
+        if (n == jet::UnrecognizedFormat || n == jet::Damaged)
+            throw StoreError(n, jetDescription(n, path));
+        throw;
+    }
+}
+
+void Database::detach(const QString &name)
+{
+    if (!m_handle || !schemaNameValid(name))
+        return;
+    const QByteArray sql = QStringLiteral("DETACH DATABASE \"%1\"").arg(name).toUtf8();
+    const int rc = sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        raise(rc);
 }
 
 bool Database::isOpen() const

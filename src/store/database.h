@@ -107,6 +107,17 @@ public:
     void rollback();
     bool inTransaction() const { return m_txDepth > 0; }
 
+    // Other files on this connection. attach() opens the file at path as schema `name` (a name of
+    // the caller's fixed list: a letter, then letters, digits or "_"), with the same checks as
+    // open() and a rollback journal; its tables are then named name.[Table]. A transaction of this
+    // connection writes all its files and commits them together: after a commit or a crash at any
+    // moment (the next opening of any of them puts back what was left half-written), either every
+    // file has the transaction's changes or none has. The JET collation and functions serve the
+    // attached files too; the Yes/No columns the dialect knows are those of the file opened first.
+    // Not inside a transaction. Throws StoreError like open().
+    void attach(const QString &path, const QString &name);
+    void detach(const QString &name);
+
     // Table and field definitions.
     QStringList tableNames();
     bool hasTable(const QString &table);

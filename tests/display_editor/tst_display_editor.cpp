@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QtTest>
+#include <csignal>
 #include <optional>
 
 #include "common/paths.h"
@@ -287,6 +289,25 @@ private slots:
             recurs("amunt", QStringLiteral("C:\\") + env->path(QStringLiteral("usb")).mid(arrel.size())
                                 + QStringLiteral("\\Export\\..\\amunt.png"));
             recurs("text", QStringLiteral("C:\\Prog\\notes.txt"));
+            // A picture's name on a link to a private file, a picture's name on a text, a video.
+            recurs("enllac", QStringLiteral("C:\\Prog\\innocent.jpg"));
+            recurs("fals", QStringLiteral("C:\\Prog\\fals.jpg"));
+            recurs("video", QStringLiteral("C:\\Prog\\clip.avi"));
+        }
+        const QString secret = env->path(QStringLiteral("secret-id_rsa"));
+        {
+            QFile f(secret);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("-----BEGIN OPENSSH PRIVATE KEY-----");
+        }
+        QVERIFY(QFile::link(secret, origen + QStringLiteral("/innocent.jpg")));
+        {
+            QFile f(origen + QStringLiteral("/fals.jpg"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a picture either");
+            QFile v(origen + QStringLiteral("/clip.avi"));
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write(QByteArray("RIFF\x10\0\0\0AVI LIST", 16));
         }
         QVERIFY(img.save(env->path(QStringLiteral("usb/amunt.png"))));
         {
@@ -303,13 +324,13 @@ private slots:
         QFile::remove(programa + QStringLiteral("/ScreenOld.mdb"));
         substituirConfiguracio(font, programa);
         QVERIFY(QFileInfo::exists(programa + QStringLiteral("/ScreenOld.mdb")));
-        QCOMPARE(comptarRecursos(font), 8);
+        QCOMPARE(comptarRecursos(font), 11);
         const ResultatMedia r = portarMedia(font, programa);
-        QCOMPARE(r.comptats, 7);
-        QCOMPARE(r.copiats, 2);
+        QCOMPARE(r.comptats, 10);
+        QCOMPARE(r.copiats, 3);
         QCOMPARE(r.reutilitzats, 1);
         QCOMPARE(r.noTrobats, 1);
-        QCOMPARE(r.refusats, 3);
+        QCOMPARE(r.refusats, 5);
         QVERIFY(!r.aturat);
         store::Database nou = store::Database::open(programa + QStringLiteral("/RScreen.mdb"));
         const auto direccio = [&](const char *nom) {
@@ -327,13 +348,18 @@ private slots:
         QVERIFY(QFileInfo(programa + QStringLiteral("/Image/logo.png")).isFile());
         QVERIFY(!QFileInfo::exists(programa + QStringLiteral("/Image/amunt.png")));
         QVERIFY(!QFileInfo::exists(programa + QStringLiteral("/Image/notes.txt")));
+        QVERIFY(!QFileInfo::exists(programa + QStringLiteral("/Image/innocent.jpg")));
+        QVERIFY(!QFileInfo::exists(programa + QStringLiteral("/Image/fals.jpg")));
+        QCOMPARE(direccio("enllac"), QStringLiteral("C:\\Prog\\innocent.jpg"));
+        QCOMPARE(direccio("video"), QDir(programa).filePath(QStringLiteral("Image/clip.avi")));
+        QCOMPARE(testsupport::contingut(programa + QStringLiteral("/Image/clip.avi")), testsupport::contingut(origen + QStringLiteral("/clip.avi")));
         nou.close();
 
         // A second import replaces the backup of the first; without the media the resources go.
         substituirConfiguracio(font, programa);
         esborrarRecursos(programa);
         QCOMPARE(comptarRecursos(programa + QStringLiteral("/RScreen.mdb")), 0);
-        QCOMPARE(comptarRecursos(programa + QStringLiteral("/ScreenOld.mdb")), 8);
+        QCOMPARE(comptarRecursos(programa + QStringLiteral("/ScreenOld.mdb")), 11);
         // A file that is no database stops the import.
         const QString dolent = env->path(QStringLiteral("dolent/RScreen.mdb"));
         QVERIFY(QDir().mkpath(env->path(QStringLiteral("dolent"))));
@@ -344,15 +370,73 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorImportacio, comptarRecursos(dolent));
     }
 
+    // The program killed during an import, before either swap, between the two swaps, or (as an
+    // earlier version could leave it) with the replaced configuration only in its working copy:
+    // RScreen.mdb is the old or the new configuration, and after the next start the old one is in
+    // RScreen.mdb or ScreenOld.mdb, with no working file left.
+    void importKilledKeepsTheConfiguration_data()
+    {
+        QTest::addColumn<QString>("tall");
+        QTest::newRow("before the backup's swap") << "ScreenOld.mdb";
+        QTest::newRow("between the swaps") << "RScreen.mdb";
+        QTest::newRow("replaced one only in its working copy") << "";
+    }
+    void importKilledKeepsTheConfiguration()
+    {
+        QFETCH(QString, tall);
+        const QString programa = env->path(QStringLiteral("tall-") + QString::number(++copia));
+        QVERIFY(QDir().mkpath(programa));
+        const QString actual = programa + QStringLiteral("/RScreen.mdb");
+        const QString vell = programa + QStringLiteral("/ScreenOld.mdb");
+        QVERIFY(QFile::copy(copiaRScreen(), actual));
+        QVERIFY(QFile::copy(copiaRScreen(), vell));
+        store::Database::open(actual).execute(
+            QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('en us', 'A', 'Imatge', '')"));
+        store::Database::open(vell).execute(QStringLiteral("delete from Recursos"));
+        const QString carpeta = env->path(QStringLiteral("triat-") + QString::number(++copia));
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString triat = carpeta + QStringLiteral("/RScreen.mdb");
+        QVERIFY(QFile::copy(copiaRScreen(), triat));
+        store::Database::open(triat).execute(
+            QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('nou', 'B', 'Imatge', '')"));
+        const QByteArray enUs = testsupport::contingut(actual);
+        const QByteArray nou = testsupport::contingut(triat);
+        if (tall.isEmpty()) {
+            // The new configuration in place, the one it replaced only in ScreenOld.mdb's working copy.
+            QVERIFY(QFile::rename(actual, vell + QStringLiteral(".part")));
+            QVERIFY(QFile::copy(triat, actual));
+        } else {
+            QProcess fill;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert(QStringLiteral("TST_PANTALLA_TALL"), triat + QLatin1Char('|') + programa + QLatin1Char('|') + tall);
+            fill.setProcessEnvironment(e);
+            fill.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(fill.waitForFinished(120000));
+            QCOMPARE(fill.exitStatus(), QProcess::CrashExit);
+        }
+        QVERIFY(testsupport::contingut(actual) == enUs || testsupport::contingut(actual) == nou);
+
+        recuperarImportacio(programa);
+        const QByteArray ara = testsupport::contingut(actual);
+        QVERIFY(ara == enUs || ara == nou);
+        QVERIFY(ara == enUs || testsupport::contingut(vell) == enUs);
+        QCOMPARE(QDir(programa).entryList({QStringLiteral("*.part")}), QStringList());
+        // An import after it keeps what is in use.
+        substituirConfiguracio(triat, programa);
+        QCOMPARE(testsupport::contingut(vell), ara);
+    }
+
     // A chosen file that is no display configuration is refused before anything changes: chosen
     // twice, the configuration in use and the kept one stay as they were. A failure while the
-    // files are swapped leaves them as they were too.
+    // files are swapped leaves the configuration in use as it was (kept as ScreenOld.mdb too once
+    // its copy took that place).
     void importRefusesWhatIsNoConfiguration_data()
     {
         QTest::addColumn<QString>("cas");
         QTest::newRow("not a database") << "text";
         QTest::newRow("truncated") << "truncated";
         QTest::newRow("without the layouts") << "layouts";
+        QTest::newRow("layouts page damaged") << "damaged";
         QTest::newRow("new file not swapped in") << "swap RScreen.mdb";
         QTest::newRow("backup not swapped in") << "swap ScreenOld.mdb";
     }
@@ -384,6 +468,19 @@ private slots:
             QVERIFY(f.resize(f.size() / 2));
         } else if (cas == QLatin1String("layouts")) {
             store::Database::open(triat).execute(QStringLiteral("drop table Llistats"));
+        } else if (cas == QLatin1String("damaged")) {
+            // The table list is intact; the first page of the score layout is not.
+            qint64 pagina = 0, mida = 0;
+            {
+                store::Database db = store::Database::open(triat);
+                pagina = db.scalar(QStringLiteral("select rootpage from sqlite_master where name = 'Notes'")).toLongLong();
+                mida = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            }
+            QVERIFY(pagina > 1);
+            QFile f(triat);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((pagina - 1) * mida));
+            QCOMPARE(f.write(QByteArray(int(mida), '\xA5')), mida);
         } else {
             fallida.emplace(common::ReplaceStep::Swap, cas.mid(5));
         }
@@ -392,11 +489,28 @@ private slots:
         for (int vegada = 0; vegada < 2; ++vegada) {
             QVERIFY_THROWS_EXCEPTION(ErrorImportacio, substituirConfiguracio(triat, programa));
             QCOMPARE(testsupport::contingut(actual), abansActual);
-            QCOMPARE(testsupport::contingut(vell), abansVell);
+            // The configuration in use is kept before it is replaced.
+            QCOMPARE(testsupport::contingut(vell), cas == QLatin1String("swap RScreen.mdb") ? abansActual : abansVell);
         }
         QCOMPARE(QDir(programa).entryList({QStringLiteral("*.part")}), QStringList());
     }
 };
 
+// A copy of this program that imports a display configuration ("<chosen>|<program folder>|<file>")
+// and is killed just before the named file takes its new content.
+static int importacioTallada()
+{
+    const QStringList a = qEnvironmentVariable("TST_PANTALLA_TALL").split(QLatin1Char('|'));
+    const QString tall = a.at(2);
+    common::replaceFaultHook() = [tall](common::ReplaceStep step, const QString &target) {
+        if (step == common::ReplaceStep::Swap && QFileInfo(target).fileName() == tall)
+            ::raise(SIGKILL);
+        return true;
+    };
+    substituirConfiguracio(a.at(0), a.at(1));
+    return 0;
+}
+
 TORVEL_TEST_CLASS(TstDisplayEditor)
+TORVEL_TEST_CHILD(importacioTallada, "TST_PANTALLA_TALL", importacioTallada)
 #include "tst_display_editor.moc"

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QDate>
+#include <sqlite3.h>
 
 #include "common/messages.h"
 #include "common/paths.h"
@@ -439,6 +440,66 @@ private slots:
         QVERIFY(r.resum.startsWith(r.error));
         QVERIFY(r.resum.contains(QStringLiteral("S'han inscrit %1 ").arg(r.inscrits)));
         QVERIFY(!r.resum.contains(common::Missatge(556, 1)));
+    }
+
+    // Another program holds the competition locked for longer than the wait, at the start of the
+    // run or between two rows: the look-up that meets the lock stops the run with the write error
+    // and the rows inscribed so far (none is skipped while the others go in).
+    void bloqueigDuranteLaCerca_data()
+    {
+        QTest::addColumn<int>("aLaFila");
+        QTest::newRow("at the start") << 0;
+        QTest::newRow("between rows") << 300;
+    }
+    void bloqueigDuranteLaCerca()
+    {
+        QFETCH(int, aLaFila);
+        const QString path = competicio();
+        store::Database comp = store::Database::open(path);
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        store::Database altre = store::Database::open(path);
+        // The lock: an exclusive transaction of another connection. The wait gives up at once, and
+        // the other program lets go right after, so that a row skipped would leave the next ones in.
+        struct Bloqueig {
+            store::Database *altre;
+            bool pres = false;
+            void prendre()
+            {
+                QCOMPARE(sqlite3_exec(altre->handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+                pres = true;
+            }
+        } bloqueig{&altre};
+        sqlite3_busy_handler(
+            comp.handle(),
+            [](void *b, int) {
+                auto *bl = static_cast<Bloqueig *>(b);
+                if (bl->pres)
+                    sqlite3_exec(bl->altre->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+                bl->pres = false;
+                return 0;
+            },
+            &bloqueig);
+        if (aLaFila == 0)
+            bloqueig.prendre();
+        OpcionsImportacio o = opcionsNoves();
+        o.msEntreAvisos = 0;
+        InterlocutorProva ui;
+        ui.avis = [&](int fetes, int) {
+            if (fetes == aLaFila)
+                bloqueig.prendre();
+            return true;
+        };
+        FilesFont font = gimnastesNoves(600);
+        for (int i = 0; i < font.files.size(); ++i)
+            font.files[i][0] = 7000 + i;
+        const ResultatImportacio r = importar(comp, general, font, o, ui);
+        sqlite3_busy_handler(comp.handle(), nullptr, nullptr);
+        QVERIFY2(r.error.startsWith(common::Missatge(1114, 1)), qPrintable(r.resum));
+        QCOMPARE(r.inscrits, aLaFila);
+        QCOMPARE(r.refusats, 0);
+        QCOMPARE(inscrites(path), primeres(aLaFila));
+        QVERIFY(r.resum.startsWith(r.error));
+        QVERIFY(r.resum.contains(QStringLiteral("S'han inscrit %1 ").arg(aLaFila)));
     }
 
     // Look-ups without a code: a display name already in the competition, or inscribed earlier in the

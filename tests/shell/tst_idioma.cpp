@@ -1,7 +1,10 @@
 // The change of language of the texts stored in the databases.
 #include <QtTest>
 
+#include <QProcess>
+#include <csignal>
 #include <memory>
+#include <sqlite3.h>
 
 #include "support/testmain.h"
 #include "common/ui/current.h"
@@ -10,6 +13,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "shell/idioma.h"
+#include "shell/startup.h"
 #include "shell/ui/idioma.h"
 #include "store/database.h"
 #include "support/fixture.h"
@@ -66,6 +70,126 @@ void exec(const QString &path, const QString &sql, const QVariantList &params = 
 {
     store::Database db = store::Database::open(path);
     db.execute(sql, params);
+}
+
+// A stop of the program at a chosen write to the disk: the files' writes, truncations, flushes
+// and deletions are counted, and the process is killed at the one asked for.
+namespace tallDisc {
+
+sqlite3_vfs *real = nullptr;
+sqlite3_vfs vfs;
+sqlite3_io_methods metodes;
+int queden = -1;  // writes left before the kill; not counting while negative
+
+void comptar()
+{
+    if (queden > 0 && --queden == 0)
+        ::raise(SIGKILL);
+}
+
+struct Fitxer {
+    sqlite3_file base;
+    sqlite3_file *real;
+};
+
+sqlite3_file *r(sqlite3_file *f)
+{
+    return reinterpret_cast<Fitxer *>(f)->real;
+}
+
+void instalar()
+{
+    real = sqlite3_vfs_find(nullptr);
+    vfs = *real;
+    vfs.zName = "tall";
+    vfs.szOsFile = int(sizeof(Fitxer)) + real->szOsFile;
+    vfs.xOpen = [](sqlite3_vfs *, const char *nom, sqlite3_file *f, int flags, int *sortida) {
+        auto *p = reinterpret_cast<Fitxer *>(f);
+        p->real = reinterpret_cast<sqlite3_file *>(p + 1);
+        const int rc = real->xOpen(real, nom, p->real, flags, sortida);
+        if (p->real->pMethods && metodes.iVersion == 0) {
+            metodes = *p->real->pMethods;
+            metodes.xClose = [](sqlite3_file *f) { return r(f)->pMethods->xClose(r(f)); };
+            metodes.xRead = [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return r(f)->pMethods->xRead(r(f), b, n, o); };
+            metodes.xWrite = [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
+                comptar();
+                return r(f)->pMethods->xWrite(r(f), b, n, o);
+            };
+            metodes.xTruncate = [](sqlite3_file *f, sqlite3_int64 n) {
+                comptar();
+                return r(f)->pMethods->xTruncate(r(f), n);
+            };
+            metodes.xSync = [](sqlite3_file *f, int fl) {
+                comptar();
+                return r(f)->pMethods->xSync(r(f), fl);
+            };
+            metodes.xFileSize = [](sqlite3_file *f, sqlite3_int64 *n) { return r(f)->pMethods->xFileSize(r(f), n); };
+            metodes.xLock = [](sqlite3_file *f, int l) { return r(f)->pMethods->xLock(r(f), l); };
+            metodes.xUnlock = [](sqlite3_file *f, int l) { return r(f)->pMethods->xUnlock(r(f), l); };
+            metodes.xCheckReservedLock = [](sqlite3_file *f, int *o) { return r(f)->pMethods->xCheckReservedLock(r(f), o); };
+            metodes.xFileControl = [](sqlite3_file *f, int op, void *a) { return r(f)->pMethods->xFileControl(r(f), op, a); };
+            metodes.xSectorSize = [](sqlite3_file *f) { return r(f)->pMethods->xSectorSize(r(f)); };
+            metodes.xDeviceCharacteristics = [](sqlite3_file *f) { return r(f)->pMethods->xDeviceCharacteristics(r(f)); };
+            metodes.xShmMap = [](sqlite3_file *f, int i, int n, int e, void volatile **pp) {
+                return r(f)->pMethods->xShmMap(r(f), i, n, e, pp);
+            };
+            metodes.xShmLock = [](sqlite3_file *f, int o, int n, int fl) { return r(f)->pMethods->xShmLock(r(f), o, n, fl); };
+            metodes.xShmBarrier = [](sqlite3_file *f) { r(f)->pMethods->xShmBarrier(r(f)); };
+            metodes.xShmUnmap = [](sqlite3_file *f, int d) { return r(f)->pMethods->xShmUnmap(r(f), d); };
+            metodes.xFetch = [](sqlite3_file *f, sqlite3_int64 o, int n, void **pp) { return r(f)->pMethods->xFetch(r(f), o, n, pp); };
+            metodes.xUnfetch = [](sqlite3_file *f, sqlite3_int64 o, void *p) { return r(f)->pMethods->xUnfetch(r(f), o, p); };
+        }
+        p->base.pMethods = p->real->pMethods ? &metodes : nullptr;
+        return rc;
+    };
+    vfs.xDelete = [](sqlite3_vfs *, const char *nom, int sync) {
+        comptar();
+        return real->xDelete(real, nom, sync);
+    };
+    sqlite3_vfs_register(&vfs, 1);
+}
+
+}  // namespace tallDisc
+
+const char *const TitolsFormats[] = {"Data competició", "Fecha competición", "Date of competition", "Data da competição"};
+
+// The language of a file's none group (0 when it holds none or several).
+int idiomaGrups(const QString &path)
+{
+    const QStringList noms = noneNames(path, QStringLiteral("Grups"), QStringLiteral("Grup"));
+    for (int k = 1; k <= 4; ++k)
+        if (noms == QStringList{textCap(k)})
+            return k;
+    return 0;
+}
+
+// A copy of this program, in the test's world (given as "<root>|<stop>|<competition>"), that switches
+// from Catalan to English and is killed at the stop: a step of the switch by its name, or "disc n",
+// the n-th write to the disk once the files are rewritten.
+int canviTallat()
+{
+    const QStringList a = qEnvironmentVariable("TST_IDIOMA_TALL").split(QLatin1Char('|'));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, a.at(0) + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, a.at(0) + QStringLiteral("/settings"));
+    common::Paths::setDataRoot(a.at(0) + QStringLiteral("/data"));
+    const QString tall = a.at(1);
+    const bool disc = tall.startsWith(QLatin1String("disc "));
+    if (disc)
+        tallDisc::instalar();
+    OpcionsIdioma o;
+    o.competicio = a.at(2);
+    o.modificarFormats = [](store::Database &db, int anterior, int nou) {
+        db.execute(QStringLiteral("update FormatIndividual set Titol = ? where Titol = ?"),
+                   {QString::fromUtf8(TitolsFormats[nou - 1]), QString::fromUtf8(TitolsFormats[anterior - 1])});
+    };
+    o.pas = [tall, disc](const char *nom) {
+        if (tall == QLatin1String(nom))
+            ::raise(SIGKILL);
+        if (disc && qstrcmp(nom, "registre") == 0)
+            tallDisc::queden = tall.mid(5).toInt();
+    };
+    return canviarIdioma(o, 1, 3).ok ? 0 : 1;
 }
 
 }  // namespace
@@ -265,6 +389,54 @@ private slots:
         QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("1"));
     }
 
+    // The program killed at every step of a switch, and at every write to the disk while its files
+    // are committed: after the next start the print formats, the template, the open competition,
+    // the registry and the language setting all agree, on the old language or the new one.
+    void killedSwitchLeavesOneLanguage()
+    {
+        QStringList talls{"formats", "plantilla", "competicio", "registre", "fitxers"};
+        for (int n = 1; n <= 400; ++n)
+            talls << QStringLiteral("disc %1").arg(n);
+        QSet<int> vistos;
+        for (const QString &tall : talls) {
+            init();
+            restore(QStringLiteral("format.mdb"));
+            const QString compe = env->path(QStringLiteral("tall.mdb"));
+            QFile::remove(compe);
+            testsupport::FixtureSpec spec;
+            spec.individuals = 2;
+            testsupport::buildCompetition(compe, spec);
+            QProcess fill;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert(QStringLiteral("TST_IDIOMA_TALL"), env->root() + QLatin1Char('|') + tall + QLatin1Char('|') + compe);
+            fill.setProcessEnvironment(e);
+            fill.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY2(fill.waitForFinished(120000), qPrintable(tall));
+            const bool mort = fill.exitStatus() == QProcess::CrashExit;
+            if (!mort)
+                QVERIFY2(fill.exitCode() == 0, qPrintable(tall + QLatin1Char(' ') + fill.readAllStandardError()));
+
+            // The next start, then each file as the program opens it.
+            const int setting = shell::llegirValorsInici().idioma;
+            const int formats = shell::detectarIdioma(QString());
+            store::Database reg = store::Database::open(general());
+            const int registre = idiomaDelRegistre(reg);
+            const QString concurs = reg.scalar(QStringLiteral("select Concurs from Concurs order by IdAuto")).toString();
+            reg.close();
+            const QList<int> idiomes{setting, formats, idiomaGrups(templateFile()), idiomaGrups(compe), registre};
+            QVERIFY2(idiomes == QList<int>(5, 1) || idiomes == QList<int>(5, 3),
+                     qPrintable(tall + QStringLiteral(": setting, formats, template, competition, registry ") +
+                                QString::number(idiomes[0]) + QString::number(idiomes[1]) + QString::number(idiomes[2]) +
+                                QString::number(idiomes[3]) + QString::number(idiomes[4])));
+            QCOMPARE(concurs, nomsConcurs(setting).first());
+            vistos << setting;
+            // The count of writes ran past the end of the switch.
+            if (!mort)
+                break;
+        }
+        QCOMPARE(vistos, (QSet<int>{1, 3}));
+    }
+
     // The switch run on the program-wide state: the state's language is the new one while the
     // formats are rewritten and stays so, with the captions set again, only after a complete
     // switch; a failure puts the old language back and sets no captions. A query file's groups
@@ -315,4 +487,5 @@ private slots:
 };
 
 TORVEL_TEST_CLASS(TestIdioma)
+TORVEL_TEST_CHILD(idiomaTallat, "TST_IDIOMA_TALL", canviTallat)
 #include "tst_idioma.moc"
