@@ -120,14 +120,18 @@ Pagina paginaEquips(store::Database &db, const OpcionsPagina &o, const common::F
         while (k < ids.size() && ids[k] < f.rowid)
             ++k;
         const QPair<QString, QString> cf = k < ids.size() && ids[k] == f.rowid ? clubFed[k] : QPair<QString, QString>();
+        // One row per club, whatever federation codes its members carry (a member inscribed without
+        // one has none): the row's federation, which names its flag, is the first one a member has.
+        const QString clau = cf.first.toCaseFolded();
+        if (const auto it = vist.constFind(clau); it != vist.cend()) {
+            Equip &e = equips[*it];
+            if (e.fed.trimmed().isEmpty())
+                e.fed = cf.second;
+            continue;
+        }
         const QVariant nota = model.text(f.valor[teams::ClasMillor]);
         const teams::Valor vr = f.valor[teams::RanEquip];
         const QVariant rang = vr == teams::Nul ? QVariant() : QVariant(model.text(vr));
-        // One row per club, federation, team score and team rank.
-        const QString clau = cf.first.toCaseFolded() + QChar(1) + cf.second.toCaseFolded() + QChar(1) +
-                             nota.toString() + QChar(1) + (rang.isNull() ? QStringLiteral("\x02") : rang.toString());
-        if (vist.contains(clau))
-            continue;
         vist.insert(clau, int(equips.size()));
         equips.push_back({cf.first, cf.second, nota, rang, clauRang(rang), nota.toString()});
     }

@@ -1,5 +1,7 @@
 #include "printing/classificacions.h"
 
+#include <QHash>
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <cmath>
@@ -777,6 +779,15 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
     inf.iniciar();
     st.LiniesPagina = 0;
 
+    // A team's flag is the federation of its first member that has one: members inscribed without
+    // a federation code leave it empty.
+    QHash<QString, QString> fedEquip;
+    for (const Registre &r : rows) {
+        QString &fed = fedEquip[textDe(r.value(QStringLiteral("club")))];
+        if (fed.trimmed().isEmpty())
+            fed = columna(r, QStringLiteral("Fed"));
+    }
+
     const int numGm = std::max(0, o.numGm);
     const double alcada = inf.alcada();
     std::optional<QString> club;
@@ -861,7 +872,7 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
             colour = inf.colors(set, y, st.AltLinia + gap + numGm * st.AltLiniaAgrupat);
             Valors v;
             v.retall = Retall::EquipsEquip;
-            v.federacio = [&] { return columna(row, QStringLiteral("Fed")); };
+            v.federacio = [&] { return fedEquip.value(clubName); };
             v.text = [&](const FormatItem &it) -> QString {
                 const QString &code = it.NomCamp;
                 if (code == QLatin1String("$Classificacio"))
@@ -884,6 +895,8 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
                         return QString();
                     return suma(clubName, QStringLiteral("Equip") + sufix(st.AparellCat[slot - 1]));
                 }
+                if (code.compare(QLatin1String("Fed"), Qt::CaseInsensitive) == 0)
+                    return fedEquip.value(clubName);
                 return columna(row, code);
             };
             v.despres = [&](const FormatItem &it, const Element &e) {

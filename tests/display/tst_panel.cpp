@@ -320,11 +320,27 @@ private slots:
         QCOMPARE(g->files().size(), 15);
         QVERIFY(!shown(*p, "TxCompe"));
 
-        // The team view lists the clubs from scores computed in memory.
+        // The team view lists the clubs from scores computed in memory: one row per club, places 1,
+        // 2, 3 ..., when the members of a club carry different federation codes (none, an empty
+        // one, FCG); the row's federation is the one its members have.
+        {
+            store::Database f = store::Database::open(fitxer);
+            f.execute(QStringLiteral("Update gim set Fed = 'FCG'"));
+            f.execute(QStringLiteral("Update gim set Fed = NULL where Dorsal % 3 = 0"));
+            f.execute(QStringLiteral("Update gim set Fed = '' where Dorsal % 3 = 1"));
+        }
         QTest::keyClick(p.data(), Qt::Key_F4);
         QCOMPARE(p->vistaRanquing(), 2);
-        QVERIFY(!g->files().isEmpty());
-        QCOMPARE(g->text(0, 0), QStringLiteral(" 1.-"));
+        const int equips = int(g->files().size());
+        QVERIFY(equips >= 2);
+        QSet<QString> clubs;
+        for (int i = 0; i < equips; ++i) {
+            clubs.insert(g->text(i, 2));
+            QCOMPARE(g->text(i, 4), QStringLiteral("FCG"));
+            if (i == 0 || g->text(i, 3) != g->text(i - 1, 3))
+                QCOMPARE(g->text(i, 0), QStringLiteral(" %1.-").arg(i + 1));
+        }
+        QCOMPARE(int(clubs.size()), equips);
 
         // A start list asked by the competition window.
         display::ui::panelMostrarLlistaSortida(1, 1, 1);

@@ -348,7 +348,8 @@ void TstPrintingRankings::perApparatus()
 
 void TstPrintingRankings::teams()
 {
-    // Club A six gymnasts, B two, C and D one each; B and C tie on the team score.
+    // Club A six gymnasts, B two, C and D one each; B and C tie on the team score. Club A's best
+    // gymnast has no federation code, her team mates have one: it is the team's.
     const QList<QVariantList> rows = {
         {"Club A", "045,350", "1", QStringList{"A1", "A2", "A3", "A4", "A5", "A6"}},
         {"Club B", "044,000", "2", QStringList{"B1", "B2"}},
@@ -361,10 +362,11 @@ void TstPrintingRankings::teams()
         for (int i = 0; i < names.size(); ++i)
             gim({{"Dorsal", dorsal++}, {"Cognoms", names.at(i)}, {"Club", r.at(0)}, {"ClasMillor", r.at(1)},
                  {"RanEquip", r.at(2)}, {"EquipTot", QStringLiteral("%1.000").arg(20 - i)},
-                 {"EquipCor", QStringLiteral("0%1.000").arg(9 - i)}, {"Total", "30.000"}});
+                 {"EquipCor", QStringLiteral("0%1.000").arg(9 - i)}, {"Total", "30.000"},
+                 {"Fed", r.at(0) == "Club A" && i > 0 ? QVariant("FCG") : QVariant()}});
     }
-    format(3, {{"$Classificacio"}, {"Club"}, {"ClasMillor"}, {"[1Apa"}, {"Cognoms", 6, true}, {"EQUIPTOT", 6, true},
-               {"$Diferencial", 6, true}});
+    format(3, {{"$Classificacio"}, {"Club"}, {"Fed"}, {"ClasMillor"}, {"[1Apa"}, {"Cognoms", 6, true},
+               {"EQUIPTOT", 6, true}, {"$Diferencial", 6, true}});
     bool passed = false;
     const RecordingOutput out = print(3, [&](Dialeg &d, EstatMotor &e) {
         d.ranquing.numGm = 4;
@@ -372,7 +374,7 @@ void TstPrintingRankings::teams()
     });
     QVERIFY(passed);
     const RecordingSurface &s = *out.documents.front();
-    QCOMPARE(allTexts(s), (QStringList{"1", "Club A", "45.350", "39.000",
+    QCOMPARE(allTexts(s), (QStringList{"1", "Club A", "FCG", "45.350", "39.000",
                                        "A1", "20.000", "0", "A2", "19.000", "-1.000", "A3", "18.000", "-2.000",
                                        "A4", "17.000", "-3.000",
                                        "2", "Club B", "44.000", "17.000", "B1", "20.000", "0", "B2", "19.000", "-1.000",
