@@ -240,6 +240,28 @@ private slots:
         QCOMPARE(x.resultat(1, "K7"), QStringLiteral("9"));
         // Clubs 2 and 3 tie on 7.000 (RanEquip 2 and 2): both show 2, the next team 4.
         QCOMPARE(x.columna(1, "A").mid(1), (QStringList{"6:1", "9:2", "11:2", "13:4"}));
+        // With the tie-break on, the execution totals part them (club 3 first) or leave them equal.
+        const struct {
+            const char *eClub2, *eClub3;
+            QStringList llocs;
+            const char *segon;
+        } desempats[] = {
+            {"4.000", "5.000", {"6:1", "9:2", "11:3", "13:4"}, "CLUB 3"},
+            {"5.000", "5.000", {"6:1", "9:2", "11:2", "13:4"}, "CLUB 2"},
+        };
+        db.execute(QStringLiteral("update Dades set Desempat = true"));
+        o.desempat = true;
+        for (const auto &d : desempats) {
+            db.execute(QStringLiteral("delete from Rot"));
+            db.execute(QStringLiteral("insert into Rot (Num, Aparell, Conjunt, TOTALE, TOTALD) values (12, 1, false, ?, '2.000'), "
+                                      "(13, 1, false, ?, '2.000')"),
+                       {QLatin1String(d.eClub2), QLatin1String(d.eClub3)});
+            const LectorXlsx t = desar(construirLlibre(db, o));
+            QCOMPARE(t.columna(1, "A").mid(1), d.llocs);
+            QCOMPARE(t.cella(1, "B9"), QLatin1String(d.segon));
+        }
+        db.execute(QStringLiteral("update Dades set Desempat = false"));
+        o.desempat = false;
 
         db.execute(QStringLiteral("update gim set PenEquip = '1.5' where Club = 'Club 4'"));
         const LectorXlsx p = desar(construirLlibre(db, o));

@@ -507,7 +507,9 @@ private slots:
                         {QStringLiteral("PuntTot"), punts}, {QStringLiteral("DCorda"), d}, {QStringLiteral("PerCorda"), per}};
         };
         store::Database general = store::Database::openReadOnly(this->general());
-        for (const QString &n : {QStringLiteral("1"), QStringLiteral("2")}) {
+        // Points per apparatus or all-around points, each with one or two counted results.
+        for (const auto &[puntsApa, n] : {std::pair{true, QStringLiteral("1")}, std::pair{true, QStringLiteral("2")},
+                                          std::pair{false, QStringLiteral("1")}, std::pair{false, QStringLiteral("2")}}) {
             const QString temp = consultaAmbNotes({nota(1, QStringLiteral("A"), QStringLiteral("09.000"), 5, QStringLiteral("8.0"), QStringLiteral("80")),
                                                    nota(2, QStringLiteral("B"), QStringLiteral("10.000"), 9, QStringLiteral("6.0"), QStringLiteral("60"))});
             store::Database db = store::Database::open(temp);
@@ -518,15 +520,17 @@ private slots:
             e.opcions.duplicar = true;
             e.opcions.percent = true;
             e.opcions.perMillor = false;
+            e.opcions.puntsApa = puntsApa;
             e.general = &general;
             queries::SeleccionarMillorsNotesOPunts(db, e);
             // Each club's row holds its own rope mark, points and D, whatever N.
-            QCOMPARE(db.rows(QStringLiteral("SELECT Licencia, Club, Corda, PuntCor, DCorda, PerCorda FROM gim ORDER BY Licencia")),
-                     (QList<QVariantList>{{100000005LL, QStringLiteral("A"), QStringLiteral("09.000"), 5, QStringLiteral("8.0"), QStringLiteral("80")},
-                                          {200000005LL, QStringLiteral("B"), QStringLiteral("10.000"), 9, QStringLiteral("6.0"), QStringLiteral("60")}}));
+            const QVariant corA = puntsApa ? QVariant(5) : QVariant(), corB = puntsApa ? QVariant(9) : QVariant();
+            QCOMPARE(db.rows(QStringLiteral("SELECT Licencia, Club, Corda, PuntCor, PuntTot, DCorda, PerCorda FROM gim ORDER BY Licencia")),
+                     (QList<QVariantList>{{100000005LL, QStringLiteral("A"), QStringLiteral("09.000"), corA, 5, QStringLiteral("8.0"), QStringLiteral("80")},
+                                          {200000005LL, QStringLiteral("B"), QStringLiteral("10.000"), corB, 9, QStringLiteral("6.0"), QStringLiteral("60")}}));
             // Club A's result counts for club A.
-            QCOMPARE(db.rows(QStringLiteral("SELECT SiNoNotaCor, SiNoPuntsCor FROM Notes ORDER BY Id_Compe")),
-                     (QList<QVariantList>{{-1, -1}, {-1, -1}}));
+            QCOMPARE(db.rows(QStringLiteral("SELECT SiNoNotaCor, SiNoPuntsCor, SiNoPuntsTotal FROM Notes ORDER BY Id_Compe")),
+                     (QList<QVariantList>{{-1, -1, -1}, {-1, -1, -1}}));
         }
     }
 
