@@ -21,6 +21,8 @@
 #include "display/ui/graella.h"
 #include "display/ui/hooks.h"
 #include "display/ui/panel.h"
+#include "display_editor/perdefecte.h"
+#include "display_editor/taules.h"
 #include "displayfixture.h"
 #include "scoring/ui/deskwidget.h"
 #include "support/fixture.h"
@@ -455,6 +457,72 @@ private slots:
         QCOMPARE(nom->font().pointSize(), 20);
         p->close();
         QTRY_VERIFY(!p);
+        store::Database r = store::Database::open(rscreen);
+        r.execute(QStringLiteral("Delete from Notes"));
+    }
+
+    // Each built-in score layout on the common screen sizes: every object of the score screen
+    // stands inside the window and every value label shows its whole text (a final mark of two
+    // digits before the point, a two-digit rank), whatever size the layout was made for.
+    void builtInLayoutsStayOnScreen_data()
+    {
+        QTest::addColumn<int>("forma");
+        QTest::addColumn<QSize>("mida");
+        const struct {
+            const char *nom;
+            int forma;
+        } formes[] = {{"4:3", display_editor::FormaQuatreTercos},
+                      {"16:9", display_editor::FormaSetzeNovens},
+                      {"16:10", display_editor::FormaSetzeDecims}};
+        for (const auto &f : formes)
+            for (const QSize &m : {QSize(1280, 720), QSize(1920, 1080), QSize(1024, 768)})
+                QTest::addRow("%s layout at %dx%d", f.nom, m.width(), m.height()) << f.forma << m;
+    }
+    void builtInLayoutsStayOnScreen()
+    {
+        QFETCH(int, forma);
+        QFETCH(QSize, mida);
+        const QString rscreen = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
+        {
+            store::Database r = store::Database::open(rscreen);
+            r.execute(QStringLiteral("Delete from Notes"));
+            const auto siNo = [](bool b) { return b ? -1 : 0; };
+            for (const display_editor::Fila &f : display_editor::perDefecteNotes(forma))
+                displaytest::filaNotes(r, f.nomObjecte,
+                                       {f.left, f.top, f.tamany, f.llarg, siNo(f.bold), siNo(f.italic), siNo(f.under),
+                                        siNo(f.transparent), f.font, siNo(f.visible), f.cfons, f.cfont});
+        }
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("Update Rot set TOTAL = '24.150', TOTALD1 = '2.300', TOTALD2 = '2.200', TEMPS = '1:28' "
+                                  "where Num = 10 and Aparell = 1"));
+        db.execute(QStringLiteral("Update gim set RanCor = '12' where Dorsal = 10"));
+        QPointer<Panel> p = new Panel;
+        p->setGeometry(0, 0, mida.width(), mida.height());
+        p->TxNum = QStringLiteral("10");
+        QVERIFY(enviar(*p, QString()));
+        QTRY_COMPARE(p->capa(), Capa::Notes);
+        QCOMPARE(text(*p, "LbPunts"), QStringLiteral("24.150"));
+        QCOMPARE(text(*p, "LbRan"), QStringLiteral("(12)"));
+        const QRect finestra(QPoint(0, 0), mida);
+        QStringList fora;
+        QWidget *capa = p->findChild<QWidget *>(QStringLiteral("PnLocal"));
+        for (QWidget *w : capa->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisible() || w->objectName() == QLatin1String("ImFons"))
+                continue;
+            if (!finestra.contains(w->geometry()))
+                fora << QStringLiteral("%1 %2,%3 %4x%5").arg(w->objectName()).arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height());
+            if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty() &&
+                l->fontMetrics().horizontalAdvance(l->text()) > l->width())
+                fora << l->objectName() + QStringLiteral(" cuts \"") + l->text() + QLatin1Char('"');
+        }
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QStringLiteral("; "))));
+        for (const char *valor : {"LbPunts", "LbRan", "LbExe", "LbNotaA", "LbEle"})
+            QVERIFY2(shown(*p, valor), valor);
+        p->close();
+        QTRY_VERIFY(!p);
+        db.execute(QStringLiteral("Update Rot set TOTAL = '09.850', TOTALD1 = NULL, TOTALD2 = NULL, TEMPS = NULL "
+                                  "where Num = 10 and Aparell = 1"));
+        db.execute(QStringLiteral("Update gim set RanCor = '2' where Dorsal = 10"));
         store::Database r = store::Database::open(rscreen);
         r.execute(QStringLiteral("Delete from Notes"));
     }

@@ -380,7 +380,8 @@ private slots:
         installProgramWiring();
         auto *p = new display::ui::Panel;
         QPointer<display::ui::Panel> viu(p);
-        p->setGeometry(0, 0, 1280, 720);
+        // A window the shipped layout fits as stored (a smaller one shrinks the layout to it).
+        p->setGeometry(0, 0, 1920, 1080);
         p->show();
         QVERIFY(QTest::qWaitForWindowExposed(p));
         QLabel *fons = p->findChild<QLabel *>(QStringLiteral("ImFons"));

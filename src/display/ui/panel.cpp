@@ -198,6 +198,12 @@ void Panel::resizeEvent(QResizeEvent *e)
     ImImatge->setGeometry(rect());
     if (m_liniaFinsAlFinal)
         Linia->setGeometry(m_liniaInici, Linia->y(), qMax(1, width() - m_liniaInici), Linia->height());
+    // A stored score layout made for a larger window shrinks to this one (and grows back).
+    if (m_dissenyLlegit && escalaDissenyNotes() != m_escalaNotes) {
+        aplicarDissenyNotes();
+        if (m_notesMostrades)
+            presentacio(*m_notesMostrades);
+    }
     if (SgClas)
         mesurarLlistat();
 }

@@ -189,6 +189,13 @@ private:
     store::Database *db();
     void aplicarEstilText(QLabel *l, const Estil &e, bool ambVisible = true);
     void aplicarEstilImatge(QWidget *w, const Estil &e, bool ambVisible);
+    // The stored score layout applied to the score layer at the scale that keeps it on the window.
+    void aplicarDissenyNotes();
+    // The scale of the stored score layout on a window of this size: 1 when every object stands
+    // inside it as stored, less when some object would leave it (the layout shrinks as a whole).
+    double escalaDissenyNotes() const;
+    // Twips to pixels on a layer: the score layer's objects at its scale.
+    int pxCapa(const QWidget *w, int twips) const;
     void posarValor(QLabel *l, const Valor &v, bool flag);
     void presentacio(const DadesNotes &d);
     void amagarRellotges();
@@ -301,6 +308,8 @@ private:
     QVector<FilaRot> m_files;
     int m_fila = -1;
     DissenyNotes m_disseny;
+    bool m_dissenyLlegit = false;   // m_disseny holds a stored layout
+    double m_escalaNotes = 1;
     std::optional<DadesNotes> m_notesMostrades;   // the exercise last shown on the score layer
     QMap<QString, Estil> m_registres;
     QMap<QString, bool> m_visibleValor;

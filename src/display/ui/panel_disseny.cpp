@@ -2,6 +2,7 @@
 // countdown layouts applied to its labels, and the apparatus the operator hides.
 #include <QFrame>
 #include <QHash>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "common/apparatus.h"
@@ -101,21 +102,40 @@ void Panel::dissenyInicial()
     }
     ImCrono->setGeometry(px(900), px(900), px(2700), px(2700));
 }
-void Panel::aplicarEstilText(QLabel *l, const Estil &e, bool ambVisible)
+namespace {
+
+QFont fontEstil(const Estil &e, double escala)
 {
     QFont f(e.font.isEmpty() ? QStringLiteral("Arial") : e.font);
     if (e.tamany > 0)
-        f.setPointSize(e.tamany);
+        f.setPointSizeF(e.tamany * escala);
     f.setBold(e.bold);
     f.setItalic(e.italic);
     f.setUnderline(e.under);
+    return f;
+}
+
+}  // namespace
+
+int Panel::pxCapa(const QWidget *w, int twips) const
+{
+    if (w == PnLocal && m_escalaNotes < 1)
+        return qRound(px(twips) * m_escalaNotes);
+    return px(twips);
+}
+
+void Panel::aplicarEstilText(QLabel *l, const Estil &e, bool ambVisible)
+{
+    const QWidget *capa = l->parentWidget();
+    const QFont f = fontEstil(e, capa == PnLocal ? m_escalaNotes : 1.0);
     l->setFont(f);
+    l->setProperty("mida", f.pointSizeF());
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, color(e.cfont));
     p.setColor(QPalette::Window, color(e.cfons));
     l->setPalette(p);
     l->setAutoFillBackground(e.opac);
-    l->move(px(e.left), px(e.top));
+    l->move(pxCapa(capa, e.left), pxCapa(capa, e.top));
     l->adjustSize();
     if (ambVisible)
         l->setVisible(e.visible);
@@ -123,9 +143,58 @@ void Panel::aplicarEstilText(QLabel *l, const Estil &e, bool ambVisible)
 
 void Panel::aplicarEstilImatge(QWidget *w, const Estil &e, bool ambVisible)
 {
-    w->setGeometry(px(e.left), px(e.top), px(e.llarg), px(e.tamany));
+    const QWidget *capa = w->parentWidget();
+    w->setGeometry(pxCapa(capa, e.left), pxCapa(capa, e.top), pxCapa(capa, e.llarg), pxCapa(capa, e.tamany));
     if (ambVisible)
         w->setVisible(e.visible);
+}
+
+double Panel::escalaDissenyNotes() const
+{
+    if (!m_dissenyLlegit || width() <= 0 || height() <= 0)
+        return 1;
+    // How far right and down the layout reaches at its stored sizes. A right-aligned value ends at
+    // its Left; a clock's cells and a free text are measured with their texts; a name or a team
+    // is measured by its height only (its length is the participant's).
+    int dreta = 0, baix = 0;
+    const auto text = [&](const Estil &e, const QString &mostra, int cel, bool aLaDreta) {
+        const QFontMetrics fm(fontEstil(e, 1.0));
+        dreta = qMax(dreta, aLaDreta ? px(e.left) : px(e.left) + cel * fm.horizontalAdvance(mostra));
+        baix = qMax(baix, px(e.top) + fm.height());
+    };
+    const auto imatge = [&](const Estil &e, int vegades) {
+        dreta = qMax(dreta, px(e.left) + vegades * px(e.llarg));
+        baix = qMax(baix, px(e.top) + px(e.tamany));
+    };
+    for (auto it = m_registres.cbegin(); it != m_registres.cend(); ++it) {
+        const Estil &e = it.value();
+        if (!e.visible)
+            continue;
+        if (it.key().startsWith(QLatin1String("Nom")) || it.key().startsWith(QLatin1String("Equip")))
+            text(e, QString(), 0, false);
+        else
+            imatge(e, it.key() == QLatin1String("AparellC") ? 4 : 1);
+    }
+    const DissenyNotes &d = m_disseny;
+    for (auto it = d.valors.cbegin(); it != d.valors.cend(); ++it)
+        if (it.value().visible)
+            text(it.value(), QStringLiteral("0"), 1, true);
+    if (d.time1 && d.time1->visible)
+        text(*d.time1, QStringLiteral("0"), 2, false);
+    if (d.time2 && d.time2->visible)
+        text(*d.time2, QStringLiteral("0"), 4, false);
+    if (d.go && d.go->visible)
+        imatge(*d.go, 1);
+    for (const TextLliure &t : d.textos)
+        if (t.estil.visible && !t.text.isEmpty())
+            text(t.estil, t.text, 1, false);
+    double escala = 1;
+    if (dreta > width())
+        escala = qMin(escala, double(width()) / dreta);
+    if (baix > height())
+        escala = qMin(escala, double(height()) / baix);
+    // Fonts do not shrink exactly in step with their size: a little room for that.
+    return escala < 1 ? escala * 0.98 : 1.0;
 }
 
 void Panel::ACTUALITZARLABELS()
@@ -137,15 +206,23 @@ void Panel::ACTUALITZARLABELS()
     } catch (const store::StoreError &) {
         return;
     }
-    const DissenyNotes &d = m_disseny;
-    for (auto it = d.registres.cbegin(); it != d.registres.cend(); ++it)
+    for (auto it = m_disseny.registres.cbegin(); it != m_disseny.registres.cend(); ++it)
         m_registres.insert(it.key(), it.value());
+    m_dissenyLlegit = true;
+    aplicarDissenyNotes();
+}
+
+void Panel::aplicarDissenyNotes()
+{
+    m_escalaNotes = escalaDissenyNotes();
+    const auto pxn = [this](int twips) { return pxCapa(PnLocal, twips); };
+    const DissenyNotes &d = m_disseny;
     if (d.linia) {
         const Estil &e = *d.linia;
-        m_liniaInici = px(e.left);
+        m_liniaInici = pxn(e.left);
         m_liniaFinsAlFinal = e.llargBuit;
-        const int fi = e.llargBuit ? PnLocal->width() : px(e.llarg);
-        Linia->setGeometry(m_liniaInici, px(e.top), qMax(1, fi - m_liniaInici), 3);
+        const int fi = e.llargBuit ? PnLocal->width() : pxn(e.llarg);
+        Linia->setGeometry(m_liniaInici, pxn(e.top), qMax(1, fi - m_liniaInici), 3);
         QPalette lp = Linia->palette();
         lp.setColor(QPalette::Window, color(e.cfont));
         Linia->setPalette(lp);
@@ -165,7 +242,7 @@ void Panel::ACTUALITZARLABELS()
         const bool visible = l->isVisibleTo(PnLocal);
         aplicarEstilText(l, it.value(), false);
         l->setVisible(visible);
-        l->setProperty("dreta", px(it.value().left));
+        l->setProperty("dreta", pxn(it.value().left));
         ajustarDreta(l);
         m_visibleValor.insert(it.key(), it.value().visible);
     }

@@ -244,7 +244,8 @@ void Panel::presentacio(const DadesNotes &d)
         return;
     }
     const Estil e = m_registres.value(QStringLiteral("AparellC"));
-    const int w = px(e.llarg), h = px(e.tamany), l = px(e.left), t = px(e.top);
+    const int w = pxCapa(PnLocal, e.llarg), h = pxCapa(PnLocal, e.tamany), l = pxCapa(PnLocal, e.left),
+              t = pxCapa(PnLocal, e.top);
     LbApa->setGeometry(l, t, w, h);
     ImApa->setGeometry(l + w, t, w, h);
     if (!p.compte.isEmpty())

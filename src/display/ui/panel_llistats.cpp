@@ -214,7 +214,9 @@ void Panel::mesurarLlistat()
     const MidaGraella m = mesurarGraella(m_llista.top(), m_alcadaLlistat2, m_filesLlistat2, alcadaCapa,
                                          [this](int demanada) { return twLlistats(SgClas->alcadaAcceptada(pxLlistats(demanada))); });
     m_llista.setHeight(m.alcada);
-    m_llista.setWidth(m_centrarElements ? ampladaCapa - m_llista.left() - 1500 : m_ampladaLlistat2);
+    // The table never runs past the layer's right edge, whatever width the layout stores.
+    m_llista.setWidth(m_centrarElements ? ampladaCapa - m_llista.left() - 1500
+                                        : qMin(m_ampladaLlistat2, ampladaCapa - m_llista.left()));
     SgClas->setPagina(m.files, pxLlistats(m.alcadaFila));
     SgClas->setGeometry(pxLlistats(m_llista.left()), pxLlistats(m_llista.top()), pxLlistats(m_llista.width()), pxLlistats(m_llista.height()));
     if (m_liniaLlistats.llargBuit)
