@@ -1,11 +1,12 @@
 // The print engine over the recording surface: row measures, centring, text clipping and wrapping,
 // boxes and shadows, the page frame's orientation fallback, copies, the team penalties list; the
-// same list printed to PDF and read back; and the stock formats' texts against the texts the
-// language switch looks for.
+// same list printed to PDF and read back; the stock formats' texts against the texts the language
+// switch looks for, and, printed to PDF in each language, clear of the sides of their frames.
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "printing/kinds.h"
 #include "printing/motor.h"
 #include "printing/output.h"
+#include "printing/passage.h"
 #include "printing/primitives.h"
 #include "printing/recipe.h"
 #include "store/database.h"
@@ -101,6 +103,8 @@ private slots:
     void penaltiesToPdf();
     void pdfErrorsAndSeparateFiles();
     void stockTextsAreSought();
+    void stockTextsInsideFrames_data();
+    void stockTextsInsideFrames();
 
 private:
 };
@@ -844,6 +848,153 @@ void TstPrinting::stockTextsAreSought()
     }
     problems.removeDuplicates();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+// Every stock ranking and competition list printed to PDF in each language: no text of its first
+// page touches or crosses a side of a frame (the sides as the engine draws them, the texts where
+// the PDF puts them).
+void TstPrinting::stockTextsInsideFrames_data()
+{
+    QTest::addColumn<int>("idioma");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("opcio");
+    QTest::addColumn<int>("format");
+    const struct {
+        const char *nom;
+        int tab, opcio, format;
+    } informes[] = {
+        {"all-around", 0, 0, 1},   {"apparatus", 0, 1, 1},    {"teams", 0, 2, 1},           {"judges' marks", 0, 3, 1},
+        {"gymnasts", 1, 0, 1},     {"teams list", 1, 1, 1},   {"coaches", 1, 2, 1},         {"judges", 1, 3, 1},
+        {"groups", 1, 4, 1},       {"penalties", 1, 5, 1},    {"penalties colour", 1, 5, 2}, {"passage", 1, 6, 1},
+        {"score sheets", 1, 7, 1}, {"withdrawals", 1, 8, 1},
+        {"registry gymnasts", 2, 0, 1}, {"registry clubs", 2, 1, 1}, {"registry categories", 2, 2, 1},
+        {"registry judges", 2, 3, 1}, {"registry federations", 2, 4, 1}, {"registry judges' categories", 2, 5, 1},
+        {"registry coaches", 2, 6, 1}, {"registry coaches' categories", 2, 7, 1},
+    };
+    for (int idioma = 1; idioma <= 4; ++idioma)
+        for (const auto &i : informes)
+            QTest::addRow("%s, language %d", i.nom, idioma) << idioma << i.tab << i.opcio << i.format;
+}
+
+void TstPrinting::stockTextsInsideFrames()
+{
+    QFETCH(int, idioma);
+    QFETCH(int, tab);
+    QFETCH(int, opcio);
+    QFETCH(int, format);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    // The stock formats of the language, as a new installation in it gets them.
+    tancarFitxers();
+    QFile::remove(m_formats);
+    QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("NewFor%1.mdb").arg(idioma)), m_formats));
+    QFile::setPermissions(m_formats, QFile::permissions(m_formats) | QFileDevice::WriteOwner);
+    m_fdb = std::make_unique<Database>(Database::open(m_formats));
+    m_cdb = std::make_unique<Database>(Database::open(m_competition));
+    // Long names and every mark, so that every column holds a text as wide as a real one.
+    m_cdb->execute(QStringLiteral("UPDATE gim SET Cognoms = 'Maria Antònia Fernández-Castellví', Club = 'Club Gimnàstic Girona', "
+                                  "Fed = 'FCG', Total = ' 45.350', RanTot = '1', Corda = '09.350', RanCor = '1', Aro = '12.400', "
+                                  "RanAro = '1', Pilota = '11.800', RanPil = '1', Masses = '11.800', RanMas = '1', "
+                                  "ClasMillor = '135,350', RanEquip = '1', EquipTot = '45.350', EquipCor = '09.350', "
+                                  "EquipAro = '12.400', PenEquip = '0.5'"));
+    m_cdb->execute(QStringLiteral("UPDATE Rot SET TOTALD = '4.500', TOTALE = '7.250', PANAL = '0.300', TOTAL = '12.400'"));
+    for (const char *taula : {"Entrenador", "Jutges", "Grups", "Baixes"})
+        m_cdb->execute(QStringLiteral("Delete * from [%1]").arg(QLatin1String(taula)));
+    m_cdb->execute(QStringLiteral("INSERT INTO PenEquip (NumPen, Club, VarPen, Descripcio) VALUES "
+                                  "('1', 'Club Gimnàstic Girona', '00.500', 'Música fora de temps')"));
+    m_cdb->execute(QStringLiteral("INSERT INTO Entrenador (Entrenador, Equip, Federacio, Fed, Licencia) VALUES "
+                                  "('Montserrat Puigdomènech', 'Club Gimnàstic Girona', 'Federació Catalana', 'FCG', 77)"));
+    m_cdb->execute(QStringLiteral("INSERT INTO Jutges (Nom, Fed, Club, Aparell, NumAparell, NumJut, TipusCom) VALUES "
+                                  "('Núria Vilaseca', 'FCG', 'Club Gimnàstic Girona', 'Corda', 1, 'D1', 1)"));
+    m_cdb->execute(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('Grup Sènior Girona')"));
+    m_cdb->execute(QStringLiteral("INSERT INTO Baixes (Cognoms, Dorsal, Categoria, Club) VALUES "
+                                  "('Maria Antònia Fernández-Castellví', 99, 'Sènior', 'Club Gimnàstic Girona')"));
+    // The registry lists print from a copy of the stock registry, with a gymnast, a judge and a coach.
+    std::unique_ptr<Database> registre;
+    static const char *const taulesRegistre[] = {"Gimnasta", "Club", "Categoria", "Jutges",
+                                                 "Federacio", "CategoriaJut", "Entrenador", "CategoriaEntrena"};
+    if (tab == 2) {
+        const QString general = m_env->path(QStringLiteral("general-marcs.mdb"));
+        QFile::remove(general);
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("General.mdb")), general));
+        QFile::setPermissions(general, QFile::permissions(general) | QFileDevice::WriteOwner);
+        registre = std::make_unique<Database>(Database::open(general));
+        for (const char *taula : {"Gimnasta", "Jutges", "Entrenador"})
+            registre->execute(QStringLiteral("INSERT INTO [%1] (licencia, [%1], Categoria, fed) VALUES "
+                                             "(77, 'Montserrat Puigdomènech Fernández', 'Sènior', 'FCG')")
+                                  .arg(QLatin1String(taula)));
+        registre->execute(QStringLiteral("UPDATE Gimnasta SET Club = 'Club Gimnàstic Girona'"));
+        registre->execute(QStringLiteral("UPDATE Entrenador SET club = 'Club Gimnàstic Girona'"));
+    }
+    const auto imprimir = [&](Output &out) {
+        Dialeg d;
+        d.tab = tab;
+        d.idioma = idioma;
+        if (tab == 0) {
+            d.opClas = opcio;
+            d.SdFormat = format;
+            d.SdFormat0 = d.SdFormat2 = 1;
+            d.ranquing.TbGim[1] = true;
+            d.ranquing.numGm = 4;
+        } else if (tab == 1) {
+            d.opCom = opcio;
+            d.SdFormatCom = format;
+            d.SdFormatCom0 = d.SdFormatCom2 = 1;
+            d.LsSeleccioClas = OMPLIRLLISTATROTACIONS(*m_cdb, true, idioma);
+        } else {
+            d.llistatGeneral = opcio;
+            d.SdFormatLlist = format;
+            d.registreSql = QStringLiteral("select * from [%1]").arg(QLatin1String(taulesRegistre[opcio]));
+        }
+        TreballImpressio job(*m_fdb, registre ? *registre : *m_cdb, d, out);
+        return job.BtImprimir_Click();
+    };
+    const QString pdf = m_env->path(QStringLiteral("marcs.pdf"));
+    QFile::remove(pdf);
+    PdfOutput paper(pdf);
+    const ResultatImpressio r = imprimir(paper);
+    QVERIFY2(r.estat == ResultatImpressio::Imprès && QFile::exists(pdf), qPrintable(r.error));
+    RecordingOutput gravat;
+    imprimir(gravat);
+    QVERIFY(!gravat.documents.empty() && !gravat.documents.front()->pages.isEmpty());
+
+    // The sides of the frames on the first page: the thin upright strokes the engine fills.
+    QList<QRectF> costats;
+    for (const RecordedOp &op : gravat.documents.front()->ops(0, RecordedOp::Rect))
+        if (op.w > 0.01 && op.w < 1 && op.h > 2)
+            costats << QRectF(op.x, op.y, op.w, op.h);
+    QVERIFY(!costats.isEmpty());
+
+    // The words of the first page, in millimetres from the printable area's corner.
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression paraula(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const auto mm = [](const QString &pt) { return pt.toDouble() * 25.4 / 72 - PdfMarginMm; };
+    const double ample = paper.pageSize(gravat.orientations.value(0)).width();
+    QStringList problemes;
+    int paraules = 0;
+    for (auto it = paraula.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ++paraules;
+        const QRectF w(QPointF(mm(m.captured(1)), mm(m.captured(2))), QPointF(mm(m.captured(3)), mm(m.captured(4))));
+        const QString text = m.captured(5);
+        if (w.right() > ample + 0.01)
+            problemes << QStringLiteral("\"%1\" ends at %2, past the page").arg(text).arg(w.right(), 0, 'f', 1);
+        for (const QRectF &c : std::as_const(costats)) {
+            const double comu = qMin(w.bottom(), c.bottom()) - qMax(w.top(), c.top());
+            if (comu < w.height() / 2)
+                continue;
+            if (w.right() > c.left() - 0.2 && w.left() < c.right() + 0.2)
+                problemes << QStringLiteral("\"%1\" (%2 to %3) touches the side at %4")
+                                 .arg(text).arg(w.left(), 0, 'f', 1).arg(w.right(), 0, 'f', 1).arg(c.left(), 0, 'f', 1);
+        }
+    }
+    QVERIFY(paraules > 0);
+    QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join(QLatin1Char('\n'))));
 }
 
 TORVEL_TEST_CLASS(TstPrinting)
