@@ -68,6 +68,13 @@ public:
     virtual void focusTotalInici() {}
     // Marks typed on the strip await acceptance.
     virtual bool notesCanviades() const { return false; }
+    // The Rot mark columns the scorer changed at the desk on an exercise not accepted yet.
+    virtual QStringList columnesCorregides(int dorsal, int aparell) const
+    {
+        (void)dorsal;
+        (void)aparell;
+        return {};
+    }
 
     // TbAparells (button k + 1 chooses apparatus k) and TbAceptar (button 7 validates, 17
     // switches scoring on or off).

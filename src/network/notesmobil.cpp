@@ -123,6 +123,8 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
             resultats << ResultatNota::Refusada;
             continue;
         }
+        if (entorn.abansDEscriure)
+            entorn.abansDEscriure(nota.dorsal, nota.aparell);
         const QVariantList clau{nota.dorsal, nota.aparell};
         const QString nomesObert = QStringLiteral(" where Num = ? and Aparell = ? and (Control is null or Control <> 1);");
         if (tanca) {
@@ -132,19 +134,23 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
             continue;
         }
         ResultatNota resultat = ResultatNota::Escrita;
-        if (nota.funcio != QLatin1String("Elem")) {
-            const common::NotaComprovada c = common::ComprovarNota(valorMobil(nota, opcions));
+        const bool penalitzacio = nota.funcio == QLatin1String("P");
+        const QString columna = penalitzacio ? QStringLiteral("PANALO") : columnaFuncio(nota.funcio, nota.aparell, opcions.jutges);
+        const common::NotaComprovada c = common::ComprovarNota(valorMobil(nota, opcions));
+        if (!columna.isEmpty() && !(penalitzacio && c.text == QLatin1String("0")) && entorn.corregidaAlTaulell &&
+            entorn.corregidaAlTaulell(nota.dorsal, nota.aparell, columna)) {
+            resultat = ResultatNota::Corregida;
+        } else if (nota.funcio != QLatin1String("Elem")) {
             if (c.tooLarge)
                 resultat = ResultatNota::MassaGran;
-            const QString columna = columnaFuncio(nota.funcio, nota.aparell, opcions.jutges);
-            if (!columna.isEmpty()) {
+            if (!penalitzacio && !columna.isEmpty()) {
                 db.execute(QStringLiteral("Update Rot set [") + columna + QStringLiteral("] = ?") + nomesObert,
                            QVariantList{c.text} + clau);
-            } else if (nota.funcio == QLatin1String("P") && c.text != QLatin1String("0")) {
+            } else if (penalitzacio && c.text != QLatin1String("0")) {
                 // Stored as the desk's penalty box keeps a typed penalty: 0.05 stays 0.05, 0.3 is 0.30.
-                const QString penalitzacio = common::normalitzarPenalitzacio(nota.valor.trimmed());
-                if (!penalitzacio.isEmpty())
-                    db.execute(QStringLiteral("Update Rot set PANALO = ?") + nomesObert, QVariantList{penalitzacio} + clau);
+                const QString valor = common::normalitzarPenalitzacio(nota.valor.trimmed());
+                if (!valor.isEmpty())
+                    db.execute(QStringLiteral("Update Rot set PANALO = ?") + nomesObert, QVariantList{valor} + clau);
             }
         }
         transaccio.commit();

@@ -47,6 +47,7 @@ enum class ResultatNota {
     Tancada,    // value -1: the exercise is closed without a score
     Escrita,    // the mark was stored (or, for "P" 0 and "Elem", nothing needed storing)
     MassaGran,  // a mark of 100 or more: stored empty
+    Corregida,  // the scorer changed that box at the desk: the mark was left out
 };
 
 // What the import asks of the window while it works.
@@ -57,6 +58,12 @@ struct EntornImportacio {
     std::function<void(int dorsal, int aparell)> acceptar;
     // Lets the window process its events (before the 1st, 11th, 21st ... record).
     std::function<void()> processarEvents;
+    // Given, a mark whose box (Rot column) the scorer changed at the desk is left out when it
+    // answers true: a fetch of every mark again must not put a judge's earlier mark back over it.
+    std::function<bool(int dorsal, int aparell, const QString &columna)> corregidaAlTaulell;
+    // Runs inside a record's write transaction, between the check that the exercise is open and
+    // the write of its mark (tests place another computer's write there).
+    std::function<void(int dorsal, int aparell)> abansDEscriure;
 };
 
 // The value a phone's mark is stored as, before the mark rule: execution deductions become marks

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -225,6 +228,10 @@ public:
     // of passage (one write transaction). Returns how many got a number.
     int ActualitzarRegistreNotes();
 
+    // The Rot mark columns ("D1", "PANALO" ...) the scorer changed at this desk on an exercise not
+    // accepted yet: the boxes stored from the strip, and the ones still pending on it.
+    QStringList columnesCorregides(int dorsal, int aparell) const;
+
     // The apparatus condition of the shown apparatus ("Aparell = 1 or Aparell = 3"), "" when no
     // apparatus is hidden; the numbers come from this workstation's profile, never from a user.
     QString condicioAparells() const;
@@ -263,12 +270,24 @@ private:
     bool tancada() const;                      // typing refused in the boxes
     void refusarTecla();
     void teclaComuna(QChar key);
-    void escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobert, bool &totalCanviat,
-                            bool &llistaCanviada);
+    struct FilaFitxer;
+    // The strip's exercise as the file holds it now.
+    FilaFitxer llegirFilaFitxer();
+    // The acceptance's write transaction: every box of the strip with the totals made from them,
+    // Control, NoPuntuar, the register number and the participant's mark. It writes only while the
+    // row is still `vista`, the one the checks were made on, and answers false (nothing written)
+    // when another computer changed it in between.
+    bool escriureAcceptacio(const FilaFitxer &vista, bool ambNota, int &controlFinal, bool &reobert,
+                            bool &totalCanviat, bool &llistaCanviada);
     void actualitzarRegistre();
     // The exercise on the strip was accepted on another computer after this desk loaded it, with a
-    // result other than the strip's; totalFora is that result as shown to the scorer.
-    bool acceptatEnAltreLloc(QString &totalFora);
+    // result other than the strip's (`vista` is the file's row); totalFora is that result as shown
+    // to the scorer.
+    bool acceptatEnAltreLloc(const FilaFitxer &vista, QString &totalFora);
+    // Marks that reached the exercise's row since the strip loaded it (the judges' phones, another
+    // workstation) are taken into the strip's boxes, except the boxes the scorer changed there.
+    // Returns true when a box took a new mark.
+    bool prendreNotesDelFitxer(const FilaFitxer &vista);
     // The exercise on the strip read again from the file (the typed marks are dropped).
     void rellegirExercici();
     void pasGimnasta();
@@ -301,6 +320,9 @@ private:
     int m_profunditatBuscar = 0;
     Caixa m_focusSimulat;            // the box holding the focus when the desk runs without widgets
     bool m_acceptant = false;
+    // The mark boxes the scorer changed at this desk and stored on exercises still open (bib,
+    // apparatus): an automatic fetch of the phones' marks leaves them as they are.
+    QHash<QPair<int, int>, QSet<int>> m_corregides;
 };
 
 // SeguentGimnasta: where the competition stands over the apparatus this workstation shows

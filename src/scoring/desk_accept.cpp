@@ -8,22 +8,51 @@ namespace scoring {
 
 using namespace detail;
 
-void DeskEngine::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobert, bool &totalCanviat, bool &llistaCanviada)
+namespace {
+// Rounds of checks and write before an acceptance on a file that keeps changing gives up (the
+// exercise stays pending).
+constexpr int MaxVoltesAcceptacio = 8;
+}  // namespace
+
+DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
+{
+    const FilaExercici &f = m_files.at(m_actual);
+    QString sql = QStringLiteral("select Control, NoPuntuar");
+    for (int c = 0; c < NumCamps; ++c)
+        sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
+    sql += QStringLiteral(" from Rot where Num = ? and Aparell = ?");
+    const QList<QVariantList> files = db().rows(sql, {f.num, f.aparell});
+    FilaFitxer r;
+    if (files.isEmpty())
+        return r;
+    const QVariantList &fila = files.first();
+    r.trobada = true;
+    r.control = fila.at(0);
+    r.noPuntuar = fila.at(1).toInt() != 0;
+    for (int c = 0; c < NumCamps; ++c)
+        r.valors[c] = fila.at(2 + c).toString();
+    return r;
+}
+
+bool DeskEngine::escriureAcceptacio(const FilaFitxer &vista, bool ambNota, int &controlFinal, bool &reobert,
+                                    bool &totalCanviat, bool &llistaCanviada)
 {
     store::Database &d = db();
     store::Transaction tx(d);
     FilaExercici &f = m_files[m_actual];
 
-    // The row as the file holds it now (another workstation may have changed it).
-    const QList<QVariantList> ara = d.rows(
-        QStringLiteral("select Control, NoPuntuar, NumCon, Subdivisio from Rot where Num = ? and Aparell = ?"),
-        {f.num, f.aparell});
-    if (ara.isEmpty())
+    // The row as the file holds it now, under the write lock: when another workstation (or a
+    // judge's phone) changed it since the checks, nothing is written and the checks are made again.
+    const FilaFitxer ara = llegirFilaFitxer();
+    if (!ara.trobada)
         throw store::StoreError(store::jet::NoCurrentRecord, QStringLiteral("No current record."));
-    const QVariant controlAra = ara.first().at(0);
-    const int control = controlAra.toInt();
-    bool noPuntuar = ara.first().at(1).toInt() != 0;
-    QVariant numCon = ara.first().at(2);
+    if (!(ara == vista))
+        return false;
+    const QList<QVariantList> extra =
+        d.rows(QStringLiteral("select NumCon, Subdivisio from Rot where Num = ? and Aparell = ?"), {f.num, f.aparell});
+    const int control = ara.control.toInt();
+    bool noPuntuar = ara.noPuntuar;
+    QVariant numCon = extra.first().at(0);
 
     // A scored total overrides an earlier do-not-score.
     if (ambNota)
@@ -45,11 +74,11 @@ void DeskEngine::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobe
         numCon = (max.isNull() ? 0 : max.toLongLong()) + 1;
     }
 
-    QVector<Camp> canviats;
+    // Every box, so that the row holds the marks its totals were made from.
+    QVector<Camp> camps;
     for (int c = 0; c < NumCamps; ++c)
-        if (m_valors[c] != f.valors[c] || m_valors[c] != m_originals[c])
-            canviats << Camp(c);
-    escriureCamps(canviats, {nouControl, noPuntuar, numCon},
+        camps << Camp(c);
+    escriureCamps(camps, {nouControl, noPuntuar, numCon},
                   {QStringLiteral("Control"), QStringLiteral("NoPuntuar"), QStringLiteral("NumCon")});
 
     // The mark in the participant's apparatus column and the all-around.
@@ -57,7 +86,7 @@ void DeskEngine::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobe
     totalCanviat = r.totalCanviat;
     llistaCanviada = r.llistaCanviada;
     tx.commit();
-    m_resum.acceptat(ara.first().at(3), !controlAra.isNull() && control == 0, nouControl == 0);
+    m_resum.acceptat(extra.first().at(1), !ara.control.isNull() && control == 0, nouControl == 0);
 
     f.control = nouControl;
     f.noPuntuar = noPuntuar;
@@ -66,31 +95,66 @@ void DeskEngine::escriureAcceptacio(bool ambNota, int &controlFinal, bool &reobe
         f.valors[c] = m_valors[c];
         m_originals[c] = m_valors[c];
     }
+    if (nouControl == 1)
+        m_corregides.remove({f.num, f.aparell});
     controlFinal = nouControl;
+    return true;
 }
 
-bool DeskEngine::acceptatEnAltreLloc(QString &totalFora)
+bool DeskEngine::acceptatEnAltreLloc(const FilaFitxer &vista, QString &totalFora)
 {
     const FilaExercici &f = m_files.at(m_actual);
-    QList<QVariantList> ara;
-    try {
-        ara = db().rows(QStringLiteral("select Control, NoPuntuar, TOTAL from Rot where Num = ? and Aparell = ?"),
-                        {f.num, f.aparell});
-    } catch (const store::StoreError &) {
-        return false;  // the acceptance itself reports a file that cannot be read
-    }
-    if (ara.isEmpty() || ara.first().at(0).toInt() != 1)
+    if (!vista.trobada || vista.control.toInt() != 1)
         return false;
-    const QString total = ara.first().at(2).toString();
+    const auto mateixos = [&vista](const QString *valors) {
+        for (int c = 0; c < NumCamps; ++c)
+            if (vista.valors[c] != valors[c])
+                return false;
+        return true;
+    };
     // Accepted as this desk last saw it (loaded, or written here): nothing new from elsewhere.
-    if (f.control == 1 && total == f.valors[CampTOTAL])
+    if (f.control == 1 && mateixos(f.valors))
         return false;
     // The same result as the one on the strip: nothing would be replaced.
-    if (total == m_valors[CampTOTAL])
+    if (mateixos(m_valors))
         return false;
-    const bool noPuntuar = ara.first().at(1).toInt() != 0;
-    totalFora = total.trimmed().isEmpty() && noPuntuar ? QStringLiteral("No ") + missatge(1086) : total.trimmed();
+    const QString total = vista.valors[CampTOTAL];
+    totalFora = total.trimmed().isEmpty() && vista.noPuntuar ? QStringLiteral("No ") + missatge(1086) : total.trimmed();
     return true;
+}
+
+bool DeskEngine::prendreNotesDelFitxer(const FilaFitxer &vista)
+{
+    if (!vista.trobada)
+        return false;
+    FilaExercici &f = m_files[m_actual];
+    bool presa = false;
+    for (int c = 0; c < NumCamps; ++c) {
+        if (vista.valors[c] == f.valors[c])
+            continue;
+        // A box the scorer changed keeps the scorer's mark; the totals are made again below.
+        if (c < NumCampsDeNota && m_valors[c] == m_originals[c]) {
+            m_valors[c] = vista.valors[c];
+            presa = true;
+        }
+        f.valors[c] = vista.valors[c];
+        m_originals[c] = vista.valors[c];
+    }
+    return presa;
+}
+
+QStringList DeskEngine::columnesCorregides(int dorsal, int aparell) const
+{
+    QSet<int> camps = m_corregides.value({dorsal, aparell});
+    if (teExercici() && m_files.at(m_actual).num == dorsal && m_files.at(m_actual).aparell == aparell)
+        for (int c = 0; c < NumCampsDeNota; ++c)
+            if (m_valors[c] != m_originals[c])
+                camps.insert(c);
+    QStringList out;
+    for (int c = 0; c < NumCampsDeNota; ++c)
+        if (camps.contains(c))
+            out << nomCamp(Camp(c));
+    return out;
 }
 
 void DeskEngine::rellegirExercici()
@@ -156,48 +220,72 @@ void DeskEngine::AcceptarExercici()
         // 7.
         if (teExercici() && (v().ForcarAcceptacio || v().ExerciciModificat == 1)) {
             // 8. Confirmation.
-            if (v().ForcarAcceptacio) {
-                v().ForcarAcceptacio = false;
-            } else if (v().SolicitarConfirmacio) {
+            const bool preguntar = !v().ForcarAcceptacio && v().SolicitarConfirmacio;
+            const auto confirmat = [&] {
+                if (!preguntar)
+                    return true;
                 const int b = m_ui->missatge(Icona::Pregunta, missatge(849).mid(1),
                                              m_franja.LbNom.toUpper() + QStringLiteral(" : ") + m_valors[CampTOTAL],
                                              BotoOk | BotoCancel, BotoOk);
-                if (b != BotoOk) {
-                    focus({Caixa::D, 0});
-                    restaurar();
-                    m_acceptant = false;
-                    emetre();
-                    return;
-                }
-            }
+                if (b == BotoOk)
+                    return true;
+                focus({Caixa::D, 0});
+                restaurar();
+                m_acceptant = false;
+                emetre();
+                return false;
+            };
+            if (!confirmat())
+                return;
             v().ForcarAcceptacio = false;
-            // Another computer accepted the exercise since this desk loaded it: replacing its
-            // result needs the scorer's word; otherwise the desk follows the other computer.
-            QString totalFora;
-            if (acceptatEnAltreLloc(totalFora)) {
-                const QString text = m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1115) +
-                                     QLatin1Char(' ') + totalFora + QStringLiteral(" - ") + missatge(1116);
-                if (m_ui->missatge(Icona::Avis, missatge(849).mid(1), text, BotoOk | BotoCancel, BotoCancel) != BotoOk) {
-                    g([&] { rellegirExercici(); });
-                    teNota = !m_valors[CampTOTAL].isEmpty();
-                }
-            }
             m_entorn.setResultatsCanviats(1);
-            // 9.
-            notesCanviades = v().ExerciciModificat == 1;
-            v().ExerciciModificat = 0;
             // 10-14. The exercise, the participant's mark and all-around, the ranks and the
-            // register number reach the file in one transaction.
+            // register number reach the file in one transaction. The checks below are made on the
+            // row as the file holds it, and the write holds only while the row is still that one:
+            // when another computer changed it in between, they are made again (and the scorer is
+            // asked again where the answer may differ).
             const FilaExercici abans = m_files.at(m_actual);
             int controlFinal = abans.control;
             bool reobert = false;
             bool totalCanviat = false;
             bool llistaCanviada = false;
-            const bool escrit = g([&] { escriureAcceptacio(teNota, controlFinal, reobert, totalCanviat, llistaCanviada); });
-            if (!escrit) {
-                fallada = true;
-                notesCanviades = false;
+            bool escrit = false;
+            for (int volta = 0; !escrit && !fallada; ++volta) {
+                FilaFitxer vista;
+                if (volta == MaxVoltesAcceptacio || !g([&] { vista = llegirFilaFitxer(); })) {
+                    fallada = true;
+                    break;
+                }
+                // Another computer accepted the exercise since this desk loaded it: replacing its
+                // result needs the scorer's word; otherwise the desk follows the other computer.
+                QString totalFora;
+                if (acceptatEnAltreLloc(vista, totalFora)) {
+                    const QString text = m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1115) +
+                                         QLatin1Char(' ') + totalFora + QStringLiteral(" - ") + missatge(1116);
+                    if (m_ui->missatge(Icona::Avis, missatge(849).mid(1), text, BotoOk | BotoCancel, BotoCancel) != BotoOk) {
+                        g([&] { rellegirExercici(); });
+                        teNota = !m_valors[CampTOTAL].isEmpty();
+                    }
+                } else if (prendreNotesDelFitxer(vista)) {
+                    // The result is made from the marks the row holds now; a changed total is put
+                    // to the scorer again when the scorer was asked.
+                    const QString total = m_valors[CampTOTAL];
+                    recalcularTotals();
+                    teNota = !m_valors[CampTOTAL].isEmpty();
+                    v().ExerciciModificat = 1;
+                    if (m_valors[CampTOTAL] != total && !confirmat())
+                        return;
+                }
+                if (m_hooks.abansDEscriureAcceptacio)
+                    m_hooks.abansDEscriureAcceptacio();
+                bool igual = false;
+                if (!g([&] { igual = escriureAcceptacio(vista, teNota, controlFinal, reobert, totalCanviat, llistaCanviada); }))
+                    fallada = true;
+                escrit = igual;
             }
+            // 9.
+            notesCanviades = !fallada && v().ExerciciModificat == 1;
+            v().ExerciciModificat = 0;
             if (escrit) {
                 v().ControlExercici = controlFinal;
                 executarDesempats();

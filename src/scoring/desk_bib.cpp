@@ -99,6 +99,13 @@ void DeskEngine::desarFila(bool forcar)
             canviats << Camp(c);
     escriureCamps(canviats);
     marcarDesats(canviats);
+    // The scorer's own marks on an open exercise: remembered, so that a later fetch of every phone
+    // mark does not put the judges' earlier marks back over them.
+    const FilaExercici &f = m_files.at(m_actual);
+    if (f.control != 1)
+        for (Camp c : canviats)
+            if (c < NumCampsDeNota)
+                m_corregides[{f.num, f.aparell}].insert(c);
 }
 
 void DeskEngine::escriureNotes()

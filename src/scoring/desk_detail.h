@@ -48,4 +48,25 @@ struct DeskEngine::FilaGim {
     QString total;
 };
 
+// The strip's exercise row as the file holds it: Control, NoPuntuar and every box of the strip.
+struct DeskEngine::FilaFitxer {
+    bool trobada = false;
+    QVariant control;
+    bool noPuntuar = false;
+    QString valors[NumCamps];
+    bool operator==(const FilaFitxer &o) const
+    {
+        if (trobada != o.trobada || control.isNull() != o.control.isNull() || control.toInt() != o.control.toInt() ||
+            noPuntuar != o.noPuntuar)
+            return false;
+        for (int c = 0; c < NumCamps; ++c)
+            if (valors[c] != o.valors[c])
+                return false;
+        return true;
+    }
+};
+
+// The boxes the scorer types marks into (every other box is a total made from them).
+inline constexpr int NumCampsDeNota = CampTEMPS + 1;
+
 }  // namespace scoring

@@ -56,6 +56,10 @@ struct DeskHooks {
     std::function<void(const QString &categoria)> sincronitzarCategoriaPanel;
     // The register of entered marks changed (an exercise got its number or changed).
     std::function<void()> registreCanviat;
+
+    // Runs between an acceptance's checks on the file and its write transaction (where another
+    // computer's write can fall; tests place one there).
+    std::function<void()> abansDEscriureAcceptacio;
 };
 
 }  // namespace scoring

@@ -2,7 +2,6 @@
 // reading the reply, transport failures, the participant records sent, and the import of the
 // phones' marks into the competition file (conversion, checks, automatic acceptance).
 #include <QNetworkReply>
-#include <QThread>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -439,50 +438,50 @@ private slots:
     }
 
     // Two connections on one file: one imports the phones' marks while the other accepts the
-    // exercises (its total made from the D1 it sees, in one statement). An accepted exercise's D1
-    // never changes afterwards, over many rounds.
+    // exercises (its total made from the D1 it sees, in one statement). The other computer tries
+    // its acceptance at the worst moment, between the import's check that the exercise is open and
+    // its write of the mark, and again once the import is over: an accepted exercise's D1 never
+    // changes afterwards.
     void notesMentreAltreAccepta()
     {
         const QString compartit = env->path(QStringLiteral("compartit.mdb"));
         testsupport::FixtureSpec spec;
-        spec.individuals = 12;
+        spec.individuals = 4;
         spec.apparatusPerIndividual = 1;
         spec.withMarks = false;
         spec.apostrophes = false;
         testsupport::buildCompetition(compartit, spec);
-        // Without waiting for the disk: the rounds are many, and what is tested is the order of the
-        // two computers' reads and writes.
-        const auto depressa = [](store::Database &d) { sqlite3_exec(d.handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr); };
         store::Database db = store::Database::open(compartit);
-        depressa(db);
-        const QList<QVariantList> exercicis = db.rows(QStringLiteral("Select Num, Aparell from Rot"));
-        QVERIFY(exercicis.size() >= 12);
+        db.execute(QStringLiteral("Update Rot set Control = 0, D1 = '01.000', TOTAL = null"));
+        store::Database altre = store::Database::open(compartit);
+        // The other computer does not wait for the file: a write it cannot make now is made later.
+        sqlite3_busy_timeout(altre.handle(), 0);
+        const auto acceptar = [&altre](int dorsal, int aparell) {
+            try {
+                altre.execute(QStringLiteral("Update Rot set Control = 1, TOTAL = D1 where Num = ? and Aparell = ? and Control = 0"),
+                              {dorsal, aparell});
+                return true;
+            } catch (const store::StoreError &) {
+                return false;
+            }
+        };
+        QList<QPair<int, int>> pendents;
+        EntornImportacio entorn;
+        entorn.abansDEscriure = [&](int dorsal, int aparell) {
+            if (!acceptar(dorsal, aparell))
+                pendents << qMakePair(dorsal, aparell);
+        };
         OpcionsImportacio o;
         o.jutges = jutges(1, 1);
-        int canviats = 0;
-        for (int ronda = 0; ronda < 60; ++ronda) {
-            db.execute(QStringLiteral("Update Rot set Control = 0, D1 = '01.000', TOTAL = null"));
-            std::unique_ptr<QThread> altre(QThread::create([&] {
-                store::Database db2 = store::Database::open(compartit);
-                depressa(db2);
-                for (const QVariantList &e : exercicis) {
-                    QThread::usleep(200);
-                    db2.execute(QStringLiteral("Update Rot set Control = 1, TOTAL = D1 where Num = ? and Aparell = ? and Control = 0"),
-                                {e.value(0), e.value(1)});
-                }
-            }));
-            altre->start();
-            for (int k = 2; k < 6; ++k) {
-                QString text;
-                for (const QVariantList &e : exercicis)
-                    text += QStringLiteral("1\t%1\t%2\tD1\t%3\t0|").arg(e.value(0).toInt()).arg(e.value(1).toInt()).arg(k);
-                IMPORTARNOTESSERVICEWEB(db, text, o);
-            }
-            altre->wait();
-            canviats += db.scalar(QStringLiteral("Select count(*) from Rot where Control = 1 and TOTAL <> D1")).toInt();
-            QCOMPARE(db.scalar(QStringLiteral("Select count(*) from Rot where Control = 1")).toInt(), int(exercicis.size()));
-        }
-        QCOMPARE(canviats, 0);
+        QString text;
+        for (const QVariantList &e : db.rows(QStringLiteral("Select Num, Aparell from Rot")))
+            text += QStringLiteral("1\t%1\t%2\tD1\t5\t0|").arg(e.value(0).toInt()).arg(e.value(1).toInt());
+        IMPORTARNOTESSERVICEWEB(db, text, o, entorn);
+        for (const auto &p : pendents)
+            QVERIFY(acceptar(p.first, p.second));
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from Rot where Control = 1 and (TOTAL is null or TOTAL <> D1)")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from Rot where Control = 1")).toInt(),
+                 db.scalar(QStringLiteral("Select count(*) from Rot")).toInt());
     }
 };
 

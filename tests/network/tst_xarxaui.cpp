@@ -35,6 +35,7 @@
 #include "network/ui/panelpas.h"
 #include "network/ui/xarxa.h"
 #include "network/usuaris.h"
+#include "scoring/totals.h"
 #include "scoring/ui/deskwidget.h"
 #include "servidorprova.h"
 #include "store/database.h"
@@ -264,6 +265,80 @@ private slots:
         QVERIFY(!f->panelPas()->isVisible());
         hooks().TmMobil_Timer();
         QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The phones' marks reach an exercise the scorer has on the desk. After a pass that could not
+    // store them, the next one fetches every mark again: a box the scorer changed at the desk keeps
+    // the scorer's mark, whether stored (the scorer moved on) or still on the strip, and the network
+    // panel says which. Accepted, the exercise holds the marks its totals were made from: the
+    // scorer's D1 and the judge's D2.
+    void marquesSobreLaFranja_data()
+    {
+        QTest::addColumn<bool>("desada");
+        QTest::newRow("stored") << true;
+        QTest::newRow("on the strip") << false;
+    }
+    void marquesSobreLaFranja()
+    {
+        QFETCH(bool, desada);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        if (!f->BaseDadesCompeticio.isOpen())
+            f->BaseDadesCompeticio = store::Database::open(path);
+        sqlite3_busy_timeout(f->BaseDadesCompeticio.handle(), 200);
+        QLineEdit *nota = teclejarExercici(f, 10, 1);
+        QVERIFY(nota);
+        if (desada) {
+            // The scorer moves on: the marks typed are stored with the exercise still open.
+            f->desk().setNumberText(QStringLiteral("11"));
+            f->desk().BtNum_Click();
+        }
+        const QByteArray notes = ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|");
+        {
+            store::Database altre = store::Database::open(path);
+            altre.beginTransaction(true);
+            srv.respostes = {testnetwork::RespostaProva{200, notes}};
+            hooks().TmMobil_Timer();
+            altre.rollback();
+        }
+        srv.respostes = {testnetwork::RespostaProva{200, notes}};
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
+        store::Database db = store::Database::open(path);
+        const QVariant d1 = db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1"));
+        QCOMPARE(d1.isNull() ? QStringLiteral("<null>") : d1.toString(), desada ? QStringLiteral("05.500") : QStringLiteral("<null>"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(p && f->panelPas()->isVisible());
+        QCOMPARE(p->avis(), common::Missatge(1117, 1) + QStringLiteral(" 10 ") + common::apparatusName(1, 1) + QStringLiteral(" D1."));
+
+        if (desada) {
+            f->Variables.ColumnaAparellDemanada = 6;
+            f->desk().setNumberText(QStringLiteral("10"));
+            f->desk().BtNum_Click();
+            f->Variables.ForcarAcceptacio = true;
+        }
+        f->desk().AcceptarExercici();
+        const QList<QVariantList> fila = db.rows(QStringLiteral("Select Control, D1, D2, E3, TOTALD1, TOTALD2, TOTALD, TOTALA, "
+                                                                "TOTALE, PANAL, TOTAL from Rot where Num = 10 and Aparell = 1"));
+        QCOMPARE(fila.first().at(0).toInt(), 1);
+        QCOMPARE(fila.first().at(1).toString(), QStringLiteral("05.500"));
+        QCOMPARE(fila.first().at(2).toString(), QStringLiteral("04.300"));
+        scoring::Caselles c;
+        c.D[0] = fila.first().at(1).toString();
+        c.D[1] = fila.first().at(2).toString();
+        c.E[2] = fila.first().at(3).toString();
+        const scoring::Totals t = scoring::calcularTotals(
+            c, scoring::OpcionsTotals::de(st::OpcioNotaMaximaD, st::OpcioNotaMaximaE, st::OpcioNotaEDeduccio != 0));
+        QStringList totals;
+        for (const QVariant &v : fila.first().mid(4))
+            totals << v.toString();
+        QCOMPARE(totals, (QStringList{t.totalD1, t.totalD2, t.totalD, t.totalA, t.totalE, t.panal, t.total}));
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         f->close();
         QTRY_VERIFY(f.isNull());

@@ -1,6 +1,8 @@
 // Two workstations accepting exercises of one shared competition file at the same time: every
 // exercise ends accepted, the register numbers are distinct and consecutive, and no participant
-// loses a mark or gets a stale all-around.
+// loses a mark or gets a stale all-around. Two workstations scoring the same exercises while the
+// judges' phones send marks: every accepted row holds the marks its totals were made from, and
+// neither workstation replaces the other's result without the question.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtTest>
@@ -61,6 +63,78 @@ int worker(const QString &path, int aparell)
     return finestra.missatges.isEmpty() ? 0 : 3;
 }
 
+// The D1 each of the two scorers of the same exercises types.
+QString marcaDe(int qui)
+{
+    return QStringLiteral("0%1.500").arg(3 + qui);
+}
+
+// One of two workstations scoring apparatus 1 of every participant. It answers the question about
+// a result accepted elsewhere by keeping that result, and prints each bib where its own result
+// was written without the question.
+int acceptador(const QString &path, int qui)
+{
+    testsupport::TestEnv env(false);
+    store::Database db = store::Database::open(path);
+    Opcions opcions;
+    opcions.totals = OpcionsTotals::de(10, 10, false);
+    EntornFix entorn(db, opcions, ComptarJutges(db));
+    FinestraProva finestra;
+    DeskEngine desk(entorn);
+    desk.setUi(&finestra);
+    desk.v().ConvertDeduccio = false;
+    desk.v().RegistreVisible = true;
+    bool meu = false;
+    desk.hooks().llistaFilaCanviada = [&](int) { meu = desk.valor(CampD1) == marcaDe(qui); };
+    for (int dorsal = 10; dorsal < 10 + Participants; ++dorsal) {
+        desk.v().ColumnaAparellDemanada = 6;
+        desk.setTxNum(QString::number(dorsal));
+        desk.BuscarNum();
+        if (!desk.teExercici() || desk.exercici().aparell != 1)
+            return 2;
+        if (desk.exercici().control == 1)
+            continue;  // the scorer sees it accepted already
+        desk.entrarCaixa({Caixa::D, 0});
+        desk.setText({Caixa::D, 0}, marcaDe(qui));
+        desk.sortirCaixa({Caixa::D, 0});
+        desk.entrarCaixa({Caixa::E, 2});
+        desk.setText({Caixa::E, 2}, QStringLiteral("8"));
+        desk.sortirCaixa({Caixa::E, 2});
+        const qsizetype preguntes = finestra.missatges.size();
+        meu = false;
+        for (int intent = 0; intent < 20 && desk.exercici().control != 1; ++intent) {
+            finestra.respostes.clear();
+            finestra.respostes.enqueue(BotoCancel);
+            desk.AcceptarExercici();
+        }
+        if (meu && finestra.missatges.size() == preguntes)
+            printf("%d\n", dorsal);
+    }
+    fflush(stdout);
+    return 0;
+}
+
+// The judges' phones: a D2 mark for every exercise of apparatus 1 still open, over and over, each
+// written only while the exercise is open, until none is open.
+int telefons(const QString &path)
+{
+    testsupport::TestEnv env(false);
+    store::Database db = store::Database::open(path);
+    db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    for (int volta = 0; volta < 2000; ++volta) {
+        int oberts = 0;
+        for (int dorsal = 10; dorsal < 10 + Participants; ++dorsal) {
+            store::Transaction tx(db);
+            oberts += db.execute(QStringLiteral("update Rot set D2 = ? where Num = ? and Aparell = 1 and Control = 0"),
+                                 {QStringLiteral("04.%1").arg(volta % 10 * 100, 3, 10, QLatin1Char('0')), dorsal});
+            tx.commit();
+        }
+        if (oberts == 0)
+            break;
+    }
+    return 0;
+}
+
 }  // namespace
 
 class TstScoringConcurrency : public QObject {
@@ -116,11 +190,73 @@ private slots:
         }
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where RanTot is null")).toInt(), 0);
     }
+
+    void twoWorkstationsOnTheSameExercisesWithPhones()
+    {
+        const QString path = env->path(QStringLiteral("same.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = Participants;
+        spec.apparatusPerIndividual = 1;
+        spec.withMarks = false;
+        testsupport::buildCompetition(path, spec);
+        {
+            store::Database db = store::Database::open(path);
+            for (const char *j : {"D-1", "D-2", "E-1"})
+                db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"), {QString::fromLatin1(j)});
+        }
+        QList<QProcess *> procs;
+        for (int qui = 0; qui <= 2; ++qui) {
+            auto *p = new QProcess(this);
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert(qui == 0 ? QStringLiteral("TST_SCORING_PHONES") : QStringLiteral("TST_SCORING_SAME"), path);
+            e.insert(QStringLiteral("TST_SCORING_QUI"), QString::number(qui));
+            p->setProcessEnvironment(e);
+            p->start(QCoreApplication::applicationFilePath(), {});
+            procs << p;
+        }
+        QList<QSet<int>> sensepregunta;
+        for (QProcess *p : procs) {
+            QVERIFY(p->waitForFinished(300000));
+            const QByteArray err = p->readAllStandardError();
+            QVERIFY2(p->exitCode() == 0, err.constData());
+            QSet<int> bibs;
+            for (const QByteArray &l : p->readAllStandardOutput().split('\n'))
+                if (!l.trimmed().isEmpty())
+                    bibs.insert(l.trimmed().toInt());
+            sensepregunta << bibs;
+        }
+        // Never both: the later of two acceptances is asked.
+        QVERIFY2(!sensepregunta.at(1).intersects(sensepregunta.at(2)),
+                 qPrintable(QStringLiteral("%1 bibs replaced without the question").arg((sensepregunta.at(1) & sensepregunta.at(2)).size())));
+
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Aparell = 1 and Control = 1")).toInt(), Participants);
+        const OpcionsTotals o = OpcionsTotals::de(10, 10, false);
+        for (const QVariantList &r : db.rows(QStringLiteral("select Num, D1, D2, E3, TOTALD, TOTALE, TOTAL from Rot where Aparell = 1"))) {
+            Caselles c;
+            c.D[0] = r.at(1).toString();
+            c.D[1] = r.at(2).toString();
+            c.E[2] = r.at(3).toString();
+            const Totals t = calcularTotals(c, o);
+            const QString fila = QStringLiteral("bib %1: D1 %2 D2 %3 E3 %4 TOTALD %5 TOTALE %6 TOTAL %7")
+                                     .arg(r.at(0).toInt())
+                                     .arg(r.at(1).toString(), r.at(2).toString(), r.at(3).toString(), r.at(4).toString(),
+                                          r.at(5).toString(), r.at(6).toString());
+            QVERIFY2(r.at(4).toString() == t.totalD && r.at(5).toString() == t.totalE && r.at(6).toString() == t.total,
+                     qPrintable(fila));
+            QCOMPARE(db.scalar(QStringLiteral("select Corda from gim where Dorsal = ?"), {r.at(0)}).toString(), t.total);
+        }
+    }
 };
 
 TORVEL_TEST_CLASS(TstScoringConcurrency)
 TORVEL_TEST_CHILD(scoringWorker, "TST_SCORING_WORKER", [] {
     return worker(qEnvironmentVariable("TST_SCORING_WORKER"), qEnvironmentVariableIntValue("TST_SCORING_APARELL"));
 })
+
+TORVEL_TEST_CHILD(scoringSame, "TST_SCORING_SAME", [] {
+    return acceptador(qEnvironmentVariable("TST_SCORING_SAME"), qEnvironmentVariableIntValue("TST_SCORING_QUI"));
+})
+TORVEL_TEST_CHILD(scoringPhones, "TST_SCORING_PHONES", [] { return telefons(qEnvironmentVariable("TST_SCORING_PHONES")); })
 
 #include "tst_scoring_concurrency.moc"

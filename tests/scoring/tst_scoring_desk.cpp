@@ -99,6 +99,39 @@ void desempatarAmbElRanquing(store::Database &db, const Desempat &d)
         ranking::desempatAparell(db, o, e);
 }
 
+// Every total of an exercise's row against the totals its marks make: a row whose marks and totals
+// disagree was accepted from marks other than the ones it holds.
+QString totalsIncoherents(store::Database &db, int num, int aparell, const OpcionsTotals &o)
+{
+    const QVariantList r = filaRot(db, num, aparell,
+                                   "D1, D2, D3, D4, E1, E2, E3, E4, E5, E6, PANALL, PANALT, PANALO, "
+                                   "TOTALD1, TOTALD2, TOTALD, TOTALA, TOTALE, PANAL, TOTAL");
+    Caselles c;
+    for (int i = 0; i < 4; ++i)
+        c.D[i] = r.at(i).toString();
+    for (int i = 0; i < 6; ++i)
+        c.E[i] = r.at(4 + i).toString();
+    for (int i = 0; i < 3; ++i)
+        c.Pen[i] = r.at(10 + i).toString();
+    const Totals t = calcularTotals(c, o);
+    const QStringList esperats{t.totalD1, t.totalD2, t.totalD, t.totalA, t.totalE, t.panal, t.total};
+    QStringList fora;
+    for (int i = 0; i < esperats.size(); ++i)
+        if (r.at(13 + i).toString() != esperats.at(i))
+            fora << QStringLiteral("%1: %2 made %3").arg(i).arg(r.at(13 + i).toString(), esperats.at(i));
+    return fora.join(QStringLiteral("; "));
+}
+
+// Another computer accepts an exercise with its own result: the Rot row and the participant's mark.
+void acceptaAltre(const QString &path, int num, int aparell, const QString &total)
+{
+    store::Database altre = store::Database::open(path);
+    altre.execute(QStringLiteral("update Rot set D1 = ?, D2 = null, E3 = null, TOTALD1 = null, TOTALD2 = null, TOTALD = ?, "
+                                 "TOTALE = null, TOTAL = ?, Control = 1 where Num = ? and Aparell = ?"),
+                  {total, total, total, num, aparell});
+    altre.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(common::apparatusColumn(aparell)), {total, num});
+}
+
 }  // namespace
 
 class TstScoringDesk : public QObject {
@@ -446,6 +479,107 @@ private slots:
         QCOMPARE(restaurats, 1);
         store::Database db = store::Database::open(path);
         QCOMPARE(filaRot(db, 10, 1, "Control").at(0).toInt(), 0);
+    }
+
+    // A judge's mark that reaches the exercise's row while it is on the strip: the acceptance makes
+    // the result from the marks it writes. A box the scorer changed on the strip keeps the scorer's
+    // mark.
+    void markArrivingWhileOnTheStrip_data()
+    {
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("esperat");
+        QTest::newRow("box from the phones") << "D1" << "09.000";
+        QTest::newRow("box the scorer typed") << "D3" << "04.000";
+        QTest::newRow("penalty from the phones") << "PANALO" << "0.50";
+    }
+    void markArrivingWhileOnTheStrip()
+    {
+        QFETCH(QString, columna);
+        QFETCH(QString, esperat);
+        nova();
+        {
+            // The phones' first marks, stored before the scorer loads the exercise.
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update Rot set D1 = '04.400', E3 = '08.000' where Num = 10 and Aparell = 1"));
+        }
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10);
+        QCOMPARE(desk.valor(CampD1), QStringLiteral("04.400"));
+        teclejar(desk, {QString(), QString(), "4"}, {QString(), QString(), QString(), "8.2"});
+        const QString totalVist = desk.valor(CampTOTAL);
+        QVERIFY(!totalVist.isEmpty());
+        {
+            // A judge's corrected mark arrives and is stored: the exercise is still open.
+            store::Database telefon = store::Database::open(path);
+            telefon.execute(QStringLiteral("update Rot set [%1] = ? where Num = 10 and Aparell = 1 and Control = 0").arg(columna),
+                            {columna == QLatin1String("PANALO") ? QStringLiteral("0.50") : QStringLiteral("09.000")});
+        }
+        desk.AcceptarExercici();
+        store::Database db = store::Database::open(path);
+        QCOMPARE(filaRot(db, 10, 1, "Control").at(0).toInt(), 1);
+        QCOMPARE(filaRot(db, 10, 1, columna).at(0).toString(), esperat);
+        QCOMPARE(filaRot(db, 10, 1, "D3").at(0).toString(), QStringLiteral("04.000"));
+        QCOMPARE(totalsIncoherents(db, 10, 1, entorn->opcions().totals), QString());
+        // The participant's mark is the accepted total, and the strip shows what was accepted.
+        QCOMPARE(filaGim(db, 10, "Corda").at(0).toString(), filaRot(db, 10, 1, "TOTAL").at(0).toString());
+        QCOMPARE(desk.valor(Camp(CampD1)), filaRot(db, 10, 1, "D1").at(0).toString());
+        QVERIFY(finestra.missatges.isEmpty());
+    }
+
+    // Another computer accepts the exercise between this desk's checks and its write, or while the
+    // scorer reads the question: the result on the file is replaced only on the scorer's word,
+    // asked about the result the file holds when the write is made.
+    void acceptedElsewhereAtTheSameMoment_data()
+    {
+        QTest::addColumn<bool>("mentrePregunta");  // the other computer writes while the question is shown
+        QTest::addColumn<QList<int>>("respostes");
+        QTest::addColumn<QStringList>("totalsPreguntats");
+        QTest::addColumn<QString>("final");        // "" the strip's own result
+        QTest::newRow("between check and write, kept") << false << QList<int>{BotoCancel} << QStringList{"10.000"} << "10.000";
+        QTest::newRow("between check and write, replaced") << false << QList<int>{BotoOk} << QStringList{"10.000"} << "";
+        QTest::newRow("while the question is read") << true << QList<int>{BotoOk, BotoOk} << QStringList{"10.000", "11.000"}
+                                                     << "";
+        QTest::newRow("while the question is read, kept") << true << QList<int>{BotoOk, BotoCancel}
+                                                          << QStringList{"10.000", "11.000"} << "11.000";
+    }
+    void acceptedElsewhereAtTheSameMoment()
+    {
+        QFETCH(bool, mentrePregunta);
+        QFETCH(QList<int>, respostes);
+        QFETCH(QStringList, totalsPreguntats);
+        QFETCH(QString, final);
+        nova();
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10);
+        teclejar(desk, {"5"}, {"", "", "8"});
+        const QString meu = desk.valor(CampTOTAL);
+        if (mentrePregunta) {
+            acceptaAltre(path, 10, 1, QStringLiteral("10.000"));
+            finestra.enMostrar = [&] {
+                if (finestra.missatges.isEmpty())
+                    acceptaAltre(path, 10, 1, QStringLiteral("11.000"));
+            };
+        } else {
+            desk.hooks().abansDEscriureAcceptacio = [&] {
+                desk.hooks().abansDEscriureAcceptacio = nullptr;
+                acceptaAltre(path, 10, 1, QStringLiteral("10.000"));
+            };
+        }
+        for (int r : respostes)
+            finestra.respostes << r;
+        desk.AcceptarExercici();
+        QCOMPARE(finestra.missatges.size(), totalsPreguntats.size());
+        for (int i = 0; i < totalsPreguntats.size(); ++i)
+            QVERIFY2(finestra.missatges.at(i).text.contains(QLatin1Char(' ') + totalsPreguntats.at(i) + QStringLiteral(" - ")),
+                     qPrintable(finestra.missatges.at(i).text));
+        const QString esperat = final.isEmpty() ? meu : final;
+        store::Database db = store::Database::open(path);
+        QCOMPARE(filaRot(db, 10, 1, "TOTAL").at(0).toString(), esperat);
+        QCOMPARE(filaRot(db, 10, 1, "Control").at(0).toInt(), 1);
+        QCOMPARE(filaGim(db, 10, "Corda").at(0).toString(), esperat);
+        QCOMPARE(desk.valor(CampTOTAL), esperat);
     }
 
     void judgingModeTwoOnlyStores()

@@ -346,6 +346,11 @@ bool DeskAdapter::notesCanviades() const
     return widget() && m_widget->v().ExerciciModificat == 1;
 }
 
+QStringList DeskAdapter::columnesCorregides(int dorsal, int aparell) const
+{
+    return widget() ? m_widget->desk().columnesCorregides(dorsal, aparell) : QStringList();
+}
+
 void DeskAdapter::AcceptarExercici()
 {
     if (widget())

@@ -54,6 +54,7 @@ public:
     void TbAparells_ButtonClick(int button) override;
     void PasarGimnastaOrdrePas() override;
     bool notesCanviades() const override;
+    QStringList columnesCorregides(int dorsal, int aparell) const override;
 
     void setApparatusButtonEnabled(int button, bool enabled) override;
     void setApparatusToolbarVisible(bool visible) override;

@@ -470,6 +470,9 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // The service sends a mark once unless asked for all of them: after a pass that could not store
     // its marks, the next one asks for every mark of the open exercises again.
     EstatXarxa &e = estat(f);
+    // That fetch of every mark is this program's own doing, not the user's: it leaves the boxes the
+    // scorer changed at the desk as they are, and says so.
+    const bool represa = !incloureEnviades && e.notesPendents;
     const QString text = GetNotas(serveiWeb(), f.idCompeticio(), incloureEnviades || e.notesPendents);
     if (text.contains(QLatin1Char('|'))) {
         CursorEspera espera;
@@ -485,6 +488,15 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         };
         entorn.acceptar = [&f](int dorsal, int aparell) { acceptarAqui(f, dorsal, aparell, true); };
         entorn.processarEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        QStringList corregides;
+        if (represa)
+            entorn.corregidaAlTaulell = [&f, &corregides](int dorsal, int aparell, const QString &columna) {
+                if (!f.desk().columnesCorregides(dorsal, aparell).contains(columna))
+                    return false;
+                corregides << QString::number(dorsal) + QLatin1Char(' ') + common::apparatusName(aparell, st::Idioma) +
+                                  QLatin1Char(' ') + columna;
+                return true;
+            };
         int numero = 0;
         QString descripcio;
         try {
@@ -504,6 +516,8 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             e.notesPendents = false;
             treureAvisXarxa(f);
         }
+        if (numero == 0 && !corregides.isEmpty())
+            avisXarxa(f, msg(1117) + QLatin1Char(' ') + corregides.join(QStringLiteral(", ")) + QLatin1Char('.'));
     }
     f.tmMobil().setEnabled(true);
 }
