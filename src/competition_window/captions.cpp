@@ -199,6 +199,10 @@ Captions calcularCaptions(int idioma, const QString &titolCompeticio, const QStr
     t[27] = m(891);
     t[29] = m(198);
     t[34] = m(873) + QStringLiteral(" Torvel");
+    // The sort keys read as the list's columns: name, bib, category, team, group, total.
+    const int ordre[7] = {0, 562, 696, 115, 117, 235, 125};
+    for (int k = 1; k <= 6; ++k)
+        c.textsOrdre[k] = m(ordre[k]);
     return c;
 }
 

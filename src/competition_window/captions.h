@@ -30,6 +30,7 @@ struct Captions {
     QString capcaleresLlista[13];          // SgGim columns 0-12
     QString capcaleraSdCate, capcaleraSdClub, capcaleraSdGrup;
     QString tooltipsManten[35];            // TbManten places 1-34 (index = place)
+    QString textsOrdre[7];                 // captions of the sort keys 1-6 (TbManten places 16-21)
     QHash<QString, QString> textsXarxa;    // TbXarxa key -> caption, padded to ampladaXarxa
     int ampladaXarxa = 0;
     DeskCaptions desk;

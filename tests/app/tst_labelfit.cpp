@@ -34,6 +34,7 @@
 #include "passage_order/ui/form6.h"
 #include "passage_order/ui/horari.h"
 #include "competition_window/ui/form8.h"
+#include "competition_window/ui/panels.h"
 #include "ranking_windows/ui/finestraranquing.h"
 #include "ranking_windows/ui/finestres.h"
 #include "ranking_windows/ui/form16.h"
@@ -191,6 +192,53 @@ QStringList celesRetallades(QAbstractItemView *v, const QString &nom)
                 out << QStringLiteral("%1 cell %2,%3 \"%4\" %5x%6>%7x%8 (view %9)")
                            .arg(nom).arg(r).arg(c).arg(text).arg(cal.width()).arg(cal.height())
                            .arg(rect.width()).arg(rect.height()).arg(v->viewport()->width());
+        }
+    }
+    return out;
+}
+
+// The texts a window shows or may show (its caption, menus, commands and their tips, labels,
+// buttons, tabs, list items and column captions), each under the path of the control that holds it.
+QMap<QString, QString> textsMostrats(QWidget *finestra)
+{
+    QMap<QString, QString> out;
+    const auto lloc = [finestra](QObject *o) {
+        QStringList parts;
+        for (QObject *p = o; p && p != finestra; p = p->parent())
+            parts.prepend(!p->objectName().isEmpty() ? p->objectName()
+                                                     : QString::fromLatin1(p->metaObject()->className()) + QLatin1Char('#')
+                                                           + QString::number(p->parent() ? p->parent()->children().indexOf(p) : 0));
+        return parts.join(QLatin1Char('/'));
+    };
+    out.insert(QStringLiteral("caption"), finestra->windowTitle());
+    for (QAction *a : finestra->findChildren<QAction *>()) {
+        if (a->isSeparator())
+            continue;
+        out.insert(lloc(a), a->text());
+        out.insert(lloc(a) + QStringLiteral(" tip"), a->toolTip());
+        if (a->menu())
+            out.insert(lloc(a) + QStringLiteral(" menu"), a->menu()->title());
+    }
+    for (QWidget *w : finestra->findChildren<QWidget *>()) {
+        const QString k = lloc(w);
+        if (!w->toolTip().isEmpty())
+            out.insert(k + QStringLiteral(" tip"), w->toolTip());
+        if (auto *lb = qobject_cast<QLabel *>(w)) {
+            out.insert(k, lb->text());
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            out.insert(k, b->text());
+        } else if (auto *p = qobject_cast<competition_window::PanelProgres *>(w)) {
+            out.insert(k, p->text());
+        } else if (auto *t = qobject_cast<QTabWidget *>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                out.insert(k + QStringLiteral(" tab %1").arg(i), t->tabText(i));
+        } else if (auto *l = qobject_cast<QListWidget *>(w)) {
+            for (int i = 0; i < l->count(); ++i)
+                out.insert(k + QStringLiteral(" item %1").arg(i), l->item(i)->text());
+        } else if (auto *h = qobject_cast<QHeaderView *>(w); h && h->model() && h->orientation() == Qt::Horizontal) {
+            for (int c = 0; c < h->count(); ++c)
+                if (!h->isSectionHidden(c))
+                    out.insert(k + QStringLiteral(" column %1").arg(c), h->model()->headerData(c, Qt::Horizontal).toString());
         }
     }
     return out;
@@ -452,6 +500,43 @@ private slots:
 
         QVERIFY2(modals.isEmpty(), qPrintable(modals.join(QLatin1Char(' '))));
         QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("\n") + clipped.join(QLatin1Char('\n'))));
+    }
+
+    // Every text of the competition window comes from the message table in the language: the
+    // window in English shows no text it shows in Catalan, apart from the words that read the same
+    // in both and the fixed texts (the display clock's commands, the register's short headings).
+    void competitionWindowSpeaksTheLanguage()
+    {
+        const QSet<QString> iguals = {QStringLiteral("Total"), QStringLiteral("Control"), QStringLiteral("Web"),
+                                      QStringLiteral("Sub."), QStringLiteral("Rot."), QStringLiteral("Stop"),
+                                      QStringLiteral("Go"), QStringLiteral("Go exercise"), QStringLiteral("End exercise"),
+                                      QStringLiteral("Reset"), QStringLiteral("Stop Time"), QStringLiteral("Training Time")};
+        QMap<QString, QString> texts[2];
+        for (int k = 0; k < 2; ++k) {
+            common::ScopedScriptedDialogs dialogs;
+            shell::MDIForm1 principal;
+            carregarPrincipal(principal, k == 0 ? 1 : 3);
+            principal.show();
+            principal.obrirCami(path);
+            QPointer<competition_window::Form2> f = competition_window::openForm2(&principal);
+            QVERIFY(f);
+            f->resize(1280, 690);
+            QApplication::processEvents();
+            texts[k] = textsMostrats(f.data());
+            f->Variables.ExerciciModificat = 0;
+            f->close();
+            QTRY_VERIFY(f.isNull());
+        }
+        QStringList catalans;
+        for (auto it = texts[1].cbegin(); it != texts[1].cend(); ++it) {
+            const QString t = QString(it.value()).remove(QLatin1Char('&')).trimmed();
+            if (t.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))) && !iguals.contains(t)
+                && QString(texts[0].value(it.key())).remove(QLatin1Char('&')).trimmed() == t)
+                catalans << it.key() + QStringLiteral(" \"") + t + QLatin1Char('"');
+        }
+        for (const QString &t : std::as_const(catalans))
+            qWarning().noquote() << t;
+        QVERIFY2(catalans.isEmpty(), qPrintable(QStringLiteral("%1 texts stay in Catalan").arg(catalans.size())));
     }
 };
 

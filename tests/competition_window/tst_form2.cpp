@@ -631,6 +631,29 @@ private slots:
         }
     }
 
+    // The classification tab keeps its layout when nothing is ranked: its toolbar, caption and
+    // category box stand where they stand over a ranking.
+    void classificationTabOfAnEmptyCompetition()
+    {
+        QList<QRect> llocs[2];
+        const QString fitxers[2] = {fixture60, fixtureEmpty};
+        for (int k = 0; k < 2; ++k) {
+            setProfiles(QStringLiteral("Classificacions=True;PnClasTab=0"));
+            auto f = obrir(fitxers[k]);
+            QVERIFY(f);
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+            f->Form_Activate();
+            testsupport::processarPendents();
+            QVERIFY(ctl(f).PnClas()->isVisible());
+            QCOMPARE(ctl(f).PnClas()->currentIndex(), 0);
+            QCOMPARE(ctl(f).SgClas()->isVisible(), k == 0);
+            llocs[k] = {ctl(f).TbClas()->geometry(), ctl(f).LbCom()[0]->geometry(), ctl(f).CbCateg()->geometry()};
+            QVERIFY(f->close());
+        }
+        QCOMPARE(llocs[1], llocs[0]);
+    }
+
     void locatorToggle()
     {
         auto f = obrir(fixture60);
@@ -796,7 +819,7 @@ private slots:
         QTest::addColumn<QString>("registerApparatus");
         QTest::newRow("Catalan") << 1 << "Torvel RG - [Organitzador] - [Copa Catalana]" << "Data naixe." << "M.Lliures"
                                  << "      D'acord      " << "I&mportar Gimnastes" << "Aparell:";
-        QTest::newRow("English") << 3 << "Torvel RG - [Competition] - [Copa Catalana]" << "Date of birth" << "Handsfree"
+        QTest::newRow("English") << 3 << "Torvel RG - [Organizer] - [Copa Catalana]" << "Date of birth" << "Handsfree"
                                  << "        OK        " << "I&mport Gymnasts" << "Appar. :";
         QTest::newRow("Spanish") << 2 << "Torvel RG - [Organizador] - [Copa Catalana]" << "Fecha naci." << "M.Libres"
                                  << "      Aceptar      " << "I&mportar Gimnastas" << "Aparato:";
@@ -825,22 +848,50 @@ private slots:
             QVERIFY(c.textsXarxa.value(QStringLiteral("Key")).startsWith(QStringLiteral("Web Service Password")));
     }
 
+    // The window's caption and its sort keys (name, bib, category, team, group, total) in each language.
+    void windowCaptionsApplied_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("sortKeys");
+        QTest::newRow("Catalan") << 1 << "Torvel RG - [Organitzador] - [Copa Catalana]"
+                                 << QStringList{"Nom", "Dorsal", "Categoria", "Equip", "Grup", "Total"};
+        QTest::newRow("Spanish") << 2 << "Torvel RG - [Organizador] - [Copa Catalana]"
+                                 << QStringList{"Nombre", "Dorsal", "Categoría", "Equipo", "Grupo", "Total"};
+        QTest::newRow("English") << 3 << "Torvel RG - [Organizer] - [Copa Catalana]"
+                                 << QStringList{"Name", "Number", "Category", "Team", "Group", "Total"};
+        QTest::newRow("Portuguese") << 4 << "Torvel RG - [Organizador] - [Copa Catalana]"
+                                    << QStringList{"Nome", "Dorsal", "Categoria", "Equipe", "Grupo", "Total"};
+    }
     void windowCaptionsApplied()
     {
-        st::Idioma = 3;
+        QFETCH(int, idioma);
+        QFETCH(QString, title);
+        QFETCH(QStringList, sortKeys);
+        st::Idioma = idioma;
         auto f = obrir(fixture60);
         QVERIFY(f);
-        QCOMPARE(f->windowTitle(), QStringLiteral("Torvel RG - [Competition] - [Copa Catalana]"));
-        QCOMPARE(ctl(f).DtGim()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name of gymnast"));
-        QCOMPARE(ctl(f).PnClas()->tabText(0), QStringLiteral("Classification"));
-        QCOMPARE(f->botoManten(34)->toolTip(), QStringLiteral("Search Torvel"));
-        QCOMPARE(ctl(f).MnuFitxerJutges()->text(), QStringLiteral("&Judges"));
-        QCOMPARE(f->desk().captions().acceptToolTips[3], QStringLiteral("Previous Gymnast {Key * }"));
-        st::Idioma = 1;
-        auto g = obrir(fixture60);
-        QCOMPARE(g->windowTitle(), QStringLiteral("Torvel RG - [Organitzador] - [Copa Catalana]"));
-        QCOMPARE(g->desk().captions().apparatusToolTips[5], QStringLiteral("Següent gimnasta : Maces"));
-        QCOMPARE(ctl(g).MnuOpcionsRot()->text(), QStringLiteral("&Registre de Notes"));
+        QCOMPARE(f->windowTitle(), title);
+        QStringList keys;
+        for (int place = 16; place <= 21; ++place)
+            keys << f->botoManten(place)->text();
+        QCOMPARE(keys, sortKeys);
+        // The toolbar has room for every button in the language's texts.
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        for (QAction *a : ctl(f).TbManten()->actions())
+            if (!a->isSeparator())
+                QVERIFY2(ctl(f).TbManten()->widgetForAction(a)->isVisible(), qPrintable(a->objectName()));
+        if (idioma == 3) {
+            QCOMPARE(ctl(f).DtGim()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name of gymnast"));
+            QCOMPARE(ctl(f).PnClas()->tabText(0), QStringLiteral("Classification"));
+            QCOMPARE(f->botoManten(34)->toolTip(), QStringLiteral("Search Torvel"));
+            QCOMPARE(ctl(f).MnuFitxerJutges()->text(), QStringLiteral("&Judges"));
+            QCOMPARE(f->desk().captions().acceptToolTips[3], QStringLiteral("Previous Gymnast {Key * }"));
+        } else if (idioma == 1) {
+            QCOMPARE(f->desk().captions().apparatusToolTips[5], QStringLiteral("Següent gimnasta : Maces"));
+            QCOMPARE(ctl(f).MnuOpcionsRot()->text(), QStringLiteral("&Registre de Notes"));
+        }
     }
 
     // ---- Category lists --------------------------------------------------------------------

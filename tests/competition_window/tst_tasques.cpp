@@ -217,6 +217,45 @@ private slots:
         QCOMPARE(ordres, QStringList({QStringLiteral("Tasca2")}));
     }
 
+    // A task too long for the panel wraps as one block: every line starts at the task's indent,
+    // past the check box and past the start of a group title.
+    void wrappedTaskKeepsItsIndent()
+    {
+        auto f = obrir();
+        QVERIFY(f);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        if (!ctl(f).PnClas()->isVisible())
+            ctl(f).MnuOpcionsTasques()->trigger();
+        QListWidget *l = ctl(f).LsTareas();
+        QVERIFY(l->isVisible());
+        testsupport::processarPendents();
+        const int linia = l->fontMetrics().lineSpacing();
+        const QRect tasca = l->visualItemRect(l->item(fila(*f, 12)));
+        const QRect titol = l->visualItemRect(l->item(fila(*f, 14)));
+        const int linies = qRound(double(tasca.height()) / linia);
+        QVERIFY2(linies >= 2, "task 12 fits one line: the panel is too wide for the case");
+        const QImage img = l->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Where the blue text of a band of rows begins.
+        const auto inici = [&img](int left, int right, int top, int bottom) {
+            for (int x = left; x <= right; ++x)
+                for (int y = top; y <= bottom; ++y) {
+                    const QRgb p = img.pixel(x, y);
+                    if (qBlue(p) > 160 && qRed(p) < 110 && qGreen(p) < 110)
+                        return x;
+                }
+            return -1;
+        };
+        const int banda = tasca.height() / linies;
+        const int primera = inici(tasca.left(), tasca.right(), tasca.top(), tasca.top() + banda - 1);
+        const int darrera = inici(tasca.left(), tasca.right(), tasca.bottom() - banda + 1, tasca.bottom());
+        const int capcalera = inici(titol.left(), titol.right(), titol.top(), titol.bottom());
+        QVERIFY(primera >= 0 && darrera >= 0 && capcalera >= 0);
+        QVERIFY2(qAbs(darrera - primera) <= 3, qPrintable(QStringLiteral("first line at %1, last at %2").arg(primera).arg(darrera)));
+        QVERIFY2(darrera > capcalera + 5, qPrintable(QStringLiteral("last line at %1, title at %2").arg(darrera).arg(capcalera)));
+        QVERIFY(f->close());
+    }
+
     void storedTicks()
     {
         store::Database db = store::Database::open(path);

@@ -406,6 +406,12 @@ void DeskAdapter::applyCaptions(const DeskCaptions &captions)
             a->setToolTip(captions.acceptToolTips[b]);
     if (!captions.registerHeadings.isEmpty())
         m_widget->setCapcaleresRegistre(captions.registerHeadings);
+    if (QAction *a = m_widget->botoAceptar(7); a && !captions.validateCaption.isEmpty())
+        a->setText(captions.validateCaption);
+    const std::pair<const char *, QString> etiquetes[2] = {{"LbTotal", captions.lbTotal}, {"LbTemps", captions.lbTemps}};
+    for (const auto &[nom, text] : etiquetes)
+        if (auto *lb = m_widget->widgetEscriptori()->findChild<QLabel *>(QString::fromLatin1(nom)); lb && !text.isEmpty())
+            lb->setText(text);
 }
 
 void installDesk(Form2 &form)

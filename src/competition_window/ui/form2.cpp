@@ -998,9 +998,25 @@ void Form2::aplicarCaptions(const Captions &c)
     DtClub->setCaption(0, c.capcaleraSdClub);
     DtClub->setCaption(1, QString());
     DtGrup->setCaption(0, c.capcaleraSdGrup);
+    // A picture button's text (read where the toolbar has no room for it) is its tool tip.
     for (int p = 1; p <= 34; ++p)
-        if (QAction *a = m_manten.value(p); a && !c.tooltipsManten[p].isEmpty())
+        if (QAction *a = m_manten.value(p); a && !c.tooltipsManten[p].isEmpty()) {
             a->setToolTip(c.tooltipsManten[p]);
+            if (!a->icon().isNull())
+                a->setText(sensePrimerAmpersand(c.tooltipsManten[p]));
+        }
+    for (int k = 1; k <= 6; ++k)
+        if (QAction *a = m_manten.value(15 + k))
+            a->setText(c.textsOrdre[k]);
+}
+
+void Form2::captioLlistat(bool maximitzar)
+{
+    const QString caption = maximitzar ? common::MissatgeOr(212, QStringLiteral("&Màximitzar Llistat"))
+                                       : common::MissatgeOr(213, QStringLiteral("&Minimitzar Llistat"));
+    MnuOpcionsLlistat->setText(caption);
+    botoManten(11)->setToolTip(caption);
+    botoManten(11)->setText(sensePrimerAmpersand(caption));
 }
 
 void Form2::Strings()
@@ -1008,6 +1024,7 @@ void Form2::Strings()
     const QString fitxer = hooks().captioFitxerPrincipal ? hooks().captioFitxerPrincipal() : common::Missatge(4);
     const QString imprimir = hooks().captioImprimirPrincipal ? hooks().captioImprimirPrincipal() : common::Missatge(6);
     aplicarCaptions(calcularCaptions(st::Idioma, st::TitolCompeticio, fitxer, imprimir));
+    situarBarres();
 }
 
 // ---- Commands ----------------------------------------------------------------------------

@@ -149,6 +149,11 @@ public:
     void TbManten_ButtonClick(int place);
     // The arrangement switch (maintenance toolbar button 11), as pressed or released now.
     void accioBoto11();
+    // The arrangement switch's menu caption, tool tip and text: maximise (true) or minimise the list.
+    void captioLlistat(bool maximitzar);
+    // The maintenance toolbar as wide as its buttons (their texts follow the language), the sibling
+    // toolbar beside its last button.
+    void situarBarres();
     // The pending acceptance before a menu or toolbar command; true when it accepted.
     bool acceptacioPendent();
     // The sibling-program look-up (maintenance toolbar button 34).

@@ -131,9 +131,7 @@ void Form2::DistribuirFinestra()
     // 9
     focusNumero();
     // 10
-    const QString caption = common::MissatgeOr(212, QStringLiteral("&Màximitzar Llistat"));
-    MnuOpcionsLlistat->setText(caption);
-    botoManten(11)->setToolTip(caption);
+    captioLlistat(true);
 }
 
 void Form2::DistribuirFinestraLlistatMaximitzat()
@@ -190,9 +188,7 @@ void Form2::finalComu()
     focusNumero();
     if (st::AnarAGimnasta != 2)
         st::AnarAGimnasta = 0;
-    const QString caption = common::MissatgeOr(213, QStringLiteral("&Minimitzar Llistat"));
-    MnuOpcionsLlistat->setText(caption);
-    botoManten(11)->setToolTip(caption);
+    captioLlistat(false);
     repaint();
 }
 
@@ -442,9 +438,7 @@ void Form2::OCULTARLLISTAT()
                 PnLocal->show();
                 PnNavegar->show();
                 FrNotes->show();
-                const QString caption = common::MissatgeOr(212, QStringLiteral("&Màximitzar Llistat"));
-                MnuOpcionsLlistat->setText(caption);
-                botoManten(11)->setToolTip(caption);
+                captioLlistat(true);
                 MnuOpcionsLlistat->setEnabled(false);
                 botoManten(11)->setEnabled(false);
             }

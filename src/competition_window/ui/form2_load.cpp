@@ -204,19 +204,24 @@ void Form2::RecalcularOrdredePas()
     OrdrePasPendent = false;
 }
 
+void Form2::situarBarres()
+{
+    TbManten->setGeometry(0, 0, TbManten->sizeHint().width(), twipsToPixels(435));
+    if (TbManten->layout())
+        TbManten->layout()->activate();
+    QWidget *b34 = TbManten->widgetForAction(botoManten(34));
+    const int right = b34 ? pixelsToTwips(b34->geometry().right() + 1) : pixelsToTwips(TbManten->sizeHint().width());
+    TbGO->adjustSize();
+    TbGO->move(twipsToPixels(right + 200), (twipsToPixels(435) - TbGO->sizeHint().height()) / 2);
+}
+
 bool Form2::Form_Load()
 {
     Rellotge rellotge;
     const QList<std::function<void()>> passos = {
         // 1. Sibling toolbar beside button 34; display list kind.
         [this] {
-            TbManten->setGeometry(0, 0, TbManten->sizeHint().width(), twipsToPixels(435));
-            if (TbManten->layout())
-                TbManten->layout()->activate();
-            QWidget *b34 = TbManten->widgetForAction(botoManten(34));
-            const int right = b34 ? pixelsToTwips(b34->geometry().right() + 1) : pixelsToTwips(TbManten->sizeHint().width());
-            TbGO->adjustSize();
-            TbGO->move(twipsToPixels(right + 200), (twipsToPixels(435) - TbGO->sizeHint().height()) / 2);
+            situarBarres();
             SequenciaNum = 0;
             ClasConjunts = st::ModeConjunts != 0;
             if (hooks().setPanelEsLlistatConjunt)

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "common/state.h"
@@ -115,6 +116,26 @@ bool grupObert(int g)
     return v.isEmpty() || v.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
 }
 
+// Draws a task (its text begins with a tab) indented past its check box as one block: every line
+// of a wrapped task starts at the indent, not only the first.
+class DelegatTasques : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!option->text.startsWith(QLatin1Char('\t')))
+            return;
+        option->text.remove(0, 1);
+        // An empty picture as wide as the indent stands between the box and the text.
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = QIcon();
+        option->decorationSize = QSize(option->fontMetrics.averageCharWidth() * 3, 1);
+    }
+};
+
 }  // namespace
 
 void Form2::configurarTasques()
@@ -134,6 +155,7 @@ void Form2::configurarTasques()
     LsTareas->setTextElideMode(Qt::ElideNone);
     LsTareas->setResizeMode(QListView::Adjust);
     LsTareas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LsTareas->setItemDelegate(new DelegatTasques(LsTareas));
     QPalette p = LsTareas->palette();
     p.setColor(QPalette::Base, QColor(255, 255, 225));
     p.setColor(QPalette::Text, Qt::blue);

@@ -61,6 +61,11 @@ TabClassificacio::TabClassificacio(const Controls &controls, QObject *parent) : 
         c.grid->installEventFilter(this);
         c.grid->setWordWrap(false);
         c.grid->horizontalHeader()->setResizeContentsPrecision(64);
+        // The grid is hidden while it is rebuilt and when nothing is ranked; its place stays, so the
+        // toolbar, caption and category box above it keep theirs.
+        QSizePolicy politica = c.grid->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        c.grid->setSizePolicy(politica);
     }
 }
 
