@@ -49,6 +49,22 @@ class TstTasques : public QObject {
         return f;
     }
 
+    // The window shown with the tasks tab on view; null when it cannot be.
+    std::unique_ptr<Form2> obrirAmbTasques()
+    {
+        auto f = obrir();
+        if (!f)
+            return nullptr;
+        f->show();
+        if (!QTest::qWaitForWindowExposed(f.get()))
+            return nullptr;
+        if (!ctl(f).PnClas()->isVisible())
+            ctl(f).MnuOpcionsTasques()->trigger();
+        if (!ctl(f).LsTareas()->isVisible())
+            return nullptr;
+        return f;
+    }
+
     static QList<int> items(Form2 &f)
     {
         QList<int> n;
@@ -141,14 +157,9 @@ private slots:
 
     void ticksStoredFromTheCheckBoxColumnOnly()
     {
-        auto f = obrir();
+        auto f = obrirAmbTasques();
         QVERIFY(f);
-        f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        if (!ctl(f).PnClas()->isVisible())
-            ctl(f).MnuOpcionsTasques()->trigger();
         QListWidget *l = ctl(f).LsTareas();
-        QVERIFY(l->isVisible());
         // A press on the text, then the tick changes: it springs back, nothing stored.
         premer(*f, 9, 150);
         l->item(fila(*f, 9))->setCheckState(Qt::Checked);
@@ -221,14 +232,9 @@ private slots:
     // past the check box and past the start of a group title.
     void wrappedTaskKeepsItsIndent()
     {
-        auto f = obrir();
+        auto f = obrirAmbTasques();
         QVERIFY(f);
-        f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        if (!ctl(f).PnClas()->isVisible())
-            ctl(f).MnuOpcionsTasques()->trigger();
         QListWidget *l = ctl(f).LsTareas();
-        QVERIFY(l->isVisible());
         testsupport::processarPendents();
         const int linia = l->fontMetrics().lineSpacing();
         const QRect tasca = l->visualItemRect(l->item(fila(*f, 12)));
