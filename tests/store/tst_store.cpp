@@ -959,6 +959,58 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
     }
 
+    // Files attached to one connection: their tables by schema name, with the JET collation; one
+    // transaction writes them all, and its rollback undoes all. Names outside the fixed form and
+    // missing or foreign files are refused.
+    void attachedFilesShareATransaction()
+    {
+        const QString other = env->path("attached.mdb");
+        QFile::remove(other);
+        {
+            Database o = Database::create(other);
+            o.execute("create table Grups (Grup TEXT COLLATE JET)");
+            o.execute("insert into Grups values ('(Cap)')");
+        }
+        db.attach(other, "altre");
+        const auto total = [this] {
+            return db.scalar("select count(*) from gim").toInt() * 100
+                + db.scalar("select count(*) from [altre].[Grups] where Grup = ?", {"(CAP)"}).toInt();
+        };
+        const int abans = total();
+        QCOMPARE(abans % 100, 1);
+        db.beginTransaction();
+        db.execute("delete from gim");
+        db.execute("update [altre].[Grups] set Grup = ?", {"(None)"});
+        db.rollback();
+        QCOMPARE(total(), abans);
+        {
+            store::Transaction tx(db);
+            db.execute("delete from gim");
+            db.execute("update [altre].[Grups] set Grup = ?", {"(None)"});
+            tx.commit();
+        }
+        QCOMPARE(total(), 0);
+        db.detach("altre");
+        QCOMPARE(Database::open(other).scalar("select Grup from Grups").toString(), QStringLiteral("(None)"));
+
+        const auto numero = [this](const QString &path, const QString &name) {
+            try {
+                db.attach(path, name);
+            } catch (const StoreError &e) {
+                return e.number();
+            }
+            return 0;
+        };
+        QCOMPARE(numero(other, "main"), int(store::jet::Syntax));
+        QCOMPARE(numero(other, "x; drop table gim"), int(store::jet::Syntax));
+        QCOMPARE(numero(env->path("missing.mdb"), "m"), int(store::jet::FileNotFound));
+        QFile text(env->path("text.mdb"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("no database");
+        text.close();
+        QCOMPARE(numero(text.fileName(), "t"), int(store::jet::UnrecognizedFormat));
+    }
+
     void twoProcessesWriteOneFile()
     {
         db.execute("create table Comptador (n INTEGER)");
