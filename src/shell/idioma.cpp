@@ -197,6 +197,11 @@ int idiomaDelRegistre(store::Database &general)
     return trobat;
 }
 
+void anunciarCanvi(int anterior, int nou)
+{
+    common::Settings::write(SeccioPreferencies, ClauCanvi, QStringLiteral("%1 %2").arg(anterior).arg(nou));
+}
+
 void acabarCanviInterromput(const std::function<int()> &idiomaDelsFitxers)
 {
     const QStringList canvi = common::Settings::read(SeccioPreferencies, ClauCanvi).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -230,8 +235,15 @@ Resultat canviarIdioma(const OpcionsIdioma &o, int anterior, int nou)
     QString fitxer;
     // Until the setting follows the files, the settings say a switch is under way: a start after a
     // stop sets the language the files are in.
-    common::Settings::write(SeccioPreferencies, ClauCanvi, QStringLiteral("%1 %2").arg(anterior).arg(nou));
+    anunciarCanvi(anterior, nou);
     const auto sensCanvi = [] { common::Settings::write(SeccioPreferencies, ClauCanvi, QString()); };
+    // After a failure the files keep the old language, and so does the setting (written ahead of
+    // the switch by a first start).
+    const auto fallat = [&] {
+        if (anterior >= 1 && anterior <= 4)
+            common::Settings::write(SeccioPreferencies, QStringLiteral("Idioma"), QString::number(anterior));
+        sensCanvi();
+    };
     try {
         store::Database db;
         fitxer = o.modificarFormats ? formats : general;
@@ -275,13 +287,13 @@ Resultat canviarIdioma(const OpcionsIdioma &o, int anterior, int nou)
         r.fitxer = fitxer;
         r.numero = e.number();
         r.descripcio = e.description();
-        sensCanvi();
+        fallat();
         return r;
     } catch (const std::exception &e) {
         r.ok = false;
         r.fitxer = fitxer;
         r.descripcio = QString::fromLocal8Bit(e.what());
-        sensCanvi();
+        fallat();
         return r;
     }
     // The setting follows the files.

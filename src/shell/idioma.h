@@ -75,6 +75,9 @@ Resultat canviarIdioma(const OpcionsIdioma &opcions, int anterior, int nou);
 
 // The language of the registry's none entries (1-4; 0 when the registry holds none or several).
 int idiomaDelRegistre(store::Database &general);
+// Records in the settings that a switch from anterior to nou is under way (the switch does so
+// itself; a first start does so when it stores the new language ahead of the switch).
+void anunciarCanvi(int anterior, int nou);
 // At start: when a switch was stopped before the setting followed the files, the setting takes the
 // language the files are in (idiomaDelsFitxers; kept as it is when that is neither of the switch's
 // two languages).

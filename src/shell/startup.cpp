@@ -124,6 +124,10 @@ ValorsInici llegirValorsInici()
         if (v.idioma == 0)
             v.idioma = idiomaDelLocale(QLocale());
         v.primeraVegada = true;
+        // The stock formats are switched to it right after: until then the settings say so, and a
+        // start after a stop in between takes the formats' language.
+        if (v.idiomaFormats >= 1 && v.idiomaFormats <= 4 && v.idiomaFormats != v.idioma)
+            idioma::anunciarCanvi(v.idiomaFormats, v.idioma);
         common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(v.idioma));
     }
     return v;

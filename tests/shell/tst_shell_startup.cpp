@@ -132,6 +132,23 @@ private slots:
         QCOMPARE(w.findChild<QAction *>(QStringLiteral("MnuFitxerObrir"))->text(), common::Missatge(2, language));
     }
 
+    // A first start stopped before its switch of the stock formats to the system's language: the
+    // next start takes the language the formats are in.
+    void firstStartStoppedBeforeItsSwitch()
+    {
+        writeFormatTitle(QStringLiteral("Data competició"));
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        const shell::ValorsInici primera = shell::llegirValorsInici();
+        QVERIFY(primera.primeraVegada);
+        QCOMPARE(primera.idioma, 3);
+        const shell::ValorsInici seguent = shell::llegirValorsInici();
+        QVERIFY(!seguent.primeraVegada);
+        QCOMPARE(seguent.idioma, 1);
+        QCOMPARE(Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("1"));
+    }
+
     // A first start on a system in none of the four languages stores the language of the stock
     // formats, opens the options dialog in its first-run form and starts in that language; a
     // stored "0" counts as no language.
