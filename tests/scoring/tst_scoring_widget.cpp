@@ -1,8 +1,8 @@
 // The desk widget as a scorer uses it: typing a bib and moving to an apparatus binds the right
 // exercise, an unknown bib is reported, a locked box refuses digits with its message, Enter walks
-// the boxes in their order and accepts from the total box, a group's strip shows its apparatus and
-// object counts, Enter on a register row opens that exercise, and a guarded step asks about a
-// database error with a message box.
+// the boxes in their order and accepts from the total box, typing over an accepted mark replaces
+// it, a group's strip shows its apparatus and object counts, Enter on a register row opens that
+// exercise, and a guarded step asks about a database error with a message box.
 #include <QApplication>
 #include <QToolBar>
 #include <QtTest>
@@ -195,6 +195,60 @@ private slots:
                  QStringLiteral("13.500"));
         QCOMPARE(db.scalar(QStringLiteral("select Control from Rot where Num = 10 and Aparell = 1")).toInt(), 1);
         QCOMPARE(focus(), static_cast<QWidget *>(w->TxNum()));
+        QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    // Correcting an accepted mark: a box that gets the focus, by a click, by Tab or by the desk's
+    // own move, selects its text (Ctrl+A as well), so the digits typed replace the old mark.
+    void typingOverAnAcceptedMarkReplacesIt_data()
+    {
+        QTest::addColumn<QString>("via");
+        QTest::newRow("desk move") << "desk";
+        QTest::newRow("click") << "click";
+        QTest::newRow("tab") << "tab";
+        QTest::newRow("ctrl+a") << "ctrl+a";
+    }
+    void typingOverAnAcceptedMarkReplacesIt()
+    {
+        QFETCH(QString, via);
+        nova();
+        common::ScopedScriptedDialogs dialogs;
+        auto w = obrir();
+        teclejarNum(*w, QStringLiteral("10"));
+        QTest::keyClicks(focus(), QStringLiteral("5"));
+        w->caixa({Caixa::E, 2})->setFocus();
+        QTest::keyClicks(focus(), QStringLiteral("8+"));
+        store::Database db = store::Database::open(path);
+        const QString d1 = QStringLiteral("select D1 from Rot where Num = 10 and Aparell = 1");
+        QCOMPARE(db.scalar(d1).toString(), QStringLiteral("05.000"));
+
+        w->v().ColumnaAparellDemanada = 6;
+        teclejarNum(*w, QStringLiteral("10"));
+        CaixaEdit *box = w->caixa({Caixa::D, 0});
+        QCOMPARE(focus(), box);
+        QCOMPARE(box->text(), QStringLiteral("05.000"));
+        if (via != QLatin1String("desk")) {
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(focus(), w->caixa({Caixa::D, 2}));
+        }
+        if (via == QLatin1String("click") || via == QLatin1String("ctrl+a")) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 4, box->height() / 2));
+        } else if (via == QLatin1String("tab")) {
+            QTest::keyClick(focus(), Qt::Key_Backtab);
+        }
+        QCOMPARE(focus(), box);
+        if (via == QLatin1String("ctrl+a")) {
+            QTest::keyClick(box, Qt::Key_End);
+            QVERIFY(!box->hasSelectedText());
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        }
+        QCOMPARE(box->selectedText(), QStringLiteral("05.000"));
+        QTest::keyClicks(box, QStringLiteral("6"));
+        QCOMPARE(box->text(), QStringLiteral("6"));
+        QTest::keyClick(box, '+');  // accepted again through the bib box
+        QCOMPARE(db.scalar(d1).toString(), QStringLiteral("06.000"));
+        QCOMPARE(db.scalar(QStringLiteral("select TOTAL from Rot where Num = 10 and Aparell = 1")).toString(),
+                 QStringLiteral("14.000"));
         QVERIFY(dialogs->messages().isEmpty());
     }
 

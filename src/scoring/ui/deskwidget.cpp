@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLayout>
 #include <QVBoxLayout>
 
@@ -81,6 +82,11 @@ void CaixaEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
+        return;
+    }
     QChar ch;
     if (key == Qt::Key_Backspace)
         ch = Backspace;
@@ -122,10 +128,21 @@ void CaixaEdit::focusInEvent(QFocusEvent *event)
     else
         desk.entrarCaixa(m_caixa);
     selectAll();
+    m_seleccionarAlClicar = event->reason() == Qt::MouseFocusReason;
+}
+
+void CaixaEdit::mousePressEvent(QMouseEvent *event)
+{
+    const bool seleccionar = m_seleccionarAlClicar;
+    m_seleccionarAlClicar = false;
+    QLineEdit::mousePressEvent(event);
+    if (seleccionar && event->button() == Qt::LeftButton)
+        selectAll();
 }
 
 void CaixaEdit::focusOutEvent(QFocusEvent *event)
 {
+    m_seleccionarAlClicar = false;
     QLineEdit::focusOutEvent(event);
     pintar(m_etiqueta, palette().color(QPalette::WindowText));
     if (m_caixa.kind != Caixa::Num && event->reason() != Qt::ActiveWindowFocusReason &&

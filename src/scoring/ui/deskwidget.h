@@ -32,11 +32,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     DeskWidget *m_desk;
     Caixa m_caixa;
     QLabel *m_etiqueta = nullptr;
+    // The click that gave the box the focus selects its text instead of placing the caret.
+    bool m_seleccionarAlClicar = false;
 };
 
 // The scoring desk as the competition window embeds it: the locator panel PnLocal (bib box TxNum,
