@@ -98,6 +98,54 @@ private slots:
         QCOMPARE(c->monthShown(), QDate::currentDate().month());
         c->window()->hide();
     }
+
+    // A date typed over the box's selected date replaces it, however the date was selected; dots
+    // separate the parts as well as slashes.
+    void typedOverTheSelection_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("ctrl+a, slashes") << "ctrl+a" << "01/02/2010" << QDate(2010, 2, 1);
+        QTest::newRow("shift+home, no separators") << "shift+home" << "01022010" << QDate(2010, 2, 1);
+        QTest::newRow("double-click, dots") << "double-click" << "1.2.2010" << QDate(2010, 2, 1);
+        QTest::newRow("ctrl+a, dots, two-digit year") << "ctrl+a" << "05.03.08" << QDate(2008, 3, 5);
+        QTest::newRow("emptied first, dots") << "backspace" << "07.06.2005" << QDate(2005, 6, 7);
+    }
+    void typedOverTheSelection()
+    {
+        QFETCH(QString, selection);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        common::state::Idioma = 1;
+        common::ScopedScriptedDialogs dialogs;
+        common::CaixaData box;
+        box.setDateRange(QDate(1898, 12, 31), QDate(2100, 12, 31));
+        box.setSpecialValueText(QStringLiteral(" "));
+        box.setDate(QDate(2008, 3, 15));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QLineEdit *edit = box.findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, edit->height() / 2));
+        QVERIFY(box.hasFocus());
+        if (selection == QLatin1String("ctrl+a")) {
+            QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        } else if (selection == QLatin1String("shift+home")) {
+            QTest::keyClick(&box, Qt::Key_End);
+            QTest::keyClick(&box, Qt::Key_Home, Qt::ShiftModifier);
+        } else if (selection == QLatin1String("double-click")) {
+            QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, edit->height() / 2));
+        } else {
+            QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(&box, Qt::Key_Backspace);
+        }
+        if (selection != QLatin1String("backspace"))
+            QCOMPARE(edit->selectedText(), QStringLiteral("15/03/2008"));
+        QTest::keyClicks(&box, typed);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.date(), date);
+        QVERIFY(dialogs->messages().isEmpty());
+    }
 };
 
 TORVEL_TEST_CLASS(TstDates)

@@ -26,6 +26,7 @@ CaixaData::CaixaData(QWidget *parent) : QDateEdit(parent)
     setCalendarPopup(true);
     if (QCalendarWidget *c = calendarWidget())
         c->installEventFilter(this);
+    lineEdit()->installEventFilter(this);
 }
 
 QValidator::State CaixaData::validate(QString &input, int &) const
@@ -110,6 +111,11 @@ void CaixaData::keyPressEvent(QKeyEvent *event)
     m_teclejat = true;
     if (buida() && lineEdit()->text() == specialValueText())
         lineEdit()->clear();
+    // A character typed over a selection replaces it: the selection goes first, as Backspace takes
+    // it, so that a box emptied that way holds no date while the new one is typed (a box still
+    // holding its date would put it back as soon as the caret moves out of its day).
+    if (event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete && lineEdit()->hasSelectedText())
+        lineEdit()->del();
     QAbstractSpinBox::keyPressEvent(event);
 }
 
@@ -120,8 +126,20 @@ void CaixaData::focusOutEvent(QFocusEvent *event)
     QDateEdit::focusOutEvent(event);
 }
 
+bool CaixaData::focusNextPrevChild(bool next)
+{
+    // The date is typed as one text: Tab goes to the next box, not to the date's next part (an
+    // empty box would never let it go).
+    return QWidget::focusNextPrevChild(next);
+}
+
 bool CaixaData::eventFilter(QObject *watched, QEvent *event)
 {
+    // A double-click selects the date, the one word of the box.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
+        lineEdit()->selectAll();
+        return true;
+    }
     // An empty box's calendar opens on the current month, not on the box's first date.
     if (event->type() == QEvent::Show && buida())
         if (auto *c = qobject_cast<QCalendarWidget *>(watched))

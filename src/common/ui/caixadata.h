@@ -9,7 +9,8 @@ namespace common {
 // date. Its minimum date stands for "no date" and shows as the special value text; emptying the
 // box gives it back. A typed text that is not a date is said when the box is left or Enter is
 // pressed, and the box goes back to the date it had. Its calendar opens
-// on the current month while the box holds no date.
+// on the current month while the box holds no date. Tab leaves the box (it has no parts to walk),
+// and a double-click selects the whole date.
 class CaixaData : public QDateEdit {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ protected:
     QDateTime dateTimeFromText(const QString &text) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
