@@ -195,11 +195,13 @@ private slots:
     }
 
     // "+" over the members grid starts a row whose first cell takes what is typed next; the group
-    // name box keeps its name.
+    // name box keeps its name. The form then goes with a member's name being typed: the edit the
+    // grid stores as the form goes is not the form's to take.
     void newMemberRowTakesTheKeys()
     {
         auto d = obrir();
         QVERIFY(d);
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
         QTest::mouseClick(d->OpCon[1], Qt::LeftButton);
         QTest::keyClicks(d->TxDades[0], QStringLiteral("Conjunt Nord"));
         QVERIFY(d->TxDades[0]->hasFocus());
@@ -214,6 +216,80 @@ private slots:
         QCOMPARE(d->TxDades[0]->text(), QStringLiteral("Conjunt Nord"));
         QVERIFY(d->SgConju->item(0, 0));
         QCOMPARE(d->SgConju->item(0, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(d->SgConju->currentColumn(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Anna"));
+        QVERIFY(d->SgConju->isAncestorOf(QApplication::focusWidget()));
+        d.reset();
+    }
+
+    // Tab walks the boxes in the order they stand on the page.
+    void tabFollowsTheBoxes_data()
+    {
+        QTest::addColumn<bool>("conjunt");
+        QTest::addColumn<QStringList>("ordre");
+        QTest::newRow("gymnast") << false
+                                 << QStringList{"TxDades4", "TxDades0", "ScDataNeix", "TxDades1", "TxDades3",
+                                                "TxDades6", "TxDades5", "ChEquip"};
+        QTest::newRow("group") << true
+                               << QStringList{"TxDades0", "SgConju", "TxDades1", "TxDades3", "TxDades6", "TxDades5"};
+    }
+    void tabFollowsTheBoxes()
+    {
+        QFETCH(bool, conjunt);
+        QFETCH(QStringList, ordre);
+        auto d = obrir();
+        QVERIFY(d);
+        if (conjunt)
+            QTest::mouseClick(d->OpCon[1], Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), conjunt ? d->TxDades[0] : d->TxDades[4]);
+        QStringList vist{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 3 * ordre.size() && vist.size() < ordre.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *w = QApplication::focusWidget();
+            while (w && (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))))
+                w = w->parentWidget();
+            if (w && w->objectName() != vist.last())
+                vist << w->objectName();
+        }
+        QCOMPARE(vist, ordre);
+    }
+
+    // Enter in the members grid stores the cell as typed and moves on: a licence found in the
+    // registry fills the name and category, the name goes to the category, the category starts
+    // the next member. The grid never meets an editor already closed.
+    void membersTypedWithEnter()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("commitData|closeEditor")));
+        auto d = obrir();
+        QVERIFY(d);
+        QTest::mouseClick(d->OpCon[1], Qt::LeftButton);
+        QTest::keyClicks(d->TxDades[0], QStringLiteral("Conjunt Nord"));
+        auto *mes = qobject_cast<QToolButton *>(d->TbGrup->widgetForAction(d->TbGrup->actions().at(0)));
+        QTest::mouseClick(mes, Qt::LeftButton);
+        auto cella = [&d](int r, int c) {
+            QTableWidgetItem *i = d->SgConju->item(r, c);
+            return i ? i->text() : QString();
+        };
+        // The first key opens the cell's editor, which takes the next ones.
+        auto teclejar = [](const QString &text) {
+            for (const QChar ch : text)
+                QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        };
+        teclejar(QStringLiteral("555"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(d->SgConju->currentColumn(), 1);
+        QCOMPARE(cella(0, 0), QStringLiteral("555"));
+        QCOMPARE(cella(0, 1), QStringLiteral("SERRA, Laia"));
+        QCOMPARE(cella(0, 2), QStringLiteral("Juvenil Or"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(d->SgConju->currentColumn(), 2);
+        teclejar(QStringLiteral("Cadet"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(d->SgConju->rowCount(), 2);
+        QCOMPARE(cella(0, 2), QStringLiteral("Cadet"));
+        QCOMPARE(d->SgConju->currentRow(), 1);
+        QCOMPARE(d->SgConju->currentColumn(), 0);
+        QCoreApplication::processEvents();
     }
 
     void licenceLookup()

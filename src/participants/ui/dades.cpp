@@ -184,7 +184,12 @@ Dades::Dades(const Participant &fila, QWidget *parent) : QDialog(parent), m_fila
         llegirMembres(fila.nom);
 }
 
-Dades::~Dades() = default;
+Dades::~Dades()
+{
+    // The grid's open edit is committed when its editor loses the focus as the widgets go; by
+    // then the form is no longer there to take it.
+    disconnect(SgConju, nullptr, this, nullptr);
+}
 
 void Dades::amplePerPestanyes()
 {
@@ -322,6 +327,11 @@ void Dades::construir()
     form->addRow(LbDades[6], TxDades[6]);
     form->addRow(LbDades[5], fed);
     form->addRow(ChEquip);
+    // Tab walks the boxes as they stand on the page.
+    const QList<QWidget *> ordre{TxDades[4], TxDades[0], SgConju,    ScDataNeix, TxDades[1],
+                                 TxDades[3], TxDades[6], TxDades[5], ChEquip};
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre.at(i - 1), ordre.at(i));
     TbDades->addTab(pagina, Missatge(143));
     auto *lloc = new QWidget;
     auto *ll = new QVBoxLayout(lloc);
@@ -472,37 +482,17 @@ bool Dades::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (watched == SgConju && event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            const int r = SgConju->currentRow(), c = SgConju->currentColumn();
-            if (r < 0)
-                return false;
-            auto cel = [this, r](int col) {
-                QTableWidgetItem *i = SgConju->item(r, col);
-                return i ? i->text().trimmed() : QString();
-            };
-            if (c == 0) {
-                bool ok = false;
-                const qint64 lic = cel(0).toLongLong(&ok);
-                if (ok && lic > 0) {
-                    if (auto general = registre()) {
-                        const FitxaRegistre f = buscarLlicencia(*general, lic);
-                        if (f.trobada) {
-                            SgConju->setItem(r, 1, new QTableWidgetItem(f.nom));
-                            SgConju->setItem(r, 2, new QTableWidgetItem(f.categoria));
-                        }
-                    }
-                }
-                SgConju->setCurrentCell(r, 1);
-            } else if (c == 1) {
-                SgConju->setCurrentCell(r, 2);
-            } else if (!cel(1).isEmpty()) {
-                afegirMembre();
-            } else {
-                SgConju->setCurrentCell(r, 1);
-            }
-            return true;
-        }
-        return false;
+        if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter)
+            return false;
+        // Enter typed in a cell's editor reaches the grid after the editor has asked the grid to
+        // store and close it, which the grid does once the key is through. The step waits for that,
+        // so it reads the cell as typed, and the grid never meets an editor already closed.
+        QWidget *fw = QApplication::focusWidget();
+        if (fw && fw != SgConju && SgConju->isAncestorOf(fw))
+            QMetaObject::invokeMethod(this, &Dades::enterMembres, Qt::QueuedConnection);
+        else
+            enterMembres();
+        return true;
     }
     if (!w)
         return QDialog::eventFilter(watched, event);
@@ -539,6 +529,40 @@ bool Dades::eventFilter(QObject *watched, QEvent *event)
             sortirDe(w);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Enter in the members grid: a licence in column 0 is looked up in the registry and the caret
+// goes to the name; from the name to the category; from the category a new member row, once the
+// name is there.
+void Dades::enterMembres()
+{
+    const int r = SgConju->currentRow(), c = SgConju->currentColumn();
+    if (r < 0)
+        return;
+    auto cel = [this, r](int col) {
+        QTableWidgetItem *i = SgConju->item(r, col);
+        return i ? i->text().trimmed() : QString();
+    };
+    if (c == 0) {
+        bool ok = false;
+        const qint64 lic = cel(0).toLongLong(&ok);
+        if (ok && lic > 0) {
+            if (auto general = registre()) {
+                const FitxaRegistre f = buscarLlicencia(*general, lic);
+                if (f.trobada) {
+                    SgConju->setItem(r, 1, new QTableWidgetItem(f.nom));
+                    SgConju->setItem(r, 2, new QTableWidgetItem(f.categoria));
+                }
+            }
+        }
+        SgConju->setCurrentCell(r, 1);
+    } else if (c == 1) {
+        SgConju->setCurrentCell(r, 2);
+    } else if (!cel(1).isEmpty()) {
+        afegirMembre();
+    } else {
+        SgConju->setCurrentCell(r, 1);
+    }
 }
 
 void Dades::sortirDe(QWidget *box)

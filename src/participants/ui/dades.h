@@ -102,6 +102,7 @@ private:
     void habilitarBotons(bool on);
     QWidget *seguent(QWidget *box) const;
     void llegirMembres(const QString &grup);
+    void enterMembres();
     QList<Membre> membres() const;
     Participant participantDeCaixes() const;
     QDate data() const;
