@@ -752,8 +752,11 @@ void connectarVerificacio()
         if (!f)
             return;
         f->desk().setNumberText(QString::number(dorsal));
-        if (desk)
+        if (desk) {
+            // The desk opens the exercise of the line's apparatus, not the first one missing.
+            f->variables().ColumnaAparellDemanada = columna;
             return;
+        }
         // The list's apparatus column is left in the total panel's Tag for the next activation.
         if (auto *panel = f->findChild<competition_window::PanelEstat *>(QStringLiteral("PnTotal")))
             panel->Tag = QString::number(columna);

@@ -689,6 +689,90 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A double-click on a missing line of the results check takes the competition window to that
+    // participant's exercise of the line's apparatus: at the desk when it is shown, else on the
+    // list's apparatus column.
+    void resultsCheckLineOpensItsApparatus_data()
+    {
+        QTest::addColumn<bool>("desk");
+        QTest::addColumn<int>("aparell");
+        QTest::newRow("desk, clubs") << true << 4;
+        QTest::newRow("desk, ribbon") << true << 5;
+        QTest::newRow("list, ribbon") << false << 5;
+    }
+    void resultsCheckLineOpensItsApparatus()
+    {
+        QFETCH(bool, desk);
+        QFETCH(int, aparell);
+        const QString path = env->path(QStringLiteral("veridesk%1%2.mdb").arg(desk).arg(aparell));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 3;
+        spec.apparatusPerIndividual = 6;
+        testsupport::buildCompetition(path, spec);
+        common::state::NomBaseDades = path;
+        {
+            // Bib 11 still has her ball, clubs and ribbon to do.
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update Rot set Control = 0, NumCon = null, TOTAL = null, D1 = null, D2 = null, "
+                                      "D3 = null, D4 = null, E1 = null, E2 = null, E3 = null, E4 = null, E5 = null, "
+                                      "E6 = null where Num = 11 and Aparell in (3, 4, 5)"));
+            db.execute(QStringLiteral("update gim set Pilota = null, Masses = null, Cinta = null where Dorsal = 11"));
+            if (desk)
+                testsupport::addJudgesPanel(db);
+        }
+        common::ScopedScriptedDialogs dialogs;
+        competition_window::Form2 *f = competition_window::openForm2(nullptr);
+        QVERIFY(f);
+        auto tancar = qScopeGuard([f] {
+            common::state::AnarAGimnasta = 0;
+            f->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        f->Form_Activate();
+        QCOMPARE(common::state::SeguentTrobat == 1 && common::state::JutgesComptats == 1, desk);
+        QString linia;
+        QTimer espera;
+        int intents = 0;
+        espera.setInterval(20);
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<ranking::VeriRest *>(QApplication::activeModalWidget());
+            if (!d) {
+                if (++intents > 200)
+                    espera.stop();
+                return;
+            }
+            espera.stop();
+            QListWidget *l = d->List[aparell - 1];
+            if (l->count() == 0 || !l->item(0)->text().contains(QStringLiteral(" : 11 "))) {
+                d->reject();
+                return;
+            }
+            linia = l->item(0)->text();
+            // Press, release, then the double-click event, as a mouse gives them.
+            const QPoint p = l->visualItemRect(l->item(0)).center();
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, p);
+            QMouseEvent doble(QEvent::MouseButtonDblClick, p, l->viewport()->mapToGlobal(p), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(l->viewport(), &doble);
+            QTest::mouseRelease(l->viewport(), Qt::LeftButton, {}, p);
+            if (d->isVisible())
+                d->reject();
+        });
+        espera.start();
+        f->findChild<QAction *>(QStringLiteral("MnuFitxerVeri"))->trigger();
+        QVERIFY2(!linia.isEmpty(), "bib 11 is listed as missing");
+        f->Form_Activate();
+        QCoreApplication::processEvents();
+        QCOMPARE(f->desk().numberText(), QStringLiteral("11"));
+        if (desk) {
+            QCOMPARE(f->desk().exerciseApparatus(), aparell);
+        } else {
+            QTableView *llista = competition_window::ctl(f).SgGim();
+            QCOMPARE(competition_window::ctl(f).DtGim()->dorsal(llista->currentIndex().row()), 11);
+            QCOMPARE(llista->currentIndex().column(), aparell + 5);
+        }
+    }
+
     // The registry's tools open from the browser through the program's wiring: the apparatus
     // of a category, the members of a group, the second-level federations, the automatic
     // category control and the substitution of values.
