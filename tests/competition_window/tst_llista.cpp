@@ -590,6 +590,8 @@ private slots:
         QTest::newRow("editing locked, name") << "bloquejat" << 0 << false << false;
         QTest::newRow("desk shown, name") << "escriptori" << 0 << false << false;
         QTest::newRow("desk shown, mark") << "escriptori" << 7 << false << false;
+        QTest::newRow("desk hidden, name") << "escriptori amagat" << 0 << true << false;
+        QTest::newRow("desk hidden, mark") << "escriptori amagat" << 7 << false << false;
     }
 
     void keysByWorkstationState()
@@ -613,10 +615,11 @@ private slots:
             f->Variables.NoModificarNotes = true;
         else if (state == QLatin1String("bloquejat"))
             f->EditarOcultar();
-        else if (state == QLatin1String("escriptori")) {
+        else if (state.startsWith(QLatin1String("escriptori"))) {
             st::SeguentTrobat = 1;
             st::JutgesComptats = 1;
-            f->botoManten(11)->setChecked(true);
+            f->botoManten(11)->setEnabled(true);
+            f->botoManten(11)->setChecked(state == QLatin1String("escriptori"));
         }
         QTableView *v = ctl(f).SgGim();
         v->setColumnHidden(column, false);
@@ -629,6 +632,9 @@ private slots:
         v->setFocus();
         processar();
         for (const QString &how : {QStringLiteral("key"), QStringLiteral("F2"), QStringLiteral("double-click")}) {
+            // A key typed on a mark shows the desk; each way starts from the hidden desk.
+            if (state == QLatin1String("escriptori amagat"))
+                f->botoManten(11)->setChecked(false);
             v->setCurrentIndex(ctl(f).DtGim()->index(0, column));
             v->setCurrentIndex(idx);
             if (how == QLatin1String("key"))
@@ -647,6 +653,8 @@ private slots:
             processar();
             QWidget *w = editor();
             QVERIFY2(bool(w && w->isVisibleTo(v)) == opens, qPrintable(how));
+            if (state == QLatin1String("escriptori amagat") && how == QLatin1String("key"))
+                QCOMPARE(f->botoManten(11)->isChecked(), column >= 6 && column <= 11);
             const QString dit = treureMissatge();
             QVERIFY2(dit.startsWith(QStringLiteral("NO TÉ PERMIS")) == says, qPrintable(how + QLatin1Char(' ') + dit));
             if (w) {
@@ -742,38 +750,68 @@ private slots:
         QCOMPARE(v->currentIndex().column(), 12);
     }
 
+    // The rows that meet the selection criterion are highlighted: grey, the criterion's cell red,
+    // the name, bib and total bold; birth dates compare as dates.
+    void rowsMeetingTheCriterionStyled_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("operador");  // 0 equal, 1 other than, 2 at least, 3 at most
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QList<int>>("meeting");  // bibs
+        QTest::newRow("category") << 2 << 0 << "categoria 1" << QList<int>{10, 12, 14};
+        QTest::newRow("category, at least") << 2 << 2 << "Categoria 2" << QList<int>{11, 13};
+        QTest::newRow("born on") << 3 << 0 << "04/03/2010" << QList<int>{10, 14};
+        QTest::newRow("born on or after") << 3 << 2 << "6.5.2011" << QList<int>{11, 12};
+        QTest::newRow("born on or before") << 3 << 3 << "06052011" << QList<int>{10, 11, 14};
+    }
     void rowsMeetingTheCriterionStyled()
     {
+        QFETCH(int, column);
+        QFETCH(int, operador);
+        QFETCH(QString, valor);
+        QFETCH(QList<int>, meeting);
         const QString path = competicio();
+        {
+            // Bib 13 has no date of birth.
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Dataneix = '2010-03-04' where Dorsal in (10, 14)"));
+            db.execute(QStringLiteral("update gim set Dataneix = '2011-05-06' where Dorsal = 11"));
+            db.execute(QStringLiteral("update gim set Dataneix = '2012-01-01' where Dorsal = 12"));
+        }
         auto f = obrir(path);
         QVERIFY(f);
-        st::ColumnaCriteri = 2;
-        st::ColumnaCriteriDesada = 2;
-        st::OperadorCriteri = 0;
-        st::TextCriteri = QStringLiteral("categoria 1");
+        st::ColumnaCriteri = column;
+        st::ColumnaCriteriDesada = column;
+        st::OperadorCriteri = operador;
+        st::TextCriteri = valor;
+        auto restaurar = qScopeGuard([] {
+            st::ColumnaCriteri = 0;
+            st::ColumnaCriteriDesada = 0;
+        });
         f->Form_Activate();
         GimModel *m = ctl(f).DtGim();
+        QList<int> compleixen;
         int si = -1, no = -1;
-        for (int r = 0; r < m->participants(); ++r)
-            (m->text(r, 2) == QLatin1String("Categoria 1") ? si : no) = r;
+        for (int r = 0; r < m->participants(); ++r) {
+            if (m->compleixCriteri(r)) {
+                compleixen << int(m->dorsal(r));
+                si = r;
+            } else {
+                no = r;
+            }
+        }
+        std::sort(compleixen.begin(), compleixen.end());
+        QCOMPARE(compleixen, meeting);
         QVERIFY(si >= 0 && no >= 0);
         auto color = [m](int r, int c, int role) { return m->index(r, c).data(role).value<QBrush>().color(); };
         QCOMPARE(color(si, 4, Qt::BackgroundRole), QColor(192, 192, 192));
-        QCOMPARE(color(si, 2, Qt::ForegroundRole), QColor(255, 0, 0));
+        QCOMPARE(color(si, column, Qt::ForegroundRole), QColor(255, 0, 0));
         QVERIFY(m->index(si, 0).data(Qt::FontRole).value<QFont>().bold());
         QVERIFY(!m->index(si, 4).data(Qt::FontRole).value<QFont>().bold());
         QCOMPARE(color(no, 4, Qt::BackgroundRole), QColor(255, 255, 255));
-        QCOMPARE(color(no, 2, Qt::ForegroundRole), QColor(0, 0, 0));
+        QCOMPARE(color(no, column, Qt::ForegroundRole), QColor(0, 0, 0));
         // The header of the criterion's column is blue and underlined.
-        QCOMPARE(m->headerData(2, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
-        // "at least"
-        st::OperadorCriteri = 2;
-        st::TextCriteri = QStringLiteral("Categoria 2");
-        f->Form_Activate();
-        QCOMPARE(m->compleixCriteri(si), false);
-        QCOMPARE(m->compleixCriteri(no), true);
-        st::ColumnaCriteri = 0;
-        st::ColumnaCriteriDesada = 0;
+        QCOMPARE(m->headerData(column, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
     }
 
     // ---- List columns dialog -------------------------------------------------------------------
