@@ -166,7 +166,8 @@ private slots:
     }
 
     // A birth date typed into the card (with or without separators) is stored; one that cannot
-    // be read is said and nothing is stored; an emptied box stores no date.
+    // be read is said and nothing is stored; an emptied box stores no date; a date typed over the
+    // selected one replaces it.
     void typedBirthDate()
     {
         auto f = navegador(1);
@@ -194,6 +195,16 @@ private slots:
         QCOMPARE(consultaGeneral(desada), QStringLiteral("2009-11-02"));
         teclejar(QString());
         QCOMPARE(consultaGeneral(desada), QStringLiteral("buida"));
+        // A date typed over the selected one replaces it.
+        teclejar(QStringLiteral("15/03/2008"));
+        (*dialogs)->clear();
+        c->ScDataNeix->setFocus();
+        QTest::keyClick(c->ScDataNeix, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c->ScDataNeix, QStringLiteral("03.04.2007"));
+        QTest::keyClick(c->ScDataNeix, Qt::Key_Return);
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        QCOMPARE(consultaGeneral(desada), QStringLiteral("2007-04-03"));
+        QVERIFY((*dialogs)->messages().isEmpty());
     }
 
     // A refusal keeps the card editing with the box focused; Anul.la goes back to the record.
