@@ -69,6 +69,27 @@ class TstWiring : public QObject {
         return path;
     }
 
+    // Triggers the results check's command and acts on the window once it is the modal window on
+    // screen (the check runs while the window loads).
+    static void ambVeriRest(QAction *ordre, const std::function<void(ranking::VeriRest *)> &accio)
+    {
+        QTimer espera;
+        int intents = 0;
+        espera.setInterval(20);
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<ranking::VeriRest *>(QApplication::activeModalWidget());
+            if (!d) {
+                if (++intents > 200)
+                    espera.stop();
+                return;
+            }
+            espera.stop();
+            accio(d);
+        });
+        espera.start();
+        ordre->trigger();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -638,18 +659,7 @@ private slots:
         QStringList aro;
         QString titol;
         int demanda = 0;
-        // The check runs while the window loads: wait until it is the modal window on screen.
-        QTimer espera;
-        int intents = 0;
-        espera.setInterval(20);
-        QObject::connect(&espera, &QTimer::timeout, [&] {
-            auto *d = qobject_cast<ranking::VeriRest *>(QApplication::activeModalWidget());
-            if (!d) {
-                if (++intents > 200)
-                    espera.stop();
-                return;
-            }
-            espera.stop();
+        ambVeriRest(ordre, [&](ranking::VeriRest *d) {
             titol = d->windowTitle();
             for (int i = 0; i < d->List[1]->count(); ++i)
                 aro << d->List[1]->item(i)->text();
@@ -659,8 +669,6 @@ private slots:
             if (d->isVisible())
                 d->reject();
         });
-        espera.start();
-        ordre->trigger();
         QCOMPARE(titol, QStringLiteral("Verify Results"));
         QCOMPARE(aro.size(), 1);
         QVERIFY(aro.first().startsWith(QStringLiteral("HOOP ")));
@@ -731,17 +739,7 @@ private slots:
         f->Form_Activate();
         QCOMPARE(common::state::SeguentTrobat == 1 && common::state::JutgesComptats == 1, desk);
         QString linia;
-        QTimer espera;
-        int intents = 0;
-        espera.setInterval(20);
-        QObject::connect(&espera, &QTimer::timeout, [&] {
-            auto *d = qobject_cast<ranking::VeriRest *>(QApplication::activeModalWidget());
-            if (!d) {
-                if (++intents > 200)
-                    espera.stop();
-                return;
-            }
-            espera.stop();
+        ambVeriRest(f->findChild<QAction *>(QStringLiteral("MnuFitxerVeri")), [&](ranking::VeriRest *d) {
             QListWidget *l = d->List[aparell - 1];
             if (l->count() == 0 || !l->item(0)->text().contains(QStringLiteral(" : 11 "))) {
                 d->reject();
@@ -758,8 +756,6 @@ private slots:
             if (d->isVisible())
                 d->reject();
         });
-        espera.start();
-        f->findChild<QAction *>(QStringLiteral("MnuFitxerVeri"))->trigger();
         QVERIFY2(!linia.isEmpty(), "bib 11 is listed as missing");
         f->Form_Activate();
         QCoreApplication::processEvents();
