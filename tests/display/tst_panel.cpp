@@ -527,6 +527,36 @@ private slots:
         r.execute(QStringLiteral("Delete from Notes"));
     }
 
+    // A ranking cell too narrow for its place, mark or total draws it in a smaller font, whole; a
+    // name keeps the grid's font.
+    void rankingCellsKeepTheirDigits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("amplada");
+        QTest::addColumn<bool>("redueix");
+        QTest::newRow("mark that fits") << "9.500" << 400 << false;
+        QTest::newRow("team mark in a narrow column") << "200.350" << 120 << true;
+        QTest::newRow("place in a narrow column") << " 12.-" << 60 << true;
+        QTest::newRow("rank in brackets") << "(12)" << 50 << true;
+        QTest::newRow("name keeps its font") << "Maria Antònia Fernández" << 120 << false;
+    }
+    void rankingCellsKeepTheirDigits()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, amplada);
+        QFETCH(bool, redueix);
+        display::ui::GraellaRanquing g;
+        QFont f(QStringLiteral("Arial Narrow"));
+        f.setPointSize(48);
+        g.setFont(f);
+        g.setColumnes({{amplada, Qt::AlignRight}}, -1);
+        g.setFiles({{QStringList{text}, 0, QString()}});
+        const QFont cella = g.fontCella(0, 0);
+        QCOMPARE(cella.pointSizeF() < f.pointSizeF(), redueix);
+        if (redueix)
+            QVERIFY(QFontMetrics(cella).horizontalAdvance(text) <= amplada - 8);
+    }
+
     // On a single screen the display is modal: the sender waits until two Esc close it.
     void modalOnASingleScreen()
     {

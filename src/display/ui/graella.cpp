@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace display::ui {
 
@@ -59,6 +60,22 @@ QString GraellaRanquing::text(int fila, int columna) const
     return m_files[fila].cells.value(columna);
 }
 
+QFont GraellaRanquing::fontCella(int fila, int columna) const
+{
+    QFont f = font();
+    const QString t = text(fila, columna);
+    if (t.isEmpty() || columna < 0 || columna >= m_columnes.size())
+        return f;
+    // Places, marks and totals: digits with their signs, points, commas and brackets.
+    static const QRegularExpression numeric(QStringLiteral("^[\\s\\d.,:()+-]+$"));
+    if (!numeric.match(t).hasMatch())
+        return f;
+    const int lloc = m_columnes[columna].amplada - 8;
+    while (lloc > 0 && QFontMetrics(f).horizontalAdvance(t) > lloc && f.pointSizeF() > 4)
+        f.setPointSizeF(qMax(4.0, f.pointSizeF() * 0.95));
+    return f;
+}
+
 void GraellaRanquing::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -92,6 +109,7 @@ void GraellaRanquing::paintEvent(QPaintEvent *)
             if (t.isEmpty())
                 continue;
             p.setPen(c == 0 && fila.color >= 1 && fila.color <= 3 ? colorsLloc[fila.color] : m_text);
+            p.setFont(fontCella(f, c));
             p.drawText(cella.adjusted(4, 0, -4, 0), int(col.alineacio | Qt::AlignVCenter), t);
         }
     }

@@ -56,6 +56,9 @@ public:
 
     // The cell text at (row, column) of the whole list.
     QString text(int fila, int columna) const;
+    // The font a cell is drawn in: the grid's, or a smaller one for a place, mark or total too wide
+    // for its column, so that no digit is cut (other texts keep the grid's font).
+    QFont fontCella(int fila, int columna) const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
