@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1117;
+constexpr int LastCode = 1120;
 
 QString unescape(const QString &s)
 {

@@ -1,34 +1,137 @@
 #include "common/replacefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include "common/databasefile.h"
 
 namespace common {
 
 namespace {
 
-bool allowed(ReplaceStep step, const QString &target)
+// 0 when the step may go on, else the errno value it fails with.
+int faultAt(ReplaceStep step, const QString &target)
 {
     const auto &hook = replaceFaultHook();
-    return !hook || hook(step, target);
+    return !hook || hook(step, target) ? 0 : replaceFaultError();
 }
 
-// fsync of a file or folder; false when it cannot be opened or flushed.
-bool flushToDisk(const QString &path, bool folder)
+// fsync of a file or folder; the errno value, 0 when done.
+int flushToDisk(const QString &path, bool folder)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return ok;
+    return error;
+}
+
+// The file a path names once every symbolic link on it is followed (it need not exist).
+QString followLinks(const QString &path)
+{
+    QString p = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo fi(p);
+        if (!fi.isSymLink())
+            break;
+        p = fi.symLinkTarget();
+    }
+    return p;
+}
+
+// Takes the lock of a working folder without waiting; the descriptor, or -1 when another save
+// holds it or the folder is gone.
+int lockFolder(const QString &folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat held {}, named {};
+    // The folder locked must still be the one of that name (a sweep may have removed it meanwhile).
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::stat(name.constData(), &named) != 0
+        || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The name of the working folders of saves of a file: ".<name>.part-XXXXXX".
+QString folderPrefix(const QString &fileName)
+{
+    return QLatin1Char('.') + fileName + QStringLiteral(".part-");
+}
+
+// The working file earlier versions wrote beside the target.
+QString olderWorkingFile(const QString &resolved)
+{
+    return resolved + QStringLiteral(".part");
+}
+
+// The working folders of saves of `resolved` that nobody holds (their saves were stopped), newest
+// first. (Names are compared as text: a name may hold the characters of a wildcard.)
+QStringList leftFolders(const QString &resolved)
+{
+    const QFileInfo fi(resolved);
+    const QDir dir = fi.absoluteDir();
+    const QString prefix = folderPrefix(fi.fileName());
+    QStringList left;
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time)) {
+        if (!name.startsWith(prefix))
+            continue;
+        const int fd = lockFolder(dir.filePath(name));
+        if (fd < 0)
+            continue;
+        ::close(fd);
+        left << dir.filePath(name);
+    }
+    return left;
 }
 
 }  // namespace
+
+ReplaceFailure writeFailureIn(const QString &folder, int error)
+{
+    const ReplaceFailure f = replaceFailureOf(error);
+    if (f != ReplaceFailure::Other)
+        return f;
+    // No blocks, or no inodes where the file system counts them.
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &s) == 0 && (s.f_bavail == 0 || (s.f_files > 0 && s.f_favail == 0)))
+        return ReplaceFailure::DiskFull;
+    return ReplaceFailure::Other;
+}
+
+ReplaceFailure replaceFailureOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ReplaceFailure::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ReplaceFailure::NoPermission;
+    case EBUSY:
+    case ETXTBSY:
+    case EWOULDBLOCK:
+        return ReplaceFailure::InUse;
+    default:
+        return ReplaceFailure::Other;
+    }
+}
 
 std::function<bool(ReplaceStep, const QString &)> &replaceFaultHook()
 {
@@ -36,49 +139,151 @@ std::function<bool(ReplaceStep, const QString &)> &replaceFaultHook()
     return hook;
 }
 
-FileReplacement::FileReplacement(const QString &target, Leftover leftover)
-    : m_target(target), m_working(workingFile(target))
+int &replaceFaultError()
 {
-    if (leftover == RemoveLeftover)
-        QFile::remove(m_working);
+    static int error = EIO;
+    return error;
 }
 
 QString FileReplacement::workingFile(const QString &target)
 {
-    return target + QStringLiteral(".part");
+    const QString resolved = followLinks(target);
+    const QString name = QFileInfo(resolved).fileName();
+    for (const QString &folder : leftFolders(resolved)) {
+        const QString file = QDir(folder).filePath(name);
+        if (QFileInfo::exists(file))
+            return file;
+    }
+    return QFileInfo::exists(olderWorkingFile(resolved)) ? olderWorkingFile(resolved) : QString();
+}
+
+FileReplacement::FileReplacement(const QString &target, Leftover leftover)
+    : m_target(target), m_resolved(followLinks(target))
+{
+    const QFileInfo fi(m_resolved);
+    const QDir dir = fi.absoluteDir();
+    if (leftover == KeepWorking) {
+        const QString left = workingFile(m_target);
+        if (left == olderWorkingFile(m_resolved)) {
+            m_working = left;
+            return;
+        }
+        if (!left.isEmpty()) {
+            m_lock = lockFolder(QFileInfo(left).absolutePath());
+            if (m_lock >= 0) {
+                m_folder = QFileInfo(left).absolutePath();
+                m_working = left;
+                return;
+            }
+        }
+    } else {
+        // What stopped saves left: nobody holds those folders any more.
+        for (const QString &folder : leftFolders(m_resolved)) {
+            const int fd = lockFolder(folder);
+            if (fd < 0)
+                continue;
+            QDir(folder).removeRecursively();
+            ::close(fd);
+        }
+        removeDatabaseFile(olderWorkingFile(m_resolved));
+    }
+    const QString prefix = folderPrefix(fi.fileName());
+    int error = faultAt(ReplaceStep::Prepare, m_target);
+    for (int attempt = 0; !error && attempt < 16; ++attempt) {
+        QByteArray pattern = QFile::encodeName(dir.filePath(prefix + QStringLiteral("XXXXXX")));
+        if (!::mkdtemp(pattern.data())) {
+            error = errno;
+            break;
+        }
+        const QString folder = QFile::decodeName(pattern);
+        m_lock = lockFolder(folder);
+        if (m_lock >= 0) {
+            m_folder = folder;
+            m_working = QDir(folder).filePath(fi.fileName());
+            return;
+        }
+        // Swept by another save before it was locked: another name.
+        QDir(folder).removeRecursively();
+    }
+    if (!error)
+        error = EAGAIN;
+    m_prepared = false;
+    fail(error, QString());
+    // The writer's file then cannot be made either.
+    m_working = dir.filePath(prefix + QStringLiteral("unavailable/") + fi.fileName());
 }
 
 FileReplacement::~FileReplacement()
 {
     if (!m_committed)
-        QFile::remove(m_working);
+        removeDatabaseFile(m_working);
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+QString FileReplacement::fail(int error, const QString &reason)
+{
+    m_failure = replaceFailureOf(error);
+    return reason;
 }
 
 QString FileReplacement::commit()
 {
+    if (!m_prepared)
+        return QStringLiteral("the working file cannot be made beside the target");
     if (!QFileInfo(m_working).isFile())
-        return QStringLiteral("the new file was not written");
-    if (!allowed(ReplaceStep::Flush, m_target) || !flushToDisk(m_working, false))
-        return QStringLiteral("the new file cannot be flushed to the disk");
+        return fail(0, QStringLiteral("the new file was not written"));
+    const QByteArray working = QFile::encodeName(m_working);
+    const QByteArray target = QFile::encodeName(m_resolved);
+    // The new file is the old one's successor: same permissions and, where allowed, owner.
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0) {
+        if (::chmod(working.constData(), old.st_mode & 07777) != 0)
+            return fail(errno, QStringLiteral("the new file cannot take the old one's permissions"));
+        if (::chown(working.constData(), old.st_uid, old.st_gid) != 0) {
+            // Only the system's administrator may give a file away.
+        }
+    }
+    int error = faultAt(ReplaceStep::Flush, m_target);
+    if (error || (error = flushToDisk(m_working, false)))
+        return fail(error, QStringLiteral("the new file cannot be flushed to the disk"));
+    // A journal left beside the old file belongs to it alone: SQLite would roll it into the new one.
+    for (const QString &companion : databaseCompanions(m_resolved))
+        if (QFileInfo::exists(companion) && !QFile::remove(companion))
+            return fail(EBUSY, QStringLiteral("the journal of the old file cannot be removed"));
     // rename() puts the new file in the target's place in one step, replacing it.
-    if (!allowed(ReplaceStep::Swap, m_target)
-        || std::rename(QFile::encodeName(m_working).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return QStringLiteral("the file cannot be replaced");
+    error = faultAt(ReplaceStep::Swap, m_target);
+    if (error || (::rename(working.constData(), target.constData()) != 0 && (error = errno)))
+        return fail(error, QStringLiteral("the file cannot be replaced"));
     m_committed = true;
+    m_failure = ReplaceFailure::None;
     // The rename itself reaches the disk with the folder.
-    flushToDisk(QFileInfo(m_target).absolutePath(), true);
+    flushToDisk(QFileInfo(m_resolved).absolutePath(), true);
     return QString();
 }
 
-QString replaceFile(const QString &target, const std::function<QString(const QString &working)> &write)
+QString replaceFile(const QString &target, const std::function<QString(const QString &working)> &write,
+                    ReplaceFailure *failure)
 {
     FileReplacement r(target);
+    const auto failed = [&](ReplaceFailure cause, const QString &reason) {
+        if (failure)
+            *failure = cause;
+        return reason;
+    };
+    if (r.failure() != ReplaceFailure::None)
+        return failed(r.failure(), QStringLiteral("the working file cannot be made beside the target"));
+    errno = 0;
     const QString error = write(r.working());
+    const int writeError = errno;
     if (!error.isEmpty())
-        return error;
-    if (!allowed(ReplaceStep::Write, target))
-        return QStringLiteral("the new file cannot be written");
-    return r.commit();
+        return failed(writeFailureIn(QFileInfo(r.working()).absolutePath(), writeError), error);
+    if (const int injected = faultAt(ReplaceStep::Write, target))
+        return failed(replaceFailureOf(injected), QStringLiteral("the new file cannot be written"));
+    const QString swap = r.commit();
+    return swap.isEmpty() ? QString() : failed(r.failure(), swap);
 }
 
 }  // namespace common

@@ -7,48 +7,87 @@
 // file beside the target, flushed to the disk and renamed over the target in one step, so that
 // at every moment the target is either the old file or the complete new one. A failure at any
 // step leaves the target as it was and removes the working file.
+//
+// A target that is a symbolic link is followed: the file it points to is replaced, in its own
+// folder, and the link stays. The new file takes the permissions of the file it replaces. Each
+// save works in a private folder of its own beside the target (".<name>.part-XXXXXX"), held
+// locked while it lasts, so two saves of one target never share a working file, and one that a
+// stopped run left behind (with any journal in it) is removed by the next save of that target.
 namespace common {
 
 enum class ReplaceStep {
-    Write,  // the working file has been written
-    Flush,  // it goes to the disk
-    Swap,   // it takes the target's place
+    Write,    // the working file has been written
+    Flush,    // it goes to the disk
+    Swap,     // it takes the target's place
+    Prepare,  // the working folder is made
 };
 
-// Test hook: asked before each step with the target; returning false makes that step fail.
+// Why a replacement failed, as far as the system tells.
+enum class ReplaceFailure {
+    None,
+    DiskFull,      // no room left on the disk (or over quota)
+    NoPermission,  // a read-only folder, disk or file, or one the user may not write
+    InUse,         // the file or folder is busy
+    Other,
+};
+
+// The failure an errno value names.
+ReplaceFailure replaceFailureOf(int error);
+// The cause of a failed write into `folder`: the errno value's, or, when that names none, a full
+// disk if the folder's disk shows no room left.
+ReplaceFailure writeFailureIn(const QString &folder, int error);
+
+// Test hook: asked before each step with the target (as given); returning false makes that step
+// fail, as with the errno value replaceFaultError() holds (EIO unless set).
 std::function<bool(ReplaceStep step, const QString &target)> &replaceFaultHook();
+int &replaceFaultError();
 
 class FileReplacement {
 public:
     enum Leftover { RemoveLeftover, KeepWorking };
-    // Removes a working file a stopped save left behind, unless told to keep it (to finish that
-    // save with commit()).
+    // Makes the working folder; removes those that stopped saves of the same target left behind.
+    // KeepWorking instead takes up the working file a stopped save left (workingFile()), to finish
+    // that save with commit(); with none left it starts afresh.
     explicit FileReplacement(const QString &target, Leftover leftover = RemoveLeftover);
-    // The working file of a save of target.
+    // The working file a stopped save of target left behind (the newest, when several); "" when
+    // there is none.
     static QString workingFile(const QString &target);
-    // Removes the working file unless it took the target's place.
+    // Removes the working file unless it took the target's place, and the working folder.
     ~FileReplacement();
     FileReplacement(const FileReplacement &) = delete;
     FileReplacement &operator=(const FileReplacement &) = delete;
 
     QString target() const { return m_target; }
-    // The working file: in the target's folder, so that the swap is a rename.
+    // The file replaced: the target, or the file a link there points to.
+    QString resolvedTarget() const { return m_resolved; }
+    // The working file: beside the resolved target, so that the swap is a rename. Nothing is
+    // there at first.
     QString working() const { return m_working; }
     // Flushes the working file and renames it over the target. Returns "" on success, else the
     // reason; after a failure the target is as it was and the working file stays until this
     // object goes.
     QString commit();
     bool committed() const { return m_committed; }
+    // After a failure: its cause.
+    ReplaceFailure failure() const { return m_failure; }
 
 private:
+    QString fail(int error, const QString &reason);
+
     QString m_target;
+    QString m_resolved;
+    QString m_folder;  // the private working folder ("" when none)
     QString m_working;
+    int m_lock = -1;
+    bool m_prepared = true;
     bool m_committed = false;
+    ReplaceFailure m_failure = ReplaceFailure::None;
 };
 
 // The whole save: `write` fills the working file it is given and returns "" or the reason it
 // failed (it may also throw; the working file is removed and the exception passed on). Returns
-// "" once the new file is in place, else the reason.
-QString replaceFile(const QString &target, const std::function<QString(const QString &working)> &write);
+// "" once the new file is in place, else the reason, and its cause in `failure` when given.
+QString replaceFile(const QString &target, const std::function<QString(const QString &working)> &write,
+                    ReplaceFailure *failure = nullptr);
 
 }  // namespace common

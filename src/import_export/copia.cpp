@@ -6,6 +6,9 @@
 #include <QList>
 #include <QSet>
 
+#include <cerrno>
+
+#include "common/databasefile.h"
 #include "common/messages.h"
 #include "common/replacefile.h"
 #include "import_export/font.h"
@@ -321,17 +324,22 @@ void traduirCopia(store::Database &db, const OpcionsCopia &o)
     }
 }
 
-QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o, QString *error)
+QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o, common::ReplaceFailure *causa)
 {
-    if (QFileInfo::exists(copia) && !QFile::remove(copia)) {
-        if (error)
-            *error = QStringLiteral("in use");
+    const auto fallida = [causa](common::ReplaceFailure f) {
+        if (causa)
+            *causa = f;
         return QString();
-    }
+    };
+    // The old working copy goes with its journal: one a stopped export left would be rolled into
+    // the new copy when it is opened.
+    if (!common::removeDatabaseFile(copia))
+        return fallida(common::replaceFailureOf(errno));
+    errno = 0;
     if (!QFile::copy(origen, copia)) {
-        if (error)
-            *error = QStringLiteral("copy");
-        return QString();
+        const int error = errno;
+        common::removeDatabaseFile(copia);
+        return fallida(common::writeFailureIn(QFileInfo(copia).absolutePath(), error));
     }
     QFile::setPermissions(copia, QFile::permissions(copia) | QFile::WriteOwner);
     try {
@@ -344,16 +352,15 @@ QString prepararCopia(const QString &origen, const QString &copia, const Opcions
     return copia;
 }
 
-bool moureCopia(const QString &copia, const QString &desti)
+bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailure *causa)
 {
     // The copy is written beside the target and takes its place complete; the working copy goes
     // only after that.
-    const QString error = common::replaceFile(desti, [&](const QString &nou) {
-        return QFile::copy(copia, nou) ? QString() : QStringLiteral("copy");
-    });
+    const QString error = common::replaceFile(
+        desti, [&](const QString &nou) { return QFile::copy(copia, nou) ? QString() : QStringLiteral("copy"); }, causa);
     if (!error.isEmpty())
         return false;
-    QFile::remove(copia);
+    common::removeDatabaseFile(copia);
     return true;
 }
 

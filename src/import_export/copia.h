@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <array>
 
+#include "common/replacefile.h"
 #include "import_export/exportacio.h"
 
 namespace store {
@@ -33,14 +34,16 @@ QString nomTraduit(const QString &regla, int idioma);
 // Every step is guarded: a table or column the file lacks is passed over and the rest goes on.
 void traduirCopia(store::Database &db, const OpcionsCopia &o);
 
-// The working copy: deletes an old one, copies source to it and translates it. Returns the path of
-// the working copy, or "" when the source could not be copied (error says why).
-QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o, QString *error = nullptr);
+// The working copy: deletes an old one (with its journal), copies source to it and translates it.
+// Returns the path of the working copy, or "" when the old one could not be deleted or the source
+// could not be copied (causa says why).
+QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o,
+                      common::ReplaceFailure *causa = nullptr);
 
 // Puts the working copy at target, replacing a file there only with the complete copy, and then
 // deletes the working copy. Returns false when the copy cannot be written in the target's place
-// (the target and the working copy are then as they were).
-bool moureCopia(const QString &copia, const QString &desti);
+// (the target and the working copy are then as they were; causa says why).
+bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailure *causa = nullptr);
 
 // True when the file at path is a competition or query file of the program (such a file is never
 // replaced by an export).

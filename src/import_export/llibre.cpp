@@ -265,11 +265,11 @@ struct FormatsLlibre {
 
 }  // namespace
 
-QString Llibre::desar(const QString &path) const
+QString Llibre::desar(const QString &path, common::ReplaceFailure *causa) const
 {
     // The writer builds the file beside the target, which is replaced only by the complete
     // workbook: a failed save never leaves half a workbook where the user's file was.
-    return common::replaceFile(path, [this](const QString &temporal) { return escriure(temporal); });
+    return common::replaceFile(path, [this](const QString &temporal) { return escriure(temporal); }, causa);
 }
 
 QString Llibre::escriure(const QString &temporal) const

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "common/replacefile.h"
+
 namespace import_export {
 
 // Horizontal alignment of a whole column, with the spreadsheet's codes.
@@ -89,8 +91,8 @@ public:
     const QList<Full> &fulls() const { return m_fulls; }
 
     // Writes the ".xlsx" file at path (replacing it). Returns "" on success, else the writer's
-    // reason; a target that cannot be written is such a failure.
-    QString desar(const QString &path) const;
+    // reason (its cause in `causa`); a target that cannot be written is such a failure.
+    QString desar(const QString &path, common::ReplaceFailure *causa = nullptr) const;
 
 private:
     // Writes the whole workbook into a new file at path.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/databasefile.h"
 #include "common/marks.h"
 #include "ranking/classificacio.h"
 #include "ranking/opcions.h"
@@ -264,8 +265,9 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
 {
     ResultatConstruccio res;
     const OpcionsConsulta &o = e.opcions;
-    // A fresh working file from the template.
-    if (QFileInfo::exists(e.temp) && !QFile::remove(e.temp))
+    // A fresh working file from the template. The journal a stopped build left beside the old
+    // file goes with it: it would be rolled into the new one.
+    if (!common::removeDatabaseFile(e.temp))
         throw store::StoreError(3051, e.temp);
     if (!QFile::copy(e.plantilla, e.temp))
         throw store::StoreError(3024, e.plantilla);
@@ -309,7 +311,7 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
             original.compactInto(copia);
         } catch (const std::exception &) {
             res.omesos << c.path;
-            QFile::remove(copia);
+            common::removeDatabaseFile(copia);
             continue;
         }
         try {
@@ -323,7 +325,7 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
                                                        store::RecordsetType::Snapshot);
             if (gim.eof()) {
                 font.reset();
-                QFile::remove(copia);
+                common::removeDatabaseFile(copia);
                 continue;
             }
             const bool carryOver = c.exclusionsBase && e.mantenirExclusions && e.mantenirExclusions(c.titol);
@@ -353,7 +355,9 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
             temp.execute(QStringLiteral("INSERT INTO Competicio (Competicio, Lloc, Data, Path, Id_Compe) "
                                         "VALUES (?, ?, ?, ?, ?)"),
                          {titol, lloc, data, c.path, k + 1});
-            fusionarCategories(*font, temp, res.categoriesDiferents);
+            // What the competition adds counts only once it is committed.
+            bool diferents = res.categoriesDiferents;
+            fusionarCategories(*font, temp, diferents);
             int tractats = 0, files = 0;
             for (gim.moveFirst(); !gim.eof(); gim.moveNext()) {
                 ++tractats;
@@ -420,13 +424,14 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
             temp.commit();
             res.files += files;
             ++res.competicions;
+            res.categoriesDiferents = diferents;
         } catch (const std::exception &) {
             // The competition contributes nothing, and the user hears of it at the end.
             if (temp.inTransaction())
                 temp.rollback();
             res.omesos << c.path;
         }
-        QFile::remove(copia);
+        common::removeDatabaseFile(copia);
     }
     return res;
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/databasefile.h"
 #include "common/replacefile.h"
 #include "shell/openfile.h"
 #include "store/database.h"
@@ -64,7 +65,7 @@ ResultatDesar desarConsulta(const QString &temp, const QString &desti, const QSt
     });
     if (!error.isEmpty())
         throw store::StoreError(3051, desti);
-    QFile::remove(temp);
+    common::removeDatabaseFile(temp);
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "common/apparatus.h"
+#include "common/databasefile.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -40,8 +41,7 @@ QString nomTemporal(const QString &desti)
 
 void esborrarFitxer(const QString &path)
 {
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    common::removeDatabaseFile(path);
 }
 
 ErrorCreacio classificar(int numero)

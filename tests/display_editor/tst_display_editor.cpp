@@ -492,7 +492,7 @@ private slots:
             // The configuration in use is kept before it is replaced.
             QCOMPARE(testsupport::contingut(vell), cas == QLatin1String("swap RScreen.mdb") ? abansActual : abansVell);
         }
-        QCOMPARE(QDir(programa).entryList({QStringLiteral("*.part")}), QStringList());
+        QCOMPARE(testsupport::restesDesament(programa), QStringList());
     }
 };
 

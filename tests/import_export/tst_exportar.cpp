@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QToolButton>
+#include <cerrno>
 #include <optional>
 
 #include "common/messages.h"
@@ -141,12 +142,12 @@ private slots:
         QTest::mouseClick(w.BtExel, Qt::LeftButton);
         QCOMPARE(testsupport::LectorXlsx(desti + QStringLiteral(".xlsx")).fulls(), QStringList{"GIMNASTES"});
 
-        // A target that cannot be written: the retry question, Cancel leaves no file.
+        // A folder that is not there: said, with nothing to retry; no file is made.
         const QString dolent = env->path(QStringLiteral("no-such-folder/x.xlsx"));
         dialogs.answerFile(dolent);
-        dialogs.answerButton(QMessageBox::Cancel);
         QTest::mouseClick(w.BtExel, Qt::LeftButton);
-        QCOMPARE(dialogs.lastMessage().buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        QCOMPARE(dialogs.lastMessage().buttons, QMessageBox::Ok);
+        QCOMPARE(dialogs.lastMessage().text, common::Missatge(1120, 1));
         QVERIFY(!QFile::exists(dolent));
     }
 
@@ -394,7 +395,76 @@ private slots:
             QCOMPARE(QFileInfo::exists(copia), pas >= 0);
         }
         QCOMPARE(testsupport::contingut(desti), vell);
-        QVERIFY(!QFileInfo::exists(desti + QStringLiteral(".part")));
+        QCOMPARE(testsupport::restesDesament(env->root()), QStringList());
+    }
+
+    // A failed save says its cause, and offers Retry only where retrying can help: a file in use
+    // or a full disk, not a folder that may not be written.
+    void causaDelDesamentQueFalla_data()
+    {
+        QTest::addColumn<bool>("llibre");
+        QTest::addColumn<int>("pas");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("missatge");
+        QTest::addColumn<bool>("reintent");
+        for (const bool llibre : {true, false}) {
+            const char *tipus = llibre ? "workbook" : "copy";
+            QTest::addRow("%s: disk full", tipus) << llibre << int(common::ReplaceStep::Write) << ENOSPC << 1118 << true;
+            QTest::addRow("%s: read-only folder", tipus) << llibre << int(common::ReplaceStep::Prepare) << EROFS << 1119 << false;
+            QTest::addRow("%s: no permission", tipus) << llibre << int(common::ReplaceStep::Swap) << EACCES << 1119 << false;
+            QTest::addRow("%s: in use", tipus) << llibre << int(common::ReplaceStep::Swap) << EBUSY << 467 << true;
+            QTest::addRow("%s: other", tipus) << llibre << int(common::ReplaceStep::Flush) << EIO << 1120 << false;
+        }
+    }
+
+    void causaDelDesamentQueFalla()
+    {
+        QFETCH(bool, llibre);
+        QFETCH(int, pas);
+        QFETCH(int, error);
+        QFETCH(int, missatge);
+        QFETCH(bool, reintent);
+        Exportar w;
+        const QString desti = env->path(llibre ? QStringLiteral("Causa.xlsx") : QStringLiteral("Causa.mdb"));
+        QFile::remove(desti);
+        testsupport::FallidaDesament fallida(common::ReplaceStep(pas), QFileInfo(desti).fileName(), error);
+        dialogs.answerFile(desti);
+        if (reintent) {
+            // Retry fails again while the cause stays; then Cancel.
+            dialogs.answerButton(QMessageBox::Retry);
+            dialogs.answerButton(QMessageBox::Cancel);
+        }
+        QTest::mouseClick(llibre ? w.BtExel : w.BtAcces, Qt::LeftButton);
+        const auto missatges = dialogs.messages();
+        QCOMPARE(missatges.size(), reintent ? 2 : 1);
+        for (const auto &m : missatges) {
+            QCOMPARE(m.text, common::Missatge(missatge, 1));
+            QCOMPARE(m.buttons, reintent ? QMessageBox::Retry | QMessageBox::Cancel : QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+        QVERIFY(!QFileInfo::exists(desti));
+        QVERIFY(!QFileInfo::exists(common::Paths::programFile(QStringLiteral("Temp.mdb"))));
+        QCOMPARE(testsupport::restesDesament(env->root()), QStringList());
+    }
+
+    // A journal that a killed run left beside the working copy or beside the target never reaches
+    // the copy: it is whole and holds what this export put in it.
+    void journalAbandonatICopia()
+    {
+        OpcionsCopia o;
+        o.idioma = 1;
+        o.fulls = {false, false, false, false, false, false, true, true, true};
+        const QString copia = env->path(QStringLiteral("Temp.mdb")), desti = env->path(QStringLiteral("Journal.mdb"));
+        QCOMPARE(prepararCopia(st::NomBaseDades, copia, o), copia);
+        QVERIFY(moureCopia(copia, desti));
+        QCOMPARE(prepararCopia(st::NomBaseDades, copia, o), copia);
+        QVERIFY(testsupport::journalAbandonat(copia));
+        QVERIFY(testsupport::journalAbandonat(desti));
+        QCOMPARE(prepararCopia(st::NomBaseDades, copia, o), copia);
+        QVERIFY(moureCopia(copia, desti));
+        store::Database db = store::Database::open(desti);
+        QCOMPARE(db.integrityProblems(), QStringList());
+        QVERIFY(!db.hasTable(QStringLiteral("Abandonada")));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from [Classificació]")).toInt(), 6);
     }
 };
 

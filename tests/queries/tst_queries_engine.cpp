@@ -333,6 +333,66 @@ private slots:
         QVERIFY(!QFileInfo::exists(absent));
     }
 
+    // A competition that fails half-way leaves none of its rows (nor its categories) and the next
+    // keeps all of its own; the summary counts only what was kept.
+    void competitionFailingHalfWayLeavesNothing()
+    {
+        const QString c1 = nou(), c2 = nou(), c3 = nou();
+        for (const QString &c : {c1, c2, c3}) {
+            competicio(c, c,
+                       {gimnasta(QStringLiteral("Anna"), 1, QStringLiteral("A"), QStringLiteral("X"), {}, QStringLiteral(" 09.000")),
+                        gimnasta(QStringLiteral("Berta"), 2, QStringLiteral("A"), QStringLiteral("X"), {}, QStringLiteral(" 08.000")),
+                        gimnasta(QStringLiteral("Carla"), 3, QStringLiteral("A"), QStringLiteral("X"), {}, QStringLiteral(" 07.000"))});
+            store::Database db = store::Database::open(c);
+            db.execute(QStringLiteral("DELETE FROM AparellsConjunts"));
+            // Only the failing competition gives its category other apparatus.
+            db.execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria, DesCor) VALUES ('A', ?)"),
+                       {c == c2 ? QStringLiteral("2") : QStringLiteral("1")});
+        }
+        queries::EntradaConstruccio e = entrada({c1, c2, c3});
+        e.opcions.percent = false;
+        int k = -1;
+        e.competicio = [&](int i) { k = i; };
+        // The second competition stops after its first row was written.
+        e.progres = [&](int percent) {
+            if (k == 1 && percent > 50)
+                throw store::StoreError(3035, QStringLiteral("out of memory"));
+        };
+        const queries::ResultatConstruccio r = queries::construirNotes(e);
+        QCOMPARE(r.omesos, QStringList{c2});
+        QCOMPARE(r.competicions, 2);
+        QCOMPARE(r.files, 6);
+        QVERIFY(!r.categoriesDiferents);
+        store::Database q = store::Database::openReadOnly(e.temp);
+        QCOMPARE(q.rows(QStringLiteral("SELECT Id_Compe, count(*) FROM Notes GROUP BY Id_Compe")),
+                 (QList<QVariantList>{{1, 3}, {3, 3}}));
+        QCOMPARE(q.rows(QStringLiteral("SELECT Id_Compe FROM Competicio ORDER BY Id_Compe")), (QList<QVariantList>{{1}, {3}}));
+        QCOMPARE(q.integrityProblems(), QStringList());
+    }
+
+    // A run killed in the middle of a build leaves the working file's journal: the next build
+    // starts from the template all the same, and writes exactly its own rows.
+    void staleJournalOfAKilledBuild()
+    {
+        const QString c = nou();
+        QList<Fila> gim;
+        for (int i = 1; i <= 20; ++i)
+            gim << gimnasta(QStringLiteral("G%1").arg(i), i, QStringLiteral("A"), QStringLiteral("X"), {}, QStringLiteral(" 09.000"));
+        competicio(c, QStringLiteral("C"), gim);
+        queries::EntradaConstruccio e = entrada({c, c});
+        e.opcions.percent = false;
+        queries::construirNotes(e);
+        QVERIFY(testsupport::journalAbandonat(e.temp));
+        e.competicions.removeLast();
+        const queries::ResultatConstruccio r = queries::construirNotes(e);
+        QCOMPARE(r.files, 20);
+        QVERIFY(!QFileInfo::exists(e.temp + QStringLiteral("-journal")));
+        store::Database q = store::Database::openReadOnly(e.temp);
+        QCOMPARE(q.integrityProblems(), QStringList());
+        QCOMPARE(q.scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 20);
+        QVERIFY(!q.hasTable(QStringLiteral("Abandonada")));
+    }
+
     void carryOverOfExclusionsFromBaseQuery()
     {
         const QString c = nou();
@@ -741,7 +801,29 @@ private slots:
                                  queries::desarConsulta(temp, desti, QString(), queries::OpcionsConsulta(), QVariant()));
         QCOMPARE(testsupport::contingut(desti), abans);
         QCOMPARE(testsupport::contingut(temp), treball);
-        QVERIFY(!QFileInfo::exists(desti + QStringLiteral(".part")));
+        QCOMPARE(testsupport::restesDesament(m_env->root()), QStringList());
+    }
+
+    // A query saved again over one that a killed run left with a journal (beside it, or beside
+    // the working file of an earlier save) is whole and holds the new options.
+    void resaveOverStaleJournals()
+    {
+        const QString desti = m_env->path(QStringLiteral("Refeta.mdb"));
+        queries::desarConsulta(consultaAmbNotes({}), desti, QString(), queries::OpcionsConsulta(), QVariant());
+        QVERIFY(testsupport::journalAbandonat(desti));
+        const QString altra = consultaAmbNotes({});
+        QVERIFY(testsupport::journalAbandonat(altra, desti + QStringLiteral(".part-journal")));
+        const QString temp = consultaAmbNotes({Fila{{QStringLiteral("Licencia"), 7}, {QStringLiteral("Id_Compe"), 1}}});
+        QVERIFY(testsupport::journalAbandonat(consultaAmbNotes({}), temp + QStringLiteral("-journal")));
+        queries::OpcionsConsulta o;
+        o.txNum = QStringLiteral("4");
+        queries::desarConsulta(temp, desti, QString(), o, QVariant());
+        QVERIFY(!QFileInfo::exists(temp + QStringLiteral("-journal")));
+        store::Database db = store::Database::openReadOnly(desti);
+        QCOMPARE(db.integrityProblems(), QStringList());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT TxNum FROM Dades")).toString(), QStringLiteral("4"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 1);
+        QVERIFY(!db.hasTable(QStringLiteral("Abandonada")));
     }
 
     // ---- Points criteria ---------------------------------------------------------------------------

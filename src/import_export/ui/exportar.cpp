@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/databasefile.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -61,6 +62,11 @@ QString preferenciaEx(const QString &clau, const QString &antiga)
     }
     return valor;
 }
+
+// The texts of a failed save by its cause.
+constexpr int MissatgeDiscPle = 1118;
+constexpr int MissatgeSensePermis = 1119;
+constexpr int MissatgeNoEscrit = 1120;
 
 // Puts the hourglass up for the life of the object, on every way out.
 struct RellotgeEx {
@@ -273,9 +279,9 @@ void Exportar::BtExel_Click()
                                      QMessageBox::No) != QMessageBox::Yes)
             return;
     }
-    while (!llibre.desar(cami).isEmpty()) {
-        if (common::Dialogs::message(this, QMessageBox::NoIcon, titolControl(), mEx(467), QMessageBox::Retry | QMessageBox::Cancel,
-                                     QMessageBox::Cancel) != QMessageBox::Retry)
+    common::ReplaceFailure causa = common::ReplaceFailure::None;
+    while (!llibre.desar(cami, &causa).isEmpty()) {
+        if (!tornarAProvar(causa))
             return;
     }
     // Saved: name the texts the workbook could not hold whole.
@@ -288,19 +294,15 @@ void Exportar::BtAcces_Click()
 {
     RellotgeEx rellotge;
     const QString copia = common::Paths::programFile(QStringLiteral("Temp.mdb"));
-    auto arxiuObert = [this]() {
-        return common::Dialogs::message(this, QMessageBox::NoIcon, titolControl(), mEx(467),
-                                        QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Retry;
-    };
     OpcionsCopia o;
     o.idioma = st::Idioma;
     o.consulta = st::ModeConsulta != 0;
     o.siNoPunts = st::OpcioSiNoPunts != 0;
     o.fulls = caixes();
     o.perCategoria = ChCat->isChecked();
-    QString error;
-    while (prepararCopia(st::NomBaseDades, copia, o, &error).isEmpty()) {
-        if (error != QLatin1String("in use") || !arxiuObert())
+    common::ReplaceFailure causa = common::ReplaceFailure::None;
+    while (prepararCopia(st::NomBaseDades, copia, o, &causa).isEmpty()) {
+        if (!tornarAProvar(causa))
             return;
     }
     QString inici = preferenciaEx(QStringLiteral("Copia"), QStringLiteral("Access"));
@@ -325,7 +327,7 @@ void Exportar::BtAcces_Click()
     if (QFileInfo::exists(cami)) {
         if (esFitxerDelPrograma(cami)) {
             common::Dialogs::message(this, QMessageBox::Critical, mEx(34), nom + QStringLiteral(" : ") + mEx(476));
-            QFile::remove(copia);
+            common::removeDatabaseFile(copia);
             return;
         }
         const QString pregunta = mEx(49) + u' ' + nom + mEx(35) + QStringLiteral("\t\n\n") + mEx(36);
@@ -333,12 +335,33 @@ void Exportar::BtAcces_Click()
                                      QMessageBox::No) != QMessageBox::Yes)
             return;
     }
-    while (!moureCopia(copia, cami)) {
-        if (!arxiuObert()) {
-            QFile::remove(copia);
+    while (!moureCopia(copia, cami, &causa)) {
+        if (!tornarAProvar(causa)) {
+            common::removeDatabaseFile(copia);
             return;
         }
     }
+}
+
+bool Exportar::tornarAProvar(common::ReplaceFailure causa)
+{
+    using F = common::ReplaceFailure;
+    QApplication::restoreOverrideCursor();
+    QMessageBox::StandardButton r = QMessageBox::Cancel;
+    if (causa == F::InUse) {
+        // Closing the file elsewhere lets a second attempt through.
+        r = common::Dialogs::message(this, QMessageBox::NoIcon, titolControl(), mEx(467), QMessageBox::Retry | QMessageBox::Cancel,
+                                     QMessageBox::Cancel);
+    } else if (causa == F::DiskFull) {
+        // So does room made on the disk.
+        r = common::Dialogs::message(this, QMessageBox::Critical, titolControl(), mEx(MissatgeDiscPle),
+                                     QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel);
+    } else {
+        common::Dialogs::message(this, QMessageBox::Critical, titolControl(),
+                                 mEx(causa == F::NoPermission ? MissatgeSensePermis : MissatgeNoEscrit));
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return r == QMessageBox::Retry;
 }
 
 void mostrarExportar(QWidget *parent)

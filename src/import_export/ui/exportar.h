@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include "common/replacefile.h"
 #include "import_export/exportacio.h"
 
 class QCheckBox;
@@ -40,6 +41,8 @@ private:
     void caixesCanviades();
     void mostrarBotons(bool botons);
     QString titolControl() const;
+    // Says why a save failed; true when the user asks to retry (offered only where it can help).
+    bool tornarAProvar(common::ReplaceFailure causa);
     std::array<bool, NombreFulls> caixes() const;
 };
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/databasefile.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -141,7 +142,7 @@ Consulta::Consulta(QWidget *parent) : QDialog(parent)
     ampladaBotons(this);
     if (st::NomBaseDades.isEmpty())
         st::ModeConsulta = 0;
-    QFile::remove(fitxerTemp());
+    common::removeDatabaseFile(fitxerTemp());
     CarpetaFitxers = common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Competicio"));
     if (CarpetaFitxers.isEmpty())
         CarpetaFitxers = common::Paths::programFolder();

@@ -1,0 +1,246 @@
+// Database files made and removed by the program, and saves that replace a user's file: journals
+// that stopped runs left, writers that fail half-way, permissions, links, two saves at once and
+// the cause of a failure.
+#include <QtTest>
+
+#include <QTemporaryDir>
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "common/databasefile.h"
+#include "common/replacefile.h"
+#include "store/database.h"
+#include "support/savefaults.h"
+#include "support/testmain.h"
+
+namespace {
+
+void escriure(const QString &path, const QByteArray &dades)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dades);
+}
+
+// A small database with n rows, made at path as the program makes its working files: a copy of
+// `llavor` (a database of no rows) when given, then filled.
+QString baseDades(const QString &path, int n, const QString &llavor = QString())
+{
+    try {
+        if (!llavor.isEmpty() && !QFile::copy(llavor, path))
+            return QStringLiteral("cannot copy");
+        store::Database db = llavor.isEmpty() ? store::Database::create(path) : store::Database::open(path);
+        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS Fila (n INTEGER)"));
+        db.execute(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < ?) "
+                                  "INSERT INTO Fila SELECT n FROM s WHERE n <= ?"),
+                   {n, n});
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+// The rows and the integrity of a database as another program run would find it.
+QString estat(const QString &path)
+{
+    try {
+        store::Database db = store::Database::open(path);
+        const QStringList problemes = db.integrityProblems();
+        if (!problemes.isEmpty())
+            return problemes.join(u' ');
+        return QStringLiteral("%1 rows").arg(db.scalar(QStringLiteral("SELECT count(*) FROM Fila")).toInt());
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+mode_t mode(const QString &path)
+{
+    struct stat s {};
+    ::stat(QFile::encodeName(path).constData(), &s);
+    return s.st_mode & 07777;
+}
+
+}  // namespace
+
+class TstSaveFiles : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_n = 0;
+    QString m_llavor;
+    // A fresh folder for each case.
+    QString carpeta()
+    {
+        const QString c = m_dir.filePath(QString::number(++m_n));
+        QDir().mkpath(c);
+        return c;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_llavor = m_dir.filePath(QStringLiteral("llavor.mdb"));
+        QCOMPARE(baseDades(m_llavor, 0), QString());
+    }
+
+    void cleanup() { common::replaceFaultHook() = nullptr; }
+
+    // A database removed goes with its journal and logs; one that cannot go is said. A journal
+    // that a killed run left beside a name never reaches a new file of that name once removed.
+    void databaseFileGoesWithItsJournal()
+    {
+        const QString c = carpeta();
+        const QString db = c + QStringLiteral("/temp.mdb");
+        QCOMPARE(baseDades(db, 10), QString());
+        for (const QString &f : common::databaseCompanions(db))
+            escriure(f, "left");
+        QVERIFY(common::removeDatabaseFile(db));
+        QCOMPARE(QDir(c).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // Only a journal left: it goes too.
+        escriure(db + QStringLiteral("-journal"), "left");
+        QVERIFY(common::removeDatabaseFile(db));
+        QVERIFY(!QFileInfo::exists(db + QStringLiteral("-journal")));
+        // A journal that cannot be removed is said.
+        QVERIFY(QDir().mkpath(db + QStringLiteral("-journal/x")));
+        QVERIFY(!common::removeDatabaseFile(db));
+        QDir(db + QStringLiteral("-journal")).removeRecursively();
+
+        // A real stale journal: a run killed in a transaction on the old file of that name.
+        QCOMPARE(baseDades(db, 50), QString());
+        QVERIFY(testsupport::journalAbandonat(db));
+        QVERIFY(common::removeDatabaseFile(db));
+        QCOMPARE(baseDades(db, 5, m_llavor), QString());
+        QCOMPARE(estat(db), QStringLiteral("5 rows"));
+    }
+
+    // A writer that fails after it created (part of) the working file never replaces the user's
+    // file, nor makes one where there was none, and leaves nothing behind.
+    void failingWriterKeepsTheTarget()
+    {
+        const QString c = carpeta();
+        const QString desti = c + QStringLiteral("/Llibre.xlsx");
+        escriure(desti, "the user's workbook");
+        const QString nou = c + QStringLiteral("/Nou.xlsx");
+        for (const QString &t : {desti, nou}) {
+            QString treball;
+            const QString error = common::replaceFile(t, [&](const QString &w) {
+                treball = w;
+                escriure(w, "half a work");
+                return QStringLiteral("the writer gave up");
+            });
+            QCOMPARE(error, QStringLiteral("the writer gave up"));
+            QVERIFY(!QFileInfo::exists(treball));
+        }
+        QCOMPARE(testsupport::contingut(desti), QByteArray("the user's workbook"));
+        QVERIFY(!QFileInfo::exists(nou));
+        QCOMPARE(testsupport::restesDesament(c), QStringList());
+    }
+
+    // The new file keeps the old one's permissions; a link is followed and the file it points to
+    // replaced in its own folder, the link staying a link.
+    void permissionsAndLinksKept()
+    {
+        const QString c = carpeta(), altra = carpeta();
+        const QString real = altra + QStringLiteral("/Real.xlsx"), enllac = c + QStringLiteral("/Enllac.xlsx");
+        escriure(real, "old");
+        QVERIFY(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(QFile::link(real, enllac));
+        for (const QString &t : {real, enllac}) {
+            QCOMPARE(common::replaceFile(t, [&](const QString &w) {
+                         escriure(w, t.toUtf8());
+                         return QString();
+                     }),
+                     QString());
+            QCOMPARE(testsupport::contingut(real), t.toUtf8());
+            QCOMPARE(mode(real), mode_t(0600));
+        }
+        QVERIFY(QFileInfo(enllac).isSymLink());
+        QCOMPARE(QFileInfo(enllac).symLinkTarget(), real);
+        QCOMPARE(testsupport::restesDesament(c), QStringList());
+        QCOMPARE(testsupport::restesDesament(altra), QStringList());
+    }
+
+    // Two saves of one target at once work in files of their own; each puts a whole file in place.
+    // A working folder a stopped save left is cleared by the next save, never one in use.
+    void twoSavesAtOnceAndLeftovers()
+    {
+        const QString c = carpeta();
+        const QString desti = c + QStringLiteral("/Q.mdb");
+        const QString restes = c + QStringLiteral("/.Q.mdb.part-stoped");
+        QVERIFY(QDir().mkpath(restes));
+        escriure(restes + QStringLiteral("/Q.mdb-journal"), "left");
+        {
+            common::FileReplacement a(desti);
+            QVERIFY(!QFileInfo::exists(restes));
+            common::FileReplacement b(desti);
+            QVERIFY(a.working() != b.working());
+            QVERIFY(QFileInfo(QFileInfo(a.working()).absolutePath()).isDir());
+            QCOMPARE(baseDades(a.working(), 3), QString());
+            QCOMPARE(baseDades(b.working(), 4), QString());
+            QCOMPARE(a.commit(), QString());
+            QCOMPARE(estat(desti), QStringLiteral("3 rows"));
+            QCOMPARE(b.commit(), QString());
+            QCOMPARE(estat(desti), QStringLiteral("4 rows"));
+        }
+        QCOMPARE(testsupport::restesDesament(c), QStringList());
+    }
+
+    // A journal a killed run left beside the target, or beside a working file of the old kind,
+    // never changes what a save writes.
+    void staleJournalNeverReachesTheSavedFile()
+    {
+        const QString c = carpeta();
+        const QString desti = c + QStringLiteral("/Q.mdb");
+        QCOMPARE(baseDades(desti, 50), QString());
+        QVERIFY(testsupport::journalAbandonat(desti));
+        const QString altra = c + QStringLiteral("/altra.mdb");
+        QCOMPARE(baseDades(altra, 50), QString());
+        QVERIFY(testsupport::journalAbandonat(altra, desti + QStringLiteral(".part-journal")));
+        QCOMPARE(common::replaceFile(desti, [&](const QString &w) { return baseDades(w, 7, m_llavor); }), QString());
+        QCOMPARE(estat(desti), QStringLiteral("7 rows"));
+    }
+
+    // A failure names its cause: the errno value of the step, or what the folder shows.
+    void failureNamesItsCause_data()
+    {
+        QTest::addColumn<int>("pas");  // -1: the writer itself fails
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("causa");
+        using F = common::ReplaceFailure;
+        QTest::newRow("read-only folder") << int(common::ReplaceStep::Prepare) << EROFS << int(F::NoPermission);
+        QTest::newRow("folder not ours") << int(common::ReplaceStep::Prepare) << EACCES << int(F::NoPermission);
+        QTest::newRow("disk full while writing") << -1 << ENOSPC << int(F::DiskFull);
+        QTest::newRow("over quota after writing") << int(common::ReplaceStep::Write) << EDQUOT << int(F::DiskFull);
+        QTest::newRow("disk full at the flush") << int(common::ReplaceStep::Flush) << ENOSPC << int(F::DiskFull);
+        QTest::newRow("target busy") << int(common::ReplaceStep::Swap) << EBUSY << int(F::InUse);
+        QTest::newRow("input/output error") << int(common::ReplaceStep::Swap) << EIO << int(F::Other);
+    }
+    void failureNamesItsCause()
+    {
+        QFETCH(int, pas);
+        QFETCH(int, error);
+        QFETCH(int, causa);
+        const QString c = carpeta();
+        const QString desti = c + QStringLiteral("/Llibre.xlsx");
+        escriure(desti, "old");
+        std::optional<testsupport::FallidaDesament> fallida;
+        if (pas >= 0)
+            fallida.emplace(common::ReplaceStep(pas), QStringLiteral("Llibre.xlsx"), error);
+        common::ReplaceFailure f = common::ReplaceFailure::None;
+        const QString motiu = common::replaceFile(desti, [&](const QString &w) {
+            escriure(w, "new");
+            if (pas >= 0)
+                return QString();
+            errno = error;
+            return QStringLiteral("short write");
+        }, &f);
+        QVERIFY(!motiu.isEmpty());
+        QCOMPARE(int(f), causa);
+        QCOMPARE(testsupport::contingut(desti), QByteArray("old"));
+        QCOMPARE(testsupport::restesDesament(c), QStringList());
+    }
+};
+
+TORVEL_TEST_CLASS(TstSaveFiles)
+#include "tst_savefiles.moc"
