@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1120;
+constexpr int LastCode = 1127;
 
 QString unescape(const QString &s)
 {

@@ -226,6 +226,18 @@ const QList<ReglaTaulaCp> &reglesConsulta()
     return regles;
 }
 
+// Whether the settings table of a copy (as it was, or translated) still holds a web password.
+bool clauALaCopia(store::Database &db, int idioma)
+{
+    for (const QString &taula : {QStringLiteral("Dades"), nomTraduit(QStringLiteral("63"), idioma)}) {
+        if (!db.hasTable(taula) || !db.hasColumn(taula, QStringLiteral("Clau")))
+            continue;
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM ") + q(taula) + QStringLiteral(" WHERE Clau IS NOT NULL AND Clau <> ''")).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool esNomReservat(const QString &nomFitxer)
@@ -324,8 +336,11 @@ void traduirCopia(store::Database &db, const OpcionsCopia &o)
     }
 }
 
-QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o, common::ReplaceFailure *causa)
+QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o, common::ReplaceFailure *causa,
+                      bool *ambClau)
 {
+    if (ambClau)
+        *ambClau = false;
     const auto fallida = [causa](common::ReplaceFailure f) {
         if (causa)
             *causa = f;
@@ -342,12 +357,26 @@ QString prepararCopia(const QString &origen, const QString &copia, const Opcions
         return fallida(common::writeFailureIn(QFileInfo(copia).absolutePath(), error));
     }
     QFile::setPermissions(copia, QFile::permissions(copia) | QFile::WriteOwner);
+    bool senseClau = false;
     try {
         store::Database db = store::Database::open(copia);
+        // The copy is made for others: the competition's web password leaves it. Its value is
+        // blanked first, and whatever the copy frees while it is rewritten is wiped on the page
+        // (whatever the engine's build does by default), so no old page keeps it.
+        db.scalar(QStringLiteral("PRAGMA secure_delete = ON"));
+        if (db.hasColumn(QStringLiteral("Dades"), QStringLiteral("Clau")))
+            executarCp(db, QStringLiteral("UPDATE Dades SET Clau = NULL"));
         traduirCopia(db, o);
+        senseClau = !clauALaCopia(db, o.idioma);
         db.close();
     } catch (const store::StoreError &) {
-        // A copy that cannot be opened is handed on as it is.
+    }
+    if (!senseClau) {
+        // A copy that may still hold the password is not handed on.
+        common::removeDatabaseFile(copia);
+        if (ambClau)
+            *ambClau = true;
+        return QString();
     }
     return copia;
 }

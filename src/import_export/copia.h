@@ -34,11 +34,12 @@ QString nomTraduit(const QString &regla, int idioma);
 // Every step is guarded: a table or column the file lacks is passed over and the rest goes on.
 void traduirCopia(store::Database &db, const OpcionsCopia &o);
 
-// The working copy: deletes an old one (with its journal), copies source to it and translates it.
-// Returns the path of the working copy, or "" when the old one could not be deleted or the source
-// could not be copied (causa says why).
+// The working copy: deletes an old one (with its journal), copies source to it and translates it,
+// the competition's web password taken out. Returns the path of the working copy, or "" when the
+// old one could not be deleted or the source could not be copied (causa says why), or when the
+// password could not be taken out of the copy (*ambClau set; no copy is left then).
 QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o,
-                      common::ReplaceFailure *causa = nullptr);
+                      common::ReplaceFailure *causa = nullptr, bool *ambClau = nullptr);
 
 // Puts the working copy at target, replacing a file there only with the complete copy, and then
 // deletes the working copy. Returns false when the copy cannot be written in the target's place

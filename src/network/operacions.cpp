@@ -156,20 +156,23 @@ QString SetParticipantes(const ServeiWebOpcions &servei, const PeticioParticipan
     return cridarServeiWeb(servei, QStringLiteral("SetParticipantes"), peticio.cos);
 }
 
-QString GetNotas(const ServeiWebOpcions &servei, const QString &idCompeticio, bool incloureEnviades)
+QString GetNotas(const ServeiWebOpcions &servei, const QString &idCompeticio, bool incloureEnviades, bool *ambResposta)
 {
     return cridarServeiWeb(servei, QStringLiteral("GetNotas"),
                            {{QStringLiteral("compId"), idCompeticio},
                             {QStringLiteral("IncluirEnviadas"),
-                             incloureEnviades ? QStringLiteral("true") : QStringLiteral("false")}});
+                             incloureEnviades ? QStringLiteral("true") : QStringLiteral("false")}},
+                           ambResposta);
 }
 
-QString KillSession(const ServeiWebOpcions &servei, const QString &idCompeticio, int aparell, const QString &funcio)
+QString KillSession(const ServeiWebOpcions &servei, const QString &idCompeticio, int aparell, const QString &funcio,
+                    bool *ambResposta)
 {
     return cridarServeiWeb(servei, QStringLiteral("KillSession"),
                            {{QStringLiteral("compId"), idCompeticio},
                             {QStringLiteral("compApar"), QString::number(aparell)},
-                            {QStringLiteral("compFuncions"), funcio}});
+                            {QStringLiteral("compFuncions"), funcio}},
+                           ambResposta);
 }
 
 QString DeleteCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &clau)

@@ -52,12 +52,16 @@ PeticioParticipants construirPeticioParticipants(store::Database &db, const Opci
                                                  const std::function<bool(int fetes, int total)> &progres = {});
 
 // The five operations of the service; each returns the reply value (or the transport error).
+// *ambResposta (when given) tells whether a whole, well-formed reply came: a GetNotas without one
+// may have lost marks the service counts as delivered.
 QString SetCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &titol,
                        const QString &clau);
 QString SetParticipantes(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &participants);
 QString SetParticipantes(const ServeiWebOpcions &servei, const PeticioParticipants &peticio);
-QString GetNotas(const ServeiWebOpcions &servei, const QString &idCompeticio, bool incloureEnviades);
-QString KillSession(const ServeiWebOpcions &servei, const QString &idCompeticio, int aparell, const QString &funcio);
+QString GetNotas(const ServeiWebOpcions &servei, const QString &idCompeticio, bool incloureEnviades,
+                 bool *ambResposta = nullptr);
+QString KillSession(const ServeiWebOpcions &servei, const QString &idCompeticio, int aparell, const QString &funcio,
+                    bool *ambResposta = nullptr);
 QString DeleteCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &clau);
 
 }  // namespace network

@@ -64,11 +64,23 @@ RespostaPeticio enviarPeticio(const QNetworkRequest &request, const QByteArray &
         out.error = motiu;
         out.descripcio = descripcio;
     } else {
-        out.ambResposta = estat.isValid();
         out.estat = estat.toInt();
-        out.error = reply->error() == QNetworkReply::NoError || out.ambResposta ? 0 : int(reply->error());
-        out.descripcio = reply->errorString();
         out.cos = reply->readAll();
+        out.descripcio = reply->errorString();
+        // An HTTP error status still carries the service's answer; a connection closed, reset or
+        // broken before the end of the body (its announced length, or the chunked body's last
+        // chunk) leaves a reply that is no answer, whatever its status line said.
+        const QNetworkReply::NetworkError e = reply->error();
+        const bool errorHttp = (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+                               (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+        const QVariant llargada = reply->header(QNetworkRequest::ContentLengthHeader);
+        out.ambResposta = estat.isValid() && (e == QNetworkReply::NoError || errorHttp);
+        out.error = out.ambResposta ? 0 : e != QNetworkReply::NoError ? int(e) : int(QNetworkReply::RemoteHostClosedError);
+        if (out.ambResposta && llargada.isValid() && out.cos.size() < llargada.toLongLong()) {
+            out.ambResposta = false;
+            out.error = QNetworkReply::RemoteHostClosedError;
+            out.descripcio = QStringLiteral("The reply ended after %1 of %2 bytes").arg(out.cos.size()).arg(llargada.toLongLong());
+        }
     }
     reply->disconnect(&loop);
     delete reply;

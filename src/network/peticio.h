@@ -26,7 +26,7 @@ struct LimitsPeticio {
 
 // The outcome of one request.
 struct RespostaPeticio {
-    bool ambResposta = false;  // an HTTP status came back (the body is the service's answer)
+    bool ambResposta = false;  // a whole reply came back: its status and its complete body (the service's answer)
     int estat = 0;             // the HTTP status
     QByteArray cos;
     int error = 0;             // 0, or the transport error's number

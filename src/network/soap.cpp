@@ -1,5 +1,6 @@
 #include "network/soap.h"
 
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -10,11 +11,16 @@ namespace network {
 
 namespace {
 
-QString baseServei(const QString &servidor)
+QString senseBarraFinal(QString s)
 {
-    QString s = servidor.trimmed();
     while (s.endsWith(QLatin1Char('/')))
         s.chop(1);
+    return s;
+}
+
+QString baseServei(const QString &servidor)
+{
+    QString s = senseBarraFinal(servidor.trimmed());
     // The competition's web password travels in these requests: encrypted unless the setting
     // asks for plain HTTP itself.
     if (!s.contains(QLatin1String("://")))
@@ -22,10 +28,12 @@ QString baseServei(const QString &servidor)
     return s;
 }
 
-// Whether a text is a well-formed XML document.
-bool benFormat(const QString &xml)
+// Whether a text is a well-formed XML document (prefixes are not checked against declarations).
+template<typename Text>
+bool benFormat(const Text &xml)
 {
     QXmlStreamReader r(xml);
+    r.setNamespaceProcessing(false);
     while (!r.atEnd())
         r.readNext();
     return !r.hasError();
@@ -40,7 +48,13 @@ QString urlServeiWeb(const QString &servidor)
 
 QString espaiNomsServeiWeb(const QString &servidor)
 {
-    return baseServei(servidor) + QLatin1Char('/');
+    // The namespace names the service; it is not where the request goes, so it keeps the http form
+    // the service knows whichever scheme carries the request.
+    QString host = senseBarraFinal(servidor.trimmed());
+    const qsizetype esquema = host.indexOf(QLatin1String("://"));
+    if (esquema >= 0)
+        host = host.mid(esquema + 3);
+    return QStringLiteral("http://") + host + QLatin1Char('/');
 }
 
 SobreSoap::SobreSoap(const QString &operacio, const QString &espaiNoms) : m_operacio(operacio)
@@ -123,20 +137,27 @@ QString XMLRequestVesk::sobre(const QString &operacio, const QString &espaiNoms,
 }
 
 QString XMLRequestVesk::PostWebservice(const QString &criterios, const QString &url, const QString &soapAction,
-                                       const QString &body, const LimitsPeticio &limits)
+                                       const QString &body, const LimitsPeticio &limits, bool *ambResposta)
 {
-    return PostWebservice(criterios, url, soapAction, benFormat(body) ? body.toUtf8() : QByteArray(), limits);
+    return PostWebservice(criterios, url, soapAction, benFormat(body) ? body.toUtf8() : QByteArray(), limits, ambResposta);
 }
 
 QString XMLRequestVesk::PostWebservice(const QString &criterios, const QString &url, const QString &soapAction,
-                                       const QByteArray &body, const LimitsPeticio &limits)
+                                       const QByteArray &body, const LimitsPeticio &limits, bool *ambResposta)
 {
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
     request.setRawHeader("SOAPAction", soapAction.toUtf8());
-    const RespostaPeticio r = enviarPeticio(request, body, limits);
-    // An HTTP error status still carries the service's answer (a SOAP fault); no answer at all is a
-    // failure.
+    RespostaPeticio r = enviarPeticio(request, body, limits);
+    // An HTTP error status still carries the service's answer (a SOAP fault); no answer at all, or
+    // one that is not a whole XML document, is a failure.
+    if (r.ambResposta && !benFormat(r.cos)) {
+        r.ambResposta = false;
+        r.error = QNetworkReply::ProtocolFailure;
+        r.descripcio = QStringLiteral("The reply is not a well-formed XML document");
+    }
+    if (ambResposta)
+        *ambResposta = r.ambResposta;
     if (!r.ambResposta)
         return r.textError();
     const QString resposta = QString::fromUtf8(r.cos);
@@ -158,12 +179,13 @@ QString XMLRequestVesk::buscarXML(const QString &tag, const QString &xml)
     return xml.mid(inici, tanca - inici);
 }
 
-QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QList<ParametreSoap> &parametres)
+QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QList<ParametreSoap> &parametres,
+                        bool *ambResposta)
 {
     const QString ns = espaiNomsServeiWeb(servei.servidor);
     XMLRequestVesk request;
     return request.PostWebservice(operacio + QStringLiteral("Result"), urlServeiWeb(servei.servidor), ns + operacio,
-                                  XMLRequestVesk::sobre(operacio, ns, parametres), servei.limits);
+                                  XMLRequestVesk::sobre(operacio, ns, parametres), servei.limits, ambResposta);
 }
 
 QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QByteArray &sobre)

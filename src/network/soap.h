@@ -18,7 +18,8 @@ struct ServeiWebOpcions {
     LimitsPeticio limits;
 };
 
-// The service's endpoint and namespace for a host.
+// The service's endpoint for a host, and its namespace: "http://" + host + "/" whichever scheme
+// the endpoint uses.
 QString urlServeiWeb(const QString &servidor);
 QString espaiNomsServeiWeb(const QString &servidor);
 
@@ -37,12 +38,14 @@ public:
     // Posts body to url with the SOAPAction header and returns the values of the reply elements
     // named in criterios (comma-separated), joined with ","; "Error: <number> - <description>"
     // when the service cannot be reached, does not answer within the time limit, sends more than
-    // the size cap or the wait is cancelled. A body that is not well-formed goes out empty.
+    // the size cap, the wait is cancelled, or the reply is cut short or not a well-formed XML
+    // document. A body that is not well-formed goes out empty. *ambResposta (when given) tells
+    // whether a whole, well-formed reply came.
     QString PostWebservice(const QString &criterios, const QString &url, const QString &soapAction, const QString &body,
-                           const LimitsPeticio &limits = {});
+                           const LimitsPeticio &limits = {}, bool *ambResposta = nullptr);
     // The same with a body already in UTF-8 and known to be well-formed; it is sent as it is.
     QString PostWebservice(const QString &criterios, const QString &url, const QString &soapAction, const QByteArray &body,
-                           const LimitsPeticio &limits = {});
+                           const LimitsPeticio &limits = {}, bool *ambResposta = nullptr);
 
     // The text of the first element tag of xml, found without regard to case and returned as
     // received (no trimming, no decoding); "N/A" when the element is missing.
@@ -71,8 +74,9 @@ private:
 };
 
 // Calls one operation of the web service and returns the value of its "<operation>Result"
-// element (or the transport error text).
-QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QList<ParametreSoap> &parametres);
+// element (or the transport error text); *ambResposta as PostWebservice gives it.
+QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QList<ParametreSoap> &parametres,
+                        bool *ambResposta = nullptr);
 // The same with an envelope already written by SobreSoap.
 QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QByteArray &sobre);
 

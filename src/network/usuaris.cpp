@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QVariant>
+#include <algorithm>
 
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -21,7 +22,7 @@ store::Database obrirRoster(const QString &competicio, bool crear)
         if (!crear)
             return store::Database();
         store::Database db = store::Database::create(path);
-        db.execute(QStringLiteral("Create table if not exists Usuaris (Ordinador TEXT, Login TEXT, Vist TEXT, "
+        db.execute(QStringLiteral("Create table if not exists Usuaris (Ordinador TEXT, Login TEXT, Vist TEXT, Rellotge TEXT, "
                                   "primary key (Ordinador, Login))"));
         return db;
     }
@@ -55,13 +56,31 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
 {
     const auto anotar = [&] {
         store::Database db = obrirRoster(competicio, true);
-        const QString vist = ara.toUTC().toString(Qt::ISODate);
+        if (!db.hasColumn(QStringLiteral("Usuaris"), QStringLiteral("Rellotge")))
+            db.addColumn(QStringLiteral("Usuaris"), QStringLiteral("Rellotge"), QStringLiteral("TEXT"));
         store::Transaction t(db);
-        if (db.execute(QStringLiteral("Update Usuaris set Vist = ? where Ordinador = ? and Login = ?"), {vist, ordinador, login}) == 0)
-            db.execute(QStringLiteral("Insert into Usuaris (Ordinador, Login, Vist) values (?, ?, ?)"), {ordinador, login, vist});
+        // The roster keeps its own time, so that no computer's clock decides who has gone: a
+        // computer joins at the roster's newest time and moves it on by the time its own clock
+        // saw pass since its last note. A clock a day ahead or behind the others then neither
+        // drops them nor looks a day old itself.
+        const QDateTime rellotge = ara.toUTC();
+        const QDateTime darrer = QDateTime::fromString(
+            db.scalar(QStringLiteral("Select max(Vist) from Usuaris")).toString(), Qt::ISODate);
+        const QList<QVariantList> propi = db.rows(
+            QStringLiteral("Select Vist, Rellotge from Usuaris where Ordinador = ? and Login = ?"), {ordinador, login});
+        QDateTime vist = darrer.isValid() ? darrer : rellotge;
+        if (!propi.isEmpty()) {
+            const QDateTime abans = QDateTime::fromString(propi.first().value(0).toString(), Qt::ISODate);
+            const QDateTime rellotgeAbans = QDateTime::fromString(propi.first().value(1).toString(), Qt::ISODate);
+            if (abans.isValid() && rellotgeAbans.isValid())
+                vist = std::max(vist, abans.addSecs(std::max<qint64>(0, rellotgeAbans.secsTo(rellotge))));
+        }
         // The times are UTC in one ISO form, so text order is time order.
+        const QVariantList valors{vist.toString(Qt::ISODate), rellotge.toString(Qt::ISODate), ordinador, login};
+        if (db.execute(QStringLiteral("Update Usuaris set Vist = ?, Rellotge = ? where Ordinador = ? and Login = ?"), valors) == 0)
+            db.execute(QStringLiteral("Insert into Usuaris (Vist, Rellotge, Ordinador, Login) values (?, ?, ?, ?)"), valors);
         db.execute(QStringLiteral("Delete from Usuaris where Vist < ? or Vist is null"),
-                   {ara.toUTC().addSecs(-UnDia).toString(Qt::ISODate)});
+                   {vist.addSecs(-UnDia).toString(Qt::ISODate)});
         t.commit();
     };
     try {
@@ -80,7 +99,7 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
     return false;
 }
 
-QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, const QDateTime &ara, bool *reiniciat)
+QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, bool *reiniciat)
 {
     QVector<UsuariConnectat> out;
     if (reiniciat)
@@ -89,12 +108,20 @@ QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, con
         store::Database db = obrirRoster(competicio, false);
         if (!db.isOpen())
             return out;
-        for (const QVariantList &f : db.rows(QStringLiteral("Select Ordinador, Login, Vist from Usuaris order by rowid"))) {
+        // Seen lately by the roster's own time (its newest note), as the notes are made.
+        const QList<QVariantList> files = db.rows(QStringLiteral("Select Ordinador, Login, Vist from Usuaris order by rowid"));
+        QDateTime darrer;
+        for (const QVariantList &f : files) {
+            const QDateTime vist = QDateTime::fromString(f.value(2).toString(), Qt::ISODate);
+            if (vist.isValid() && (!darrer.isValid() || vist > darrer))
+                darrer = vist;
+        }
+        for (const QVariantList &f : files) {
             UsuariConnectat u;
             u.ordinador = f.value(0).toString();
             u.login = f.value(1).toString();
             const QDateTime vist = QDateTime::fromString(f.value(2).toString(), Qt::ISODate);
-            u.connectat = vist.isValid() && vist.secsTo(ara.toUTC()) <= marge;
+            u.connectat = vist.isValid() && vist.secsTo(darrer) <= marge;
             out << u;
         }
     } catch (const store::StoreError &e) {

@@ -8,7 +8,8 @@ namespace network {
 
 // The computers that have a shared competition file open. Each networked workstation notes
 // itself (computer name, login, time seen) in a small roster file beside the competition file at
-// every tick of its network timers; a computer not seen for a while counts as gone.
+// every tick of its network timers; a computer not seen for a while counts as gone. The times are
+// the roster's own, not any one computer's clock (see anotarPresencia).
 struct UsuariConnectat {
     QString ordinador;
     QString login;
@@ -19,14 +20,15 @@ struct UsuariConnectat {
 QString fitxerUsuaris(const QString &competicio);
 
 // Notes this computer (or the one named) as seen now, and drops the computers not seen for a day.
-// A roster file that is not a sound database is rewritten (the answer is then true); other
-// failures (a roster busy on another computer) are passed over.
+// ara is this computer's clock, which only measures the time passed since its last note: a
+// computer joins the roster at its newest time and moves it on by that much, so a clock set a day
+// ahead or behind the others drops nobody. A roster file that is not a sound database is rewritten
+// (the answer is then true); other failures (a roster busy on another computer) are passed over.
 bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login,
                      const QDateTime &ara = QDateTime::currentDateTimeUtc());
 
-// The roster, in order of first arrival: connected when seen within marge seconds before ara. A
-// roster file that cannot be read is rewritten empty and *reiniciat set.
-QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge,
-                                       const QDateTime &ara = QDateTime::currentDateTimeUtc(), bool *reiniciat = nullptr);
+// The roster, in order of first arrival: connected when seen within marge seconds of its newest
+// note. A roster file that cannot be read is rewritten empty and *reiniciat set.
+QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, bool *reiniciat = nullptr);
 
 }  // namespace network

@@ -284,6 +284,29 @@ private slots:
         QFile bytes(copia);
         QVERIFY(bytes.open(QIODevice::ReadOnly));
         QVERIFY(!bytes.readAll().contains("Secret-Web-77"));
+        bytes.close();
+
+        // The tables cannot be rewritten (a view holds the working name): the password still
+        // leaves the copy. When it cannot be blanked either, there is no copy.
+        const QString font = env->path(QStringLiteral("AmbVista.mdb"));
+        QFile::remove(font);
+        QVERIFY(QFile::copy(st::NomBaseDades, font));
+        {
+            store::Database db = store::Database::open(font);
+            db.execute(QStringLiteral("CREATE VIEW TorvelTraduccio AS SELECT 1 AS x"));
+        }
+        QCOMPARE(prepararCopia(font, copia, o), copia);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        QVERIFY(!bytes.readAll().contains("Secret-Web-77"));
+        bytes.close();
+        {
+            store::Database db = store::Database::open(font);
+            db.execute(QStringLiteral("CREATE TRIGGER GuardaClau BEFORE UPDATE ON Dades BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        }
+        bool ambClau = false;
+        QCOMPARE(prepararCopia(font, copia, o, nullptr, &ambClau), QString());
+        QVERIFY(ambClau);
+        QVERIFY(!QFileInfo::exists(copia));
     }
 
     // A query copy: every query table translated whatever the boxes, the flags of the lists 0, the

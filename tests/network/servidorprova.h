@@ -3,8 +3,10 @@
 // A small HTTP server on a local port that stands in for the federation's services: it records
 // each request (method, path with query, headers, body) and answers with the status and body the
 // test queued (the last one is repeated). It can speak HTTPS with a certificate for 127.0.0.1 that
-// the test process trusts, and it can misbehave: never answer, or trickle its answer a byte at a
-// time.
+// the test process trusts, and it can misbehave: never answer, trickle its answer a byte at a
+// time, hold it until the test releases it, cut it at a named byte of its body, reset the
+// connection, or cut a chunked body short. The test can act when a request
+// arrives (enRebre).
 
 #include <QByteArray>
 #include <QDir>
@@ -21,6 +23,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 namespace testnetwork {
 
@@ -62,6 +66,10 @@ enum class Conducta {
     Respon,   // the queued answer
     Calla,    // accepts the request and never answers
     Degota,   // announces a long answer and sends one byte every 100 ms
+    Rete,     // holds the queued answer until alliberar()
+    Talla,    // announces the queued answer's length, sends its body up to byte tallaA and closes
+    Reinicia, // resets the connection once the request is read
+    SenseFi,  // announces the queued answer as one chunk, sends it up to byte tallaA and closes
 };
 
 struct PeticioRebuda {
@@ -114,8 +122,18 @@ public:
                     p.cos = buffer->mid(fi + 4, llargada);
                     buffer->clear();
                     rebudes << p;
+                    if (enRebre)
+                        enRebre(p);
                     if (conducta == Conducta::Calla)
                         return;
+                    if (conducta == Conducta::Reinicia) {
+                        s->abort();
+                        return;
+                    }
+                    if (conducta == Conducta::Rete) {
+                        retingudes << QPointer<QTcpSocket>(s);
+                        return;
+                    }
                     if (conducta == Conducta::Degota) {
                         s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 100000\r\n\r\n");
                         auto *goteig = new QTimer(s);
@@ -123,13 +141,7 @@ public:
                         goteig->start(100);
                         return;
                     }
-                    const RespostaProva r = respostes.isEmpty() ? RespostaProva{} : respostes.size() > 1 ? respostes.takeFirst() : respostes.first();
-                    QByteArray out = "HTTP/1.1 " + QByteArray::number(r.estat) + (r.estat == 200 ? " OK" : " Error") +
-                                     "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                                     QByteArray::number(r.cos.size()) + "\r\n\r\n" + r.cos;
-                    s->write(out);
-                    s->flush();
-                    s->disconnectFromHost();
+                    respondre(s);
                 });
                 QObject::connect(s, &QTcpSocket::disconnected, s, [s, buffer] {
                     delete buffer;
@@ -147,6 +159,18 @@ public:
     QList<PeticioRebuda> rebudes;
     QList<RespostaProva> respostes;
     Conducta conducta = Conducta::Respon;
+    int tallaA = 0;  // Talla: the body's bytes sent before the connection closes
+    // Called as each request arrives, before it is answered.
+    std::function<void(const PeticioRebuda &)> enRebre;
+
+    // Sends the held requests their queued answers.
+    void alliberar()
+    {
+        const QList<QPointer<QTcpSocket>> pendents = std::exchange(retingudes, {});
+        for (const QPointer<QTcpSocket> &s : pendents)
+            if (s)
+                respondre(s);
+    }
 
     // Queues a successful SOAP reply of an operation carrying one result.
     void respondreSoap(const QByteArray &operacio, const QByteArray &valor)
@@ -164,6 +188,22 @@ public:
     }
 
 private:
+    void respondre(QTcpSocket *s)
+    {
+        const RespostaProva r = respostes.isEmpty() ? RespostaProva{} : respostes.size() > 1 ? respostes.takeFirst() : respostes.first();
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(r.estat) + (r.estat == 200 ? " OK" : " Error") +
+                         "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n";
+        if (conducta == Conducta::SenseFi)
+            out += "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(r.cos.size(), 16) + "\r\n" + r.cos.left(tallaA);
+        else
+            out += "Content-Length: " + QByteArray::number(r.cos.size()) + "\r\n\r\n" +
+                   (conducta == Conducta::Talla ? r.cos.left(tallaA) : r.cos);
+        s->write(out);
+        s->flush();
+        s->disconnectFromHost();
+    }
+
+    QList<QPointer<QTcpSocket>> retingudes;
     bool m_https = false;
     QTcpServer m_server;
     QSslServer m_tls;

@@ -90,7 +90,8 @@ private slots:
         QCOMPARE(p.metode, QByteArray("POST"));
         QCOMPARE(p.cami, QByteArray("/ws/zevorudu/zevorudu.asmx"));
         QCOMPARE(p.capcaleres.value("content-type"), QByteArray("text/xml; charset=utf-8"));
-        QCOMPARE(p.capcaleres.value("soapaction"), (QStringLiteral("https://") + srv.servidor() + "/SetCompeticion").toUtf8());
+        // The namespace and the action name the service in its http form, whatever carries them.
+        QCOMPARE(p.capcaleres.value("soapaction"), (QStringLiteral("http://") + srv.servidor() + "/SetCompeticion").toUtf8());
         // The body parses, and a title with "<" and "&" arrives as it was typed.
         QXmlStreamReader r(p.cos);
         QStringList ordre;
@@ -109,7 +110,8 @@ private slots:
         QVERIFY2(!r.hasError(), qPrintable(r.errorString()));
         QCOMPARE(ordre, QStringList({"SetCompeticion", "compId", "compNom", "compEspec", "compPass"}));
         QCOMPARE(nom, QStringLiteral("Trofeu <Nit> & Dia"));
-        QCOMPARE(ns, QStringLiteral("https://") + srv.servidor() + "/");
+        QCOMPARE(ns, QStringLiteral("http://") + srv.servidor() + "/");
+        QCOMPARE(espaiNomsServeiWeb(QStringLiteral("https://ws.example.org/")), QStringLiteral("http://ws.example.org/"));
 
         // An explicit http:// still works, and is known to go out unencrypted.
         ServidorProva clar;
@@ -128,7 +130,7 @@ private slots:
         QTest::newRow("empty element") << "GetNotasResult" << "<GetNotasResult></GetNotasResult>" << "";
         QTest::newRow("reference kept") << "R" << "<R>a &amp; b</R>" << "a &amp; b";
         QTest::newRow("two names") << "A,B" << "<x><A>1</A><B>2</B></x>" << "1,2";
-        QTest::newRow("first of two") << "A" << "<A>1</A><A>2</A>" << "1";
+        QTest::newRow("first of two") << "A" << "<x><A>1</A><A>2</A></x>" << "1";
         QTest::newRow("missing") << "A" << "<soap:Fault>x</soap:Fault>" << "N/A";
         QTest::newRow("self-closing") << "A" << "<A/>" << "N/A";
     }
@@ -186,6 +188,42 @@ private slots:
         QCOMPARE(srv.rebudes.size(), 1);
         // The ordinary limit when none is given.
         QCOMPARE(ServeiWebOpcions{}.limits.tempsMaximMs, 30 * 1000);
+    }
+
+    // A reply is an answer only when whole and well-formed: held past the limit, cut short at a
+    // byte of its body, reset, a chunked body without its last chunk or a body that is not XML is
+    // no answer (the marks it may have carried are lost to this pass).
+    void respostaIncompleta_data()
+    {
+        QTest::addColumn<int>("conducta");
+        QTest::addColumn<int>("tallaA");
+        QTest::addColumn<QByteArray>("cos");
+        const QByteArray notes = ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|");
+        QTest::newRow("whole") << int(testnetwork::Conducta::Respon) << 0 << notes;
+        QTest::newRow("held past the limit") << int(testnetwork::Conducta::Rete) << 0 << notes;
+        QTest::newRow("cut after the marks") << int(testnetwork::Conducta::Talla) << int(notes.indexOf('|') + 1) << notes;
+        QTest::newRow("cut after the status line") << int(testnetwork::Conducta::Talla) << 0 << notes;
+        QTest::newRow("reset") << int(testnetwork::Conducta::Reinicia) << 0 << notes;
+        QTest::newRow("chunk cut after the marks") << int(testnetwork::Conducta::SenseFi) << int(notes.indexOf('|') + 1) << notes;
+        QTest::newRow("not XML") << int(testnetwork::Conducta::Respon) << 0 << QByteArray("<GetNotasResult>1\t10\t1\tD1\t4.5\t0|</GetNotasResult");
+    }
+    void respostaIncompleta()
+    {
+        QFETCH(int, conducta);
+        QFETCH(int, tallaA);
+        QFETCH(QByteArray, cos);
+        ServidorProva srv;
+        srv.conducta = testnetwork::Conducta(conducta);
+        srv.tallaA = tallaA;
+        srv.respostes << testnetwork::RespostaProva{200, cos};
+        ServeiWebOpcions servei{srv.url(), {}};
+        servei.limits.tempsMaximMs = 300;
+        bool ambResposta = false;
+        const QString v = GetNotas(servei, QStringLiteral("1"), false, &ambResposta);
+        const bool sencera = srv.conducta == testnetwork::Conducta::Respon && cos.endsWith('>');
+        QCOMPARE(ambResposta, sencera);
+        QVERIFY2(sencera ? v.endsWith(QLatin1Char('|')) : v.startsWith(QLatin1String("Error: ")), qPrintable(v));
+        srv.alliberar();
     }
 
     // A reply larger than the cap is a failure, not a growing buffer; Cancel ends a request.

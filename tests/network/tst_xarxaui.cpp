@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -344,44 +345,153 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
-    // The participants export against a service that does not answer: the Cancel beside its wait
-    // notice ends it (nothing else takes a click meanwhile), and it is reported as a failed export.
-    // The panel says the connection is not encrypted.
+    // A click on a widget as the window system delivers it: to the window, which hands it to the
+    // widget under the cursor.
+    static void clicReal(QWidget *w)
+    {
+        QWidget *finestra = w->window();
+        QTest::mouseClick(finestra->windowHandle(), Qt::LeftButton, {}, w->mapTo(finestra, w->rect().center()));
+    }
+
+    // A poll whose reply is cut short, reset or not XML may have lost marks the service now counts
+    // as sent: the network panel says so, the next pass asks for every mark and stores them, and the
+    // one after asks for the new ones only.
+    void notesAmbRespostaIncompleta_data()
+    {
+        QTest::addColumn<int>("conducta");
+        QTest::newRow("cut") << int(testnetwork::Conducta::Talla);
+        QTest::newRow("reset") << int(testnetwork::Conducta::Reinicia);
+        QTest::newRow("chunk cut") << int(testnetwork::Conducta::SenseFi);
+    }
+    void notesAmbRespostaIncompleta()
+    {
+        QFETCH(int, conducta);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const QByteArray notes = ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|");
+        srv.respostes = {testnetwork::RespostaProva{200, notes}};
+        srv.conducta = testnetwork::Conducta(conducta);
+        srv.tallaA = int(notes.indexOf('|') + 1);  // the first mark came, the second did not
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(p && f->panelPas()->isVisible() && p->LbAvis->isVisible());
+        QVERIFY2(p->avis().startsWith(common::Missatge(1125, 1)), qPrintable(p->avis()));
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).isNull());
+        QVERIFY(f->tmMobil().Enabled());
+
+        srv.conducta = testnetwork::Conducta::Respon;
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QVERIFY(!f->panelPas()->isVisible());
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The participants export against a service that holds its answer: meanwhile a tick of the
+    // phones' polling does nothing (it would raise a box under the wait), a box shown anyway takes a
+    // click, and the Cancel beside the wait notice takes a click through the window and ends the
+    // wait; the export is reported as failed and its page stays open with the choice made, although
+    // the message boxes take the window from the front. The panel says the connection is not
+    // encrypted.
     void exportacioCancellada()
     {
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
+        // The message boxes take the window from the front, as they do on screen.
+        struct TreuenLaFinestra : common::ScriptedDialogBackend {
+            QPointer<QWidget> finestra;
+            QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                                   const QString &text, QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton) override
+            {
+                if (finestra) {
+                    QEvent e(QEvent::WindowDeactivate);
+                    QApplication::sendEvent(finestra, &e);
+                }
+                return ScriptedDialogBackend::messageBox(parent, icon, title, text, buttons, defaultButton);
+            }
+        } missatges;
+        missatges.finestra = f.data();
+        common::Dialogs::setBackend(&missatges);
+        auto tornar = qScopeGuard([&dialogs] { common::Dialogs::setBackend(&dialogs.backend); });
         QVERIFY(f->botoXarxa(QStringLiteral("Exp"))->isEnabled());
         boto(f, QStringLiteral("Exp"))->click();
         auto *p = f->findChild<network::ui::PanelPas *>();
         QVERIFY(p && p->CbSub->isVisible());
         QVERIFY(p->LbXifrat->isVisible());
         QCOMPARE(p->LbXifrat->text(), common::Missatge(1108, 1));
-        srv.conducta = testnetwork::Conducta::Calla;
-        bool vista = false;
-        QTimer cancel;
-        QObject::connect(&cancel, &QTimer::timeout, [&] {
-            if (p->BtCancel->isVisible() && p->LbExport->isVisible()) {
-                vista = true;
-                // The rest of the window takes no clicks meanwhile.
-                QTest::mouseClick(boto(f, QStringLiteral("Exp")), Qt::LeftButton);
-                QVERIFY(f->botoXarxa(QStringLiteral("Exp"))->isChecked());
-                QTest::mouseClick(p->BtCancel, Qt::LeftButton);
-            }
-        });
-        cancel.start(200);
-        QElapsedTimer rellotge;
-        rellotge.start();
+        QVERIFY(p->CbSub->count() > 1);
+        p->CbSub->setCurrentIndex(1);
+        const QString escollit = p->CbSub->currentText();
+        srv.conducta = testnetwork::Conducta::Rete;
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t140\t0|")}};
+        bool esperaVista = false, ticSenseEfecte = false, capsaContestada = false, cancelClicat = false;
+        connect(p->BtCancel, &QToolButton::clicked, this, [&] { cancelClicat = true; });
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &rebuda) {
+            if (!rebuda.cos.contains("<SetParticipantes "))
+                return;
+            QTimer::singleShot(0, this, [&] {
+                esperaVista = p->BtCancel->isVisible() && p->LbExport->isVisible();
+                const qsizetype abans = srv.rebudes.size();
+                hooks().TmMobil_Timer();
+                ticSenseEfecte = srv.rebudes.size() == abans && missatges.messages().isEmpty();
+                QMessageBox capsa(QMessageBox::Warning, QStringLiteral("Torvel RG"), QStringLiteral("?"), QMessageBox::Ok, f);
+                QTimer::singleShot(0, &capsa, [&capsa, &capsaContestada] {
+                    clicReal(capsa.button(QMessageBox::Ok));
+                    capsaContestada = !capsa.isVisible();
+                    if (!capsaContestada)
+                        capsa.done(0);
+                });
+                capsa.exec();
+                // The window system gives the window back once the box has gone.
+                f->activateWindow();
+                QTest::qWaitFor([&] { return f->isActiveWindow(); });
+                clicReal(p->BtCancel);
+                if (!cancelClicat)
+                    srv.alliberar();
+            });
+        };
         p->OK->click();
-        cancel.stop();
-        QVERIFY(vista);
+        srv.enRebre = nullptr;
+        QVERIFY(esperaVista);
+        QVERIFY(ticSenseEfecte);
+        QVERIFY(capsaContestada);
+        QVERIFY(cancelClicat);
         QVERIFY(!p->BtCancel->isVisible());
-        QVERIFY(rellotge.elapsed() < 10000);
-        QCOMPARE(dialogs->messages().size(), 2);
-        QVERIFY(dialogs->messages().first().text.startsWith(common::Missatge(1062, 1) + QStringLiteral(" :Error: ")));
-        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1058, 1));
+        QCOMPARE(missatges.messages().size(), 2);
+        QVERIFY(missatges.messages().first().text.startsWith(common::Missatge(1062, 1) + QStringLiteral(" :Error: ")));
+        QCOMPARE(missatges.lastMessage().text, common::Missatge(1058, 1));
+        QVERIFY(f->panelPas()->isVisible() && p->CbSub->isVisible());
+        QVERIFY(f->botoXarxa(QStringLiteral("Exp"))->isChecked());
+        QCOMPARE(p->CbSub->currentText(), escollit);
+
+        // A competition file that cannot be read sends nothing and says so.
+        missatges.clear();
+        const qsizetype peticions = srv.rebudes.size();
+        const QString fitxer = st::NomBaseDades;
+        st::NomBaseDades = env->path(QStringLiteral("noes.mdb"));
+        QFile brossa(st::NomBaseDades);
+        QVERIFY(brossa.open(QIODevice::WriteOnly));
+        brossa.write(QByteArray(4096, 'z'));
+        brossa.close();
+        p->OK->click();
+        st::NomBaseDades = fitxer;
+        QCOMPARE(srv.rebudes.size(), peticions);
+        QCOMPARE(missatges.messages().size(), 2);
+        QVERIFY2(missatges.messages().first().text.startsWith(common::Missatge(1126, 1)), qPrintable(missatges.messages().first().text));
+        QCOMPARE(missatges.lastMessage().text, common::Missatge(1058, 1));
         QVERIFY(f->panelPas()->isVisible());
 
         // Over HTTPS (a host without a scheme) the panel has nothing to warn about.
@@ -390,6 +500,89 @@ private slots:
         boto(f, QStringLiteral("Exp"))->click();
         QVERIFY(!p->LbXifrat->isVisible());
         p->KO->click();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // Disconnecting phones runs under one wait with a Cancel; the first request without an answer
+    // ends it: the message names that phone and those not sent, and the page stays open.
+    void desconnexioSenseResposta()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        boto(f, QStringLiteral("Des"))->click();
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(p && p->LsDesc->isVisible());
+        const QString cercol = QLatin1Char('\t') + common::apparatusName(2, 1).toUpper();
+        int capcalera = -1;
+        for (int i = 0; i < p->LsDesc->count() && capcalera < 0; ++i)
+            if (p->LsDesc->item(i)->data(Qt::UserRole).toString() == cercol)
+                capcalera = i;
+        QVERIFY(capcalera > 0);
+        for (int i = 1; i <= 3; ++i)
+            p->LsDesc->item(capcalera + i)->setCheckState(Qt::Checked);
+        QCOMPARE(p->entradesMarcades(), QStringList({"2D1", "2D2", "2E1"}));
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("KillSession", "0")}};
+        QSet<QString> esperes;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &rebuda) {
+            esperes << (p->BtCancel->isVisible() ? p->LbExport->text() : QString());
+            if (rebuda.cos.contains("<compFuncions>D2</compFuncions>"))
+                srv.conducta = testnetwork::Conducta::Reinicia;
+        };
+        dialogs->answerButton(QMessageBox::Yes);
+        p->OK->click();
+        srv.enRebre = nullptr;
+        QCOMPARE(esperes, QSet<QString>({common::Missatge(1122, 1)}));
+        QVERIFY(std::none_of(srv.rebudes.cbegin(), srv.rebudes.cend(), [](const testnetwork::PeticioRebuda &r) {
+            return r.cos.contains("<compFuncions>E1</compFuncions>");
+        }));
+        const QString text = dialogs->lastMessage().text;
+        QVERIFY2(text.startsWith(common::Missatge(1123, 1) + QStringLiteral("\n") + cercol.mid(1) + QStringLiteral(" D2 : Error: ")),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(common::Missatge(1124, 1) + QLatin1Char(' ') + cercol.mid(1) + QStringLiteral(" E1")), qPrintable(text));
+        QVERIFY(f->panelPas()->isVisible() && p->LsDesc->isVisible());
+        QVERIFY(!p->BtCancel->isVisible());
+        QCOMPARE(p->entradesMarcades().size(), 3);
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // Opening the window of a control computer registers the competition under the wait notice in
+    // the window: its Cancel ends a registration the service holds, as a failed one.
+    void registreAmbEspera()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        competicioAmbServei(srv, 2, QStringLiteral("abcd"), QStringLiteral("1"));
+        srv.conducta = testnetwork::Conducta::Rete;
+        bool vista = false, clicat = false;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &) {
+            QTimer::singleShot(0, this, [&] {
+                Form2 *f = dynamic_cast<Form2 *>(competition_window::finestraXarxa());
+                auto *p = f ? f->findChild<network::ui::PanelPas *>() : nullptr;
+                vista = p && f->isVisible() && p->BtCancel->isVisible() && p->LbExport->text() == common::Missatge(1121, 1);
+                if (vista) {
+                    connect(p->BtCancel, &QToolButton::clicked, this, [&clicat] { clicat = true; });
+                    clicReal(p->BtCancel);
+                }
+                if (!clicat)
+                    srv.alliberar();
+            });
+        };
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        const auto acabat = [&] {
+            auto *p = f->findChild<network::ui::PanelPas *>();
+            return srv.rebudes.size() == 1 && (!p || !p->BtCancel->isVisible());
+        };
+        QTRY_VERIFY(acabat());
+        srv.enRebre = nullptr;
+        QVERIFY(vista);
+        QVERIFY(clicat);
+        QVERIFY(dialogs->lastMessage().text.startsWith(common::Missatge(1060, 1)));
+        QVERIFY(!f->botoXarxa(QStringLiteral("SW"))->isChecked());
         f->close();
         QTRY_VERIFY(f.isNull());
     }
@@ -466,19 +659,26 @@ private slots:
         QCOMPARE(profile::intervalXarxaMs(), ms);
     }
 
-    // The roster drops computers not seen for a day; one that cannot be read is started afresh and
-    // the connected-users window says so.
+    // The roster keeps its own time: a computer not seen for a day of it leaves, while a clock a day
+    // ahead of the others drops nobody; a roster that cannot be read is started afresh and the
+    // connected-users window says so.
     void rosterUsuaris()
     {
         const QString fitxer = env->path(QStringLiteral("Roster.mdb"));
         const QDateTime ara = QDateTime::currentDateTimeUtc();
-        network::anotarPresencia(fitxer, QStringLiteral("VELL"), QStringLiteral("a"), ara.addDays(-2));
-        network::anotarPresencia(fitxer, QStringLiteral("AHIR"), QStringLiteral("b"), ara.addSecs(-20 * 3600));
-        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("ARA"), QStringLiteral("c"), ara));
+        network::anotarPresencia(fitxer, QStringLiteral("VELL"), QStringLiteral("a"), ara);
+        network::anotarPresencia(fitxer, QStringLiteral("AHIR"), QStringLiteral("b"), ara);
+        // AHIR works on for more than a day; VELL is not seen again.
+        network::anotarPresencia(fitxer, QStringLiteral("AHIR"), QStringLiteral("b"), ara.addSecs(20 * 3600));
+        network::anotarPresencia(fitxer, QStringLiteral("AHIR"), QStringLiteral("b"), ara.addSecs(25 * 3600));
+        // A computer whose clock runs a day ahead joins and ticks; AHIR ticks too.
+        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("DEMA"), QStringLiteral("c"), ara.addSecs(50 * 3600)));
+        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("DEMA"), QStringLiteral("c"), ara.addSecs(50 * 3600 + 5)));
+        network::anotarPresencia(fitxer, QStringLiteral("AHIR"), QStringLiteral("b"), ara.addSecs(25 * 3600 + 5));
         QStringList noms;
         for (const network::UsuariConnectat &u : network::llegirUsuaris(fitxer, 15))
-            noms << u.ordinador;
-        QCOMPARE(noms, QStringList({"AHIR", "ARA"}));
+            noms << u.ordinador + (u.connectat ? QStringLiteral(" on") : QStringLiteral(" off"));
+        QCOMPARE(noms, QStringList({"AHIR on", "DEMA on"}));
 
         QFile roster(network::fitxerUsuaris(fitxer));
         QVERIFY(roster.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -621,9 +821,13 @@ private slots:
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
 
         // The connected-users window lists this computer.
-        network::anotarPresencia(path, QStringLiteral("ALTRE"), QStringLiteral("jutge"),
-                                 QDateTime::currentDateTimeUtc().addSecs(-3600));
         network::ui::anotarAquestOrdinador();
+        {
+            store::Database roster = store::Database::open(network::fitxerUsuaris(path));
+            const QString faUnaHora = QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODate);
+            roster.execute(QStringLiteral("Insert into Usuaris (Ordinador, Login, Vist, Rellotge) values ('ALTRE', 'jutge', ?, ?)"),
+                           {faUnaHora, faUnaHora});
+        }
         network::ui::ConectBD w(QStringLiteral("Usuaris Conectats  "), path, 15);
         QCOMPARE(w.windowTitle(), QStringLiteral("Usuaris Conectats : Copa & Trofeu"));
         QCOMPARE(w.ListView1->topLevelItemCount(), 2);

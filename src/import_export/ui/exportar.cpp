@@ -301,7 +301,12 @@ void Exportar::BtAcces_Click()
     o.fulls = caixes();
     o.perCategoria = ChCat->isChecked();
     common::ReplaceFailure causa = common::ReplaceFailure::None;
-    while (prepararCopia(st::NomBaseDades, copia, o, &causa).isEmpty()) {
+    bool ambClau = false;
+    while (prepararCopia(st::NomBaseDades, copia, o, &causa, &ambClau).isEmpty()) {
+        if (ambClau) {
+            common::Dialogs::message(this, QMessageBox::Critical, mEx(466), mEx(1127));
+            return;
+        }
         if (!tornarAProvar(causa))
             return;
     }

@@ -71,7 +71,7 @@ void ConectBD::ActualitzarUsuaris()
     ListView1->clear();
     const QIcon icona = common::pictureIcon(QStringLiteral("users"));
     bool reiniciat = false;
-    const QVector<UsuariConnectat> usuaris = llegirUsuaris(m_competicio, m_marge, QDateTime::currentDateTimeUtc(), &reiniciat);
+    const QVector<UsuariConnectat> usuaris = llegirUsuaris(m_competicio, m_marge, &reiniciat);
     if (reiniciat)
         marcarReiniciat();
     for (const UsuariConnectat &u : usuaris) {

@@ -10,13 +10,16 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QKeyEvent>
-#include <QScopeGuard>
+#include <QPointer>
+#include <QWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/guardedstep.h"
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/espera.h"
 #include "common/ui/progres.h"
 #include "competition_window/desk.h"
 #include "competition_window/timercontrol.h"
@@ -28,6 +31,7 @@
 
 namespace network::ui {
 
+using common::CursorEspera;
 using competition_window::FinestraXarxa;
 namespace st = common::state;
 
@@ -38,9 +42,30 @@ QString m(int code)
     return common::Missatge(code);
 }
 
-// While the participants export waits for the service, only the wait notice's Cancel button (or
-// Escape) takes the user's input: the window repaints and its timers run, nothing else can be
-// clicked or typed into meanwhile.
+// Input events, which only the wait's Cancel takes in the competition window while a request waits.
+bool esEntrada(QEvent::Type tipus)
+{
+    switch (tipus) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While a request waits, only the wait notice's Cancel button (or Escape) takes the user's input:
+// the windows repaint, nothing else of the program can be clicked or typed into meanwhile. A box
+// shown meanwhile (modal) takes its own input. The window system delivers input to a window first,
+// which hands it to the widget under the cursor or with the focus: the filter judges it there.
 class NomesCancel : public QObject {
 public:
     explicit NomesCancel(QToolButton *cancel) : m_cancel(cancel) { qApp->installEventFilter(this); }
@@ -49,26 +74,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-                m_cancel->click();
-                return true;
-            }
-            [[fallthrough]];
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::ContextMenu:
-        case QEvent::Close:
-            return watched != m_cancel;
-        default:
+        if (!esEntrada(event->type()) || !watched->isWidgetType())
             return false;
-        }
+        auto *w = static_cast<QWidget *>(watched);
+        if (w == m_cancel)
+            return false;
+        QWidget *finestra = w->window();
+        if (finestra != m_cancel->window() && finestra->isModal())
+            return false;
+        if (event->type() == QEvent::KeyPress && finestra == m_cancel->window() &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            m_cancel->click();
+        return true;
     }
 
 private:
@@ -181,7 +198,7 @@ void PanelPas::obrir(Pagina pagina)
 {
     m_pagina = pagina;
     const bool pass = pagina == Pagina::Password, exp = pagina == Pagina::Exportar, des = pagina == Pagina::Desconnectar;
-    const bool avis = pagina == Pagina::Avis;
+    const bool avis = pagina == Pagina::Avis || pagina == Pagina::Espera;
     TxPas1->setVisible(pass);
     TxPas2->setVisible(pass);
     CbSub->setVisible(exp);
@@ -193,6 +210,7 @@ void PanelPas::obrir(Pagina pagina)
     LbXifrat->setText(m(1108));
     LbXifrat->setVisible(senseXifrar(serveiWeb().servidor));
     const QString anulla = m(71).mid(1);
+    KO->setVisible(pagina != Pagina::Espera);
     if (avis) {
         KO->setText(anulla);
         return;
@@ -337,7 +355,47 @@ void PanelPas::OK_Click()
     case Pagina::Password: guardarPassword(); break;
     case Pagina::Exportar: exportar(); break;
     case Pagina::Desconnectar: desconnectar(); break;
+    default: break;
     }
+}
+
+void PanelPas::esperar(const QString &text, const std::function<void(const LimitsPeticio &)> &feina)
+{
+    const PeticioEnCurs peticio;
+    LbExport->setText(text);
+    LbExport->show();
+    BtCancel->setText(m(71).remove(QLatin1Char('&')));
+    BtCancel->show();
+    // The page's own buttons wait too.
+    const bool ok = OK->isEnabled(), ko = KO->isEnabled();
+    OK->setEnabled(false);
+    KO->setEnabled(false);
+    ajustarAlcada();
+    bool cancellada = false;
+    const QMetaObject::Connection clic =
+        connect(BtCancel, &QToolButton::clicked, this, [&cancellada] { cancellada = true; });
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LimitsPeticio limits;
+    limits.entradaUsuari = true;
+    limits.cancellat = [&cancellada] { return cancellada; };
+    {
+        const NomesCancel nomesCancel(BtCancel);
+        // A box shown meanwhile takes the window from the front, which closes the panel: it comes
+        // back with the window, so that the wait can still be cancelled.
+        QPointer<QFrame> sp = m_form.panelPas();
+        const Pagina pagina = m_pagina;
+        const QMetaObject::Connection tornada = connect(qApp, &QApplication::focusWindowChanged, this, [this, sp, pagina] {
+            if (sp && !sp->isVisible() && m_form.finestra()->isActiveWindow())
+                mostrarDeNou(pagina);
+        });
+        feina(limits);
+        disconnect(tornada);
+    }
+    disconnect(clic);
+    BtCancel->hide();
+    LbExport->hide();
+    OK->setEnabled(ok);
+    KO->setEnabled(ko);
 }
 
 void PanelPas::guardarPassword()
@@ -379,8 +437,24 @@ void PanelPas::guardarPassword()
     m_form.desk().focusNumber();
 }
 
+void PanelPas::mostrarDeNou(Pagina pagina)
+{
+    // The page as it was left (the choice on it kept), its toolbar button pressed again.
+    m_pagina = pagina;
+    for (const auto &[key, p] : {std::pair{"Key", Pagina::Password}, std::pair{"Exp", Pagina::Exportar},
+                                 std::pair{"Des", Pagina::Desconnectar}})
+        if (QAction *a = m_form.botoXarxa(QString::fromLatin1(key)))
+            a->setChecked(p == pagina);
+    QFrame *sp = m_form.panelPas();
+    sp->show();
+    sp->raise();
+}
+
 void PanelPas::exportar()
 {
+    // The phones' polling and the shared-file refresh wait for the whole export: nothing writes to
+    // the file being read, and no box comes up under the wait.
+    const PeticioEnCurs peticioEnCurs;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int subdivisio = CbSub->currentData().toInt();
     bool fallat = m_form.serveiWebFallit();
@@ -388,6 +462,7 @@ void PanelPas::exportar()
     QString resposta;
     if (!fallat) {
         PeticioParticipants peticio;
+        QString errorLectura;
         try {
             store::Database db = store::Database::open(st::NomBaseDades);
             OpcionsExportacio o;
@@ -397,53 +472,34 @@ void PanelPas::exportar()
                 o.nomsAparells[a] = common::apparatusName(a);
             o.textSubdivisio = m(319);
             PgExport->show();
-            // The window handles its events while the list is read: the phones' polling and the
-            // shared-file refresh wait meanwhile, so that nothing writes to the file being read.
-            // They go on afterwards unless the window was left meanwhile (its activation starts
-            // them again).
-            const bool mobil = m_form.tmMobil().Enabled(), refresc = m_form.timer3().Enabled();
-            m_form.tmMobil().setEnabled(false);
-            m_form.timer3().setEnabled(false);
-            auto reprendre = qScopeGuard([this, mobil, refresc] {
-                if (m_form.finestra()->isActiveWindow()) {
-                    m_form.tmMobil().setEnabled(mobil);
-                    m_form.timer3().setEnabled(refresc);
-                }
-            });
             common::ProgresCancellable progres(m_form.finestra(), m(1065), m(1072));
             peticio = construirPeticioParticipants(db, o, subdivisio, serveiWeb(), [this, &progres](int fetes, int total) {
                 PgExport->setValue(fetes * 100 / total);
                 return progres.avancar(fetes, total);
             });
-            PgExport->hide();
-            PgExport->setValue(0);
-        } catch (...) {
-            PgExport->hide();
-            PgExport->setValue(0);
+        } catch (const common::NumberedError &err) {
+            errorLectura = QString::number(err.number()) + QStringLiteral(" - ") + err.description();
+        } catch (const std::exception &err) {
+            errorLectura = QString::fromLocal8Bit(err.what());
         }
+        PgExport->hide();
+        PgExport->setValue(0);
         cancellat = peticio.cancellat;
-        if (peticio.files > 0 && !cancellat) {
-            const QString espera = m(1071) + QLatin1Char(' ') + m(1072) + QStringLiteral("\n(1 min. >< 5 min.)");
-            LbExport->setText(espera);
-            LbExport->show();
-            bool esperaCancellada = false;
-            BtCancel->setText(m(71).remove(QLatin1Char('&')));
-            BtCancel->show();
-            ajustarAlcada();
-            const QMetaObject::Connection clic =
-                connect(BtCancel, &QToolButton::clicked, this, [&esperaCancellada] { esperaCancellada = true; });
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            ServeiWebOpcions servei = serveiWeb();
-            servei.limits.tempsMaximMs = LimitsPeticio::TempsMaximExportacioMs;
-            servei.limits.entradaUsuari = true;
-            servei.limits.cancellat = [&esperaCancellada] { return esperaCancellada; };
-            {
-                const NomesCancel nomesCancel(BtCancel);
-                resposta = SetParticipantes(servei, peticio);
-            }
-            disconnect(clic);
-            BtCancel->hide();
-            LbExport->hide();
+        if (!errorLectura.isEmpty()) {
+            // Nothing was read, so nothing is sent.
+            fallat = true;
+            QApplication::restoreOverrideCursor();
+            common::Dialogs::message(m_form.finestra(), QMessageBox::Critical, m(466),
+                                     m(1126) + QStringLiteral("\n") + errorLectura);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else if (peticio.files > 0 && !cancellat) {
+            esperar(m(1071) + QLatin1Char(' ') + m(1072) + QStringLiteral("\n(1 min. >< 5 min.)"),
+                    [&](const LimitsPeticio &limits) {
+                        ServeiWebOpcions servei = serveiWeb();
+                        servei.limits = limits;
+                        servei.limits.tempsMaximMs = LimitsPeticio::TempsMaximExportacioMs;
+                        resposta = SetParticipantes(servei, peticio);
+                    });
             if (!respostaCorrecta(resposta)) {
                 fallat = true;
                 QApplication::restoreOverrideCursor();
@@ -454,11 +510,15 @@ void PanelPas::exportar()
         }
     }
     QApplication::restoreOverrideCursor();
-    if (cancellat) {
-        // Nothing was sent: the page stays open for another try.
-        common::Dialogs::message(m_form.finestra(), QMessageBox::Information, m(466), m(1113));
-    } else if (fallat) {
-        common::Dialogs::message(m_form.finestra(), QMessageBox::Critical, m(466), m(1058));
+    if (cancellat || fallat) {
+        if (cancellat)
+            common::Dialogs::message(m_form.finestra(), QMessageBox::Information, m(466), m(1113));
+        else
+            common::Dialogs::message(m_form.finestra(), QMessageBox::Critical, m(466), m(1058));
+        // The page stays open for another try (a message box takes the window from the front,
+        // which closes the panel).
+        if (!m_form.panelPas()->isVisible())
+            mostrarDeNou(Pagina::Exportar);
     } else {
         common::Dialogs::message(m_form.finestra(), QMessageBox::Information, m(466), m(1059));
         if (QAction *a = m_form.botoXarxa(QStringLiteral("Exp")))
@@ -498,19 +558,52 @@ void PanelPas::desconnectar()
         m_form.desk().focusNumber();
         return;
     }
+    const QString titol = m(1073) + QLatin1Char(' ') + m(1074);
     const auto b = common::Dialogs::message(
-        m_form.finestra(), QMessageBox::Question, m(1073) + QLatin1Char(' ') + m(1074),
+        m_form.finestra(), QMessageBox::Question, titol,
         m(1075) + QLatin1Char(' ') + QString::number(entrades.size()) + QLatin1Char(' ') + m(1076),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (b != QMessageBox::Yes) {
         m_form.desk().focusNumber();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (const QString &e : entrades)
-        KillSession(serveiWeb(), m_form.idCompeticio(), e.left(1).toInt(), e.mid(1));
-    QApplication::restoreOverrideCursor();
-    common::Dialogs::message(m_form.finestra(), QMessageBox::Information, m(1073) + QLatin1Char(' ') + m(1074), m(1077));
+    if (!m_form.panelPas()->isVisible())
+        mostrarDeNou(Pagina::Desconnectar);
+    // One wait for the whole command; the first request without an answer (or the Cancel) ends it.
+    const auto nom = [](const QString &entrada) {
+        return common::apparatusName(entrada.left(1).toInt()).toUpper() + QLatin1Char(' ') + entrada.mid(1);
+    };
+    qsizetype enviades = 0;
+    QString fallada;
+    esperar(m(1122), [&](const LimitsPeticio &limits) {
+        CursorEspera cursor;
+        ServeiWebOpcions servei = serveiWeb();
+        servei.limits = limits;
+        for (const QString &e : entrades) {
+            bool ambResposta = false;
+            const QString r = KillSession(servei, m_form.idCompeticio(), e.left(1).toInt(), e.mid(1), &ambResposta);
+            if (!ambResposta) {
+                fallada = nom(e) + QStringLiteral(" : ") + r;
+                return;
+            }
+            ++enviades;
+        }
+    });
+    if (!fallada.isEmpty()) {
+        QStringList pendents;
+        for (qsizetype i = enviades + 1; i < entrades.size(); ++i)
+            pendents << nom(entrades.at(i));
+        QString text = m(1123) + QLatin1Char('\n') + fallada;
+        if (!pendents.isEmpty())
+            text += QStringLiteral("\n\n") + m(1124) + QLatin1Char(' ') + pendents.join(QStringLiteral(", "));
+        common::Dialogs::message(m_form.finestra(), QMessageBox::Critical, titol, text);
+        // The page stays open, its ticks kept, for another try.
+        if (!m_form.panelPas()->isVisible())
+            mostrarDeNou(Pagina::Desconnectar);
+        m_form.desk().focusNumber();
+        return;
+    }
+    common::Dialogs::message(m_form.finestra(), QMessageBox::Information, titol, m(1077));
     if (QAction *a = m_form.botoXarxa(QStringLiteral("Des")))
         a->setChecked(false);
     tancar();
@@ -573,6 +666,26 @@ void obrirPanelPas(FinestraXarxa &f, const QString &key)
                                     : key == QLatin1String("Exp") ? PanelPas::Pagina::Exportar
                                                                   : PanelPas::Pagina::Desconnectar;
     mostrarPagina(f, p, pagina);
+}
+
+void esperarServei(FinestraXarxa &f, const QString &text, const std::function<void(const LimitsPeticio &)> &feina)
+{
+    PanelPas *p = panelDe(f, true);
+    if (!p) {
+        const PeticioEnCurs peticio;
+        feina(LimitsPeticio{});
+        return;
+    }
+    const bool obert = f.panelPas()->isVisible();
+    if (!obert)
+        mostrarPagina(f, p, PanelPas::Pagina::Espera);
+    p->esperar(text, feina);
+    if (obert)
+        return;
+    if (!p->avis().isEmpty())
+        mostrarPagina(f, p, PanelPas::Pagina::Avis);
+    else
+        amagarPanelPas(f);
 }
 
 void avisXarxa(FinestraXarxa &f, const QString &text)

@@ -3,6 +3,9 @@
 
 #include <QFrame>
 #include <QStringList>
+#include <functional>
+
+#include "network/peticio.h"
 
 class QComboBox;
 class QLabel;
@@ -26,7 +29,7 @@ namespace network::ui {
 class PanelPas : public QWidget {
     Q_OBJECT
 public:
-    enum class Pagina { Password, Exportar, Desconnectar, Avis };
+    enum class Pagina { Password, Exportar, Desconnectar, Avis, Espera };
     explicit PanelPas(competition_window::FinestraXarxa &form, QWidget *parent = nullptr);
 
     void obrir(Pagina pagina);
@@ -39,11 +42,13 @@ public:
     QComboBox *CbSub = nullptr;
     QListWidget *LsDesc = nullptr;
     QToolButton *OK = nullptr, *KO = nullptr;
-    QToolButton *BtCancel = nullptr;  // beside the export's wait notice: ends the request
+    QToolButton *BtCancel = nullptr;  // beside the wait notice (LbExport): ends the request
     QProgressBar *PgExport = nullptr;
 
     void OK_Click();
     void KO_Click();
+    // Runs feina while the page shows text with the Cancel button (see esperarServei).
+    void esperar(const QString &text, const std::function<void(const LimitsPeticio &limits)> &feina);
     void setAvis(const QString &text);
     // Grows the panel to the height its wrapped notices need at its width.
     void ajustarAlcada();
@@ -61,6 +66,7 @@ private:
     void exportar();
     void desconnectar();
     void tancar();
+    void mostrarDeNou(Pagina pagina);
     competition_window::FinestraXarxa &m_form;
     Pagina m_pagina = Pagina::Password;
     bool m_marcant = false;

@@ -302,6 +302,7 @@ void clicKil(FinestraXarxa &f)
     QString resposta;
     {
         CursorEspera espera;
+        const PeticioEnCurs peticio;
         resposta = DeleteCompeticion(serveiWeb(), f.idCompeticio(), st::ClauWebCompeticio);
     }
     if (!respostaCorrecta(resposta)) {
@@ -449,14 +450,40 @@ void ACTUALITZARMATRIU(FinestraXarxa &f)
     }
 }
 
+namespace {
+int s_peticions = 0;
+}
+
+PeticioEnCurs::PeticioEnCurs()
+{
+    ++s_peticions;
+}
+
+PeticioEnCurs::~PeticioEnCurs()
+{
+    --s_peticions;
+}
+
+bool PeticioEnCurs::activa()
+{
+    return s_peticions > 0;
+}
+
 void OBRIRBBDDSERVIDORWEB(FinestraXarxa &f)
 {
     f.serveiWebFallit() = false;
+    // The window came back to the front while a request of its own waits: that one goes on.
+    if (PeticioEnCurs::activa())
+        return;
     QString resposta;
-    {
+    // The window shows itself and the wait, whose Cancel ends a registration the service does not
+    // answer.
+    esperarServei(f, msg(1121), [&](const LimitsPeticio &limits) {
         CursorEspera espera;
-        resposta = SetCompeticion(serveiWeb(), f.idCompeticio(), st::TitolCompeticio, st::ClauWebCompeticio);
-    }
+        ServeiWebOpcions servei = serveiWeb();
+        servei.limits = limits;
+        resposta = SetCompeticion(servei, f.idCompeticio(), st::TitolCompeticio, st::ClauWebCompeticio);
+    });
     if (respostaCorrecta(resposta))
         return;
     avis(f, QMessageBox::Critical, msg(1065),
@@ -468,13 +495,28 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
 {
     f.tmMobil().setEnabled(false);
     // The service sends a mark once unless asked for all of them: after a pass that could not store
-    // its marks, the next one asks for every mark of the open exercises again.
+    // its marks, or did not get the service's whole answer (a reply slower than the limit, reset or
+    // cut short may carry marks the service now counts as sent), the next one asks for every mark
+    // of the open exercises again.
     EstatXarxa &e = estat(f);
     // That fetch of every mark is this program's own doing, not the user's: it leaves the boxes the
     // scorer changed at the desk as they are, and says so.
     const bool represa = !incloureEnviades && e.notesPendents;
-    const QString text = GetNotas(serveiWeb(), f.idCompeticio(), incloureEnviades || e.notesPendents);
-    if (text.contains(QLatin1Char('|'))) {
+    bool ambResposta = false;
+    QString text;
+    {
+        const PeticioEnCurs peticio;
+        text = GetNotas(serveiWeb(), f.idCompeticio(), incloureEnviades || e.notesPendents, &ambResposta);
+    }
+    if (!ambResposta) {
+        e.notesPendents = true;
+        avisXarxa(f, msg(1125) + QStringLiteral("\n") + text);
+    } else if (e.notesPendents && !text.contains(QLatin1Char('|')) && text != QLatin1String("N/A")) {
+        // Every mark asked for came, and there was none left to store.
+        e.notesPendents = false;
+        treureAvisXarxa(f);
+    }
+    if (ambResposta && text.contains(QLatin1Char('|'))) {
         CursorEspera espera;
         OpcionsImportacio o;
         o.jutges = jutgesComptats();
@@ -645,6 +687,7 @@ void TbSWResult_ButtonClick(FinestraXarxa &f)
     ResumPujada r;
     {
         CursorEspera espera;
+        const PeticioEnCurs peticio;
         if (competition_window::hooks().CalcularClassificacioIndividual)
             competition_window::hooks().CalcularClassificacioIndividual();
         try {
@@ -704,7 +747,10 @@ void anotarAquestOrdinador()
 
 void instalarHooks(competition_window::Hooks &h)
 {
+    // A tick while a request waits does nothing: the timers go on after it.
     h.Timer3_Timer = [] {
+        if (PeticioEnCurs::activa())
+            return;
         if (FinestraXarxa *f = competition_window::finestraXarxa()) {
             anotarAquestOrdinador();
             f->timer3().setEnabled(false);
@@ -713,11 +759,15 @@ void instalarHooks(competition_window::Hooks &h)
         }
     };
     h.TmMobil_Timer = [] {
+        if (PeticioEnCurs::activa())
+            return;
         anotarAquestOrdinador();
         if (FinestraXarxa *f = competition_window::finestraXarxa())
             TmMobil_Timer(*f);
     };
     h.TmFun_Timer = [] {
+        if (PeticioEnCurs::activa())
+            return;
         anotarAquestOrdinador();
         if (FinestraXarxa *f = competition_window::finestraXarxa())
             TmFun_Timer(*f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "network/resultats.h"
 #include "network/soap.h"
@@ -49,6 +50,25 @@ void amagarPanelPas(competition_window::FinestraXarxa &f);
 // every page, and on a page of its own when the panel is closed; treureAvisXarxa takes it away.
 void avisXarxa(competition_window::FinestraXarxa &f, const QString &text);
 void treureAvisXarxa(competition_window::FinestraXarxa &f);
+
+// While an object lives a request to a federation service is waiting: the ticks of the competition
+// window's three network timers do nothing meanwhile (each could start another request or raise a
+// box under the wait), and they go on afterwards.
+class PeticioEnCurs {
+public:
+    PeticioEnCurs();
+    ~PeticioEnCurs();
+    PeticioEnCurs(const PeticioEnCurs &) = delete;
+    PeticioEnCurs &operator=(const PeticioEnCurs &) = delete;
+    static bool activa();
+};
+
+// Runs feina while the network panel shows text with a Cancel button (on the open page, or on a
+// page of its own while the panel is closed); feina gets the limits its requests wait under, which
+// the Cancel (a click or Escape) ends. Meanwhile the timers wait (PeticioEnCurs) and nothing else
+// of the competition window takes input; a box shown meanwhile takes its own.
+void esperarServei(competition_window::FinestraXarxa &f, const QString &text,
+                   const std::function<void(const LimitsPeticio &limits)> &feina);
 
 // The countdown to the next gymnast on an apparatus terminal (modal; closes by itself after the
 // phone-polling interval, or on Enter, Escape or its button).
