@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSysInfo>
+#include <QTimer>
 
 #include "common/apparatus.h"
 #include "common/errorlog.h"
@@ -777,9 +778,25 @@ void instalarHooks(competition_window::Hooks &h)
         if (FinestraXarxa *f = competition_window::finestraXarxa())
             CREARMATRIUACTUALITZAR(*f);
     };
+    // The activation goes on, so the window shows itself whole; the registration follows at once,
+    // with its wait on the window. A failed one leaves the web server off, as the activation would.
     h.OBRIRBBDDSERVIDORWEB = [] {
-        if (FinestraXarxa *f = competition_window::finestraXarxa())
+        FinestraXarxa *f = competition_window::finestraXarxa();
+        if (!f)
+            return;
+        f->serveiWebFallit() = false;
+        QTimer::singleShot(0, f->finestra(), [finestra = QPointer<QMainWindow>(f->finestra())] {
+            FinestraXarxa *f = competition_window::finestraXarxa();
+            if (!f || f->finestra() != finestra)
+                return;
             OBRIRBBDDSERVIDORWEB(*f);
+            if (!f->serveiWebFallit())
+                return;
+            f->setBotoXarxa(QStringLiteral("SW"), false, 2, QStringLiteral(" : Off"));
+            f->tmMobil().setInterval(0);
+            habilitarWeb(*f, false);
+            f->serveiWebFallit() = false;
+        });
     };
     h.TbXarxa_ButtonClick = [](const QString &key) {
         if (FinestraXarxa *f = competition_window::finestraXarxa())
