@@ -14,7 +14,7 @@ using common::Missatge;
 
 namespace {
 
-constexpr int LastCode = 1127;
+constexpr int LastCode = 1128;
 
 // Codes whose texts the stock-format language rewrite puts into SQL literals as they stand.
 QList<int> codesUsedUnescaped()

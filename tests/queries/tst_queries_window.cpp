@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <memory>
 
+#include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
@@ -207,6 +208,44 @@ private slots:
         QCOMPARE(missatges[1].text, QStringLiteral("No s'han pogut obrir aquestes competicions i no són a la consulta:\n\n") + c);
         QCOMPARE(w.LbResum->text(), QStringLiteral("Consulta feta. Competicions: 2. Participants: 3. Resultats: 6."));
         w.BtNova_Click();
+        QVERIFY(w.LbResum->text().isEmpty());
+    }
+
+    // A best-results step that fails is said, and the window neither offers to save nor counts
+    // the build as done.
+    void failedBestResultsStepIsSaid()
+    {
+        const QString a = m_env->path(QStringLiteral("fa.mdb")), b = m_env->path(QStringLiteral("fb.mdb"));
+        competicio(a, QStringLiteral("FA"), 5);
+        competicio(b, QStringLiteral("FB"), 6);
+        common::ScopedScriptedDialogs dialogs;
+        queries::Consulta w;
+        w.show();
+        for (const QString &f : {a, b}) {
+            dialogs->answerFile(f);
+            QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        }
+        w.opConsul()->ChPunts->setChecked(false);
+        w.opConsul()->ChPercent->setChecked(false);
+        w.BtDesar->setEnabled(true);  // as an earlier build left it
+        // Between the identity control and the best results the working file loses its results table.
+        QTimer espera;
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<queries::ConsulControl *>(QApplication::activeModalWidget())) {
+                espera.stop();
+                {
+                    store::Database t = store::Database::open(queries::Consulta::fitxerTemp());
+                    t.execute(QStringLiteral("DROP TABLE gim"));
+                }
+                QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+            }
+        });
+        espera.start(20);
+        QTest::mouseClick(w.BtCrear, Qt::LeftButton);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1128, 1));
+        QVERIFY(!w.BtDesar->isEnabled());
         QVERIFY(w.LbResum->text().isEmpty());
     }
 

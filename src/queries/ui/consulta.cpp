@@ -435,6 +435,7 @@ void Consulta::BtCrear_Click()
     ResultatConstruccio res;
     int participants = 0;
     bool fet = true;
+    bool millorsFetes = false;
     try {
         res = construirNotes(e);
     } catch (const std::exception &) {
@@ -475,8 +476,11 @@ void Consulta::BtCrear_Click()
             const ResultatMillors millors = SeleccionarMillorsNotesOPunts(q, m);
             ConsultaBuida = millors.buida ? -1 : 0;
             participants = millors.files;
+            millorsFetes = true;
         } catch (const std::exception &) {
+            // The working file holds no query that could be ranked or saved.
             ConsultaBuida = -1;
+            BtDesar->setEnabled(false);
         }
         if (ConsultaBuida == 0) {
             LbTitol->setText(text(182));
@@ -492,6 +496,10 @@ void Consulta::BtCrear_Click()
     if (!fet)
         return;
     rellotge.reset();
+    if (!millorsFetes) {
+        error(this, 103, text(1128));
+        return;
+    }
     if (!res.omesos.isEmpty())
         common::Dialogs::message(this, QMessageBox::Warning, text(165),
                                  text(1102) + QStringLiteral("\n\n") + res.omesos.join(QLatin1Char('\n')));
