@@ -41,11 +41,47 @@ QString q(const QString &nom)
     return QLatin1Char('[') + n + QLatin1Char(']');
 }
 
+// A failure of the copy's file itself (a full disk, a read-only, locked or unreadable file) stops
+// the copy: an untranslated copy is never handed on as done. Anything else (a table or column the
+// file lacks) only passes the step over.
+void aturaSiFallaElFitxer(const store::StoreError &e)
+{
+    switch (e.number()) {
+    case store::jet::DiskFull:
+    case store::jet::DiskError:
+    case store::jet::ReadOnly:
+    case store::jet::CannotOpen:
+    case store::jet::Locked:
+    case store::jet::CouldNotUpdateLocked:
+    case store::jet::Damaged:
+        throw e;
+    default:
+        break;
+    }
+}
+
+common::ReplaceFailure causaDeLaCopia(const store::StoreError &e, const QString &carpeta)
+{
+    switch (e.number()) {
+    case store::jet::DiskFull:
+        return common::ReplaceFailure::DiskFull;
+    case store::jet::ReadOnly:
+    case store::jet::CannotOpen:
+        return common::ReplaceFailure::NoPermission;
+    case store::jet::Locked:
+    case store::jet::CouldNotUpdateLocked:
+        return common::ReplaceFailure::InUse;
+    default:
+        return common::writeFailureIn(carpeta, 0);
+    }
+}
+
 void executarCp(store::Database &db, const QString &sql, const QVariantList &params = {})
 {
     try {
         db.execute(sql, params);
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        aturaSiFallaElFitxer(e);
         // A table or column the file lacks: the step is passed over.
     }
 }
@@ -60,7 +96,8 @@ void traduirTaula(store::Database &db, const ReglaTaulaCp &r, int idioma)
     QStringList columnes;
     try {
         columnes = db.columnNames(taula);
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        aturaSiFallaElFitxer(e);
         return;
     }
     QSet<QString> esborrar;
@@ -129,7 +166,8 @@ void traduirTaula(store::Database &db, const ReglaTaulaCp &r, int idioma)
             desti = taula;
         db.execute(QStringLiteral("ALTER TABLE ") + q(temporal) + QStringLiteral(" RENAME TO ") + q(desti));
         tx.commit();
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        aturaSiFallaElFitxer(e);
         // The table stays as it was.
     }
 }
@@ -298,7 +336,8 @@ void traduirCopia(store::Database &db, const OpcionsCopia &o)
         try {
             if (!db.hasColumn(QStringLiteral("Dades"), flags[i]))
                 db.addColumn(QStringLiteral("Dades"), flags[i], QStringLiteral("INTEGER"));
-        } catch (const store::StoreError &) {
+        } catch (const store::StoreError &e) {
+            aturaSiFallaElFitxer(e);
         }
     }
     for (int i = 0; i < 4; ++i)
@@ -358,8 +397,11 @@ QString prepararCopia(const QString &origen, const QString &copia, const Opcions
     }
     QFile::setPermissions(copia, QFile::permissions(copia) | QFile::WriteOwner);
     bool senseClau = false;
+    common::ReplaceFailure fallidaFitxer = common::ReplaceFailure::None;
     try {
         store::Database db = store::Database::open(copia);
+        if (copiaObertaHook())
+            copiaObertaHook()(db);
         // The copy is made for others: the competition's web password leaves it. Its value is
         // blanked first, and whatever the copy frees while it is rewritten is wiped on the page
         // (whatever the engine's build does by default), so no old page keeps it.
@@ -369,7 +411,13 @@ QString prepararCopia(const QString &origen, const QString &copia, const Opcions
         traduirCopia(db, o);
         senseClau = !clauALaCopia(db, o.idioma);
         db.close();
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        fallidaFitxer = causaDeLaCopia(e, QFileInfo(copia).absolutePath());
+    }
+    if (fallidaFitxer != common::ReplaceFailure::None) {
+        // A step that could not be written: no copy, untranslated or half translated, is left.
+        common::removeDatabaseFile(copia);
+        return fallida(fallidaFitxer);
     }
     if (!senseClau) {
         // A copy that may still hold the password is not handed on.
@@ -379,6 +427,12 @@ QString prepararCopia(const QString &origen, const QString &copia, const Opcions
         return QString();
     }
     return copia;
+}
+
+std::function<void(store::Database &)> &copiaObertaHook()
+{
+    static std::function<void(store::Database &)> hook;
+    return hook;
 }
 
 bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailure *causa)

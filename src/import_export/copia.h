@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "common/replacefile.h"
 #include "import_export/exportacio.h"
@@ -31,15 +32,20 @@ QString nomTraduit(const QString &regla, int idioma);
 
 // Turns a working copy of the open file into the exported database: team passes, the four flag
 // columns of Dades, then the dropped lists, deleted columns, positions and names in the language.
-// Every step is guarded: a table or column the file lacks is passed over and the rest goes on.
+// Every step is guarded: a table or column the file lacks is passed over and the rest goes on; a
+// failure of the file itself (a full disk, a read-only, locked or unreadable file) throws.
 void traduirCopia(store::Database &db, const OpcionsCopia &o);
 
 // The working copy: deletes an old one (with its journal), copies source to it and translates it,
 // the competition's web password taken out. Returns the path of the working copy, or "" when the
-// old one could not be deleted or the source could not be copied (causa says why), or when the
+// old one could not be deleted, the source could not be copied or the copy could not be written
+// while it was translated (causa says why; no copy is left then), or when the
 // password could not be taken out of the copy (*ambClau set; no copy is left then).
 QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o,
                       common::ReplaceFailure *causa = nullptr, bool *ambClau = nullptr);
+
+// Test hook: handed the working copy once it is open, before anything is written to it.
+std::function<void(store::Database &)> &copiaObertaHook();
 
 // Puts the working copy at target, replacing a file there only with the complete copy, and then
 // deletes the working copy. Returns false when the copy cannot be written in the target's place

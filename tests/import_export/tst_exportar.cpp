@@ -469,6 +469,48 @@ private slots:
         QCOMPARE(testsupport::restesDesament(env->root()), QStringList());
     }
 
+    // A translation step that cannot write the working copy stops the copy with its cause; no
+    // copy, translated or not, is left anywhere.
+    void traduccioQueFalla_data()
+    {
+        QTest::addColumn<QStringList>("ordres");
+        QTest::addColumn<int>("missatge");
+        QTest::addColumn<bool>("reintent");
+        // A title larger than the room the dropped lists free, no free page left, no room for more.
+        QTest::newRow("disk full") << QStringList{"UPDATE Dades SET Titol = hex(randomblob(400000))", "VACUUM",
+                                                  "PRAGMA max_page_count = 1"}
+                                   << 1118 << true;
+        QTest::newRow("read-only") << QStringList{"PRAGMA query_only = ON"} << 1119 << false;
+    }
+
+    void traduccioQueFalla()
+    {
+        QFETCH(QStringList, ordres);
+        QFETCH(int, missatge);
+        QFETCH(bool, reintent);
+        copiaObertaHook() = [&](store::Database &db) {
+            for (const QString &o : ordres)
+                db.scalar(o);
+        };
+        Exportar w;
+        const QString desti = env->path(QStringLiteral("Traduccio.mdb"));
+        QFile::remove(desti);
+        dialogs.answerFile(desti);
+        if (reintent) {
+            dialogs.answerButton(QMessageBox::Retry);
+            dialogs.answerButton(QMessageBox::Cancel);
+        }
+        QTest::mouseClick(w.BtAcces, Qt::LeftButton);
+        copiaObertaHook() = nullptr;
+        const auto missatges = dialogs.messages();
+        QCOMPARE(missatges.size(), reintent ? 2 : 1);
+        for (const auto &m : missatges)
+            QCOMPARE(m.text, common::Missatge(missatge, 1));
+        QVERIFY(!QFileInfo::exists(desti));
+        QVERIFY(!QFileInfo::exists(common::Paths::programFile(QStringLiteral("Temp.mdb"))));
+        QCOMPARE(testsupport::restesDesament(env->root()), QStringList());
+    }
+
     // A journal that a killed run left beside the working copy or beside the target never reaches
     // the copy: it is whole and holds what this export put in it.
     void journalAbandonatICopia()
