@@ -4,6 +4,7 @@
 // judges' phones send marks: every accepted row holds the marks its totals were made from, and
 // neither workstation replaces the other's result without the question.
 #include <QCoreApplication>
+#include <memory>
 #include <QProcess>
 #include <QtTest>
 
@@ -28,19 +29,42 @@ QString marcaD(int dorsal, int aparell)
     return QStringLiteral("%1.%2").arg(3 + dorsal % 5).arg(aparell * 100 + dorsal % 7 * 10, 3, 10, QLatin1Char('0'));
 }
 
+// A workstation's desk on the shared file, answering its questions through a scripted window.
+struct Estacio {
+    testsupport::TestEnv env{false};
+    store::Database db;
+    Opcions opcions;
+    std::unique_ptr<EntornFix> entorn;
+    FinestraProva finestra;
+    std::unique_ptr<DeskEngine> desk;
+    explicit Estacio(const QString &path) : db(store::Database::open(path))
+    {
+        opcions.totals = OpcionsTotals::de(10, 10, false);
+        entorn = std::make_unique<EntornFix>(db, opcions, ComptarJutges(db));
+        desk = std::make_unique<DeskEngine>(*entorn);
+        desk->setUi(&finestra);
+        desk->v().ConvertDeduccio = false;
+        desk->v().RegistreVisible = true;
+    }
+};
+
+// Types a D1 and the third E mark of the exercise on the strip.
+void teclejarNotes(DeskEngine &desk, const QString &d1)
+{
+    desk.entrarCaixa({Caixa::D, 0});
+    desk.setText({Caixa::D, 0}, d1);
+    desk.sortirCaixa({Caixa::D, 0});
+    desk.entrarCaixa({Caixa::E, 2});
+    desk.setText({Caixa::E, 2}, QStringLiteral("8"));
+    desk.sortirCaixa({Caixa::E, 2});
+}
+
 // One workstation: accepts apparatus `aparell` of every participant, typing its marks.
 int worker(const QString &path, int aparell)
 {
-    testsupport::TestEnv env(false);
-    store::Database db = store::Database::open(path);
-    Opcions opcions;
-    opcions.totals = OpcionsTotals::de(10, 10, false);
-    EntornFix entorn(db, opcions, ComptarJutges(db));
-    FinestraProva finestra;
-    DeskEngine desk(entorn);
-    desk.setUi(&finestra);
-    desk.v().ConvertDeduccio = false;
-    desk.v().RegistreVisible = true;
+    Estacio estacio(path);
+    DeskEngine &desk = *estacio.desk;
+    FinestraProva &finestra = estacio.finestra;
     desk.v().XarxaPC = true;  // ranks are rewritten inside every acceptance too
     for (int dorsal = 10; dorsal < 10 + Participants; ++dorsal) {
         desk.v().ColumnaAparellDemanada = 5 + aparell;
@@ -50,12 +74,7 @@ int worker(const QString &path, int aparell)
             fprintf(stderr, "bib %d: no exercise bound\n", dorsal);
             return 2;
         }
-        desk.entrarCaixa({Caixa::D, 0});
-        desk.setText({Caixa::D, 0}, marcaD(dorsal, aparell));
-        desk.sortirCaixa({Caixa::D, 0});
-        desk.entrarCaixa({Caixa::E, 2});
-        desk.setText({Caixa::E, 2}, QStringLiteral("8"));
-        desk.sortirCaixa({Caixa::E, 2});
+        teclejarNotes(desk, marcaD(dorsal, aparell));
         desk.AcceptarExercici();
     }
     for (const auto &m : finestra.missatges)
@@ -74,16 +93,9 @@ QString marcaDe(int qui)
 // was written without the question.
 int acceptador(const QString &path, int qui)
 {
-    testsupport::TestEnv env(false);
-    store::Database db = store::Database::open(path);
-    Opcions opcions;
-    opcions.totals = OpcionsTotals::de(10, 10, false);
-    EntornFix entorn(db, opcions, ComptarJutges(db));
-    FinestraProva finestra;
-    DeskEngine desk(entorn);
-    desk.setUi(&finestra);
-    desk.v().ConvertDeduccio = false;
-    desk.v().RegistreVisible = true;
+    Estacio estacio(path);
+    DeskEngine &desk = *estacio.desk;
+    FinestraProva &finestra = estacio.finestra;
     bool meu = false;
     desk.hooks().llistaFilaCanviada = [&](int) { meu = desk.valor(CampD1) == marcaDe(qui); };
     for (int dorsal = 10; dorsal < 10 + Participants; ++dorsal) {
@@ -94,12 +106,7 @@ int acceptador(const QString &path, int qui)
             return 2;
         if (desk.exercici().control == 1)
             continue;  // the scorer sees it accepted already
-        desk.entrarCaixa({Caixa::D, 0});
-        desk.setText({Caixa::D, 0}, marcaDe(qui));
-        desk.sortirCaixa({Caixa::D, 0});
-        desk.entrarCaixa({Caixa::E, 2});
-        desk.setText({Caixa::E, 2}, QStringLiteral("8"));
-        desk.sortirCaixa({Caixa::E, 2});
+        teclejarNotes(desk, marcaDe(qui));
         const qsizetype preguntes = finestra.missatges.size();
         meu = false;
         for (int intent = 0; intent < 20 && desk.exercici().control != 1; ++intent) {
