@@ -150,32 +150,43 @@ class TstScoringConcurrency : public QObject {
 private:
     std::unique_ptr<testsupport::TestEnv> env;
 
+    // A competition of `aparells` apparatus per participant, no marks, and the judges named.
+    QString competicioCompartida(const QString &nom, int aparells, std::initializer_list<const char *> jutges)
+    {
+        const QString path = env->path(nom);
+        testsupport::FixtureSpec spec;
+        spec.individuals = Participants;
+        spec.apparatusPerIndividual = aparells;
+        spec.withMarks = false;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        for (const char *j : jutges)
+            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"), {QString::fromLatin1(j)});
+        return path;
+    }
+
+    // This test program started again as the child the variables name.
+    QProcess *fill(const QList<QPair<QString, QString>> &variables)
+    {
+        auto *p = new QProcess(this);
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const auto &[nom, valor] : variables)
+            e.insert(nom, valor);
+        p->setProcessEnvironment(e);
+        p->start(QCoreApplication::applicationFilePath(), {});
+        return p;
+    }
+
 private slots:
     void initTestCase() { env = std::make_unique<testsupport::TestEnv>(); }
 
     void twoWorkstationsAcceptAtOnce()
     {
-        const QString path = env->path(QStringLiteral("shared.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = Participants;
-        spec.apparatusPerIndividual = 2;
-        spec.withMarks = false;
-        testsupport::buildCompetition(path, spec);
-        {
-            store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, 'D-1')"));
-            db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, 'E-1')"));
-        }
+        const QString path = competicioCompartida(QStringLiteral("shared.mdb"), 2, {"D-1", "E-1"});
         QList<QProcess *> procs;
-        for (int aparell = 1; aparell <= 2; ++aparell) {
-            auto *p = new QProcess(this);
-            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-            e.insert(QStringLiteral("TST_SCORING_WORKER"), path);
-            e.insert(QStringLiteral("TST_SCORING_APARELL"), QString::number(aparell));
-            p->setProcessEnvironment(e);
-            p->start(QCoreApplication::applicationFilePath(), {});
-            procs << p;
-        }
+        for (int aparell = 1; aparell <= 2; ++aparell)
+            procs << fill({{QStringLiteral("TST_SCORING_WORKER"), path},
+                           {QStringLiteral("TST_SCORING_APARELL"), QString::number(aparell)}});
         for (QProcess *p : procs) {
             QVERIFY(p->waitForFinished(300000));
             const QByteArray err = p->readAllStandardError();
@@ -200,27 +211,11 @@ private slots:
 
     void twoWorkstationsOnTheSameExercisesWithPhones()
     {
-        const QString path = env->path(QStringLiteral("same.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = Participants;
-        spec.apparatusPerIndividual = 1;
-        spec.withMarks = false;
-        testsupport::buildCompetition(path, spec);
-        {
-            store::Database db = store::Database::open(path);
-            for (const char *j : {"D-1", "D-2", "E-1"})
-                db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"), {QString::fromLatin1(j)});
-        }
+        const QString path = competicioCompartida(QStringLiteral("same.mdb"), 1, {"D-1", "D-2", "E-1"});
         QList<QProcess *> procs;
-        for (int qui = 0; qui <= 2; ++qui) {
-            auto *p = new QProcess(this);
-            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-            e.insert(qui == 0 ? QStringLiteral("TST_SCORING_PHONES") : QStringLiteral("TST_SCORING_SAME"), path);
-            e.insert(QStringLiteral("TST_SCORING_QUI"), QString::number(qui));
-            p->setProcessEnvironment(e);
-            p->start(QCoreApplication::applicationFilePath(), {});
-            procs << p;
-        }
+        for (int qui = 0; qui <= 2; ++qui)
+            procs << fill({{qui == 0 ? QStringLiteral("TST_SCORING_PHONES") : QStringLiteral("TST_SCORING_SAME"), path},
+                           {QStringLiteral("TST_SCORING_QUI"), QString::number(qui)}});
         QList<QSet<int>> sensepregunta;
         for (QProcess *p : procs) {
             QVERIFY(p->waitForFinished(300000));
