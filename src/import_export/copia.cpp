@@ -60,22 +60,6 @@ void aturaSiFallaElFitxer(const store::StoreError &e)
     }
 }
 
-common::ReplaceFailure causaDeLaCopia(const store::StoreError &e, const QString &carpeta)
-{
-    switch (e.number()) {
-    case store::jet::DiskFull:
-        return common::ReplaceFailure::DiskFull;
-    case store::jet::ReadOnly:
-    case store::jet::CannotOpen:
-        return common::ReplaceFailure::NoPermission;
-    case store::jet::Locked:
-    case store::jet::CouldNotUpdateLocked:
-        return common::ReplaceFailure::InUse;
-    default:
-        return common::writeFailureIn(carpeta, 0);
-    }
-}
-
 void executarCp(store::Database &db, const QString &sql, const QVariantList &params = {})
 {
     try {
@@ -412,7 +396,7 @@ QString prepararCopia(const QString &origen, const QString &copia, const Opcions
         senseClau = !clauALaCopia(db, o.idioma);
         db.close();
     } catch (const store::StoreError &e) {
-        fallidaFitxer = causaDeLaCopia(e, QFileInfo(copia).absolutePath());
+        fallidaFitxer = store::writeFailureOf(e, QFileInfo(copia).absolutePath());
     }
     if (fallidaFitxer != common::ReplaceFailure::None) {
         // A step that could not be written: no copy, untranslated or half translated, is left.

@@ -45,26 +45,46 @@ QString titolConsulta(const QString &path)
 }
 
 ResultatDesar desarConsulta(const QString &temp, const QString &desti, const QString &connect,
-                            const OpcionsConsulta &opcions, const QVariant &logo)
+                            const OpcionsConsulta &opcions, const QVariant &logo, common::ReplaceFailure *causa)
 {
+    if (causa)
+        *causa = common::ReplaceFailure::None;
     if (!QFileInfo::exists(temp))
         throw store::StoreError(53, temp);
     // The saved query is made complete (title and options included) beside the target and takes
     // its place in one step; the working file goes only once the saved query is in place.
     ResultatDesar r;
     r.titol = titolConsulta(desti);
-    const QString error = common::replaceFile(desti, [&](const QString &nou) {
-        if (!QFile::copy(temp, nou))
-            return QStringLiteral("copy");
-        QFile::setPermissions(nou, QFile::permissions(nou) | QFileDevice::WriteOwner);
-        store::Database db = store::Database::open(nou, connect);
-        escriureOpcions(db, opcions, r.titol, logo);
-        r.competicions = llegirCompeticions(db);
-        db.close();
-        return QString();
-    });
-    if (!error.isEmpty())
-        throw store::StoreError(3051, desti);
+    common::ReplaceFailure fallida = common::ReplaceFailure::None;
+    QString error;
+    try {
+        error = common::replaceFile(
+            desti,
+            [&](const QString &nou) {
+                if (!QFile::copy(temp, nou))
+                    return QStringLiteral("copy");
+                QFile::setPermissions(nou, QFile::permissions(nou) | QFileDevice::WriteOwner);
+                store::Database db = store::Database::open(nou, connect);
+                escriureOpcions(db, opcions, r.titol, logo);
+                r.competicions = llegirCompeticions(db);
+                db.close();
+                return QString();
+            },
+            &fallida);
+    } catch (const store::StoreError &e) {
+        // A working file without a table or column, damaged or of another kind is no failure to
+        // write the saved file.
+        const int n = e.number();
+        if (causa && n != store::jet::MissingTable && n != store::jet::MissingItem && n != store::jet::Damaged
+            && n != store::jet::UnrecognizedFormat)
+            *causa = store::writeFailureOf(e, QFileInfo(desti).absolutePath());
+        throw;
+    }
+    if (!error.isEmpty()) {
+        if (causa)
+            *causa = fallida;
+        throw store::StoreError(store::jet::CannotOpen, desti);
+    }
     common::removeDatabaseFile(temp);
     return r;
 }

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include "common/replacefile.h"
 #include "queries/opcions.h"
 
 // Saving a built query: the checks on the file chosen, the copy of the working file and the
@@ -33,9 +34,11 @@ struct ResultatDesar {
 // target is replaced only by the complete saved query, and the working file is deleted only once
 // that is in place. Throws store::StoreError 53 when there is no working file, 3051 when the
 // target cannot be written, and the database errors of the writing; after any of them the working
-// file and the target are as they were.
+// file and the target are as they were. When the saved query could not be written (3051, or a
+// database error of the file itself: a full disk, a read-only or locked file), `causa` gets why.
 ResultatDesar desarConsulta(const QString &temp, const QString &desti, const QString &connect,
-                            const OpcionsConsulta &opcions, const QVariant &logo);
+                            const OpcionsConsulta &opcions, const QVariant &logo,
+                            common::ReplaceFailure *causa = nullptr);
 
 // The title a query saved in path takes.
 QString titolConsulta(const QString &path);

@@ -9,6 +9,22 @@ StoreError::StoreError(int number, const QString &description)
 {
 }
 
+common::ReplaceFailure writeFailureOf(const StoreError &e, const QString &folder)
+{
+    switch (e.number()) {
+    case jet::DiskFull:
+        return common::ReplaceFailure::DiskFull;
+    case jet::ReadOnly:
+    case jet::CannotOpen:
+        return common::ReplaceFailure::NoPermission;
+    case jet::Locked:
+    case jet::CouldNotUpdateLocked:
+        return common::ReplaceFailure::InUse;
+    default:
+        return common::writeFailureIn(folder, 0);
+    }
+}
+
 int jetNumberFor(int code, const QString &message)
 {
     const int primary = code & 0xff;

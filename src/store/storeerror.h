@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/guardedstep.h"
+#include "common/replacefile.h"
 
 namespace store {
 
@@ -42,6 +43,11 @@ public:
 
 // Maps an SQLite result code and message onto the engine error numbers above.
 int jetNumberFor(int sqliteExtendedCode, const QString &sqliteMessage);
+
+// The cause of a failed write into a database file of `folder` that an error names: a full disk,
+// no permission (read-only, or a file that cannot be opened), a file in use; else the cause the
+// folder's disk shows (a full disk, or another).
+common::ReplaceFailure writeFailureOf(const StoreError &e, const QString &folder);
 
 // The standard description of an engine error number ("Could not find file 'x'.").
 QString jetDescription(int number, const QString &object = QString());

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <cerrno>
 #include <memory>
 
 #include "common/messages.h"
@@ -25,6 +26,7 @@
 #include "queries/ui/opconsul.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -471,6 +473,61 @@ private slots:
         QCOMPARE(w.FitxerConsulta, desti);
         QCOMPARE(w.NomCriteri, QStringLiteral("(Torvel)"));
         st::ModeConsulta = 0;
+    }
+
+    // A save that cannot write the chosen file says why: a full disk or a file in use with Retry
+    // (which fails again while the cause stays), no permission or another cause with OK. The
+    // built query stays in its working file, unsaved, and the chosen file is not made.
+    void failedSaveSaysItsCause_data()
+    {
+        QTest::addColumn<int>("pas");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("missatge");
+        QTest::addColumn<bool>("reintent");
+        QTest::newRow("disk full") << int(common::ReplaceStep::Write) << ENOSPC << 1118 << true;
+        QTest::newRow("read-only folder") << int(common::ReplaceStep::Prepare) << EROFS << 1119 << false;
+        QTest::newRow("no permission") << int(common::ReplaceStep::Swap) << EACCES << 1119 << false;
+        QTest::newRow("in use") << int(common::ReplaceStep::Swap) << EBUSY << 467 << true;
+        QTest::newRow("other") << int(common::ReplaceStep::Flush) << EIO << 1120 << false;
+    }
+
+    void failedSaveSaysItsCause()
+    {
+        QFETCH(int, pas);
+        QFETCH(int, error);
+        QFETCH(int, missatge);
+        QFETCH(bool, reintent);
+        common::ScopedScriptedDialogs dialogs;
+        queries::Consulta w;
+        w.show();
+        // What a build leaves: the working file and Save on.
+        const QString temp = queries::Consulta::fitxerTemp();
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
+        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+        const QByteArray treball = testsupport::contingut(temp);
+        w.BtDesar->setEnabled(true);
+        const QString desti = m_env->path(QStringLiteral("Causa.mdb"));
+        QFile::remove(desti);
+        testsupport::FallidaDesament fallida(common::ReplaceStep(pas), QStringLiteral("Causa.mdb"), error);
+        dialogs->answerFile(desti);
+        if (reintent) {
+            dialogs->answerButton(QMessageBox::Retry);
+            dialogs->answerButton(QMessageBox::Cancel);
+        }
+        QTest::mouseClick(w.BtDesar, Qt::LeftButton);
+        const auto missatges = dialogs->messages();
+        QCOMPARE(missatges.size(), reintent ? 2 : 1);
+        for (const auto &m : missatges) {
+            QCOMPARE(m.text, common::Missatge(missatge, 1));
+            QCOMPARE(m.title, common::Missatge(34, 1));
+            QCOMPARE(m.buttons, reintent ? QMessageBox::Retry | QMessageBox::Cancel : QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+        QVERIFY(!QFileInfo::exists(desti));
+        QCOMPARE(testsupport::contingut(temp), treball);
+        QVERIFY(w.BtDesar->isEnabled());
+        QCOMPARE(testsupport::restesDesament(m_env->root()), QStringList());
+        QCOMPARE(testsupport::restesDesament(common::Paths::programFolder()), QStringList());
+        w.BtDesar->setEnabled(false);
     }
 
     void closingAnUnsavedBuildAsks()

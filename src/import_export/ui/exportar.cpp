@@ -18,6 +18,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/current.h"
+#include "common/ui/desamentfallit.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
 #include "common/ui/situar.h"
@@ -62,11 +63,6 @@ QString preferenciaEx(const QString &clau, const QString &antiga)
     }
     return valor;
 }
-
-// The texts of a failed save by its cause.
-constexpr int MissatgeDiscPle = 1118;
-constexpr int MissatgeSensePermis = 1119;
-constexpr int MissatgeNoEscrit = 1120;
 
 // Puts the hourglass up for the life of the object, on every way out.
 struct RellotgeEx {
@@ -350,23 +346,10 @@ void Exportar::BtAcces_Click()
 
 bool Exportar::tornarAProvar(common::ReplaceFailure causa)
 {
-    using F = common::ReplaceFailure;
     QApplication::restoreOverrideCursor();
-    QMessageBox::StandardButton r = QMessageBox::Cancel;
-    if (causa == F::InUse) {
-        // Closing the file elsewhere lets a second attempt through.
-        r = common::Dialogs::message(this, QMessageBox::NoIcon, titolControl(), mEx(467), QMessageBox::Retry | QMessageBox::Cancel,
-                                     QMessageBox::Cancel);
-    } else if (causa == F::DiskFull) {
-        // So does room made on the disk.
-        r = common::Dialogs::message(this, QMessageBox::Critical, titolControl(), mEx(MissatgeDiscPle),
-                                     QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel);
-    } else {
-        common::Dialogs::message(this, QMessageBox::Critical, titolControl(),
-                                 mEx(causa == F::NoPermission ? MissatgeSensePermis : MissatgeNoEscrit));
-    }
+    const bool r = common::tornarAProvarDesament(this, titolControl(), causa);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    return r == QMessageBox::Retry;
+    return r;
 }
 
 void mostrarExportar(QWidget *parent)

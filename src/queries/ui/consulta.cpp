@@ -17,6 +17,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/current.h"
+#include "common/ui/desamentfallit.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/situar.h"
 #include "queries/ui/botons.h"
@@ -564,14 +565,24 @@ void Consulta::DESARCONSULTA()
     } catch (const std::exception &) {
     }
     ResultatDesar r;
-    try {
-        r = desarConsulta(fitxerTemp(), path, common::connexioCompeticio(), m_opConsul->opcions(), logo);
-    } catch (const store::StoreError &e) {
-        if (e.number() == 3011 || e.number() == 3265)
-            error(this, 34, text(42));
-        else
-            error(this, 34, text(41));
-        return;
+    for (;;) {
+        common::ReplaceFailure causa = common::ReplaceFailure::None;
+        try {
+            r = desarConsulta(fitxerTemp(), path, common::connexioCompeticio(), m_opConsul->opcions(), logo, &causa);
+            break;
+        } catch (const store::StoreError &e) {
+            // A file that could not be written says why; Retry where freeing room or closing the
+            // file can help. The working file and the chosen file are as they were.
+            if (causa != common::ReplaceFailure::None) {
+                if (common::tornarAProvarDesament(this, text(34), causa))
+                    continue;
+            } else if (e.number() == 3011 || e.number() == 3265) {
+                error(this, 34, text(42));
+            } else {
+                error(this, 34, text(41));
+            }
+            return;
+        }
     }
     if (ui::hooks().obrirConsulta)
         ui::hooks().obrirConsulta(path);

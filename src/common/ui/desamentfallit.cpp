@@ -1,0 +1,35 @@
+#include "common/ui/desamentfallit.h"
+
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+
+namespace common {
+
+namespace {
+
+// The texts of a failed write by its cause.
+constexpr int MissatgeEnUs = 467;
+constexpr int MissatgeDiscPle = 1118;
+constexpr int MissatgeSensePermis = 1119;
+constexpr int MissatgeNoEscrit = 1120;
+
+}  // namespace
+
+bool tornarAProvarDesament(QWidget *parent, const QString &titol, ReplaceFailure causa)
+{
+    const auto text = [](int code) { return MissatgeOr(code, QString()); };
+    QMessageBox::StandardButton r = QMessageBox::Cancel;
+    if (causa == ReplaceFailure::InUse) {
+        r = Dialogs::message(parent, QMessageBox::NoIcon, titol, text(MissatgeEnUs), QMessageBox::Retry | QMessageBox::Cancel,
+                             QMessageBox::Cancel);
+    } else if (causa == ReplaceFailure::DiskFull) {
+        r = Dialogs::message(parent, QMessageBox::Critical, titol, text(MissatgeDiscPle),
+                             QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel);
+    } else {
+        Dialogs::message(parent, QMessageBox::Critical, titol,
+                         text(causa == ReplaceFailure::NoPermission ? MissatgeSensePermis : MissatgeNoEscrit));
+    }
+    return r == QMessageBox::Retry;
+}
+
+}  // namespace common
