@@ -7,6 +7,7 @@
 #include "common/ui/tooltips.h"
 #include "display_editor/importacio.h"
 #include "shell/ui/startup.h"
+#include "treballsaturats.h"
 #include "wiring.h"
 
 int main(int argc, char **argv)
@@ -17,6 +18,8 @@ int main(int argc, char **argv)
     common::Paths::seedProgramFolder();
     // A display configuration import stopped by a crash is put right before anything reads it.
     display_editor::recuperarImportacio(common::Paths::programFolder());
+    // So is what creations and query builds stopped by a crash left behind.
+    netejarTreballsAturats();
     common::installTooltipFilter();
     common::installFontSubstitutes();
 

@@ -373,11 +373,15 @@ QString prepararCopia(const QString &origen, const QString &copia, const Opcions
     // the new copy when it is opened.
     if (!common::removeDatabaseFile(copia))
         return fallida(common::replaceFailureOf(errno));
-    errno = 0;
-    if (!QFile::copy(origen, copia)) {
-        const int error = errno;
+    // The copy is the file's committed state, read through the engine under its locks: a
+    // transaction another computer is writing, or one a killed writer left in its journal, never
+    // reaches it (the journal is rolled back first, as any opening does).
+    try {
+        store::Database font = store::Database::open(origen);
+        font.compactInto(copia);
+    } catch (const store::StoreError &e) {
         common::removeDatabaseFile(copia);
-        return fallida(common::writeFailureIn(QFileInfo(copia).absolutePath(), error));
+        return fallida(causaDeLaCopia(e, QFileInfo(copia).absolutePath()));
     }
     QFile::setPermissions(copia, QFile::permissions(copia) | QFile::WriteOwner);
     bool senseClau = false;
@@ -431,22 +435,51 @@ bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailu
     return true;
 }
 
+FitxerDelPrograma fitxerDelPrograma(const QString &path)
+{
+    const bool sqlite = store::isSqliteFile(path);
+    if (!sqlite && !store::isAccessFile(path))
+        return FitxerDelPrograma::Cap;
+    const std::unique_ptr<FontImportacio> font = FontImportacio::obrir(path);
+    if (!font) {
+        // A file of the original desktop engine that cannot be read is never replaced either.
+        return sqlite ? FitxerDelPrograma::Cap : FitxerDelPrograma::CompeticioOConsulta;
+    }
+    QSet<QString> taules;
+    for (const QString &t : font->taules())
+        taules.insert(t.toLower());
+    const auto te = [&taules](std::initializer_list<const char *> noms) {
+        for (const char *n : noms)
+            if (!taules.contains(QLatin1String(n)))
+                return false;
+        return true;
+    };
+    // Each kind by the tables that make it what it is.
+    if (te({"gim", "dades"}))
+        return FitxerDelPrograma::CompeticioOConsulta;
+    if (te({"gimnasta", "club"}) || te({"federacio"}))
+        return FitxerDelPrograma::Registre;
+    if (te({"formatcap", "formatpeu"}))
+        return FitxerDelPrograma::Formats;
+    if (te({"recursos", "llistats"}) || te({"notes", "crono"}))
+        return FitxerDelPrograma::Pantalla;
+    return FitxerDelPrograma::Cap;
+}
+
 bool esFitxerDelPrograma(const QString &path)
 {
-    if (!store::isSqliteFile(path) && !store::isAccessFile(path))
-        return false;
-    if (store::isAccessFile(path)) {
-        // A file of the original desktop engine: a competition or query file holds both tables; one
-        // that cannot be read is never replaced either.
-        const std::unique_ptr<FontImportacio> font = FontImportacio::obrir(path);
-        return !font || font->esCompeticio();
-    }
-    try {
-        store::Database db = store::Database::openReadOnly(path);
-        // A competition or query file carries the participants and the settings row.
-        return db.hasTable(QStringLiteral("gim")) && db.hasTable(QStringLiteral("Dades"));
-    } catch (const store::StoreError &) {
-        return false;
+    return fitxerDelPrograma(path) != FitxerDelPrograma::Cap;
+}
+
+int missatgeFitxerDelPrograma(const QString &path)
+{
+    switch (fitxerDelPrograma(path)) {
+    case FitxerDelPrograma::Cap:
+        return 0;
+    case FitxerDelPrograma::CompeticioOConsulta:
+        return 476;
+    default:
+        return 1147;
     }
 }
 

@@ -36,11 +36,12 @@ QString nomTraduit(const QString &regla, int idioma);
 // failure of the file itself (a full disk, a read-only, locked or unreadable file) throws.
 void traduirCopia(store::Database &db, const OpcionsCopia &o);
 
-// The working copy: deletes an old one (with its journal), copies source to it and translates it,
-// the competition's web password taken out. Returns the path of the working copy, or "" when the
-// old one could not be deleted, the source could not be copied or the copy could not be written
-// while it was translated (causa says why; no copy is left then), or when the
-// password could not be taken out of the copy (*ambClau set; no copy is left then).
+// The working copy: deletes an old one (with its journal), copies the committed state of source to
+// it (whatever a writer is doing or a killed one left beside it) and translates it, the
+// competition's web password taken out. Returns the path of the working copy, or "" when the old
+// one could not be deleted, the source could not be read or copied or the copy could not be
+// written while it was translated (causa says why; no copy is left then), or when the password
+// could not be taken out of the copy (*ambClau set; no copy is left then).
 QString prepararCopia(const QString &origen, const QString &copia, const OpcionsCopia &o,
                       common::ReplaceFailure *causa = nullptr, bool *ambClau = nullptr);
 
@@ -52,8 +53,21 @@ std::function<void(store::Database &)> &copiaObertaHook();
 // (the target and the working copy are then as they were; causa says why).
 bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailure *causa = nullptr);
 
-// True when the file at path is a competition or query file of the program (such a file is never
-// replaced by an export).
+// The kinds of file of the program that no export ever replaces.
+enum class FitxerDelPrograma {
+    Cap,                  // none of them
+    CompeticioOConsulta,  // a competition or query file (or a file of the original engine that cannot be read)
+    Registre,             // the registry (General.mdb) or a federations list
+    Formats,              // the report formats (format.mdb and its stock sets)
+    Pantalla,             // a display configuration (RScreen.mdb and its saved copies)
+};
+// The kind of the file at path, by the tables it holds.
+FitxerDelPrograma fitxerDelPrograma(const QString &path);
+// True when the file at path is one of the program's files (such a file is never replaced by an
+// export).
 bool esFitxerDelPrograma(const QString &path);
+// The message that refuses an export over the file at path (476 for a competition or query, 1147
+// for the program's other files); 0 when it may be replaced.
+int missatgeFitxerDelPrograma(const QString &path);
 
 }  // namespace import_export

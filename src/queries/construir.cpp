@@ -2,14 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QPair>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <cmath>
 #include <memory>
 
 #include "common/databasefile.h"
 #include "common/marks.h"
+#include "common/workingfolder.h"
 #include "ranking/classificacio.h"
 #include "ranking/opcions.h"
 #include "store/database.h"
@@ -20,6 +21,10 @@
 namespace queries {
 
 namespace {
+
+// The working folders of builds, in the temporary folder (or beside the working file when that
+// cannot be written).
+const QString PrefixCopies = QStringLiteral("torvel-query-");
 
 // A value of the current row, Null when the column is missing (an older file).
 QVariant valorFila(const store::Recordset &rs, const char *columna)
@@ -261,6 +266,19 @@ QString BuscarCadenaNotaD(const QString &CadenaNotaD)
     return CadenaNotaD.left(i) + QLatin1Char('.') + CadenaNotaD.mid(i + 1);
 }
 
+std::function<void(const QString &)> &pasConstruccioHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+void escombrarConstruccionsAturades(const QString &carpetaTreball)
+{
+    common::sweepWorkingFolders(QDir::tempPath(), PrefixCopies);
+    if (!carpetaTreball.isEmpty())
+        common::sweepWorkingFolders(carpetaTreball, PrefixCopies);
+}
+
 ResultatConstruccio construirNotes(const EntradaConstruccio &e)
 {
     ResultatConstruccio res;
@@ -295,11 +313,13 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
 
     // Each competition is read from a copy of its own: the upgrade and the ranking under the
     // query's per-category choice happen on the copy, so the user's file is only ever read.
-    std::unique_ptr<QTemporaryDir> copies = std::make_unique<QTemporaryDir>();
-    if (!copies->isValid())
-        copies = std::make_unique<QTemporaryDir>(QFileInfo(e.temp).absolutePath() + QStringLiteral("/consulta-XXXXXX"));
-    if (!copies->isValid())
-        throw store::StoreError(3051, copies->path());
+    // The copies live in a working folder of this build, held while it runs: one that a stopped
+    // build left is removed by the next build or the next start.
+    std::unique_ptr<common::WorkingFolder> copies = std::make_unique<common::WorkingFolder>(QDir::tempPath(), PrefixCopies);
+    if (!copies->valid())
+        copies = std::make_unique<common::WorkingFolder>(QFileInfo(e.temp).absolutePath(), PrefixCopies);
+    if (!copies->valid())
+        throw store::StoreError(3051, QFileInfo(e.temp).absolutePath());
 
     for (int k = 0; k < e.competicions.size(); ++k) {
         const CompeticioLlista &c = e.competicions.at(k);
@@ -309,6 +329,8 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
         try {
             store::Database original = store::Database::openReadOnly(c.path);
             original.compactInto(copia);
+            if (pasConstruccioHook())
+                pasConstruccioHook()(copia);
         } catch (const std::exception &) {
             res.omesos << c.path;
             common::removeDatabaseFile(copia);

@@ -70,6 +70,13 @@ struct ResultatConstruccio {
 // made; a competition that cannot be read contributes nothing and is named in `omesos`.
 ResultatConstruccio construirNotes(const EntradaConstruccio &e);
 
+// Removes the copies that builds stopped by a crash left, in the temporary folder and in
+// `carpetaTreball` (the working file's folder); never those of a build running now.
+void escombrarConstruccionsAturades(const QString &carpetaTreball);
+
+// Test hook: told each competition copy of a build once it is made.
+std::function<void(const QString &copia)> &pasConstruccioHook();
+
 // The best-results step writes the query's gim; then the query is ranked. Ranks the working file
 // with the query's per-category and tie-break choices.
 void classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat,

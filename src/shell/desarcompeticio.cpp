@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <stdexcept>
 
 #include "common/apparatus.h"
@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/workingfolder.h"
 #include "shell/openfile.h"
 #include "shell/organisationprofile.h"
 #include "store/database.h"
@@ -27,16 +28,16 @@ QString preferencia(const char *key)
     return common::Settings::read(QStringLiteral("Preferencies"), QLatin1String(key));
 }
 
-// An unused name beside the target for the file under construction.
-QString nomTemporal(const QString &desti)
+// The working folders of creations: ".torvel-creation-XXXXXX" beside the target, each holding the
+// file under construction under the target's name.
+const QString PrefixCreacio = QStringLiteral(".torvel-creation-");
+
+// The working file earlier versions built beside the target: ".<name>.part-<hex>" (with its
+// journal). Those versions are gone from this computer once this one runs, so no creation holds it.
+bool esCreacioAntiga(const QString &nom)
 {
-    const QFileInfo fi(desti);
-    for (;;) {
-        const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".part-")
-                                  + QString::number(QRandomGenerator::global()->generate(), 16);
-        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(candidate + QStringLiteral("-journal")))
-            return candidate;
-    }
+    static const QRegularExpression patro(QStringLiteral("^\\..+\\.part-[0-9a-f]{1,8}(-journal)?$"));
+    return patro.match(nom).hasMatch();
 }
 
 void esborrarFitxer(const QString &path)
@@ -144,6 +145,23 @@ void escriureDadesCopia(store::Database &db, const PeticioCreacio &p, const QStr
 
 }  // namespace
 
+std::function<void(PasCreacio, const QString &)> &pasCreacioHook()
+{
+    static std::function<void(PasCreacio, const QString &)> hook;
+    return hook;
+}
+
+void escombrarCreacionsAturades(const QString &carpeta)
+{
+    if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+        return;
+    common::sweepWorkingFolders(carpeta, PrefixCreacio);
+    const QDir dir(carpeta);
+    for (const QString &nom : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (esCreacioAntiga(nom))
+            QFile::remove(dir.filePath(nom));
+}
+
 QuotesDesades quotesDesades()
 {
     QuotesDesades q;
@@ -237,7 +255,17 @@ ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p)
         return r;
     }
 
-    const QString temporal = nomTemporal(desti);
+    // The file is built in a working folder of its own beside the target, held while it is built;
+    // what stopped creations left in the target's folder goes first.
+    escombrarCreacionsAturades(QFileInfo(desti).absolutePath());
+    const common::WorkingFolder carpeta(QFileInfo(desti).absolutePath(), PrefixCreacio);
+    if (!carpeta.valid()) {
+        r.error = ErrorCreacio::Bloquejat;
+        r.numero = store::jet::CannotOpen;
+        r.descripcio = store::jetDescription(store::jet::CannotOpen, desti);
+        return r;
+    }
+    const QString temporal = carpeta.filePath(QFileInfo(desti).fileName());
     const QString identitat = p.identitat.isEmpty() ? store::identitatCompeticio(p.identificadorInstallacio) : p.identitat;
     try {
         // A consistent copy of the source, also when other computers are writing to it.
@@ -245,6 +273,8 @@ ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p)
             store::Database source = store::Database::open(origen, p.connect);
             source.compactInto(temporal);
         }
+        if (pasCreacioHook())
+            pasCreacioHook()(PasCreacio::Copiat, temporal);
         if (!r.copia) {
             // The schema upgrade runs before anything is written into the new file.
             store::ActualitzarVersioCompeticio(temporal, p.connect, p.identificadorInstallacio);
@@ -252,6 +282,8 @@ ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p)
             store::Transaction tx(db);
             escriureDadesPlantilla(db, p, identitat);
             escriureJutges(db, p.opcions, p.idioma);
+            if (pasCreacioHook())
+                pasCreacioHook()(PasCreacio::Escrivint, temporal);
             tx.commit();
         } else {
             {

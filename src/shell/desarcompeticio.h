@@ -108,4 +108,16 @@ struct ResultatCreacio {
 // Builds the new file. Writes no settings.
 ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p);
 
+// Removes what creations stopped by a crash left in a folder: their working folders (with the file
+// and journal in them) and the working files earlier versions left beside the target. The working
+// folder of a creation running now, in this process or another, is left alone.
+void escombrarCreacionsAturades(const QString &carpeta);
+
+// Test hook: told the steps of a creation with the file under construction.
+enum class PasCreacio {
+    Copiat,     // the source is copied into the working file
+    Escrivint,  // the new competition's settings are being written, not yet committed
+};
+std::function<void(PasCreacio pas, const QString &temporal)> &pasCreacioHook();
+
 }  // namespace shell

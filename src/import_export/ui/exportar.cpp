@@ -259,17 +259,28 @@ void Exportar::BtExel_Click()
     mostrarBotons(true);
     if (llibre.fulls().isEmpty())
         return;
-    QApplication::restoreOverrideCursor();
-    const QString anterior = preferenciaEx(QStringLiteral("Llibre"), QStringLiteral("Excel"));
-    QString cami = common::Dialogs::saveFile(this, mEx(47), anterior.isEmpty() ? common::Paths::programFolder() : anterior,
-                                             mEx(1105) + QStringLiteral("|*.xlsx"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (cami.isEmpty())
-        return;
-    if (QFileInfo(cami).suffix().isEmpty())
-        cami += QStringLiteral(".xlsx");
-    common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Llibre"), cami);
+    // The workbook never takes the place of one of the program's files, nor a reserved name (as the
+    // database copy): a reserved name shows the dialog again, a file of the program ends the export.
+    QString inici = preferenciaEx(QStringLiteral("Llibre"), QStringLiteral("Excel"));
+    QString cami;
+    for (;;) {
+        QApplication::restoreOverrideCursor();
+        cami = common::Dialogs::saveFile(this, mEx(47), inici.isEmpty() ? common::Paths::programFolder() : inici,
+                                         mEx(1105) + QStringLiteral("|*.xlsx"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (cami.isEmpty())
+            return;
+        if (QFileInfo(cami).suffix().isEmpty())
+            cami += QStringLiteral(".xlsx");
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Llibre"), cami);
+        inici = cami;
+        if (!esNomReservat(cami))
+            break;
+        common::Dialogs::message(this, QMessageBox::Critical, mEx(34), QFileInfo(cami).fileName().toUpper() + QStringLiteral(" : ") + mEx(29));
+    }
     if (QFileInfo::exists(cami)) {
+        if (!potSubstituir(cami))
+            return;
         const QString pregunta = mEx(49) + u' ' + QFileInfo(cami).fileName().toUpper() + mEx(35) + QStringLiteral("\t\n\n") + mEx(36);
         if (common::Dialogs::message(this, QMessageBox::Question, titolControl(), pregunta, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) != QMessageBox::Yes)
@@ -326,8 +337,7 @@ void Exportar::BtAcces_Click()
     }
     const QString nom = QFileInfo(cami).fileName().toUpper();
     if (QFileInfo::exists(cami)) {
-        if (esFitxerDelPrograma(cami)) {
-            common::Dialogs::message(this, QMessageBox::Critical, mEx(34), nom + QStringLiteral(" : ") + mEx(476));
+        if (!potSubstituir(cami)) {
             common::removeDatabaseFile(copia);
             return;
         }
@@ -342,6 +352,17 @@ void Exportar::BtAcces_Click()
             return;
         }
     }
+}
+
+bool Exportar::potSubstituir(const QString &cami)
+{
+    const int missatge = missatgeFitxerDelPrograma(cami);
+    if (missatge == 0)
+        return true;
+    QApplication::restoreOverrideCursor();
+    common::Dialogs::message(this, QMessageBox::Critical, mEx(34), QFileInfo(cami).fileName().toUpper() + QStringLiteral(" : ") + mEx(missatge));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return false;
 }
 
 bool Exportar::tornarAProvar(common::ReplaceFailure causa)

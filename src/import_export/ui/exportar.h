@@ -43,6 +43,9 @@ private:
     QString titolControl() const;
     // Says why a save failed; true when the user asks to retry (offered only where it can help).
     bool tornarAProvar(common::ReplaceFailure causa);
+    // False, once the user is told, when the existing file at cami is one of the program's files
+    // (never replaced by an export).
+    bool potSubstituir(const QString &cami);
     std::array<bool, NombreFulls> caixes() const;
 };
 

@@ -1,0 +1,36 @@
+#include "treballsaturats.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include "common/paths.h"
+#include "common/settings.h"
+#include "queries/construir.h"
+#include "shell/desarcompeticio.h"
+#include "shell/recents.h"
+
+void netejarTreballsAturats()
+{
+    // The folders new competitions are made in: the program folder, the folders the save dialogs
+    // start from and those of the recent files.
+    QStringList carpetes = {common::Paths::programFolder()};
+    for (const char *clau : {"Competicio", "Consulta"}) {
+        const QString valor = common::Settings::read(QStringLiteral("Preferencies"), QLatin1String(clau));
+        if (!valor.isEmpty())
+            carpetes << (QFileInfo(valor).isDir() ? valor : QFileInfo(valor).absolutePath());
+    }
+    shell::RecentFiles recents;
+    recents.load();
+    for (const QString &path : recents.paths())
+        carpetes << QFileInfo(path).absolutePath();
+    QSet<QString> fetes;
+    for (const QString &carpeta : carpetes) {
+        const QString c = QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
+        if (c.isEmpty() || fetes.contains(c))
+            continue;
+        fetes.insert(c);
+        shell::escombrarCreacionsAturades(c);
+    }
+    queries::escombrarConstruccionsAturades(common::Paths::programFolder());
+}

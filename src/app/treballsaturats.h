@@ -1,0 +1,6 @@
+#pragma once
+
+// What jobs stopped by a crash left in the user's folders and the temporary folder (the working
+// folders of new competitions and the competition copies of query builds) is removed at start,
+// except what a job running now in another copy of the program holds.
+void netejarTreballsAturats();
