@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1128;
+constexpr int LastCode = 1152;
 
 QString unescape(const QString &s)
 {

@@ -14,7 +14,29 @@ using common::Missatge;
 
 namespace {
 
-constexpr int LastCode = 1128;
+// The highest code the table may hold; codes 1 to BaseCodes are all defined, later ones as the
+// table files add them.
+constexpr int LastCode = 1152;
+constexpr int BaseCodes = 1128;
+
+// The codes the table files define.
+QList<int> definedCodes()
+{
+    QList<int> codes;
+    QDirIterator it(QStringLiteral(":/messages"), {QStringLiteral("*.tsv")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            bool ok = false;
+            const int code = line.section(QLatin1Char('\t'), 0, 0).toInt(&ok);
+            if (ok && !codes.contains(code))
+                codes << code;
+        }
+    }
+    return codes;
+}
 
 // Codes whose texts the stock-format language rewrite puts into SQL literals as they stand.
 QList<int> codesUsedUnescaped()
@@ -46,9 +68,12 @@ private slots:
 
     void everyCodeInEveryLanguage()
     {
-        QCOMPARE(common::messageCount(), LastCode);
+        const QList<int> codes = definedCodes();
+        QCOMPARE(common::messageCount(), int(codes.size()));
+        for (int code = 1; code <= BaseCodes; ++code)
+            QVERIFY2(codes.contains(code), qPrintable(QString::number(code)));
         QStringList empty;
-        for (int code = 1; code <= LastCode; ++code)
+        for (int code : codes)
             for (int lang = 1; lang <= 4; ++lang)
                 if (Missatge(code, lang).isEmpty())
                     empty << QStringLiteral("%1/%2").arg(code, 4, 10, QLatin1Char('0')).arg(lang);

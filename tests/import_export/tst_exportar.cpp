@@ -11,8 +11,10 @@
 #include <QSettings>
 #include <QToolButton>
 #include <cerrno>
+#include <functional>
 #include <optional>
 
+#include "common/databasefile.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -375,6 +377,102 @@ private slots:
         QFile f(altra);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), abans);
+    }
+
+    // No file of the program (competition, the open one included, query, registry, formats,
+    // display configuration) is ever replaced by an export of another kind: the workbook and the
+    // database copy refuse it with its kind (or its reserved name) and never ask to replace it,
+    // even when the user would answer Yes.
+    void fitxerDelProgramaMaiSubstituit_data()
+    {
+        QTest::addColumn<bool>("llibre");
+        QTest::addColumn<QString>("fitxer");
+        QTest::addColumn<int>("missatge");
+        const std::pair<const char *, int> fitxers[] = {
+            {"competition", 476},       {"open competition", 476}, {"saved query", 476},
+            {"registry", 29},           {"registry copy", 1147},   {"formats", 29},
+            {"stock formats", 1147},    {"display configuration", 1147}, {"saved display configuration", 1147},
+        };
+        for (const bool llibre : {true, false})
+            for (const auto &[fitxer, missatge] : fitxers)
+                QTest::addRow("%s onto %s", llibre ? "workbook" : "copy", fitxer) << llibre << QString::fromLatin1(fitxer) << missatge;
+    }
+
+    void fitxerDelProgramaMaiSubstituit()
+    {
+        QFETCH(bool, llibre);
+        QFETCH(QString, fitxer);
+        QFETCH(int, missatge);
+        const auto copiaDe = [this](const QString &font, const QString &nom) {
+            const QString path = env->path(nom);
+            QFile::remove(path);
+            [&] { QVERIFY(QFile::copy(font, path)); }();
+            return path;
+        };
+        const QHash<QString, std::function<QString()>> camins = {
+            {"competition", [this] { return competicio(); }},
+            {"open competition", [] { return st::NomBaseDades; }},
+            {"saved query", [&] { return copiaDe(common::Paths::programFile(QStringLiteral("Consulta.mdb")), QStringLiteral("Desada.mdb")); }},
+            {"registry", [] { return common::Paths::programFile(QStringLiteral("General.mdb")); }},
+            {"registry copy", [&] { return copiaDe(common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral("Registre.mdb")); }},
+            {"formats", [] { return common::Paths::programFile(QStringLiteral("format.mdb")); }},
+            {"stock formats", [] { return common::Paths::programFile(QStringLiteral("NewFor1.mdb")); }},
+            {"display configuration", [] { return common::Paths::programFile(QStringLiteral("RScreen.mdb")); }},
+            {"saved display configuration", [&] { return copiaDe(common::Paths::programFile(QStringLiteral("RScreen.mdb")), QStringLiteral("Screen.mdb")); }},
+        };
+        const QString desti = camins.value(fitxer)();
+        const FitxerDelPrograma tipus = fitxerDelPrograma(desti);
+        QVERIFY(tipus != FitxerDelPrograma::Cap);
+        const QByteArray abans = testsupport::contingut(desti);
+        Exportar w;
+        dialogs.answerFile(desti);
+        dialogs.answerButton(QMessageBox::Yes);
+        QTest::mouseClick(llibre ? w.BtExel : w.BtAcces, Qt::LeftButton);
+        const auto missatges = dialogs.messages();
+        QCOMPARE(missatges.size(), 1);
+        QCOMPARE(missatges.first().icon, QMessageBox::Critical);
+        QCOMPARE(missatges.first().text, QFileInfo(desti).fileName().toUpper() + QStringLiteral(" : ") + common::Missatge(missatge, 1));
+        QCOMPARE(fitxerDelPrograma(desti), tipus);
+        if (fitxer == QLatin1String("open competition")) {
+            // The workbook brings the open competition's team scores up to date first; it is still
+            // the competition it was.
+            store::Database db = store::Database::open(desti);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim")).toInt(), 6);
+        } else {
+            QCOMPARE(testsupport::contingut(desti), abans);
+        }
+        // A reserved name shows the dialog again, cancelled here: the database copy's working copy
+        // then stays for the next try, as after any cancelled dialog.
+        QCOMPARE(QFileInfo::exists(common::Paths::programFile(QStringLiteral("Temp.mdb"))), !llibre && missatge == 29);
+        common::removeDatabaseFile(common::Paths::programFile(QStringLiteral("Temp.mdb")));
+        QCOMPARE(testsupport::restesDesament(QFileInfo(desti).absolutePath()), QStringList());
+    }
+
+    // A copy of a competition that a writer killed in the middle of a transaction left with its
+    // journal is the competition's committed state, as an opening of the file sees it: nothing of
+    // the transaction that was never committed.
+    void copiaAmbJournalDUnEscriptorMort()
+    {
+        const QString font = env->path(QStringLiteral("Matat.mdb"));
+        QFile::remove(font);
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(font, spec);
+        QVERIFY(testsupport::journalAbandonat(font));
+        QVERIFY(QFileInfo(font + QStringLiteral("-journal")).size() > 0);
+        OpcionsCopia o;
+        o.idioma = 1;
+        o.fulls = {true, true, true, true, true, true, true, true, true};
+        const QString copia = env->path(QStringLiteral("Temp.mdb"));
+        QCOMPARE(prepararCopia(font, copia, o), copia);
+        store::Database db = store::Database::open(copia);
+        QCOMPARE(db.integrityProblems(), QStringList());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from [Classificació]")).toInt(), 300);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Abandonada")).toInt(), 100);
+        db.close();
+        store::Database original = store::Database::open(font);
+        QCOMPARE(original.scalar(QStringLiteral("select count(*) from gim")).toInt(), 300);
     }
 
     // The workbook and the database copy replace a file the user keeps only by the complete new
