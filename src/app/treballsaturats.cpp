@@ -12,9 +12,10 @@
 
 void netejarTreballsAturats()
 {
-    // The folders new competitions are made in: the program folder, the folders the save dialogs
-    // start from and those of the recent files.
-    QStringList carpetes = {common::Paths::programFolder()};
+    // The folders new competitions are made in: the program folder, the last creation's, the
+    // folders the save dialogs start from and those of the recent files.
+    QStringList carpetes = {common::Paths::programFolder(),
+                            common::Settings::read(QStringLiteral("ProvisionalPath"), QStringLiteral("CarpetaCreacio"))};
     for (const char *clau : {"Competicio", "Consulta"}) {
         const QString valor = common::Settings::read(QStringLiteral("Preferencies"), QLatin1String(clau));
         if (!valor.isEmpty())
@@ -26,8 +27,10 @@ void netejarTreballsAturats()
         carpetes << QFileInfo(path).absolutePath();
     QSet<QString> fetes;
     for (const QString &carpeta : carpetes) {
+        if (carpeta.isEmpty())
+            continue;
         const QString c = QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
-        if (c.isEmpty() || fetes.contains(c))
+        if (fetes.contains(c))
             continue;
         fetes.insert(c);
         shell::escombrarCreacionsAturades(c);

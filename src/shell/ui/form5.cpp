@@ -716,6 +716,9 @@ bool Form5::DESARCOMPETICIO()
                == QMessageBox::Yes;
     };
 
+    // The next start looks in the new file's folder for what a creation stopped by a crash left.
+    common::Settings::write(QStringLiteral("ProvisionalPath"), QStringLiteral("CarpetaCreacio"),
+                            QFileInfo(p.desti).absolutePath());
     ResultatCreacio r;
     for (;;) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
