@@ -381,7 +381,7 @@ QString prepararCopia(const QString &origen, const QString &copia, const Opcions
         font.compactInto(copia);
     } catch (const store::StoreError &e) {
         common::removeDatabaseFile(copia);
-        return fallida(causaDeLaCopia(e, QFileInfo(copia).absolutePath()));
+        return fallida(store::writeFailureOf(e, QFileInfo(copia).absolutePath()));
     }
     QFile::setPermissions(copia, QFile::permissions(copia) | QFile::WriteOwner);
     bool senseClau = false;
