@@ -222,6 +222,38 @@ private slots:
         d.reset();
     }
 
+    // The form destroyed while a member's cell is being typed into (its window still open, as when
+    // the program goes down under it): the grid stores the open edit as its editor goes, after the
+    // form itself has gone. The form's own handling of a changed member (the apostrophe becomes the
+    // acute accent) must not run then: it would work on a form no longer there.
+    void closedWhileAMemberCellIsEdited()
+    {
+        auto d = obrir();
+        QVERIFY(d);
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QTest::mouseClick(d->OpCon[1], Qt::LeftButton);
+        QTest::keyClicks(d->TxDades[0], QStringLiteral("Conjunt Sud"));
+        auto *mes = qobject_cast<QToolButton *>(d->TbGrup->widgetForAction(d->TbGrup->actions().at(0)));
+        QVERIFY(mes);
+        QTest::mouseClick(mes, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(d->SgConju->currentColumn(), 1);
+        // The first key opens the cell's editor, which takes the rest.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("D"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("'Anna"));
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && d->SgConju->isAncestorOf(editor));
+        QCOMPARE(qobject_cast<QLineEdit *>(editor)->text(), QStringLiteral("D'Anna"));
+
+        // What the grid stores, each time it says a cell changed, as the widgets go.
+        QObject testimoni;
+        QStringList desats;
+        connect(d->SgConju, &QTableWidget::itemChanged, &testimoni,
+                [&desats](QTableWidgetItem *item) { desats << item->text(); });
+        d.reset();
+        QCOMPARE(desats, QStringList{QStringLiteral("D'Anna")});
+    }
+
     // Tab walks the boxes in the order they stand on the page.
     void tabFollowsTheBoxes_data()
     {
