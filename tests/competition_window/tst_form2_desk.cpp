@@ -35,8 +35,86 @@ class TstForm2Desk : public QObject {
 private:
     std::unique_ptr<testsupport::TestEnv> env;
     QString path;
+    int fitxers = 0;
 
     static QWidget *focus() { return QApplication::focusWidget(); }
+
+    // A competition of a test's own: six gymnasts (bibs 10 to 15) on the rope, the hoop and the
+    // ball, each with a judges' panel. The window opens it while the returned guard lives.
+    [[nodiscard]] auto competicioPropia()
+    {
+        const QString fitxer = env->path(QStringLiteral("Llista%1.mdb").arg(++fitxers));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 6;
+        spec.categories = 2;
+        spec.apparatusPerIndividual = 3;
+        spec.withMarks = false;
+        testsupport::buildCompetition(fitxer, spec);
+        store::Database db = store::Database::open(fitxer);
+        testsupport::addJudgesPanel(db);
+        st::NomBaseDades = fitxer;
+        return qScopeGuard([this] { st::NomBaseDades = path; });
+    }
+
+    // The results of a bib's exercises (apparatus -> Rot.TOTAL, Control, gim mark).
+    static QMap<int, QStringList> resultats(const QString &fitxer, int dorsal)
+    {
+        store::Database db = store::Database::open(fitxer);
+        QMap<int, QStringList> r;
+        for (int a = 1; a <= 3; ++a)
+            r[a] = QStringList{
+                db.scalar(QStringLiteral("select TOTAL from Rot where Num = ? and Aparell = ?"), {dorsal, a}).toString(),
+                db.scalar(QStringLiteral("select Control from Rot where Num = ? and Aparell = ?"), {dorsal, a}).toString(),
+                db.scalar(QStringLiteral("select %1 from gim where Dorsal = ?").arg(common::apparatusColumn(a)), {dorsal})
+                    .toString()};
+        return r;
+    }
+
+    // Clicks the list's cell of a bib and a column, as the scorer does.
+    static void clicarCella(Form2 *f, int dorsal, int column)
+    {
+        QTableView *grid = ctl(f).SgGim();
+        const QModelIndex index = ctl(f).DtGim()->index(ctl(f).DtGim()->filaDorsal(dorsal), column);
+        QVERIFY(index.isValid());
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+
+    // Types a whole strip from the first difficulty box, the first difficulty mark unless it is
+    // already there, and accepts it with Enter in the total box.
+    static void teclejarIAcceptar(scoring::DeskWidget *w, const QString &d1, const QString &total)
+    {
+        w->caixa({Caixa::D, 0})->setFocus();
+        QTRY_COMPARE(focus(), w->caixa({Caixa::D, 0}));
+        QTest::keyClicks(focus(), d1);
+        for (int step = 0; step < 12 && focus() != w->caixa({Caixa::Nota, 0}); ++step) {
+            if (focus() == w->caixa({Caixa::E, 2}))
+                QTest::keyClicks(focus(), QStringLiteral("8"));
+            QTest::keyClick(focus(), Qt::Key_Return);
+        }
+        QCOMPARE(focus(), w->caixa({Caixa::Nota, 0}));
+        QCOMPARE(w->caixa({Caixa::Nota, 0})->text(), total);
+        QTest::keyClick(focus(), Qt::Key_Return);
+    }
+
+    // Bib 12's rope accepted at 15.250 and bib 13's ball at 14.000, typed on the desk.
+    static void acceptarDosExercicis(Form2 *f, scoring::DeskWidget *w)
+    {
+        const struct {
+            int dorsal, aparell;
+            const char *d1, *total;
+        } exercicis[] = {{12, 1, "7,25", "15.250"}, {13, 3, "6", "14.000"}};
+        for (const auto &e : exercicis) {
+            f->Variables.ColumnaAparellDemanada = 5 + e.aparell;
+            w->TxNum()->setFocus();
+            w->TxNum()->selectAll();
+            QTest::keyClicks(w->TxNum(), QString::number(e.dorsal));
+            QTest::keyClick(w->TxNum(), Qt::Key_Return);
+            QCOMPARE(w->desk().exercici().num, e.dorsal);
+            QCOMPARE(w->desk().exercici().aparell, e.aparell);
+            teclejarIAcceptar(w, QString::fromLatin1(e.d1), QString::fromLatin1(e.total));
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -113,6 +191,149 @@ private slots:
         QCOMPARE(ctl(f).DtGim()->valor(row, 7).toDouble(), 13.5);
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
 
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // A cell of the list chosen by mouse or by the arrow keys while the desk is shown opens on the
+    // desk the exercise of the apparatus it names, also along the row of the participant the desk
+    // already shows. The marks then typed and accepted are that exercise's: the participant's other
+    // results, accepted or not, stay as they were.
+    void listCellOpensItsApparatus_data()
+    {
+        QTest::addColumn<QStringList>("passos");  // "click <bib> <column>" or "key <Left|Right|Up|Down>"
+        QTest::addColumn<int>("dorsal");
+        QTest::addColumn<int>("aparell");
+        QTest::newRow("click on the same row") << QStringList{"click 12 6", "click 12 7"} << 12 << 2;
+        QTest::newRow("click from the accepted to an empty one")
+            << QStringList{"click 13 8", "click 13 6"} << 13 << 1;
+        QTest::newRow("right arrow") << QStringList{"click 12 6", "key Right"} << 12 << 2;
+        QTest::newRow("two right arrows") << QStringList{"click 12 6", "key Right", "key Right"} << 12 << 3;
+        QTest::newRow("left arrow") << QStringList{"click 13 8", "key Left"} << 13 << 2;
+        QTest::newRow("down and up") << QStringList{"click 12 7", "key Down", "key Up"} << 12 << 2;
+        QTest::newRow("down") << QStringList{"click 12 7", "key Down"} << 13 << 2;
+        QTest::newRow("name, then the same row's apparatus") << QStringList{"click 12 0", "click 12 8"} << 12 << 3;
+    }
+    void listCellOpensItsApparatus()
+    {
+        QFETCH(QStringList, passos);
+        QFETCH(int, dorsal);
+        QFETCH(int, aparell);
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        const auto tornar = competicioPropia();
+        const QString fitxer = st::NomBaseDades;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        scoring::DeskWidget *w = adapter->widget();
+        w->v().ConvertDeduccio = false;
+        QVERIFY(f->botoManten(11)->isChecked());  // the desk layout is shown
+        acceptarDosExercicis(f, w);
+        QMap<int, QMap<int, QStringList>> abans;
+        for (int d = 10; d <= 15; ++d)
+            abans[d] = resultats(fitxer, d);
+        QCOMPARE(abans[12][1], (QStringList{"15.250", "1", "15.250"}));
+        QCOMPARE(abans[13][3], (QStringList{"14.000", "1", "14.000"}));
+
+        QTableView *grid = ctl(f).SgGim();
+        for (const QString &pas : passos) {
+            const QStringList p = pas.split(QLatin1Char(' '));
+            if (p.at(0) == QLatin1String("click")) {
+                clicarCella(f, p.at(1).toInt(), p.at(2).toInt());
+            } else {
+                // The scorer comes back to the list, which keeps its cell, and moves with a key.
+                grid->setFocus(Qt::MouseFocusReason);
+                const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+                QTest::keyClick(grid, Qt::Key(keys.keyToValue(("Key_" + p.at(1)).toLatin1())));
+            }
+            // Wherever the list stands, the desk shows the exercise of the apparatus its cell names.
+            const QModelIndex cur = grid->currentIndex();
+            if (cur.column() >= 6 && cur.column() <= 11) {
+                QCOMPARE(w->desk().exercici().num, ctl(f).DtGim()->dorsal(cur.row()));
+                QCOMPARE(w->desk().exercici().aparell, cur.column() - 5);
+            }
+        }
+        QCOMPARE(w->desk().exercici().num, dorsal);
+        QCOMPARE(w->desk().exercici().aparell, aparell);
+        QCOMPARE(grid->currentIndex().row(), ctl(f).DtGim()->filaDorsal(dorsal));
+        QCOMPARE(grid->currentIndex().column(), 5 + aparell);
+
+        teclejarIAcceptar(w, QStringLiteral("5,5"), QStringLiteral("13.500"));
+        QMap<int, QStringList> esperat = abans[dorsal];
+        esperat[aparell] = QStringList{"13.500", "1", "13.500"};
+        QCOMPARE(resultats(fitxer, dorsal), esperat);
+        for (int d = 10; d <= 15; ++d)
+            if (d != dorsal)
+                QCOMPARE(resultats(fitxer, d), abans[d]);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+
+        f->Variables.ExerciciModificat = 0;
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // With marks typed on the desk and not yet accepted, choosing another cell of the list, on the
+    // same participant's row or another's, brings the list back to the participant on the desk; the
+    // desk keeps its exercise and its marks, and accepting them stores them on that exercise.
+    void pendingMarksKeepTheirExercise()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        const auto tornar = competicioPropia();
+        const QString fitxer = st::NomBaseDades;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        scoring::DeskWidget *w = adapter->widget();
+        w->v().ConvertDeduccio = false;
+        acceptarDosExercicis(f, w);
+        const QMap<int, QStringList> abans = resultats(fitxer, 12);
+        QTableView *grid = ctl(f).SgGim();
+        const int fila = ctl(f).DtGim()->filaDorsal(12);
+
+        clicarCella(f, 12, 7);
+        QCOMPARE(w->desk().exercici().aparell, 2);
+        QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
+        QTest::keyClicks(focus(), QStringLiteral("5,5"));
+        QCOMPARE(f->Variables.ExerciciModificat, 1);
+
+        const QList<QPair<int, int>> celles{{12, 6}, {12, 8}, {13, 7}, {11, 6}};
+        QString tecleja;  // as the box keeps it once left
+        for (const auto &[d, c] : celles) {
+            clicarCella(f, d, c);
+            if (tecleja.isEmpty())
+                tecleja = w->desk().valor(scoring::CampD1);
+            QVERIFY(!tecleja.isEmpty());
+            QCOMPARE(grid->currentIndex(), ctl(f).DtGim()->index(fila, 0));
+            QCOMPARE(w->desk().exercici().num, 12);
+            QCOMPARE(w->desk().exercici().aparell, 2);
+            QCOMPARE(w->desk().valor(scoring::CampD1), tecleja);
+            QCOMPARE(f->Variables.ExerciciModificat, 1);
+        }
+        // The arrow keys from the participant's apparatus cell do the same.
+        clicarCella(f, 12, 7);  // the cell of the exercise on the desk: nothing changes
+        QCOMPARE(grid->currentIndex(), ctl(f).DtGim()->index(fila, 7));
+        QCOMPARE(w->desk().valor(scoring::CampD1), tecleja);
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down}) {
+            grid->setCurrentIndex(ctl(f).DtGim()->index(fila, 7));
+            grid->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(grid, key);
+            QCOMPARE(grid->currentIndex(), ctl(f).DtGim()->index(fila, 0));
+            QCOMPARE(w->desk().exercici().aparell, 2);
+            QCOMPARE(w->desk().valor(scoring::CampD1), tecleja);
+        }
+
+        teclejarIAcceptar(w, QString(), QStringLiteral("13.500"));
+        QMap<int, QStringList> esperat = abans;
+        esperat[2] = QStringList{"13.500", "1", "13.500"};
+        QCOMPARE(resultats(fitxer, 12), esperat);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        f->Variables.ExerciciModificat = 0;
         f->close();
         QTRY_VERIFY(f.isNull());
     }

@@ -457,6 +457,7 @@ private:
     int m_columnaTornada = 0;
     int m_darreraTecla = 0;
     bool m_movent = false;
+    bool m_buscantDesDeLlista = false;  // the desk looks up the participant chosen in the list
     int m_posicioSeleccio = 0;
     QPointer<Form8> m_form8;
     DelegatLlista *m_delegat = nullptr;

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -825,10 +826,16 @@ void Form2::SgGim_RowColChange(const QModelIndex &current, const QModelIndex &pr
         m_movent = false;
     }
     NotaBloquejada = (esAparell(col) && Variables.NoModificarNotes && !DtGim->text(row, col).isEmpty()) ? -1 : 0;
-    // A participant chosen in the list while the desk is shown opens on the desk; marks waiting
-    // there keep their participant current.
-    const bool triat = SgGim->hasFocus() && previous.isValid() && previous.row() != row;
-    if (triat && botoManten(11) && botoManten(11)->isChecked() && escriptoriPreparat() && !DtGim->esFilaNova(row)) {
+    // A cell chosen in the list while the desk is shown opens its participant on the desk, and on
+    // an apparatus column that apparatus's exercise, also along the same row; marks waiting there
+    // keep their participant current. The moves the desk's own look-up makes in the list are its
+    // own, and the cell of the exercise the desk already shows leaves the desk as it is.
+    const bool triat = SgGim->hasFocus() && previous.isValid() && !m_buscantDesDeLlista;
+    const QString bib = DtGim->esFilaNova(row) ? QString() : QString::number(DtGim->dorsal(row));
+    const bool mateixExercici =
+        esAparell(col) && bib == m_desk->numberText() && m_desk->exerciseApparatus() == col - 5;
+    if (triat && botoManten(11) && botoManten(11)->isChecked() && escriptoriPreparat() && !bib.isEmpty() &&
+        (previous.row() != row || esAparell(col)) && !mateixExercici) {
         if (Variables.ExerciciModificat == 1) {
             const int tornar = DtGim->filaDorsal(m_desk->numberText().toLongLong());
             if (tornar >= 0) {
@@ -838,14 +845,12 @@ void Form2::SgGim_RowColChange(const QModelIndex &current, const QModelIndex &pr
             }
             return;
         }
-        const QString bib = QString::number(DtGim->dorsal(row));
-        if (bib != m_desk->numberText()) {
-            if (EstatPosicioLlista != 3)
-                EstatPosicioLlista = esAparell(col) ? 1 : 4;
-            Variables.ColumnaAparellDemanada = esAparell(col) ? col : 0;
-            m_desk->setNumberText(bib);
-            m_desk->BtNum_Click();
-        }
+        if (EstatPosicioLlista != 3)
+            EstatPosicioLlista = esAparell(col) ? 1 : 4;
+        Variables.ColumnaAparellDemanada = esAparell(col) ? col : 0;
+        m_desk->setNumberText(bib);
+        const QScopedValueRollback<bool> buscant(m_buscantDesDeLlista, true);
+        m_desk->BtNum_Click();
     }
     if (DtGim->text(row, 0).isEmpty() && col != 0 && !DtGim->esFilaNova(row)) {
         m_movent = true;
