@@ -74,6 +74,8 @@ private slots:
     void init();
     void penaltiesToPdf();
     void emptyListAndUnwritableFile();
+    void programFileNeverReplaced_data();
+    void programFileNeverReplaced();
     void orderOfPassageAndScoreSheetsToPdf();
     void subdivisionList();
     void openingFromMainWindow();
@@ -179,6 +181,55 @@ void TstPrintingUi::emptyListAndUnwritableFile()
     dialogs->clear();
     QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
     QVERIFY(dialogs->messages().isEmpty());
+}
+
+// A PDF, or one of its separate copies, never takes the place of one of the program's files that
+// bears its name (a competition, or a display configuration, saved under a ".pdf" name).
+void TstPrintingUi::programFileNeverReplaced_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<bool>("separats");
+    QTest::addColumn<int>("missatge");
+    QTest::newRow("competition") << st::NomBaseDades << false << 476;
+    QTest::newRow("display configuration as the second copy") << common::Paths::programFile(QStringLiteral("RScreen.mdb")) << true << 1147;
+}
+
+void TstPrintingUi::programFileNeverReplaced()
+{
+    QFETCH(QString, font);
+    QFETCH(bool, separats);
+    QFETCH(int, missatge);
+    {
+        store::Database db = store::Database::open(st::NomBaseDades);
+        db.execute(QStringLiteral("Delete * from PenEquip"));
+        db.execute(QStringLiteral("INSERT INTO PenEquip (NumPen, Club, VarPen) VALUES ('1', 'Club A', '1')"));
+    }
+    const QString pdf = m_env->path(QStringLiteral("llista.pdf"));
+    const QString programa = separats ? m_env->path(QStringLiteral("llista (2).pdf")) : pdf;
+    QFile::remove(pdf);
+    QFile::remove(programa);
+    QVERIFY(QFile::copy(font, programa));
+    QFile f(programa);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray abans = f.readAll();
+    f.close();
+    Form19 form(nullptr, competicio());
+    form.carregar();
+    form.OpCom_Click(5);
+    form.CbImpresora->setCurrentIndex(form.CbImpresora->count() - 1);
+    form.ChFitxersSeparats->setChecked(separats);
+    form.TxCopia->setText(separats ? QStringLiteral("2") : QStringLiteral("1"));
+    common::ScopedScriptedDialogs dialogs;
+    dialogs->answerFile(pdf);
+    QTest::mouseClick(form.BtImprimir, Qt::LeftButton);
+    QCOMPARE(dialogs->messages().size(), 1);
+    QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(dialogs->lastMessage().text, QFileInfo(programa).fileName().toUpper() + QStringLiteral(" : ") + common::Missatge(missatge, 1));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), abans);
+    // Nothing is printed at all.
+    if (separats)
+        QVERIFY(!QFileInfo::exists(pdf));
 }
 
 void TstPrintingUi::orderOfPassageAndScoreSheetsToPdf()

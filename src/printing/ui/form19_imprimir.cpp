@@ -12,6 +12,8 @@
 #include <QToolButton>
 
 #include "common/ui/dialogs.h"
+#include "import_export/copia.h"
+#include "printing/job.h"
 #include "printing/output.h"
 #include "printing/ui/form19.h"
 #include "printing/ui/form19_detail.h"
@@ -49,6 +51,15 @@ ResultatImpressio Form19::BtImprimir_Click()
             return result;
         if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             path += QStringLiteral(".pdf");
+        // A PDF (nor any of its separate copies) never takes the place of one of the program's files.
+        const int fitxers = ChFitxersSeparats->isChecked() ? copiesDe(TxCopia->text()) : 1;
+        for (int copia = 1; copia <= fitxers; ++copia) {
+            const QString fitxer = PdfOutput::copyFileName(path, copia);
+            if (const int missatge = QFileInfo::exists(fitxer) ? import_export::missatgeFitxerDelPrograma(fitxer) : 0) {
+                common::Dialogs::message(this, QMessageBox::Critical, m(34), QFileInfo(fitxer).fileName().toUpper() + QStringLiteral(" : ") + m(missatge));
+                return result;
+            }
+        }
         output = std::make_unique<PdfOutput>(path, ChFitxersSeparats->isChecked());
     } else {
         output = std::make_unique<PrinterOutput>(CbImpresora->currentData().toString());
