@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWindow>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "common/guardedstep.h"
 #include "common/state.h"
@@ -42,7 +44,7 @@ QString m(int code)
     return common::Missatge(code);
 }
 
-// Input events, which only the wait's Cancel takes in the competition window while a request waits.
+// The user's input: what a wait lets through only to its Cancel and to a box shown meanwhile.
 bool esEntrada(QEvent::Type tipus)
 {
     switch (tipus) {
@@ -52,44 +54,133 @@ bool esEntrada(QEvent::Type tipus)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-    case QEvent::Shortcut:
-    case QEvent::ShortcutOverride:
     case QEvent::ContextMenu:
-    case QEvent::Close:
+    case QEvent::InputMethod:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
         return true;
     default:
         return false;
     }
 }
 
-// While a request waits, only the wait notice's Cancel button (or Escape) takes the user's input:
-// the windows repaint, nothing else of the program can be clicked or typed into meanwhile. A box
-// shown meanwhile (modal) takes its own input. The window system delivers input to a window first,
-// which hands it to the widget under the cursor or with the focus: the filter judges it there.
+// The widget a window of the window system shows, if it is one of the program's windows.
+QWidget *widgetDeFinestra(const QWindow *finestra)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == finestra)
+            return w;
+    return nullptr;
+}
+
+// While a request waits, the user acts only on the wait: its Cancel (a click, or Escape anywhere
+// in the competition window) and a box shown meanwhile (the active modal window, with the windows
+// it opens) take input. Everything else is judged by what the event is and where it goes, on its
+// way to a window of the window system or to an object of the program:
+// - input to any other window of the program, or to any other widget of the competition window,
+//   is eaten;
+// - a shortcut (a menu's, a button's) is eaten before it is tried, so that no command runs;
+// - closing a window is refused (a title-bar close, or close() from the program), so that the
+//   window and the wait's panel stay as they are and the window's own closing steps run when it
+//   is closed afterwards.
+// The wait's panel stays on view: a window taken from the front hides it, and it comes back.
 class NomesCancel : public QObject {
 public:
-    explicit NomesCancel(QToolButton *cancel) : m_cancel(cancel) { qApp->installEventFilter(this); }
-    ~NomesCancel() override { qApp->removeEventFilter(this); }
+    NomesCancel(QToolButton *cancel, QWidget *panel, std::function<void()> mostrarPanel)
+        : m_cancel(cancel), m_finestra(cancel->window()), m_panel(panel), m_mostrarPanel(std::move(mostrarPanel))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~NomesCancel() override
+    {
+        *m_viu = false;
+        qApp->removeEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!esEntrada(event->type()) || !watched->isWidgetType())
+        const QEvent::Type tipus = event->type();
+        if (tipus == QEvent::Hide && watched == m_panel) {
+            // Queued: a widget is not shown again while it is being hidden.
+            QTimer::singleShot(0, m_panel, [panel = m_panel, mostrar = m_mostrarPanel, viu = m_viu] {
+                if (*viu && panel && !panel->isVisible())
+                    mostrar();
+            });
             return false;
-        auto *w = static_cast<QWidget *>(watched);
+        }
+        if (tipus != QEvent::Close && tipus != QEvent::Shortcut && tipus != QEvent::ShortcutOverride && !esEntrada(tipus))
+            return false;
+        // Where the event goes: a widget, the widget a window of the window system shows, or
+        // another object (an action, a shortcut).
+        QWidget *w = nullptr;
+        if (watched->isWidgetType())
+            w = static_cast<QWidget *>(watched);
+        else if (watched->isWindowType())
+            w = widgetDeFinestra(static_cast<QWindow *>(watched));
+        if (w && deLaCapsa(w))
+            return false;
+        switch (tipus) {
+        case QEvent::Close:
+            // A closing of the program's own doing that is no window's (a child widget's, a
+            // tooltip's, a popup's) goes on.
+            if (w && !(w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)))
+                return false;
+            if (!w)
+                return false;
+            event->ignore();
+            return true;
+        case QEvent::ShortcutOverride:
+            // Taken as a key of the widget with the focus, which is judged as a key press: no
+            // shortcut is tried.
+            event->accept();
+            return true;
+        case QEvent::Shortcut:
+            return true;
+        default:
+            break;
+        }
+        if (!w)
+            return true;
+        if (!watched->isWidgetType())
+            // The window hands the event on to the widget under the cursor or with the focus,
+            // which is judged there.
+            return w != m_finestra;
         if (w == m_cancel)
             return false;
-        QWidget *finestra = w->window();
-        if (finestra != m_cancel->window() && finestra->isModal())
-            return false;
-        if (event->type() == QEvent::KeyPress && finestra == m_cancel->window() &&
-            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        if (tipus == QEvent::KeyPress && w->window() == m_finestra && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+            !static_cast<QKeyEvent *>(event)->isAutoRepeat())
             m_cancel->click();
         return true;
     }
 
 private:
+    // Whether w belongs to the box shown meanwhile: the active modal window, or a window it opened.
+    bool deLaCapsa(QWidget *w) const
+    {
+        QWidget *capsa = QApplication::activeModalWidget();
+        return capsa && !obertaPer(m_finestra, capsa) && obertaPer(w, capsa);
+    }
+    // Whether w is in the window finestra or in a window opened from it (at any depth).
+    static bool obertaPer(QWidget *w, QWidget *finestra)
+    {
+        for (QWidget *f = w->window(); f; f = f->parentWidget() ? f->parentWidget()->window() : nullptr)
+            if (f == finestra)
+                return true;
+        return false;
+    }
+
     QToolButton *m_cancel;
+    QWidget *m_finestra;
+    QPointer<QWidget> m_panel;
+    std::function<void()> m_mostrarPanel;
+    std::shared_ptr<bool> m_viu = std::make_shared<bool>(true);
 };
 
 bool esLiniaJutge(const QString &text)
@@ -320,6 +411,12 @@ void PanelPas::ajustarAlcada()
     const int cal = (layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(sp->width() - marc) : sizeHint().height()) + marc;
     if (sp->height() < cal)
         sp->resize(sp->width(), cal);
+    // Inside the window, so that its foot (the wait notice and its Cancel) is on view: moved up,
+    // or no taller than the window's area (the list scrolls).
+    if (QWidget *pare = sp->parentWidget(); pare && pare->isVisible() && pare->height() > 0) {
+        const int alcada = std::min(sp->height(), pare->height());
+        sp->setGeometry(sp->x(), std::max(0, std::min(sp->y(), pare->height() - alcada)), sp->width(), alcada);
+    }
 }
 
 void PanelPas::setAvis(const QString &text)
@@ -378,19 +475,20 @@ void PanelPas::esperar(const QString &text, const std::function<void(const Limit
     LimitsPeticio limits;
     limits.entradaUsuari = true;
     limits.cancellat = [&cancellada] { return cancellada; };
+    // The network timers as the wait found them: a window taken from the front meanwhile (a box
+    // shown) stops them, and nothing may give the window back before the wait ends.
+    competition_window::TimerControl *timers[3] = {&m_form.timer3(), &m_form.tmMobil(), &m_form.tmFun()};
+    bool actius[3];
+    for (int i = 0; i < 3; ++i)
+        actius[i] = timers[i]->Enabled();
     {
-        const NomesCancel nomesCancel(BtCancel);
-        // A box shown meanwhile takes the window from the front, which closes the panel: it comes
-        // back with the window, so that the wait can still be cancelled.
-        QPointer<QFrame> sp = m_form.panelPas();
         const Pagina pagina = m_pagina;
-        const QMetaObject::Connection tornada = connect(qApp, &QApplication::focusWindowChanged, this, [this, sp, pagina] {
-            if (sp && !sp->isVisible() && m_form.finestra()->isActiveWindow())
-                mostrarDeNou(pagina);
-        });
+        const NomesCancel nomesCancel(BtCancel, m_form.panelPas(), [this, pagina] { mostrarDeNou(pagina); });
         feina(limits);
-        disconnect(tornada);
     }
+    for (int i = 0; i < 3; ++i)
+        if (actius[i])
+            timers[i]->setEnabled(true);
     disconnect(clic);
     BtCancel->hide();
     LbExport->hide();
@@ -582,7 +680,9 @@ void PanelPas::desconnectar()
         for (const QString &e : entrades) {
             bool ambResposta = false;
             const QString r = KillSession(servei, m_form.idCompeticio(), e.left(1).toInt(), e.mid(1), &ambResposta);
-            if (!ambResposta) {
+            // A phone without an answer, or one the service refused (its fault, or a result other
+            // than "0"), was not disconnected.
+            if (!ambResposta || !respostaCorrecta(r)) {
                 fallada = nom(e) + QStringLiteral(" : ") + r;
                 return;
             }
