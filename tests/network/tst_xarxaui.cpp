@@ -587,6 +587,342 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+private:
+    // The three waits on the network panel: the participants export, the registration when the
+    // window opens, the phones' disconnection.
+    enum class Espera { Exportacio, Registre, Desconnexio };
+
+    struct EsperaFeta {
+        QPointer<Form2> f;
+        bool durantFet = false;    // the request was held and durant ran inside the wait
+        bool cancelClicat = false;  // the wait's Cancel took a real click afterwards
+    };
+
+    // Runs a wait against a service that holds its answer (or behaves as told); while the request
+    // waits, durant acts on the program; then a real click on the Cancel ends the wait, if it still
+    // runs. Returns once the wait is over.
+    EsperaFeta ferEspera(ServidorProva &srv, common::ScopedScriptedDialogs &dialogs, Espera espera,
+                         const std::function<void(Form2 *, network::ui::PanelPas *)> &durant,
+                         testnetwork::Conducta conducta = testnetwork::Conducta::Rete)
+    {
+        EsperaFeta out;
+        const bool retinguda = conducta == testnetwork::Conducta::Rete;
+        const QByteArray operacio = espera == Espera::Exportacio ? "<SetParticipantes " : espera == Espera::Registre ? "<SetCompeticion " : "<KillSession ";
+        srv.enRebre = [&, operacio, retinguda](const testnetwork::PeticioRebuda &rebuda) {
+            if (!retinguda)
+                return;
+            if (!rebuda.cos.contains(operacio) || out.durantFet) {
+                QTimer::singleShot(0, this, [&srv] { srv.alliberar(); });
+                return;
+            }
+            out.durantFet = true;
+            QTimer::singleShot(0, this, [&] {
+                Form2 *f = dynamic_cast<Form2 *>(competition_window::finestraXarxa());
+                auto *p = f ? f->findChild<network::ui::PanelPas *>() : nullptr;
+                if (!f || !p) {
+                    srv.alliberar();
+                    return;
+                }
+                QPointer<QToolButton> cancel = p->BtCancel;
+                const QMetaObject::Connection c = connect(cancel, &QToolButton::clicked, this, [&out] { out.cancelClicat = true; });
+                if (durant)
+                    durant(f, p);
+                if (cancel && cancel->isVisible() && !out.cancelClicat)
+                    clicReal(cancel);
+                disconnect(c);
+                if (!out.cancelClicat)
+                    srv.alliberar();
+            });
+        };
+        srv.conducta = conducta;
+        if (espera == Espera::Registre) {
+            competicioAmbServei(srv, 2, QStringLiteral("abcd"), QStringLiteral("1"));
+            srv.respondreSoap("SetCompeticion", "0");
+            out.f = openForm2(nullptr);
+            QTest::qWaitFor([&] {
+                auto *p = out.f ? out.f->findChild<network::ui::PanelPas *>() : nullptr;
+                return !out.f || (!srv.rebudes.isEmpty() && (!p || !p->BtCancel->isVisible()));
+            });
+        } else {
+            srv.conducta = testnetwork::Conducta::Respon;
+            out.f = obrirControlAmbServei(srv, 1);
+            if (!out.f)
+                return out;
+            srv.conducta = conducta;
+            const bool exportacio = espera == Espera::Exportacio;
+            boto(out.f, exportacio ? QStringLiteral("Exp") : QStringLiteral("Des"))->click();
+            auto *p = out.f->findChild<network::ui::PanelPas *>();
+            if (!p)
+                return out;
+            if (exportacio) {
+                srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+            } else {
+                for (int i = 1; i <= 2; ++i)
+                    p->LsDesc->item(i + 1)->setCheckState(Qt::Checked);
+                srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("KillSession", "0")}};
+                dialogs->answerButton(QMessageBox::Yes);
+            }
+            p->OK->click();
+        }
+        srv.enRebre = nullptr;
+        return out;
+    }
+
+    // The window as it stands after a wait: alive, the wait gone, the timers that were running
+    // before it running again; a failed registration leaves the web service off.
+    static void comprovarDespres(Form2 *f, Espera espera, bool registreFallit)
+    {
+        QVERIFY(f);
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(p && !p->BtCancel->isVisible() && !p->LbExport->isVisible());
+        QVERIFY(!network::ui::PeticioEnCurs::activa());
+        QVERIFY(f->timer3().actiu());
+        if (espera == Espera::Registre && registreFallit) {
+            QVERIFY(!f->botoXarxa(QStringLiteral("SW"))->isChecked());
+            for (const char *k : {"Exp", "Imp", "Kil", "Des"})
+                QVERIFY2(!f->botoXarxa(QString::fromLatin1(k))->isEnabled(), k);
+            QCOMPARE(f->tmMobil().Interval(), 0);
+        } else {
+            QVERIFY(f->tmMobil().actiu());
+        }
+    }
+
+    static void filesEsperes()
+    {
+        QTest::addColumn<int>("espera");
+        QTest::addColumn<QString>("accio");
+    }
+
+private slots:
+    // While a request waits, the user can act on the program only through the wait: closing the
+    // window (its title bar, or close()), every menu shortcut, a click or a key on another window
+    // of the program neither closes anything nor runs a command; the wait goes on and its Cancel
+    // then ends it, and the window is as it was.
+    void esperaNomesCancel_data()
+    {
+        filesEsperes();
+        const std::pair<const char *, Espera> esperes[] = {
+            {"export", Espera::Exportacio}, {"registration", Espera::Registre}, {"disconnection", Espera::Desconnexio}};
+        for (const auto &[nom, e] : esperes)
+            for (const char *accio : {"title-bar close", "close()", "shortcuts", "click other window", "key other window"})
+                QTest::addRow("%s, %s", nom, accio) << int(e) << QString::fromLatin1(accio);
+    }
+    void esperaNomesCancel()
+    {
+        QFETCH(int, espera);
+        QFETCH(QString, accio);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        // Another window of the program (a display, a ranking window).
+        QWidget altra;
+        altra.setWindowTitle(QStringLiteral("altra"));
+        auto *boto = new QPushButton(QStringLiteral("Go"), &altra);
+        auto *text = new QLineEdit(&altra);
+        text->move(0, 40);
+        altra.resize(200, 100);
+        altra.show();
+        int clicsAltra = 0;
+        connect(boto, &QPushButton::clicked, this, [&clicsAltra] { ++clicsAltra; });
+        bool activa = false, viva = false, esperant = false, tancadaRefusada = true;
+        int ordres = -1, dreceres = 0;
+        qsizetype missatges = -1, missatgesDespres = -2;
+        QList<QWidget *> finestresAbans, finestresDespres;
+        const auto visibles = [] {
+            QList<QWidget *> out;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    out << w;
+            return out;
+        };
+        const EsperaFeta feta = ferEspera(srv, dialogs, Espera(espera), [&](Form2 *f, network::ui::PanelPas *p) {
+            if (accio.contains(QLatin1String("other window"))) {
+                altra.activateWindow();
+                QTest::qWaitFor([&] { return altra.isActiveWindow(); });
+            } else {
+                f->activateWindow();
+                QTest::qWaitFor([&] { return f->isActiveWindow(); });
+                activa = f->isActiveWindow();
+            }
+            QPointer<Form2> guard(f);
+            ordres = 0;
+            for (QAction *a : f->findChildren<QAction *>())
+                connect(a, &QAction::triggered, this, [&ordres] { ++ordres; });
+            missatges = dialogs->messages().size();
+            finestresAbans = visibles();
+            if (accio == QLatin1String("title-bar close")) {
+                // As the window system delivers it: to the window, which hands it to the widget.
+                QCloseEvent tancar;
+                QApplication::sendEvent(f->windowHandle(), &tancar);
+                tancadaRefusada = !tancar.isAccepted();
+            } else if (accio == QLatin1String("close()")) {
+                tancadaRefusada = !f->close();
+            } else if (accio == QLatin1String("shortcuts")) {
+                for (QAction *a : f->findChildren<QAction *>())
+                    for (const QKeySequence &k : a->shortcuts()) {
+                        if (!guard)
+                            return;
+                        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+                        QTest::keyClick(focus, Qt::Key(k[0].key()), k[0].keyboardModifiers());
+                        ++dreceres;
+                    }
+            } else if (accio == QLatin1String("click other window")) {
+                clicReal(boto);
+            } else {
+                text->setFocus();
+                QTest::keyClicks(text, QStringLiteral("ab"));
+                QTest::keyClick(text, Qt::Key_Return);
+            }
+            QCoreApplication::processEvents();
+            viva = !guard.isNull();
+            if (!viva)
+                return;
+            finestresDespres = visibles();
+            missatgesDespres = dialogs->messages().size();
+            esperant = p->BtCancel->isVisible();
+            f->activateWindow();
+            QTest::qWaitFor([&] { return f->isActiveWindow(); });
+        });
+        QVERIFY(feta.durantFet);
+        QVERIFY(viva);
+        if (!accio.contains(QLatin1String("other window")))
+            QVERIFY(activa);
+        QVERIFY(tancadaRefusada);
+        QCOMPARE(ordres, 0);
+        QCOMPARE(clicsAltra, 0);
+        QVERIFY(text->text().isEmpty());
+        QCOMPARE(finestresDespres, finestresAbans);
+        QCOMPARE(missatgesDespres, missatges);
+        if (accio == QLatin1String("shortcuts"))
+            QVERIFY(dreceres >= 10);
+        QVERIFY(esperant);
+        QVERIFY(feta.cancelClicat);
+        comprovarDespres(feta.f, Espera(espera), true);
+        QVERIFY(feta.f);
+        feta.f->close();
+        QTRY_VERIFY(feta.f.isNull());
+    }
+
+    // However a wait ends (its Cancel clicked, Escape, the request failed), and whatever was shown
+    // meanwhile (a box, which takes the window from the front and its own click), the Cancel is on
+    // view and takes a real click while the wait runs, and the network timers go on afterwards.
+    void esperaAcaba_data()
+    {
+        filesEsperes();
+        const std::pair<const char *, Espera> esperes[] = {
+            {"export", Espera::Exportacio}, {"registration", Espera::Registre}, {"disconnection", Espera::Desconnexio}};
+        for (const auto &[nom, e] : esperes)
+            for (const char *accio : {"cancel", "escape", "box, then cancel", "failure"})
+                QTest::addRow("%s, %s", nom, accio) << int(e) << QString::fromLatin1(accio);
+    }
+    void esperaAcaba()
+    {
+        QFETCH(int, espera);
+        QFETCH(QString, accio);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        bool capsaClicada = false, cancelVist = false;
+        const bool fallada = accio == QLatin1String("failure");
+        const EsperaFeta feta = ferEspera(
+            srv, dialogs, Espera(espera),
+            [&](Form2 *f, network::ui::PanelPas *p) {
+                if (accio == QLatin1String("escape")) {
+                    f->activateWindow();
+                    QTest::qWaitFor([&] { return f->isActiveWindow(); });
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Escape);
+                } else if (accio == QLatin1String("box, then cancel")) {
+                    QMessageBox capsa(QMessageBox::Warning, QStringLiteral("Torvel RG"), QStringLiteral("?"), QMessageBox::Ok, f);
+                    QTimer::singleShot(0, &capsa, [&capsa, &capsaClicada] {
+                        QTest::qWaitForWindowExposed(&capsa);
+                        clicReal(capsa.button(QMessageBox::Ok));
+                        capsaClicada = !capsa.isVisible();
+                        if (!capsaClicada)
+                            capsa.done(0);
+                    });
+                    capsa.exec();
+                    QCoreApplication::processEvents();
+                }
+                cancelVist = p->BtCancel->isVisible() && p->BtCancel->isEnabled() &&
+                             f->centralWidget()->rect().contains(p->BtCancel->mapTo(f->centralWidget(), p->BtCancel->rect().center()));
+            },
+            fallada ? testnetwork::Conducta::Reinicia : testnetwork::Conducta::Rete);
+        QVERIFY(feta.f);
+        if (fallada) {
+            QVERIFY(!feta.cancelClicat);
+        } else {
+            QVERIFY(feta.durantFet);
+            if (accio == QLatin1String("box, then cancel"))
+                QVERIFY(capsaClicada);
+            if (accio != QLatin1String("escape"))
+                QVERIFY(cancelVist);
+            QVERIFY(feta.cancelClicat);
+        }
+        const QString text = dialogs->lastMessage().text;
+        const int missatge = Espera(espera) == Espera::Exportacio ? 1058 : Espera(espera) == Espera::Registre ? 1060 : 1123;
+        QVERIFY2(text.startsWith(common::Missatge(missatge, 1)), qPrintable(text));
+        comprovarDespres(feta.f, Espera(espera), true);
+        feta.f->close();
+        QTRY_VERIFY(feta.f.isNull());
+    }
+
+    // A disconnection the service refuses (a SOAP fault, or a result other than "0") failed, as one
+    // without an answer: the message names that phone and those not sent, and the page stays open.
+    void desconnexioRefusada_data()
+    {
+        QTest::addColumn<int>("estat");
+        QTest::addColumn<QByteArray>("cos");
+        QTest::addColumn<bool>("refusada");
+        const QByteArray falta = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                                 "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+                                 "<faultcode>soap:Server</faultcode><faultstring>Session not found</faultstring>"
+                                 "</soap:Fault></soap:Body></soap:Envelope>";
+        QTest::newRow("fault") << 500 << falta << true;
+        QTest::newRow("result 1") << 200 << ServidorProva::respostaSoap("KillSession", "1") << true;
+        QTest::newRow("result 0") << 200 << ServidorProva::respostaSoap("KillSession", "0") << false;
+    }
+    void desconnexioRefusada()
+    {
+        QFETCH(int, estat);
+        QFETCH(QByteArray, cos);
+        QFETCH(bool, refusada);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        boto(f, QStringLiteral("Des"))->click();
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(p && p->LsDesc->isVisible());
+        // The hoop's first three judges; the service answers the first, then as the row says.
+        const QString cercol = QLatin1Char('\t') + common::apparatusName(2, 1).toUpper();
+        int capcalera = -1;
+        for (int i = 0; i < p->LsDesc->count() && capcalera < 0; ++i)
+            if (p->LsDesc->item(i)->data(Qt::UserRole).toString() == cercol)
+                capcalera = i;
+        QVERIFY(capcalera > 0);
+        for (int i = 1; i <= 3; ++i)
+            p->LsDesc->item(capcalera + i)->setCheckState(Qt::Checked);
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("KillSession", "0")},
+                         testnetwork::RespostaProva{estat, cos}};
+        dialogs->answerButton(QMessageBox::Yes);
+        p->OK->click();
+        const QString text = dialogs->lastMessage().text;
+        if (refusada) {
+            QCOMPARE(srv.rebudes.size(), 3);
+            QVERIFY2(text.startsWith(common::Missatge(1123, 1) + QStringLiteral("\n") + cercol.mid(1) + QStringLiteral(" D2 : ")),
+                     qPrintable(text));
+            QVERIFY2(text.endsWith(common::Missatge(1124, 1) + QLatin1Char(' ') + cercol.mid(1) + QStringLiteral(" E1")), qPrintable(text));
+            QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+            QVERIFY(f->panelPas()->isVisible() && p->LsDesc->isVisible());
+            QCOMPARE(p->entradesMarcades().size(), 3);
+        } else {
+            QCOMPARE(srv.rebudes.size(), 4);
+            QCOMPARE(text, common::Missatge(1077, 1));
+            QVERIFY(!f->panelPas()->isVisible());
+        }
+        QVERIFY(f->tmMobil().actiu());
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // The export page: a long export shows its progress, rows read of rows, and Cancel stops it with
     // nothing sent; an export run to its end posts the exercises still to judge.
     void exportarParticipants()
