@@ -803,15 +803,16 @@ private slots:
     }
 
     // However a wait ends (its Cancel clicked, Escape, the request failed), and whatever was shown
-    // meanwhile (a box, which takes the window from the front and its own click), the Cancel is on
-    // view and takes a real click while the wait runs, and the network timers go on afterwards.
+    // meanwhile (a box, which takes the window from the front and its own click or key), the Cancel
+    // is on view and takes a real click while the wait runs, and the network timers go on
+    // afterwards.
     void esperaAcaba_data()
     {
         filesEsperes();
         const std::pair<const char *, Espera> esperes[] = {
             {"export", Espera::Exportacio}, {"registration", Espera::Registre}, {"disconnection", Espera::Desconnexio}};
         for (const auto &[nom, e] : esperes)
-            for (const char *accio : {"cancel", "escape", "box, then cancel", "failure"})
+            for (const char *accio : {"cancel", "escape", "box, then cancel", "box by key, then cancel", "failure"})
                 QTest::addRow("%s, %s", nom, accio) << int(e) << QString::fromLatin1(accio);
     }
     void esperaAcaba()
@@ -829,11 +830,15 @@ private slots:
                     f->activateWindow();
                     QTest::qWaitFor([&] { return f->isActiveWindow(); });
                     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Escape);
-                } else if (accio == QLatin1String("box, then cancel")) {
+                } else if (accio.startsWith(QLatin1String("box"))) {
                     QMessageBox capsa(QMessageBox::Warning, QStringLiteral("Torvel RG"), QStringLiteral("?"), QMessageBox::Ok, f);
-                    QTimer::singleShot(0, &capsa, [&capsa, &capsaClicada] {
+                    const bool perTecla = accio.contains(QLatin1String("key"));
+                    QTimer::singleShot(0, &capsa, [&capsa, &capsaClicada, perTecla] {
                         QTest::qWaitForWindowExposed(&capsa);
-                        clicReal(capsa.button(QMessageBox::Ok));
+                        if (perTecla)
+                            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &capsa, Qt::Key_Escape);
+                        else
+                            clicReal(capsa.button(QMessageBox::Ok));
                         capsaClicada = !capsa.isVisible();
                         if (!capsaClicada)
                             capsa.done(0);
@@ -850,7 +855,7 @@ private slots:
             QVERIFY(!feta.cancelClicat);
         } else {
             QVERIFY(feta.durantFet);
-            if (accio == QLatin1String("box, then cancel"))
+            if (accio.startsWith(QLatin1String("box")))
                 QVERIFY(capsaClicada);
             if (accio != QLatin1String("escape"))
                 QVERIFY(cancelVist);

@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWindow>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "common/guardedstep.h"
@@ -126,13 +128,13 @@ protected:
             w = widgetDeFinestra(static_cast<QWindow *>(watched));
         if (w && deLaCapsa(w))
             return false;
+        if (tipus == QEvent::Shortcut && !w && accioDeLaCapsa(watched))
+            return false;
         switch (tipus) {
         case QEvent::Close:
-            // A closing of the program's own doing that is no window's (a child widget's, a
-            // tooltip's, a popup's) goes on.
-            if (w && !(w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)))
-                return false;
-            if (!w)
+            // A closing that is no window's of the program (a child widget's, a tooltip's, a
+            // popup's) goes on.
+            if (!w || !w->isWindow() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
                 return false;
             event->ignore();
             return true;
@@ -166,6 +168,19 @@ private:
     {
         QWidget *capsa = QApplication::activeModalWidget();
         return capsa && !obertaPer(m_finestra, capsa) && obertaPer(w, capsa);
+    }
+    // Whether a shortcut's receiver (an action, a shortcut object) belongs to the box shown meanwhile.
+    bool accioDeLaCapsa(QObject *receptor) const
+    {
+        if (auto *accio = qobject_cast<QAction *>(receptor)) {
+            const QList<QObject *> llocs = accio->associatedObjects();
+            return std::any_of(llocs.cbegin(), llocs.cend(), [this](QObject *o) {
+                return o->isWidgetType() && deLaCapsa(static_cast<QWidget *>(o));
+            });
+        }
+        if (auto *drecera = qobject_cast<QShortcut *>(receptor))
+            return drecera->parentWidget() && deLaCapsa(drecera->parentWidget());
+        return false;
     }
     // Whether w is in the window finestra or in a window opened from it (at any depth).
     static bool obertaPer(QWidget *w, QWidget *finestra)

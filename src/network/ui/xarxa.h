@@ -65,8 +65,9 @@ public:
 
 // Runs feina while the network panel shows text with a Cancel button (on the open page, or on a
 // page of its own while the panel is closed); feina gets the limits its requests wait under, which
-// the Cancel (a click or Escape) ends. Meanwhile the timers wait (PeticioEnCurs) and nothing else
-// of the competition window takes input; a box shown meanwhile takes its own.
+// the Cancel (a click or Escape) ends. Meanwhile the timers wait (PeticioEnCurs) and go on
+// afterwards, however the wait ended; nothing else of the program takes input, runs a shortcut or
+// closes a window; a box shown meanwhile takes its own input.
 void esperarServei(competition_window::FinestraXarxa &f, const QString &text,
                    const std::function<void(const LimitsPeticio &limits)> &feina);
 
