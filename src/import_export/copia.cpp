@@ -466,11 +466,6 @@ FitxerDelPrograma fitxerDelPrograma(const QString &path)
     return FitxerDelPrograma::Cap;
 }
 
-bool esFitxerDelPrograma(const QString &path)
-{
-    return fitxerDelPrograma(path) != FitxerDelPrograma::Cap;
-}
-
 int missatgeFitxerDelPrograma(const QString &path)
 {
     switch (fitxerDelPrograma(path)) {

@@ -53,7 +53,7 @@ std::function<void(store::Database &)> &copiaObertaHook();
 // (the target and the working copy are then as they were; causa says why).
 bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailure *causa = nullptr);
 
-// The kinds of file of the program that no export ever replaces.
+// The kinds of file of the program; no export ever replaces one.
 enum class FitxerDelPrograma {
     Cap,                  // none of them
     CompeticioOConsulta,  // a competition or query file (or a file of the original engine that cannot be read)
@@ -63,9 +63,6 @@ enum class FitxerDelPrograma {
 };
 // The kind of the file at path, by the tables it holds.
 FitxerDelPrograma fitxerDelPrograma(const QString &path);
-// True when the file at path is one of the program's files (such a file is never replaced by an
-// export).
-bool esFitxerDelPrograma(const QString &path);
 // The message that refuses an export over the file at path (476 for a competition or query, 1147
 // for the program's other files); 0 when it may be replaced.
 int missatgeFitxerDelPrograma(const QString &path);
