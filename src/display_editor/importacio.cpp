@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/databasefile.h"
 #include "common/replacefile.h"
+#include "display_editor/contingutmedia.h"
 #include "display/recursos.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -66,34 +69,6 @@ QString fitxerPrograma(const QString &carpeta, const QString &nom)
     return QDir(carpeta).filePath(nom);
 }
 
-// True when the bytes begin like a video or sound file the display plays: Windows Media (ASF),
-// AVI, MPEG programme or video streams, MPEG audio, QuickTime and MP4, Matroska.
-bool comencaComVideo(const QByteArray &c)
-{
-    const auto a = [&c](int on, const char *signatura, int n) { return c.size() >= on + n && std::memcmp(c.constData() + on, signatura, n) == 0; };
-    if (a(0, "\x30\x26\xB2\x75\x8E\x66\xCF\x11", 8) || (a(0, "RIFF", 4) && a(8, "AVI ", 4)))
-        return true;
-    if (a(0, "\x00\x00\x01\xBA", 4) || a(0, "\x00\x00\x01\xB3", 4) || a(0, "ID3", 3) || a(0, "\x1A\x45\xDF\xA3", 4))
-        return true;
-    if (c.size() >= 2 && uchar(c.at(0)) == 0xFF && (uchar(c.at(1)) & 0xE0) == 0xE0)
-        return true;
-    for (const char *caixa : {"ftyp", "moov", "mdat", "wide", "free", "skip", "pnot"})
-        if (a(4, caixa, 4))
-            return true;
-    return false;
-}
-
-// True when the open file holds a picture Qt reads or a video the display plays.
-bool contingutMedia(QFile &f)
-{
-    if (comencaComVideo(f.peek(16)))
-        return true;
-    QImageReader lector(&f);
-    const bool imatge = !lector.format().isEmpty() && lector.canRead();
-    f.seek(0);
-    return imatge;
-}
-
 enum class Copia { Feta, NoMedia, Fallada };
 
 // Copies origen into desti (which must not exist) when origen is a regular file, not a link, whose
@@ -113,7 +88,7 @@ Copia copiarMedia(const QString &origen, const QString &desti)
         ::close(fd);
         return Copia::Fallada;
     }
-    if (!contingutMedia(font))
+    if (!esContingutMedia(font))
         return Copia::NoMedia;
     QFile sortida(desti);
     if (!sortida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -242,66 +217,207 @@ QByteArray contingutFitxer(const QString &fitxer)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Puts a complete working file in its target's place (flushed, then renamed).
-bool posarAlLloc(const QString &treball, const QString &desti)
+// The test hook of the saves, asked before a step on a file: 0 when it may go on, else the errno
+// value it fails with.
+int pasFallat(common::ReplaceStep pas, const QString &fitxer)
 {
-    common::FileReplacement r(desti, common::FileReplacement::KeepWorking);
-    return r.working() == treball && r.commit().isEmpty();
+    const auto &hook = common::replaceFaultHook();
+    return !hook || hook(pas, fitxer) ? 0 : common::replaceFaultError();
+}
+
+// The working folders of the saves of a file are ".<name>.part-XXXXXX" beside it.
+QString prefixTreball(const QString &nom)
+{
+    return QLatin1Char('.') + nom + QStringLiteral(".part-");
+}
+
+// The lock a running save holds on its working folder, taken without waiting: the descriptor, or
+// -1 when a save holds it or the folder is no longer the one of that name.
+int bloquejarCarpeta(const QString &carpeta)
+{
+    const QByteArray nom = QFile::encodeName(carpeta);
+    const int fd = ::open(nom.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat tinguda {}, anomenada {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &tinguda) != 0 || ::stat(nom.constData(), &anomenada) != 0
+        || tinguda.st_ino != anomenada.st_ino || tinguda.st_dev != anomenada.st_dev) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int sincronitzar(const QString &cami, bool carpeta)
+{
+    const int fd = ::open(QFile::encodeName(cami).constData(), (carpeta ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+// Puts the working file a stopped import left in the place of the file it was made for (the file
+// of its name beside its working folder, or the one it extends by ".part"): flushed to the disk,
+// the journal left beside the old file removed, then renamed over it. Returns 0 when done, else
+// the errno value of the step that failed; the working file then stays where it is.
+int posarAlLloc(const QString &treball)
+{
+    const QFileInfo fi(treball);
+    const QFileInfo carpeta(fi.absolutePath());
+    const bool privada = carpeta.fileName().startsWith(prefixTreball(fi.fileName()));
+    const QString desti = privada ? carpeta.absoluteDir().filePath(fi.fileName()) : treball.chopped(5);
+    // A save that holds the folder is running: its file is not a leftover.
+    const int bloqueig = privada ? bloquejarCarpeta(carpeta.absoluteFilePath()) : -1;
+    if (privada && bloqueig < 0)
+        return EBUSY;
+    int error = pasFallat(common::ReplaceStep::Flush, desti);
+    if (!error)
+        error = sincronitzar(treball, false);
+    for (const QString &acompanyant : common::databaseCompanions(desti))
+        if (!error && QFileInfo::exists(acompanyant) && !QFile::remove(acompanyant))
+            error = EBUSY;
+    if (!error)
+        error = pasFallat(common::ReplaceStep::Swap, desti);
+    if (!error && ::rename(QFile::encodeName(treball).constData(), QFile::encodeName(desti).constData()) != 0)
+        error = errno;
+    if (!error) {
+        sincronitzar(QFileInfo(desti).absolutePath(), true);
+        if (privada)
+            QDir(carpeta.absoluteFilePath()).removeRecursively();
+    }
+    if (bloqueig >= 0)
+        ::close(bloqueig);
+    return error;
+}
+
+// Removes the working folders of saves of a file that no save holds and that hold no working file
+// of that name (stops before a working file was made, or after it took its place).
+void escombrarCarpetes(const QString &fitxer)
+{
+    const QString canonic = QFileInfo(fitxer).canonicalFilePath();
+    const QFileInfo fi(canonic.isEmpty() ? fitxer : canonic);
+    const QDir dir = fi.absoluteDir();
+    const QString prefix = prefixTreball(fi.fileName());
+    for (const QString &nom : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        // Compared as text: a name may hold the characters of a wildcard.
+        if (!nom.startsWith(prefix))
+            continue;
+        const QString carpeta = dir.filePath(nom);
+        const int bloqueig = bloquejarCarpeta(carpeta);
+        if (bloqueig < 0)
+            continue;
+        if (!QFileInfo::exists(QDir(carpeta).filePath(fi.fileName())))
+            QDir(carpeta).removeRecursively();
+        ::close(bloqueig);
+    }
+}
+
+// Copies a file into a working file that is not there yet, for the target named. Throws
+// ErrorImportacio: without a cause when the file cannot be read, with the cause of the write
+// when the working file cannot be written.
+void copiarATreball(const QString &origen, const QString &treball, const QString &objectiu)
+{
+    const QString carpeta = QFileInfo(treball).absolutePath();
+    QFile font(origen);
+    if (!font.open(QIODevice::ReadOnly))
+        throw ErrorImportacio("copy");
+    QFile sortida(treball);
+    const auto noEscrit = [&carpeta](int error) {
+        return ErrorImportacio("copy", common::writeFailureIn(carpeta, error));
+    };
+    errno = 0;
+    if (!sortida.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        throw noEscrit(errno);
+    QByteArray bloc(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = font.read(bloc.data(), bloc.size());
+        if (n < 0)
+            throw ErrorImportacio("copy");
+        if (n == 0)
+            break;
+        errno = 0;
+        if (sortida.write(bloc.constData(), n) != n)
+            throw noEscrit(errno);
+    }
+    sortida.close();
+    if (const int error = pasFallat(common::ReplaceStep::Write, objectiu))
+        throw ErrorImportacio("copy", common::replaceFailureOf(error));
+    QFile::setPermissions(treball, QFile::permissions(treball) | QFileDevice::WriteOwner);
 }
 
 }  // namespace
 
-void recuperarImportacio(const QString &carpetaPrograma)
+common::ReplaceFailure recuperarImportacio(const QString &carpetaPrograma)
 {
     const QString actual = fitxerPrograma(carpetaPrograma, QStringLiteral("RScreen.mdb"));
     const QString vell = fitxerPrograma(carpetaPrograma, QStringLiteral("ScreenOld.mdb"));
-    const QString copiaVell = common::FileReplacement::workingFile(vell);
-    const QString nouActual = common::FileReplacement::workingFile(actual);
-    if (QFileInfo::exists(copiaVell)) {
-        // The copy of the configuration that was in use when an import stopped. When that
-        // configuration is no longer RScreen.mdb (the stop came after the new one took its place),
-        // the copy is the only one left: it becomes ScreenOld.mdb. A copy cut short is a beginning
-        // of RScreen.mdb and goes.
-        const QByteArray enUs = contingutFitxer(actual);
-        const QByteArray copia = contingutFitxer(copiaVell);
-        const bool nomesAqui = configuracioSana(copiaVell) && (!QFileInfo::exists(actual) || !enUs.startsWith(copia));
-        if (!nomesAqui || !posarAlLloc(copiaVell, vell))
-            QFile::remove(copiaVell);
+    common::ReplaceFailure queda = common::ReplaceFailure::None;
+    // The copies of the configuration that was in use when an import stopped, newest first. When
+    // that configuration is neither RScreen.mdb nor ScreenOld.mdb any more (an earlier version
+    // moved it away before the new one took its place), the newest copy is the only one left: it
+    // becomes ScreenOld.mdb, or stays where it is until a later start can put it there. The other
+    // copies go, and so does a copy cut short (a beginning of RScreen.mdb).
+    bool posada = false;
+    for (QString copia; !(copia = common::FileReplacement::workingFile(vell)).isEmpty();) {
+        const QByteArray c = contingutFitxer(copia);
+        const bool nomesAqui = !posada && configuracioSana(copia) && !contingutFitxer(actual).startsWith(c)
+                               && contingutFitxer(vell) != c;
+        if (nomesAqui) {
+            if (const int error = posarAlLloc(copia)) {
+                queda = common::replaceFailureOf(error);
+                break;
+            }
+            posada = true;
+        } else if (!common::removeDatabaseFile(copia)) {
+            break;
+        }
     }
-    if (QFileInfo::exists(nouActual)) {
-        // A chosen configuration that never took RScreen.mdb's place goes, unless nothing else is
-        // left to use.
-        if (QFileInfo::exists(actual) || !configuracioSana(nouActual) || !posarAlLloc(nouActual, actual))
-            QFile::remove(nouActual);
+    // A chosen configuration that never took RScreen.mdb's place goes, unless nothing else is
+    // left to use; then it stays until it can take that place.
+    for (QString nou; queda == common::ReplaceFailure::None && !(nou = common::FileReplacement::workingFile(actual)).isEmpty();) {
+        if (!QFileInfo::exists(actual) && configuracioSana(nou)) {
+            if (const int error = posarAlLloc(nou))
+                queda = common::replaceFailureOf(error);
+        } else if (!common::removeDatabaseFile(nou)) {
+            break;
+        }
     }
+    escombrarCarpetes(actual);
+    escombrarCarpetes(vell);
+    return queda;
 }
 
 void substituirConfiguracio(const QString &triat, const QString &carpetaPrograma)
 {
     const QString actual = fitxerPrograma(carpetaPrograma, QStringLiteral("RScreen.mdb"));
     const QString vell = fitxerPrograma(carpetaPrograma, QStringLiteral("ScreenOld.mdb"));
-    // What an import stopped by a crash left is put right before any working file is replaced.
-    recuperarImportacio(carpetaPrograma);
+    // What an import stopped by a crash left is put right before any working file is replaced. A
+    // copy held nowhere else that cannot be put in place yet stops the import: this import's
+    // working files would take its place.
+    if (const common::ReplaceFailure queda = recuperarImportacio(carpetaPrograma); queda != common::ReplaceFailure::None)
+        throw ErrorImportacio("ScreenOld.mdb", queda);
     if (!QFileInfo(actual).isFile())
         throw ErrorImportacio("RScreen.mdb");
     // Both new files are made complete beside their places first: the chosen configuration (checked
     // as it will be used) and the copy of the current one. Until the swaps nothing in use changes.
     common::FileReplacement nou(actual);
-    if (!QFile::copy(triat, nou.working()))
-        throw ErrorImportacio("copy");
-    QFile::setPermissions(nou.working(), QFile::permissions(nou.working()) | QFileDevice::WriteOwner);
+    if (nou.failure() != common::ReplaceFailure::None)
+        throw ErrorImportacio("RScreen.mdb", nou.failure());
+    copiarATreball(triat, nou.working(), actual);
     comprovarConfiguracio(nou.working());
     common::FileReplacement copia(vell);
-    if (!QFile::copy(actual, copia.working()))
-        throw ErrorImportacio("ScreenOld.mdb");
-    QFile::setPermissions(copia.working(), QFile::permissions(copia.working()) | QFileDevice::WriteOwner);
+    if (copia.failure() != common::ReplaceFailure::None)
+        throw ErrorImportacio("ScreenOld.mdb", copia.failure());
+    copiarATreball(actual, copia.working(), vell);
     // The configuration in use is kept as ScreenOld.mdb before the chosen one takes its place, so
     // that at every moment it is in RScreen.mdb or ScreenOld.mdb, and RScreen.mdb is a whole
     // configuration, the old or the new one.
     if (!copia.commit().isEmpty())
-        throw ErrorImportacio("ScreenOld.mdb");
+        throw ErrorImportacio("ScreenOld.mdb", copia.failure());
     if (!nou.commit().isEmpty())
-        throw ErrorImportacio("RScreen.mdb");
+        throw ErrorImportacio("RScreen.mdb", nou.failure());
 }
 
 int comptarRecursos(const QString &fitxer)
@@ -320,7 +436,10 @@ void esborrarRecursos(const QString &carpetaPrograma)
     try {
         db.execute(QStringLiteral("delete from Recursos"));
     } catch (const store::StoreError &e) {
-        throw ErrorImportacio(e.what());
+        // A file without the table, damaged or of another kind is no failure to write it.
+        const int n = e.number();
+        const bool contingut = n == store::jet::MissingTable || n == store::jet::Damaged || n == store::jet::UnrecognizedFormat;
+        throw ErrorImportacio(e.what(), contingut ? common::ReplaceFailure::None : store::writeFailureOf(e, carpetaPrograma));
     }
 }
 

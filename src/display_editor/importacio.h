@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
+#include <string>
+
+#include "common/replacefile.h"
 
 // The import of another workstation's display configuration: its RScreen.mdb replaces the program
 // folder's (the replaced file is kept as ScreenOld.mdb, one generation), and on request the media
@@ -10,10 +13,19 @@
 // pointed at them.
 namespace display_editor {
 
-// A step of the import failed (the file is open, damaged or no database): the import stops there.
+// A step of the import failed: the import stops there. Its cause is why a file of the program
+// folder could not be written (a full disk, no permission, a file in use, another), or none when
+// a file is open, damaged or no display configuration.
 class ErrorImportacio : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ErrorImportacio(const std::string &what, common::ReplaceFailure causa = common::ReplaceFailure::None)
+        : std::runtime_error(what), m_causa(causa)
+    {
+    }
+    common::ReplaceFailure causa() const { return m_causa; }
+
+private:
+    common::ReplaceFailure m_causa;
 };
 
 // The chosen file is taken when its name on disk is exactly "RScreen.mdb" and it is not the program
@@ -41,15 +53,19 @@ void comprovarConfiguracio(const QString &fitxer);
 // the older copy) and puts the chosen file in its place. Throws ErrorImportacio; after a failure
 // RScreen.mdb is as it was (and ScreenOld.mdb as it was, or a copy of it). At every moment, a
 // crash included, RScreen.mdb is the old or the new configuration and the old one is in
-// RScreen.mdb or ScreenOld.mdb.
+// RScreen.mdb or ScreenOld.mdb (or, until it can be put there, in ScreenOld.mdb's working file).
+// Nothing is replaced while recuperarImportacio leaves such a copy: the error then has its cause.
 void substituirConfiguracio(const QString &triat, const QString &carpetaPrograma);
 // Puts right what an import stopped by a crash left in the program folder (run at start and before
-// each import): a copy of the replaced configuration held nowhere else becomes ScreenOld.mdb, and
-// the working files go.
-void recuperarImportacio(const QString &carpetaPrograma);
+// each import): a copy of the replaced configuration held nowhere else becomes ScreenOld.mdb (and
+// a chosen one RScreen.mdb when that is missing); the other working files and the working folders
+// go. A copy that is the only one left and cannot be put in place stays where it is, for a later
+// start: the result is then why it could not (None when nothing is left over).
+common::ReplaceFailure recuperarImportacio(const QString &carpetaPrograma);
 // The number of resources of a display resources file. Throws ErrorImportacio.
 int comptarRecursos(const QString &fitxer);
-// Deletes every resource of the program folder's file (the media were not wanted). Throws ErrorImportacio.
+// Deletes every resource of the program folder's file (the media were not wanted). Throws
+// ErrorImportacio, with the cause when the file could not be written.
 void esborrarRecursos(const QString &carpetaPrograma);
 
 struct ResultatMedia {
@@ -65,8 +81,8 @@ struct ResultatMedia {
 // Walks the source's resources and the new file's together: each resource with a path has its file
 // found (candidatsRecurs; regular files only, never a link), copied into <program folder>/Image
 // unless a file of that name is there, and its path set to that file. Only files whose content is
-// a picture or a video (or sound) the display plays come over. A failure with one file leaves that resource's path. Throws
-// ErrorImportacio when a file cannot be opened.
+// a picture or a video (or sound) the display plays come over (esContingutMedia). A failure with
+// one file leaves that resource's path. Throws ErrorImportacio when a file cannot be opened.
 ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma);
 
 }  // namespace display_editor

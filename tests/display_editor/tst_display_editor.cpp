@@ -1,11 +1,13 @@
 // The layout editor's engine on the shipped display resources file: the stock rows the display
 // reads, the save rules of the three layers, the built-in layouts, the cursor rules of the grids and
 // the import of another workstation's configuration with its media files.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
 #include <optional>
 
@@ -14,6 +16,7 @@
 #include "display/dissenycrono.h"
 #include "display/dissenyllistats.h"
 #include "display_editor/cellesgraella.h"
+#include "display_editor/contingutmedia.h"
 #include "display_editor/importacio.h"
 #include "display_editor/perdefecte.h"
 #include "display_editor/taules.h"
@@ -23,6 +26,128 @@
 #include "support/testmain.h"
 
 using namespace display_editor;
+
+namespace {
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b;
+    for (int i = 0; i < 4; ++i)
+        b += char(v >> (8 * i));
+    return b;
+}
+
+QByteArray le64(quint64 v)
+{
+    return le32(quint32(v)) + le32(quint32(v >> 32));
+}
+
+QByteArray be32(quint32 v)
+{
+    QByteArray b;
+    for (int i = 3; i >= 0; --i)
+        b += char(v >> (8 * i));
+    return b;
+}
+
+// A RIFF chunk, padded to an even length, and a list of chunks.
+QByteArray trosRiff(const char *id, const QByteArray &dades)
+{
+    return QByteArray(id, 4) + le32(quint32(dades.size())) + dades + (dades.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+}
+
+QByteArray llistaRiff(const char *tipus, const QByteArray &trossos)
+{
+    return trosRiff("LIST", QByteArray(tipus, 4) + trossos);
+}
+
+// A small AVI: the header list, then the movie list with one frame.
+QByteArray aviPetit()
+{
+    const QByteArray cos = QByteArrayLiteral("AVI ") + llistaRiff("hdrl", trosRiff("avih", QByteArray(56, '\0')))
+                           + llistaRiff("movi", trosRiff("00dc", QByteArrayLiteral("frame")));
+    return QByteArrayLiteral("RIFF") + le32(quint32(cos.size())) + cos;
+}
+
+QByteArray caixaIso(const char *tipus, const QByteArray &dades)
+{
+    return be32(quint32(8 + dades.size())) + QByteArray(tipus, 4) + dades;
+}
+
+QByteArray ftyp()
+{
+    return caixaIso("ftyp", QByteArrayLiteral("isom") + be32(0x200) + QByteArrayLiteral("isomiso2"));
+}
+
+QByteArray mp4Petit()
+{
+    return ftyp() + caixaIso("moov", caixaIso("mvhd", QByteArray(100, '\0'))) + caixaIso("mdat", QByteArrayLiteral("data"));
+}
+
+// Windows Media: the header object with one object in it, then the data object.
+const QByteArray GuidCapcaleraAsf("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
+QByteArray asfPetit()
+{
+    const QByteArray objecte = QByteArray(16, '\x11') + le64(24);
+    const QByteArray capcalera = GuidCapcaleraAsf + le64(30 + objecte.size()) + le32(1) + QByteArray("\x01\x02", 2) + objecte;
+    const QByteArray dades = QByteArray("\x36\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16) + le64(50)
+                             + QByteArray(16, '\0') + le64(0) + QByteArray("\x01\x01", 2);
+    return capcalera + dades;
+}
+
+// An MPEG-1 layer III frame, 128 kbit/s at 44.1 kHz: 417 bytes.
+QByteArray tramaMp3()
+{
+    return QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(413, '\0');
+}
+
+QByteArray etiquetaId3()
+{
+    return QByteArray("ID3\x03\x00\x00\x00\x00\x00\x0A", 10) + QByteArray(10, '\0');
+}
+
+// An MPEG programme stream: an MPEG-2 pack, a video packet, the end code.
+QByteArray programaMpegPetit()
+{
+    const QByteArray paquet("\x00\x00\x01\xBA\x44\x00\x04\x00\x04\x01\x01\x89\xC3\xF8", 14);
+    return paquet + QByteArray("\x00\x00\x01\xE0\x00\x03\x80\x00\x00", 9) + QByteArray("\x00\x00\x01\xB9", 4);
+}
+
+// An MPEG video stream: a 320x240 sequence header, then a group of pictures.
+QByteArray videoMpegPetit()
+{
+    return QByteArray("\x00\x00\x01\xB3\x14\x00\xF0\x13\xFF\xFF\xE0\x00", 12) + QByteArray("\x00\x00\x01\xB8\x00\x08\x00\x00", 8);
+}
+
+QByteArray matroskaPetit()
+{
+    const QByteArray cos = QByteArray("\x42\x86\x81\x01", 4) + QByteArray("\x42\x82\x88", 3) + QByteArrayLiteral("matroska");
+    return QByteArray("\x1A\x45\xDF\xA3", 4) + char(0x80 | cos.size()) + cos + QByteArray("\x18\x53\x80\x67\x80", 5);
+}
+
+QByteArray imatge(const char *format)
+{
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return b;
+}
+
+const QByteArray Text = QByteArrayLiteral("Results of the regional final, kept as notes for the display operator.\n").repeated(20);
+
+// The text in UTF-16 with its byte-order mark (read as MPEG audio by its first bytes).
+QByteArray textUtf16()
+{
+    QByteArray b("\xFF\xFE", 2);
+    for (const char c : Text)
+        b += QByteArray(1, c) + QByteArray(1, '\0');
+    return b;
+}
+
+}  // namespace
 
 class TstDisplayEditor : public QObject {
     Q_OBJECT
@@ -293,6 +418,7 @@ private slots:
             recurs("enllac", QStringLiteral("C:\\Prog\\innocent.jpg"));
             recurs("fals", QStringLiteral("C:\\Prog\\fals.jpg"));
             recurs("video", QStringLiteral("C:\\Prog\\clip.avi"));
+            recurs("veu", QStringLiteral("C:\\Prog\\veu.mp3"));
         }
         const QString secret = env->path(QStringLiteral("secret-id_rsa"));
         {
@@ -307,7 +433,11 @@ private slots:
             f.write("not a picture either");
             QFile v(origen + QStringLiteral("/clip.avi"));
             QVERIFY(v.open(QIODevice::WriteOnly));
-            v.write(QByteArray("RIFF\x10\0\0\0AVI LIST", 16));
+            v.write(aviPetit());
+            // A text in UTF-16 with its byte-order mark under a sound's name.
+            QFile t(origen + QStringLiteral("/veu.mp3"));
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write(textUtf16());
         }
         QVERIFY(img.save(env->path(QStringLiteral("usb/amunt.png"))));
         {
@@ -324,13 +454,13 @@ private slots:
         QFile::remove(programa + QStringLiteral("/ScreenOld.mdb"));
         substituirConfiguracio(font, programa);
         QVERIFY(QFileInfo::exists(programa + QStringLiteral("/ScreenOld.mdb")));
-        QCOMPARE(comptarRecursos(font), 11);
+        QCOMPARE(comptarRecursos(font), 12);
         const ResultatMedia r = portarMedia(font, programa);
-        QCOMPARE(r.comptats, 10);
+        QCOMPARE(r.comptats, 11);
         QCOMPARE(r.copiats, 3);
         QCOMPARE(r.reutilitzats, 1);
         QCOMPARE(r.noTrobats, 1);
-        QCOMPARE(r.refusats, 5);
+        QCOMPARE(r.refusats, 6);
         QVERIFY(!r.aturat);
         store::Database nou = store::Database::open(programa + QStringLiteral("/RScreen.mdb"));
         const auto direccio = [&](const char *nom) {
@@ -350,6 +480,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(programa + QStringLiteral("/Image/notes.txt")));
         QVERIFY(!QFileInfo::exists(programa + QStringLiteral("/Image/innocent.jpg")));
         QVERIFY(!QFileInfo::exists(programa + QStringLiteral("/Image/fals.jpg")));
+        QVERIFY(!QFileInfo::exists(programa + QStringLiteral("/Image/veu.mp3")));
+        QCOMPARE(direccio("veu"), QStringLiteral("C:\\Prog\\veu.mp3"));
         QCOMPARE(direccio("enllac"), QStringLiteral("C:\\Prog\\innocent.jpg"));
         QCOMPARE(direccio("video"), QDir(programa).filePath(QStringLiteral("Image/clip.avi")));
         QCOMPARE(testsupport::contingut(programa + QStringLiteral("/Image/clip.avi")), testsupport::contingut(origen + QStringLiteral("/clip.avi")));
@@ -359,7 +491,7 @@ private slots:
         substituirConfiguracio(font, programa);
         esborrarRecursos(programa);
         QCOMPARE(comptarRecursos(programa + QStringLiteral("/RScreen.mdb")), 0);
-        QCOMPARE(comptarRecursos(programa + QStringLiteral("/ScreenOld.mdb")), 11);
+        QCOMPARE(comptarRecursos(programa + QStringLiteral("/ScreenOld.mdb")), 12);
         // A file that is no database stops the import.
         const QString dolent = env->path(QStringLiteral("dolent/RScreen.mdb"));
         QVERIFY(QDir().mkpath(env->path(QStringLiteral("dolent"))));
@@ -370,20 +502,79 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorImportacio, comptarRecursos(dolent));
     }
 
+    // What the media check lets into Image is decided by reading the content through: a picture
+    // Qt decodes, or a container whose structure holds together. Texts that only begin like one,
+    // or carry a box name where a box's type would be, stay out.
+    void mediaContentIsReadThrough_data()
+    {
+        QTest::addColumn<QByteArray>("contingut");
+        QTest::addColumn<bool>("media");
+        QTest::newRow("PNG picture") << imatge("PNG") << true;
+        QTest::newRow("JPEG picture") << imatge("JPEG") << true;
+        QTest::newRow("BMP picture") << imatge("BMP") << true;
+        QTest::newRow("AVI") << aviPetit() << true;
+        QTest::newRow("MP4") << mp4Petit() << true;
+        QTest::newRow("Windows Media") << asfPetit() << true;
+        QTest::newRow("MPEG audio frames") << tramaMp3() + tramaMp3() << true;
+        QTest::newRow("ID3 tag and a frame") << etiquetaId3() + tramaMp3() << true;
+        QTest::newRow("MPEG programme stream") << programaMpegPetit() << true;
+        QTest::newRow("MPEG video stream") << videoMpegPetit() << true;
+        QTest::newRow("Matroska") << matroskaPetit() << true;
+        QTest::newRow("UTF-16 text with its byte-order mark") << textUtf16() << false;
+        QTest::newRow("text with free at bytes 4-7") << QByteArrayLiteral("Somefree text about the competition.\n") + Text << false;
+        QTest::newRow("ftyp followed by text") << ftyp() + Text << false;
+        QTest::newRow("boxes without a movie") << ftyp() + caixaIso("free", Text) << false;
+        QTest::newRow("RIFF larger than the file") << QByteArrayLiteral("RIFF") + le32(100000) + QByteArrayLiteral("AVI LIST") + Text << false;
+        QTest::newRow("RIFF whose chunks do not fill it")
+            << QByteArrayLiteral("RIFF") + le32(quint32(Text.size() + 12)) + QByteArrayLiteral("AVI LIST") + le32(4) + QByteArrayLiteral("hdrl") + Text << false;
+        QTest::newRow("ID3 then text") << QByteArrayLiteral("ID3 tags: ") + Text << false;
+        QTest::newRow("ID3 tag then text") << etiquetaId3() + Text << false;
+        QTest::newRow("one MPEG audio frame then text") << tramaMp3() + Text << false;
+        QTest::newRow("pack start code then text") << QByteArray("\x00\x00\x01\xBA", 4) + Text << false;
+        QTest::newRow("sequence start code then text") << QByteArray("\x00\x00\x01\xB3", 4) + Text << false;
+        QTest::newRow("EBML mark then text") << QByteArray("\x1A\x45\xDF\xA3", 4) + Text << false;
+        QTest::newRow("Windows Media mark then text") << GuidCapcaleraAsf + Text << false;
+        QTest::newRow("PNG signature then text") << QByteArray("\x89PNG\r\n\x1A\n", 8) + Text << false;
+        QTest::newRow("plain text") << Text << false;
+    }
+
+    void mediaContentIsReadThrough()
+    {
+        QFETCH(QByteArray, contingut);
+        QFETCH(bool, media);
+        QBuffer b(&contingut);
+        QVERIFY(b.open(QIODevice::ReadOnly));
+        QCOMPARE(esContingutMedia(b), media);
+        QCOMPARE(b.pos(), 0);
+    }
+
     // The program killed during an import, before either swap, between the two swaps, or (as an
     // earlier version could leave it) with the replaced configuration only in its working copy:
     // RScreen.mdb is the old or the new configuration, and after the next start the old one is in
     // RScreen.mdb or ScreenOld.mdb, with no working file left.
     void importKilledKeepsTheConfiguration_data()
     {
-        QTest::addColumn<QString>("tall");
-        QTest::newRow("before the backup's swap") << "ScreenOld.mdb";
-        QTest::newRow("between the swaps") << "RScreen.mdb";
-        QTest::newRow("replaced one only in its working copy") << "";
+        QTest::addColumn<int>("pas");         // the step the program is killed before
+        QTest::addColumn<QString>("fitxer");  // on the working file of; "" when not killed
+        QTest::addColumn<bool>("llegat");     // the replaced configuration only in its working copy
+        QTest::addColumn<bool>("recuperant"); // killed at start, putting that copy back
+        const int write = int(common::ReplaceStep::Write), flush = int(common::ReplaceStep::Flush),
+                  swap = int(common::ReplaceStep::Swap);
+        QTest::newRow("chosen copy written") << write << "RScreen.mdb" << false << false;
+        QTest::newRow("backup copy written") << write << "ScreenOld.mdb" << false << false;
+        QTest::newRow("before the backup's flush") << flush << "ScreenOld.mdb" << false << false;
+        QTest::newRow("before the backup's swap") << swap << "ScreenOld.mdb" << false << false;
+        QTest::newRow("between the swaps") << swap << "RScreen.mdb" << false << false;
+        QTest::newRow("replaced one only in its working copy") << -1 << "" << true << false;
+        QTest::newRow("start killed flushing that copy") << flush << "ScreenOld.mdb" << true << true;
+        QTest::newRow("start killed putting that copy back") << swap << "ScreenOld.mdb" << true << true;
     }
     void importKilledKeepsTheConfiguration()
     {
-        QFETCH(QString, tall);
+        QFETCH(int, pas);
+        QFETCH(QString, fitxer);
+        QFETCH(bool, llegat);
+        QFETCH(bool, recuperant);
         const QString programa = env->path(QStringLiteral("tall-") + QString::number(++copia));
         QVERIFY(QDir().mkpath(programa));
         const QString actual = programa + QStringLiteral("/RScreen.mdb");
@@ -401,14 +592,17 @@ private slots:
             QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('nou', 'B', 'Imatge', '')"));
         const QByteArray enUs = testsupport::contingut(actual);
         const QByteArray nou = testsupport::contingut(triat);
-        if (tall.isEmpty()) {
+        if (llegat) {
             // The new configuration in place, the one it replaced only in ScreenOld.mdb's working copy.
             QVERIFY(QFile::rename(actual, vell + QStringLiteral(".part")));
             QVERIFY(QFile::copy(triat, actual));
-        } else {
+        }
+        if (!fitxer.isEmpty()) {
             QProcess fill;
             QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-            e.insert(QStringLiteral("TST_PANTALLA_TALL"), triat + QLatin1Char('|') + programa + QLatin1Char('|') + tall);
+            e.insert(QStringLiteral("TST_PANTALLA_TALL"), QStringList{triat, programa, fitxer, QString::number(pas),
+                                                                      recuperant ? QStringLiteral("1") : QString()}
+                                                              .join(QLatin1Char('|')));
             fill.setProcessEnvironment(e);
             fill.start(QCoreApplication::applicationFilePath(), {});
             QVERIFY(fill.waitForFinished(120000));
@@ -420,10 +614,96 @@ private slots:
         const QByteArray ara = testsupport::contingut(actual);
         QVERIFY(ara == enUs || ara == nou);
         QVERIFY(ara == enUs || testsupport::contingut(vell) == enUs);
-        QCOMPARE(QDir(programa).entryList({QStringLiteral("*.part")}), QStringList());
+        // Nothing of the stopped import is left: no working file, no working folder.
+        QCOMPARE(testsupport::restesDesament(programa), QStringList());
         // An import after it keeps what is in use.
         substituirConfiguracio(triat, programa);
         QCOMPARE(testsupport::contingut(vell), ara);
+    }
+
+    // The configuration the user had is only in the working copy a stopped import left (an earlier
+    // version moved it away before the new one took its place), and putting it back fails: it
+    // stays, an import meanwhile is refused with the cause and replaces nothing, and a later start
+    // that can put it back makes it ScreenOld.mdb and leaves nothing of the import behind. The
+    // same holds for a chosen configuration when RScreen.mdb is missing.
+    void recoveryKeepsTheOnlyCopy_data()
+    {
+        QTest::addColumn<QString>("fitxer");
+        QTest::addColumn<bool>("carpeta");  // in a working folder, or beside as <name>.part
+        QTest::addColumn<int>("pas");       // the step that fails; -1: the target is a folder
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("causa");
+        using F = common::ReplaceFailure;
+        const int flush = int(common::ReplaceStep::Flush), swap = int(common::ReplaceStep::Swap);
+        QTest::newRow("older working file, no permission") << "ScreenOld.mdb" << false << swap << EACCES << int(F::NoPermission);
+        QTest::newRow("working folder, read-only disk") << "ScreenOld.mdb" << true << swap << EROFS << int(F::NoPermission);
+        QTest::newRow("working folder, disk full") << "ScreenOld.mdb" << true << flush << ENOSPC << int(F::DiskFull);
+        QTest::newRow("working folder, in use") << "ScreenOld.mdb" << true << swap << EBUSY << int(F::InUse);
+        QTest::newRow("ScreenOld.mdb is a folder") << "ScreenOld.mdb" << true << -1 << 0 << int(F::Other);
+        QTest::newRow("chosen one, RScreen.mdb missing") << "RScreen.mdb" << true << swap << EACCES << int(F::NoPermission);
+    }
+
+    void recoveryKeepsTheOnlyCopy()
+    {
+        QFETCH(QString, fitxer);
+        QFETCH(bool, carpeta);
+        QFETCH(int, pas);
+        QFETCH(int, error);
+        QFETCH(int, causa);
+        const QString programa = env->path(QStringLiteral("unica-") + QString::number(++copia));
+        QVERIFY(QDir().mkpath(programa));
+        const QString actual = programa + QStringLiteral("/RScreen.mdb");
+        const QString vell = programa + QStringLiteral("/ScreenOld.mdb");
+        const QString desti = programa + QLatin1Char('/') + fitxer;
+        // The configuration held only in the working copy, and what is in the program folder.
+        const QString unica = copiaRScreen();
+        store::Database::open(unica).execute(
+            QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('unica', 'U', 'Imatge', '')"));
+        const QByteArray contingutUnica = testsupport::contingut(unica);
+        if (fitxer == QLatin1String("ScreenOld.mdb"))
+            QVERIFY(QFile::copy(copiaRScreen(), actual));
+        QVERIFY(QFile::copy(copiaRScreen(), vell));
+        store::Database::open(vell).execute(QStringLiteral("delete from Recursos"));
+        QString treball = desti + QStringLiteral(".part");
+        if (carpeta) {
+            const QString c = programa + QStringLiteral("/.") + fitxer + QStringLiteral(".part-a1b2c3");
+            QVERIFY(QDir().mkpath(c));
+            treball = c + QLatin1Char('/') + fitxer;
+        }
+        QVERIFY(QFile::rename(unica, treball));
+        const QByteArray abansActual = testsupport::contingut(actual);
+        // Leftovers of other stopped imports: an empty working folder, one with a stray file.
+        QVERIFY(QDir().mkpath(programa + QStringLiteral("/.RScreen.mdb.part-zz0001")));
+        QVERIFY(QDir().mkpath(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002")));
+        QFile(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002/qt_temp.x1")).open(QIODevice::WriteOnly);
+
+        std::optional<testsupport::FallidaDesament> fallida;
+        if (pas >= 0) {
+            fallida.emplace(common::ReplaceStep(pas), fitxer, error);
+        } else {
+            QFile::remove(desti);
+            QVERIFY(QDir().mkpath(desti + QStringLiteral("/dins")));
+        }
+        for (int inici = 0; inici < 2; ++inici) {
+            QCOMPARE(int(recuperarImportacio(programa)), causa);
+            QCOMPARE(testsupport::contingut(treball), contingutUnica);
+        }
+        const QString triat = copiaRScreen();
+        try {
+            substituirConfiguracio(triat, programa);
+            QFAIL("an import went on with the only copy not in place");
+        } catch (const ErrorImportacio &e) {
+            QCOMPARE(int(e.causa()), causa);
+        }
+        QCOMPARE(testsupport::contingut(treball), contingutUnica);
+        QCOMPARE(testsupport::contingut(actual), abansActual);
+
+        fallida.reset();
+        if (pas < 0)
+            QVERIFY(QDir(desti).removeRecursively());
+        QCOMPARE(int(recuperarImportacio(programa)), int(common::ReplaceFailure::None));
+        QCOMPARE(testsupport::contingut(desti), contingutUnica);
+        QCOMPARE(testsupport::restesDesament(programa), QStringList());
     }
 
     // A chosen file that is no display configuration is refused before anything changes: chosen
@@ -496,18 +776,23 @@ private slots:
     }
 };
 
-// A copy of this program that imports a display configuration ("<chosen>|<program folder>|<file>")
-// and is killed just before the named file takes its new content.
+// A copy of this program that imports a display configuration, or with "1" last puts right
+// what a stopped one left ("<chosen>|<program folder>|<file>|<step>|<1>"), and is killed just
+// before the named step on the named file.
 static int importacioTallada()
 {
     const QStringList a = qEnvironmentVariable("TST_PANTALLA_TALL").split(QLatin1Char('|'));
     const QString tall = a.at(2);
-    common::replaceFaultHook() = [tall](common::ReplaceStep step, const QString &target) {
-        if (step == common::ReplaceStep::Swap && QFileInfo(target).fileName() == tall)
+    const auto pas = common::ReplaceStep(a.at(3).toInt());
+    common::replaceFaultHook() = [tall, pas](common::ReplaceStep step, const QString &target) {
+        if (step == pas && QFileInfo(target).fileName() == tall)
             ::raise(SIGKILL);
         return true;
     };
-    substituirConfiguracio(a.at(0), a.at(1));
+    if (a.at(4) == QLatin1String("1"))
+        recuperarImportacio(a.at(1));
+    else
+        substituirConfiguracio(a.at(0), a.at(1));
     return 0;
 }
 

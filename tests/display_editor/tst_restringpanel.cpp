@@ -15,7 +15,9 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
+#include <cerrno>
 
+#include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -27,6 +29,7 @@
 #include "display_editor/ui/hooks.h"
 #include "display_editor/ui/restringpanel.h"
 #include "store/database.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "wiring.h"
@@ -360,6 +363,91 @@ private slots:
         QVERIFY(fets.contains(QStringLiteral("aplicarNotes")));
         QVERIFY(QFileInfo(common::Paths::programFolder() + QStringLiteral("/Image/x.png")).isFile());
         QVERIFY(QFileInfo::exists(common::Paths::programFile(QStringLiteral("ScreenOld.mdb"))));
+    }
+
+    // An import that cannot write the program folder's files says why, by its cause: a full disk
+    // or a file in use with Retry (which runs the step again: it fails while the cause stays and
+    // goes through once it is gone), no permission or another cause with OK; a chosen file that
+    // is no display configuration with message 1024. The configuration in use stays, and the
+    // layer shown is not reloaded unless the import went through.
+    void importSaysWhyItFailed_data()
+    {
+        QTest::addColumn<int>("pas");          // -1: the chosen file is no configuration
+        QTest::addColumn<QString>("fitxer");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("vegades");      // times the step fails (-1: always)
+        QTest::addColumn<QList<int>>("missatges");
+        QTest::addColumn<bool>("reintent");
+        const int prepare = int(common::ReplaceStep::Prepare), write = int(common::ReplaceStep::Write),
+                  flush = int(common::ReplaceStep::Flush), swap = int(common::ReplaceStep::Swap);
+        QTest::newRow("disk full") << write << "RScreen.mdb" << ENOSPC << -1 << QList<int>{1118, 1118} << true;
+        QTest::newRow("disk full, then room made") << write << "ScreenOld.mdb" << ENOSPC << 1 << QList<int>{1118} << true;
+        QTest::newRow("read-only folder") << prepare << "RScreen.mdb" << EROFS << -1 << QList<int>{1119} << false;
+        QTest::newRow("no permission") << swap << "ScreenOld.mdb" << EACCES << -1 << QList<int>{1119} << false;
+        QTest::newRow("in use") << swap << "RScreen.mdb" << EBUSY << -1 << QList<int>{467, 467} << true;
+        QTest::newRow("in use, then closed") << swap << "RScreen.mdb" << EBUSY << 1 << QList<int>{467} << true;
+        QTest::newRow("other") << flush << "ScreenOld.mdb" << EIO << -1 << QList<int>{1120} << false;
+        QTest::newRow("no configuration") << -1 << "" << 0 << -1 << QList<int>{1024} << false;
+    }
+
+    void importSaysWhyItFailed()
+    {
+        QFETCH(int, pas);
+        QFETCH(QString, fitxer);
+        QFETCH(int, error);
+        QFETCH(int, vegades);
+        QFETCH(QList<int>, missatges);
+        QFETCH(bool, reintent);
+        const QString carpeta = env->path(QStringLiteral("causa"));
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString font = carpeta + QStringLiteral("/RScreen.mdb");
+        QFile::remove(font);
+        if (pas < 0) {
+            QFile f(font);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("These are not the layouts of a display.");
+        } else {
+            QVERIFY(QFile::copy(original, font));
+            QFile(font).setPermissions(QFile(font).permissions() | QFileDevice::WriteOwner);
+            store::Database::open(font).execute(QStringLiteral("Update Notes set [Left] = 777 where NomObjecte = 'Nom'"));
+        }
+        const QByteArray abans = testsupport::contingut(rscreen);
+        int queden = vegades;
+        common::replaceFaultError() = error;
+        common::replaceFaultHook() = [&](common::ReplaceStep s, const QString &target) {
+            if (s != common::ReplaceStep(pas) || QFileInfo(target).fileName() != fitxer || queden == 0)
+                return true;
+            if (queden > 0)
+                --queden;
+            return false;
+        };
+        const auto neteja = qScopeGuard([] {
+            common::replaceFaultHook() = nullptr;
+            common::replaceFaultError() = EIO;
+        });
+        common::ScopedScriptedDialogs dialogs;
+        RestringPanel w;
+        dialogs->answerFile(font);
+        dialogs->answerButton(QMessageBox::Yes);
+        if (reintent) {
+            dialogs->answerButton(QMessageBox::Retry);
+            dialogs->answerButton(QMessageBox::Cancel);
+        }
+        w.BtImportar->click();
+        const auto asked = dialogs->messages();
+        // The confirmation, then the failures.
+        QCOMPARE(asked.size(), 1 + missatges.size());
+        for (int i = 0; i < missatges.size(); ++i) {
+            const auto &m = asked[1 + i];
+            QCOMPARE(m.title, QStringLiteral("Control Importar"));
+            QCOMPARE(m.text, common::Missatge(missatges[i], 1));
+            QCOMPARE(m.buttons, reintent ? QMessageBox::Retry | QMessageBox::Cancel : QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+        const bool feta = vegades == 1;
+        QCOMPARE(testsupport::contingut(rscreen) == abans, !feta);
+        QCOMPARE(w.SgNotes->item(1, 0)->text() == QLatin1String("777"), feta);
+        QCOMPARE(fets.contains(QStringLiteral("aplicarNotes")), feta);
+        QCOMPARE(testsupport::restesDesament(common::Paths::programFolder()), QStringList());
     }
 
     // In English the captions follow the language; the final mark reads "Final Value".

@@ -18,10 +18,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/current.h"
+#include "common/ui/desamentfallit.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
 #include "display_editor/importacio.h"
@@ -1103,23 +1106,38 @@ void RestringPanel::BtImportar_Click()
     if (common::Dialogs::message(this, QMessageBox::Warning, titol, Missatge(1022), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) != QMessageBox::Yes)
         return;
-    try {
-        substituirConfiguracio(triat, programa);
-        if (comptarRecursos(triat) > 0) {
-            if (common::Dialogs::message(this, QMessageBox::Information, titol, Missatge(1023),
-                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes) {
-                const ResultatMedia r = portarMedia(triat, programa);
-                if (r.aturat)
-                    return;
-                if (hooksEditor().refrescarRecursos)
-                    hooksEditor().refrescarRecursos();
-            } else {
-                esborrarRecursos(programa);
+    // A step that fails says why: a file of the program folder that cannot be written by its cause
+    // (with Retry, which runs the step again, where freeing room or closing a file can help), a
+    // file open or damaged with message 1024.
+    const auto pas = [&](const std::function<void()> &accio) {
+        for (;;) {
+            try {
+                accio();
+                return true;
+            } catch (const ErrorImportacio &e) {
+                if (e.causa() == common::ReplaceFailure::None) {
+                    common::Dialogs::message(this, QMessageBox::Critical, titol, Missatge(1024));
+                    return false;
+                }
+                if (!common::tornarAProvarDesament(this, titol, e.causa()))
+                    return false;
             }
         }
-    } catch (const ErrorImportacio &) {
-        common::Dialogs::message(this, QMessageBox::Critical, titol, Missatge(1024));
+    };
+    int recursos = 0;
+    if (!pas([&] { substituirConfiguracio(triat, programa); }) || !pas([&] { recursos = comptarRecursos(triat); }))
         return;
+    if (recursos > 0) {
+        if (common::Dialogs::message(this, QMessageBox::Information, titol, Missatge(1023),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes) {
+            ResultatMedia r;
+            if (!pas([&] { r = portarMedia(triat, programa); }) || r.aturat)
+                return;
+            if (hooksEditor().refrescarRecursos)
+                hooksEditor().refrescarRecursos();
+        } else if (!pas([&] { esborrarRecursos(programa); })) {
+            return;
+        }
     }
     reomplirICapa();
 }
