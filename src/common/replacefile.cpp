@@ -49,6 +49,40 @@ QString followLinks(const QString &path)
     return p;
 }
 
+// Not an errno value: the target has other names.
+constexpr int HardLinked = -1;
+
+// Why the file at `resolved` may not be replaced by this user: 0 when it may (or does not exist
+// yet), else the errno value or HardLinked. A file the user may not write (read-only, or another user's) is not
+// replaced even where the folder would let a rename through; the effective ids decide, as they do
+// for a write. A file with other names (hard links) is not replaced either: they would keep the
+// old version.
+int refusalOf(const QString &resolved)
+{
+    const QByteArray name = QFile::encodeName(resolved);
+    struct stat s {};
+    if (::lstat(name.constData(), &s) != 0)
+        return 0;
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISREG(s.st_mode) && s.st_nlink > 1)
+        return HardLinked;
+    return 0;
+}
+
+// Whether this user may remove the file at path from its folder, whose sticky bit lets only the
+// file's owner, the folder's owner or the administrator do so.
+bool mayRemove(const QString &path)
+{
+    struct stat file {}, folder {};
+    if (::lstat(QFile::encodeName(path).constData(), &file) != 0)
+        return true;
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
+        return false;
+    const uid_t me = ::geteuid();
+    return !(folder.st_mode & S_ISVTX) || me == 0 || file.st_uid == me || folder.st_uid == me;
+}
+
 // Takes the lock of a working folder without waiting; the descriptor, or -1 when another save
 // holds it or the folder is gone.
 int lockFolder(const QString &folder)
@@ -162,6 +196,13 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
 {
     const QFileInfo fi(m_resolved);
     const QDir dir = fi.absoluteDir();
+    if (const int refusal = refusalOf(m_resolved)) {
+        // Nothing is touched, not even what stopped saves left.
+        m_prepared = false;
+        m_reason = refuse(refusal);
+        m_working = dir.filePath(folderPrefix(fi.fileName()) + QStringLiteral("unavailable/") + fi.fileName());
+        return;
+    }
     if (leftover == KeepWorking) {
         const QString left = workingFile(m_target);
         if (left == olderWorkingFile(m_resolved)) {
@@ -229,37 +270,57 @@ QString FileReplacement::fail(int error, const QString &reason)
     return reason;
 }
 
+QString FileReplacement::refuse(int refusal)
+{
+    if (refusal == HardLinked) {
+        m_failure = ReplaceFailure::Linked;
+        return QStringLiteral("the file has other names (hard links), which a replacement would part from it");
+    }
+    fail(refusal, QString());
+    return QStringLiteral("the file may not be written by this user");
+}
+
 QString FileReplacement::commit()
 {
     if (!m_prepared)
-        return QStringLiteral("the working file cannot be made beside the target");
+        return m_reason.isEmpty() ? QStringLiteral("the working file cannot be made beside the target") : m_reason;
     if (!QFileInfo(m_working).isFile())
         return fail(0, QStringLiteral("the new file was not written"));
+    // The target may have changed since the save began.
+    if (const int refusal = refusalOf(m_resolved))
+        return refuse(refusal);
     const QByteArray working = QFile::encodeName(m_working);
     const QByteArray target = QFile::encodeName(m_resolved);
-    // The new file is the old one's successor: same permissions and, where allowed, owner.
+    // The new file is the old one's successor: same owner and group where allowed (only the
+    // administrator gives a file away, but a member of the file's group keeps the group, so that
+    // the rest of it can still write a shared file), then the same permissions (a change of owner
+    // drops the set-id bits).
     struct stat old {};
     if (::stat(target.constData(), &old) == 0) {
+        if (::chown(working.constData(), old.st_uid, old.st_gid) != 0)
+            (void)::chown(working.constData(), uid_t(-1), old.st_gid);
         if (::chmod(working.constData(), old.st_mode & 07777) != 0)
             return fail(errno, QStringLiteral("the new file cannot take the old one's permissions"));
-        if (::chown(working.constData(), old.st_uid, old.st_gid) != 0) {
-            // Only the system's administrator may give a file away.
-        }
     }
     int error = faultAt(ReplaceStep::Flush, m_target);
     if (error || (error = flushToDisk(m_working, false)))
         return fail(error, QStringLiteral("the new file cannot be flushed to the disk"));
-    // A journal left beside the old file belongs to it alone: SQLite would roll it into the new one.
-    for (const QString &companion : databaseCompanions(m_resolved))
-        if (QFileInfo::exists(companion) && !QFile::remove(companion))
-            return fail(EBUSY, QStringLiteral("the journal of the old file cannot be removed"));
+    // A journal left beside the old file belongs to it alone: SQLite would roll it into the new
+    // one, so it goes right after the swap. Until then it stays, so that a failed swap leaves the
+    // old file with the journal its half-written pages need. It must then be removable.
+    const QStringList companions = databaseCompanions(m_resolved);
+    for (const QString &companion : companions)
+        if (!mayRemove(companion))
+            return fail(EPERM, QStringLiteral("the journal of the old file cannot be removed"));
     // rename() puts the new file in the target's place in one step, replacing it.
     error = faultAt(ReplaceStep::Swap, m_target);
     if (error || (::rename(working.constData(), target.constData()) != 0 && (error = errno)))
         return fail(error, QStringLiteral("the file cannot be replaced"));
     m_committed = true;
     m_failure = ReplaceFailure::None;
-    // The rename itself reaches the disk with the folder.
+    for (const QString &companion : companions)
+        ::unlink(QFile::encodeName(companion).constData());
+    // The rename and the removals reach the disk with the folder.
     flushToDisk(QFileInfo(m_resolved).absolutePath(), true);
     return QString();
 }
@@ -274,7 +335,7 @@ QString replaceFile(const QString &target, const std::function<QString(const QSt
         return reason;
     };
     if (r.failure() != ReplaceFailure::None)
-        return failed(r.failure(), QStringLiteral("the working file cannot be made beside the target"));
+        return failed(r.failure(), r.commit());
     errno = 0;
     const QString error = write(r.working());
     const int writeError = errno;

@@ -9,7 +9,11 @@
 // step leaves the target as it was and removes the working file.
 //
 // A target that is a symbolic link is followed: the file it points to is replaced, in its own
-// folder, and the link stays. The new file takes the permissions of the file it replaces. Each
+// folder, and the link stays. The new file takes the permissions of the file it replaces, its
+// owner and group where the system allows, else its group where the user belongs to it. A file
+// the user may not write (read-only, another user's) is not replaced (NoPermission), nor one with
+// other names, hard links that would keep showing the old version (Linked): nothing is written.
+// A journal beside the old file goes only once the new one is in place. Each
 // save works in a private folder of its own beside the target (".<name>.part-XXXXXX"), held
 // locked while it lasts, so two saves of one target never share a working file, and one that a
 // stopped run left behind (with any journal in it) is removed by the next save of that target.
@@ -28,6 +32,7 @@ enum class ReplaceFailure {
     DiskFull,      // no room left on the disk (or over quota)
     NoPermission,  // a read-only folder, disk or file, or one the user may not write
     InUse,         // the file or folder is busy
+    Linked,        // the file has other names (hard links), which would keep the old version
     Other,
 };
 
@@ -73,6 +78,8 @@ public:
 
 private:
     QString fail(int error, const QString &reason);
+    // Takes a refusal of the target (an errno value, or its other names) as the failure; the reason.
+    QString refuse(int refusal);
 
     QString m_target;
     QString m_resolved;
@@ -80,6 +87,7 @@ private:
     QString m_working;
     int m_lock = -1;
     bool m_prepared = true;
+    QString m_reason;  // why the target may not be replaced ("" when it may)
     bool m_committed = false;
     ReplaceFailure m_failure = ReplaceFailure::None;
 };

@@ -3,9 +3,11 @@
 // the cause of a failure.
 #include <QtTest>
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/databasefile.h"
 #include "common/replacefile.h"
@@ -61,7 +63,37 @@ mode_t mode(const QString &path)
     return s.st_mode & 07777;
 }
 
+const char *const VariableDesament = "TST_SAVEFILES_SAVE";
+
+// A save run by a copy of this program (as the user the test chose): "new" over the target named
+// by the variable. Exits 0 once saved, else 10 + the cause of the failure.
+int desarUnAltre()
+{
+    common::ReplaceFailure causa = common::ReplaceFailure::None;
+    const QString error = common::replaceFile(qEnvironmentVariable(VariableDesament), [](const QString &w) {
+        QFile f(w);
+        if (!f.open(QIODevice::WriteOnly) || f.write("new") != 3)
+            return QStringLiteral("cannot write");
+        return QString();
+    }, &causa);
+    return error.isEmpty() ? 0 : 10 + int(causa);
+}
+
+struct stat estatFitxer(const QString &path)
+{
+    struct stat s {};
+    ::stat(QFile::encodeName(path).constData(), &s);
+    return s;
+}
+
+bool canviarPropietari(const QString &path, uid_t uid, gid_t gid)
+{
+    return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
+}
+
 }  // namespace
+
+TORVEL_TEST_CHILD(desamentUnAltre, VariableDesament, desarUnAltre)
 
 class TstSaveFiles : public QObject {
     Q_OBJECT
@@ -199,6 +231,115 @@ private slots:
         QVERIFY(testsupport::journalAbandonat(altra, desti + QStringLiteral(".part-journal")));
         QCOMPARE(common::replaceFile(desti, [&](const QString &w) { return baseDades(w, 7, m_llavor); }), QString());
         QCOMPARE(estat(desti), QStringLiteral("7 rows"));
+    }
+
+    // A save that fails at any step over a database whose last writer was killed in a transaction
+    // leaves the file with the journal its half-written pages need: it opens with its rows.
+    void failedSaveKeepsTheHotJournal_data()
+    {
+        QTest::addColumn<int>("pas");  // -1: the writer itself fails
+        QTest::newRow("working folder") << int(common::ReplaceStep::Prepare);
+        QTest::newRow("writer") << -1;
+        testsupport::passosDesament();
+    }
+    void failedSaveKeepsTheHotJournal()
+    {
+        QFETCH(int, pas);
+        const QString c = carpeta();
+        const QString desti = c + QStringLiteral("/Q.mdb");
+        QCOMPARE(baseDades(desti, 50), QString());
+        QVERIFY(testsupport::journalAbandonat(desti));
+        std::optional<testsupport::FallidaDesament> fallida;
+        if (pas >= 0)
+            fallida.emplace(common::ReplaceStep(pas), QStringLiteral("Q.mdb"));
+        const QString motiu = common::replaceFile(desti, [&](const QString &w) {
+            const QString error = baseDades(w, 7, m_llavor);
+            return pas >= 0 || !error.isEmpty() ? error : QStringLiteral("the writer gave up");
+        });
+        QVERIFY(!motiu.isEmpty());
+        QVERIFY(QFileInfo(desti + QStringLiteral("-journal")).size() > 0);
+        QCOMPARE(estat(desti), QStringLiteral("50 rows"));
+        QCOMPARE(testsupport::restesDesament(c), QStringList());
+    }
+
+    // Who may replace a file: the new file keeps the group of a file shared by a group its saver
+    // belongs to, with its permissions; a file the saver may not write (read-only, another user's,
+    // even in a folder the saver may write) is not replaced, nor one with other names (hard links),
+    // and the cause is said. The administrator writes a read-only file. The saves run in a copy of
+    // this program as the user of the case.
+    void whoMayReplace_data()
+    {
+        QTest::addColumn<bool>("administrador");  // saved by the administrator, else by "nobody"
+        QTest::addColumn<bool>("deNobody");       // the folder and the file belong to the saver
+        QTest::addColumn<bool>("grup");           // folder and file of a group the saver belongs to
+        QTest::addColumn<int>("permisos");
+        QTest::addColumn<bool>("enllac");         // a second name of the file
+        QTest::addColumn<int>("sortida");         // 0 saved, else 10 + the cause
+        using F = common::ReplaceFailure;
+        QTest::newRow("group-shared") << false << false << true << 0664 << false << 0;
+        QTest::newRow("read-only") << false << true << false << 0444 << false << 10 + int(F::NoPermission);
+        QTest::newRow("another user's") << false << false << false << 0644 << false << 10 + int(F::NoPermission);
+        QTest::newRow("hard-linked") << false << true << false << 0644 << true << 10 + int(F::Linked);
+        QTest::newRow("read-only, by the administrator") << true << false << false << 0444 << false << 0;
+    }
+    void whoMayReplace()
+    {
+        QFETCH(bool, administrador);
+        QFETCH(bool, deNobody);
+        QFETCH(bool, grup);
+        QFETCH(int, permisos);
+        QFETCH(bool, enllac);
+        QFETCH(int, sortida);
+        const bool root = ::geteuid() == 0;
+        if (!root && !deNobody)
+            QSKIP("only the administrator can give the folder and file to other users");
+        const uid_t nobody = 65534;
+        const gid_t compartit = 12345;
+        // A folder every user may reach.
+        QTemporaryDir arrel;
+        QVERIFY(arrel.isValid());
+        QVERIFY(QFile::setPermissions(arrel.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                         | QFileDevice::ReadOther | QFileDevice::ExeOther
+                                                         | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+        const QString c = arrel.filePath(QStringLiteral("desa"));
+        QVERIFY(QDir().mkpath(c));
+        const QString desti = c + QStringLiteral("/Llibre.xlsx"), altre = c + QStringLiteral("/Altre.xlsx");
+        escriure(desti, "old");
+        if (enllac)
+            QVERIFY(::link(QFile::encodeName(desti).constData(), QFile::encodeName(altre).constData()) == 0);
+        QCOMPARE(::chmod(QFile::encodeName(desti).constData(), mode_t(permisos)), 0);
+        // The saver may always write the folder.
+        QCOMPARE(::chmod(QFile::encodeName(c).constData(), deNobody ? 0755 : grup ? 0775 : 0777), 0);
+        if (root && !administrador) {
+            const uid_t u = deNobody ? nobody : 0;
+            const gid_t g = deNobody ? nobody : grup ? compartit : 0;
+            QVERIFY(canviarPropietari(c, u, g));
+            QVERIFY(canviarPropietari(desti, u, g));
+            QCOMPARE(::chmod(QFile::encodeName(desti).constData(), mode_t(permisos)), 0);
+        }
+        QProcess fill;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QString::fromLatin1(VariableDesament), desti);
+        fill.setProcessEnvironment(e);
+        if (root && !administrador)
+            fill.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(nobody), QStringLiteral("--regid=%1").arg(nobody),
+                                                   QStringLiteral("--groups=%1").arg(compartit), QCoreApplication::applicationFilePath()});
+        else if (administrador && !root)
+            QSKIP("the administrator's save needs the administrator");
+        else
+            fill.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY2(fill.waitForFinished(60000), qPrintable(fill.errorString()));
+        QVERIFY2(fill.exitStatus() == QProcess::NormalExit, qPrintable(fill.readAllStandardError()));
+        QCOMPARE(fill.exitCode(), sortida);
+        QCOMPARE(testsupport::contingut(desti), QByteArray(sortida == 0 ? "new" : "old"));
+        if (enllac)
+            QCOMPARE(testsupport::contingut(altre), QByteArray("old"));
+        QCOMPARE(mode(desti), mode_t(permisos));
+        if (grup && root) {
+            QCOMPARE(estatFitxer(desti).st_gid, compartit);
+            QCOMPARE(estatFitxer(desti).st_uid, nobody);
+        }
+        QCOMPARE(testsupport::restesDesament(c), QStringList());
     }
 
     // A failure names its cause: the errno value of the step, or what the folder shows.

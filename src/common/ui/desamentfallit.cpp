@@ -12,6 +12,7 @@ constexpr int MissatgeEnUs = 467;
 constexpr int MissatgeDiscPle = 1118;
 constexpr int MissatgeSensePermis = 1119;
 constexpr int MissatgeNoEscrit = 1120;
+constexpr int MissatgeEnllacat = 1153;
 
 }  // namespace
 
@@ -27,7 +28,9 @@ bool tornarAProvarDesament(QWidget *parent, const QString &titol, ReplaceFailure
                              QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel);
     } else {
         Dialogs::message(parent, QMessageBox::Critical, titol,
-                         text(causa == ReplaceFailure::NoPermission ? MissatgeSensePermis : MissatgeNoEscrit));
+                         text(causa == ReplaceFailure::NoPermission ? MissatgeSensePermis
+                              : causa == ReplaceFailure::Linked     ? MissatgeEnllacat
+                                                                    : MissatgeNoEscrit));
     }
     return r == QMessageBox::Retry;
 }
