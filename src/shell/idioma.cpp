@@ -179,6 +179,8 @@ const QString EsquemaCompeticio = QStringLiteral("competicio");
 const QString EsquemaRegistre = QStringLiteral("registre");
 
 const QString SeccioPreferencies = QStringLiteral("Preferencies");
+// "Another program holds this file open ...": the switch refused.
+constexpr int MissatgeFitxerEnWal = 1154;
 // The switch under way ("<old> <new>"), kept until the setting follows the files.
 const QString ClauCanvi = QStringLiteral("IdiomaCanvi");
 
@@ -248,6 +250,9 @@ Resultat canviarIdioma(const OpcionsIdioma &o, int anterior, int nou)
         store::Database db;
         fitxer = o.modificarFormats ? formats : general;
         db = store::Database::open(fitxer, o.connect);
+        // Every file commits with the others only in rollback-journal mode (attaching checks the
+        // others the same way).
+        db.requireRollbackJournal();
         QString esquemaRegistre;
         if (o.modificarFormats) {
             fitxer = general;
@@ -287,6 +292,8 @@ Resultat canviarIdioma(const OpcionsIdioma &o, int anterior, int nou)
         r.fitxer = fitxer;
         r.numero = e.number();
         r.descripcio = e.description();
+        if (e.number() == store::jet::FileInUse)
+            r.missatge = MissatgeFitxerEnWal;
         fallat();
         return r;
     } catch (const std::exception &e) {

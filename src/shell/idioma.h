@@ -45,6 +45,7 @@ struct Resultat {
     QString fitxer;      // the file whose rewrite failed
     int numero = 0;      // engine error number (0 when not a database error)
     QString descripcio;  // what failed
+    int missatge = 0;    // the message that says why the switch was refused (0 when none says more)
 };
 
 // What the switch works on.
@@ -70,7 +71,9 @@ struct OpcionsIdioma {
 // unit: the files are rewritten in one transaction over all of them and committed at once (a stop
 // at any moment leaves them all in one language), and only then does the setting
 // Preferencies/Idioma take the new language (a start that finds the setting behind the files sets
-// it to theirs). After a failure every file and the setting keep the old language.
+// it to theirs). After a failure every file and the setting keep the old language. A file that
+// another program holds open in WAL mode would commit on its own: the switch is then refused
+// before anything is changed (numero 3045, missatge 1154).
 Resultat canviarIdioma(const OpcionsIdioma &opcions, int anterior, int nou);
 
 // The language of the registry's none entries (1-4; 0 when the registry holds none or several).

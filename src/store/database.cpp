@@ -338,18 +338,40 @@ void Database::attach(const QString &path, const QString &name)
     finishStatement(stmt, cached);
     try {
         // Reading the schema proves the file sound (and puts back a transaction a crash left
-        // half-written); a file in WAL mode is brought back to the rollback journal, which alone
-        // commits together with the other files.
+        // half-written); it and the connection's own file must keep the rollback journal, which
+        // alone commits together with the other files.
         scalar(QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master").arg(name));
-        const QString mode = scalar(QStringLiteral("PRAGMA \"%1\".journal_mode").arg(name)).toString().toLower();
-        if (mode == QLatin1String("wal"))
-            scalar(QStringLiteral("PRAGMA \"%1\".journal_mode=DELETE").arg(name));
+        requireRollbackJournal(name);
+        requireRollbackJournal();
     } catch (const StoreError &e) {
         const int n = e.number();
         detach(name);
         if (n == jet::UnrecognizedFormat || n == jet::Damaged)
             throw StoreError(n, jetDescription(n, path));
         throw;
+    }
+}
+
+void Database::requireRollbackJournal(const QString &schema)
+{
+    if (!m_handle)
+        throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
+    if (!schemaNameValid(schema) && schema != QLatin1String("main"))
+        throw StoreError(jet::Syntax, jetDescription(jet::Syntax, schema));
+    const QString pragma = QStringLiteral("PRAGMA \"%1\".journal_mode").arg(schema);
+    QString mode = scalar(pragma).toString().toLower();
+    // Leaving WAL needs the file to itself and no transaction running; SQLite keeps the mode
+    // without an error when it cannot change it.
+    if (mode == QLatin1String("wal") && sqlite3_get_autocommit(m_handle)) {
+        try {
+            mode = scalar(pragma + QStringLiteral("=DELETE")).toString().toLower();
+        } catch (const StoreError &) {
+        }
+    }
+    if (mode == QLatin1String("wal")) {
+        const QByteArray name = schema.toUtf8();
+        const char *file = sqlite3_db_filename(m_handle, name.constData());
+        throw StoreError(jet::FileInUse, jetDescription(jet::FileInUse, file ? QString::fromUtf8(file) : schema));
     }
 }
 
@@ -705,6 +727,19 @@ void Database::beginTransaction(bool immediate)
     const int rc = sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         raise(rc);
+    // Files attached to the connection commit together only while each keeps its rollback
+    // journal: checked once the transaction holds them, so that no other program changes a
+    // file's mode until the commit.
+    if (m_txDepth == 0 && sqlite3_db_name(m_handle, 2)) {
+        try {
+            for (int i = 0; const char *schema = sqlite3_db_name(m_handle, i); ++i)
+                if (i != 1)
+                    requireRollbackJournal(QString::fromUtf8(schema));
+        } catch (const StoreError &) {
+            sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
     ++m_txDepth;
     if (m_changes)
         m_changes->begun();

@@ -115,8 +115,15 @@ public:
     // file has the transaction's changes or none has. The JET collation and functions serve the
     // attached files too; the Yes/No columns the dialect knows are those of the file opened first.
     // Not inside a transaction. Throws StoreError like open().
+    // attach() and the first transaction over attached files also check every file of the
+    // connection as requireRollbackJournal() does.
     void attach(const QString &path, const QString &name);
     void detach(const QString &name);
+    // A file in WAL mode commits on its own, never together with the connection's other files: the
+    // file known as `schema` ("main": the connection's own) is brought back to a rollback journal
+    // when it is in WAL mode, and StoreError 3045 naming the file is thrown when it stays so
+    // (another program holds it open in that mode, or it cannot be written).
+    void requireRollbackJournal(const QString &schema = QStringLiteral("main"));
 
     // Table and field definitions.
     QStringList tableNames();

@@ -82,6 +82,8 @@ QString jetDescription(int number, const QString &object)
         return QStringLiteral("Could not find file '%1'.").arg(object);
     case jet::CannotOpen:
         return QStringLiteral("Cannot open the file '%1'. It is already opened exclusively by another user, or you need permission to view its data.").arg(object);
+    case jet::FileInUse:
+        return QStringLiteral("Could not use '%1'; file already in use.").arg(object);
     case jet::InvalidPath:
         return QStringLiteral("'%1' is not a valid path.").arg(object);
     case jet::DuplicateKey:

@@ -12,6 +12,7 @@ namespace store {
 namespace jet {
 constexpr int FileNotFound = 3024;       // the file does not exist
 constexpr int CannotOpen = 3051;         // no permission, or opened exclusively
+constexpr int FileInUse = 3045;          // the file is held by another program in a way that bars the use
 constexpr int InvalidPath = 3044;        // the folder does not exist
 constexpr int DuplicateKey = 3022;       // a unique index or key would be duplicated
 constexpr int MissingTable = 3011;       // no such table or query

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <sqlite3.h>
 #include <stdexcept>
 
 #include "common/paths.h"
@@ -12,6 +13,18 @@
 namespace shelltest {
 
 namespace st = common::state;
+
+ObertEnWal::ObertEnWal(const QString &path)
+{
+    sqlite3_open(QFile::encodeName(path).constData(), &m_handle);
+    sqlite3_exec(m_handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+ObertEnWal::~ObertEnWal()
+{
+    sqlite3_close(m_handle);
+}
 
 void resetState()
 {

@@ -15,6 +15,18 @@ namespace shelltest {
 // Puts the program-wide state back as the start-up leaves it, with no file open.
 void resetState();
 
+// Another program's hold on a database file in WAL mode, for as long as the object lives.
+class ObertEnWal {
+public:
+    explicit ObertEnWal(const QString &path);
+    ~ObertEnWal();
+    ObertEnWal(const ObertEnWal &) = delete;
+    ObertEnWal &operator=(const ObertEnWal &) = delete;
+
+private:
+    struct sqlite3 *m_handle = nullptr;
+};
+
 // A competition file copied from the template (no participants) with its Dades row set.
 void makeCompetition(const QString &path, const QString &title = QStringLiteral("Copa"), int versio = 20,
                      const QString &model = QStringLiteral("ARIT"));

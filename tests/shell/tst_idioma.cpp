@@ -17,6 +17,7 @@
 #include "shell/ui/idioma.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "shelltest.h"
 #include "support/testenv.h"
 
 namespace st = common::state;
@@ -387,6 +388,55 @@ private slots:
         QCOMPARE(r.fitxer, expectedFile);
         QVERIFY(r.numero != 0);
         QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("1"));
+    }
+
+    // A file that another program holds open in WAL mode would commit on its own, outside the
+    // switch's one unit: the switch is refused, naming that file and the cause, whichever of the
+    // files it is, and nothing changes.
+    void fileHeldInWalRefusesTheSwitch_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("print formats") << "format.mdb";
+        QTest::newRow("registry") << "General.mdb";
+        QTest::newRow("template") << "Gim~¬.mdb";
+        QTest::newRow("open competition") << "compe";
+    }
+
+    void fileHeldInWalRefusesTheSwitch()
+    {
+        QFETCH(QString, held);
+        restore(QStringLiteral("format.mdb"));
+        const QString compe = env->path(QStringLiteral("wal.mdb"));
+        QFile::remove(compe);
+        testsupport::FixtureSpec spec;
+        spec.individuals = 2;
+        testsupport::buildCompetition(compe, spec);
+        opcions.competicio = compe;
+        opcions.modificarFormats = [](store::Database &db, int anterior, int nou) {
+            db.execute(QStringLiteral("update FormatIndividual set Titol = ? where Titol = ?"),
+                       {QString::fromUtf8(TitolsFormats[nou - 1]), QString::fromUtf8(TitolsFormats[anterior - 1])});
+        };
+        const QString file = held == QLatin1String("compe") ? compe : common::Paths::programFile(held);
+        {
+            shelltest::ObertEnWal altre(file);
+            const Resultat r = canviar(1, 3);
+            QVERIFY(!r.ok);
+            QCOMPARE(r.fitxer, file);
+            QCOMPARE(r.numero, int(store::jet::FileInUse));
+            QCOMPARE(r.missatge, 1154);
+        }
+        QCOMPARE(shell::detectarIdioma(QString()), 1);
+        QCOMPARE(idiomaGrups(templateFile()), 1);
+        QCOMPARE(idiomaGrups(compe), 1);
+        store::Database reg = store::Database::open(general());
+        QCOMPARE(idiomaDelRegistre(reg), 1);
+        reg.close();
+        QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("1"));
+        // Once the other program lets it go, the switch goes through.
+        QVERIFY(canviar(1, 3).ok);
+        QCOMPARE(shell::detectarIdioma(QString()), 3);
+        QCOMPARE(idiomaGrups(compe), 3);
+        restore(QStringLiteral("format.mdb"));
     }
 
     // The program killed at every step of a switch, and at every write to the disk while its files

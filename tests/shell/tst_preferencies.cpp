@@ -15,6 +15,8 @@
 #include "shell/ui/preferencies.h"
 #include "store/database.h"
 #include "support/testenv.h"
+#include "common/messages.h"
+#include "shelltest.h"
 
 namespace st = common::state;
 using shell::Preferencies;
@@ -259,6 +261,34 @@ private slots:
         QCOMPARE(d.idiomaActual(), 1);
         QCOMPARE(setting("Idioma"), QStringLiteral("1"));
         QCOMPARE(formatCalls.isEmpty(), broken == QLatin1String("template"));
+    }
+
+    // A file of the switch that another program holds open in WAL mode: the switch is refused
+    // with its cause said in the user's language, and nothing changes.
+    void applyRefusedWhileAFileStaysInWal()
+    {
+        restorePreferencies(QStringLiteral("format.mdb"));
+        const QString formats = common::Paths::programFile(QStringLiteral("format.mdb"));
+        Preferencies d;
+        d.show();
+        d.OpIdioma(2)->click();
+        {
+            shelltest::ObertEnWal altre(formats);
+            QTest::mouseClick(d.BtAplica(), Qt::LeftButton);
+        }
+        QCOMPARE(dialogs->backend.messages().size(), 1);
+        QCOMPARE(dialogs->backend.lastMessage().icon, QMessageBox::Critical);
+        const QString text = dialogs->backend.lastMessage().text;
+        QVERIFY2(text.startsWith(formats) && text.contains(common::Missatge(1154, 1)), qPrintable(text));
+        QVERIFY(formatCalls.isEmpty());
+        QCOMPARE(st::Idioma, 1);
+        QCOMPARE(d.idiomaActual(), 1);
+        QCOMPARE(setting("Idioma"), QStringLiteral("1"));
+        QVERIFY(d.BtAplica()->isEnabled());
+        // Once the file is let go, Apply switches.
+        QVERIFY(d.aplicar());
+        QCOMPARE(formatCalls, (QList<QPair<int, int>>{qMakePair(1, 3)}));
+        restorePreferencies(QStringLiteral("format.mdb"));
     }
 
     void applySwitchesLanguage()

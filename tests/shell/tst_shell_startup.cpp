@@ -149,6 +149,26 @@ private slots:
         QCOMPARE(Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("1"));
     }
 
+    // A first start whose switch of the stock formats fails: the setting, and the program, stay
+    // on the formats' language.
+    void firstStartWhoseSwitchFails()
+    {
+        writeFormatTitle(QStringLiteral("Data competició"));
+        shell::idioma::ModificarIdiomaFormatsHook() = [](store::Database &, int, int) {
+            throw store::StoreError(store::jet::MissingTable, QStringLiteral("no table"));
+        };
+        auto unhook = qScopeGuard([] { shell::idioma::ModificarIdiomaFormatsHook() = nullptr; });
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        MDIForm1 w;
+        w.carregar();
+        QCOMPARE(Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Idioma")), QStringLiteral("1"));
+        QCOMPARE(st::Idioma, 1);
+        QCOMPARE(shell::detectarIdioma(), 1);
+        QCOMPARE(shell::llegirValorsInici().idioma, 1);
+    }
+
     // A first start on a system in none of the four languages stores the language of the stock
     // formats, opens the options dialog in its first-run form and starts in that language; a
     // stored "0" counts as no language.

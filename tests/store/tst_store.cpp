@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "store/database.h"
@@ -1009,6 +1010,79 @@ private slots:
         text.write("no database");
         text.close();
         QCOMPARE(numero(text.fileName(), "t"), int(store::jet::UnrecognizedFormat));
+    }
+
+    // A file in WAL mode commits on its own: one that another connection holds open in that mode
+    // is not attached, nor is the connection's own file then, and one turned to WAL after it was
+    // attached stops the next transaction before anything is written. The error names the file.
+    void fileInWalIsNeverPartOfAJointCommit_data()
+    {
+        QTest::addColumn<bool>("propi");    // the connection's own file, else the attached one
+        QTest::addColumn<bool>("despres");  // turned to WAL after the attach
+        QTest::newRow("attached file held in WAL") << false << false;
+        QTest::newRow("own file held in WAL") << true << false;
+        QTest::newRow("attached file turned to WAL") << false << true;
+        QTest::newRow("own file turned to WAL") << true << true;
+    }
+    void fileInWalIsNeverPartOfAJointCommit()
+    {
+        QFETCH(bool, propi);
+        QFETCH(bool, despres);
+        const QString other = env->path("wal-attached.mdb");
+        QFile::remove(other);
+        {
+            Database o = Database::create(other);
+            o.execute("create table Grups (Grup TEXT COLLATE JET)");
+        }
+        const QString wal = propi ? dbPath : other;
+        sqlite3 *altre = nullptr;
+        const auto enWal = [&] {
+            QCOMPARE(sqlite3_open(QFile::encodeName(wal).constData(), &altre), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(altre, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(altre, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+        };
+        auto tancar = qScopeGuard([&] { sqlite3_close(altre); });
+        const auto error = [](const std::function<void()> &f) -> QString {
+            try {
+                f();
+            } catch (const StoreError &e) {
+                return QString::number(e.number()) + u' ' + e.description();
+            }
+            return QString();
+        };
+        if (despres) {
+            db.attach(other, "altre");
+            enWal();
+            const QString e = error([this] {
+                store::Transaction tx(db);
+                db.execute("insert into [altre].[Grups] values ('x')");
+                db.execute("delete from gim");
+                tx.commit();
+            });
+            QVERIFY2(e.startsWith(QStringLiteral("3045 ")) && e.contains(wal), qPrintable(e));
+            QVERIFY(!db.inTransaction());
+            QCOMPARE(db.scalar("select count(*) from [altre].[Grups]").toInt(), 0);
+            QVERIFY(db.scalar("select count(*) from gim").toInt() > 0);
+            db.detach("altre");
+        } else {
+            // Held so before this connection opens its own file.
+            db.close();
+            enWal();
+            db = Database::open(dbPath);
+            const QString e = error([&] { db.attach(other, "altre"); });
+            QVERIFY2(e.startsWith(QStringLiteral("3045 ")) && e.contains(wal), qPrintable(e));
+            // Not left attached.
+            QVERIFY(!error([this] { db.scalar("select count(*) from [altre].[Grups]"); }).isEmpty());
+        }
+        // Let go, the file is attached and written with the others.
+        sqlite3_close(altre);
+        altre = nullptr;
+        db.attach(other, "altre");
+        store::Transaction tx(db);
+        db.execute("insert into [altre].[Grups] values ('x')");
+        tx.commit();
+        db.detach("altre");
+        QCOMPARE(Database::open(other).scalar("select count(*) from Grups").toInt(), 1);
     }
 
     void twoProcessesWriteOneFile()

@@ -455,8 +455,9 @@ void MDIForm1::carregar()
     // A language preset other than the stock formats' one switches them, as any later switch does.
     if (inici.primeraVegada && inici.idiomaFormats >= 1 && inici.idiomaFormats <= 4 &&
         inici.idiomaFormats != inici.idioma) {
-        idioma::canviarIdioma(inici.idiomaFormats, inici.idioma);
-        st::Idioma = inici.idioma;
+        // A switch that fails leaves the files, the setting and so the program in the formats'
+        // language.
+        st::Idioma = idioma::canviarIdioma(inici.idiomaFormats, inici.idioma).ok ? inici.idioma : inici.idiomaFormats;
     }
     common::aplicarTraduccionsQt(st::Idioma);
     if (inici.primeraVegada && hooks().mostrarPreferencies)

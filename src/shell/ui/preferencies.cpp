@@ -470,11 +470,13 @@ void Preferencies::clicDir(int i)
         tx->setText(triador.carpeta());
 }
 
-void Preferencies::informarError(const QString &fitxer, int numero, const QString &descripcio)
+void Preferencies::informarError(const QString &fitxer, int numero, const QString &descripcio, int missatge)
 {
     QString t = fitxer;
     if (!t.isEmpty())
         t += QStringLiteral("\n\n");
+    if (missatge)
+        t += text(missatge) + QStringLiteral("\n\n");
     if (numero)
         t += QString::number(numero) + QLatin1Char(' ');
     t += descripcio;
@@ -519,7 +521,7 @@ bool Preferencies::aplicar()
     }
     const idioma::Resultat r = idioma::canviarIdioma(m_idiomaActual, n);
     if (!r.ok) {
-        informarError(r.fitxer, r.numero, r.descripcio);
+        informarError(r.fitxer, r.numero, r.descripcio, r.missatge);
         return false;
     }
     m_idiomaActual = n;

@@ -115,7 +115,8 @@ private:
     void carregarPlantilla();
     void omplir(QComboBox *cb, int de, int a, int mostrar);
     void activarAplica();
-    void informarError(const QString &fitxer, int numero, const QString &descripcio);
+    // missatge: the code of a message that says why, in the user's words (0: none).
+    void informarError(const QString &fitxer, int numero, const QString &descripcio, int missatge = 0);
     static int valor(const QComboBox *cb);
 
     bool m_primeraVegada = false;
