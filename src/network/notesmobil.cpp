@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "common/marks.h"
+#include "scoring/correccions.h"
 #include "store/database.h"
 
 namespace network {
@@ -137,9 +138,17 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
         const bool penalitzacio = nota.funcio == QLatin1String("P");
         const QString columna = penalitzacio ? QStringLiteral("PANALO") : columnaFuncio(nota.funcio, nota.aparell, opcions.jutges);
         const common::NotaComprovada c = common::ComprovarNota(valorMobil(nota, opcions));
-        if (!columna.isEmpty() && !(penalitzacio && c.text == QLatin1String("0")) && entorn.corregidaAlTaulell &&
-            entorn.corregidaAlTaulell(nota.dorsal, nota.aparell, columna)) {
+        // Checked inside the record's write transaction: a scorer's mark stored on another computer
+        // up to this moment is never written over.
+        const bool corregida =
+            !columna.isEmpty() && !(penalitzacio && c.text == QLatin1String("0")) &&
+            ((opcions.conservarCorreccions &&
+              scoring::correccionsDesades(db, nota.dorsal, nota.aparell).contains(columna)) ||
+             (entorn.corregidaAlTaulell && entorn.corregidaAlTaulell(nota.dorsal, nota.aparell, columna)));
+        if (corregida) {
             resultat = ResultatNota::Corregida;
+            if (entorn.correccioConservada)
+                entorn.correccioConservada(nota.dorsal, nota.aparell, columna);
         } else if (nota.funcio != QLatin1String("Elem")) {
             if (c.tooLarge)
                 resultat = ResultatNota::MassaGran;

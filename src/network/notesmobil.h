@@ -38,6 +38,9 @@ struct OpcionsImportacio {
     bool notaEDeduccio = false;      // the competition shows execution as deductions
     double notaMaximaE = 10;
     float xarxaMobil = 0;            // the competition's mobile kind; 2 or more accepts complete exercises
+    // A fetch of every mark again that this program makes by itself (not the user's import): a
+    // mark whose box a scorer stored on the open exercise, on any computer, is left out.
+    bool conservarCorreccions = false;
 };
 
 // How one record was taken.
@@ -61,6 +64,8 @@ struct EntornImportacio {
     // Given, a mark whose box (Rot column) the scorer changed at the desk is left out when it
     // answers true: a fetch of every mark again must not put a judge's earlier mark back over it.
     std::function<bool(int dorsal, int aparell, const QString &columna)> corregidaAlTaulell;
+    // Told of each mark left out because a scorer changed its box (the window names them).
+    std::function<void(int dorsal, int aparell, const QString &columna)> correccioConservada;
     // Runs inside a record's write transaction, between the check that the exercise is open and
     // the write of its mark (tests place another computer's write there).
     std::function<void(int dorsal, int aparell)> abansDEscriure;

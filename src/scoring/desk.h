@@ -228,8 +228,8 @@ public:
     // of passage (one write transaction). Returns how many got a number.
     int ActualitzarRegistreNotes();
 
-    // The Rot mark columns ("D1", "PANALO" ...) the scorer changed at this desk on an exercise not
-    // accepted yet: the boxes stored from the strip, and the ones still pending on it.
+    // The Rot mark columns ("D1", "PANALO" ...) a scorer changed on an exercise not accepted yet:
+    // the ones stored by any desk on the file (noted there), and the ones still pending on this strip.
     QStringList columnesCorregides(int dorsal, int aparell) const;
 
     // The apparatus condition of the shown apparatus ("Aparell = 1 or Aparell = 3"), "" when no
@@ -320,9 +320,6 @@ private:
     int m_profunditatBuscar = 0;
     Caixa m_focusSimulat;            // the box holding the focus when the desk runs without widgets
     bool m_acceptant = false;
-    // The mark boxes the scorer changed at this desk and stored on exercises still open (bib,
-    // apparatus): an automatic fetch of the phones' marks leaves them as they are.
-    QHash<QPair<int, int>, QSet<int>> m_corregides;
 };
 
 // SeguentGimnasta: where the competition stands over the apparatus this workstation shows

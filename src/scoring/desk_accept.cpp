@@ -2,6 +2,7 @@
 // the one write transaction, the do-not-score toggle and the acceptance toolbar.
 #include "scoring/desk.h"
 
+#include "scoring/correccions.h"
 #include "scoring/desk_detail.h"
 
 namespace scoring {
@@ -80,6 +81,17 @@ bool DeskEngine::escriureAcceptacio(const FilaFitxer &vista, bool ambNota, int &
         camps << Camp(c);
     escriureCamps(camps, {nouControl, noPuntuar, numCon},
                   {QStringLiteral("Control"), QStringLiteral("NoPuntuar"), QStringLiteral("NumCon")});
+    // An accepted exercise takes no more phone marks: its record of corrections ends. Marks the
+    // scorer stored on an exercise left open are noted like the ones stored on leaving it.
+    if (nouControl == 1) {
+        oblidarCorreccions(d, f.num, f.aparell);
+    } else {
+        QStringList corregides;
+        for (int c = 0; c < NumCampsDeNota; ++c)
+            if (m_valors[c] != m_originals[c])
+                corregides << nomCamp(Camp(c));
+        anotarCorreccions(d, f.num, f.aparell, corregides);
+    }
 
     // The mark in the participant's apparatus column and the all-around.
     const NotesGim::Resultat r = escriureNotaLlistat(f, m_valors[CampTOTAL]);
@@ -95,8 +107,6 @@ bool DeskEngine::escriureAcceptacio(const FilaFitxer &vista, bool ambNota, int &
         f.valors[c] = m_valors[c];
         m_originals[c] = m_valors[c];
     }
-    if (nouControl == 1)
-        m_corregides.remove({f.num, f.aparell});
     controlFinal = nouControl;
     return true;
 }
@@ -145,14 +155,17 @@ bool DeskEngine::prendreNotesDelFitxer(const FilaFitxer &vista)
 
 QStringList DeskEngine::columnesCorregides(int dorsal, int aparell) const
 {
-    QSet<int> camps = m_corregides.value({dorsal, aparell});
-    if (teExercici() && m_files.at(m_actual).num == dorsal && m_files.at(m_actual).aparell == aparell)
-        for (int c = 0; c < NumCampsDeNota; ++c)
-            if (m_valors[c] != m_originals[c])
-                camps.insert(c);
+    // The ones stored (by any desk on the file), and the ones still pending on this strip.
+    QStringList desades;
+    try {
+        desades = correccionsDesades(m_entorn.baseDades(), dorsal, aparell);
+    } catch (const store::StoreError &) {
+    }
     QStringList out;
+    const bool alaFranja =
+        teExercici() && m_files.at(m_actual).num == dorsal && m_files.at(m_actual).aparell == aparell;
     for (int c = 0; c < NumCampsDeNota; ++c)
-        if (camps.contains(c))
+        if (desades.contains(nomCamp(Camp(c))) || (alaFranja && m_valors[c] != m_originals[c]))
             out << nomCamp(Camp(c));
     return out;
 }
@@ -250,9 +263,14 @@ void DeskEngine::AcceptarExercici()
             bool totalCanviat = false;
             bool llistaCanviada = false;
             bool escrit = false;
+            bool abandonada = false;  // the row changed under the desk at every round
             for (int volta = 0; !escrit && !fallada; ++volta) {
                 FilaFitxer vista;
-                if (volta == MaxVoltesAcceptacio || !g([&] { vista = llegirFilaFitxer(); })) {
+                if (volta == MaxVoltesAcceptacio) {
+                    fallada = abandonada = true;
+                    break;
+                }
+                if (!g([&] { vista = llegirFilaFitxer(); })) {
                     fallada = true;
                     break;
                 }
@@ -283,8 +301,21 @@ void DeskEngine::AcceptarExercici()
                     fallada = true;
                 escrit = igual;
             }
+            if (fallada) {
+                // Not accepted: the scorer is told when the desk gave up (a failed write was asked
+                // about already) and stays on the exercise, still pending, to validate it again.
+                if (abandonada)
+                    m_ui->missatge(Icona::Avis, missatge(849).mid(1),
+                                   m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1141));
+                v().ExerciciModificat = 1;
+                focus({Caixa::D, 0});
+                restaurar();
+                m_acceptant = false;
+                emetre();
+                return;
+            }
             // 9.
-            notesCanviades = !fallada && v().ExerciciModificat == 1;
+            notesCanviades = v().ExerciciModificat == 1;
             v().ExerciciModificat = 0;
             if (escrit) {
                 v().ControlExercici = controlFinal;
@@ -322,8 +353,6 @@ void DeskEngine::AcceptarExercici()
         v().ExerciciModificat = 0;
         if (m_ui->numVisible())
             focus({Caixa::Num, 0});
-        if (fallada)
-            v().ExerciciModificat = 1;
         if (v().PublicarPanel)
             v().DorsalPanel = m_txNum.toInt();
         // 17. The public display.

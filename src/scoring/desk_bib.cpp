@@ -2,6 +2,7 @@
 #include "scoring/desk.h"
 
 #include "common/settings.h"
+#include "scoring/correccions.h"
 #include "scoring/desk_detail.h"
 
 namespace scoring {
@@ -97,15 +98,56 @@ void DeskEngine::desarFila(bool forcar)
     for (int c = 0; c < NumCamps; ++c)
         if (m_valors[c] != m_originals[c])
             canviats << Camp(c);
-    escriureCamps(canviats);
-    marcarDesats(canviats);
-    // The scorer's own marks on an open exercise: remembered, so that a later fetch of every phone
-    // mark does not put the judges' earlier marks back over them.
-    const FilaExercici &f = m_files.at(m_actual);
-    if (f.control != 1)
+    if (canviats.isEmpty())
+        return;
+    store::Transaction tx(db());
+    FilaExercici &f = m_files[m_actual];
+    // The row as the file holds it now, under the write lock.
+    const FilaFitxer ara = llegirFilaFitxer();
+    if (!ara.trobada)
+        return;
+    bool comVist = true;
+    for (int c = 0; c < NumCamps && comVist; ++c)
+        comVist = ara.valors[c] == f.valors[c];
+    if (ara.control.toInt() == 1 && !(f.control == 1 && comVist)) {
+        // Accepted on another computer since this desk loaded it: its result is replaced only by an
+        // acceptance, on the scorer's word. The strip shows the file's row.
+        for (int c = 0; c < NumCamps; ++c) {
+            f.valors[c] = ara.valors[c];
+            m_valors[c] = ara.valors[c];
+            m_originals[c] = ara.valors[c];
+        }
+        f.control = 1;
+        f.noPuntuar = ara.noPuntuar;
+        v().ControlExercici = 1;
+        v().ExerciciModificat = 0;
+        m_franja.signe = !m_valors[CampPANAL].isEmpty();
+        return;
+    }
+    // Marks that reached the row since the strip loaded it are taken into the boxes the scorer did
+    // not change, and the totals are made again from them, so that the row never holds totals made
+    // from other marks than its own.
+    if (prendreNotesDelFitxer(ara)) {
+        const int modificat = v().ExerciciModificat;
+        recalcularTotals();
+        v().ExerciciModificat = modificat;
+    }
+    // Every box, so that the row holds the marks its totals were made from.
+    QVector<Camp> camps;
+    for (int c = 0; c < NumCamps; ++c)
+        camps << Camp(c);
+    escriureCamps(camps);
+    // The scorer's own marks on an open exercise are noted in the file: a later fetch of every
+    // phone mark, on any computer, does not put the judges' earlier marks back over them.
+    if (f.control != 1) {
+        QStringList corregides;
         for (Camp c : canviats)
             if (c < NumCampsDeNota)
-                m_corregides[{f.num, f.aparell}].insert(c);
+                corregides << nomCamp(c);
+        anotarCorreccions(db(), f.num, f.aparell, corregides);
+    }
+    tx.commit();
+    marcarDesats(camps);
 }
 
 void DeskEngine::escriureNotes()

@@ -10,6 +10,7 @@
 #include "network/operacions.h"
 #include "network/soap.h"
 #include "network/textbuffer.h"
+#include "scoring/desk.h"
 #include "servidorprova.h"
 #include "store/database.h"
 #include "support/benchtools.h"
@@ -480,6 +481,83 @@ private slots:
     // its acceptance at the worst moment, between the import's check that the exercise is open and
     // its write of the mark, and again once the import is over: an accepted exercise's D1 never
     // changes afterwards.
+    // The fetch of every mark again that the program makes by itself leaves the marks a scorer
+    // stored on the open exercise, at any desk on the file and before a restart, and names them;
+    // the user's import writes the judges' marks over them, and a file that never had a mark
+    // stored takes every mark.
+    void refetchKeepsTheScorersMarks_data()
+    {
+        QTest::addColumn<bool>("represa");  // the program's own fetch of every mark (else the user's import)
+        QTest::addColumn<bool>("desada");   // a scorer stored D1 at a desk
+        QTest::addColumn<bool>("reinici");  // that desk's program ended before the fetch
+        QTest::newRow("re-fetch, stored at another desk") << true << true << false;
+        QTest::newRow("re-fetch, stored before a restart") << true << true << true;
+        QTest::newRow("re-fetch, nothing stored (older file)") << true << false << false;
+        QTest::newRow("the user's import") << false << true << false;
+    }
+    void refetchKeepsTheScorersMarks()
+    {
+        QFETCH(bool, represa);
+        QFETCH(bool, desada);
+        QFETCH(bool, reinici);
+        static int n = 0;
+        const QString compartit = env->path(QStringLiteral("correccions%1.mdb").arg(++n));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 3;
+        spec.apparatusPerIndividual = 1;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(compartit, spec);
+        {
+            store::Database db = store::Database::open(compartit);
+            db.execute(QStringLiteral("Update Rot set Control = 0, D1 = '04.500', D2 = '04.000', E1 = '08.000', "
+                                      "E2 = '08.000' where Num = 10 and Aparell = 1"));
+        }
+        // Computer B's desk: the scorer corrects D1 and moves on, the exercise still open.
+        auto dbB = std::make_unique<store::Database>(store::Database::open(compartit));
+        scoring::Opcions ob;
+        ob.totals = scoring::OpcionsTotals::de(10, 10, false);
+        auto entornB = std::make_unique<scoring::EntornFix>(*dbB, ob, jutges(2, 2));
+        auto deskB = std::make_unique<scoring::DeskEngine>(*entornB);
+        deskB->v().ConvertDeduccio = false;
+        if (desada) {
+            deskB->v().ColumnaAparellDemanada = 6;
+            deskB->setTxNum(QStringLiteral("10"));
+            deskB->BuscarNum();
+            QCOMPARE(deskB->exercici().num, 10);
+            deskB->entrarCaixa({scoring::Caixa::D, 0});
+            deskB->setText({scoring::Caixa::D, 0}, QStringLiteral("5.5"));
+            deskB->sortirCaixa({scoring::Caixa::D, 0});
+            deskB->setTxNum(QStringLiteral("11"));
+            deskB->BuscarNum();
+            QCOMPARE(valor(*dbB, QStringLiteral("D1"), 10, 1), QStringLiteral("05.500"));
+        }
+        if (reinici) {
+            deskB.reset();
+            entornB.reset();
+            dbB.reset();
+        }
+        // Computer A's pass over the judges' marks of that exercise.
+        store::Database dbA = store::Database::open(compartit);
+        OpcionsImportacio o;
+        o.jutges = jutges(2, 2);
+        o.convertDeduccio = false;
+        o.xarxaMobil = 1;
+        o.conservarCorreccions = represa;
+        QStringList conservades;
+        EntornImportacio entorn;
+        entorn.correccioConservada = [&](int dorsal, int aparell, const QString &columna) {
+            conservades << QStringLiteral("%1 %2 %3").arg(dorsal).arg(aparell).arg(columna);
+        };
+        const QVector<ResultatNota> r =
+            IMPORTARNOTESSERVICEWEB(dbA, QStringLiteral("1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|"), o, entorn);
+        const bool kept = represa && desada;
+        QCOMPARE(r, (QVector<ResultatNota>{kept ? ResultatNota::Corregida : ResultatNota::Escrita, ResultatNota::Escrita}));
+        QCOMPARE(valor(dbA, QStringLiteral("D1"), 10, 1), kept ? QStringLiteral("05.500") : QStringLiteral("04.500"));
+        QCOMPARE(valor(dbA, QStringLiteral("D2"), 10, 1), QStringLiteral("04.300"));
+        QCOMPARE(conservades, kept ? QStringList{QStringLiteral("10 1 D1")} : QStringList());
+    }
+
     void notesMentreAltreAccepta()
     {
         const QString compartit = env->path(QStringLiteral("compartit.mdb"));

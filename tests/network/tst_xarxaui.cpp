@@ -36,6 +36,8 @@
 #include "network/ui/panelpas.h"
 #include "network/ui/xarxa.h"
 #include "network/usuaris.h"
+#include "scoring/desk.h"
+#include "scoring/jutges.h"
 #include "scoring/totals.h"
 #include "scoring/ui/deskwidget.h"
 #include "servidorprova.h"
@@ -276,29 +278,60 @@ private slots:
     // the scorer's mark, whether stored (the scorer moved on) or still on the strip, and the network
     // panel says which. Accepted, the exercise holds the marks its totals were made from: the
     // scorer's D1 and the judge's D2.
+    // The scorer corrects D1 of an open exercise (kept on this desk's strip, stored by this desk,
+    // stored by another computer's desk, or stored before this program started again); a pass
+    // fails, and the fetch of every mark that follows keeps the correction and names it.
     void marquesSobreLaFranja_data()
     {
-        QTest::addColumn<bool>("desada");
-        QTest::newRow("stored") << true;
-        QTest::newRow("on the strip") << false;
+        QTest::addColumn<QString>("qui");
+        QTest::newRow("stored") << "desada";
+        QTest::newRow("on the strip") << "franja";
+        QTest::newRow("stored on another computer") << "altre";
+        QTest::newRow("stored before a restart") << "reinici";
     }
     void marquesSobreLaFranja()
     {
-        QFETCH(bool, desada);
+        QFETCH(QString, qui);
+        const bool desada = qui != QLatin1String("franja");
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
+        if (qui == QLatin1String("altre")) {
+            // Another computer's desk on the same file: the scorer there corrects D1 and moves on.
+            store::Database altre = store::Database::open(path);
+            scoring::Opcions o;
+            o.totals = scoring::OpcionsTotals::de(st::OpcioNotaMaximaD, st::OpcioNotaMaximaE, st::OpcioNotaEDeduccio != 0);
+            scoring::EntornFix entorn(altre, o, scoring::ComptarJutges(altre));
+            scoring::DeskEngine desk(entorn);
+            desk.v().ColumnaAparellDemanada = 6;
+            desk.setTxNum(QStringLiteral("10"));
+            desk.BuscarNum();
+            desk.entrarCaixa({scoring::Caixa::D, 0});
+            desk.setText({scoring::Caixa::D, 0}, QStringLiteral("5,5"));
+            desk.sortirCaixa({scoring::Caixa::D, 0});
+            desk.setTxNum(QStringLiteral("11"));
+            desk.BuscarNum();
+        } else {
+            QVERIFY(teclejarExercici(f, 10, 1));
+            if (desada) {
+                // The scorer moves on: the marks typed are stored with the exercise still open.
+                f->desk().setNumberText(QStringLiteral("11"));
+                f->desk().BtNum_Click();
+            }
+        }
+        if (qui == QLatin1String("reinici")) {
+            f->close();
+            QTRY_VERIFY(f.isNull());
+            srv.respondreSoap("SetCompeticion", "0");
+            f = openForm2(nullptr);
+            QVERIFY(f && QTest::qWaitForWindowActive(f.data()));
+        }
+        QCOMPARE(store::Database::open(path).scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(),
+                 desada ? QStringLiteral("05.500") : QString());
         if (!f->BaseDadesCompeticio.isOpen())
             f->BaseDadesCompeticio = store::Database::open(path);
         sqlite3_busy_timeout(f->BaseDadesCompeticio.handle(), 200);
-        QLineEdit *nota = teclejarExercici(f, 10, 1);
-        QVERIFY(nota);
-        if (desada) {
-            // The scorer moves on: the marks typed are stored with the exercise still open.
-            f->desk().setNumberText(QStringLiteral("11"));
-            f->desk().BtNum_Click();
-        }
         const QByteArray notes = ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|");
         {
             store::Database altre = store::Database::open(path);

@@ -10,6 +10,7 @@
 #include "support/testmain.h"
 #include "common/apparatus.h"
 #include "common/marks.h"
+#include "common/messages.h"
 #include "common/settings.h"
 #include "finestraprova.h"
 #include "ranking/classificacio.h"
@@ -195,6 +196,33 @@ private:
     {
         desk.v().ConvertDeduccio = false;  // the execution boxes take marks
         desk.v().RegistreVisible = true;
+    }
+
+    // Another computer's desk on the competition of nova() (or this one started again): its own
+    // connection, environment and scripted window.
+    struct AltreDesk {
+        store::Database db;
+        std::unique_ptr<EntornFix> entorn;
+        FinestraProva finestra;
+        std::unique_ptr<DeskEngine> desk;
+    };
+    std::unique_ptr<AltreDesk> altreDesk()
+    {
+        auto a = std::make_unique<AltreDesk>();
+        a->db = store::Database::open(path);
+        a->entorn = std::make_unique<EntornFix>(a->db, entorn->opcions(), ComptarJutges(a->db));
+        a->desk = std::make_unique<DeskEngine>(*a->entorn);
+        a->desk->setUi(&a->finestra);
+        perfil(*a->desk);
+        return a;
+    }
+
+    // A judge's phone mark stored into an open exercise, as the import pass stores it.
+    void marcaTelefon(int num, const QString &columna, const QString &valor)
+    {
+        store::Database telefon = store::Database::open(path);
+        telefon.execute(QStringLiteral("update Rot set [%1] = ? where Num = ? and Aparell = 1 and Control = 0").arg(columna),
+                        {valor, num});
     }
 
 private slots:
@@ -580,6 +608,228 @@ private slots:
         QCOMPARE(filaRot(db, 10, 1, "Control").at(0).toInt(), 1);
         QCOMPARE(filaGim(db, 10, "Corda").at(0).toString(), esperat);
         QCOMPARE(desk.valor(CampTOTAL), esperat);
+    }
+
+    // A strip whose totals were made from marks the row no longer holds (a judge's mark came in
+    // after the exercise was loaded): leaving the exercise, the timer's store of the strip and the
+    // follow of another computer's acceptance never put those totals on the row, and never replace
+    // a result accepted elsewhere.
+    void staleTotalsNeverReachTheRow_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<bool>("altreAccepta");
+        QTest::newRow("moving on, accepted elsewhere") << "moure" << true;
+        QTest::newRow("timer store, accepted elsewhere") << "desar" << true;
+        QTest::newRow("following the acceptance") << "seguir" << true;
+        QTest::newRow("moving on, still open") << "moure" << false;
+        QTest::newRow("timer store, still open") << "desar" << false;
+    }
+    void staleTotalsNeverReachTheRow()
+    {
+        QFETCH(QString, pas);
+        QFETCH(bool, altreAccepta);
+        nova();
+        db->execute(QStringLiteral("update Rot set D1 = '04.400', D2 = '04.000', E3 = '07.900' where Num = 10 and Aparell = 1"));
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10, 6);
+        const QString vist = desk.valor(CampTOTAL);
+        QVERIFY(!vist.isEmpty());
+        marcaTelefon(10, QStringLiteral("E3"), QStringLiteral("07.300"));
+        QString acceptat;
+        if (altreAccepta) {
+            auto altre = altreDesk();
+            buscar(*altre->desk, 10, 6);
+            altre->desk->AcceptarExercici();
+            acceptat = filaRot(*db, 10, 1, "TOTAL").at(0).toString();
+            QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), 1);
+            QVERIFY(acceptat != vist);
+        }
+        if (pas == QLatin1String("moure")) {
+            buscar(desk, 11, 6);
+        } else if (pas == QLatin1String("desar")) {
+            desk.escriureNotes();
+        } else {
+            // The follow pass: the exercise loaded again and accepted here without the question.
+            buscar(desk, 10, 6);
+            desk.v().ForcarAcceptacio = true;
+            desk.AcceptarExercici();
+        }
+        QCOMPARE(totalsIncoherents(*db, 10, 1, entorn->opcions().totals), QString());
+        QCOMPARE(filaRot(*db, 10, 1, "E3").at(0).toString(), QStringLiteral("07.300"));
+        QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), altreAccepta ? 1 : 0);
+        if (altreAccepta) {
+            QCOMPARE(filaRot(*db, 10, 1, "TOTAL").at(0).toString(), acceptat);
+            QCOMPARE(filaGim(*db, 10, "Corda").at(0).toString(), acceptat);
+        }
+        QVERIFY(finestra.missatges.isEmpty());
+    }
+
+    // A result accepted on another computer replaced on the scorer's word, or kept: the row holds
+    // every mark of the result it keeps, whichever boxes this desk changed.
+    void replacingAResultWritesTheWholeStrip_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::newRow("replaced") << int(BotoOk);
+        QTest::newRow("kept") << int(BotoCancel);
+    }
+    void replacingAResultWritesTheWholeStrip()
+    {
+        QFETCH(int, resposta);
+        nova();
+        db->execute(QStringLiteral("update Rot set D1 = '04.400', D2 = '04.000', E3 = '07.900' where Num = 10 and Aparell = 1"));
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10, 6);
+        // The judge's mark changes, and another computer accepts with it and its own D1.
+        marcaTelefon(10, QStringLiteral("E3"), QStringLiteral("07.300"));
+        auto altre = altreDesk();
+        buscar(*altre->desk, 10, 6);
+        teclejar(*altre->desk, {"6"}, {});
+        altre->desk->AcceptarExercici();
+        const QString seu = filaRot(*db, 10, 1, "TOTAL").at(0).toString();
+        // This scorer types a D1 only and validates over it.
+        teclejar(desk, {"5"}, {});
+        const QString meu = desk.valor(CampTOTAL);
+        QVERIFY(meu != seu);
+        finestra.respostes << resposta;
+        desk.AcceptarExercici();
+        QCOMPARE(finestra.missatges.size(), 1);
+        QCOMPARE(totalsIncoherents(*db, 10, 1, entorn->opcions().totals), QString());
+        const QString esperat = resposta == BotoOk ? meu : seu;
+        QCOMPARE(filaRot(*db, 10, 1, "TOTAL").at(0).toString(), esperat);
+        QCOMPARE(filaRot(*db, 10, 1, "E3").at(0).toString(),
+                 resposta == BotoOk ? QStringLiteral("07.900") : QStringLiteral("07.300"));
+        QCOMPARE(filaGim(*db, 10, "Corda").at(0).toString(), esperat);
+    }
+
+    // A judge's mark that reaches the row between the scorer's confirmation and the write: a mark
+    // that changes the total confirmed is put to the scorer again; one that does not (the box the
+    // scorer typed keeps the scorer's mark) is not.
+    void confirmedTotalChangedByAPhoneMark_data()
+    {
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QList<int>>("respostes");
+        QTest::addColumn<int>("preguntes");
+        QTest::addColumn<int>("control");
+        QTest::newRow("changed total, confirmed again") << "D2" << QList<int>{BotoOk, BotoOk} << 2 << 1;
+        QTest::newRow("changed total, cancelled") << "D2" << QList<int>{BotoOk, BotoCancel} << 2 << 0;
+        QTest::newRow("the scorer's box") << "D1" << QList<int>{BotoOk} << 1 << 1;
+    }
+    void confirmedTotalChangedByAPhoneMark()
+    {
+        QFETCH(QString, columna);
+        QFETCH(QList<int>, respostes);
+        QFETCH(int, preguntes);
+        QFETCH(int, control);
+        nova();
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        desk.v().SolicitarConfirmacio = true;
+        buscar(desk, 10, 6);
+        teclejar(desk, {"5"}, {"", "", "8"});
+        const QString confirmat = desk.valor(CampTOTAL);
+        desk.hooks().abansDEscriureAcceptacio = [&] {
+            desk.hooks().abansDEscriureAcceptacio = nullptr;
+            marcaTelefon(10, columna, QStringLiteral("04.000"));
+        };
+        for (int r : respostes)
+            finestra.respostes << r;
+        desk.AcceptarExercici();
+        QCOMPARE(finestra.missatges.size(), preguntes);
+        QVERIFY(finestra.missatges.first().text.endsWith(QStringLiteral(" : ") + confirmat));
+        QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), control);
+        if (control == 1) {
+            QCOMPARE(totalsIncoherents(*db, 10, 1, entorn->opcions().totals), QString());
+            QCOMPARE(filaRot(*db, 10, 1, "TOTAL").at(0).toString(), finestra.missatges.last().text.section(QStringLiteral(" : "), -1));
+        } else {
+            QVERIFY(filaRot(*db, 10, 1, "TOTAL").at(0).isNull());
+            QCOMPARE(desk.v().ExerciciModificat, 1);
+        }
+    }
+
+    // An acceptance whose row changes under it at every attempt gives up: the scorer is told, the
+    // exercise stays pending on the strip with the focus in its first box, and the desk does not
+    // move on.
+    void acceptanceThatGivesUpSaysSo()
+    {
+        nova();
+        struct FinestraAmbFocus : FinestraProva {
+            QList<Caixa> focus;
+            bool gestionaFocus() const override { return true; }
+            void posarFocus(const Caixa &box) override { focus << box; }
+        } ambFocus;
+        DeskEngine &desk = obrirDesk();
+        desk.setUi(&ambFocus);
+        perfil(desk);
+        desk.v().EstatPas = 1;
+        buscar(desk, 10, 6);
+        teclejar(desk, {"5"}, {"", "", "8"});
+        int voltes = 0;
+        desk.hooks().abansDEscriureAcceptacio = [&] {
+            ++voltes;
+            marcaTelefon(10, QStringLiteral("E4"), QStringLiteral("0%1.000").arg(voltes % 9 + 1));
+        };
+        ambFocus.focus.clear();
+        desk.AcceptarExercici();
+        QVERIFY(voltes > 1);
+        QCOMPARE(ambFocus.missatges.size(), 1);
+        QVERIFY2(ambFocus.darrer().text.contains(common::Missatge(1141, 1)), qPrintable(ambFocus.darrer().text));
+        QCOMPARE(ambFocus.darrer().icona, Icona::Avis);
+        QVERIFY(!ambFocus.focus.isEmpty());
+        QVERIFY(ambFocus.focus.last() == (Caixa{Caixa::D, 0}));
+        QVERIFY(!ambFocus.focus.contains(Caixa{Caixa::Num, 0}));
+        QCOMPARE(desk.v().ExerciciModificat, 1);
+        QCOMPARE(desk.exercici().num, 10);
+        QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), 0);
+        // The next attempt, on a row that stays still, accepts it.
+        desk.hooks().abansDEscriureAcceptacio = nullptr;
+        desk.AcceptarExercici();
+        QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), 1);
+        QCOMPARE(totalsIncoherents(*db, 10, 1, entorn->opcions().totals), QString());
+        desk.setUi(&finestra);
+    }
+
+    // The marks a scorer stores on an open exercise are noted in the competition file: another
+    // computer's desk and this computer after a restart know them; the acceptance ends the record.
+    // A file without the record gets it with the first store.
+    void correctionsAreNotedInTheFile_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::newRow("moving on") << "moure";
+        QTest::newRow("timer store") << "desar";
+    }
+    void correctionsAreNotedInTheFile()
+    {
+        QFETCH(QString, pas);
+        nova();
+        QVERIFY(!db->hasTable(QStringLiteral("Correccions")));
+        db->execute(QStringLiteral("update Rot set D1 = '04.500', D2 = '04.000', E3 = '08.000' where Num = 10 and Aparell = 1"));
+        {
+            DeskEngine &desk = obrirDesk();
+            perfil(desk);
+            buscar(desk, 10, 6);
+            teclejar(desk, {"5.5"}, {});
+            if (pas == QLatin1String("moure"))
+                buscar(desk, 11, 6);
+            else
+                desk.escriureNotes();
+            QCOMPARE(desk.columnesCorregides(10, 1), QStringList{QStringLiteral("D1")});
+        }
+        QCOMPARE(filaRot(*db, 10, 1, "D1").at(0).toString(), QStringLiteral("05.500"));
+        auto altre = altreDesk();
+        QCOMPARE(altre->desk->columnesCorregides(10, 1), QStringList{QStringLiteral("D1")});
+        QCOMPARE(altre->desk->columnesCorregides(11, 1), QStringList());
+        // This computer started again: a new desk on a new connection.
+        deskObert.reset();
+        auto reiniciat = altreDesk();
+        QCOMPARE(reiniciat->desk->columnesCorregides(10, 1), QStringList{QStringLiteral("D1")});
+        // Accepted on the other computer: nothing is protected any more.
+        buscar(*altre->desk, 10, 6);
+        altre->desk->v().ForcarAcceptacio = true;
+        altre->desk->AcceptarExercici();
+        QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), 1);
+        QCOMPARE(reiniciat->desk->columnesCorregides(10, 1), QStringList());
     }
 
     void judgingModeTwoOnlyStores()

@@ -531,15 +531,19 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         };
         entorn.acceptar = [&f](int dorsal, int aparell) { acceptarAqui(f, dorsal, aparell, true); };
         entorn.processarEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        // The marks stored by a scorer on any computer are in the file; the ones still pending on
+        // this desk's strip are asked of the desk.
+        o.conservarCorreccions = represa;
         QStringList corregides;
-        if (represa)
-            entorn.corregidaAlTaulell = [&f, &corregides](int dorsal, int aparell, const QString &columna) {
-                if (!f.desk().columnesCorregides(dorsal, aparell).contains(columna))
-                    return false;
+        if (represa) {
+            entorn.corregidaAlTaulell = [&f](int dorsal, int aparell, const QString &columna) {
+                return f.desk().columnesCorregides(dorsal, aparell).contains(columna);
+            };
+            entorn.correccioConservada = [&corregides](int dorsal, int aparell, const QString &columna) {
                 corregides << QString::number(dorsal) + QLatin1Char(' ') + common::apparatusName(aparell, st::Idioma) +
                                   QLatin1Char(' ') + columna;
-                return true;
             };
+        }
         int numero = 0;
         QString descripcio;
         try {

@@ -1,0 +1,62 @@
+#include "scoring/correccions.h"
+
+#include <QVariant>
+
+#include "store/database.h"
+
+namespace scoring {
+
+namespace {
+
+const QString TaulaCorreccions = QStringLiteral("Correccions");
+
+// The mark columns in the order of the strip's boxes: the only names the record keeps.
+const QStringList &columnesDeNota()
+{
+    static const QStringList c{QStringLiteral("D1"),     QStringLiteral("D2"),     QStringLiteral("D3"),
+                               QStringLiteral("D4"),     QStringLiteral("E1"),     QStringLiteral("E2"),
+                               QStringLiteral("E3"),     QStringLiteral("E4"),     QStringLiteral("E5"),
+                               QStringLiteral("E6"),     QStringLiteral("PANALL"), QStringLiteral("PANALT"),
+                               QStringLiteral("PANALO"), QStringLiteral("TEMPS")};
+    return c;
+}
+
+}  // namespace
+
+void anotarCorreccions(store::Database &db, int dorsal, int aparell, const QStringList &columnes)
+{
+    if (columnes.isEmpty())
+        return;
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("Create table if not exists Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
+                              "Columna TEXT COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))"));
+    for (const QString &c : columnes)
+        if (columnesDeNota().contains(c))
+            db.execute(QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna) values (?, ?, ?)"),
+                       {dorsal, aparell, c});
+    tx.commit();
+}
+
+void oblidarCorreccions(store::Database &db, int dorsal, int aparell)
+{
+    if (!db.hasTable(TaulaCorreccions))
+        return;
+    db.execute(QStringLiteral("Delete from Correccions where Num = ? and Aparell = ?"), {dorsal, aparell});
+}
+
+QStringList correccionsDesades(store::Database &db, int dorsal, int aparell)
+{
+    if (!db.hasTable(TaulaCorreccions))
+        return {};
+    QStringList desades;
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("Select Columna from Correccions where Num = ? and Aparell = ?"), {dorsal, aparell}))
+        desades << r.value(0).toString();
+    QStringList out;
+    for (const QString &c : columnesDeNota())
+        if (desades.contains(c, Qt::CaseInsensitive))
+            out << c;
+    return out;
+}
+
+}  // namespace scoring
