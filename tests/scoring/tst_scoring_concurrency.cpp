@@ -2,7 +2,10 @@
 // exercise ends accepted, the register numbers are distinct and consecutive, and no participant
 // loses a mark or gets a stale all-around. Two workstations scoring the same exercises while the
 // judges' phones send marks: every accepted row holds the marks its totals were made from, and
-// neither workstation replaces the other's result without the question.
+// neither workstation replaces the other's result without the question. The same two desks with the
+// judges' phones and their lost replies over a bounded number of steps: every state an accepted row
+// takes has the totals its marks give, no accepted result is replaced without the question, and no
+// re-fetch of the phones' marks writes over a scorer's stored correction.
 #include <QCoreApplication>
 #include <memory>
 #include <QProcess>
@@ -15,6 +18,7 @@
 #include "store/database.h"
 #include "support/testmain.h"
 #include "support/fixture.h"
+#include "support/desksoak.h"
 #include "support/testenv.h"
 
 using namespace scoring;
@@ -249,6 +253,31 @@ private slots:
             QCOMPARE(db.scalar(QStringLiteral("select Corda from gim where Dorsal = ?"), {r.at(0)}).toString(), t.total);
         }
     }
+
+    // A bounded run of the two-desk soak (bench_desksoak runs it for minutes).
+    void twoDesksAndPhonesKeepEveryAcceptedRowWhole()
+    {
+        constexpr int Gimnastes = 12;
+        const QString path = env->path(QStringLiteral("soak.mdb"));
+        testsupport::soak::prepararFitxer(path, Gimnastes);
+        QList<QProcess *> procs;
+        for (int qui = 1; qui <= 2; ++qui)
+            procs << fill({{QStringLiteral("TST_SCORING_SOAK"), path}, {QStringLiteral("TST_SCORING_QUI"), QString::number(qui)},
+                           {QStringLiteral("TST_SCORING_GIMNASTES"), QString::number(Gimnastes)}});
+        QList<QByteArray> sortides;
+        for (QProcess *p : procs) {
+            QVERIFY(p->waitForFinished(300000));
+            const QByteArray err = p->readAllStandardError();
+            QVERIFY2(p->exitCode() == 0, err.constData());
+            sortides << p->readAllStandardOutput();
+        }
+        const testsupport::soak::Resultat r = testsupport::soak::comprovar(path, sortides);
+        QVERIFY2(r.faltes.isEmpty(), qPrintable(r.faltes.mid(0, 10).join(QLatin1Char('\n'))));
+        // The run went through the paths it is for.
+        QVERIFY(r.xifres.value(QStringLiteral("acceptacions")) > 0);
+        QVERIFY(r.xifres.value(QStringLiteral("represes")) > 0);
+        QVERIFY(r.xifres.value(QStringLiteral("estatsAcceptatsComprovats")) > 0);
+    }
 };
 
 TORVEL_TEST_CLASS(TstScoringConcurrency)
@@ -258,6 +287,11 @@ TORVEL_TEST_CHILD(scoringWorker, "TST_SCORING_WORKER", [] {
 
 TORVEL_TEST_CHILD(scoringSame, "TST_SCORING_SAME", [] {
     return acceptador(qEnvironmentVariable("TST_SCORING_SAME"), qEnvironmentVariableIntValue("TST_SCORING_QUI"));
+})
+TORVEL_TEST_CHILD(scoringSoak, "TST_SCORING_SOAK", [] {
+    testsupport::TestEnv env(false);
+    return testsupport::soak::estacio(qEnvironmentVariable("TST_SCORING_SOAK"), qEnvironmentVariableIntValue("TST_SCORING_QUI"),
+                                      qEnvironmentVariableIntValue("TST_SCORING_GIMNASTES"), 400, 0, 20261214);
 })
 TORVEL_TEST_CHILD(scoringPhones, "TST_SCORING_PHONES", [] { return telefons(qEnvironmentVariable("TST_SCORING_PHONES")); })
 
