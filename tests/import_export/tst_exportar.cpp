@@ -4,6 +4,8 @@
 #include <QProgressBar>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
@@ -565,6 +567,41 @@ private slots:
         QVERIFY(!QFileInfo::exists(desti));
         QVERIFY(!QFileInfo::exists(common::Paths::programFile(QStringLiteral("Temp.mdb"))));
         QCOMPARE(testsupport::restesDesament(env->root()), QStringList());
+    }
+
+    // A file with other names (hard links) is not replaced after Yes, since those names would keep
+    // the old version: the save says so and every name keeps the old file.
+    void fitxerAmbAltresNomsNoEsSubstitueix_data()
+    {
+        QTest::addColumn<bool>("llibre");
+        QTest::newRow("workbook") << true;
+        QTest::newRow("copy") << false;
+    }
+
+    void fitxerAmbAltresNomsNoEsSubstitueix()
+    {
+        QFETCH(bool, llibre);
+        Exportar w;
+        const QString desti = env->path(llibre ? QStringLiteral("Enllac.xlsx") : QStringLiteral("Enllac.mdb"));
+        const QString altre = env->path(QStringLiteral("AltreNom.dat"));
+        QFile::remove(desti);
+        QFile::remove(altre);
+        {
+            QFile f(desti);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        QCOMPARE(::link(QFile::encodeName(desti).constData(), QFile::encodeName(altre).constData()), 0);
+        dialogs.answerFile(desti);
+        dialogs.answerButton(QMessageBox::Yes);
+        QTest::mouseClick(llibre ? w.BtExel : w.BtAcces, Qt::LeftButton);
+        QCOMPARE(dialogs.lastMessage().text, common::Missatge(1153, 1));
+        QCOMPARE(dialogs.lastMessage().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(testsupport::contingut(desti), QByteArray("old"));
+        QCOMPARE(testsupport::contingut(altre), QByteArray("old"));
+        QCOMPARE(testsupport::restesDesament(env->root()), QStringList());
+        QFile::remove(altre);
+        QFile::remove(desti);
     }
 
     // A translation step that cannot write the working copy stops the copy with its cause; no
