@@ -376,10 +376,13 @@ common::ReplaceFailure recuperarImportacio(const QString &carpetaPrograma)
     }
     // A chosen configuration that never took RScreen.mdb's place goes, unless nothing else is
     // left to use; then it stays until it can take that place.
-    for (QString nou; queda == common::ReplaceFailure::None && !(nou = common::FileReplacement::workingFile(actual)).isEmpty();) {
+    for (QString nou; !(nou = common::FileReplacement::workingFile(actual)).isEmpty();) {
         if (!QFileInfo::exists(actual) && configuracioSana(nou)) {
-            if (const int error = posarAlLloc(nou))
-                queda = common::replaceFailureOf(error);
+            if (const int error = posarAlLloc(nou)) {
+                if (queda == common::ReplaceFailure::None)
+                    queda = common::replaceFailureOf(error);
+                break;
+            }
         } else if (!common::removeDatabaseFile(nou)) {
             break;
         }
