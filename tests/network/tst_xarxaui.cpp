@@ -902,6 +902,62 @@ private slots:
         QTRY_VERIFY(feta.f.isNull());
     }
 
+    // Requests that wait without the panel (deleting the competition from the service, a poll of
+    // the phones' marks) hold back the user's input; closing the window meanwhile, by its title
+    // bar or by the program, is refused too, and the request ends as usual.
+    void tancarDuranteUnaPeticio_data()
+    {
+        QTest::addColumn<bool>("esborrar");
+        QTest::addColumn<bool>("barraTitol");
+        QTest::newRow("delete, title-bar close") << true << true;
+        QTest::newRow("delete, close()") << true << false;
+        QTest::newRow("poll, title-bar close") << false << true;
+        QTest::newRow("poll, close()") << false << false;
+    }
+    void tancarDuranteUnaPeticio()
+    {
+        QFETCH(bool, esborrar);
+        QFETCH(bool, barraTitol);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        srv.conducta = testnetwork::Conducta::Rete;
+        srv.respostes = {testnetwork::RespostaProva{
+            200, esborrar ? ServidorProva::respostaSoap("DeleteCompeticion", "0") : ServidorProva::respostaSoap("GetNotas", "")}};
+        bool durant = false, refusat = false;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &) {
+            QTimer::singleShot(0, this, [&] {
+                durant = true;
+                if (barraTitol) {
+                    QCloseEvent tancar;
+                    QApplication::sendEvent(f->windowHandle(), &tancar);
+                    refusat = !tancar.isAccepted();
+                } else {
+                    refusat = !f->close();
+                }
+                QCoreApplication::processEvents();
+                refusat = refusat && f && f->isVisible();
+                srv.alliberar();
+            });
+        };
+        if (esborrar) {
+            dialogs->answerButton(QMessageBox::Yes);
+            f->botoXarxa(QStringLiteral("Kil"))->trigger();
+        } else {
+            hooks().TmMobil_Timer();
+        }
+        srv.enRebre = nullptr;
+        QVERIFY(durant);
+        QVERIFY(refusat);
+        QVERIFY(f);
+        if (esborrar)
+            QCOMPARE(dialogs->lastMessage().text, common::Missatge(1084, 1) + QLatin1Char('.'));
+        QVERIFY(!network::ui::PeticioEnCurs::activa());
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // A disconnection the service refuses (a SOAP fault, or a result other than "0") failed, as one
     // without an answer: the message names that phone and those not sent, and the page stays open.
     void desconnexioRefusada_data()

@@ -88,9 +88,9 @@ QWidget *widgetDeFinestra(const QWindow *finestra)
 // - input to any other window of the program, or to any other widget of the competition window,
 //   is eaten;
 // - a shortcut (a menu's, a button's) is eaten before it is tried, so that no command runs;
-// - closing a window is refused (a title-bar close, or close() from the program), so that the
-//   window and the wait's panel stay as they are and the window's own closing steps run when it
-//   is closed afterwards.
+// - closing a window is refused, as during every request (PeticioEnCurs), so that the window and
+//   the wait's panel stay as they are and the window's own closing steps run when it is closed
+//   afterwards.
 // The wait's panel stays on view: a window taken from the front hides it, and it comes back.
 class NomesCancel : public QObject {
 public:
@@ -117,7 +117,7 @@ protected:
             });
             return false;
         }
-        if (tipus != QEvent::Close && tipus != QEvent::Shortcut && tipus != QEvent::ShortcutOverride && !esEntrada(tipus))
+        if (tipus != QEvent::Shortcut && tipus != QEvent::ShortcutOverride && !esEntrada(tipus))
             return false;
         // Where the event goes: a widget, the widget a window of the window system shows, or
         // another object (an action, a shortcut).
@@ -131,13 +131,6 @@ protected:
         if (tipus == QEvent::Shortcut && !w && accioDeLaCapsa(watched))
             return false;
         switch (tipus) {
-        case QEvent::Close:
-            // A closing that is no window's of the program (a child widget's, a tooltip's, a
-            // popup's) goes on.
-            if (!w || !w->isWindow() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
-                return false;
-            event->ignore();
-            return true;
         case QEvent::ShortcutOverride:
             // Taken as a key of the widget with the focus, which is judged as a key press: no
             // shortcut is tried.

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QSysInfo>
 #include <QTimer>
+#include <QWindow>
+#include <memory>
 
 #include "common/apparatus.h"
 #include "common/errorlog.h"
@@ -452,17 +454,66 @@ void ACTUALITZARMATRIU(FinestraXarxa &f)
 }
 
 namespace {
+
 int s_peticions = 0;
+
+// Whether w is in the window finestra or in a window opened from it (at any depth).
+bool dinsDeFinestra(const QWidget *w, const QWidget *finestra)
+{
+    for (const QWidget *f = w->window(); f; f = f->parentWidget() ? f->parentWidget()->window() : nullptr)
+        if (f == finestra)
+            return true;
+    return false;
 }
+
+// While a request waits no window of the program closes: neither its title bar nor the program
+// takes it away from under the request (the user input that could ask for it waits too). A close
+// is refused, so the window stays as it is and runs its own closing steps when it is closed
+// afterwards. A box shown meanwhile (the active modal window, with the windows it opens) closes
+// as usual, and so do tooltips and popups.
+class TancamentsRefusats : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        QWidget *w = nullptr;
+        if (watched->isWidgetType()) {
+            w = static_cast<QWidget *>(watched);
+        } else if (watched->isWindowType()) {
+            // The title bar's close comes to the window of the window system first.
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (t->windowHandle() == watched)
+                    w = t;
+        }
+        if (!w || !w->isWindow() || (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog))
+            return false;
+        if (QWidget *capsa = QApplication::activeModalWidget(); capsa && dinsDeFinestra(w, capsa)) {
+            FinestraXarxa *f = competition_window::finestraXarxa();
+            if (!f || !f->finestra() || !dinsDeFinestra(f->finestra(), capsa))
+                return false;
+        }
+        event->ignore();
+        return true;
+    }
+};
+
+std::unique_ptr<TancamentsRefusats> s_tancaments;
+
+}  // namespace
 
 PeticioEnCurs::PeticioEnCurs()
 {
-    ++s_peticions;
+    if (s_peticions++ == 0 && qApp) {
+        s_tancaments = std::make_unique<TancamentsRefusats>();
+        qApp->installEventFilter(s_tancaments.get());
+    }
 }
 
 PeticioEnCurs::~PeticioEnCurs()
 {
-    --s_peticions;
+    if (--s_peticions == 0)
+        s_tancaments.reset();
 }
 
 bool PeticioEnCurs::activa()

@@ -53,7 +53,8 @@ void treureAvisXarxa(competition_window::FinestraXarxa &f);
 
 // While an object lives a request to a federation service is waiting: the ticks of the competition
 // window's three network timers do nothing meanwhile (each could start another request or raise a
-// box under the wait), and they go on afterwards.
+// box under the wait), and they go on afterwards; no window of the program closes meanwhile (a
+// close is refused; a box shown meanwhile closes as usual).
 class PeticioEnCurs {
 public:
     PeticioEnCurs();
