@@ -260,7 +260,7 @@ int sincronitzar(const QString &cami, bool carpeta)
 
 // Puts the working file a stopped import left in the place of the file it was made for (the file
 // of its name beside its working folder, or the one it extends by ".part"): flushed to the disk,
-// the journal left beside the old file removed, then renamed over it. Returns 0 when done, else
+// then renamed over it, and the journal left beside the old file removed. Returns 0 when done, else
 // the errno value of the step that failed; the working file then stays where it is.
 int posarAlLloc(const QString &treball)
 {
@@ -275,14 +275,15 @@ int posarAlLloc(const QString &treball)
     int error = pasFallat(common::ReplaceStep::Flush, desti);
     if (!error)
         error = sincronitzar(treball, false);
-    for (const QString &acompanyant : common::databaseCompanions(desti))
-        if (!error && QFileInfo::exists(acompanyant) && !QFile::remove(acompanyant))
-            error = EBUSY;
     if (!error)
         error = pasFallat(common::ReplaceStep::Swap, desti);
     if (!error && ::rename(QFile::encodeName(treball).constData(), QFile::encodeName(desti).constData()) != 0)
         error = errno;
     if (!error) {
+        // A journal left beside the old file belongs to it alone; it stays until the swap, so that
+        // a failed one leaves the old file whole.
+        for (const QString &acompanyant : common::databaseCompanions(desti))
+            ::unlink(QFile::encodeName(acompanyant).constData());
         sincronitzar(QFileInfo(desti).absolutePath(), true);
         if (privada)
             QDir(carpeta.absoluteFilePath()).removeRecursively();

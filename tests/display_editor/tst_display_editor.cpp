@@ -677,6 +677,11 @@ private slots:
         QVERIFY(QDir().mkpath(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002")));
         QFile(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002/qt_temp.x1")).open(QIODevice::WriteOnly);
 
+        // A journal a stopped run left beside the file the copy replaces stays with it until the swap.
+        const QString journal = desti + QStringLiteral("-journal");
+        const bool ambJournal = QFileInfo(desti).isFile();
+        if (ambJournal)
+            QVERIFY(QFile(journal).open(QIODevice::WriteOnly));
         std::optional<testsupport::FallidaDesament> fallida;
         if (pas >= 0) {
             fallida.emplace(common::ReplaceStep(pas), fitxer, error);
@@ -697,6 +702,7 @@ private slots:
         }
         QCOMPARE(testsupport::contingut(treball), contingutUnica);
         QCOMPARE(testsupport::contingut(actual), abansActual);
+        QCOMPARE(QFileInfo::exists(journal), ambJournal);
 
         fallida.reset();
         if (pas < 0)
