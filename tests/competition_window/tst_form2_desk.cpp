@@ -249,8 +249,10 @@ private slots:
                 const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
                 QTest::keyClick(grid, Qt::Key(keys.keyToValue(("Key_" + p.at(1)).toLatin1())));
             }
-            // Wherever the list stands, the desk shows the exercise of the apparatus its cell names.
+            // Wherever the list stands, its cell shown selected, the desk shows the exercise of the
+            // apparatus the cell names.
             const QModelIndex cur = grid->currentIndex();
+            QTRY_COMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{cur});
             if (cur.column() >= 6 && cur.column() <= 11) {
                 QCOMPARE(w->desk().exercici().num, ctl(f).DtGim()->dorsal(cur.row()));
                 QCOMPARE(w->desk().exercici().aparell, cur.column() - 5);
@@ -304,12 +306,15 @@ private slots:
 
         const QList<QPair<int, int>> celles{{12, 6}, {12, 8}, {13, 7}, {11, 6}};
         QString tecleja;  // as the box keeps it once left
+        auto seleccionada = [grid] { return grid->selectionModel()->selectedIndexes(); };
         for (const auto &[d, c] : celles) {
             clicarCella(f, d, c);
             if (tecleja.isEmpty())
                 tecleja = w->desk().valor(scoring::CampD1);
             QVERIFY(!tecleja.isEmpty());
             QCOMPARE(grid->currentIndex(), ctl(f).DtGim()->index(fila, 0));
+            // The cell clicked does not stay selected either.
+            QTRY_COMPARE(seleccionada(), QModelIndexList{ctl(f).DtGim()->index(fila, 0)});
             QCOMPARE(w->desk().exercici().num, 12);
             QCOMPARE(w->desk().exercici().aparell, 2);
             QCOMPARE(w->desk().valor(scoring::CampD1), tecleja);
@@ -324,6 +329,7 @@ private slots:
             grid->setFocus(Qt::MouseFocusReason);
             QTest::keyClick(grid, key);
             QCOMPARE(grid->currentIndex(), ctl(f).DtGim()->index(fila, 0));
+            QTRY_COMPARE(seleccionada(), QModelIndexList{ctl(f).DtGim()->index(fila, 0)});
             QCOMPARE(w->desk().exercici().aparell, 2);
             QCOMPARE(w->desk().valor(scoring::CampD1), tecleja);
         }
@@ -393,6 +399,75 @@ private slots:
         QTest::keyClick(w->TxNum(), Qt::Key_Return);
         QCOMPARE(w->desk().exercici().num, 12);
         f->Variables.ExerciciModificat = 0;
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The window's frame, its client area with the window manager's margins around it, lies wholly
+    // on the screen's free area at the usual screen sizes: as large as the main window asks, within
+    // that area, moved onto it as little as it takes (openbox frames with a 20 px caption, 1 px
+    // sides and a 5 px foot).
+    void frameLiesOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("lliure");
+        QTest::addColumn<QMargins>("marges");
+        QTest::addColumn<QRect>("desitjat");
+        QTest::addColumn<QRect>("marc");
+        const QMargins openbox(1, 20, 1, 5);
+        for (const QSize s : {QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
+            const QRect pantalla(QPoint(0, 0), s);
+            const QString nom = QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+            QTest::addRow("%s, main window maximised", qPrintable(nom))
+                << pantalla << openbox << QRect(0, 0, s.width(), s.height() - 27) << QRect(0, 0, s.width(), s.height() - 27);
+            QTest::addRow("%s, larger than the screen", qPrintable(nom))
+                << pantalla << openbox << QRect(-40, -30, s.width() + 300, s.height() + 200) << pantalla;
+            QTest::addRow("%s, main window in a corner", qPrintable(nom))
+                << pantalla << openbox << QRect(s.width() - 300, s.height() - 200, 1000, 600)
+                << QRect(s.width() - 1000, s.height() - 600, 1000, 600);
+        }
+        QTest::newRow("panel above the free area") << QRect(0, 28, 1366, 740) << openbox << QRect(0, 0, 1366, 760)
+                                                   << QRect(0, 28, 1366, 740);
+        QTest::newRow("no frame") << QRect(0, 0, 1280, 720) << QMargins() << QRect(0, 0, 1280, 712)
+                                  << QRect(0, 0, 1280, 712);
+        QTest::newRow("nothing asked") << QRect(0, 0, 1280, 720) << openbox << QRect() << QRect(0, 0, 1280, 720);
+    }
+    void frameLiesOnTheScreen()
+    {
+        QFETCH(QRect, lliure);
+        QFETCH(QMargins, marges);
+        QFETCH(QRect, desitjat);
+        QFETCH(QRect, marc);
+        const QRect client = Form2::areaClientDins(desitjat, lliure, marges);
+        QCOMPARE(client.marginsAdded(marges), marc);
+        QVERIFY(lliure.contains(client.marginsAdded(marges)));
+    }
+
+    // The window as it opens: once framed, its frame and its status line are on the screen.
+    void openedWindowLiesOnTheScreen()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        const QMargins marges = f->windowHandle()->frameMargins();
+        QVERIFY(!marges.isNull());  // the test platform frames its windows too
+        const QRect lliure = f->screen()->availableGeometry();
+        QTRY_VERIFY2(lliure.contains(f->frameGeometry()),
+                     qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                                    .arg(f->frameGeometry().x())
+                                    .arg(f->frameGeometry().y())
+                                    .arg(f->frameGeometry().width())
+                                    .arg(f->frameGeometry().height())
+                                    .arg(lliure.width())
+                                    .arg(lliure.height())));
+        QCOMPARE(f->frameGeometry(), f->geometry().marginsAdded(marges));
+        const auto c = ctl(f);
+        for (QWidget *w : {static_cast<QWidget *>(c.PnTotal()), static_cast<QWidget *>(c.PnOrdre()),
+                           static_cast<QWidget *>(c.PnNumSel()), static_cast<QWidget *>(c.PnSelec())}) {
+            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+            QVERIFY2(lliure.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())), qPrintable(w->objectName()));
+        }
         f->close();
         QTRY_VERIFY(f.isNull());
     }

@@ -839,6 +839,26 @@ bool Form2::event(QEvent *event)
     default:
         break;
     }
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        // Once the window manager has framed the shown window, it is placed by its own frame.
+        if (!m_ajustatAlMarc && !m_ajustPendent && !m_marcDesitjat.isNull()) {
+            m_ajustPendent = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_ajustPendent = false;
+                    ajustarAlMarc();
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
+    }
     return QMainWindow::event(event);
 }
 

@@ -213,6 +213,11 @@ public:
     // there is none.
     static QString fitxerClonExistent(const QString &competitionPath);
 
+    // The client area for the frame wanted (the window with the window manager's margins around its
+    // client area): the frame as large as wanted but at most the screen's free area, moved onto that
+    // area as little as it takes, less its margins. An empty wanted frame takes the whole free area.
+    static QRect areaClientDins(const QRect &marcDesitjat, const QRect &lliure, const QMargins &marges);
+
     // ---- Window state ------------------------------------------------------------------------
     // The variables the window shares with the scoring desk (one value for both sides).
     scoring::VariablesForm2 Variables;
@@ -401,6 +406,15 @@ private:
     void llegirSeguentDorsal();
     void llegirIdentitat();
     void aplicarGeometriaInicial();
+    // The free area of the screen the window opens on; the margins of a frame already known (the
+    // window's own, else the main window's). Once the window is framed it is placed again by its
+    // own frame (ajustarAlMarc, once).
+    QRect areaLliure() const;
+    QMargins margesConeguts() const;
+    void ajustarAlMarc();
+    QRect m_marcDesitjat;
+    bool m_ajustatAlMarc = false;
+    bool m_ajustPendent = false;
 
     // Activation steps.
     void activacioCaptionsClassificacio();
@@ -448,6 +462,8 @@ private:
     void configurarLlista();
     bool teclaLlista(QKeyEvent *e);
     void SgGim_RowColChange(const QModelIndex &current, const QModelIndex &previous);
+    // After a move the list's current cell did not end on, that cell is shown selected.
+    void seleccionarCellaActual();
     void afegirPerLlicencia(int row, qint64 licencia);
     void refrescarLlista(qint64 dorsal, int column);
     QList<int> filesSeleccionades() const;

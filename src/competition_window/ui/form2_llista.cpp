@@ -790,6 +790,17 @@ bool Form2::teclaLlista(QKeyEvent *e)
     return false;
 }
 
+void Form2::seleccionarCellaActual()
+{
+    // The click or key that moved the list selects the cell it reached once it is handled: the
+    // list's own cell, where the desk put it, is the one shown selected.
+    QTimer::singleShot(0, this, [this] {
+        const QModelIndex cur = SgGim->currentIndex();
+        if (cur.isValid() && !SgGim->selectionModel()->isSelected(cur))
+            SgGim->selectionModel()->select(cur, QItemSelectionModel::ClearAndSelect);
+    });
+}
+
 void Form2::SgGim_RowColChange(const QModelIndex &current, const QModelIndex &previous)
 {
     if (m_movent || !current.isValid())
@@ -842,6 +853,7 @@ void Form2::SgGim_RowColChange(const QModelIndex &current, const QModelIndex &pr
                 m_movent = true;
                 SgGim->setCurrentIndex(DtGim->index(tornar, 0));
                 m_movent = false;
+                seleccionarCellaActual();
             }
             return;
         }
@@ -849,8 +861,12 @@ void Form2::SgGim_RowColChange(const QModelIndex &current, const QModelIndex &pr
             EstatPosicioLlista = esAparell(col) ? 1 : 4;
         Variables.ColumnaAparellDemanada = esAparell(col) ? col : 0;
         m_desk->setNumberText(bib);
-        const QScopedValueRollback<bool> buscant(m_buscantDesDeLlista, true);
-        m_desk->BtNum_Click();
+        {
+            const QScopedValueRollback<bool> buscant(m_buscantDesDeLlista, true);
+            m_desk->BtNum_Click();
+        }
+        if (SgGim->currentIndex() != DtGim->index(row, col))
+            seleccionarCellaActual();
     }
     if (DtGim->text(row, 0).isEmpty() && col != 0 && !DtGim->esFilaNova(row)) {
         m_movent = true;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -86,6 +87,34 @@ Form2::Resultat Form2::guardar(const std::function<void()> &statement)
     return Resultat::Continuar;
 }
 
+QRect Form2::areaClientDins(const QRect &marcDesitjat, const QRect &lliure, const QMargins &marges)
+{
+    QRect marc = marcDesitjat;
+    if (!lliure.isEmpty()) {
+        QSize mida = marc.size().boundedTo(lliure.size());
+        if (mida.width() <= marges.left() + marges.right() || mida.height() <= marges.top() + marges.bottom())
+            mida = lliure.size();
+        marc.setSize(mida);
+        marc.moveLeft(std::clamp(marc.left(), lliure.left(), lliure.right() - marc.width() + 1));
+        marc.moveTop(std::clamp(marc.top(), lliure.top(), lliure.bottom() - marc.height() + 1));
+    }
+    return marc.marginsRemoved(marges);
+}
+
+QRect Form2::areaLliure() const
+{
+    const QScreen *pantalla = m_mainWindow && m_mainWindow->screen() ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
+    return pantalla ? pantalla->availableGeometry() : QRect();
+}
+
+QMargins Form2::margesConeguts() const
+{
+    for (const QWidget *w : {static_cast<const QWidget *>(this), static_cast<const QWidget *>(m_mainWindow.data())})
+        if (w && w->isVisible() && w->windowHandle() && !w->windowHandle()->frameMargins().isNull())
+            return w->windowHandle()->frameMargins();
+    return {};
+}
+
 void Form2::aplicarGeometriaInicial()
 {
     const FinestraPrincipal mw = FinestraPrincipal::de(m_mainWindow);
@@ -94,26 +123,36 @@ void Form2::aplicarGeometriaInicial()
         g = QRect(mw.left, mw.top, mw.width, mw.height);
     else
         g = QRect(0, 0, mw.screenWidth, mw.height - 120);
-    QRect px = common::units::twipsToPixels(g);
-    // The window opens where the main window stands, kept inside the screen's free area (less its
-    // frame); the user may resize it, and the parts follow (resizeEvent).
-    const QScreen *pantalla = m_mainWindow && m_mainWindow->screen() ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
-    if (pantalla) {
-        const QRect lliure = pantalla->availableGeometry();
-        const QMargins marc(0, 32, 0, 0);  // the frame is not known before the window is shown
-        const QRect dins = lliure.marginsRemoved(marc);
-        px.setSize(px.size().boundedTo(dins.size()));
-        if (px.isEmpty())
-            px.setSize(dins.size());
-        px.moveLeft(std::clamp(px.left(), dins.left(), std::max(dins.left(), dins.right() - px.width() + 1)));
-        px.moveTop(std::clamp(px.top(), dins.top(), std::max(dins.top(), dins.bottom() - px.height() + 1)));
-    }
-    setMinimumSize(std::min(px.width(), 800), std::min(px.height(), 560));
-    resize(px.size());
-    move(px.topLeft());
-    const QSize t = midaTwips(px.size());
+    // The window, caption and borders included, opens where the main window stands and wholly on
+    // the screen's free area; the user may resize it, and the parts follow (resizeEvent). Its own
+    // frame is only known once the window manager has framed it: until then a frame already known
+    // stands for it, and the shown window is placed again by its own (ajustarAlMarc).
+    m_marcDesitjat = common::units::twipsToPixels(g);
+    m_ajustatAlMarc = false;
+    const QMargins marges = margesConeguts();
+    const QRect client = areaClientDins(m_marcDesitjat, areaLliure(), marges);
+    setMinimumSize(std::min(client.width(), 800), std::min(client.height(), 560));
+    resize(client.size());
+    move(client.topLeft() - QPoint(marges.left(), marges.top()));  // a window moves by its frame
+    const QSize t = midaTwips(client.size());
     m_W = t.width();
     m_H = t.height();
+}
+
+void Form2::ajustarAlMarc()
+{
+    if (m_ajustatAlMarc || m_marcDesitjat.isNull() || !isVisible() || !windowHandle() ||
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QMargins marges = windowHandle()->frameMargins();
+    if (marges.isNull())
+        return;  // not framed yet (or never, without a window manager)
+    m_ajustatAlMarc = true;
+    const QRect client = areaClientDins(m_marcDesitjat, areaLliure(), marges);
+    if (client == geometry())
+        return;
+    setMinimumSize(minimumSize().boundedTo(client.size()));
+    setGeometry(client);
 }
 
 void Form2::llegirSeguentDorsal()
