@@ -156,13 +156,14 @@ QString SetParticipantes(const ServeiWebOpcions &servei, const PeticioParticipan
     return cridarServeiWeb(servei, QStringLiteral("SetParticipantes"), peticio.cos);
 }
 
-QString GetNotas(const ServeiWebOpcions &servei, const QString &idCompeticio, bool incloureEnviades, bool *ambResposta)
+QString GetNotas(const ServeiWebOpcions &servei, const QString &idCompeticio, bool incloureEnviades, bool *ambResposta,
+                 bool *respostaDeNotes)
 {
-    return cridarServeiWeb(servei, QStringLiteral("GetNotas"),
-                           {{QStringLiteral("compId"), idCompeticio},
-                            {QStringLiteral("IncluirEnviadas"),
-                             incloureEnviades ? QStringLiteral("true") : QStringLiteral("false")}},
-                           ambResposta);
+    return cridarOperacio(servei, QStringLiteral("GetNotas"),
+                          {{QStringLiteral("compId"), idCompeticio},
+                           {QStringLiteral("IncluirEnviadas"),
+                            incloureEnviades ? QStringLiteral("true") : QStringLiteral("false")}},
+                          ambResposta, respostaDeNotes);
 }
 
 QString KillSession(const ServeiWebOpcions &servei, const QString &idCompeticio, int aparell, const QString &funcio,

@@ -53,13 +53,15 @@ PeticioParticipants construirPeticioParticipants(store::Database &db, const Opci
 
 // The five operations of the service; each returns the reply value (or the transport error).
 // *ambResposta (when given) tells whether a whole, well-formed reply came: a GetNotas without one
-// may have lost marks the service counts as delivered.
+// may have lost marks the service counts as delivered. GetNotas takes its value only from a
+// GetNotas answer (cridarOperacio); *respostaDeNotes tells whether one came, and any other reply
+// is an "Error: " text, for it too may stand where marks the service counts as delivered were.
 QString SetCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &titol,
                        const QString &clau);
 QString SetParticipantes(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &participants);
 QString SetParticipantes(const ServeiWebOpcions &servei, const PeticioParticipants &peticio);
 QString GetNotas(const ServeiWebOpcions &servei, const QString &idCompeticio, bool incloureEnviades,
-                 bool *ambResposta = nullptr);
+                 bool *ambResposta = nullptr, bool *respostaDeNotes = nullptr);
 QString KillSession(const ServeiWebOpcions &servei, const QString &idCompeticio, int aparell, const QString &funcio,
                     bool *ambResposta = nullptr);
 QString DeleteCompeticion(const ServeiWebOpcions &servei, const QString &idCompeticio, const QString &clau);

@@ -4,8 +4,45 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 
 namespace network {
+
+namespace {
+
+// The request body as Qt's HTTP layer reads it: once a byte of it has gone out it cannot be read
+// again. When a connection breaks before the answer's headers are complete, the layer would
+// otherwise send the same request again by itself and hand back the second answer as if it were
+// the only one, although the service may have acted on the first (counted the marks it carried as
+// sent, registered the competition). With a body it cannot read again the layer ends the request
+// with ContentReSendError instead, and the caller sees the failure.
+class CosDUnSolEnviament : public QIODevice {
+public:
+    explicit CosDUnSolEnviament(const QByteArray &cos) : m_cos(cos) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_cos.size(); }
+    bool seek(qint64 pos) override { return (!m_llegit || pos == this->pos()) && QIODevice::seek(pos); }
+    bool reset() override { return seek(0); }
+
+protected:
+    qint64 readData(char *data, qint64 maxlen) override
+    {
+        const qint64 n = std::min(maxlen, qint64(m_cos.size()) - pos());
+        if (n <= 0)
+            return n < 0 ? -1 : 0;
+        std::memcpy(data, m_cos.constData() + pos(), size_t(n));
+        m_llegit = true;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray m_cos;
+    bool m_llegit = false;
+};
+
+}  // namespace
 
 QString RespostaPeticio::textError() const
 {
@@ -15,8 +52,10 @@ QString RespostaPeticio::textError() const
 RespostaPeticio enviarPeticio(const QNetworkRequest &request, const QByteArray &body, const LimitsPeticio &limits)
 {
     const int tempsMaxim = limits.tempsMaximMs > 0 ? limits.tempsMaximMs : LimitsPeticio::TempsMaximMs;
+    // A manager of its own: no connection is kept from one request to the next.
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.post(request, body);
+    CosDUnSolEnviament cos(body);
+    QNetworkReply *reply = manager.post(request, &cos);
     RespostaPeticio out;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -71,11 +110,14 @@ RespostaPeticio enviarPeticio(const QNetworkRequest &request, const QByteArray &
         // broken before the end of the body (its announced length, or the chunked body's last
         // chunk) leaves a reply that is no answer, whatever its status line said.
         const QNetworkReply::NetworkError e = reply->error();
-        const bool errorHttp = (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
-                               (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError);
+        const bool errorHttp = ((e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+                                (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError)) &&
+                               e != QNetworkReply::ContentReSendError;
         const QVariant llargada = reply->header(QNetworkRequest::ContentLengthHeader);
         out.ambResposta = estat.isValid() && (e == QNetworkReply::NoError || errorHttp);
         out.error = out.ambResposta ? 0 : e != QNetworkReply::NoError ? int(e) : int(QNetworkReply::RemoteHostClosedError);
+        if (e == QNetworkReply::ContentReSendError)
+            out.descripcio = QStringLiteral("The connection ended before the reply's headers did (the request is not sent again)");
         if (out.ambResposta && llargada.isValid() && out.cos.size() < llargada.toLongLong()) {
             out.ambResposta = false;
             out.error = QNetworkReply::RemoteHostClosedError;

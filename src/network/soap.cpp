@@ -39,6 +39,84 @@ bool benFormat(const Text &xml)
     return !r.hasError();
 }
 
+// Posts a SOAP request and waits for its answer. An HTTP error status still carries the service's
+// answer (a SOAP fault); no answer at all, or one that is not a whole XML document, is a failure.
+RespostaPeticio publicar(const QString &url, const QString &soapAction, const QByteArray &body, const LimitsPeticio &limits)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
+    request.setRawHeader("SOAPAction", soapAction.toUtf8());
+    RespostaPeticio r = enviarPeticio(request, body, limits);
+    if (r.ambResposta && !benFormat(r.cos)) {
+        r.ambResposta = false;
+        r.error = QNetworkReply::ProtocolFailure;
+        r.descripcio = QStringLiteral("The reply is not a well-formed XML document");
+    }
+    return r;
+}
+
+// Why a whole, well-formed reply is not the answer of an operation; empty when it is: an HTTP
+// success whose SOAP body holds "<operation>Response" with a "<operation>Result" element that
+// carries text only (names matched without regard to case).
+QString noEsResposta(const RespostaPeticio &r, const QString &operacio)
+{
+    QString motiu;
+    if (r.estat < 200 || r.estat >= 300)
+        motiu = QStringLiteral("HTTP ") + QString::number(r.estat);
+    QXmlStreamReader x(r.cos);
+    const QString resposta = operacio + QStringLiteral("Response"), resultat = operacio + QStringLiteral("Result");
+    const auto es = [&x](const QString &nom) { return x.name().compare(nom, Qt::CaseInsensitive) == 0; };
+    // Depth 1: the envelope, 2: its header and body, 3: the body's elements, 4: what they hold.
+    int nivell = 0;
+    int fillsBody = 0;
+    bool dinsSobre = false, dinsBody = false;
+    QString primer;           // the body's first element
+    bool ambResultat = false;
+    bool resultatNet = true;  // the result element holds no element of its own
+    bool dinsResultat = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            ++nivell;
+            if (dinsResultat)
+                resultatNet = false;
+            if (nivell == 1) {
+                dinsSobre = es(QStringLiteral("Envelope"));
+            } else if (nivell == 2 && dinsSobre && es(QStringLiteral("Body"))) {
+                dinsBody = true;
+            } else if (nivell == 3 && dinsBody && ++fillsBody == 1) {
+                primer = x.name().toString();
+            } else if (nivell == 4 && dinsBody && fillsBody == 1 && !ambResultat && es(resultat) &&
+                       primer.compare(resposta, Qt::CaseInsensitive) == 0) {
+                ambResultat = true;
+                dinsResultat = true;
+            }
+        } else if (x.isEndElement()) {
+            if (nivell == 4)
+                dinsResultat = false;
+            else if (nivell == 2)
+                dinsBody = false;
+            --nivell;
+        }
+    }
+    QString que;
+    if (primer.compare(QStringLiteral("Fault"), Qt::CaseInsensitive) == 0) {
+        QString text = XMLRequestVesk::buscarXML(QStringLiteral("faultstring"), QString::fromUtf8(r.cos)).simplified();
+        que = QStringLiteral("a SOAP Fault") + (text == QLatin1String("N/A") ? QString() : QStringLiteral(": ") + text.left(200));
+    } else if (primer.compare(resposta, Qt::CaseInsensitive) != 0) {
+        que = primer.isEmpty() ? QStringLiteral("no SOAP answer") : QStringLiteral("the answer ") + primer.left(100);
+    } else if (!ambResultat) {
+        que = QStringLiteral("no ") + resultat;
+    } else if (!resultatNet) {
+        que = resultat + QStringLiteral(" holds elements");
+    } else if (XMLRequestVesk::buscarXML(resultat, QString::fromUtf8(r.cos)) == QLatin1String("N/A")) {
+        que = resultat + QStringLiteral(" is written empty or with attributes");
+    }
+    if (!que.isEmpty())
+        motiu += (motiu.isEmpty() ? QString() : QStringLiteral(", ")) + que;
+    return motiu.isEmpty() ? QString() : QStringLiteral("The reply is not a ") + operacio + QStringLiteral(" answer (") + motiu + QLatin1Char(')');
+}
+
 }  // namespace
 
 QString urlServeiWeb(const QString &servidor)
@@ -145,17 +223,7 @@ QString XMLRequestVesk::PostWebservice(const QString &criterios, const QString &
 QString XMLRequestVesk::PostWebservice(const QString &criterios, const QString &url, const QString &soapAction,
                                        const QByteArray &body, const LimitsPeticio &limits, bool *ambResposta)
 {
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
-    request.setRawHeader("SOAPAction", soapAction.toUtf8());
-    RespostaPeticio r = enviarPeticio(request, body, limits);
-    // An HTTP error status still carries the service's answer (a SOAP fault); no answer at all, or
-    // one that is not a whole XML document, is a failure.
-    if (r.ambResposta && !benFormat(r.cos)) {
-        r.ambResposta = false;
-        r.error = QNetworkReply::ProtocolFailure;
-        r.descripcio = QStringLiteral("The reply is not a well-formed XML document");
-    }
+    const RespostaPeticio r = publicar(url, soapAction, body, limits);
     if (ambResposta)
         *ambResposta = r.ambResposta;
     if (!r.ambResposta)
@@ -186,6 +254,30 @@ QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio,
     XMLRequestVesk request;
     return request.PostWebservice(operacio + QStringLiteral("Result"), urlServeiWeb(servei.servidor), ns + operacio,
                                   XMLRequestVesk::sobre(operacio, ns, parametres), servei.limits, ambResposta);
+}
+
+QString cridarOperacio(const ServeiWebOpcions &servei, const QString &operacio, const QList<ParametreSoap> &parametres,
+                       bool *ambResposta, bool *respostaDeLOperacio)
+{
+    const QString ns = espaiNomsServeiWeb(servei.servidor);
+    RespostaPeticio r = publicar(urlServeiWeb(servei.servidor), ns + operacio,
+                                 XMLRequestVesk::sobre(operacio, ns, parametres).toUtf8(), servei.limits);
+    if (ambResposta)
+        *ambResposta = r.ambResposta;
+    if (r.ambResposta) {
+        const QString motiu = noEsResposta(r, operacio);
+        if (motiu.isEmpty()) {
+            if (respostaDeLOperacio)
+                *respostaDeLOperacio = true;
+            return XMLRequestVesk::buscarXML(operacio + QStringLiteral("Result"), QString::fromUtf8(r.cos));
+        }
+        r.ambResposta = false;
+        r.error = QNetworkReply::ProtocolFailure;
+        r.descripcio = motiu;
+    }
+    if (respostaDeLOperacio)
+        *respostaDeLOperacio = false;
+    return r.textError();
 }
 
 QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QByteArray &sobre)

@@ -79,6 +79,13 @@ QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio,
                         bool *ambResposta = nullptr);
 // The same with an envelope already written by SobreSoap.
 QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QByteArray &sobre);
+// The first form, taking the value only from that operation's own answer: an HTTP success whose SOAP body
+// is "<operation>Response" holding "<operation>Result" as an element of text alone. Any other reply
+// (a SOAP fault, an error page, another operation's answer, a result written empty, with attributes
+// or holding elements) gives "Error: <number> - <what came>" like a transport failure, with
+// *ambResposta as above and *respostaDeLOperacio false.
+QString cridarOperacio(const ServeiWebOpcions &servei, const QString &operacio, const QList<ParametreSoap> &parametres,
+                       bool *ambResposta = nullptr, bool *respostaDeLOperacio = nullptr);
 
 // A reply value that means success for SetCompeticion, SetParticipantes and DeleteCompeticion.
 inline bool respostaCorrecta(const QString &valor)

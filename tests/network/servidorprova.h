@@ -4,9 +4,9 @@
 // each request (method, path with query, headers, body) and answers with the status and body the
 // test queued (the last one is repeated). It can speak HTTPS with a certificate for 127.0.0.1 that
 // the test process trusts, and it can misbehave: never answer, trickle its answer a byte at a
-// time, hold it until the test releases it, cut it at a named byte of its body, reset the
-// connection, or cut a chunked body short. The test can act when a request
-// arrives (enRebre).
+// time, hold it until the test releases it, cut it at a named byte of its body or of the whole
+// answer (status line and headers included), reset the connection, or cut a chunked body short.
+// The test can act when a request arrives (enRebre), before it is answered.
 
 #include <QByteArray>
 #include <QDir>
@@ -70,6 +70,7 @@ enum class Conducta {
     Talla,    // announces the queued answer's length, sends its body up to byte tallaA and closes
     Reinicia, // resets the connection once the request is read
     SenseFi,  // announces the queued answer as one chunk, sends it up to byte tallaA and closes
+    TallaTot, // sends the queued answer's first tallaA bytes, counted from its status line, and closes
 };
 
 struct PeticioRebuda {
@@ -159,7 +160,7 @@ public:
     QList<PeticioRebuda> rebudes;
     QList<RespostaProva> respostes;
     Conducta conducta = Conducta::Respon;
-    int tallaA = 0;  // Talla: the body's bytes sent before the connection closes
+    int tallaA = 0;  // Talla, SenseFi: the body's bytes sent before the connection closes; TallaTot: the answer's
     // Called as each request arrives, before it is answered.
     std::function<void(const PeticioRebuda &)> enRebre;
 
@@ -170,6 +171,12 @@ public:
         for (const QPointer<QTcpSocket> &s : pendents)
             if (s)
                 respondre(s);
+    }
+
+    // The whole answer the server would send for a queued reply (status line, headers, body).
+    static QByteArray respostaSencera(const RespostaProva &r)
+    {
+        return capcalera(r.estat) + "Content-Length: " + QByteArray::number(r.cos.size()) + "\r\n\r\n" + r.cos;
     }
 
     // Queues a successful SOAP reply of an operation carrying one result.
@@ -188,16 +195,23 @@ public:
     }
 
 private:
+    static QByteArray capcalera(int estat)
+    {
+        return "HTTP/1.1 " + QByteArray::number(estat) + (estat == 200 ? " OK" : " Error") +
+               "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n";
+    }
+
     void respondre(QTcpSocket *s)
     {
         const RespostaProva r = respostes.isEmpty() ? RespostaProva{} : respostes.size() > 1 ? respostes.takeFirst() : respostes.first();
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(r.estat) + (r.estat == 200 ? " OK" : " Error") +
-                         "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\n";
+        QByteArray out = capcalera(r.estat);
         if (conducta == Conducta::SenseFi)
             out += "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(r.cos.size(), 16) + "\r\n" + r.cos.left(tallaA);
         else
             out += "Content-Length: " + QByteArray::number(r.cos.size()) + "\r\n\r\n" +
                    (conducta == Conducta::Talla ? r.cos.left(tallaA) : r.cos);
+        if (conducta == Conducta::TallaTot)
+            out.truncate(tallaA);
         s->write(out);
         s->flush();
         s->disconnectFromHost();

@@ -227,6 +227,134 @@ private slots:
         srv.alliberar();
     }
 
+    // A reply that ends before its headers do (the status line alone, part of a header, the headers
+    // without their blank line or without any of the body they announce), or a connection reset or
+    // closed before any of it, is a failed request of every operation, over HTTP and HTTPS alike:
+    // it is never sent again behind the caller's back, for the service may have acted on it (counted
+    // the marks as sent, registered the competition) and would answer the copy differently.
+    void unSolIntent_data()
+    {
+        QTest::addColumn<int>("conducta");
+        QTest::addColumn<QByteArray>("marca");  // TallaTot: the answer is cut after its first ...
+        QTest::addColumn<int>("mes");           // ... occurrence of marca and mes bytes more
+        QTest::addColumn<bool>("https");
+        const int tallaTot = int(testnetwork::Conducta::TallaTot);
+        for (const bool https : {false, true}) {
+            const char *x = https ? ", HTTPS" : "";
+            QTest::addRow("part of the status line%s", x) << tallaTot << QByteArray() << 8 << https;
+            QTest::addRow("status line only%s", x) << tallaTot << QByteArray("\r\n") << 2 << https;
+            QTest::addRow("inside a header%s", x) << tallaTot << QByteArray("Content-Type") << 7 << https;
+            QTest::addRow("headers without their end%s", x) << tallaTot << QByteArray("\r\n\r\n") << 2 << https;
+            QTest::addRow("at the header/body boundary%s", x) << tallaTot << QByteArray("\r\n\r\n") << 4 << https;
+            QTest::addRow("closed before the headers%s", x) << tallaTot << QByteArray() << 0 << https;
+            QTest::addRow("reset before the headers%s", x) << int(testnetwork::Conducta::Reinicia) << QByteArray() << 0 << https;
+        }
+    }
+    void unSolIntent()
+    {
+        QFETCH(int, conducta);
+        QFETCH(QByteArray, marca);
+        QFETCH(int, mes);
+        QFETCH(bool, https);
+        ServidorProva srv(https ? ServidorProva::Https : ServidorProva::Http);
+        // Each operation's first request is answered badly, any copy of it properly.
+        int intents = 0;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &) {
+            srv.conducta = ++intents == 1 ? testnetwork::Conducta(conducta) : testnetwork::Conducta::Respon;
+        };
+        ServeiWebOpcions servei{srv.servidor(), {}};
+        if (!https)
+            servei.servidor = srv.url();
+        store::Database db = store::Database::open(fitxer);
+        const PeticioParticipants participants = construirPeticioParticipants(db, exportacio(1, 1), 0, servei);
+        const QList<std::pair<QByteArray, std::function<QString()>>> operacions{
+            {"GetNotas", [&] { return GetNotas(servei, QStringLiteral("77"), false); }},
+            {"SetCompeticion", [&] { return SetCompeticion(servei, QStringLiteral("77"), QStringLiteral("T"), QStringLiteral("k")); }},
+            {"SetParticipantes", [&] { return SetParticipantes(servei, participants); }},
+            {"KillSession", [&] { return KillSession(servei, QStringLiteral("77"), 1, QStringLiteral("D1")); }},
+            {"DeleteCompeticion", [&] { return DeleteCompeticion(servei, QStringLiteral("77"), QStringLiteral("k")); }},
+        };
+        for (const auto &[operacio, cridar] : operacions) {
+            const testnetwork::RespostaProva bona{200, ServidorProva::respostaSoap(operacio, operacio == "GetNotas" ? "1\t10\t1\tD1\t4.5\t0|" : "0")};
+            srv.respostes = {bona};
+            const QByteArray sencera = ServidorProva::respostaSencera(bona);
+            srv.tallaA = int(sencera.indexOf(marca)) + mes;
+            QVERIFY(srv.tallaA < sencera.indexOf("\r\n\r\n") + 4 + bona.cos.size());
+            intents = 0;
+            srv.rebudes.clear();
+            const QString v = cridar();
+            QVERIFY2(v.startsWith(QLatin1String("Error: ")), qPrintable(operacio + ": " + v));
+            QCOMPARE(srv.rebudes.size(), 1);
+            QCOMPARE(intents, 1);
+        }
+    }
+
+    // A whole, well-formed reply that is not a GetNotas answer gives no marks value, however much it
+    // looks like one: an error page, a SOAP fault (with a success or an error status), another
+    // operation's answer, a result element written empty, with attributes or holding elements, or a
+    // GetNotas answer with an error status. What came is said in the error text.
+    void respostaDeNotes_data()
+    {
+        QTest::addColumn<int>("estat");
+        QTest::addColumn<QByteArray>("cos");
+        QTest::addColumn<bool>("deNotes");
+        QTest::addColumn<QString>("valor");  // the marks value, or what the error text says
+        const QByteArray sobre = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                                 "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">";
+        const QByteArray falta = sobre + "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Server was "
+                                         "unable to process request.</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+        const QByteArray notes = "1\t10\t1\tD1\t4.5\t0|";
+        QTest::newRow("answer") << 200 << ServidorProva::respostaSoap("GetNotas", notes) << true << QString::fromUtf8(notes);
+        QTest::newRow("answer with a header, names in other case")
+            << 200
+            << sobre + "<soap:Header><x/></soap:Header><soap:Body><getnotasresponse xmlns=\"http://ws/\"><GETNOTASRESULT>" +
+                   notes + "</GETNOTASRESULT></getnotasresponse></soap:Body></soap:Envelope>"
+            << true << QString::fromUtf8(notes);
+        QTest::newRow("no marks") << 200 << ServidorProva::respostaSoap("GetNotas", "") << true << QString();
+        QTest::newRow("HTML page") << 200 << QByteArray("<html><head><title>Service</title></head><body><p>Maintenance</p></body></html>")
+                                   << false << QStringLiteral("(no SOAP answer)");
+        QTest::newRow("SOAP fault, 200") << 200 << falta << false << QStringLiteral("(a SOAP Fault: Server was unable to process request.)");
+        QTest::newRow("SOAP fault, 500") << 500 << falta << false << QStringLiteral("(HTTP 500, a SOAP Fault: Server was unable to process request.)");
+        QTest::newRow("another operation's answer") << 200 << ServidorProva::respostaSoap("SetCompeticion", "0")
+                                                    << false << QStringLiteral("(the answer SetCompeticionResponse)");
+        QTest::newRow("answer with an error status") << 500 << ServidorProva::respostaSoap("GetNotas", notes) << false << QStringLiteral("(HTTP 500)");
+        QTest::newRow("result holding elements")
+            << 200 << ServidorProva::respostaSoap("GetNotas", "<string>" + notes + "</string>") << false << QStringLiteral("holds elements");
+        QTest::newRow("result written empty")
+            << 200 << sobre + "<soap:Body><GetNotasResponse><GetNotasResult/></GetNotasResponse></soap:Body></soap:Envelope>"
+            << false << QStringLiteral("empty or with attributes");
+        QTest::newRow("result with attributes")
+            << 200 << sobre + "<soap:Body><GetNotasResponse><GetNotasResult a=\"1\">" + notes +
+                   "</GetNotasResult></GetNotasResponse></soap:Body></soap:Envelope>"
+            << false << QStringLiteral("empty or with attributes");
+        QTest::newRow("result outside the answer")
+            << 200 << sobre + "<soap:Body><Other><GetNotasResult>" + notes + "</GetNotasResult></Other></soap:Body></soap:Envelope>"
+            << false << QStringLiteral("(the answer Other)");
+        QTest::newRow("answer without its result")
+            << 200 << sobre + "<soap:Body><GetNotasResponse><x>" + notes + "</x></GetNotasResponse></soap:Body></soap:Envelope>"
+            << false << QStringLiteral("(no GetNotasResult)");
+    }
+    void respostaDeNotes()
+    {
+        QFETCH(int, estat);
+        QFETCH(QByteArray, cos);
+        QFETCH(bool, deNotes);
+        QFETCH(QString, valor);
+        ServidorProva srv;
+        srv.respostes << testnetwork::RespostaProva{estat, cos};
+        bool ambResposta = false, respostaDeNotes = !deNotes;
+        const QString v = GetNotas({srv.url(), {}}, QStringLiteral("1"), false, &ambResposta, &respostaDeNotes);
+        QVERIFY(ambResposta);
+        QCOMPARE(srv.rebudes.size(), 1);
+        QCOMPARE(respostaDeNotes, deNotes);
+        if (deNotes)
+            QCOMPARE(v, valor);
+        else
+            QVERIFY2(v.startsWith(QStringLiteral("Error: %1 - The reply is not a GetNotas answer").arg(int(QNetworkReply::ProtocolFailure))) &&
+                         v.contains(valor),
+                     qPrintable(v));
+    }
+
     // A reply larger than the cap is a failure, not a growing buffer; Cancel ends a request.
     void respostaMassaGranICancel()
     {

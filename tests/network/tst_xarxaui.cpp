@@ -430,6 +430,96 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // A poll answered by a reply that ends before its headers do, a connection reset before them,
+    // or a whole reply that is not a GetNotas answer: the service counted the marks as sent all the
+    // same. The pass fails and the network panel says so; the service sees that one request (no copy
+    // of it is sent behind the pass's back, which the service would answer without those marks);
+    // and the next pass, answered properly, asks for every mark and stores them.
+    void notesAmbRespostaDolenta_data()
+    {
+        QTest::addColumn<int>("conducta");
+        QTest::addColumn<QByteArray>("marca");  // TallaTot: the answer is cut after its first ...
+        QTest::addColumn<int>("mes");           // ... occurrence of marca and mes bytes more
+        QTest::addColumn<int>("estat");         // the reply given instead of the marks (with cos)
+        QTest::addColumn<QByteArray>("cos");
+        QTest::addColumn<int>("missatge");
+        const int tallaTot = int(testnetwork::Conducta::TallaTot), respon = int(testnetwork::Conducta::Respon);
+        const QByteArray falta = "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                                 "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Server was unable to "
+                                 "process request.</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+        QTest::newRow("cut after the status line") << tallaTot << QByteArray("\r\n") << 2 << 0 << QByteArray() << 1125;
+        QTest::newRow("cut inside a header") << tallaTot << QByteArray("Content-Type") << 7 << 0 << QByteArray() << 1125;
+        QTest::newRow("cut at the header/body boundary") << tallaTot << QByteArray("\r\n\r\n") << 4 << 0 << QByteArray() << 1125;
+        QTest::newRow("reset before the headers") << int(testnetwork::Conducta::Reinicia) << QByteArray() << 0 << 0 << QByteArray() << 1125;
+        QTest::newRow("HTML page, 200") << respon << QByteArray() << 0 << 200
+                                        << QByteArray("<html><body><h1>Service Unavailable</h1></body></html>") << 1135;
+        QTest::newRow("SOAP Fault, 200") << respon << QByteArray() << 0 << 200 << falta << 1135;
+        QTest::newRow("SOAP Fault, 500") << respon << QByteArray() << 0 << 500 << falta << 1135;
+        QTest::newRow("another operation's answer") << respon << QByteArray() << 0 << 200
+                                                    << ServidorProva::respostaSoap("SetCompeticion", "0") << 1135;
+        QTest::newRow("GetNotasResult of the wrong form")
+            << respon << QByteArray() << 0 << 200
+            << ServidorProva::respostaSoap("GetNotas", "<string>1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|</string>") << 1135;
+    }
+    void notesAmbRespostaDolenta()
+    {
+        QFETCH(int, conducta);
+        QFETCH(QByteArray, marca);
+        QFETCH(int, mes);
+        QFETCH(int, estat);
+        QFETCH(QByteArray, cos);
+        QFETCH(int, missatge);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+        });
+        // The service: a mark goes out once unless every one is asked for, and it counts as sent as
+        // soon as it is asked for, whatever becomes of the reply. Its first reply is the bad one.
+        const QByteArray notes = "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|";
+        bool enviades = false, primera = true;
+        int peticions = 0;
+        QList<bool> totes;  // what each request asked for
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            ++peticions;
+            totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            const testnetwork::RespostaProva bona{200, ServidorProva::respostaSoap("GetNotas", totes.last() || !enviades ? notes : "")};
+            enviades = true;
+            srv.conducta = primera ? testnetwork::Conducta(conducta) : testnetwork::Conducta::Respon;
+            srv.respostes = {primera && !cos.isEmpty() ? testnetwork::RespostaProva{estat, cos} : bona};
+            srv.tallaA = int(ServidorProva::respostaSencera(bona).indexOf(marca)) + mes;
+            primera = false;
+        };
+        hooks().TmMobil_Timer();
+        QCOMPARE(peticions, 1);
+        QCOMPARE(totes, QList<bool>{false});
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(p && f->panelPas()->isVisible() && p->LbAvis->isVisible());
+        QVERIFY2(p->avis().startsWith(common::Missatge(missatge, 1) + QStringLiteral("\nError: ")), qPrintable(p->avis()));
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
+        QVERIFY(f->tmMobil().Enabled());
+
+        // The service answers properly again: the next pass brings every mark, the one after the new ones.
+        hooks().TmMobil_Timer();
+        QCOMPARE(peticions, 2);
+        QCOMPARE(totes.last(), true);
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QVERIFY(!f->panelPas()->isVisible());
+        hooks().TmMobil_Timer();
+        QCOMPARE(peticions, 3);
+        QCOMPARE(totes.last(), false);
+        QVERIFY(!f->panelPas()->isVisible());
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // The participants export against a service that holds its answer: meanwhile a tick of the
     // phones' polling does nothing (it would raise a box under the wait), a box shown anyway takes a
     // click, and the Cancel beside the wait notice takes a click through the window and ends the

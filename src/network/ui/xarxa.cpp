@@ -548,27 +548,28 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     f.tmMobil().setEnabled(false);
     // The service sends a mark once unless asked for all of them: after a pass that could not store
     // its marks, or did not get the service's whole answer (a reply slower than the limit, reset or
-    // cut short may carry marks the service now counts as sent), the next one asks for every mark
-    // of the open exercises again.
+    // cut short may carry marks the service now counts as sent), or got a reply that is no GetNotas
+    // answer (an error page, a SOAP fault, another operation's answer), the next one asks for every
+    // mark of the open exercises again.
     EstatXarxa &e = estat(f);
     // That fetch of every mark is this program's own doing, not the user's: it leaves the boxes the
     // scorer changed at the desk as they are, and says so.
     const bool represa = !incloureEnviades && e.notesPendents;
-    bool ambResposta = false;
+    bool ambResposta = false, respostaDeNotes = false;
     QString text;
     {
         const PeticioEnCurs peticio;
-        text = GetNotas(serveiWeb(), f.idCompeticio(), incloureEnviades || e.notesPendents, &ambResposta);
+        text = GetNotas(serveiWeb(), f.idCompeticio(), incloureEnviades || e.notesPendents, &ambResposta, &respostaDeNotes);
     }
-    if (!ambResposta) {
+    if (!respostaDeNotes) {
         e.notesPendents = true;
-        avisXarxa(f, msg(1125) + QStringLiteral("\n") + text);
-    } else if (e.notesPendents && !text.contains(QLatin1Char('|')) && text != QLatin1String("N/A")) {
+        avisXarxa(f, msg(ambResposta ? 1135 : 1125) + QStringLiteral("\n") + text);
+    } else if (e.notesPendents && !text.contains(QLatin1Char('|'))) {
         // Every mark asked for came, and there was none left to store.
         e.notesPendents = false;
         treureAvisXarxa(f);
     }
-    if (ambResposta && text.contains(QLatin1Char('|'))) {
+    if (respostaDeNotes && text.contains(QLatin1Char('|'))) {
         CursorEspera espera;
         OpcionsImportacio o;
         o.jutges = jutgesComptats();
