@@ -18,11 +18,20 @@ namespace shell {
 
 namespace {
 
-// The tables a competition or query file may hold: those of the shipped templates. Only these
-// are carried over by a table-by-table copy.
+// The tables the program makes itself in a competition file on first use, which the templates
+// lack. A table the program adds to competition files is named here, or a table-by-table copy
+// leaves it out with its rows.
+const char *const TaulesDelPrograma[] = {
+    "Correccions",  // the marks a scorer stored on an exercise not accepted yet
+};
+
+// The tables a competition or query file may hold: those of the shipped templates and the
+// program's own. Only these are carried over by a table-by-table copy.
 QSet<QString> knownTables()
 {
     QSet<QString> out;
+    for (const char *name : TaulesDelPrograma)
+        out.insert(QString::fromLatin1(name).toLower());
     for (const char *name : {"Gim~¬.mdb", "Consulta.mdb"}) {
         const QString path = common::Paths::programFile(QString::fromUtf8(name));
         if (!QFileInfo::exists(path))

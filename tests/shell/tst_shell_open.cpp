@@ -16,8 +16,10 @@
 #include "shell/ui/idioma.h"
 #include "shell/ui/mdiform1.h"
 #include "shell/ui/services.h"
+#include "scoring/correccions.h"
 #include "shell/repair.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 #include "shelltest.h"
 #include "support/testenv.h"
 
@@ -749,6 +751,78 @@ private slots:
         QCOMPARE(r.ambPerdues().size(), salvaged ? 1 : 0);
         // The other tables come through whole.
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
+    }
+
+    // A table-by-table copy carries over the tables the program makes in a competition file on
+    // first use (the scorers' corrections), with every row the damage left readable, and tells
+    // what they lost like the template's tables; a table of nobody's stays out.
+    void programTablesRepaired_data()
+    {
+        QTest::addColumn<QString>("damaged");
+        QTest::newRow("another table") << QStringLiteral("gim");
+        QTest::newRow("corrections' own page") << QStringLiteral("Correccions");
+    }
+    void programTablesRepaired()
+    {
+        QFETCH(QString, damaged);
+        const QString path = file(QStringLiteral("own.mdb"));
+        QFile::remove(file(QStringLiteral("own.bak")));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Own"));
+        QMap<qint64, QVariantList> before;
+        {
+            store::Database db = store::Database::open(path);
+            store::Transaction tx(db);
+            for (const QVariantList &r : db.rows(QStringLiteral("select Num, Aparell from Rot")))
+                scoring::anotarCorreccions(db, r.value(0).toInt(), r.value(1).toInt(),
+                                           {QStringLiteral("D1"), QStringLiteral("E2")});
+            db.execute(QStringLiteral("create table Afegida (Valor TEXT)"));
+            db.execute(QStringLiteral("insert into Afegida values ('x')"));
+            tx.commit();
+            for (const QVariantList &r : db.rows(QStringLiteral("select rowid, * from Correccions")))
+                before.insert(r.value(0).toLongLong(), r);
+        }
+        QCOMPARE(before.size(), 2400);
+        QSet<qint64> lost;
+        if (damaged == QLatin1String("Correccions"))
+            lost = shelltest::damageDataPage(path, damaged, true);
+        else
+            shelltest::damageTable(path, damaged);
+
+        const shell::ResultatReparacio r = shell::repararFitxer(path);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(r.salvat);
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        QVERIFY(!db.hasTable(QStringLiteral("Afegida")));
+        QVERIFY(db.hasTable(QStringLiteral("Correccions")));
+        QMap<qint64, QVariantList> after;
+        for (const QVariantList &row : db.rows(QStringLiteral("select rowid, * from Correccions")))
+            after.insert(row.value(0).toLongLong(), row);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (!lost.contains(it.key()))
+                QCOMPARE(after.value(it.key()), it.value());
+        QVERIFY(after.size() >= 2400 - lost.size());
+        QCOMPARE(after.size() < 2400, !lost.isEmpty());
+        const QVariantList first = before.first();
+        QCOMPARE(scoring::correccionsDesades(db, first.value(1).toInt(), first.value(2).toInt()).size(),
+                 lost.contains(before.firstKey()) ? 0 : 2);
+        // The key still refuses a second note of a column.
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna) values (?, ?, ?)"),
+                                            {first.value(1), first.value(2), first.value(3)}));
+        bool told = false;
+        for (const shell::TaulaRecuperada &t : r.taules) {
+            QVERIFY(t.taula != QLatin1String("Afegida"));
+            if (t.taula != QLatin1String("Correccions"))
+                continue;
+            told = true;
+            QCOMPARE(t.recuperades, qint64(after.size()));
+            QVERIFY(lost.isEmpty() ? t.total == 2400 : (t.total == -1 || t.total == 2400));
+            QCOMPARE(t.perdudes() != 0, !lost.isEmpty());
+        }
+        QVERIFY(told);
     }
 
     // The open file's group apparatus descriptions come into the state, replacing those of the
