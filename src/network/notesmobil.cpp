@@ -36,6 +36,8 @@ QString columnaFuncio(const QString &funcio, int aparell, const scoring::Recompt
     return (d ? QStringLiteral("D") : QStringLiteral("E")) + QString::number(k);
 }
 
+const QString TaulaPassosFallits = QStringLiteral("NotesPendents");
+
 bool esValorDeNota(const QString &valor)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
@@ -171,6 +173,38 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
             entorn.acceptar(nota.dorsal, nota.aparell);
     }
     return resultats;
+}
+
+void anotarPasFallit(store::Database &db, const QString &idCompeticio)
+{
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("Create table if not exists NotesPendents (Competicio TEXT COLLATE JET NOT NULL PRIMARY KEY, "
+                              "Fallits INTEGER NOT NULL DEFAULT 0, Saldats INTEGER NOT NULL DEFAULT 0)"));
+    // The count only grows: a pass that read an earlier count never settles this failure.
+    if (db.execute(QStringLiteral("Update NotesPendents set Fallits = Fallits + 1 where Competicio = ?"), {idCompeticio}) == 0)
+        db.execute(QStringLiteral("Insert into NotesPendents (Competicio, Fallits, Saldats) values (?, 1, 0)"), {idCompeticio});
+    tx.commit();
+}
+
+qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio)
+{
+    if (!db.hasTable(TaulaPassosFallits))
+        return 0;
+    const QList<QVariantList> r = db.rows(
+        QStringLiteral("Select Fallits, Saldats from NotesPendents where Competicio = ?"), {idCompeticio});
+    if (r.isEmpty())
+        return 0;
+    const qint64 fallits = r.first().value(0).toLongLong();
+    return fallits > r.first().value(1).toLongLong() ? fallits : 0;
+}
+
+void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint64 fallits)
+{
+    if (fallits <= 0 || !db.hasTable(TaulaPassosFallits))
+        return;
+    // One statement: a failure noted meanwhile has moved the count on, and the row stays owed.
+    db.execute(QStringLiteral("Update NotesPendents set Saldats = ? where Competicio = ? and Fallits = ? and Saldats < ?"),
+               {fallits, idCompeticio, fallits, fallits});
 }
 
 }  // namespace network

@@ -79,6 +79,28 @@ QString valorMobil(const NotaMobil &nota, const OpcionsImportacio &opcions);
 // counted (at most 4) and every E box (at most 6) holds a mark.
 bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring::RecompteJutges &jutges);
 
+// The fetch of every mark a failed pass leaves owed. The service counts a mark as sent once it is
+// asked for, whatever becomes of its reply: after a pass whose reply was lost or wrong, or whose
+// marks could not all be stored, only a fetch of every mark of the open exercises brings them
+// back. That debt is kept in the competition file, per competition on the service (its
+// identifier), in a table of its own that a file without it gets on the first failure, so that
+// every computer polling the file, and this one after a restart or a kill, asks for every mark at
+// its next pass. It is a count of failures and the count a full fetch has settled: a failure noted
+// on any computer after a pass read the count stays owed when that pass settles what it read.
+
+// Notes a failed pass of the competition (its own write transaction). Throws store::StoreError when
+// the file cannot be written.
+void anotarPasFallit(store::Database &db, const QString &idCompeticio);
+
+// The competition's failures noted so far when a fetch of every mark is owed; 0 when none is owed
+// (or the file has no record). Given back to saldarPassosFallits by the pass that fetched every mark.
+qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio);
+
+// A pass that asked for every mark has stored them all: settles the failures it read before asking
+// (fallits, from passosFallitsPendents), unless another failure was noted since. Throws
+// store::StoreError when the file cannot be written.
+void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint64 fallits);
+
 // One import pass over a marks text: each record is written into its exercise's Rot row with
 // bound values (column names from a fixed list), after checking that the exercise exists and is
 // not accepted, that the function is one of the judges counted for that apparatus and that the

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -19,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <csignal>
+#include <cstdio>
 #include <sqlite3.h>
 
 #include "common/apparatus.h"
@@ -49,6 +52,65 @@
 using namespace competition_window;
 using testnetwork::ServidorProva;
 namespace st = common::state;
+
+namespace {
+
+const char *const VariablePasFallit = "TST_XARXA_PAS_FALLIT";
+
+// A SOAP Fault: a whole, well-formed reply that is not the marks.
+QByteArray faltaSoap()
+{
+    return "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+           "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Server was unable to "
+           "process request.</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+}
+
+// Another computer polling the competition file named by the variable ("<stop>\n<file>"), or this
+// program before it was killed: its window opens on the file, and its one pass of the phones' marks
+// gets a SOAP Fault. Stop "mor": killed once the failed pass is noted; "acaba": it closes its window
+// and ends, 0 when its pass asked for the new marks only, 1 when for every mark.
+int pasFallitEnUnAltre()
+{
+    const QStringList a = qEnvironmentVariable(VariablePasFallit).split(QLatin1Char('\n'));
+    testsupport::TestEnv env;
+    st::Idioma = 1;
+    st::OpcioNotaMaximaE = 10;
+    st::TitolCompeticio = QStringLiteral("Copa & Trofeu");
+    st::CodisOrdreGim = QStringLiteral("1");
+    hooks() = Hooks{};
+    network::ui::instalarHooks(hooks());
+    ServidorProva srv;
+    common::ScopedScriptedDialogs dialogs;
+    common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
+    common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
+    common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), QStringLiteral("1"));
+    common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"), QStringLiteral("600"));
+    st::NomBaseDades = a.value(1);
+    srv.respondreSoap("SetCompeticion", "0");
+    QPointer<Form2> f = openForm2(nullptr);
+    if (!f || !QTest::qWaitForWindowActive(f.data()))
+        return 2;
+    srv.respostes = {testnetwork::RespostaProva{500, faltaSoap()}};
+    bool anotada = false;
+    network::ui::pasNotesHook() = [&anotada, mor = a.value(0) == QLatin1String("mor")](network::ui::PasNotes pas) {
+        if (pas != network::ui::PasNotes::FallidaAnotada)
+            return;
+        anotada = true;
+        if (mor) {
+            std::fflush(nullptr);
+            std::raise(SIGKILL);
+        }
+    };
+    hooks().TmMobil_Timer();
+    const bool totes = srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+    f->close();
+    testsupport::processarPendents();
+    return !anotada || srv.rebudes.size() != 2 ? 3 : totes ? 1 : 0;
+}
+
+}  // namespace
+
+TORVEL_TEST_WINDOWS_CHILD(pasFallitEnUnAltre, VariablePasFallit, pasFallitEnUnAltre)
 
 class TstXarxaUi : public QObject {
     Q_OBJECT
@@ -156,6 +218,24 @@ private:
         }
         QLineEdit *nota = w->caixa({scoring::Caixa::Nota, 0});
         return QApplication::focusWidget() == nota && !nota->text().isEmpty() ? nota : nullptr;
+    }
+
+    // Runs the failed pass of another computer on the competition file (pasFallitEnUnAltre) to its
+    // stop; its exit code, -1 when it was killed.
+    int pasFallitAltre(const QString &stop)
+    {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QString::fromLatin1(VariablePasFallit), stop + QLatin1Char('\n') + path);
+        p.setProcessEnvironment(e);
+        p.start(QCoreApplication::applicationFilePath(), {});
+        if (!p.waitForFinished(-1))
+            return -2;
+        if (p.exitStatus() == QProcess::CrashExit)
+            return -1;
+        if (p.exitCode() != 0 && p.exitCode() != 1)
+            qWarning("%s", p.readAllStandardError().constData());
+        return p.exitCode();
     }
 
 private slots:
@@ -516,6 +596,146 @@ private slots:
         QVERIFY(!f->panelPas()->isVisible());
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         tancar.dismiss();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // A failed pass leaves a fetch of every mark owed in the competition file, whoever polls next:
+    // this program started again, another computer polling the same file (opened before or after the
+    // failure), or the next start after the program was killed right after the failed reply. That
+    // next pass asks for every mark and stores them; the one after asks for the new ones only.
+    void notesPendentsAlFitxer_data()
+    {
+        QTest::addColumn<QString>("qui");   // whose pass failed: "aquest" (this window), "altre", "mor" (killed)
+        QTest::addColumn<bool>("oberta");  // this window is open when the other pass fails
+        QTest::newRow("this computer, started again") << "aquest" << false;
+        QTest::newRow("another computer, this one open") << "altre" << true;
+        QTest::newRow("another computer, this one taking over") << "altre" << false;
+        QTest::newRow("killed after the failed reply, next start") << "mor" << false;
+        QTest::newRow("killed after the failed reply, this one open") << "mor" << true;
+    }
+    void notesPendentsAlFitxer()
+    {
+        QFETCH(QString, qui);
+        QFETCH(bool, oberta);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        competicioAmbServei(srv, 1, QStringLiteral("abcd"), QStringLiteral("1"));
+        // The service: the failed pass counted the marks as sent, so they come only when every mark
+        // is asked for.
+        const QByteArray notes = "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|";
+        QList<bool> totes;  // what each request for marks asked for
+        bool falla = false;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            if (!p.cos.contains("<IncluirEnviadas>"))
+                return;
+            totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            srv.respostes = {falla ? testnetwork::RespostaProva{500, faltaSoap()}
+                                   : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", totes.last() ? notes : "")}};
+        };
+        const auto obrir = [&srv] {
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")}};
+            QPointer<Form2> f = openForm2(nullptr);
+            return f && QTest::qWaitForWindowActive(f.data()) ? f : QPointer<Form2>();
+        };
+        QPointer<Form2> f;
+        auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+        });
+        if (qui == QLatin1String("aquest")) {
+            f = obrir();
+            QVERIFY(f);
+            falla = true;
+            hooks().TmMobil_Timer();
+            falla = false;
+            QCOMPARE(totes, QList<bool>{false});
+            f->close();
+            QTRY_VERIFY(f.isNull());
+            totes.clear();
+        } else {
+            if (oberta) {
+                f = obrir();
+                QVERIFY(f);
+                hooks().TmMobil_Timer();
+                QCOMPARE(totes, QList<bool>{false});
+                totes.clear();
+            }
+            QCOMPARE(pasFallitAltre(qui), qui == QLatin1String("mor") ? -1 : 0);
+        }
+        if (!f)
+            f = obrir();
+        QVERIFY(f);
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, QList<bool>{true});
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, (QList<bool>{true, false}));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // A pass that fetched every mark owed has stored them all when another computer's pass fails
+    // (before this one settles what it read, or as it asked): the failure stays owed, and this
+    // window's next pass asks for every mark again, with the marks the other pass lost.
+    void notesPendentsNoEsPerden_data()
+    {
+        QTest::addColumn<bool>("ambNotes");  // the pass that fetched every mark had some to store
+        QTest::newRow("marks stored") << true;
+        QTest::newRow("no mark left") << false;
+    }
+    void notesPendentsNoEsPerden()
+    {
+        QFETCH(bool, ambNotes);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        auto tancar = qScopeGuard([&f] {
+            network::ui::pasNotesHook() = nullptr;
+            if (f)
+                f->close();
+        });
+        const QByteArray primeres = "1\t10\t1\tD1\t4.5\t0|", altres = "2\t10\t1\tD2\t4.3\t0|";
+        QList<bool> totes;
+        bool falla = true, perdudes = false;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            const QByteArray valor = !totes.last() ? QByteArray() : (ambNotes ? primeres : QByteArray()) + (perdudes ? altres : QByteArray());
+            srv.respostes = {falla ? testnetwork::RespostaProva{500, faltaSoap()}
+                                   : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", valor)}};
+        };
+        hooks().TmMobil_Timer();
+        falla = false;
+        // The fetch of every mark has stored them: another computer's pass fails now, and the
+        // marks it was sent count as sent.
+        int altre = -3;
+        network::ui::pasNotesHook() = [&](network::ui::PasNotes pas) {
+            if (pas != network::ui::PasNotes::NotesDesades || altre != -3)
+                return;
+            altre = pasFallitAltre(QStringLiteral("acaba"));
+            perdudes = true;
+        };
+        hooks().TmMobil_Timer();
+        QCOMPARE(altre, 1);  // it asked for every mark too: the debt was not settled yet
+        QCOMPARE(totes, (QList<bool>{false, true}));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(),
+                 ambNotes ? QStringLiteral("04.500") : QString());
+        QVERIFY(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).isNull());
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, (QList<bool>{false, true, true}));
+        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, (QList<bool>{false, true, true, false}));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
+        network::ui::pasNotesHook() = nullptr;
         f->close();
         QTRY_VERIFY(f.isNull());
     }

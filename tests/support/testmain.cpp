@@ -19,9 +19,9 @@ std::map<std::string, TestFactory> &registry()
     return classes;
 }
 
-std::map<std::string, ChildProcess> &children()
+std::map<std::string, std::pair<ChildProcess, bool>> &children()
 {
-    static std::map<std::string, ChildProcess> c;
+    static std::map<std::string, std::pair<ChildProcess, bool>> c;
     return c;
 }
 
@@ -39,9 +39,9 @@ bool registerTestClass(const char *file, TestFactory factory)
     return true;
 }
 
-bool registerChildProcess(const char *environmentVariable, ChildProcess run)
+bool registerChildProcess(const char *environmentVariable, ChildProcess run, bool windows)
 {
-    children()[environmentVariable] = run;
+    children()[environmentVariable] = {run, windows};
     return true;
 }
 
@@ -49,10 +49,14 @@ bool registerChildProcess(const char *environmentVariable, ChildProcess run)
 
 int main(int argc, char **argv)
 {
-    for (const auto &[variable, run] : testsupport::children())
+    for (const auto &[variable, child] : testsupport::children())
         if (qEnvironmentVariableIsSet(variable.c_str())) {
+            if (child.second) {
+                QApplication app(argc, argv);
+                return child.first();
+            }
             QCoreApplication app(argc, argv);
-            return run();
+            return child.first();
         }
     QApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH

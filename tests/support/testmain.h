@@ -10,9 +10,10 @@ namespace testsupport {
 using TestFactory = QObject *(*)();
 bool registerTestClass(const char *file, TestFactory factory);
 // A test that starts copies of its own program as helper processes marks them with an environment
-// variable: when the variable is set, the program runs the helper instead of the tests.
+// variable: when the variable is set, the program runs the helper instead of the tests (with windows
+// when the helper opens some).
 using ChildProcess = int (*)();
-bool registerChildProcess(const char *environmentVariable, ChildProcess run);
+bool registerChildProcess(const char *environmentVariable, ChildProcess run, bool windows = false);
 
 }  // namespace testsupport
 
@@ -25,4 +26,9 @@ bool registerChildProcess(const char *environmentVariable, ChildProcess run);
 #define TORVEL_TEST_CHILD(name, environmentVariable, function)                                      \
     namespace {                                                                                    \
     const bool torvelTestChild_##name = testsupport::registerChildProcess(environmentVariable, function); \
+    }
+
+#define TORVEL_TEST_WINDOWS_CHILD(name, environmentVariable, function)                              \
+    namespace {                                                                                    \
+    const bool torvelTestChild_##name = testsupport::registerChildProcess(environmentVariable, function, true); \
     }

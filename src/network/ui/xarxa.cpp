@@ -543,6 +543,34 @@ void OBRIRBBDDSERVIDORWEB(FinestraXarxa &f)
     f.serveiWebFallit() = true;
 }
 
+std::function<void(PasNotes)> &pasNotesHook()
+{
+    static std::function<void(PasNotes)> h;
+    return h;
+}
+
+namespace {
+
+void passarPas(PasNotes pas)
+{
+    if (pasNotesHook())
+        pasNotesHook()(pas);
+}
+
+// Notes a failed pass in the competition file at once, so that every computer polling it, and this
+// one after a restart or a kill, asks for every mark next. A file that cannot take it now leaves the
+// window's own memory of it.
+void anotarFallida(FinestraXarxa &f)
+{
+    try {
+        anotarPasFallit(baseDades(f), f.idCompeticio());
+    } catch (...) {
+    }
+    passarPas(PasNotes::FallidaAnotada);
+}
+
+}  // namespace
+
 void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
 {
     f.tmMobil().setEnabled(false);
@@ -550,24 +578,51 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // its marks, or did not get the service's whole answer (a reply slower than the limit, reset or
     // cut short may carry marks the service now counts as sent), or got a reply that is no GetNotas
     // answer (an error page, a SOAP fault, another operation's answer), the next one asks for every
-    // mark of the open exercises again.
+    // mark of the open exercises again. Such a pass on any computer polling the file, or on this one
+    // before a restart, is noted in the file; this window's own failures are also kept in its memory.
     EstatXarxa &e = estat(f);
+    qint64 fallitsAlFitxer = 0;
+    try {
+        fallitsAlFitxer = passosFallitsPendents(baseDades(f), f.idCompeticio());
+    } catch (...) {
+        // Unread now, the debt stays in the file for a later pass.
+    }
+    const bool pendents = e.notesPendents || fallitsAlFitxer > 0;
+    const bool totes = incloureEnviades || pendents;
     // That fetch of every mark is this program's own doing, not the user's: it leaves the boxes the
     // scorer changed at the desk as they are, and says so.
-    const bool represa = !incloureEnviades && e.notesPendents;
+    const bool represa = !incloureEnviades && pendents;
+    // Every mark asked for is stored: the failures read before asking are settled (one noted since,
+    // here or on another computer, stays owed).
+    const auto saldar = [&f, &fallitsAlFitxer, totes] {
+        if (!totes)
+            return;
+        passarPas(PasNotes::NotesDesades);
+        if (fallitsAlFitxer <= 0)
+            return;
+        try {
+            saldarPassosFallits(baseDades(f), f.idCompeticio(), fallitsAlFitxer);
+        } catch (...) {
+            // Still owed: the next pass asks for every mark again.
+        }
+    };
     bool ambResposta = false, respostaDeNotes = false;
     QString text;
     {
         const PeticioEnCurs peticio;
-        text = GetNotas(serveiWeb(), f.idCompeticio(), incloureEnviades || e.notesPendents, &ambResposta, &respostaDeNotes);
+        text = GetNotas(serveiWeb(), f.idCompeticio(), totes, &ambResposta, &respostaDeNotes);
     }
     if (!respostaDeNotes) {
         e.notesPendents = true;
+        anotarFallida(f);
         avisXarxa(f, msg(ambResposta ? 1135 : 1125) + QStringLiteral("\n") + text);
-    } else if (e.notesPendents && !text.contains(QLatin1Char('|'))) {
+    } else if (!text.contains(QLatin1Char('|'))) {
         // Every mark asked for came, and there was none left to store.
-        e.notesPendents = false;
-        treureAvisXarxa(f);
+        saldar();
+        if (e.notesPendents) {
+            e.notesPendents = false;
+            treureAvisXarxa(f);
+        }
     }
     if (respostaDeNotes && text.contains(QLatin1Char('|'))) {
         CursorEspera espera;
@@ -609,11 +664,15 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         }
         if (numero != 0) {
             e.notesPendents = true;
+            anotarFallida(f);
             common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), numero, descripcio);
             avisXarxa(f, msg(1110) + QStringLiteral("\n") + QString::number(numero) + QStringLiteral(" - ") + descripcio);
-        } else if (e.notesPendents) {
-            e.notesPendents = false;
-            treureAvisXarxa(f);
+        } else {
+            saldar();
+            if (e.notesPendents) {
+                e.notesPendents = false;
+                treureAvisXarxa(f);
+            }
         }
         if (numero == 0 && !corregides.isEmpty())
             avisXarxa(f, msg(1117) + QLatin1Char(' ') + corregides.join(QStringLiteral(", ")) + QLatin1Char('.'));

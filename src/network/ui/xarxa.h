@@ -34,6 +34,14 @@ void CREARMATRIUACTUALITZAR(competition_window::FinestraXarxa &f);
 void ACTUALITZARMATRIU(competition_window::FinestraXarxa &f);
 void OBRIRBBDDSERVIDORWEB(competition_window::FinestraXarxa &f);
 void IMPORTARNOTESSERVICEWEB(competition_window::FinestraXarxa &f, bool incloureEnviades);
+// The steps of a pass over the phones' marks that tests stop at: the failed pass is noted in the
+// competition file (a fetch of every mark is owed); the pass that asked for every mark has stored
+// them all, and the debt it read before asking is not settled yet.
+enum class PasNotes {
+    FallidaAnotada,
+    NotesDesades,
+};
+std::function<void(PasNotes pas)> &pasNotesHook();
 void TmMobil_Timer(competition_window::FinestraXarxa &f);
 void TmFun_Timer(competition_window::FinestraXarxa &f);
 void TbXarxa_ButtonClick(competition_window::FinestraXarxa &f, const QString &key);
