@@ -23,6 +23,7 @@ namespace {
 // leaves it out with its rows.
 const char *const TaulesDelPrograma[] = {
     "Correccions",  // the marks a scorer stored on an exercise not accepted yet
+    "NotesPendents",  // the phones' marks a failed pass left owed (a fetch of every mark)
 };
 
 // The tables a competition or query file may hold: those of the shipped templates and the

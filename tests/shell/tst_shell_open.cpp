@@ -16,6 +16,7 @@
 #include "shell/ui/idioma.h"
 #include "shell/ui/mdiform1.h"
 #include "shell/ui/services.h"
+#include "network/notesmobil.h"
 #include "scoring/correccions.h"
 #include "shell/repair.h"
 #include "store/database.h"
@@ -823,6 +824,34 @@ private slots:
             QCOMPARE(t.perdudes() != 0, !lost.isEmpty());
         }
         QVERIFY(told);
+    }
+
+    // The fetch of every phone mark that failed passes left owed (a table the program makes on the
+    // first failure) survives a table-by-table copy: the next pass still asks for every mark, and
+    // settling it still keeps a failure noted since.
+    void phoneMarksOwedRepaired()
+    {
+        const QString path = file(QStringLiteral("owed.mdb"));
+        QFile::remove(file(QStringLiteral("owed.bak")));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Owed"));
+        {
+            store::Database db = store::Database::open(path);
+            network::anotarPasFallit(db, QStringLiteral("4321"));
+            network::anotarPasFallit(db, QStringLiteral("4321"));
+        }
+        shelltest::damageTable(path, QStringLiteral("gim"));
+        const shell::ResultatReparacio r = shell::repararFitxer(path);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QVERIFY(r.salvat);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(network::passosFallitsPendents(db, QStringLiteral("4321")), qint64(2));
+        network::anotarPasFallit(db, QStringLiteral("4321"));
+        network::saldarPassosFallits(db, QStringLiteral("4321"), 2);
+        QCOMPARE(network::passosFallitsPendents(db, QStringLiteral("4321")), qint64(3));
+        network::saldarPassosFallits(db, QStringLiteral("4321"), 3);
+        QCOMPARE(network::passosFallitsPendents(db, QStringLiteral("4321")), qint64(0));
     }
 
     // The open file's group apparatus descriptions come into the state, replacing those of the
