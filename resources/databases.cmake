@@ -1,7 +1,8 @@
 # The databases that ship beside the program, each built from its SQL text (see torvel_database).
 
 # torvel_sample(<file name> <sql file>...): a sample file of the format designer's test print, built
-# by mkdb like the others, then ranked by mksample with the program's own ranking and team passes.
+# by mkdb like the others, then completed by mksample: the accepted exercises' totals, marks and
+# all-around by the scoring desk's rules, the places and team results by the ranking and team passes.
 function(torvel_sample name)
   set(scripts)
   foreach(s IN LISTS ARGN)
