@@ -179,6 +179,25 @@ int &replaceFaultError()
     return error;
 }
 
+std::function<ReplaceFailure(const QString &)> &journalSettler()
+{
+    static std::function<ReplaceFailure(const QString &)> settler;
+    return settler;
+}
+
+ReplaceFailure settleJournal(const QString &path)
+{
+    const QString journal = path + QStringLiteral("-journal"), log = path + QStringLiteral("-wal");
+    const auto there = [](const QString &f) {
+        struct stat s {};
+        return ::lstat(QFile::encodeName(f).constData(), &s) == 0;
+    };
+    if (!there(journal) && !there(log))
+        return ReplaceFailure::None;
+    const auto &settler = journalSettler();
+    return settler ? settler(path) : ReplaceFailure::Journal;
+}
+
 QString FileReplacement::workingFile(const QString &target)
 {
     const QString resolved = followLinks(target);
@@ -305,19 +324,30 @@ QString FileReplacement::commit()
     int error = faultAt(ReplaceStep::Flush, m_target);
     if (error || (error = flushToDisk(m_working, false)))
         return fail(error, QStringLiteral("the new file cannot be flushed to the disk"));
-    // A journal left beside the old file belongs to it alone: SQLite would roll it into the new
-    // one, so it goes right after the swap. Until then it stays, so that a failed swap leaves the
-    // old file with the journal its half-written pages need. It must then be removable.
+    // What SQLite leaves beside the old file once its journal is put back goes after the swap; it
+    // must then be removable.
     const QStringList companions = databaseCompanions(m_resolved);
     for (const QString &companion : companions)
         if (!mayRemove(companion))
             return fail(EPERM, QStringLiteral("the journal of the old file cannot be removed"));
-    // rename() puts the new file in the target's place in one step, replacing it.
     error = faultAt(ReplaceStep::Swap, m_target);
-    if (error || (::rename(working.constData(), target.constData()) != 0 && (error = errno)))
+    if (error)
         return fail(error, QStringLiteral("the file cannot be replaced"));
+    // A journal left beside the old file belongs to it alone: beside the new one, the next opening
+    // would roll the old pages into it. SQLite puts it back into the old file and removes it
+    // before the swap, so that nothing is left to do once the new file is in place; until then a
+    // stop leaves the old file whole. One SQLite cannot take stays with the old file.
+    if (const ReplaceFailure settled = settleJournal(m_resolved); settled != ReplaceFailure::None) {
+        m_failure = settled;
+        return QStringLiteral("the journal beside the file cannot be put back into it");
+    }
+    // rename() puts the new file in the target's place in one step, replacing it.
+    if (::rename(working.constData(), target.constData()) != 0)
+        return fail(errno, QStringLiteral("the file cannot be replaced"));
     m_committed = true;
     m_failure = ReplaceFailure::None;
+    faultAt(ReplaceStep::Swapped, m_target);
+    // Only what SQLite left is there: an empty journal, the old file's shared memory.
     for (const QString &companion : companions)
         ::unlink(QFile::encodeName(companion).constData());
     // The rename and the removals reach the disk with the folder.

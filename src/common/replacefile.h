@@ -6,15 +6,25 @@
 // Saves that replace a file the user keeps. The new version is written complete into a working
 // file beside the target, flushed to the disk and renamed over the target in one step, so that
 // at every moment the target is either the old file or the complete new one. A failure at any
-// step leaves the target as it was and removes the working file.
+// step leaves the target as it was (as any opening of it finds it) and removes the working file.
 //
 // A target that is a symbolic link is followed: the file it points to is replaced, in its own
 // folder, and the link stays. The new file takes the permissions of the file it replaces, its
 // owner and group where the system allows, else its group where the user belongs to it. A file
 // the user may not write (read-only, another user's) is not replaced (NoPermission), nor one with
 // other names, hard links that would keep showing the old version (Linked): nothing is written.
-// A journal beside the old file goes only once the new one is in place. Each
-// save works in a private folder of its own beside the target (".<name>.part-XXXXXX"), held
+//
+// A journal (or write-ahead log) that a writer stopped in a transaction left beside the old file
+// belongs to it alone: beside the new file, the next opening would play the old file's pages into
+// it. So right before the rename SQLite puts it back into the old file, under its locks, and
+// removes it (settleJournal()); nothing that matters is left to do once the new file is in place,
+// and a stop at any moment leaves a whole file at the target. A journal SQLite cannot take (beside
+// a file that is no database, a writer's at work, one the user may not read) stops the save with
+// its cause (Journal, InUse, NoPermission), the file and the journal as they were. What SQLite
+// leaves beside the old file (an empty journal, its shared memory) goes once the new one is in
+// place.
+//
+// Each save works in a private folder of its own beside the target (".<name>.part-XXXXXX"), held
 // locked while it lasts, so two saves of one target never share a working file, and one that a
 // stopped run left behind (with any journal in it) is removed by the next save of that target.
 namespace common {
@@ -24,6 +34,7 @@ enum class ReplaceStep {
     Flush,    // it goes to the disk
     Swap,     // it takes the target's place
     Prepare,  // the working folder is made
+    Swapped,  // it has just taken the target's place (asked so that a test may stop there; it never fails)
 };
 
 // Why a replacement failed, as far as the system tells.
@@ -33,6 +44,7 @@ enum class ReplaceFailure {
     NoPermission,  // a read-only folder, disk or file, or one the user may not write
     InUse,         // the file or folder is busy
     Linked,        // the file has other names (hard links), which would keep the old version
+    Journal,       // beside the file is a journal SQLite cannot put back into it (the file is no database, or damaged)
     Other,
 };
 
@@ -46,6 +58,18 @@ ReplaceFailure writeFailureIn(const QString &folder, int error);
 // fail, as with the errno value replaceFaultError() holds (EIO unless set).
 std::function<bool(ReplaceStep step, const QString &target)> &replaceFaultHook();
 int &replaceFaultError();
+
+// The step that puts back the journal a writer stopped in a transaction left beside a database,
+// before the file is replaced or copied byte for byte: the store installs it, since only the
+// store opens databases. It opens the file at path through SQLite, which rolls the journal back
+// into it (or takes a write-ahead log into it) and removes it. It answers None when nothing SQLite
+// would play back is left beside the file, else the cause, leaving the file and its journal as
+// they were: InUse (a writer holds it), NoPermission (the journal or folder may not be
+// written), Journal (the file is no database, or a damaged one).
+std::function<ReplaceFailure(const QString &path)> &journalSettler();
+// Settles what is beside the file at path as the installed step does: None at once when no
+// journal or write-ahead log is there, Journal when one is there and no step is installed.
+ReplaceFailure settleJournal(const QString &path);
 
 class FileReplacement {
 public:
@@ -68,9 +92,10 @@ public:
     // The working file: beside the resolved target, so that the swap is a rename. Nothing is
     // there at first.
     QString working() const { return m_working; }
-    // Flushes the working file and renames it over the target. Returns "" on success, else the
-    // reason; after a failure the target is as it was and the working file stays until this
-    // object goes.
+    // Flushes the working file, settles the journal beside the target (settleJournal()) and
+    // renames the working file over the target. Returns "" on success, else the reason; after a
+    // failure the target is as it was (or as any opening finds it, once its journal was put
+    // back) and the working file stays until this object goes.
     QString commit();
     bool committed() const { return m_committed; }
     // After a failure: its cause.

@@ -260,9 +260,11 @@ int sincronitzar(const QString &cami, bool carpeta)
 
 // Puts the working file a stopped import left in the place of the file it was made for (the file
 // of its name beside its working folder, or the one it extends by ".part"): flushed to the disk,
-// then renamed over it, and the journal left beside the old file removed. Returns 0 when done, else
-// the errno value of the step that failed; the working file then stays where it is.
-int posarAlLloc(const QString &treball)
+// the journal left beside the old file put back into it by SQLite (left there, the next opening
+// would roll the old file's pages into the new one), then renamed over it, and what SQLite left
+// beside the old file removed. Returns None when done, else the cause of the step that failed;
+// the working file then stays where it is, and the old file keeps a journal SQLite could not take.
+common::ReplaceFailure posarAlLloc(const QString &treball)
 {
     const QFileInfo fi(treball);
     const QFileInfo carpeta(fi.absolutePath());
@@ -271,17 +273,19 @@ int posarAlLloc(const QString &treball)
     // A save that holds the folder is running: its file is not a leftover.
     const int bloqueig = privada ? bloquejarCarpeta(carpeta.absoluteFilePath()) : -1;
     if (privada && bloqueig < 0)
-        return EBUSY;
+        return common::ReplaceFailure::InUse;
     int error = pasFallat(common::ReplaceStep::Flush, desti);
     if (!error)
         error = sincronitzar(treball, false);
     if (!error)
         error = pasFallat(common::ReplaceStep::Swap, desti);
-    if (!error && ::rename(QFile::encodeName(treball).constData(), QFile::encodeName(desti).constData()) != 0)
-        error = errno;
-    if (!error) {
-        // A journal left beside the old file belongs to it alone; it stays until the swap, so that
-        // a failed one leaves the old file whole.
+    common::ReplaceFailure fallida = error ? common::replaceFailureOf(error) : common::settleJournal(desti);
+    if (fallida == common::ReplaceFailure::None
+        && ::rename(QFile::encodeName(treball).constData(), QFile::encodeName(desti).constData()) != 0)
+        fallida = common::replaceFailureOf(errno);
+    if (fallida == common::ReplaceFailure::None) {
+        pasFallat(common::ReplaceStep::Swapped, desti);
+        // Only what SQLite left beside the old file: an empty journal, its shared memory.
         for (const QString &acompanyant : common::databaseCompanions(desti))
             ::unlink(QFile::encodeName(acompanyant).constData());
         sincronitzar(QFileInfo(desti).absolutePath(), true);
@@ -290,7 +294,7 @@ int posarAlLloc(const QString &treball)
     }
     if (bloqueig >= 0)
         ::close(bloqueig);
-    return error;
+    return fallida;
 }
 
 // Removes the working folders of saves of a file that no save holds and that hold no working file
@@ -366,8 +370,8 @@ common::ReplaceFailure recuperarImportacio(const QString &carpetaPrograma)
         const bool nomesAqui = !posada && configuracioSana(copia) && !contingutFitxer(actual).startsWith(c)
                                && contingutFitxer(vell) != c;
         if (nomesAqui) {
-            if (const int error = posarAlLloc(copia)) {
-                queda = common::replaceFailureOf(error);
+            if (const common::ReplaceFailure error = posarAlLloc(copia); error != common::ReplaceFailure::None) {
+                queda = error;
                 break;
             }
             posada = true;
@@ -379,9 +383,9 @@ common::ReplaceFailure recuperarImportacio(const QString &carpetaPrograma)
     // left to use; then it stays until it can take that place.
     for (QString nou; !(nou = common::FileReplacement::workingFile(actual)).isEmpty();) {
         if (!QFileInfo::exists(actual) && configuracioSana(nou)) {
-            if (const int error = posarAlLloc(nou)) {
+            if (const common::ReplaceFailure error = posarAlLloc(nou); error != common::ReplaceFailure::None) {
                 if (queda == common::ReplaceFailure::None)
-                    queda = common::replaceFailureOf(error);
+                    queda = error;
                 break;
             }
         } else if (!common::removeDatabaseFile(nou)) {
@@ -406,6 +410,13 @@ void substituirConfiguracio(const QString &triat, const QString &carpetaPrograma
         throw ErrorImportacio("RScreen.mdb");
     // Both new files are made complete beside their places first: the chosen configuration (checked
     // as it will be used) and the copy of the current one. Until the swaps nothing in use changes.
+    // Both are copied byte for byte, so each is first made what an opening of it finds: the
+    // journal a stopped writer left beside it put back into it.
+    // (A chosen file SQLite cannot open is no configuration.)
+    if (const common::ReplaceFailure f = common::settleJournal(triat); f != common::ReplaceFailure::None)
+        throw ErrorImportacio("copy", f == common::ReplaceFailure::Journal ? common::ReplaceFailure::None : f);
+    if (const common::ReplaceFailure f = common::settleJournal(actual); f != common::ReplaceFailure::None)
+        throw ErrorImportacio("RScreen.mdb", f);
     common::FileReplacement nou(actual);
     if (nou.failure() != common::ReplaceFailure::None)
         throw ErrorImportacio("RScreen.mdb", nou.failure());

@@ -9,6 +9,10 @@
 #include <QSqlError>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "store/jetfunctions.h"
 #include "store/jetsql.h"
 #include "store/recordset.h"
@@ -46,6 +50,88 @@ bool isSqliteFile(const QString &path)
 {
     return fileStartsWith(path, QByteArray("SQLite format 3\0", 16));
 }
+
+namespace {
+
+// Whether this user may make and remove files in the folder of path.
+bool folderWritable(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK,
+                       AT_EACCESS)
+           == 0;
+}
+
+// Whether the next opening of the database would play back what is beside it: a rollback journal
+// whose header is not blank (SQLite blanks or empties one it is done with), or a write-ahead log
+// with anything in it.
+bool journalToPlayBack(const QString &path)
+{
+    QFile journal(path + QStringLiteral("-journal"));
+    if (journal.exists()) {
+        char first = 0;
+        // One that cannot be read is taken as one to play back, as SQLite takes it.
+        if (!journal.open(QIODevice::ReadOnly) || (journal.read(&first, 1) == 1 && first != 0))
+            return true;
+    }
+    return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+}
+
+}  // namespace
+
+common::ReplaceFailure settleJournal(const QString &path)
+{
+    using common::ReplaceFailure;
+    const QFileInfo info(path);
+    if (!info.exists() || (info.isFile() && info.size() == 0)) {
+        for (const QString &left : {path + QStringLiteral("-journal"), path + QStringLiteral("-wal")})
+            if (::unlink(QFile::encodeName(left).constData()) != 0 && errno != ENOENT)
+                return common::replaceFailureOf(errno);
+        return ReplaceFailure::None;
+    }
+    // A folder holds no database, and no file takes its place.
+    if (info.isDir())
+        return ReplaceFailure::None;
+    if (!info.isFile() || !isSqliteFile(path))
+        return ReplaceFailure::Journal;
+    try {
+        // Reading the schema plays the journal back; a file in write-ahead log mode goes back to a
+        // rollback journal, which takes the log into the file.
+        Database db = Database::open(path);
+        // A journal still there may be a writer's at work (whose header SQLite writes only
+        // when the writer first changes the file): one that holds the write lock.
+        const bool left = QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal"));
+        if (left && !db.escripturaPermesa(0))
+            return folderWritable(path) ? ReplaceFailure::InUse : ReplaceFailure::NoPermission;
+        db.close();
+    } catch (const StoreError &e) {
+        switch (e.number()) {
+        case jet::Damaged:
+        case jet::UnrecognizedFormat:
+            return ReplaceFailure::Journal;
+        case jet::DiskError:
+            if (!folderWritable(path))
+                return ReplaceFailure::NoPermission;
+            break;
+        default:
+            break;
+        }
+        return writeFailureOf(e, info.absolutePath());
+    }
+    // What is still there belongs to a writer at work, or could not be removed.
+    if (journalToPlayBack(path))
+        return folderWritable(path) ? ReplaceFailure::InUse : ReplaceFailure::NoPermission;
+    return ReplaceFailure::None;
+}
+
+namespace {
+
+// Every save that replaces a file puts back the journal left beside it first.
+const bool journalSettlerInstalled = [] {
+    common::journalSettler() = &settleJournal;
+    return true;
+}();
+
+}  // namespace
 
 namespace {
 

@@ -208,4 +208,15 @@ bool isAccessFile(const QString &path);
 // True when the file begins with the SQLite header.
 bool isSqliteFile(const QString &path);
 
+// Puts back the journal (or write-ahead log) left beside the database at path by a writer stopped
+// in a transaction: the file is opened once, and SQLite rolls the journal back into it under its
+// locks (or takes the log into it) and removes it. Beside no file, or an empty one, a journal is a
+// remnant of an earlier file of that name, which SQLite itself removes; so is it here. A folder
+// is left alone (it holds no database, and no file replaces it). Answers None once nothing
+// SQLite would play back is left beside the file; else the cause, with the file
+// and its journal as they were: InUse (a writer holds the file), NoPermission (the journal or the
+// folder may not be written), Journal (the file is no database, or a damaged one). Every save
+// that replaces a file asks for it (common::journalSettler()).
+common::ReplaceFailure settleJournal(const QString &path);
+
 }  // namespace store

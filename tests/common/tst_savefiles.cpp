@@ -79,6 +79,17 @@ int desarUnAltre()
     return error.isEmpty() ? 0 : 10 + int(causa);
 }
 
+const char *const VariableCanvi = "TST_SAVEFILES_SWAPPED";
+
+// A save of a database of 7 rows ("<target>|<empty database>") by a copy of this program that is
+// killed right after the swap.
+int desarIMorirDespresDelCanvi()
+{
+    const QStringList a = qEnvironmentVariable(VariableCanvi).split(QLatin1Char('|'));
+    testsupport::morirAlPas(common::ReplaceStep::Swapped, QFileInfo(a.at(0)).fileName());
+    return common::replaceFile(a.at(0), [&](const QString &w) { return baseDades(w, 7, a.at(1)); }).isEmpty() ? 0 : 1;
+}
+
 struct stat estatFitxer(const QString &path)
 {
     struct stat s {};
@@ -94,6 +105,7 @@ bool canviarPropietari(const QString &path, uid_t uid, gid_t gid)
 }  // namespace
 
 TORVEL_TEST_CHILD(desamentUnAltre, VariableDesament, desarUnAltre)
+TORVEL_TEST_CHILD(desamentIMort, VariableCanvi, desarIMorirDespresDelCanvi)
 
 class TstSaveFiles : public QObject {
     Q_OBJECT
@@ -260,6 +272,115 @@ private slots:
         QVERIFY(QFileInfo(desti + QStringLiteral("-journal")).size() > 0);
         QCOMPARE(estat(desti), QStringLiteral("50 rows"));
         QCOMPARE(testsupport::restesDesament(c), QStringList());
+    }
+
+    // A save killed right after the swap, over a database a writer killed in a transaction left
+    // with its journal, or in write-ahead log mode with its log, or over a journal whose file is
+    // gone: SQLite put that back into the old file (or removed it) before the swap, so the target
+    // opens as the whole new file.
+    void killedRightAfterTheSwap_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("journal") << "journal";
+        QTest::newRow("write-ahead log") << "log";
+        QTest::newRow("journal without its file") << "orphan";
+        QTest::newRow("journal beside an empty file") << "empty";
+    }
+    void killedRightAfterTheSwap()
+    {
+        QFETCH(QString, cas);
+        const QString c = carpeta();
+        const QString desti = c + QStringLiteral("/Q.mdb"), altra = c + QStringLiteral("/altra.mdb");
+        if (cas == QLatin1String("journal") || cas == QLatin1String("log")) {
+            QCOMPARE(baseDades(desti, 50), QString());
+            QVERIFY(cas == QLatin1String("log") ? testsupport::logAbandonat(desti) : testsupport::journalAbandonat(desti));
+        } else {
+            QCOMPARE(baseDades(altra, 50), QString());
+            QVERIFY(testsupport::journalAbandonat(altra, desti + QStringLiteral("-journal")));
+            if (cas == QLatin1String("empty"))
+                escriure(desti, QByteArray());
+        }
+        QVERIFY(testsupport::fillMatat(VariableCanvi, desti + QLatin1Char('|') + m_llavor));
+        QCOMPARE(estat(desti), QStringLiteral("7 rows"));
+        QVERIFY(!QFileInfo::exists(desti + QStringLiteral("-journal")));
+        QVERIFY(!QFileInfo::exists(desti + QStringLiteral("-wal")));
+    }
+
+    // A journal SQLite cannot put back into the file stops the save before the swap, with its
+    // cause, and the file and the journal stay as they were: beside a file that is no database,
+    // a writer's at work (in this program or another), one the saver may not read.
+    void unsettledJournalStopsTheSave_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<int>("causa");
+        using F = common::ReplaceFailure;
+        QTest::newRow("not a database") << "text" << int(F::Journal);
+        QTest::newRow("a writer at work") << "writer" << int(F::InUse);
+        QTest::newRow("a journal the saver may not read") << "unreadable" << int(F::NoPermission);
+    }
+    void unsettledJournalStopsTheSave()
+    {
+        QFETCH(QString, cas);
+        QFETCH(int, causa);
+        const bool altreUsuari = cas == QLatin1String("unreadable");
+        if (altreUsuari && ::geteuid() != 0)
+            QSKIP("only the administrator can give the folder and file to another user");
+        QTemporaryDir arrel;
+        QVERIFY(arrel.isValid());
+        QVERIFY(QFile::setPermissions(arrel.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                         | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const QString c = arrel.filePath(QStringLiteral("desa"));
+        QVERIFY(QDir().mkpath(c));
+        const QString desti = c + (cas == QLatin1String("text") ? QStringLiteral("/Llibre.xlsx") : QStringLiteral("/Q.mdb"));
+        const QString journal = desti + QStringLiteral("-journal");
+        std::optional<store::Database> escriptor;
+        if (cas == QLatin1String("text")) {
+            escriure(desti, "the user's workbook");
+            const QString altra = c + QStringLiteral("/altra.mdb");
+            QCOMPARE(baseDades(altra, 50), QString());
+            QVERIFY(testsupport::journalAbandonat(altra, journal));
+            QVERIFY(QFile::remove(altra));
+        } else if (cas == QLatin1String("writer")) {
+            QCOMPARE(baseDades(desti, 50), QString());
+            escriptor = store::Database::open(desti);
+            escriptor->execute(QStringLiteral("PRAGMA cache_size = 2"));
+            escriptor->beginTransaction();
+            escriptor->execute(QStringLiteral("DELETE FROM Fila"));
+        } else {
+            QCOMPARE(baseDades(desti, 50), QString());
+            QVERIFY(testsupport::journalAbandonat(desti));
+            // The saver's folder and file; the journal stays the administrator's, for them alone.
+            const uid_t nobody = 65534;
+            QVERIFY(canviarPropietari(c, nobody, nobody));
+            QVERIFY(canviarPropietari(desti, nobody, nobody));
+            QCOMPARE(::chmod(QFile::encodeName(journal).constData(), 0600), 0);
+        }
+        QVERIFY(QFileInfo(journal).size() > 0);
+        const QByteArray abans = testsupport::contingut(desti), journalAbans = testsupport::contingut(journal);
+        common::ReplaceFailure f = common::ReplaceFailure::None;
+        if (altreUsuari) {
+            QProcess fill;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert(QString::fromLatin1(VariableDesament), desti);
+            fill.setProcessEnvironment(e);
+            fill.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                   QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath()});
+            QVERIFY2(fill.waitForFinished(60000), qPrintable(fill.errorString()));
+            QVERIFY2(fill.exitStatus() == QProcess::NormalExit, qPrintable(fill.readAllStandardError()));
+            f = common::ReplaceFailure(fill.exitCode() - 10);
+        } else {
+            QVERIFY(!common::replaceFile(desti, [&](const QString &w) { return baseDades(w, 7, m_llavor); }, &f).isEmpty());
+        }
+        QCOMPARE(int(f), causa);
+        QCOMPARE(testsupport::contingut(desti), abans);
+        QCOMPARE(testsupport::contingut(journal), journalAbans);
+        QCOMPARE(testsupport::restesDesament(c), QStringList{QFileInfo(journal).fileName()});
+        if (escriptor) {
+            escriptor->rollback();
+            escriptor.reset();
+        }
+        if (cas != QLatin1String("text"))
+            QCOMPARE(estat(desti), QStringLiteral("50 rows"));
     }
 
     // Who may replace a file: the new file keeps the group of a file shared by a group its saver

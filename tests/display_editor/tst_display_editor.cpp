@@ -621,6 +621,64 @@ private slots:
         QCOMPARE(testsupport::contingut(vell), ara);
     }
 
+    // The program killed right after a swap of an import (or of the start that puts back the copy
+    // of the replaced configuration), over files that writers killed in a transaction left with
+    // their journals: each journal was put back into its own file before the swap, so the file
+    // swapped in opens whole as the new one, and the kept copy is the configuration that was in use.
+    void importKilledAfterTheSwapOverJournals_data()
+    {
+        QTest::addColumn<QString>("fitxer");  // killed right after its swap
+        QTest::addColumn<bool>("recuperant"); // at start, putting the replaced one's copy back
+        QTest::newRow("after the backup's swap") << "ScreenOld.mdb" << false;
+        QTest::newRow("after the new one's swap") << "RScreen.mdb" << false;
+        QTest::newRow("start, after putting the copy back") << "ScreenOld.mdb" << true;
+    }
+    void importKilledAfterTheSwapOverJournals()
+    {
+        QFETCH(QString, fitxer);
+        QFETCH(bool, recuperant);
+        const QString programa = env->path(QStringLiteral("canvi-") + QString::number(++copia));
+        QVERIFY(QDir().mkpath(programa));
+        const QString actual = programa + QStringLiteral("/RScreen.mdb");
+        const QString vell = programa + QStringLiteral("/ScreenOld.mdb");
+        QVERIFY(QFile::copy(copiaRScreen(), actual));
+        QVERIFY(QFile::copy(copiaRScreen(), vell));
+        store::Database::open(actual).execute(
+            QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('en us', 'A', 'Imatge', '')"));
+        store::Database::open(vell).execute(QStringLiteral("delete from Recursos"));
+        const QString carpeta = env->path(QStringLiteral("triat-") + QString::number(++copia));
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString triat = carpeta + QStringLiteral("/RScreen.mdb");
+        QVERIFY(QFile::copy(copiaRScreen(), triat));
+        store::Database::open(triat).execute(
+            QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('nou', 'B', 'Imatge', '')"));
+        if (recuperant) {
+            // The new configuration in place, the one it replaced only in ScreenOld.mdb's working copy.
+            QVERIFY(QFile::rename(actual, vell + QStringLiteral(".part")));
+            QVERIFY(QFile::copy(triat, actual));
+        }
+        QVERIFY(testsupport::journalAbandonat(actual));
+        QVERIFY(testsupport::journalAbandonat(vell));
+        QVERIFY(testsupport::fillMatat("TST_PANTALLA_TALL", QStringList{triat, programa, fitxer,
+                                                                        QString::number(int(common::ReplaceStep::Swapped)),
+                                                                        recuperant ? QStringLiteral("1") : QString()}
+                                                                .join(QLatin1Char('|'))));
+        const auto noms = [](const QString &f) {
+            store::Database db = store::Database::open(f);
+            QStringList r;
+            if (!db.integrityProblems().isEmpty())
+                return QStringList{QStringLiteral("damaged")};
+            for (const QVariantList &fila : db.rows(QStringLiteral("Select Nom from Recursos where Nom in ('en us', 'nou')")))
+                r << fila.value(0).toString();
+            return r;
+        };
+        QCOMPARE(noms(programa + QLatin1Char('/') + fitxer),
+                 QStringList{fitxer == QLatin1String("RScreen.mdb") ? QStringLiteral("nou") : QStringLiteral("en us")});
+        if (!recuperant)
+            QCOMPARE(noms(actual), QStringList{fitxer == QLatin1String("RScreen.mdb") ? QStringLiteral("nou") : QStringLiteral("en us")});
+        QCOMPARE(noms(vell), QStringList{QStringLiteral("en us")});
+    }
+
     // The configuration the user had is only in the working copy a stopped import left (an earlier
     // version moved it away before the new one took its place), and putting it back fails: it
     // stays, an import meanwhile is refused with the cause and replaces nothing, and a later start

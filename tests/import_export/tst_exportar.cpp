@@ -36,6 +36,22 @@ using namespace import_export;
 using import_export::ui::Exportar;
 namespace st = common::state;
 
+namespace {
+
+const char *const VariableCopiaMorta = "TST_EXPORTAR_CANVI";
+
+// A copy of this program that moves the database copy "<copy>|<target>" into place and is killed
+// right after the swap.
+int moureCopiaIMorir()
+{
+    const QStringList a = qEnvironmentVariable(VariableCopiaMorta).split(QLatin1Char('|'));
+    testsupport::morirAlPas(common::ReplaceStep::Swapped, QFileInfo(a.at(1)).fileName());
+    moureCopia(a.at(0), a.at(1));
+    return 1;
+}
+
+}  // namespace
+
 class TstExportar : public QObject {
     Q_OBJECT
 
@@ -604,6 +620,61 @@ private slots:
         QFile::remove(desti);
     }
 
+    // A file beside which lies a file named like its journal that SQLite cannot put back into it
+    // (the file is no database) is not replaced: the save says so, and both stay as they were.
+    void journalQueNoEsDelFitxer_data()
+    {
+        QTest::addColumn<bool>("llibre");
+        QTest::newRow("workbook") << true;
+        QTest::newRow("copy") << false;
+    }
+
+    void journalQueNoEsDelFitxer()
+    {
+        QFETCH(bool, llibre);
+        Exportar w;
+        const QString desti = env->path(llibre ? QStringLiteral("Brossa.xlsx") : QStringLiteral("Brossa.mdb"));
+        const QString journal = desti + QStringLiteral("-journal");
+        for (const QString &f : {desti, journal}) {
+            QFile::remove(f);
+            QFile fitxer(f);
+            QVERIFY(fitxer.open(QIODevice::WriteOnly));
+            fitxer.write(f.toUtf8());
+        }
+        dialogs.answerFile(desti);
+        dialogs.answerButton(QMessageBox::Yes);
+        QTest::mouseClick(llibre ? w.BtExel : w.BtAcces, Qt::LeftButton);
+        QCOMPARE(dialogs.lastMessage().text, common::Missatge(1176, 1));
+        QCOMPARE(dialogs.lastMessage().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(testsupport::contingut(desti), desti.toUtf8());
+        QCOMPARE(testsupport::contingut(journal), journal.toUtf8());
+        QCOMPARE(testsupport::restesDesament(env->root()), QStringList{QFileInfo(journal).fileName()});
+        QFile::remove(journal);
+        QFile::remove(desti);
+    }
+
+    // The copy moved over one a killed writer left with its journal, by a run killed right after
+    // the swap: the journal was put back into the old file first, so the copy opens whole.
+    void copiaMatadaDespresDelCanvi()
+    {
+        OpcionsCopia o;
+        o.idioma = 1;
+        o.fulls = {false, false, false, false, false, false, true, true, true};
+        const QString copia = env->path(QStringLiteral("Temp.mdb")), desti = env->path(QStringLiteral("Matada.mdb"));
+        QCOMPARE(prepararCopia(st::NomBaseDades, copia, o), copia);
+        QVERIFY(moureCopia(copia, desti));
+        QVERIFY(testsupport::journalAbandonat(desti));
+        QCOMPARE(prepararCopia(st::NomBaseDades, copia, o), copia);
+        QVERIFY(testsupport::fillMatat(VariableCopiaMorta, copia + QLatin1Char('|') + desti));
+        store::Database db = store::Database::open(desti);
+        QCOMPARE(db.integrityProblems(), QStringList());
+        QVERIFY(!db.hasTable(QStringLiteral("Abandonada")));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from [Classificació]")).toInt(), 6);
+        // The next save of it sweeps the working folder the killed one left.
+        { const common::FileReplacement seguent(desti); }
+        QVERIFY(common::removeDatabaseFile(copia));
+    }
+
     // A translation step that cannot write the working copy stops the copy with its cause; no
     // copy, translated or not, is left anywhere.
     void traduccioQueFalla_data()
@@ -669,4 +740,5 @@ private slots:
 };
 
 TORVEL_TEST_CLASS(TstExportar)
+TORVEL_TEST_CHILD(copiaMorta, VariableCopiaMorta, moureCopiaIMorir)
 #include "tst_exportar.moc"

@@ -68,6 +68,23 @@ Fila gimnasta(const QString &nom, qint64 licencia, const QString &categoria, con
     return f;
 }
 
+const char *const VariableConsultaMorta = "TST_CONSULTA_CANVI";
+
+// A copy of this program that saves the working query "<working file>|<target>" with 4 numbers
+// (TxNum) and is killed right after the swap.
+int desarConsultaIMorir()
+{
+    const QStringList a = qEnvironmentVariable(VariableConsultaMorta).split(QLatin1Char('|'));
+    testsupport::morirAlPas(common::ReplaceStep::Swapped, QFileInfo(a.at(1)).fileName());
+    queries::OpcionsConsulta o;
+    o.txNum = QStringLiteral("4");
+    try {
+        queries::desarConsulta(a.at(0), a.at(1), QString(), o, QVariant());
+    } catch (const std::exception &) {
+    }
+    return 1;
+}
+
 QString mostrar(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("<null>") : v.toString();
@@ -826,6 +843,26 @@ private slots:
         QVERIFY(!db.hasTable(QStringLiteral("Abandonada")));
     }
 
+    // A query saved over one a killed writer left with its journal, by a run killed right after
+    // the swap: the journal was put back into the old file first, so the saved query opens whole
+    // with the new options and rows.
+    void resaveKilledRightAfterTheSwap()
+    {
+        const QString desti = m_env->path(QStringLiteral("Matada.mdb"));
+        queries::desarConsulta(consultaAmbNotes({}), desti, QString(), queries::OpcionsConsulta(), QVariant());
+        QVERIFY(testsupport::journalAbandonat(desti));
+        const QString temp = consultaAmbNotes({Fila{{QStringLiteral("Licencia"), 7}, {QStringLiteral("Id_Compe"), 1}}});
+        QVERIFY(testsupport::fillMatat(VariableConsultaMorta, temp + QLatin1Char('|') + desti));
+        store::Database db = store::Database::open(desti);
+        QCOMPARE(db.integrityProblems(), QStringList());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT TxNum FROM Dades")).toString(), QStringLiteral("4"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 1);
+        QVERIFY(!db.hasTable(QStringLiteral("Abandonada")));
+        // The next save of it sweeps the working folder the killed one left.
+        { const common::FileReplacement seguent(desti); }
+        QCOMPARE(testsupport::restesDesament(m_env->root()), QStringList());
+    }
+
     // ---- Points criteria ---------------------------------------------------------------------------
     void pointsCriteria()
     {
@@ -914,4 +951,5 @@ private slots:
 };
 
 TORVEL_TEST_CLASS(TstQueriesEngine)
+TORVEL_TEST_CHILD(desamentConsultaMort, VariableConsultaMorta, desarConsultaIMorir)
 #include "tst_queries_engine.moc"

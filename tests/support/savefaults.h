@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
 
 #include "common/replacefile.h"
 
@@ -35,6 +36,22 @@ public:
     FallidaDesament(const FallidaDesament &) = delete;
     FallidaDesament &operator=(const FallidaDesament &) = delete;
 };
+
+// In a copy of the test program: the copy is killed at `step` of the replacement of a file named
+// `fileName` (for ReplaceStep::Swapped, right after the new file took its place, before anything
+// else).
+inline void morirAlPas(common::ReplaceStep step, const QString &fileName)
+{
+    common::replaceFaultHook() = [step, fileName](common::ReplaceStep s, const QString &target) {
+        if (s == step && QFileInfo(target).fileName() == fileName)
+            ::raise(SIGKILL);
+        return true;
+    };
+}
+
+// Runs a copy of this test program as the helper process that `variable` names (TORVEL_TEST_CHILD),
+// with `value` in it. True when the copy was killed.
+bool fillMatat(const char *variable, const QString &value);
 
 inline QByteArray contingut(const QString &path)
 {
@@ -62,5 +79,10 @@ inline QStringList restesDesament(const QString &folder)
 // reached the disk and is killed there, leaving its journal; the journal is then moved to
 // `journal` when given (as a file of that name would find it). False when no journal was left.
 bool journalAbandonat(const QString &path, const QString &journal = QString());
+
+// Runs a child process that opens the database at `path` in write-ahead log mode, adds rows to it
+// and keeps a tenth of its own table's rows (committed, in the log alone), and is killed,
+// leaving the log beside the file. False when no log was left.
+bool logAbandonat(const QString &path);
 
 }  // namespace testsupport

@@ -13,6 +13,7 @@ constexpr int MissatgeDiscPle = 1118;
 constexpr int MissatgeSensePermis = 1119;
 constexpr int MissatgeNoEscrit = 1120;
 constexpr int MissatgeEnllacat = 1153;
+constexpr int MissatgeJournal = 1176;
 
 }  // namespace
 
@@ -30,6 +31,7 @@ bool tornarAProvarDesament(QWidget *parent, const QString &titol, ReplaceFailure
         Dialogs::message(parent, QMessageBox::Critical, titol,
                          text(causa == ReplaceFailure::NoPermission ? MissatgeSensePermis
                               : causa == ReplaceFailure::Linked     ? MissatgeEnllacat
+                              : causa == ReplaceFailure::Journal    ? MissatgeJournal
                                                                     : MissatgeNoEscrit));
     }
     return r == QMessageBox::Retry;
