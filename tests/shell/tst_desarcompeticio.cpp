@@ -11,6 +11,7 @@
 #include "shell/ui/fitxerobert.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 
 namespace st = common::state;
@@ -277,6 +278,39 @@ private slots:
         QVERIFY(!obrirNovaCompeticio(r));
         QCOMPARE(st::NomBaseDades, QString());
         QCOMPARE(st::TitolCompeticio, QStringLiteral("ANTERIOR"));
+    }
+
+    // A journal that a writer killed in a transaction left beside a file of the new one's name,
+    // since removed, is never played back into the new file when that file takes the name.
+    void strayJournalNeverReachesTheNewFile_data()
+    {
+        QTest::addColumn<QString>("beside");
+        QTest::newRow("journal") << QStringLiteral("-journal");
+        QTest::newRow("write-ahead log") << QStringLiteral("-wal");
+    }
+    void strayJournalNeverReachesTheNewFile()
+    {
+        QFETCH(QString, beside);
+        const QString dir = carpeta();
+        const QString path = dir + QStringLiteral("/nova.mdb");
+        const QString old = dir + QStringLiteral("/antiga.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 40;
+        testsupport::buildCompetition(old, spec);
+        if (beside == QLatin1String("-wal")) {
+            QVERIFY(testsupport::logAbandonat(old));
+            QVERIFY(QFile::rename(old + beside, path + beside));
+        } else {
+            QVERIFY(testsupport::journalAbandonat(old, path + beside));
+        }
+        QVERIFY(QFile::remove(old));
+        const ResultatCreacio r = crearFitxerCompeticio(peticio(path));
+        QVERIFY2(r.ok(), qPrintable(r.descripcio));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim")).toInt(), 0);
+        QCOMPARE(dades(path, QStringLiteral("Titol")).value(0).toString(), QStringLiteral("COPA PRIMAVERA"));
+        QVERIFY(!QFileInfo::exists(path + beside));
     }
 
     // An existing file is never overwritten.
