@@ -5,6 +5,7 @@
 
 #include "common/marks.h"
 #include "scoring/correccions.h"
+#include "scoring/layout.h"
 #include "store/database.h"
 
 namespace network {
@@ -20,6 +21,14 @@ bool enter16(const QString &text, int *out)
     return ok;
 }
 
+// The Rot column of the k-th D judge of a panel of d: the box the desk's strip gives that judge
+// (with two judges, one in each pair: D1 and D3).
+QString columnaJutgeD(int k, int d)
+{
+    const int caixa = scoring::caixaJutgeD(k, d);
+    return caixa < 0 ? QString() : QStringLiteral("D") + QString::number(caixa + 1);
+}
+
 // The Rot column a judge function writes; "" for any other code. The function must be one of the
 // judges counted for the apparatus.
 QString columnaFuncio(const QString &funcio, int aparell, const scoring::RecompteJutges &jutges)
@@ -30,10 +39,11 @@ QString columnaFuncio(const QString &funcio, int aparell, const scoring::Recompt
         return QString();
     const bool d = m.captured(1) == QLatin1String("D");
     const int k = m.captured(2).toInt();
-    const int limit = d ? std::min(jutges.numD(aparell), 4) : std::min(jutges.numE(aparell), 6);
-    if (k > limit)
+    if (d)
+        return columnaJutgeD(k, jutges.numD(aparell));
+    if (k > std::min(jutges.numE(aparell), 6))
         return QString();
-    return (d ? QStringLiteral("D") : QStringLiteral("E")) + QString::number(k);
+    return QStringLiteral("E") + QString::number(k);
 }
 
 const QString TaulaPassosFallits = QStringLiteral("NotesPendents");
@@ -90,9 +100,12 @@ bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring
     const QVariantList &f = files.first();
     const int k = std::min(jutges.numD(aparell), 4);
     const int j = std::min(jutges.numE(aparell), 6);
-    for (int i = 0; i < k; ++i)
-        if (f.value(i).isNull() || f.value(i).toString().isEmpty())
+    // Each D judge's own box.
+    for (int i = 1; i <= k; ++i) {
+        const int caixa = scoring::caixaJutgeD(i, k);
+        if (f.value(caixa).isNull() || f.value(caixa).toString().isEmpty())
             return false;
+    }
     for (int i = 0; i < j; ++i)
         if (f.value(4 + i).isNull() || f.value(4 + i).toString().isEmpty())
             return false;

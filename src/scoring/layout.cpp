@@ -1,6 +1,28 @@
 #include "scoring/layout.h"
 
+#include <algorithm>
+
 namespace scoring {
+
+namespace {
+// The D boxes shown for 0-4 D judges when one scorer types every mark: up to two judges, one box
+// of each pair.
+const bool BoxesDPerJutges[5][4] = {
+    {true, false, true, false}, {true, false, true, false}, {true, false, true, false},
+    {true, true, true, false}, {true, true, true, true}};
+}  // namespace
+
+int caixaJutgeD(int k, int d)
+{
+    d = std::min(d, 4);
+    if (k < 1 || k > d)
+        return -1;
+    int vist = 0;
+    for (int i = 0; i < 4; ++i)
+        if (BoxesDPerJutges[d][i] && ++vist == k)
+            return i;
+    return -1;
+}
 
 DisposicioCaixes disposicioCaixes(const DisposicioCaixes &previous, int modeJurat, int d, int e,
                                   const bool switches[10])
@@ -11,12 +33,9 @@ DisposicioCaixes disposicioCaixes(const DisposicioCaixes &previous, int modeJura
     bool panelE;
     if (modeJurat == ModeJuratTots) {
         // Boxes by count; the box shown and its label go together.
-        static const bool dBoxes[5][4] = {
-            {true, false, true, false}, {true, false, true, false}, {true, false, true, false},
-            {true, true, true, false}, {true, true, true, true}};
         if (d >= 0 && d <= 4) {
             for (int i = 0; i < 4; ++i)
-                v.D[i] = r.etiquetaD[i] = dBoxes[d][i];
+                v.D[i] = r.etiquetaD[i] = BoxesDPerJutges[d][i];
         }
         static const bool eBoxes[7][6] = {
             {true, false, true, false, false, false}, {true, false, true, false, false, false},

@@ -26,4 +26,10 @@ struct DisposicioCaixes {
 DisposicioCaixes disposicioCaixes(const DisposicioCaixes &previous, int modeJurat, int d, int e,
                                   const bool switches[10]);
 
+// The D box (0-3, so the Rot column D1-D4) that holds the mark of the k-th D judge (k from 1) of an
+// apparatus with d D judges: the k-th box the strip shows for that panel when one scorer types every
+// mark. A panel of two judges has one judge in each pair (boxes 1 and 3), whose sub-totals the D
+// total adds; three judges fill boxes 1-3, four every box. -1 when the panel has no k-th judge.
+int caixaJutgeD(int k, int d);
+
 }  // namespace scoring

@@ -504,7 +504,7 @@ private slots:
     void importacio()
     {
         store::Database db = store::Database::open(fitxer);
-        db.execute(QStringLiteral("Update Rot set Control = 0, D1 = null, D2 = null, E1 = null, E2 = null, E3 = null, "
+        db.execute(QStringLiteral("Update Rot set Control = 0, D1 = null, D2 = null, D3 = null, E1 = null, E2 = null, E3 = null, "
                                   "PANALO = null, NoPuntuar = false, Veri = 0"));
         OpcionsImportacio o;
         o.jutges = jutges(2, 2);
@@ -526,7 +526,7 @@ private slots:
             "5\t10\t1\tE1;drop\t1\t0|"    // not a function: refused
             "6\t10\t1\tP\t0.3\t0|"        // penalty 0.3, kept as the penalty box keeps it
             "7\t10\t1\tD2\t100\t0|"       // 100 or more: stored empty
-            "8\t10\t1\tD2\t4.2\t0|"       // completes the exercise: accepted
+            "8\t10\t1\tD2\t4.2\t0|"       // into D3 (one D judge in each pair); completes the exercise: accepted
             "9\t10\t1\tP\t0.5\t0|"        // after the acceptance: ignored
             "10\t11\t2\tD1\t-1\t0|"       // closes without a score
             "11\t99\t1\tD1\t5\t0|"        // no such exercise
@@ -537,12 +537,12 @@ private slots:
         QCOMPARE(valor(db, "D1", 10, 1), QStringLiteral("03.500"));
         QCOMPARE(valor(db, "E1", 10, 1), QStringLiteral("08.700"));
         QCOMPARE(valor(db, "E2", 10, 1), QStringLiteral("0"));
-        QCOMPARE(valor(db, "D3", 10, 1), QStringLiteral("<null>"));
+        QCOMPARE(valor(db, "D2", 10, 1), QStringLiteral("<null>"));  // the second of two D judges is D3's
         QCOMPARE(r.at(3), ResultatNota::Refusada);
         QCOMPARE(r.at(4), ResultatNota::Refusada);
         QCOMPARE(r.at(6), ResultatNota::MassaGran);
         QCOMPARE(massaGrans, 1);
-        QCOMPARE(valor(db, "D2", 10, 1), QStringLiteral("04.200"));
+        QCOMPARE(valor(db, "D3", 10, 1), QStringLiteral("04.200"));
         QCOMPARE(valor(db, "PANALO", 10, 1), QStringLiteral("0.30"));
         QCOMPARE(r.at(8), ResultatNota::Ignorada);
         QCOMPARE(acceptats, (QList<QPair<int, int>>{{10, 1}}));
@@ -565,6 +565,79 @@ private slots:
         QCOMPARE(valor(db, "E1", 12, 1), QStringLiteral("<null>"));
         // A failed call holds no "|": nothing happens.
         QVERIFY(IMPORTARNOTESSERVICEWEB(db, QStringLiteral("Error: 1 - refused"), o, entorn).isEmpty());
+    }
+
+    // Each D judge's phone mark lands in the box the desk's strip shows for that judge with the
+    // judges panel of the apparatus (one scorer typing every mark, as every desk works when phones
+    // judge), so the exercise is complete, accepted, and its D total is the one the desk makes of
+    // the same marks typed in its boxes: with two judges one mark in each pair, their sub-totals
+    // added.
+    void phoneMarksInTheDesksBoxes_data()
+    {
+        QTest::addColumn<int>("d");             // D judges counted for the apparatus
+        QTest::addColumn<QString>("columnes");  // the Rot columns of D-1 ... D-d
+        QTest::addColumn<QString>("totalD");    // TOTALD1|TOTALD2|TOTALD
+        QTest::newRow("1 D judge") << 1 << "D1" << "4.10||4.100";
+        QTest::newRow("2 D judges") << 2 << "D1 D3" << "4.10|3.70|7.800";
+        QTest::newRow("3 D judges") << 3 << "D1 D2 D3" << "3.90|4.50|8.400";
+        QTest::newRow("4 D judges") << 4 << "D1 D2 D3 D4" << "3.90|4.20|8.100";
+    }
+    void phoneMarksInTheDesksBoxes()
+    {
+        QFETCH(int, d);
+        QFETCH(QString, columnes);
+        QFETCH(QString, totalD);
+        static int n = 0;
+        const QString fitxerD = env->path(QStringLiteral("jutgesD%1.mdb").arg(++n));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 1;
+        spec.apparatusPerIndividual = 1;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(fitxerD, spec);
+        store::Database db = store::Database::open(fitxerD);
+        db.execute(QStringLiteral("Update Rot set Control = 0 where Num = 10 and Aparell = 1"));
+
+        const scoring::RecompteJutges panel = jutges(d, 0);
+        scoring::Opcions od;
+        od.totals = scoring::OpcionsTotals::de(0, 10, false);
+        scoring::EntornFix entornDesk(db, od, panel);
+        scoring::DeskEngine desk(entornDesk);
+        OpcionsImportacio o;
+        o.jutges = panel;
+        o.xarxaMobil = 2;
+        EntornImportacio entorn;
+        bool acceptat = false;
+        entorn.acceptar = [&](int dorsal, int aparell) {
+            // As the control computer does: the exercise on the strip, its totals, accepted.
+            acceptat = true;
+            desk.setTxNum(QString::number(dorsal));
+            desk.v().ColumnaAparellDemanada = aparell + 5;
+            desk.BuscarNum();
+            desk.recalcularTotals();
+            desk.v().ForcarAcceptacio = true;
+            desk.AcceptarExercici();
+        };
+        static const char *const valors[4] = {"4.1", "3.7", "4.5", "3.9"};
+        QString text;
+        for (int k = 1; k <= d; ++k)
+            text += QStringLiteral("%1\t10\t1\tD%1\t%2\t0|").arg(k).arg(QLatin1String(valors[k - 1]));
+        IMPORTARNOTESSERVICEWEB(db, text, o, entorn);
+
+        QStringList plenes;
+        for (int i = 1; i <= 4; ++i)
+            if (valor(db, QStringLiteral("D%1").arg(i), 10, 1) != QStringLiteral("<null>"))
+                plenes << QStringLiteral("D%1").arg(i);
+        QCOMPARE(plenes.join(QLatin1Char(' ')), columnes);
+        QVERIFY(acceptat);
+        QCOMPARE(valor(db, QStringLiteral("Control"), 10, 1), QStringLiteral("1"));
+        // Every mark stands in a box the strip shows.
+        for (const QString &c : plenes)
+            QVERIFY2(desk.franja().disposicio.caixes.D[c.mid(1).toInt() - 1], qPrintable(c));
+        QString totals = valor(db, QStringLiteral("TOTALD1"), 10, 1) + QLatin1Char('|') +
+                               valor(db, QStringLiteral("TOTALD2"), 10, 1) + QLatin1Char('|') +
+                               valor(db, QStringLiteral("TOTALD"), 10, 1);
+        QCOMPARE(totals.replace(QStringLiteral("<null>"), QString()), totalD);
     }
 
     // The marks are fetched from the service and go through the same pass.
@@ -638,7 +711,7 @@ private slots:
         testsupport::buildCompetition(compartit, spec);
         {
             store::Database db = store::Database::open(compartit);
-            db.execute(QStringLiteral("Update Rot set Control = 0, D1 = '04.500', D2 = '04.000', E1 = '08.000', "
+            db.execute(QStringLiteral("Update Rot set Control = 0, D1 = '04.500', D3 = '04.000', E1 = '08.000', "
                                       "E2 = '08.000' where Num = 10 and Aparell = 1"));
         }
         // Computer B's desk: the scorer corrects D1 and moves on, the exercise still open.
@@ -682,7 +755,7 @@ private slots:
         const bool kept = represa && desada;
         QCOMPARE(r, (QVector<ResultatNota>{kept ? ResultatNota::Corregida : ResultatNota::Escrita, ResultatNota::Escrita}));
         QCOMPARE(valor(dbA, QStringLiteral("D1"), 10, 1), kept ? QStringLiteral("05.500") : QStringLiteral("04.500"));
-        QCOMPARE(valor(dbA, QStringLiteral("D2"), 10, 1), QStringLiteral("04.300"));
+        QCOMPARE(valor(dbA, QStringLiteral("D3"), 10, 1), QStringLiteral("04.300"));
         QCOMPARE(conservades, kept ? QStringList{QStringLiteral("10 1 D1")} : QStringList());
     }
 

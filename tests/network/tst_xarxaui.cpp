@@ -344,7 +344,7 @@ private slots:
         hooks().TmMobil_Timer();
         QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
-        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
         QVERIFY(!f->panelPas()->isVisible());
         hooks().TmMobil_Timer();
         QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
@@ -357,7 +357,7 @@ private slots:
     // store them, the next one fetches every mark again: a box the scorer changed at the desk keeps
     // the scorer's mark, whether stored (the scorer moved on) or still on the strip, and the network
     // panel says which. Accepted, the exercise holds the marks its totals were made from: the
-    // scorer's D1 and the judge's D2.
+    // scorer's D1 and the second D judge's mark, in D3 (one of the two D judges in each pair).
     // The scorer corrects D1 of an open exercise (kept on this desk's strip, stored by this desk,
     // stored by another computer's desk, or stored before this program started again); a pass
     // fails, and the fetch of every mark that follows keeps the correction and names it.
@@ -426,7 +426,7 @@ private slots:
         store::Database db = store::Database::open(path);
         const QVariant d1 = db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1"));
         QCOMPARE(d1.isNull() ? QStringLiteral("<null>") : d1.toString(), desada ? QStringLiteral("05.500") : QStringLiteral("<null>"));
-        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
         auto *p = f->findChild<network::ui::PanelPas *>();
         QVERIFY(p && f->panelPas()->isVisible());
         QCOMPARE(p->avis(), common::Missatge(1117, 1) + QStringLiteral(" 10 ") + common::apparatusName(1, 1) + QStringLiteral(" D1."));
@@ -438,14 +438,14 @@ private slots:
             f->Variables.ForcarAcceptacio = true;
         }
         f->desk().AcceptarExercici();
-        const QList<QVariantList> fila = db.rows(QStringLiteral("Select Control, D1, D2, E3, TOTALD1, TOTALD2, TOTALD, TOTALA, "
+        const QList<QVariantList> fila = db.rows(QStringLiteral("Select Control, D1, D3, E3, TOTALD1, TOTALD2, TOTALD, TOTALA, "
                                                                 "TOTALE, PANAL, TOTAL from Rot where Num = 10 and Aparell = 1"));
         QCOMPARE(fila.first().at(0).toInt(), 1);
         QCOMPARE(fila.first().at(1).toString(), QStringLiteral("05.500"));
         QCOMPARE(fila.first().at(2).toString(), QStringLiteral("04.300"));
         scoring::Caselles c;
         c.D[0] = fila.first().at(1).toString();
-        c.D[1] = fila.first().at(2).toString();
+        c.D[2] = fila.first().at(2).toString();
         c.E[2] = fila.first().at(3).toString();
         const scoring::Totals t = scoring::calcularTotals(
             c, scoring::OpcionsTotals::de(st::OpcioNotaMaximaD, st::OpcioNotaMaximaE, st::OpcioNotaEDeduccio != 0));
@@ -493,14 +493,14 @@ private slots:
         QVERIFY(p && f->panelPas()->isVisible() && p->LbAvis->isVisible());
         QVERIFY2(p->avis().startsWith(common::Missatge(1125, 1)), qPrintable(p->avis()));
         store::Database db = store::Database::open(path);
-        QVERIFY(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).isNull());
+        QVERIFY(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).isNull());
         QVERIFY(f->tmMobil().Enabled());
 
         srv.conducta = testnetwork::Conducta::Respon;
         hooks().TmMobil_Timer();
         QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
-        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
         QVERIFY(!f->panelPas()->isVisible());
         srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
         hooks().TmMobil_Timer();
@@ -588,7 +588,7 @@ private slots:
         QCOMPARE(peticions, 2);
         QCOMPARE(totes.last(), true);
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
-        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
         QVERIFY(!f->panelPas()->isVisible());
         hooks().TmMobil_Timer();
         QCOMPARE(peticions, 3);
@@ -671,7 +671,7 @@ private slots:
         hooks().TmMobil_Timer();
         QCOMPARE(totes, QList<bool>{true});
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
-        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{true, false}));
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
@@ -727,10 +727,10 @@ private slots:
         store::Database db = store::Database::open(path);
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(),
                  ambNotes ? QStringLiteral("04.500") : QString());
-        QVERIFY(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).isNull());
+        QVERIFY(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).isNull());
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{false, true, true}));
-        QCOMPARE(db.scalar(QStringLiteral("Select D2 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{false, true, true, false}));
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));

@@ -374,6 +374,37 @@ private slots:
             QCOMPARE(five.caixes.E[i], four.caixes.E[i]);
     }
 
+    // The box that holds each D judge's mark, per judges panel: the boxes the strip shows when one
+    // scorer types every mark, in order (two judges: one in each pair).
+    void judgesBoxes_data()
+    {
+        QTest::addColumn<int>("d");
+        QTest::addColumn<QString>("boxes");  // the box (1-4) of D-1 ... D-d
+        QTest::newRow("no D judge") << 0 << "";
+        QTest::newRow("1 D judge") << 1 << "1";
+        QTest::newRow("2 D judges") << 2 << "13";
+        QTest::newRow("3 D judges") << 3 << "123";
+        QTest::newRow("4 D judges") << 4 << "1234";
+        QTest::newRow("more than 4 counted") << 6 << "1234";
+    }
+    void judgesBoxes()
+    {
+        QFETCH(int, d);
+        QFETCH(QString, boxes);
+        const bool allOn[10] = {true, true, true, true, true, true, true, true, true, true};
+        const DisposicioCaixes l = disposicioCaixes(DisposicioCaixes(), ModeJuratTots, d, 0, allOn);
+        QString got;
+        for (int k = 0; k <= 6; ++k) {
+            const int box = caixaJutgeD(k, d);
+            if (box < 0)
+                continue;
+            got += QString::number(box + 1);
+            if (d <= 4)  // larger counts leave the strip as it was
+                QVERIFY(l.caixes.D[box]);
+        }
+        QCOMPARE(got, boxes);
+    }
+
     // ---- All-around --------------------------------------------------------------------------
 
     void allAround_data()

@@ -217,7 +217,12 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
             const QStringList vista = vistes.value(v++);
             if (r.at(i) == network::ResultatNota::Corregida)
                 xifres("correccionsConservades");
-            if (represa && r.at(i) == network::ResultatNota::Escrita && vista.contains(lectura.notes.at(i).funcio)) {
+            // The column the judge's mark went to: the second of the two D judges has D3.
+            const network::NotaMobil &nota = lectura.notes.at(i);
+            QString columna = nota.funcio;
+            if (columna.startsWith(QLatin1Char('D')))
+                columna = QStringLiteral("D%1").arg(scoring::caixaJutgeD(columna.mid(1).toInt(), o.jutges.numD(nota.aparell)) + 1);
+            if (represa && r.at(i) == network::ResultatNota::Escrita && vista.contains(columna)) {
                 printf("trepitjada %d %s\n", lectura.notes.at(i).dorsal, qPrintable(lectura.notes.at(i).funcio));
                 xifres("correccionsTrepitjades");
             }
@@ -278,8 +283,8 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
         }
         const int accio = rng.bounded(10);
         if (accio < 6 && rng.bounded(2) == 0) {
-            // A correction typed on the strip.
-            const int caixa = rng.bounded(2) == 0 ? rng.bounded(2) : 4 + rng.bounded(4);
+            // A correction typed on the strip, in a box it shows (the two D judges' boxes 1 and 3).
+            const int caixa = rng.bounded(2) == 0 ? 2 * int(rng.bounded(2)) : 4 + rng.bounded(4);
             teclejar(caixa, marca(caixa < 4));
             xifres("correccionsTeclejades");
         }
