@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "common/messages.h"
+#include "scoring/jutges.h"
+#include "scoring/layout.h"
 #include "store/database.h"
 
 namespace participants::jutges {
@@ -195,16 +197,28 @@ void calcularBloquejos(store::Database &db)
     QSet<QString> columnes;
     for (const QString &c : db.columnNames(QStringLiteral("Rot")))
         columnes.insert(c.toUpper());
+    // A D judge's marks stand in the box the desk gives her for her apparatus's panel (the second of
+    // two D judges in D3), where the desk and the phones write them.
+    const scoring::RecompteJutges recompte = scoring::ComptarJutges(db);
     for (const Jutge &j : llegir(db)) {
         bool bloc = false;
         const QString clau = j.numJut.size() >= 3 ? QString(j.numJut.at(0)) + j.numJut.at(2) : QString();
         static const QSet<QString> marques = {"D1", "D2", "D3", "D4", "A1", "A2", "A3", "A4",
                                               "E1", "E2", "E3", "E4", "E5", "E6"};
         if (marques.contains(clau) && columnes.contains(clau) && j.numAparell >= 0 && j.numAparell <= 6) {
-            const QString condicio = j.numAparell == 0 ? QStringLiteral("Aparell between 1 and 6") : QStringLiteral("Aparell = ?");
-            const QVariantList valors = j.numAparell == 0 ? QVariantList() : QVariantList{j.numAparell};
-            bloc = db.scalar(QStringLiteral("select count(*) from Rot where %1 and [%2] is not null and [%2] <> ''")
-                                 .arg(condicio, clau),
+            QStringList condicions;
+            QVariantList valors;
+            for (int a = 1; a <= 6; ++a) {
+                if (j.numAparell != 0 && j.numAparell != a)
+                    continue;
+                QString columna = clau;
+                const int caixa = clau.at(0) == QLatin1Char('D') ? scoring::caixaJutgeD(clau.mid(1).toInt(), recompte.numD(a)) : -1;
+                if (caixa >= 0)
+                    columna = QStringLiteral("D") + QString::number(caixa + 1);
+                condicions << QStringLiteral("(Aparell = ? and [%1] is not null and [%1] <> '')").arg(columna);
+                valors << a;
+            }
+            bloc = db.scalar(QStringLiteral("select count(*) from Rot where ") + condicions.join(QStringLiteral(" or ")),
                              valors)
                        .toInt()
                 != 0;

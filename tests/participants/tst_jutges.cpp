@@ -144,6 +144,22 @@ private slots:
         QCOMPARE(panell(db), abans);
     }
 
+    // A D judge's marks are looked for in the box the desk gives her: the second of two D judges on
+    // an apparatus has hers in D3.
+    void lockOfTheSecondOfTwoDJudges()
+    {
+        store::Database db = nouFitxer(true);
+        const qint64 d1 = jutge(db, "d1", 1, "D-1");
+        const qint64 d2 = jutge(db, "d2", 1, "D-2");
+        db.execute(QStringLiteral("update Rot set D2 = '04.000', D3 = null"));
+        jt::calcularBloquejos(db);
+        QVERIFY(jt::llegirJutge(db, d1).bloquejat);
+        QVERIFY(!jt::llegirJutge(db, d2).bloquejat);
+        db.execute(QStringLiteral("update Rot set D2 = null, D3 = '04.000' where rowid = (select min(rowid) from Rot where Aparell = 1)"));
+        jt::calcularBloquejos(db);
+        QVERIFY(jt::llegirJutge(db, d2).bloquejat);
+    }
+
     // Locks come from the marks in Rot once a gymnast has a total; deletion keeps locked judges.
     void locksAndDeletion()
     {
