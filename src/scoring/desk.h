@@ -191,7 +191,8 @@ public:
 
     // The boxes typed so far on the bound exercise written to its Rot row (the data control's
     // save, in one transaction), without accepting it. Nothing happens when no exercise is bound
-    // or no box changed. Throws StoreError when the write fails.
+    // or no mark box changed (totals the strip made again from the row's own marks are not stored).
+    // Throws StoreError when the write fails.
     void escriureNotes();
 
     // ---- Accepting ----
@@ -264,6 +265,9 @@ private:
     void validacioD(int i);
     void validacioE(int i);
     void validacioPenal(int i);
+    // An accepted exercise whose marks on the strip are still the ones it was accepted with: the
+    // strip shows its stored totals again and answers true; false (nothing done) otherwise.
+    bool totalsAcceptats();
     void prendreText(Camp c, const QString &text);
     void acabarValidacio(const PasGuardat &pas);
     bool caixaVisible(const Caixa &box) const;

@@ -95,10 +95,16 @@ void DeskEngine::desarFila(bool forcar)
         return;
     }
     QVector<Camp> canviats;
+    bool notaCanviada = false;
     for (int c = 0; c < NumCamps; ++c)
-        if (m_valors[c] != m_originals[c])
+        if (m_valors[c] != m_originals[c]) {
             canviats << Camp(c);
-    if (canviats.isEmpty())
+            notaCanviada = notaCanviada || c < NumCampsDeNota;
+        }
+    // Only a mark typed on the strip (or taken in from a judge) is stored: totals the strip made
+    // again from the row's own marks (an exercise in progress loaded with totals its marks no
+    // longer give) stay on the strip until a mark changes or the exercise is accepted.
+    if (!notaCanviada)
         return;
     store::Transaction tx(db());
     FilaExercici &f = m_files[m_actual];

@@ -141,8 +141,10 @@ void DeskEngine::validacioD(int i)
         if (r.focusBack)
             focus({Caixa::D, i});
     }
-    SumarResultatNotaD();
-    SumaResultatNotaTotal();
+    if (!totalsAcceptats()) {
+        SumarResultatNotaD();
+        SumaResultatNotaTotal();
+    }
     acabarValidacio(passos::notaD());
 }
 
@@ -165,11 +167,13 @@ void DeskEngine::validacioE(int i)
         if (r.focusBack)
             focus({Caixa::E, i});
     }
-    if (i < 2)
-        SumaResultatNotaA();
-    else
-        SumaResultatNotaE();
-    SumaResultatNotaTotal();
+    if (!totalsAcceptats()) {
+        if (i < 2)
+            SumaResultatNotaA();
+        else
+            SumaResultatNotaE();
+        SumaResultatNotaTotal();
+    }
     acabarValidacio(passos::notaE());
 }
 
@@ -184,8 +188,10 @@ void DeskEngine::validacioPenal(int i)
         prendreText(c, r.text);
         buidada = r.focusBack;
     }
-    SumaResultatNotaPanal();
-    SumaResultatNotaTotal();
+    if (!totalsAcceptats()) {
+        SumaResultatNotaPanal();
+        SumaResultatNotaTotal();
+    }
     if (buidada)
         focus(box);
     acabarValidacio(passos::penal(i + 1));

@@ -53,6 +53,23 @@ void DeskEngine::SumaResultatNotaTotal()
     }
 }
 
+// A box's validation makes its totals again only from marks the scorer changed on an accepted
+// exercise: a visit that typed nothing there (the focus put in the first box by the lookup and taken
+// away again) neither changes the result on the strip nor leaves the exercise pending, whatever
+// totals its marks would make today.
+bool DeskEngine::totalsAcceptats()
+{
+    if (!teExercici() || m_files.at(m_actual).control != 1)
+        return false;
+    for (int c = 0; c < NumCampsDeNota; ++c)
+        if (m_valors[c] != m_originals[c])
+            return false;
+    for (int c = NumCampsDeNota; c < NumCamps; ++c)
+        m_valors[c] = m_originals[c];
+    m_franja.signe = !m_valors[CampPANAL].isEmpty();
+    return true;
+}
+
 void DeskEngine::recalcularTotals()
 {
     SumarResultatNotaD();

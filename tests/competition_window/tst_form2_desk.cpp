@@ -277,6 +277,74 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // An accepted exercise whose stored totals are not the ones its marks make today, shown on the
+    // desk (the focus in its first box) and left without typing: by another cell of the list, the
+    // timer's refresh or closing the window. Its result stays the accepted one in the file, the strip
+    // shows that result, and nothing is asked.
+    void acceptedResultIsOnlyShown_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::newRow("another bib") << "click 13 6";
+        QTest::newRow("the bib's other apparatus") << "click 12 7";
+        QTest::newRow("the same cell") << "click 12 6";
+        QTest::newRow("timer refresh") << "timer";
+        QTest::newRow("closing the window") << "close";
+    }
+    void acceptedResultIsOnlyShown()
+    {
+        QFETCH(QString, pas);
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        const auto tornar = competicioPropia();
+        const QString fitxer = st::NomBaseDades;
+        const auto fila = [&fitxer] {
+            store::Database db = store::Database::open(fitxer);
+            return db.rows(QStringLiteral("select * from Rot where Num = 12 order by Aparell")) +
+                   db.rows(QStringLiteral("select * from gim where Dorsal = 12"));
+        };
+        {
+            store::Database db = store::Database::open(fitxer);
+            db.execute(QStringLiteral("update Rot set D1 = '03.487', D2 = '02.308', E3 = '07.420', E4 = '07.914', "
+                                      "TOTALD1 = '3.487', TOTALD2 = '2.308', TOTALD = '5.750', TOTALE = '8.350', "
+                                      "TOTAL = '14.100', Control = 1 where Num = 12 and Aparell = 1"));
+            db.execute(QStringLiteral("update gim set Corda = '14.100', Total = ' 14.100' where Dorsal = 12"));
+        }
+        const QList<QVariantList> abans = fila();
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        scoring::DeskWidget *w = adapter->widget();
+        w->v().ConvertDeduccio = false;
+
+        f->Variables.ColumnaAparellDemanada = 6;
+        w->TxNum()->setFocus();
+        w->TxNum()->selectAll();
+        QTest::keyClicks(w->TxNum(), QStringLiteral("12"));
+        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().num, 12);
+        QCOMPARE(w->desk().exercici().aparell, 1);
+        QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
+        QCOMPARE(w->caixa({Caixa::Nota, 0})->text(), QStringLiteral("14.100"));
+
+        const QStringList p = pas.split(QLatin1Char(' '));
+        if (p.at(0) == QLatin1String("click")) {
+            clicarCella(f, p.at(1).toInt(), p.at(2).toInt());
+            QTRY_COMPARE(w->desk().exercici().num, p.at(1).toInt());
+            QCOMPARE(w->desk().exercici().aparell, p.at(2).toInt() - 5);
+        } else if (p.at(0) == QLatin1String("timer")) {
+            f->TimerRefresh();
+        }
+        if (w->desk().exercici().num == 12 && w->desk().exercici().aparell == 1)
+            QCOMPARE(w->caixa({Caixa::Nota, 0})->text(), QStringLiteral("14.100"));
+        QCOMPARE(f->Variables.ExerciciModificat, 0);
+        f->close();
+        QTRY_VERIFY(f.isNull());
+        QCOMPARE(fila(), abans);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+    }
+
     // With marks typed on the desk and not yet accepted, choosing another cell of the list, on the
     // same participant's row or another's, brings the list back to the participant on the desk; the
     // desk keeps its exercise and its marks, and accepting them stores them on that exercise.

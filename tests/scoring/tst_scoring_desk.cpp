@@ -613,21 +613,28 @@ private slots:
     // A strip whose totals were made from marks the row no longer holds (a judge's mark came in
     // after the exercise was loaded): leaving the exercise, the timer's store of the strip and the
     // follow of another computer's acceptance never put those totals on the row, and never replace
-    // a result accepted elsewhere.
+    // a result accepted elsewhere. A strip the scorer typed nothing on stores nothing; one with a
+    // typed mark stores it with the judge's mark and the totals both make.
     void staleTotalsNeverReachTheRow_data()
     {
         QTest::addColumn<QString>("pas");
         QTest::addColumn<bool>("altreAccepta");
-        QTest::newRow("moving on, accepted elsewhere") << "moure" << true;
-        QTest::newRow("timer store, accepted elsewhere") << "desar" << true;
-        QTest::newRow("following the acceptance") << "seguir" << true;
-        QTest::newRow("moving on, still open") << "moure" << false;
-        QTest::newRow("timer store, still open") << "desar" << false;
+        QTest::addColumn<bool>("teclejat");
+        QTest::newRow("moving on, accepted elsewhere") << "moure" << true << false;
+        QTest::newRow("timer store, accepted elsewhere") << "desar" << true << false;
+        QTest::newRow("following the acceptance") << "seguir" << true << false;
+        QTest::newRow("moving on, still open") << "moure" << false << false;
+        QTest::newRow("timer store, still open") << "desar" << false << false;
+        QTest::newRow("moving on, accepted elsewhere, a mark typed") << "moure" << true << true;
+        QTest::newRow("timer store, accepted elsewhere, a mark typed") << "desar" << true << true;
+        QTest::newRow("moving on, still open, a mark typed") << "moure" << false << true;
+        QTest::newRow("timer store, still open, a mark typed") << "desar" << false << true;
     }
     void staleTotalsNeverReachTheRow()
     {
         QFETCH(QString, pas);
         QFETCH(bool, altreAccepta);
+        QFETCH(bool, teclejat);
         nova();
         db->execute(QStringLiteral("update Rot set D1 = '04.400', D2 = '04.000', E3 = '07.900' where Num = 10 and Aparell = 1"));
         DeskEngine &desk = obrirDesk();
@@ -635,6 +642,8 @@ private slots:
         buscar(desk, 10, 6);
         const QString vist = desk.valor(CampTOTAL);
         QVERIFY(!vist.isEmpty());
+        if (teclejat)
+            teclejar(desk, {"5"}, {});
         marcaTelefon(10, QStringLiteral("E3"), QStringLiteral("07.300"));
         QString acceptat;
         if (altreAccepta) {
@@ -655,9 +664,15 @@ private slots:
             desk.v().ForcarAcceptacio = true;
             desk.AcceptarExercici();
         }
-        QCOMPARE(totalsIncoherents(*db, 10, 1, entorn->opcions().totals), QString());
+        if (altreAccepta || teclejat)
+            QCOMPARE(totalsIncoherents(*db, 10, 1, entorn->opcions().totals), QString());
+        else
+            for (const QVariant &t : filaRot(*db, 10, 1, "TOTALD, TOTALE, TOTAL"))
+                QVERIFY(t.isNull());
         QCOMPARE(filaRot(*db, 10, 1, "E3").at(0).toString(), QStringLiteral("07.300"));
         QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), altreAccepta ? 1 : 0);
+        if (teclejat && !altreAccepta)
+            QCOMPARE(filaRot(*db, 10, 1, "D1").at(0).toString(), QStringLiteral("05.000"));
         if (altreAccepta) {
             QCOMPARE(filaRot(*db, 10, 1, "TOTAL").at(0).toString(), acceptat);
             QCOMPARE(filaGim(*db, 10, "Corda").at(0).toString(), acceptat);
@@ -830,6 +845,89 @@ private slots:
         altre->desk->AcceptarExercici();
         QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), 1);
         QCOMPARE(reiniciat->desk->columnesCorregides(10, 1), QStringList());
+    }
+
+    // An exercise whose stored totals are not the ones its marks make today (accepted, or still in
+    // progress) loaded on the strip, its boxes visited without typing, then left or looked up again
+    // in every way: the row and the participant's results stay as the file holds them and nothing is
+    // asked. The strip shows the stored result of an accepted exercise and the totals of the marks of
+    // one in progress.
+    void loadingAloneWritesNothing_data()
+    {
+        QTest::addColumn<bool>("acceptat");
+        QTest::addColumn<QString>("pas");
+        for (bool acceptat : {true, false}) {
+            const char *estat = acceptat ? "accepted, " : "in progress, ";
+            for (const char *pas : {"another bib", "the bib again", "timer store", "follow pass"})
+                QTest::newRow((QByteArray(estat) + pas).constData()) << acceptat << QString::fromLatin1(pas);
+        }
+        QTest::newRow("accepted, apparatus toolbar") << true << "apparatus toolbar";
+        QTest::newRow("accepted, next apparatus key") << true << "next apparatus key";
+    }
+    void loadingAloneWritesNothing()
+    {
+        QFETCH(bool, acceptat);
+        QFETCH(QString, pas);
+        nova();
+        db->execute(QStringLiteral("update Rot set D1 = '03.487', D2 = '02.308', E3 = '07.420', E4 = '07.914', "
+                                   "TOTALD1 = '3.487', TOTALD2 = '2.308', TOTALD = '5.750', TOTALE = '8.350', "
+                                   "TOTAL = '14.100', Control = ? where Num = 10 and Aparell = 1"),
+                    {acceptat ? 1 : 0});
+        if (acceptat)
+            db->execute(QStringLiteral("update gim set Corda = '14.100', Total = ' 14.100' where Dorsal = 10"));
+        QVERIFY(!totalsIncoherents(*db, 10, 1, entorn->opcions().totals).isEmpty());
+        const auto fitxer = [this] {
+            return db->rows(QStringLiteral("select * from Rot where Num = 10 order by Aparell")) +
+                   db->rows(QStringLiteral("select * from gim where Dorsal = 10"));
+        };
+        const QList<QVariantList> abans = fitxer();
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10, 6);
+        QCOMPARE(desk.exercici().aparell, 1);
+        // The lookup put the focus in the first D box; the scorer goes through the boxes typing nothing.
+        desk.sortirCaixa({Caixa::D, 0});
+        for (const Caixa c : {Caixa{Caixa::D, 1}, Caixa{Caixa::Penal, 0}, Caixa{Caixa::E, 2}, Caixa{Caixa::E, 3}}) {
+            desk.entrarCaixa(c);
+            desk.sortirCaixa(c);
+        }
+        QCOMPARE(desk.v().ExerciciModificat, 0);
+        if (acceptat) {
+            QCOMPARE(desk.valor(CampTOTALD), QStringLiteral("5.750"));
+            QCOMPARE(desk.valor(CampTOTALE), QStringLiteral("8.350"));
+            QCOMPARE(desk.valor(CampTOTAL), QStringLiteral("14.100"));
+        } else {
+            Caselles c;
+            c.D[0] = QStringLiteral("03.487");
+            c.D[1] = QStringLiteral("02.308");
+            c.E[2] = QStringLiteral("07.420");
+            c.E[3] = QStringLiteral("07.914");
+            const Totals t = calcularTotals(c, entorn->opcions().totals);
+            QCOMPARE(desk.valor(CampTOTALD), t.totalD);
+            QCOMPARE(desk.valor(CampTOTAL), t.total);
+        }
+        if (pas == QLatin1String("another bib")) {
+            desk.entrarNum();
+            buscar(desk, 11, 6);
+        } else if (pas == QLatin1String("the bib again")) {
+            desk.entrarNum();
+            buscar(desk, 10, 6);
+        } else if (pas == QLatin1String("timer store")) {
+            desk.escriureNotes();
+        } else if (pas == QLatin1String("follow pass")) {
+            desk.escriureNotes();
+            buscar(desk, 10, 6);
+            desk.escriureNotes();
+        } else if (pas == QLatin1String("apparatus toolbar")) {
+            desk.TbAparells_ButtonClick(3);
+        } else {
+            desk.TbAceptar_ButtonClick(9);
+            QCOMPARE(desk.exercici().aparell, 2);
+        }
+        desk.escriureNotes();
+        QCOMPARE(fitxer(), abans);
+        QVERIFY(!db->hasTable(QStringLiteral("Correccions")));
+        QVERIFY2(finestra.missatges.isEmpty(), qPrintable(finestra.darrer().text));
     }
 
     void judgingModeTwoOnlyStores()
