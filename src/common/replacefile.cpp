@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "common/databasefile.h"
+#include "common/workingfolder.h"
 
 namespace common {
 
@@ -23,17 +24,6 @@ int faultAt(ReplaceStep step, const QString &target)
 {
     const auto &hook = replaceFaultHook();
     return !hook || hook(step, target) ? 0 : replaceFaultError();
-}
-
-// fsync of a file or folder; the errno value, 0 when done.
-int flushToDisk(const QString &path, bool folder)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
 }
 
 // The file a path names once every symbolic link on it is followed (it need not exist).
@@ -83,24 +73,6 @@ bool mayRemove(const QString &path)
     return !(folder.st_mode & S_ISVTX) || me == 0 || file.st_uid == me || folder.st_uid == me;
 }
 
-// Takes the lock of a working folder without waiting; the descriptor, or -1 when another save
-// holds it or the folder is gone.
-int lockFolder(const QString &folder)
-{
-    const QByteArray name = QFile::encodeName(folder);
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat held {}, named {};
-    // The folder locked must still be the one of that name (a sweep may have removed it meanwhile).
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::stat(name.constData(), &named) != 0
-        || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // The name of the working folders of saves of a file: ".<name>.part-XXXXXX".
 QString folderPrefix(const QString &fileName)
 {
@@ -124,7 +96,7 @@ QStringList leftFolders(const QString &resolved)
     for (const QString &name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time)) {
         if (!name.startsWith(prefix))
             continue;
-        const int fd = lockFolder(dir.filePath(name));
+        const int fd = holdWorkingFolder(dir.filePath(name));
         if (fd < 0)
             continue;
         ::close(fd);
@@ -229,7 +201,7 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
             return;
         }
         if (!left.isEmpty()) {
-            m_lock = lockFolder(QFileInfo(left).absolutePath());
+            m_lock = holdWorkingFolder(QFileInfo(left).absolutePath());
             if (m_lock >= 0) {
                 m_folder = QFileInfo(left).absolutePath();
                 m_working = left;
@@ -239,7 +211,7 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
     } else {
         // What stopped saves left: nobody holds those folders any more.
         for (const QString &folder : leftFolders(m_resolved)) {
-            const int fd = lockFolder(folder);
+            const int fd = holdWorkingFolder(folder);
             if (fd < 0)
                 continue;
             QDir(folder).removeRecursively();
@@ -256,7 +228,7 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
             break;
         }
         const QString folder = QFile::decodeName(pattern);
-        m_lock = lockFolder(folder);
+        m_lock = holdWorkingFolder(folder);
         if (m_lock >= 0) {
             m_folder = folder;
             m_working = QDir(folder).filePath(fi.fileName());

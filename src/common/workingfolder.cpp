@@ -12,12 +12,7 @@
 
 namespace common {
 
-namespace {
-
-// Takes the lock of a working folder without waiting; the descriptor, or -1 when a job holds it
-// or the folder is gone. The lock (flock on the folder) goes with the process that holds it,
-// however that process ends.
-int holdFolder(const QString &folder)
+int holdWorkingFolder(const QString &folder)
 {
     const QByteArray name = QFile::encodeName(folder);
     const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
@@ -33,7 +28,15 @@ int holdFolder(const QString &folder)
     return fd;
 }
 
-}  // namespace
+int flushToDisk(const QString &path, bool folder)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), (folder ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
 
 int sweepWorkingFolders(const QString &folder, const QString &prefix)
 {
@@ -44,7 +47,7 @@ int sweepWorkingFolders(const QString &folder, const QString &prefix)
         if (!name.startsWith(prefix))
             continue;
         const QString path = dir.filePath(name);
-        const int fd = holdFolder(path);
+        const int fd = holdWorkingFolder(path);
         if (fd < 0)
             continue;
         if (QDir(path).removeRecursively())
@@ -63,7 +66,7 @@ WorkingFolder::WorkingFolder(const QString &folder, const QString &prefix)
         if (!::mkdtemp(pattern.data()))
             return;
         const QString made = QFile::decodeName(pattern);
-        m_lock = holdFolder(made);
+        m_lock = holdWorkingFolder(made);
         if (m_lock >= 0) {
             m_path = made;
             return;

@@ -28,6 +28,14 @@ private:
     int m_lock = -1;
 };
 
+// Takes the lock of a working folder without waiting: the descriptor (closing it lets go), or -1
+// when a job holds it, the folder is gone or a link stands at its name. The lock (flock on the
+// folder) goes with the process that holds it, however that process ends.
+int holdWorkingFolder(const QString &folder);
+
+// fsync of a file or a folder: 0 when done, else the errno value.
+int flushToDisk(const QString &path, bool folder);
+
 // Removes the working folders "<prefix>..." in `folder` that no job holds (with everything in
 // them); returns how many went. A folder a running job holds is left alone.
 int sweepWorkingFolders(const QString &folder, const QString &prefix);

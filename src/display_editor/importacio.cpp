@@ -14,6 +14,7 @@
 
 #include "common/databasefile.h"
 #include "common/replacefile.h"
+#include "common/workingfolder.h"
 #include "display_editor/contingutmedia.h"
 #include "display/recursos.h"
 #include "store/database.h"
@@ -231,33 +232,6 @@ QString prefixTreball(const QString &nom)
     return QLatin1Char('.') + nom + QStringLiteral(".part-");
 }
 
-// The lock a running save holds on its working folder, taken without waiting: the descriptor, or
-// -1 when a save holds it or the folder is no longer the one of that name.
-int bloquejarCarpeta(const QString &carpeta)
-{
-    const QByteArray nom = QFile::encodeName(carpeta);
-    const int fd = ::open(nom.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat tinguda {}, anomenada {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &tinguda) != 0 || ::stat(nom.constData(), &anomenada) != 0
-        || tinguda.st_ino != anomenada.st_ino || tinguda.st_dev != anomenada.st_dev) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-int sincronitzar(const QString &cami, bool carpeta)
-{
-    const int fd = ::open(QFile::encodeName(cami).constData(), (carpeta ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
-}
-
 // Puts the working file a stopped import left in the place of the file it was made for (the file
 // of its name beside its working folder, or the one it extends by ".part"): flushed to the disk,
 // the journal left beside the old file put back into it by SQLite (left there, the next opening
@@ -271,12 +245,12 @@ common::ReplaceFailure posarAlLloc(const QString &treball)
     const bool privada = carpeta.fileName().startsWith(prefixTreball(fi.fileName()));
     const QString desti = privada ? carpeta.absoluteDir().filePath(fi.fileName()) : treball.chopped(5);
     // A save that holds the folder is running: its file is not a leftover.
-    const int bloqueig = privada ? bloquejarCarpeta(carpeta.absoluteFilePath()) : -1;
+    const int bloqueig = privada ? common::holdWorkingFolder(carpeta.absoluteFilePath()) : -1;
     if (privada && bloqueig < 0)
         return common::ReplaceFailure::InUse;
     int error = pasFallat(common::ReplaceStep::Flush, desti);
     if (!error)
-        error = sincronitzar(treball, false);
+        error = common::flushToDisk(treball, false);
     if (!error)
         error = pasFallat(common::ReplaceStep::Swap, desti);
     common::ReplaceFailure fallida = error ? common::replaceFailureOf(error) : common::settleJournal(desti);
@@ -288,7 +262,7 @@ common::ReplaceFailure posarAlLloc(const QString &treball)
         // Only what SQLite left beside the old file: an empty journal, its shared memory.
         for (const QString &acompanyant : common::databaseCompanions(desti))
             ::unlink(QFile::encodeName(acompanyant).constData());
-        sincronitzar(QFileInfo(desti).absolutePath(), true);
+        common::flushToDisk(QFileInfo(desti).absolutePath(), true);
         if (privada)
             QDir(carpeta.absoluteFilePath()).removeRecursively();
     }
@@ -310,7 +284,7 @@ void escombrarCarpetes(const QString &fitxer)
         if (!nom.startsWith(prefix))
             continue;
         const QString carpeta = dir.filePath(nom);
-        const int bloqueig = bloquejarCarpeta(carpeta);
+        const int bloqueig = common::holdWorkingFolder(carpeta);
         if (bloqueig < 0)
             continue;
         if (!QFileInfo::exists(QDir(carpeta).filePath(fi.fileName())))
