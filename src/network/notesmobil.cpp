@@ -29,6 +29,14 @@ QString columnaJutgeD(int k, int d)
     return caixa < 0 ? QString() : QStringLiteral("D") + QString::number(caixa + 1);
 }
 
+// The Rot column of the k-th E judge of a panel of e: the box the desk's strip gives that judge
+// (with 2 to 5 judges the first in artistry box 1, the others in the execution boxes: E3 onwards).
+QString columnaJutgeE(int k, int e)
+{
+    const int caixa = scoring::caixaJutgeE(k, e);
+    return caixa < 0 ? QString() : QStringLiteral("E") + QString::number(caixa + 1);
+}
+
 // The Rot column a judge function writes; "" for any other code. The function must be one of the
 // judges counted for the apparatus.
 QString columnaFuncio(const QString &funcio, int aparell, const scoring::RecompteJutges &jutges)
@@ -39,11 +47,7 @@ QString columnaFuncio(const QString &funcio, int aparell, const scoring::Recompt
         return QString();
     const bool d = m.captured(1) == QLatin1String("D");
     const int k = m.captured(2).toInt();
-    if (d)
-        return columnaJutgeD(k, jutges.numD(aparell));
-    if (k > std::min(jutges.numE(aparell), 6))
-        return QString();
-    return QStringLiteral("E") + QString::number(k);
+    return d ? columnaJutgeD(k, jutges.numD(aparell)) : columnaJutgeE(k, jutges.numE(aparell));
 }
 
 const QString TaulaPassosFallits = QStringLiteral("NotesPendents");
@@ -106,9 +110,12 @@ bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring
         if (f.value(caixa).isNull() || f.value(caixa).toString().isEmpty())
             return false;
     }
-    for (int i = 0; i < j; ++i)
-        if (f.value(4 + i).isNull() || f.value(4 + i).toString().isEmpty())
+    // Each E judge's own box.
+    for (int i = 1; i <= j; ++i) {
+        const int caixa = 4 + scoring::caixaJutgeE(i, j);
+        if (f.value(caixa).isNull() || f.value(caixa).toString().isEmpty())
             return false;
+    }
     return true;
 }
 

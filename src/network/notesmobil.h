@@ -76,8 +76,8 @@ struct EntornImportacio {
 QString valorMobil(const NotaMobil &nota, const OpcionsImportacio &opcions);
 
 // Whether a complete set of marks stands in the exercise's row: the box of every D judge counted
-// (at most 4; with two judges D1 and D3, one in each pair, as the desk's strip shows them) and every
-// E box up to the judges counted (at most 6) holds a mark.
+// (at most 4; with two judges D1 and D3, one in each pair, as the desk's strip shows them) and of
+// every E judge counted (at most 6; with 2 to 5 judges E1 and the execution boxes from E3) holds a mark.
 bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring::RecompteJutges &jutges);
 
 // The fetch of every mark a failed pass leaves owed. The service counts a mark as sent once it is
@@ -106,8 +106,8 @@ void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint6
 // bound values (column names from a fixed list), after checking that the exercise exists and is
 // not accepted, that the function is one of the judges counted for that apparatus and that the
 // value is a mark. A D judge's mark goes into the box the desk's strip gives that judge for the
-// apparatus's judges panel (the second of two judges into D3); an E judge's into the E column of
-// its number. The check and the write are one write transaction, and the write holds only
+// apparatus's judges panel (the second of two judges into D3), and so does an E judge's (with 2 to
+// 5 judges the second into E3, the first execution box). The check and the write are one write transaction, and the write holds only
 // while the exercise is open, so an exercise accepted on another computer never changes. A
 // penalty is stored as the desk's penalty box keeps a typed one. With mobile kind 2 or more a
 // complete exercise is handed to entorn.acceptar. Returns the outcome of each record read; a file

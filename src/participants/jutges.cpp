@@ -197,8 +197,9 @@ void calcularBloquejos(store::Database &db)
     QSet<QString> columnes;
     for (const QString &c : db.columnNames(QStringLiteral("Rot")))
         columnes.insert(c.toUpper());
-    // A D judge's marks stand in the box the desk gives her for her apparatus's panel (the second of
-    // two D judges in D3), where the desk and the phones write them.
+    // A D or E judge's marks stand in the box the desk gives her for her apparatus's panel (the second
+    // of two D judges in D3; with 2 to 5 E judges the second in E3, the first execution box), where
+    // the desk and the phones write them.
     const scoring::RecompteJutges recompte = scoring::ComptarJutges(db);
     for (const Jutge &j : llegir(db)) {
         bool bloc = false;
@@ -212,16 +213,22 @@ void calcularBloquejos(store::Database &db)
                 if (j.numAparell != 0 && j.numAparell != a)
                     continue;
                 QString columna = clau;
-                const int caixa = clau.at(0) == QLatin1Char('D') ? scoring::caixaJutgeD(clau.mid(1).toInt(), recompte.numD(a)) : -1;
+                const int k = clau.mid(1).toInt();
+                const int caixa = clau.at(0) == QLatin1Char('D')   ? scoring::caixaJutgeD(k, recompte.numD(a))
+                                  : clau.at(0) == QLatin1Char('E') ? scoring::caixaJutgeE(k, recompte.numE(a))
+                                                                   : -1;
                 if (caixa >= 0)
-                    columna = QStringLiteral("D") + QString::number(caixa + 1);
+                    columna = QString(clau.at(0)) + QString::number(caixa + 1);
+                if (!columnes.contains(columna))
+                    continue;
                 condicions << QStringLiteral("(Aparell = ? and [%1] is not null and [%1] <> '')").arg(columna);
                 valors << a;
             }
-            bloc = db.scalar(QStringLiteral("select count(*) from Rot where ") + condicions.join(QStringLiteral(" or ")),
+            bloc = !condicions.isEmpty() &&
+                   db.scalar(QStringLiteral("select count(*) from Rot where ") + condicions.join(QStringLiteral(" or ")),
                              valors)
-                       .toInt()
-                != 0;
+                           .toInt()
+                       != 0;
         }
         db.execute(QStringLiteral("update Jutges set SiNoRes = ? where rowid = ?"), {bloc, j.id});
     }

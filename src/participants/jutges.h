@@ -36,8 +36,9 @@ Jutge llegirJutge(store::Database &db, qint64 id);
 bool posarNomsAparells(store::Database &db, int idioma);
 // Recomputes SiNoRes: a judge is locked once an exercise of its apparatus (of any apparatus for a
 // judge of every apparatus) holds a value in its mark column; nobody is locked while no gymnast
-// has a total. Codes whose letter has no mark column never lock. A D judge's mark column is the
-// box the desk's strip gives her for her apparatus's panel (the second of two D judges: D3).
+// has a total. Codes whose letter has no mark column never lock. A D or E judge's mark column is
+// the box the desk's strip gives her for her apparatus's panel (the second of two D judges: D3; the
+// second of 2 to 5 E judges: E3).
 void calcularBloquejos(store::Database &db);
 
 // Stores a new judge (name, federation, club); returns its id. An empty name stores nothing (0).

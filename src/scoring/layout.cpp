@@ -10,6 +10,23 @@ namespace {
 const bool BoxesDPerJutges[5][4] = {
     {true, false, true, false}, {true, false, true, false}, {true, false, true, false},
     {true, true, true, false}, {true, true, true, true}};
+
+// The artistry and execution boxes shown for 0-6 E judges when one scorer types every mark.
+const bool BoxesEPerJutges[7][6] = {
+    {true, false, true, false, false, false}, {true, false, true, false, false, false},
+    {true, false, true, true, false, false},  {true, false, true, true, true, false},
+    {true, false, true, true, true, true},    {true, false, true, true, true, true},
+    {true, true, true, true, true, true}};
+
+// The k-th box (from 1) that a row of boxes shows; -1 when it shows fewer.
+int caixaVista(const bool *vistes, int caixes, int k)
+{
+    int vist = 0;
+    for (int i = 0; i < caixes; ++i)
+        if (vistes[i] && ++vist == k)
+            return i;
+    return -1;
+}
 }  // namespace
 
 int caixaJutgeD(int k, int d)
@@ -17,11 +34,15 @@ int caixaJutgeD(int k, int d)
     d = std::min(d, 4);
     if (k < 1 || k > d)
         return -1;
-    int vist = 0;
-    for (int i = 0; i < 4; ++i)
-        if (BoxesDPerJutges[d][i] && ++vist == k)
-            return i;
-    return -1;
+    return caixaVista(BoxesDPerJutges[d], 4, k);
+}
+
+int caixaJutgeE(int k, int e)
+{
+    e = std::min(e, 6);
+    if (k < 1 || k > e)
+        return -1;
+    return caixaVista(BoxesEPerJutges[e], 6, k);
 }
 
 DisposicioCaixes disposicioCaixes(const DisposicioCaixes &previous, int modeJurat, int d, int e,
@@ -37,14 +58,9 @@ DisposicioCaixes disposicioCaixes(const DisposicioCaixes &previous, int modeJura
             for (int i = 0; i < 4; ++i)
                 v.D[i] = r.etiquetaD[i] = BoxesDPerJutges[d][i];
         }
-        static const bool eBoxes[7][6] = {
-            {true, false, true, false, false, false}, {true, false, true, false, false, false},
-            {true, false, true, true, false, false},  {true, false, true, true, true, false},
-            {true, false, true, true, true, true},    {true, false, true, true, true, true},
-            {true, true, true, true, true, true}};
         if (e >= 0 && e <= 6) {
             for (int i = 0; i < 6; ++i)
-                v.E[i] = r.etiquetaE[i] = eBoxes[e][i];
+                v.E[i] = r.etiquetaE[i] = BoxesEPerJutges[e][i];
         }
         panelD = true;
         panelE = true;

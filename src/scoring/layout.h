@@ -32,4 +32,12 @@ DisposicioCaixes disposicioCaixes(const DisposicioCaixes &previous, int modeJura
 // total adds; three judges fill boxes 1-3, four every box. -1 when the panel has no k-th judge.
 int caixaJutgeD(int k, int d);
 
+// The artistry or execution box (0-5, so the Rot column E1-E6) that holds the mark of the k-th E
+// judge (k from 1) of an apparatus with e E judges: the same rule, the k-th box the strip shows for
+// that panel when one scorer types every mark (the box Enter takes her to after the judges before).
+// The first judge keeps artistry box 1; with 2 to 5 judges the others fill the execution boxes in
+// order (artistry box 2 is not shown), with 6 judges every box is its judge's. -1 when the panel has
+// no k-th judge.
+int caixaJutgeE(int k, int e);
+
 }  // namespace scoring

@@ -521,7 +521,7 @@ private slots:
         const QString t = QStringLiteral(
             "1\t10\t1\tD1\t3.5\t0|"       // stored 03.500
             "2\t10\t1\tE1\t1.3\t0|"       // deduction -> 08.700
-            "3\t10\t1\tE2\t11\t0|"        // deduction beyond the maximum -> 0
+            "3\t10\t1\tE2\t11\t0|"        // deduction beyond the maximum -> 0, into E3 (the first execution box)
             "4\t10\t1\tD3\t4\t0|"         // no third D judge: refused
             "5\t10\t1\tE1;drop\t1\t0|"    // not a function: refused
             "6\t10\t1\tP\t0.3\t0|"        // penalty 0.3, kept as the penalty box keeps it
@@ -536,7 +536,8 @@ private slots:
         QCOMPARE(r.size(), 12);
         QCOMPARE(valor(db, "D1", 10, 1), QStringLiteral("03.500"));
         QCOMPARE(valor(db, "E1", 10, 1), QStringLiteral("08.700"));
-        QCOMPARE(valor(db, "E2", 10, 1), QStringLiteral("0"));
+        QCOMPARE(valor(db, "E3", 10, 1), QStringLiteral("0"));
+        QCOMPARE(valor(db, "E2", 10, 1), QStringLiteral("<null>"));  // the second of two E judges is E3's
         QCOMPARE(valor(db, "D2", 10, 1), QStringLiteral("<null>"));  // the second of two D judges is D3's
         QCOMPARE(r.at(3), ResultatNota::Refusada);
         QCOMPARE(r.at(4), ResultatNota::Refusada);
@@ -640,6 +641,125 @@ private slots:
         QCOMPARE(totals.replace(QStringLiteral("<null>"), QString()), totalD);
     }
 
+    // Each E judge's phone mark lands in the box the desk's strip shows for that judge with the
+    // judges panel of the apparatus: the box the scorer's Enter reaches after the judges before her,
+    // when she types the same marks on the desk (artistry box 2 is not shown for 2 to 5 judges, so
+    // from the second judge on they go to the execution boxes). The exercise is complete and
+    // accepted, every mark stands in a box the strip shows, and its artistry, execution and final
+    // totals are those the desk makes of the same marks typed in its boxes.
+    void phoneEMarksInTheDesksBoxes_data()
+    {
+        QTest::addColumn<int>("e");             // E judges counted for the apparatus (one D judge)
+        QTest::addColumn<QString>("columnes");  // the Rot columns of E-1 ... E-e
+        QTest::addColumn<QString>("totals");    // TOTALA|TOTALE|TOTAL
+        QTest::newRow("1 E judge") << 1 << "E1" << "8.100||12.200";
+        QTest::newRow("2 E judges") << 2 << "E1 E3" << "8.100|8.300|20.500";
+        QTest::newRow("3 E judges") << 3 << "E1 E3 E4" << "8.100|8.100|20.300";
+        QTest::newRow("4 E judges") << 4 << "E1 E3 E4 E5" << "8.100|8.067|20.267";
+        QTest::newRow("5 E judges") << 5 << "E1 E3 E4 E5 E6" << "8.100|8.150|20.350";
+        QTest::newRow("6 E judges") << 6 << "E1 E2 E3 E4 E5 E6" << "8.200|7.950|20.250";
+    }
+    void phoneEMarksInTheDesksBoxes()
+    {
+        QFETCH(int, e);
+        QFETCH(QString, columnes);
+        QFETCH(QString, totals);
+        static int n = 0;
+        const QString fitxerE = env->path(QStringLiteral("jutgesE%1.mdb").arg(++n));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 2;
+        spec.apparatusPerIndividual = 1;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(fitxerE, spec);
+        store::Database db = store::Database::open(fitxerE);
+        db.execute(QStringLiteral("Update Rot set Control = 0 where Aparell = 1"));
+
+        // The desk works as the window does: Enter moves the focus, leaving a box validates it.
+        struct Finestra : scoring::DeskUi {
+            scoring::Caixa focus;
+            bool gestionaFocus() const override { return true; }
+            void posarFocus(const scoring::Caixa &box) override { focus = box; }
+        } finestra;
+        const scoring::RecompteJutges panel = jutges(1, e);
+        scoring::Opcions od;
+        od.totals = scoring::OpcionsTotals::de(0, 10, false);
+        scoring::EntornFix entornDesk(db, od, panel);
+        scoring::DeskEngine desk(entornDesk);
+        desk.setUi(&finestra);
+        desk.v().ConvertDeduccio = false;
+        const auto buscar = [&](int dorsal) {
+            desk.setTxNum(QString::number(dorsal));
+            desk.v().ColumnaAparellDemanada = 6;
+            desk.BuscarNum();
+            QCOMPARE(desk.exercici().num, dorsal);
+        };
+        const auto acceptar = [&] {
+            desk.recalcularTotals();
+            desk.v().ForcarAcceptacio = true;
+            desk.AcceptarExercici();
+        };
+        static const char *const marques[6] = {"8.1", "8.3", "7.9", "8.0", "8.6", "7.7"};
+
+        // Bib 10: the judges' marks from their phones.
+        OpcionsImportacio o;
+        o.jutges = panel;
+        o.xarxaMobil = 2;
+        o.convertDeduccio = false;
+        EntornImportacio entorn;
+        bool acceptat = false;
+        entorn.acceptar = [&](int dorsal, int) {
+            acceptat = true;
+            buscar(dorsal);
+            acceptar();
+        };
+        QString text = QStringLiteral("1\t10\t1\tD1\t4.1\t0|");
+        for (int k = 1; k <= e; ++k)
+            text += QStringLiteral("%1\t10\t1\tE%2\t%3\t0|").arg(k + 1).arg(k).arg(QLatin1String(marques[k - 1]));
+        IMPORTARNOTESSERVICEWEB(db, text, o, entorn);
+        QVERIFY(acceptat);
+        QCOMPARE(valor(db, QStringLiteral("Control"), 10, 1), QStringLiteral("1"));
+
+        // Bib 11: the scorer types the same marks, from the first artistry box on with Enter.
+        buscar(11);
+        const auto teclejar = [&](scoring::Caixa c, const QString &marca) {
+            desk.entrarCaixa(c);
+            desk.setText(c, marca);
+            desk.enterCaixa(c);
+            desk.sortirCaixa(c);
+            return finestra.focus;
+        };
+        teclejar({scoring::Caixa::D, 0}, QStringLiteral("4.1"));
+        scoring::Caixa c{scoring::Caixa::E, 0};
+        for (int k = 1; k <= e; ++k) {
+            QCOMPARE(int(c.kind), int(scoring::Caixa::E));
+            c = teclejar(c, QLatin1String(marques[k - 1]));
+        }
+        acceptar();
+        QCOMPARE(valor(db, QStringLiteral("Control"), 11, 1), QStringLiteral("1"));
+
+        const auto plenes = [&](int dorsal) {
+            QStringList l;
+            for (int i = 1; i <= 6; ++i)
+                if (valor(db, QStringLiteral("E%1").arg(i), dorsal, 1) != QStringLiteral("<null>"))
+                    l << QStringLiteral("E%1").arg(i);
+            return l.join(QLatin1Char(' '));
+        };
+        QCOMPARE(plenes(10), columnes);
+        QCOMPARE(plenes(11), columnes);
+        // Every mark stands in a box the strip shows.
+        for (const QString &col : columnes.split(QLatin1Char(' ')))
+            QVERIFY2(desk.franja().disposicio.caixes.E[col.mid(1).toInt() - 1], qPrintable(col));
+        const auto totalsDe = [&](int dorsal) {
+            QString t = valor(db, QStringLiteral("TOTALA"), dorsal, 1) + QLatin1Char('|') +
+                        valor(db, QStringLiteral("TOTALE"), dorsal, 1) + QLatin1Char('|') +
+                        valor(db, QStringLiteral("TOTAL"), dorsal, 1);
+            return t.replace(QStringLiteral("<null>"), QString());
+        };
+        QCOMPARE(totalsDe(10), totals);
+        QCOMPARE(totalsDe(11), totals);
+    }
+
     // The marks are fetched from the service and go through the same pass.
     void notesDelServei()
     {
@@ -712,7 +832,7 @@ private slots:
         {
             store::Database db = store::Database::open(compartit);
             db.execute(QStringLiteral("Update Rot set Control = 0, D1 = '04.500', D3 = '04.000', E1 = '08.000', "
-                                      "E2 = '08.000' where Num = 10 and Aparell = 1"));
+                                      "E3 = '08.000' where Num = 10 and Aparell = 1"));
         }
         // Computer B's desk: the scorer corrects D1 and moves on, the exercise still open.
         auto dbB = std::make_unique<store::Database>(store::Database::open(compartit));

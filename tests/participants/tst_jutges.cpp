@@ -160,6 +160,28 @@ private slots:
         QVERIFY(jt::llegirJutge(db, d2).bloquejat);
     }
 
+    // An E judge's marks are looked for in the box the desk gives her: with three E judges on an
+    // apparatus the second has hers in E3 and the third in E4 (artistry box 2 is not shown).
+    void lockOfEJudgesInTheirDesksBoxes()
+    {
+        store::Database db = nouFitxer(true);
+        const qint64 e1 = jutge(db, "e1", 1, "E-1");
+        const qint64 e2 = jutge(db, "e2", 1, "E-2");
+        const qint64 e3 = jutge(db, "e3", 1, "E-3");
+        db.execute(QStringLiteral("update Rot set E1 = '08.000', E2 = '08.000', E3 = null, E4 = null"));
+        jt::calcularBloquejos(db);
+        QVERIFY(jt::llegirJutge(db, e1).bloquejat);
+        QVERIFY(!jt::llegirJutge(db, e2).bloquejat);
+        QVERIFY(!jt::llegirJutge(db, e3).bloquejat);
+        db.execute(QStringLiteral("update Rot set E2 = null, E3 = '08.000' where rowid = (select min(rowid) from Rot where Aparell = 1)"));
+        jt::calcularBloquejos(db);
+        QVERIFY(jt::llegirJutge(db, e2).bloquejat);
+        QVERIFY(!jt::llegirJutge(db, e3).bloquejat);
+        db.execute(QStringLiteral("update Rot set E4 = '08.000' where rowid = (select min(rowid) from Rot where Aparell = 1)"));
+        jt::calcularBloquejos(db);
+        QVERIFY(jt::llegirJutge(db, e3).bloquejat);
+    }
+
     // Locks come from the marks in Rot once a gymnast has a total; deletion keeps locked judges.
     void locksAndDeletion()
     {

@@ -405,6 +405,39 @@ private slots:
         QCOMPARE(got, boxes);
     }
 
+    // The box that holds each E judge's mark, per judges panel: the artistry and execution boxes
+    // the strip shows when one scorer types every mark, in order (artistry box 2 only with six).
+    void eJudgesBoxes_data()
+    {
+        QTest::addColumn<int>("e");
+        QTest::addColumn<QString>("boxes");  // the box (1-6, artistry 1-2, execution 3-6) of E-1 ... E-e
+        QTest::newRow("no E judge") << 0 << "";
+        QTest::newRow("1 E judge") << 1 << "1";
+        QTest::newRow("2 E judges") << 2 << "13";
+        QTest::newRow("3 E judges") << 3 << "134";
+        QTest::newRow("4 E judges") << 4 << "1345";
+        QTest::newRow("5 E judges") << 5 << "13456";
+        QTest::newRow("6 E judges") << 6 << "123456";
+        QTest::newRow("more than 6 counted") << 7 << "123456";
+    }
+    void eJudgesBoxes()
+    {
+        QFETCH(int, e);
+        QFETCH(QString, boxes);
+        const bool allOn[10] = {true, true, true, true, true, true, true, true, true, true};
+        const DisposicioCaixes l = disposicioCaixes(DisposicioCaixes(), ModeJuratTots, 0, e, allOn);
+        QString got;
+        for (int k = 0; k <= 8; ++k) {
+            const int box = caixaJutgeE(k, e);
+            if (box < 0)
+                continue;
+            got += QString::number(box + 1);
+            if (e <= 6)  // larger counts leave the strip as it was
+                QVERIFY(l.caixes.E[box]);
+        }
+        QCOMPARE(got, boxes);
+    }
+
     // ---- All-around --------------------------------------------------------------------------
 
     void allAround_data()

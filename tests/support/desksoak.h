@@ -217,11 +217,14 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
             const QStringList vista = vistes.value(v++);
             if (r.at(i) == network::ResultatNota::Corregida)
                 xifres("correccionsConservades");
-            // The column the judge's mark went to: the second of the two D judges has D3.
+            // The column the judge's mark went to: the second of the two D judges has D3, the second
+            // to fourth of the four E judges E3 to E5.
             const network::NotaMobil &nota = lectura.notes.at(i);
             QString columna = nota.funcio;
             if (columna.startsWith(QLatin1Char('D')))
                 columna = QStringLiteral("D%1").arg(scoring::caixaJutgeD(columna.mid(1).toInt(), o.jutges.numD(nota.aparell)) + 1);
+            else if (columna.startsWith(QLatin1Char('E')))
+                columna = QStringLiteral("E%1").arg(scoring::caixaJutgeE(columna.mid(1).toInt(), o.jutges.numE(nota.aparell)) + 1);
             if (represa && r.at(i) == network::ResultatNota::Escrita && vista.contains(columna)) {
                 printf("trepitjada %d %s\n", lectura.notes.at(i).dorsal, qPrintable(lectura.notes.at(i).funcio));
                 xifres("correccionsTrepitjades");
@@ -283,8 +286,9 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
         }
         const int accio = rng.bounded(10);
         if (accio < 6 && rng.bounded(2) == 0) {
-            // A correction typed on the strip, in a box it shows (the two D judges' boxes 1 and 3).
-            const int caixa = rng.bounded(2) == 0 ? 2 * int(rng.bounded(2)) : 4 + rng.bounded(4);
+            // A correction typed on the strip, in a judge's box it shows (the two D judges' boxes 1
+            // and 3, the four E judges' artistry 1 and execution 1 to 3).
+            const int caixa = rng.bounded(2) == 0 ? 2 * int(rng.bounded(2)) : 4 + scoring::caixaJutgeE(1 + int(rng.bounded(4)), 4);
             teclejar(caixa, marca(caixa < 4));
             xifres("correccionsTeclejades");
         }
