@@ -199,8 +199,12 @@ void calcularBloquejos(store::Database &db)
         columnes.insert(c.toUpper());
     // A D or E judge's marks stand in the box the desk gives her for her apparatus's panel (the second
     // of two D judges in D3; with 2 to 5 E judges the second in E3, the first execution box), where
-    // the desk and the phones write them.
+    // the desk typing every mark and the phones write them. Without phones, a terminal at the
+    // apparatus that types only some judges' boxes writes her marks in the column of her code (D2,
+    // E2), so there both are looked at.
     const scoring::RecompteJutges recompte = scoring::ComptarJutges(db);
+    const bool ambMobils = db.hasColumn(QStringLiteral("Dades"), QStringLiteral("XarxaMobil")) &&
+                           db.scalar(QStringLiteral("select coalesce(max(XarxaMobil), 0) from Dades")).toInt() != 0;
     for (const Jutge &j : llegir(db)) {
         bool bloc = false;
         const QString clau = j.numJut.size() >= 3 ? QString(j.numJut.at(0)) + j.numJut.at(2) : QString();
@@ -219,10 +223,15 @@ void calcularBloquejos(store::Database &db)
                                                                    : -1;
                 if (caixa >= 0)
                     columna = QString(clau.at(0)) + QString::number(caixa + 1);
-                if (!columnes.contains(columna))
-                    continue;
-                condicions << QStringLiteral("(Aparell = ? and [%1] is not null and [%1] <> '')").arg(columna);
-                valors << a;
+                QStringList llocs{columna};
+                if (!ambMobils && columna != clau)
+                    llocs << clau;
+                for (const QString &c : llocs) {
+                    if (!columnes.contains(c))
+                        continue;
+                    condicions << QStringLiteral("(Aparell = ? and [%1] is not null and [%1] <> '')").arg(c);
+                    valors << a;
+                }
             }
             bloc = !condicions.isEmpty() &&
                    db.scalar(QStringLiteral("select count(*) from Rot where ") + condicions.join(QStringLiteral(" or ")),

@@ -38,7 +38,8 @@ bool posarNomsAparells(store::Database &db, int idioma);
 // judge of every apparatus) holds a value in its mark column; nobody is locked while no gymnast
 // has a total. Codes whose letter has no mark column never lock. A D or E judge's mark column is
 // the box the desk's strip gives her for her apparatus's panel (the second of two D judges: D3; the
-// second of 2 to 5 E judges: E3).
+// second of 2 to 5 E judges: E3); in a competition judged without phones (XarxaMobil 0) the column
+// of her code (D2, E2), where a terminal typing only some judges' boxes writes them, counts too.
 void calcularBloquejos(store::Database &db);
 
 // Stores a new judge (name, federation, club); returns its id. An empty name stores nothing (0).

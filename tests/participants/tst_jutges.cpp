@@ -145,10 +145,11 @@ private slots:
     }
 
     // A D judge's marks are looked for in the box the desk gives her: the second of two D judges on
-    // an apparatus has hers in D3.
+    // an apparatus judged from phones has hers in D3.
     void lockOfTheSecondOfTwoDJudges()
     {
         store::Database db = nouFitxer(true);
+        db.execute(QStringLiteral("update Dades set XarxaMobil = 2"));
         const qint64 d1 = jutge(db, "d1", 1, "D-1");
         const qint64 d2 = jutge(db, "d2", 1, "D-2");
         db.execute(QStringLiteral("update Rot set D2 = '04.000', D3 = null"));
@@ -161,10 +162,12 @@ private slots:
     }
 
     // An E judge's marks are looked for in the box the desk gives her: with three E judges on an
-    // apparatus the second has hers in E3 and the third in E4 (artistry box 2 is not shown).
+    // apparatus judged from phones the second has hers in E3 and the third in E4 (artistry box 2 is
+    // not shown).
     void lockOfEJudgesInTheirDesksBoxes()
     {
         store::Database db = nouFitxer(true);
+        db.execute(QStringLiteral("update Dades set XarxaMobil = 2"));
         const qint64 e1 = jutge(db, "e1", 1, "E-1");
         const qint64 e2 = jutge(db, "e2", 1, "E-2");
         const qint64 e3 = jutge(db, "e3", 1, "E-3");
@@ -180,6 +183,46 @@ private slots:
         db.execute(QStringLiteral("update Rot set E4 = '08.000' where rowid = (select min(rowid) from Rot where Aparell = 1)"));
         jt::calcularBloquejos(db);
         QVERIFY(jt::llegirJutge(db, e3).bloquejat);
+    }
+
+    // Without phones a terminal at the apparatus that types only some judges' boxes writes a judge's
+    // marks in the column of her code: the second of two D judges in D2, the second and third of
+    // three E judges in E2 and E3. Those lock her as well as the desk's box for her.
+    void lockWithoutPhonesInTheColumnOfTheCode_data()
+    {
+        QTest::addColumn<QString>("codi");     // the judge, on an apparatus with D-1, D-2, E-1, E-2, E-3
+        QTest::addColumn<QString>("columna");  // the one column holding a mark on apparatus 1
+        QTest::addColumn<int>("xarxaMobil");
+        QTest::addColumn<bool>("bloquejada");
+        QTest::newRow("D-2 in D2, no phones") << "D-2" << "D2" << 0 << true;
+        QTest::newRow("D-2 in D3, no phones") << "D-2" << "D3" << 0 << true;
+        QTest::newRow("D-2 in D2, phones") << "D-2" << "D2" << 2 << false;
+        QTest::newRow("E-2 in E2, no phones") << "E-2" << "E2" << 0 << true;
+        QTest::newRow("E-2 in E3, no phones") << "E-2" << "E3" << 0 << true;
+        QTest::newRow("E-3 in E3, no phones") << "E-3" << "E3" << 0 << true;
+        QTest::newRow("E-3 in E4, no phones") << "E-3" << "E4" << 0 << true;
+        QTest::newRow("E-3 in E5, no phones") << "E-3" << "E5" << 0 << false;
+        QTest::newRow("E-2 in E2, phones") << "E-2" << "E2" << 2 << false;
+    }
+    void lockWithoutPhonesInTheColumnOfTheCode()
+    {
+        QFETCH(QString, codi);
+        QFETCH(QString, columna);
+        QFETCH(int, xarxaMobil);
+        QFETCH(bool, bloquejada);
+        store::Database db = nouFitxer(true);
+        db.execute(QStringLiteral("update Dades set XarxaMobil = ?"), {xarxaMobil});
+        qint64 id = 0;
+        for (const char *c : {"D-1", "D-2", "E-1", "E-2", "E-3"}) {
+            const qint64 j = jutge(db, QString::fromLatin1(c), 1, QString::fromLatin1(c));
+            if (codi == QLatin1String(c))
+                id = j;
+        }
+        db.execute(QStringLiteral("update Rot set D2 = null, D3 = null, D4 = null, E2 = null, E3 = null, E4 = null, E5 = null"));
+        db.execute(QStringLiteral("update Rot set [%1] = '04.000' where rowid = (select min(rowid) from Rot where Aparell = 1)")
+                       .arg(columna));
+        jt::calcularBloquejos(db);
+        QCOMPARE(jt::llegirJutge(db, id).bloquejat, bloquejada);
     }
 
     // Locks come from the marks in Rot once a gymnast has a total; deletion keeps locked judges.
