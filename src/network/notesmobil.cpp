@@ -1,5 +1,6 @@
 #include "network/notesmobil.h"
 
+#include <QPair>
 #include <QRegularExpression>
 #include <QVariant>
 
@@ -195,15 +196,44 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
     return resultats;
 }
 
+namespace {
+
+// One more pass noted, failed or in flight (inside the caller's write transaction); the row as it
+// stands after it: {Fallits, Saldats}.
+QPair<qint64, qint64> sumarPas(store::Database &db, const QString &idCompeticio)
+{
+    if (!db.hasTable(TaulaPassosFallits))
+        db.execute(QStringLiteral("Create table if not exists NotesPendents (Competicio TEXT COLLATE JET NOT NULL PRIMARY KEY, "
+                                  "Fallits INTEGER NOT NULL DEFAULT 0, Saldats INTEGER NOT NULL DEFAULT 0)"));
+    // The count only grows: a pass that read an earlier count never settles this one.
+    if (db.execute(QStringLiteral("Update NotesPendents set Fallits = Fallits + 1 where Competicio = ?"), {idCompeticio}) == 0)
+        db.execute(QStringLiteral("Insert into NotesPendents (Competicio, Fallits, Saldats) values (?, 1, 0)"), {idCompeticio});
+    const QList<QVariantList> r = db.rows(
+        QStringLiteral("Select Fallits, Saldats from NotesPendents where Competicio = ?"), {idCompeticio});
+    return r.isEmpty() ? QPair<qint64, qint64>{0, 0}
+                       : QPair<qint64, qint64>{r.first().value(0).toLongLong(), r.first().value(1).toLongLong()};
+}
+
+}  // namespace
+
 void anotarPasFallit(store::Database &db, const QString &idCompeticio)
 {
     store::Transaction tx(db);
-    db.execute(QStringLiteral("Create table if not exists NotesPendents (Competicio TEXT COLLATE JET NOT NULL PRIMARY KEY, "
-                              "Fallits INTEGER NOT NULL DEFAULT 0, Saldats INTEGER NOT NULL DEFAULT 0)"));
-    // The count only grows: a pass that read an earlier count never settles this failure.
-    if (db.execute(QStringLiteral("Update NotesPendents set Fallits = Fallits + 1 where Competicio = ?"), {idCompeticio}) == 0)
-        db.execute(QStringLiteral("Insert into NotesPendents (Competicio, Fallits, Saldats) values (?, 1, 0)"), {idCompeticio});
+    sumarPas(db, idCompeticio);
     tx.commit();
+}
+
+PasEnCurs anotarPasEnCurs(store::Database &db, const QString &idCompeticio)
+{
+    // The count is taken and read under one write lock: a pass noted by another computer between
+    // the read and the count would otherwise be settled by a pass that never asked for its marks.
+    store::Transaction tx(db);
+    const QPair<qint64, qint64> fila = sumarPas(db, idCompeticio);
+    tx.commit();
+    PasEnCurs pas;
+    pas.fallits = fila.first;
+    pas.pendents = fila.first - 1 > fila.second;
+    return pas;
 }
 
 qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio)
@@ -222,7 +252,8 @@ void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint6
 {
     if (fallits <= 0 || !db.hasTable(TaulaPassosFallits))
         return;
-    // One statement: a failure noted meanwhile has moved the count on, and the row stays owed.
+    // One statement: a pass noted meanwhile (in flight or failed) has moved the count on, and the row
+    // stays owed.
     db.execute(QStringLiteral("Update NotesPendents set Saldats = ? where Competicio = ? and Fallits = ? and Saldats < ?"),
                {fallits, idCompeticio, fallits, fallits});
 }

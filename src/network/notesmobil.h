@@ -80,25 +80,40 @@ QString valorMobil(const NotaMobil &nota, const OpcionsImportacio &opcions);
 // every E judge counted (at most 6; with 2 to 5 judges E1 and the execution boxes from E3) holds a mark.
 bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring::RecompteJutges &jutges);
 
-// The fetch of every mark a failed pass leaves owed. The service counts a mark as sent once it is
-// asked for, whatever becomes of its reply: after a pass whose reply was lost or wrong, or whose
-// marks could not all be stored, only a fetch of every mark of the open exercises brings them
-// back. That debt is kept in the competition file, per competition on the service (its
-// identifier), in a table of its own that a file without it gets on the first failure, so that
-// every computer polling the file, and this one after a restart or a kill, asks for every mark at
-// its next pass. It is a count of failures and the count a full fetch has settled: a failure noted
-// on any computer after a pass read the count stays owed when that pass settles what it read.
+// The fetch of every mark a failed or unfinished pass leaves owed. The service counts a mark as
+// sent once it is asked for, whatever becomes of its reply: after a pass whose reply was lost or
+// wrong, or whose marks could not all be stored, or that was killed (or whose computer went off)
+// between sending its request and storing the last mark, only a fetch of every mark of the open
+// exercises brings them back. That debt is kept in the competition file, per competition on the
+// service (its identifier), in a table of its own that a file without it gets on the first pass,
+// so that every computer polling the file, and this one after a restart or a kill, asks for every
+// mark at its next pass. It is a count of passes noted (each pass in flight, each failure) and the
+// count settled: a pass notes itself before it asks, and once it has stored every mark it settles
+// the count it reached, unless a pass was noted since, on this computer or another, which stays
+// owed.
 
 // Notes a failed pass of the competition (its own write transaction). Throws store::StoreError when
 // the file cannot be written.
 void anotarPasFallit(store::Database &db, const QString &idCompeticio);
 
-// The competition's failures noted so far when a fetch of every mark is owed; 0 when none is owed
-// (or the file has no record). Given back to saldarPassosFallits by the pass that fetched every mark.
+// A pass noted in flight: the count it reached, given back to saldarPassosFallits once its marks
+// are stored, and whether a fetch of every mark was owed before it (another pass unfinished or
+// failed, here or on another computer, or a pass killed before).
+struct PasEnCurs {
+    qint64 fallits = 0;
+    bool pendents = false;
+};
+
+// Notes a pass of the competition in flight, before its request goes out (one short write
+// transaction). Throws store::StoreError when the file cannot be written.
+PasEnCurs anotarPasEnCurs(store::Database &db, const QString &idCompeticio);
+
+// The competition's passes noted so far when a fetch of every mark is owed; 0 when none is owed
+// (or the file has no record).
 qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio);
 
-// A pass that asked for every mark has stored them all: settles the failures it read before asking
-// (fallits, from passosFallitsPendents), unless another failure was noted since. Throws
+// A pass has stored every mark it asked for (every mark when one was owed): settles the count it
+// reached (fallits, from anotarPasEnCurs), unless another pass was noted since. Throws
 // store::StoreError when the file cannot be written.
 void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint64 fallits);
 

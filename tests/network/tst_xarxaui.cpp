@@ -55,7 +55,7 @@ namespace st = common::state;
 
 namespace {
 
-const char *const VariablePasFallit = "TST_XARXA_PAS_FALLIT";
+const char *const VariablePasAltre = "TST_XARXA_PAS_ALTRE";
 
 // A SOAP Fault: a whole, well-formed reply that is not the marks.
 QByteArray faltaSoap()
@@ -65,13 +65,21 @@ QByteArray faltaSoap()
            "process request.</faultstring></soap:Fault></soap:Body></soap:Envelope>";
 }
 
+// The marks the stand-in service holds for the passes of the tests below (two of one exercise).
+const QByteArray NotesDelServei = "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|";
+
 // Another computer polling the competition file named by the variable ("<stop>\n<file>"), or this
-// program before it was killed: its window opens on the file, and its one pass of the phones' marks
-// gets a SOAP Fault. Stop "mor": killed once the failed pass is noted; "acaba": it closes its window
-// and ends, 0 when its pass asked for the new marks only, 1 when for every mark.
-int pasFallitEnUnAltre()
+// program before it was killed: its window opens on the file and makes one pass of the phones'
+// marks. Its service answers a SOAP Fault for stops "mor" (killed once the failed pass is noted) and
+// "acaba"; the two marks of NotesDelServei for the others: "enviada" (killed as the service has the
+// request and counts the marks as sent), "rebuda" (killed once the answer came), "mig" (killed with
+// the first mark stored and the second's write transaction open) and "sencer". "acaba" and "sencer"
+// close the window and end: 0 when the pass asked for the new marks only, 1 when for every mark.
+int pasEnUnAltre()
 {
-    const QStringList a = qEnvironmentVariable(VariablePasFallit).split(QLatin1Char('\n'));
+    const QStringList a = qEnvironmentVariable(VariablePasAltre).split(QLatin1Char('\n'));
+    const QString stop = a.value(0);
+    const bool falla = stop == QLatin1String("mor") || stop == QLatin1String("acaba");
     testsupport::TestEnv env;
     st::Idioma = 1;
     st::OpcioNotaMaximaE = 10;
@@ -90,27 +98,37 @@ int pasFallitEnUnAltre()
     QPointer<Form2> f = openForm2(nullptr);
     if (!f || !QTest::qWaitForWindowActive(f.data()))
         return 2;
-    srv.respostes = {testnetwork::RespostaProva{500, faltaSoap()}};
+    srv.respostes = {falla ? testnetwork::RespostaProva{500, faltaSoap()}
+                           : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", NotesDelServei)}};
+    const auto morir = [] {
+        std::fflush(nullptr);
+        std::raise(SIGKILL);
+    };
+    if (stop == QLatin1String("enviada"))
+        srv.enRebre = [&morir](const testnetwork::PeticioRebuda &p) {
+            if (p.cos.contains("<IncluirEnviadas>"))
+                morir();
+        };
     bool anotada = false;
-    network::ui::pasNotesHook() = [&anotada, mor = a.value(0) == QLatin1String("mor")](network::ui::PasNotes pas) {
-        if (pas != network::ui::PasNotes::FallidaAnotada)
-            return;
-        anotada = true;
-        if (mor) {
-            std::fflush(nullptr);
-            std::raise(SIGKILL);
-        }
+    int escrites = 0;
+    network::ui::pasNotesHook() = [&](network::ui::PasNotes pas) {
+        if (pas == network::ui::PasNotes::FallidaAnotada)
+            anotada = true;
+        if ((pas == network::ui::PasNotes::FallidaAnotada && stop == QLatin1String("mor")) ||
+            (pas == network::ui::PasNotes::RespostaRebuda && stop == QLatin1String("rebuda")) ||
+            (pas == network::ui::PasNotes::EscrivintNota && ++escrites == 2 && stop == QLatin1String("mig")))
+            morir();
     };
     hooks().TmMobil_Timer();
     const bool totes = srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
     f->close();
     testsupport::processarPendents();
-    return !anotada || srv.rebudes.size() != 2 ? 3 : totes ? 1 : 0;
+    return anotada != falla || srv.rebudes.size() != 2 ? 3 : totes ? 1 : 0;
 }
 
 }  // namespace
 
-TORVEL_TEST_WINDOWS_CHILD(pasFallitEnUnAltre, VariablePasFallit, pasFallitEnUnAltre)
+TORVEL_TEST_WINDOWS_CHILD(pasEnUnAltre, VariablePasAltre, pasEnUnAltre)
 
 class TstXarxaUi : public QObject {
     Q_OBJECT
@@ -220,13 +238,13 @@ private:
         return QApplication::focusWidget() == nota && !nota->text().isEmpty() ? nota : nullptr;
     }
 
-    // Runs the failed pass of another computer on the competition file (pasFallitEnUnAltre) to its
-    // stop; its exit code, -1 when it was killed.
-    int pasFallitAltre(const QString &stop)
+    // Runs the pass of another computer on the competition file (pasEnUnAltre) to its stop; its exit
+    // code, -1 when it was killed.
+    int pasAltre(const QString &stop)
     {
         QProcess p;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QString::fromLatin1(VariablePasFallit), stop + QLatin1Char('\n') + path);
+        e.insert(QString::fromLatin1(VariablePasAltre), stop + QLatin1Char('\n') + path);
         p.setProcessEnvironment(e);
         p.start(QCoreApplication::applicationFilePath(), {});
         if (!p.waitForFinished(-1))
@@ -600,19 +618,28 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
-    // A failed pass leaves a fetch of every mark owed in the competition file, whoever polls next:
-    // this program started again, another computer polling the same file (opened before or after the
-    // failure), or the next start after the program was killed right after the failed reply. That
-    // next pass asks for every mark and stores them; the one after asks for the new ones only.
+    // A failed pass, or one killed while its answer is on its way or being stored, leaves a fetch of
+    // every mark owed in the competition file, whoever polls next: this program started again,
+    // another computer polling the same file (opened before or after the failure), or the next start
+    // after the program was killed. That next pass asks for every mark and stores them; the one after
+    // asks for the new ones only.
     void notesPendentsAlFitxer_data()
     {
-        QTest::addColumn<QString>("qui");   // whose pass failed: "aquest" (this window), "altre", "mor" (killed)
+        // whose pass failed: "aquest" (this window), "altre"; or the stop another was killed at
+        // (pasEnUnAltre): "mor" after the failed reply, "enviada", "rebuda", "mig"
+        QTest::addColumn<QString>("qui");
         QTest::addColumn<bool>("oberta");  // this window is open when the other pass fails
         QTest::newRow("this computer, started again") << "aquest" << false;
         QTest::newRow("another computer, this one open") << "altre" << true;
         QTest::newRow("another computer, this one taking over") << "altre" << false;
         QTest::newRow("killed after the failed reply, next start") << "mor" << false;
         QTest::newRow("killed after the failed reply, this one open") << "mor" << true;
+        QTest::newRow("killed after the request was sent, next start") << "enviada" << false;
+        QTest::newRow("killed after the request was sent, this one open") << "enviada" << true;
+        QTest::newRow("killed once the answer came, next start") << "rebuda" << false;
+        QTest::newRow("killed once the answer came, this one open") << "rebuda" << true;
+        QTest::newRow("killed halfway through storing, next start") << "mig" << false;
+        QTest::newRow("killed halfway through storing, this one open") << "mig" << true;
     }
     void notesPendentsAlFitxer()
     {
@@ -621,9 +648,8 @@ private slots:
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
         competicioAmbServei(srv, 1, QStringLiteral("abcd"), QStringLiteral("1"));
-        // The service: the failed pass counted the marks as sent, so they come only when every mark
-        // is asked for.
-        const QByteArray notes = "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|";
+        // The service: the failed or killed pass counted the marks as sent, so they come only when
+        // every mark is asked for.
         QList<bool> totes;  // what each request for marks asked for
         bool falla = false;
         srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
@@ -631,7 +657,7 @@ private slots:
                 return;
             totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
             srv.respostes = {falla ? testnetwork::RespostaProva{500, faltaSoap()}
-                                   : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", totes.last() ? notes : "")}};
+                                   : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", totes.last() ? NotesDelServei : "")}};
         };
         const auto obrir = [&srv] {
             srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")}};
@@ -661,13 +687,17 @@ private slots:
                 QCOMPARE(totes, QList<bool>{false});
                 totes.clear();
             }
-            QCOMPARE(pasFallitAltre(qui), qui == QLatin1String("mor") ? -1 : 0);
+            const bool altre = qui == QLatin1String("altre");
+            QCOMPARE(pasAltre(altre ? QStringLiteral("acaba") : qui), altre ? 0 : -1);
         }
         if (!f)
             f = obrir();
         QVERIFY(f);
         store::Database db = store::Database::open(path);
-        QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
+        // Killed halfway, the other computer had stored the first mark only.
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(),
+                 qui == QLatin1String("mig") ? QStringLiteral("04.500") : QString());
+        QVERIFY(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).isNull());
         hooks().TmMobil_Timer();
         QCOMPARE(totes, QList<bool>{true});
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
@@ -718,7 +748,7 @@ private slots:
         network::ui::pasNotesHook() = [&](network::ui::PasNotes pas) {
             if (pas != network::ui::PasNotes::NotesDesades || altre != -3)
                 return;
-            altre = pasFallitAltre(QStringLiteral("acaba"));
+            altre = pasAltre(QStringLiteral("acaba"));
             perdudes = true;
         };
         hooks().TmMobil_Timer();
@@ -736,6 +766,46 @@ private slots:
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         tancar.dismiss();
         network::ui::pasNotesHook() = nullptr;
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // Two computers polling one file: another computer's pass while this window's request is out
+    // (had this one been killed then, the marks the service counted as sent would never reach the
+    // file) asks for every mark; once the passes no longer overlap, each asks for the new ones only.
+    void notesEnCursDosOrdinadors()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+        });
+        QList<bool> totes;
+        int altre = -3;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            if (!p.cos.contains("<IncluirEnviadas>"))
+                return;
+            totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            if (altre == -3)
+                altre = pasAltre(QStringLiteral("sencer"));
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", NotesDelServei)}};
+        };
+        hooks().TmMobil_Timer();
+        QCOMPARE(altre, 1);
+        QCOMPARE(totes, QList<bool>{false});
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, (QList<bool>{false, false}));
+        QCOMPARE(pasAltre(QStringLiteral("sencer")), 0);
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, (QList<bool>{false, false, false}));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
         f->close();
         QTRY_VERIFY(f.isNull());
     }

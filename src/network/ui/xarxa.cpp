@@ -581,27 +581,36 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // mark of the open exercises again. Such a pass on any computer polling the file, or on this one
     // before a restart, is noted in the file; this window's own failures are also kept in its memory.
     EstatXarxa &e = estat(f);
-    qint64 fallitsAlFitxer = 0;
+    // The pass is noted in the file before its request goes out, and settled only once every mark
+    // it asked for is stored: a kill (or a computer switched off) while the answer is on its way or
+    // being stored leaves the fetch of every mark owed to the next pass of any computer on the file.
+    // A file that cannot take the note now (busy, read-only) is only read, and this window's memory
+    // keeps what it could not note.
+    PasEnCurs alFitxer;
+    bool anotat = false;
     try {
-        fallitsAlFitxer = passosFallitsPendents(baseDades(f), f.idCompeticio());
+        alFitxer = anotarPasEnCurs(baseDades(f), f.idCompeticio());
+        anotat = true;
     } catch (...) {
-        // Unread now, the debt stays in the file for a later pass.
+        try {
+            alFitxer.pendents = passosFallitsPendents(baseDades(f), f.idCompeticio()) > 0;
+        } catch (...) {
+            // Unread now, the debt stays in the file for a later pass.
+        }
     }
-    const bool pendents = e.notesPendents || fallitsAlFitxer > 0;
+    const bool pendents = e.notesPendents || alFitxer.pendents;
     const bool totes = incloureEnviades || pendents;
     // That fetch of every mark is this program's own doing, not the user's: it leaves the boxes the
     // scorer changed at the desk as they are, and says so.
     const bool represa = !incloureEnviades && pendents;
-    // Every mark asked for is stored: the failures read before asking are settled (one noted since,
-    // here or on another computer, stays owed).
-    const auto saldar = [&f, &fallitsAlFitxer, totes] {
-        if (!totes)
-            return;
+    // Every mark asked for is stored: the pass settles the count it reached (a pass noted since,
+    // here or on another computer, in flight or failed, stays owed).
+    const auto saldar = [&f, &alFitxer, anotat] {
         passarPas(PasNotes::NotesDesades);
-        if (fallitsAlFitxer <= 0)
+        if (!anotat)
             return;
         try {
-            saldarPassosFallits(baseDades(f), f.idCompeticio(), fallitsAlFitxer);
+            saldarPassosFallits(baseDades(f), f.idCompeticio(), alFitxer.fallits);
         } catch (...) {
             // Still owed: the next pass asks for every mark again.
         }
@@ -612,6 +621,8 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         const PeticioEnCurs peticio;
         text = GetNotas(serveiWeb(), f.idCompeticio(), totes, &ambResposta, &respostaDeNotes);
     }
+    if (respostaDeNotes)
+        passarPas(PasNotes::RespostaRebuda);
     if (!respostaDeNotes) {
         e.notesPendents = true;
         anotarFallida(f);
@@ -638,6 +649,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         };
         entorn.acceptar = [&f](int dorsal, int aparell) { acceptarAqui(f, dorsal, aparell, true); };
         entorn.processarEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+        entorn.abansDEscriure = [](int, int) { passarPas(PasNotes::EscrivintNota); };
         // The marks stored by a scorer on any computer are in the file; the ones still pending on
         // this desk's strip are asked of the desk.
         o.conservarCorreccions = represa;
