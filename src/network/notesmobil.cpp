@@ -236,6 +236,18 @@ PasEnCurs anotarPasEnCurs(store::Database &db, const QString &idCompeticio)
     return pas;
 }
 
+qint64 renovarPasEnCurs(store::Database &db, const QString &idCompeticio, qint64 fallits)
+{
+    if (fallits <= 0)
+        return fallits;
+    if (db.scalar(QStringLiteral("Select Fallits from NotesPendents where Competicio = ?"), {idCompeticio}).toLongLong() <= fallits)
+        return fallits;
+    // Noted again, and never settled by this pass: its settling would take in the passes noted after
+    // it, whose marks it may not have asked for.
+    anotarPasFallit(db, idCompeticio);
+    return 0;
+}
+
 qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio)
 {
     if (!db.hasTable(TaulaPassosFallits))

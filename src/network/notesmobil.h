@@ -108,6 +108,14 @@ struct PasEnCurs {
 // transaction). Throws store::StoreError when the file cannot be written.
 PasEnCurs anotarPasEnCurs(store::Database &db, const QString &idCompeticio);
 
+// The pass in flight (fallits, from anotarPasEnCurs) has its answer, with marks to store. A pass
+// noted after it, on another computer, may be a fetch of every mark that settles this pass's note,
+// though the service counted this answer's marks as sent after that fetch: this pass is then noted
+// again (one short write transaction), and left owed for the next pass to fetch every mark. Returns
+// the count to settle once the marks are stored: fallits, or 0 when noted again (nothing to
+// settle). Throws store::StoreError when the file cannot be read or written.
+qint64 renovarPasEnCurs(store::Database &db, const QString &idCompeticio, qint64 fallits);
+
 // The competition's passes noted so far when a fetch of every mark is owed; 0 when none is owed
 // (or the file has no record).
 qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio);

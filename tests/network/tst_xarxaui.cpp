@@ -22,6 +22,7 @@
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
 
 #include "common/apparatus.h"
@@ -65,16 +66,21 @@ QByteArray faltaSoap()
            "process request.</faultstring></soap:Fault></soap:Body></soap:Envelope>";
 }
 
-// The marks the stand-in service holds for the passes of the tests below (two of one exercise).
+// The marks the stand-in service holds for the passes of the tests below (two of one exercise),
+// and two more it counts as sent only after them.
 const QByteArray NotesDelServei = "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|";
+const QByteArray NotesTardanes = "3\t11\t1\tD1\t4.1\t0|4\t11\t1\tD2\t4.2\t0|";
 
 // Another computer polling the competition file named by the variable ("<stop>\n<file>"), or this
 // program before it was killed: its window opens on the file and makes one pass of the phones'
 // marks. Its service answers a SOAP Fault for stops "mor" (killed once the failed pass is noted) and
 // "acaba"; the two marks of NotesDelServei for the others: "enviada" (killed as the service has the
 // request and counts the marks as sent), "rebuda" (killed once the answer came), "mig" (killed with
-// the first mark stored and the second's write transaction open) and "sencer". "acaba" and "sencer"
-// close the window and end: 0 when the pass asked for the new marks only, 1 when for every mark.
+// the first mark stored and the second's write transaction open) and "sencer"; the two of
+// NotesTardanes for "tard", whose service holds the request until a line comes on the standard
+// input (it writes "enviada" on the standard output when it has it), and which is killed as "mig".
+// "acaba" and "sencer" close the window and end: 0 when the pass asked for the new marks only, 1
+// when for every mark.
 int pasEnUnAltre()
 {
     const QStringList a = qEnvironmentVariable(VariablePasAltre).split(QLatin1Char('\n'));
@@ -98,8 +104,9 @@ int pasEnUnAltre()
     QPointer<Form2> f = openForm2(nullptr);
     if (!f || !QTest::qWaitForWindowActive(f.data()))
         return 2;
+    const bool tard = stop == QLatin1String("tard");
     srv.respostes = {falla ? testnetwork::RespostaProva{500, faltaSoap()}
-                           : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", NotesDelServei)}};
+                           : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", tard ? NotesTardanes : NotesDelServei)}};
     const auto morir = [] {
         std::fflush(nullptr);
         std::raise(SIGKILL);
@@ -109,6 +116,16 @@ int pasEnUnAltre()
             if (p.cos.contains("<IncluirEnviadas>"))
                 morir();
         };
+    if (tard)
+        srv.enRebre = [](const testnetwork::PeticioRebuda &p) {
+            if (!p.cos.contains("<IncluirEnviadas>"))
+                return;
+            std::fputs("enviada\n", stdout);
+            std::fflush(stdout);
+            char linia[8];
+            if (!std::fgets(linia, sizeof linia, stdin))
+                std::_Exit(4);
+        };
     bool anotada = false;
     int escrites = 0;
     network::ui::pasNotesHook() = [&](network::ui::PasNotes pas) {
@@ -116,7 +133,7 @@ int pasEnUnAltre()
             anotada = true;
         if ((pas == network::ui::PasNotes::FallidaAnotada && stop == QLatin1String("mor")) ||
             (pas == network::ui::PasNotes::RespostaRebuda && stop == QLatin1String("rebuda")) ||
-            (pas == network::ui::PasNotes::EscrivintNota && ++escrites == 2 && stop == QLatin1String("mig")))
+            (pas == network::ui::PasNotes::EscrivintNota && ++escrites == 2 && (stop == QLatin1String("mig") || tard)))
             morir();
     };
     hooks().TmMobil_Timer();
@@ -799,11 +816,67 @@ private slots:
         store::Database db = store::Database::open(path);
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        // This window's pass had marks to store after the other's was noted: left owed, it is
+        // fetched once more.
         hooks().TmMobil_Timer();
-        QCOMPARE(totes, (QList<bool>{false, false}));
+        QCOMPARE(totes, (QList<bool>{false, true}));
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, (QList<bool>{false, true, false}));
         QCOMPARE(pasAltre(QStringLiteral("sencer")), 0);
         hooks().TmMobil_Timer();
-        QCOMPARE(totes, (QList<bool>{false, false, false}));
+        QCOMPARE(totes, (QList<bool>{false, true, false, false}));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // Another computer's pass has its request out when this window's pass, which sees it in flight,
+    // fetches every mark and settles; the service counts the marks of the other's answer as sent
+    // after that fetch, and the other computer is killed halfway through storing them. They stay
+    // owed: this window's next pass asks for every mark and stores them.
+    void notesEnCursSaldatsPerUnAltre()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+        });
+        QList<bool> totes;
+        bool tardanes = false;  // the service has answered the other computer
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            if (!p.cos.contains("<IncluirEnviadas>"))
+                return;
+            totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            const QByteArray valor = !totes.last() ? QByteArray() : NotesDelServei + (tardanes ? NotesTardanes : QByteArray());
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", valor)}};
+        };
+        QProcess altre;
+        QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
+        entorn.insert(QString::fromLatin1(VariablePasAltre), QStringLiteral("tard\n") + path);
+        altre.setProcessEnvironment(entorn);
+        altre.start(QCoreApplication::applicationFilePath(), {});
+        QByteArray sortida;
+        while (!sortida.contains("enviada") && altre.waitForReadyRead(-1))
+            sortida += altre.readAllStandardOutput();
+        QVERIFY2(sortida.contains("enviada"), altre.readAllStandardError().constData());
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, QList<bool>{true});
+        tardanes = true;
+        altre.write("\n");
+        QVERIFY(altre.waitForFinished(-1));
+        QCOMPARE(altre.exitStatus(), QProcess::CrashExit);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("04.100"));
+        QVERIFY(db.scalar(QStringLiteral("Select D3 from Rot where Num = 11 and Aparell = 1")).isNull());
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, (QList<bool>{true, true}));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("04.200"));
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, (QList<bool>{true, true, false}));
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         tancar.dismiss();
         f->close();

@@ -637,6 +637,15 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     }
     if (respostaDeNotes && text.contains(QLatin1Char('|'))) {
         CursorEspera espera;
+        // A pass of another computer noted after this one may have fetched every mark and settled
+        // this pass's note before the service counted these marks as sent: the pass is noted again.
+        if (anotat) {
+            try {
+                alFitxer.fallits = renovarPasEnCurs(baseDades(f), f.idCompeticio(), alFitxer.fallits);
+            } catch (...) {
+                // The note taken before asking stands.
+            }
+        }
         OpcionsImportacio o;
         o.jutges = jutgesComptats();
         o.convertDeduccio = f.variables().ConvertDeduccio;
