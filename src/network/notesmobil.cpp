@@ -198,8 +198,8 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
 
 namespace {
 
-// One more pass noted, failed or in flight (inside the caller's write transaction); the row as it
-// stands after it: {Fallits, Saldats}.
+// One more pass noted, failed or with marks to store (inside the caller's write transaction); the
+// row as it stands after it: {Fallits, Saldats}.
 QPair<qint64, qint64> sumarPas(store::Database &db, const QString &idCompeticio)
 {
     if (!db.hasTable(TaulaPassosFallits))
@@ -223,41 +223,37 @@ void anotarPasFallit(store::Database &db, const QString &idCompeticio)
     tx.commit();
 }
 
-PasEnCurs anotarPasEnCurs(store::Database &db, const QString &idCompeticio)
+PassosAnotats llegirPassosAnotats(store::Database &db, const QString &idCompeticio)
 {
-    // The count is taken and read under one write lock: a pass noted by another computer between
-    // the read and the count would otherwise be settled by a pass that never asked for its marks.
-    store::Transaction tx(db);
-    const QPair<qint64, qint64> fila = sumarPas(db, idCompeticio);
-    tx.commit();
-    PasEnCurs pas;
-    pas.fallits = fila.first;
-    pas.pendents = fila.first - 1 > fila.second;
-    return pas;
+    PassosAnotats passos;
+    if (!db.hasTable(TaulaPassosFallits))
+        return passos;
+    const QList<QVariantList> r = db.rows(
+        QStringLiteral("Select Fallits, Saldats from NotesPendents where Competicio = ?"), {idCompeticio});
+    if (r.isEmpty())
+        return passos;
+    passos.fallits = r.first().value(0).toLongLong();
+    passos.pendents = passos.fallits > r.first().value(1).toLongLong();
+    return passos;
 }
 
-qint64 renovarPasEnCurs(store::Database &db, const QString &idCompeticio, qint64 fallits)
+qint64 anotarPasAmbNotes(store::Database &db, const QString &idCompeticio, qint64 llegits)
 {
-    if (fallits <= 0)
-        return fallits;
-    if (db.scalar(QStringLiteral("Select Fallits from NotesPendents where Competicio = ?"), {idCompeticio}).toLongLong() <= fallits)
-        return fallits;
-    // Noted again, and never settled by this pass: its settling would take in the passes noted after
-    // it, whose marks it may not have asked for.
-    anotarPasFallit(db, idCompeticio);
-    return 0;
+    // The count is taken and read under one write lock: a pass noted by another computer between
+    // the read and the count would otherwise be taken for this one's.
+    store::Transaction tx(db);
+    const qint64 fallits = sumarPas(db, idCompeticio).first;
+    tx.commit();
+    // A pass noted since this one read the file before asking (failed, or with marks the service
+    // counted as sent after this one's answer) is not this pass's to settle: settling the count
+    // would take it in, and this pass leaves its own note owed instead.
+    return fallits == llegits + 1 ? fallits : 0;
 }
 
 qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio)
 {
-    if (!db.hasTable(TaulaPassosFallits))
-        return 0;
-    const QList<QVariantList> r = db.rows(
-        QStringLiteral("Select Fallits, Saldats from NotesPendents where Competicio = ?"), {idCompeticio});
-    if (r.isEmpty())
-        return 0;
-    const qint64 fallits = r.first().value(0).toLongLong();
-    return fallits > r.first().value(1).toLongLong() ? fallits : 0;
+    const PassosAnotats passos = llegirPassosAnotats(db, idCompeticio);
+    return passos.pendents ? passos.fallits : 0;
 }
 
 void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint64 fallits)

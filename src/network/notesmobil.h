@@ -83,46 +83,45 @@ bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring
 // The fetch of every mark a failed or unfinished pass leaves owed. The service counts a mark as
 // sent once it is asked for, whatever becomes of its reply: after a pass whose reply was lost or
 // wrong, or whose marks could not all be stored, or that was killed (or whose computer went off)
-// between sending its request and storing the last mark, only a fetch of every mark of the open
-// exercises brings them back. That debt is kept in the competition file, per competition on the
-// service (its identifier), in a table of its own that a file without it gets on the first pass,
-// so that every computer polling the file, and this one after a restart or a kill, asks for every
-// mark at its next pass. It is a count of passes noted (each pass in flight, each failure) and the
-// count settled: a pass notes itself before it asks, and once it has stored every mark it settles
-// the count it reached, unless a pass was noted since, on this computer or another, which stays
-// owed.
+// between the coming of an answer with marks and the storing of the last one, only a fetch of every
+// mark of the open exercises brings them back. That debt is kept in the competition file, per
+// competition on the service (its identifier), in a table of its own that a file without it gets
+// on the first note, so that every computer polling the file, and this one after a restart or a
+// kill, asks for every mark at its next pass. It is a count of passes noted (each failure, each
+// answer with marks to store) and the count settled. A pass only reads the file before it asks, and
+// writes to it only when its answer brings marks (noted before the first is stored, settled once
+// all are) or when it fails: a poll that brings nothing leaves the file as it was, so the computers
+// following the file see no change. A pass killed while its request is out and before its answer
+// has come is not noted: should the service have counted marks as sent by then, they are not asked
+// for again (nothing short of a write on every poll would cover that).
 
 // Notes a failed pass of the competition (its own write transaction). Throws store::StoreError when
 // the file cannot be written.
 void anotarPasFallit(store::Database &db, const QString &idCompeticio);
 
-// A pass noted in flight: the count it reached, given back to saldarPassosFallits once its marks
-// are stored, and whether a fetch of every mark was owed before it (another pass unfinished or
-// failed, here or on another computer, or a pass killed before).
-struct PasEnCurs {
+// What a pass reads of the file before its request goes out: the count of passes noted so far, and
+// whether a fetch of every mark is owed (a pass failed or unfinished, here or on another computer).
+struct PassosAnotats {
     qint64 fallits = 0;
     bool pendents = false;
 };
+PassosAnotats llegirPassosAnotats(store::Database &db, const QString &idCompeticio);
 
-// Notes a pass of the competition in flight, before its request goes out (one short write
-// transaction). Throws store::StoreError when the file cannot be written.
-PasEnCurs anotarPasEnCurs(store::Database &db, const QString &idCompeticio);
-
-// The pass in flight (fallits, from anotarPasEnCurs) has its answer, with marks to store. A pass
-// noted after it, on another computer, may be a fetch of every mark that settles this pass's note,
-// though the service counted this answer's marks as sent after that fetch: this pass is then noted
-// again (one short write transaction), and left owed for the next pass to fetch every mark. Returns
-// the count to settle once the marks are stored: fallits, or 0 when noted again (nothing to
-// settle). Throws store::StoreError when the file cannot be read or written.
-qint64 renovarPasEnCurs(store::Database &db, const QString &idCompeticio, qint64 fallits);
+// A pass's answer has come with marks to store, none stored yet: notes the pass (one short write
+// transaction). Returns the count to settle once every mark is stored: the count reached, or 0 when
+// a pass was noted since this one read the count llegits before asking (that pass is not this one's
+// to settle, and this one's note stays owed with it). Throws store::StoreError when the file cannot
+// be written.
+qint64 anotarPasAmbNotes(store::Database &db, const QString &idCompeticio, qint64 llegits);
 
 // The competition's passes noted so far when a fetch of every mark is owed; 0 when none is owed
 // (or the file has no record).
 qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio);
 
 // A pass has stored every mark it asked for (every mark when one was owed): settles the count it
-// reached (fallits, from anotarPasEnCurs), unless another pass was noted since. Throws
-// store::StoreError when the file cannot be written.
+// noted (fallits, from anotarPasAmbNotes) or, with no mark to store, the count it read owed before
+// asking for every mark, unless another pass was noted since. Throws store::StoreError when the
+// file cannot be written.
 void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint64 fallits);
 
 // One import pass over a marks text: each record is written into its exercise's Rot row with

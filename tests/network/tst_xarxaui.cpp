@@ -71,12 +71,55 @@ QByteArray faltaSoap()
 const QByteArray NotesDelServei = "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|";
 const QByteArray NotesTardanes = "3\t11\t1\tD1\t4.1\t0|4\t11\t1\tD2\t4.2\t0|";
 
+// The "Control" questions a window asked (a refresh pass of a window following the file, with a
+// row of its list selected).
+int preguntesControl(common::ScopedScriptedDialogs &dialogs)
+{
+    int n = 0;
+    for (const auto &m : dialogs->messages())
+        n += m.title == QLatin1String("Control") ? 1 : 0;
+    return n;
+}
+
+// Another computer following the competition file ("segueix"), its "PC" on and its own polling
+// stopped: its refresh passes rest on the file's time, a row of its list is selected, and it writes
+// "llest" on the standard output; then it makes a refresh pass at each "tick" line on the standard
+// input (answering "ok") until another line comes, and ends with the number of "Control" questions
+// it asked (10 and more: the window was not as described).
+int seguirElFitxer(Form2 *f, common::ScopedScriptedDialogs &dialogs)
+{
+    f->tmMobil().setEnabled(false);
+    if (!f->botoXarxa(QStringLiteral("PC"))->isChecked())
+        return 10;
+    for (int pas = 0; pas < 13; ++pas)
+        hooks().Timer3_Timer();
+    auto *sg = f->findChild<QTableView *>(QStringLiteral("SgGim"));
+    if (!sg)
+        return 11;
+    sg->selectionModel()->select(sg->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (!f->llistaAmbSeleccio() || preguntesControl(dialogs) != 0)
+        return 12;
+    std::fputs("llest\n", stdout);
+    std::fflush(stdout);
+    char linia[16];
+    while (std::fgets(linia, sizeof linia, stdin) && qstrncmp(linia, "tick", 4) == 0) {
+        hooks().Timer3_Timer();
+        std::fputs("ok\n", stdout);
+        std::fflush(stdout);
+    }
+    const int n = preguntesControl(dialogs);
+    f->close();
+    testsupport::processarPendents();
+    return n;
+}
+
 // Another computer polling the competition file named by the variable ("<stop>\n<file>"), or this
 // program before it was killed: its window opens on the file and makes one pass of the phones'
-// marks. Its service answers a SOAP Fault for stops "mor" (killed once the failed pass is noted) and
-// "acaba"; the two marks of NotesDelServei for the others: "enviada" (killed as the service has the
-// request and counts the marks as sent), "rebuda" (killed once the answer came), "mig" (killed with
-// the first mark stored and the second's write transaction open) and "sencer"; the two of
+// marks ("segueix" follows the file instead: seguirElFitxer). Its service answers a SOAP Fault for
+// stops "mor" (killed once the failed pass is noted) and "acaba"; the two marks of NotesDelServei
+// for the others: "rebuda" (killed once the answer came and was noted, nothing stored), "primera"
+// (killed with the first mark's write transaction open, nothing stored), "mig" (killed with the
+// first mark stored and the second's write transaction open) and "sencer"; the two of
 // NotesTardanes for "tard", whose service holds the request until a line comes on the standard
 // input (it writes "enviada" on the standard output when it has it), and which is killed as "mig".
 // "acaba" and "sencer" close the window and end: 0 when the pass asked for the new marks only, 1
@@ -104,6 +147,8 @@ int pasEnUnAltre()
     QPointer<Form2> f = openForm2(nullptr);
     if (!f || !QTest::qWaitForWindowActive(f.data()))
         return 2;
+    if (stop == QLatin1String("segueix"))
+        return seguirElFitxer(f, dialogs);
     const bool tard = stop == QLatin1String("tard");
     srv.respostes = {falla ? testnetwork::RespostaProva{500, faltaSoap()}
                            : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", tard ? NotesTardanes : NotesDelServei)}};
@@ -111,11 +156,6 @@ int pasEnUnAltre()
         std::fflush(nullptr);
         std::raise(SIGKILL);
     };
-    if (stop == QLatin1String("enviada"))
-        srv.enRebre = [&morir](const testnetwork::PeticioRebuda &p) {
-            if (p.cos.contains("<IncluirEnviadas>"))
-                morir();
-        };
     if (tard)
         srv.enRebre = [](const testnetwork::PeticioRebuda &p) {
             if (!p.cos.contains("<IncluirEnviadas>"))
@@ -131,9 +171,12 @@ int pasEnUnAltre()
     network::ui::pasNotesHook() = [&](network::ui::PasNotes pas) {
         if (pas == network::ui::PasNotes::FallidaAnotada)
             anotada = true;
+        if (pas == network::ui::PasNotes::EscrivintNota)
+            ++escrites;
         if ((pas == network::ui::PasNotes::FallidaAnotada && stop == QLatin1String("mor")) ||
             (pas == network::ui::PasNotes::RespostaRebuda && stop == QLatin1String("rebuda")) ||
-            (pas == network::ui::PasNotes::EscrivintNota && ++escrites == 2 && (stop == QLatin1String("mig") || tard)))
+            (pas == network::ui::PasNotes::EscrivintNota && escrites == 1 && stop == QLatin1String("primera")) ||
+            (pas == network::ui::PasNotes::EscrivintNota && escrites == 2 && (stop == QLatin1String("mig") || tard)))
             morir();
     };
     hooks().TmMobil_Timer();
@@ -643,7 +686,8 @@ private slots:
     void notesPendentsAlFitxer_data()
     {
         // whose pass failed: "aquest" (this window), "altre"; or the stop another was killed at
-        // (pasEnUnAltre): "mor" after the failed reply, "enviada", "rebuda", "mig"
+        // (pasEnUnAltre): "mor" after the failed reply, "rebuda", "primera", "mig". A pass killed while
+        // its request is out, before the answer comes, is not noted (no write on every poll): not here.
         QTest::addColumn<QString>("qui");
         QTest::addColumn<bool>("oberta");  // this window is open when the other pass fails
         QTest::newRow("this computer, started again") << "aquest" << false;
@@ -651,8 +695,8 @@ private slots:
         QTest::newRow("another computer, this one taking over") << "altre" << false;
         QTest::newRow("killed after the failed reply, next start") << "mor" << false;
         QTest::newRow("killed after the failed reply, this one open") << "mor" << true;
-        QTest::newRow("killed after the request was sent, next start") << "enviada" << false;
-        QTest::newRow("killed after the request was sent, this one open") << "enviada" << true;
+        QTest::newRow("killed with the first mark's write open, next start") << "primera" << false;
+        QTest::newRow("killed with the first mark's write open, this one open") << "primera" << true;
         QTest::newRow("killed once the answer came, next start") << "rebuda" << false;
         QTest::newRow("killed once the answer came, this one open") << "rebuda" << true;
         QTest::newRow("killed halfway through storing, next start") << "mig" << false;
@@ -787,11 +831,23 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
-    // Two computers polling one file: another computer's pass while this window's request is out
-    // (had this one been killed then, the marks the service counted as sent would never reach the
-    // file) asks for every mark; once the passes no longer overlap, each asks for the new ones only.
+    // Two computers polling one file: another computer's pass, noted while this window's request is
+    // out, ends (it settles its own note) or is killed halfway through storing. This window's pass,
+    // whose answer with marks of its own comes after that note, notes itself and leaves both owed
+    // (settling its count would settle the other's too, whose marks it never asked for): the next
+    // pass fetches every mark, with the other's; once the passes no longer overlap, each asks for the
+    // new ones only.
+    void notesEnCursDosOrdinadors_data()
+    {
+        QTest::addColumn<QString>("stop");  // the other computer's pass (pasEnUnAltre)
+        QTest::addColumn<int>("sortida");
+        QTest::newRow("the other ends") << "sencer" << 0;
+        QTest::newRow("the other is killed halfway") << "mig" << -1;
+    }
     void notesEnCursDosOrdinadors()
     {
+        QFETCH(QString, stop);
+        QFETCH(int, sortida);
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
@@ -802,24 +858,28 @@ private slots:
         });
         QList<bool> totes;
         int altre = -3;
+        // This window's own new marks are NotesTardanes; every mark is the other's and these.
         srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
             if (!p.cos.contains("<IncluirEnviadas>"))
                 return;
             totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
             if (altre == -3)
-                altre = pasAltre(QStringLiteral("sencer"));
-            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", NotesDelServei)}};
+                altre = pasAltre(stop);
+            srv.respostes = {testnetwork::RespostaProva{
+                200, ServidorProva::respostaSoap("GetNotas", totes.last() ? NotesDelServei + NotesTardanes : NotesTardanes)}};
         };
         hooks().TmMobil_Timer();
-        QCOMPARE(altre, 1);
+        QCOMPARE(altre, sortida);
         QCOMPARE(totes, QList<bool>{false});
         store::Database db = store::Database::open(path);
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
-        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
-        // This window's pass had marks to store after the other's was noted: left owed, it is
-        // fetched once more.
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(),
+                 stop == QLatin1String("mig") ? QString() : QStringLiteral("04.300"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("04.100"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("04.200"));
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{false, true}));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{false, true, false}));
         QCOMPARE(pasAltre(QStringLiteral("sencer")), 0);
@@ -831,10 +891,11 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
-    // Another computer's pass has its request out when this window's pass, which sees it in flight,
-    // fetches every mark and settles; the service counts the marks of the other's answer as sent
-    // after that fetch, and the other computer is killed halfway through storing them. They stay
-    // owed: this window's next pass asks for every mark and stores them.
+    // A fetch of every mark is owed (a pass failed on another computer). Another computer's pass,
+    // which read that debt, has its request out when this window's pass fetches every mark and
+    // settles; the service counts the marks of the other's answer as sent after that fetch, and the
+    // other computer is killed halfway through storing them. They stay owed: this window's next pass
+    // asks for every mark and stores them.
     void notesEnCursSaldatsPerUnAltre()
     {
         ServidorProva srv;
@@ -854,6 +915,7 @@ private slots:
             const QByteArray valor = !totes.last() ? QByteArray() : NotesDelServei + (tardanes ? NotesTardanes : QByteArray());
             srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", valor)}};
         };
+        QCOMPARE(pasAltre(QStringLiteral("acaba")), 0);
         QProcess altre;
         QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
         entorn.insert(QString::fromLatin1(VariablePasAltre), QStringLiteral("tard\n") + path);
@@ -878,6 +940,103 @@ private slots:
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{true, true, false}));
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // Polls that bring no mark leave the competition file as it was, its bytes and its time (what is
+    // owed is only read, and a settled pass owes nothing): the computers following the file, another
+    // one and this one, each with a row of its list selected, ask no "Control" question at their
+    // refresh passes. A poll with marks stores them and settles its note, so the next poll asks for
+    // the new marks only, and the computers following the file see that change.
+    void passadesSenseNotesNoEscriuen()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        QProcess altre;
+        auto tancar = qScopeGuard([&] {
+            if (f)
+                f->close();
+            if (altre.state() != QProcess::NotRunning) {
+                altre.kill();
+                altre.waitForFinished(-1);
+            }
+        });
+        QList<bool> totes;
+        QByteArray notes;  // the new marks of the next poll, sent once
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            if (!p.cos.contains("<IncluirEnviadas>"))
+                return;
+            totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", notes)}};
+            notes.clear();
+        };
+        const auto saldat = [this] {
+            store::Database db = store::Database::open(path);
+            return db.scalar(QStringLiteral("Select Fallits - Saldats from NotesPendents where Competicio = '4321'")).toInt() == 0;
+        };
+        notes = NotesDelServei;
+        hooks().TmMobil_Timer();
+        QVERIFY(saldat());
+
+        // This window follows the file too ("PC" on): its passes rest on the file's time, then a row
+        // of its list is selected; so does another computer's window.
+        QVERIFY(f->botoXarxa(QStringLiteral("PC"))->isChecked());
+        for (int pas = 0; pas < 13; ++pas)
+            hooks().Timer3_Timer();
+        auto *sg = f->findChild<QTableView *>(QStringLiteral("SgGim"));
+        QVERIFY(sg);
+        sg->selectionModel()->select(sg->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QVERIFY(f->llistaAmbSeleccio());
+        QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
+        entorn.insert(QString::fromLatin1(VariablePasAltre), QStringLiteral("segueix\n") + path);
+        altre.setProcessEnvironment(entorn);
+        altre.start(QCoreApplication::applicationFilePath(), {});
+        const auto esperar = [&altre](const QByteArray &linia) {
+            QByteArray sortida;
+            while (!sortida.contains(linia) && altre.waitForReadyRead(-1))
+                sortida += altre.readAllStandardOutput();
+            return sortida.contains(linia);
+        };
+        QVERIFY2(esperar("llest"), altre.readAllStandardError().constData());
+        const auto llegir = [this] {
+            QFile fitxer(path);
+            return fitxer.open(QIODevice::ReadOnly) ? fitxer.readAll() : QByteArray();
+        };
+        const QByteArray abans = llegir();
+        const QDateTime temps = QFileInfo(path).lastModified();
+        QVERIFY(!abans.isEmpty());
+        for (int poll = 0; poll < 4; ++poll) {
+            hooks().TmMobil_Timer();
+            hooks().Timer3_Timer();
+            altre.write("tick\n");
+            QVERIFY(esperar("ok"));
+        }
+        QCOMPARE(totes, (QList<bool>{false, false, false, false, false}));
+        QVERIFY(llegir() == abans);
+        QCOMPARE(QFileInfo(path).lastModified(), temps);
+        QCOMPARE(preguntesControl(dialogs), 0);
+
+        // A poll with marks changes the file: stored and settled, and both windows see the change.
+        QTest::qWait(30);  // the file's time moves on
+        notes = NotesTardanes;
+        hooks().TmMobil_Timer();
+        QVERIFY(saldat());
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("04.200"));
+        hooks().Timer3_Timer();
+        QCOMPARE(preguntesControl(dialogs), 1);
+        altre.write("tick\n");
+        QVERIFY(esperar("ok"));
+        altre.write("fi\n");
+        QVERIFY(altre.waitForFinished(-1));
+        QCOMPARE(altre.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(altre.exitCode(), 1);
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes.last(), false);
         tancar.dismiss();
         f->close();
         QTRY_VERIFY(f.isNull());

@@ -581,36 +581,36 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // mark of the open exercises again. Such a pass on any computer polling the file, or on this one
     // before a restart, is noted in the file; this window's own failures are also kept in its memory.
     EstatXarxa &e = estat(f);
-    // The pass is noted in the file before its request goes out, and settled only once every mark
-    // it asked for is stored: a kill (or a computer switched off) while the answer is on its way or
-    // being stored leaves the fetch of every mark owed to the next pass of any computer on the file.
-    // A file that cannot take the note now (busy, read-only) is only read, and this window's memory
-    // keeps what it could not note.
-    PasEnCurs alFitxer;
-    bool anotat = false;
+    // The pass only reads the file before its request goes out: a poll that brings nothing writes
+    // nothing, so the computers following the file see no change. An answer with marks is noted in
+    // the file at once, before the first mark is stored, and settled once they all are: a kill (or
+    // a computer switched off) while they are being stored leaves the fetch of every mark owed to
+    // the next pass of any computer on the file. A kill while the request is out and its answer has
+    // not come is not covered: the marks the service counted as sent by then are not asked for
+    // again, since noting that moment would write to the file on every poll. A file that cannot be
+    // read or noted now (busy, read-only) leaves it to this window's memory.
+    PassosAnotats alFitxer;
     try {
-        alFitxer = anotarPasEnCurs(baseDades(f), f.idCompeticio());
-        anotat = true;
+        alFitxer = llegirPassosAnotats(baseDades(f), f.idCompeticio());
     } catch (...) {
-        try {
-            alFitxer.pendents = passosFallitsPendents(baseDades(f), f.idCompeticio()) > 0;
-        } catch (...) {
-            // Unread now, the debt stays in the file for a later pass.
-        }
+        // Unread now, the debt stays in the file for a later pass.
     }
     const bool pendents = e.notesPendents || alFitxer.pendents;
     const bool totes = incloureEnviades || pendents;
     // That fetch of every mark is this program's own doing, not the user's: it leaves the boxes the
     // scorer changed at the desk as they are, and says so.
     const bool represa = !incloureEnviades && pendents;
-    // Every mark asked for is stored: the pass settles the count it reached (a pass noted since,
-    // here or on another computer, in flight or failed, stays owed).
-    const auto saldar = [&f, &alFitxer, anotat] {
+    // The count this pass settles: the one it read owed when it asked for every mark; the one its
+    // note reached once an answer with marks has come (0: nothing to settle).
+    qint64 aSaldar = totes && alFitxer.pendents ? alFitxer.fallits : 0;
+    // Every mark asked for is stored: the pass settles its count, unless a pass was noted since,
+    // here or on another computer, which stays owed. Nothing owed, nothing is written.
+    const auto saldar = [&f, &aSaldar] {
         passarPas(PasNotes::NotesDesades);
-        if (!anotat)
+        if (aSaldar <= 0)
             return;
         try {
-            saldarPassosFallits(baseDades(f), f.idCompeticio(), alFitxer.fallits);
+            saldarPassosFallits(baseDades(f), f.idCompeticio(), aSaldar);
         } catch (...) {
             // Still owed: the next pass asks for every mark again.
         }
@@ -621,8 +621,6 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         const PeticioEnCurs peticio;
         text = GetNotas(serveiWeb(), f.idCompeticio(), totes, &ambResposta, &respostaDeNotes);
     }
-    if (respostaDeNotes)
-        passarPas(PasNotes::RespostaRebuda);
     if (!respostaDeNotes) {
         e.notesPendents = true;
         anotarFallida(f);
@@ -637,15 +635,16 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     }
     if (respostaDeNotes && text.contains(QLatin1Char('|'))) {
         CursorEspera espera;
-        // A pass of another computer noted after this one may have fetched every mark and settled
-        // this pass's note before the service counted these marks as sent: the pass is noted again.
-        if (anotat) {
-            try {
-                alFitxer.fallits = renovarPasEnCurs(baseDades(f), f.idCompeticio(), alFitxer.fallits);
-            } catch (...) {
-                // The note taken before asking stands.
-            }
+        // Noted before the first mark is stored. A pass of another computer noted since this one
+        // read the file is not settled with it: this pass's note is then left owed.
+        try {
+            aSaldar = anotarPasAmbNotes(baseDades(f), f.idCompeticio(), alFitxer.fallits);
+        } catch (...) {
+            // Not noted (the file is busy or read-only): the marks' own writes will most likely fail
+            // too, and a failed pass is noted or kept in this window's memory.
+            aSaldar = 0;
         }
+        passarPas(PasNotes::RespostaRebuda);
         OpcionsImportacio o;
         o.jutges = jutgesComptats();
         o.convertDeduccio = f.variables().ConvertDeduccio;

@@ -35,9 +35,9 @@ void ACTUALITZARMATRIU(competition_window::FinestraXarxa &f);
 void OBRIRBBDDSERVIDORWEB(competition_window::FinestraXarxa &f);
 void IMPORTARNOTESSERVICEWEB(competition_window::FinestraXarxa &f, bool incloureEnviades);
 // The steps of a pass over the phones' marks that tests stop at: the failed pass is noted in the
-// competition file (a fetch of every mark is owed); the service's answer with the marks has come,
-// nothing of it stored yet; a mark's write transaction is open, the marks before it stored; the pass has
-// stored every mark it asked for, and the count it noted is not settled yet.
+// competition file (a fetch of every mark is owed); the service's answer with marks has come and is
+// noted in the file, nothing of it stored yet; a mark's write transaction is open, the marks before
+// it stored; the pass has stored every mark it asked for, and what it owes is not settled yet.
 enum class PasNotes {
     FallidaAnotada,
     RespostaRebuda,
