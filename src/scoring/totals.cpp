@@ -165,6 +165,18 @@ TotalFinal SumaResultatNotaTotal(const QString &totalD, const QString &totalA, c
     return r;
 }
 
+Caselles casellesDeFila(const QVariantList &row, int first)
+{
+    Caselles c;
+    for (int i = 0; i < 4; ++i)
+        c.D[i] = row.value(first + i).toString();
+    for (int i = 0; i < 6; ++i)
+        c.E[i] = row.value(first + 4 + i).toString();
+    for (int i = 0; i < 3; ++i)
+        c.Pen[i] = row.value(first + 10 + i).toString();
+    return c;
+}
+
 Totals calcularTotals(const Caselles &c, const OpcionsTotals &o)
 {
     Totals t;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 // The totals of one exercise, computed from the texts of the marks strip. Pure functions: marks are
 // read as integer thousandths (the numeric reading of a mark text), results are formatted with
@@ -50,9 +52,14 @@ struct Caselles {
     QString E[6];     // TxE(0) .. TxE(5): E1 (artistry 1), E2 (artistry 2), E3 .. E6 (execution 1-4)
     QString Pen[3];   // TxPenal(0) .. TxPenal(2): PANALL, PANALT, PANALO
 };
+// The boxes of an exercise's row, read from `row` at `first` on in the order of its columns D1 .. D4,
+// E1 .. E6, PANALL, PANALT, PANALO.
+Caselles casellesDeFila(const QVariantList &row, int first = 0);
 struct Totals {
     QString totalD1, totalD2, totalD, totalA, totalE, panal, total;
     bool totalTooLarge = false;
+    // In the order of the row's columns TOTALD1, TOTALD2, TOTALD, TOTALA, TOTALE, PANAL, TOTAL.
+    QStringList enOrdre() const { return {totalD1, totalD2, totalD, totalA, totalE, panal, total}; }
 };
 Totals calcularTotals(const Caselles &c, const OpcionsTotals &o);
 

@@ -530,7 +530,7 @@ private slots:
         QStringList totals;
         for (const QVariant &v : fila.first().mid(4))
             totals << v.toString();
-        QCOMPARE(totals, (QStringList{t.totalD1, t.totalD2, t.totalD, t.totalA, t.totalE, t.panal, t.total}));
+        QCOMPARE(totals, t.enOrdre());
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         f->close();
         QTRY_VERIFY(f.isNull());

@@ -107,15 +107,7 @@ QString totalsIncoherents(store::Database &db, int num, int aparell, const Opcio
     const QVariantList r = filaRot(db, num, aparell,
                                    "D1, D2, D3, D4, E1, E2, E3, E4, E5, E6, PANALL, PANALT, PANALO, "
                                    "TOTALD1, TOTALD2, TOTALD, TOTALA, TOTALE, PANAL, TOTAL");
-    Caselles c;
-    for (int i = 0; i < 4; ++i)
-        c.D[i] = r.at(i).toString();
-    for (int i = 0; i < 6; ++i)
-        c.E[i] = r.at(4 + i).toString();
-    for (int i = 0; i < 3; ++i)
-        c.Pen[i] = r.at(10 + i).toString();
-    const Totals t = calcularTotals(c, o);
-    const QStringList esperats{t.totalD1, t.totalD2, t.totalD, t.totalA, t.totalE, t.panal, t.total};
+    const QStringList esperats = calcularTotals(casellesDeFila(r), o).enOrdre();
     QStringList fora;
     for (int i = 0; i < esperats.size(); ++i)
         if (r.at(13 + i).toString() != esperats.at(i))

@@ -117,7 +117,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             c.Pen[i] = ps.value(i);
         const Totals t = calcularTotals(c, opcions(maxD, maxE, deduccio));
-        const QStringList got{t.totalD1, t.totalD2, t.totalD, t.totalA, t.totalE, t.panal, t.total};
+        const QStringList got = t.enOrdre();
         QCOMPARE(got.join(QLatin1Char('|')), expected);
     }
 

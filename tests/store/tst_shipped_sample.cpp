@@ -115,15 +115,8 @@ private slots:
         QStringList wrong;
         QHash<int, QHash<int, QString>> finals;  // bib -> apparatus -> final mark
         for (const QVariantList &r : rows) {
-            scoring::Caselles c;
-            for (int i = 0; i < 4; ++i)
-                c.D[i] = r.at(2 + i).toString();
-            for (int i = 0; i < 6; ++i)
-                c.E[i] = r.at(6 + i).toString();
-            for (int i = 0; i < 3; ++i)
-                c.Pen[i] = r.at(12 + i).toString();
-            const scoring::Totals t = scoring::calcularTotals(c, o.totals);
-            const QStringList made = {t.totalD1, t.totalD2, t.totalD, t.totalA, t.totalE, t.panal, t.total};
+            const scoring::Totals t = scoring::calcularTotals(scoring::casellesDeFila(r, 2), o.totals);
+            const QStringList made = t.enOrdre();
             for (int i = 0; i < shippedsample::TotalColumns.size(); ++i) {
                 const QString stored = r.at(15 + i).toString();
                 if (stored != made.at(i))

@@ -334,15 +334,7 @@ inline Resultat comprovar(const QString &path, const QList<QByteArray> &sortides
     const scoring::OpcionsTotals o = scoring::OpcionsTotals::de(10, 10, false);
     const int marques = int(std::size(MarquesRot));
     const auto incoherent = [&](const QVariantList &f) {
-        scoring::Caselles c;
-        for (int i = 0; i < 4; ++i)
-            c.D[i] = f.at(1 + i).toString();
-        for (int i = 0; i < 6; ++i)
-            c.E[i] = f.at(5 + i).toString();
-        for (int i = 0; i < 3; ++i)
-            c.Pen[i] = f.at(11 + i).toString();
-        const scoring::Totals t = scoring::calcularTotals(c, o);
-        const QStringList esperats{t.totalD1, t.totalD2, t.totalD, t.totalA, t.totalE, t.panal, t.total};
+        const QStringList esperats = scoring::calcularTotals(scoring::casellesDeFila(f, 1), o).enOrdre();
         for (int i = 0; i < esperats.size(); ++i)
             if (f.at(1 + marques + i).toString() != esperats.at(i))
                 return QStringLiteral("bib %1: %2 %3, its marks give %4")

@@ -62,14 +62,7 @@ bool scoreAcceptedExercises(store::Database &db)
     const bool noneHidden[6] = {};
     store::Transaction tx(db);
     for (const QVariantList &r : rows) {
-        scoring::Caselles c;
-        for (int i = 0; i < 4; ++i)
-            c.D[i] = r.at(2 + i).toString();
-        for (int i = 0; i < 6; ++i)
-            c.E[i] = r.at(6 + i).toString();
-        for (int i = 0; i < 3; ++i)
-            c.Pen[i] = r.at(12 + i).toString();
-        const scoring::Totals t = scoring::calcularTotals(c, o.totals);
+        const scoring::Totals t = scoring::calcularTotals(scoring::casellesDeFila(r, 2), o.totals);
         const int num = r.at(0).toInt();
         const int aparell = r.at(1).toInt();
         if (t.totalTooLarge) {
