@@ -102,6 +102,18 @@ void desempatarAmbElRanquing(store::Database &db, const Desempat &d)
 
 // Every total of an exercise's row against the totals its marks make: a row whose marks and totals
 // disagree was accepted from marks other than the ones it holds.
+// A hook that acts at its first call only (a hook that empties itself would destroy the function
+// while it runs).
+std::function<void()> unaVegada(std::function<void()> f)
+{
+    return [f = std::move(f), fet = false]() mutable {
+        if (!fet) {
+            fet = true;
+            f();
+        }
+    };
+}
+
 QString totalsIncoherents(store::Database &db, int num, int aparell, const OpcionsTotals &o)
 {
     const QVariantList r = filaRot(db, num, aparell,
@@ -582,10 +594,7 @@ private slots:
                     acceptaAltre(path, 10, 1, QStringLiteral("11.000"));
             };
         } else {
-            desk.hooks().abansDEscriureAcceptacio = [&] {
-                desk.hooks().abansDEscriureAcceptacio = nullptr;
-                acceptaAltre(path, 10, 1, QStringLiteral("10.000"));
-            };
+            desk.hooks().abansDEscriureAcceptacio = unaVegada([&] { acceptaAltre(path, 10, 1, QStringLiteral("10.000")); });
         }
         for (int r : respostes)
             finestra.respostes << r;
@@ -736,10 +745,7 @@ private slots:
         buscar(desk, 10, 6);
         teclejar(desk, {"5"}, {"", "", "8"});
         const QString confirmat = desk.valor(CampTOTAL);
-        desk.hooks().abansDEscriureAcceptacio = [&] {
-            desk.hooks().abansDEscriureAcceptacio = nullptr;
-            marcaTelefon(10, columna, QStringLiteral("04.000"));
-        };
+        desk.hooks().abansDEscriureAcceptacio = unaVegada([&] { marcaTelefon(10, columna, QStringLiteral("04.000")); });
         for (int r : respostes)
             finestra.respostes << r;
         desk.AcceptarExercici();
