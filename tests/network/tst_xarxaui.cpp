@@ -298,15 +298,30 @@ private:
         return QApplication::focusWidget() == nota && !nota->text().isEmpty() ? nota : nullptr;
     }
 
+    // Starts the pass of another computer on the competition file (pasEnUnAltre), to stop as `stop`
+    // says.
+    void iniciarAltre(QProcess &p, const QString &stop)
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QString::fromLatin1(VariablePasAltre), stop + QLatin1Char('\n') + path);
+        p.setProcessEnvironment(e);
+        p.start(QCoreApplication::applicationFilePath(), {});
+    }
+    // Waits until the other computer's process says `linia`; false when it ended first.
+    static bool esperarLinia(QProcess &p, const QByteArray &linia)
+    {
+        QByteArray sortida;
+        while (!sortida.contains(linia) && p.waitForReadyRead(-1))
+            sortida += p.readAllStandardOutput();
+        return sortida.contains(linia);
+    }
+
     // Runs the pass of another computer on the competition file (pasEnUnAltre) to its stop; its exit
     // code, -1 when it was killed.
     int pasAltre(const QString &stop)
     {
         QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QString::fromLatin1(VariablePasAltre), stop + QLatin1Char('\n') + path);
-        p.setProcessEnvironment(e);
-        p.start(QCoreApplication::applicationFilePath(), {});
+        iniciarAltre(p, stop);
         if (!p.waitForFinished(-1))
             return -2;
         if (p.exitStatus() == QProcess::CrashExit)
@@ -917,14 +932,8 @@ private slots:
         };
         QCOMPARE(pasAltre(QStringLiteral("acaba")), 0);
         QProcess altre;
-        QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
-        entorn.insert(QString::fromLatin1(VariablePasAltre), QStringLiteral("tard\n") + path);
-        altre.setProcessEnvironment(entorn);
-        altre.start(QCoreApplication::applicationFilePath(), {});
-        QByteArray sortida;
-        while (!sortida.contains("enviada") && altre.waitForReadyRead(-1))
-            sortida += altre.readAllStandardOutput();
-        QVERIFY2(sortida.contains("enviada"), altre.readAllStandardError().constData());
+        iniciarAltre(altre, QStringLiteral("tard"));
+        QVERIFY2(esperarLinia(altre, "enviada"), altre.readAllStandardError().constData());
         hooks().TmMobil_Timer();
         QCOMPARE(totes, QList<bool>{true});
         tardanes = true;
@@ -991,16 +1000,8 @@ private slots:
         QVERIFY(sg);
         sg->selectionModel()->select(sg->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QVERIFY(f->llistaAmbSeleccio());
-        QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
-        entorn.insert(QString::fromLatin1(VariablePasAltre), QStringLiteral("segueix\n") + path);
-        altre.setProcessEnvironment(entorn);
-        altre.start(QCoreApplication::applicationFilePath(), {});
-        const auto esperar = [&altre](const QByteArray &linia) {
-            QByteArray sortida;
-            while (!sortida.contains(linia) && altre.waitForReadyRead(-1))
-                sortida += altre.readAllStandardOutput();
-            return sortida.contains(linia);
-        };
+        iniciarAltre(altre, QStringLiteral("segueix"));
+        const auto esperar = [&altre](const QByteArray &linia) { return esperarLinia(altre, linia); };
         QVERIFY2(esperar("llest"), altre.readAllStandardError().constData());
         const auto llegir = [this] {
             QFile fitxer(path);
