@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -70,11 +71,51 @@ QString fitxerPrograma(const QString &carpeta, const QString &nom)
     return QDir(carpeta).filePath(nom);
 }
 
-enum class Copia { Feta, NoMedia, Fallada };
+enum class Copia { Feta, Reutilitzada, NoMedia, Fallada };
 
-// Copies origen into desti (which must not exist) when origen is a regular file, not a link, whose
-// content is a picture or a video. The checks and the copy read the same open file.
-Copia copiarMedia(const QString &origen, const QString &desti)
+// The working folders of the media copies, in the Image folder.
+const QString PrefixCopiesMedia = QStringLiteral(".torvel-media-");
+
+// The test hook of the saves, asked before a step on a file: 0 when it may go on, else the errno
+// value it fails with.
+int pasFallat(common::ReplaceStep pas, const QString &fitxer)
+{
+    const auto &hook = common::replaceFaultHook();
+    return !hook || hook(pas, fitxer) ? 0 : common::replaceFaultError();
+}
+
+// True when the regular file at desti (never through a link) holds exactly what font holds from
+// its start. font is left at its start.
+bool mateixContingut(QFile &font, const QString &desti)
+{
+    const int fd = ::open(QFile::encodeName(desti).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    QFile existent;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != font.size()
+        || !existent.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    bool igual = font.seek(0);
+    QByteArray a(1 << 16, Qt::Uninitialized), b(1 << 16, Qt::Uninitialized);
+    while (igual) {
+        const qint64 n = font.read(a.data(), a.size());
+        if (n < 0 || existent.read(b.data(), n) != n || std::memcmp(a.constData(), b.constData(), size_t(n)) != 0)
+            igual = false;
+        else if (n == 0)
+            break;
+    }
+    return font.seek(0) && igual && existent.atEnd();
+}
+
+// Brings origen to desti when origen is a regular file, not a link, whose content is a picture or
+// a video. A file already at desti is kept when it holds the same content (Reutilitzada), else
+// replaced. The copy is written whole under a working name in the working folder (made in desti's
+// folder when first needed), flushed, and only then takes desti's name: a copy cut short is never
+// at desti. The checks and the copy read the same open file.
+Copia copiarMedia(const QString &origen, const QString &desti, std::optional<common::WorkingFolder> &treball)
 {
     const int fd = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -91,19 +132,33 @@ Copia copiarMedia(const QString &origen, const QString &desti)
     }
     if (!esContingutMedia(font))
         return Copia::NoMedia;
-    QFile sortida(desti);
-    if (!sortida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (mateixContingut(font, desti))
+        return Copia::Reutilitzada;
+    const QString carpeta = QFileInfo(desti).absolutePath();
+    if (!treball)
+        treball.emplace(carpeta, PrefixCopiesMedia);
+    if (!treball->valid())
         return Copia::Fallada;
+    const QString copia = treball->filePath(QFileInfo(desti).fileName());
+    QFile sortida(copia);
+    if (!sortida.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return Copia::Fallada;
+    const auto fallada = [&sortida] {
+        sortida.remove();
+        return Copia::Fallada;
+    };
     QByteArray bloc(1 << 16, Qt::Uninitialized);
     qint64 n = 0;
     while ((n = font.read(bloc.data(), bloc.size())) > 0) {
-        if (sortida.write(bloc.constData(), n) != n)
-            break;
+        if (pasFallat(common::ReplaceStep::Write, desti) || sortida.write(bloc.constData(), n) != n)
+            return fallada();
     }
-    if (n != 0 || !sortida.flush()) {
-        sortida.remove();
-        return Copia::Fallada;
-    }
+    sortida.close();
+    if (n != 0 || pasFallat(common::ReplaceStep::Flush, desti) || common::flushToDisk(copia, false) != 0
+        || pasFallat(common::ReplaceStep::Swap, desti)
+        || ::rename(QFile::encodeName(copia).constData(), QFile::encodeName(desti).constData()) != 0)
+        return fallada();
+    common::flushToDisk(carpeta, true);
     return Copia::Feta;
 }
 
@@ -218,14 +273,6 @@ QByteArray contingutFitxer(const QString &fitxer)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The test hook of the saves, asked before a step on a file: 0 when it may go on, else the errno
-// value it fails with.
-int pasFallat(common::ReplaceStep pas, const QString &fitxer)
-{
-    const auto &hook = common::replaceFaultHook();
-    return !hook || hook(pas, fitxer) ? 0 : common::replaceFaultError();
-}
-
 // The working folders of the saves of a file are ".<name>.part-XXXXXX" beside it.
 QString prefixTreball(const QString &nom)
 {
@@ -291,6 +338,13 @@ void escombrarCarpetes(const QString &fitxer)
             QDir(carpeta).removeRecursively();
         ::close(bloqueig);
     }
+}
+
+// Removes the working folders of media copies that stopped imports left in the Image folder
+// (with the copies cut short in them); one that an import running now holds stays.
+void escombrarCopiesMedia(const QString &carpetaPrograma)
+{
+    common::sweepWorkingFolders(QDir(carpetaPrograma).filePath(QStringLiteral("Image")), PrefixCopiesMedia);
 }
 
 // Copies a file into a working file that is not there yet, for the target named. Throws
@@ -368,6 +422,7 @@ common::ReplaceFailure recuperarImportacio(const QString &carpetaPrograma)
     }
     escombrarCarpetes(actual);
     escombrarCarpetes(vell);
+    escombrarCopiesMedia(carpetaPrograma);
     return queda;
 }
 
@@ -446,6 +501,8 @@ ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma)
         throw ErrorImportacio(e.what());
     }
     const QString carpetaImatges = QDir(carpetaPrograma).filePath(QStringLiteral("Image"));
+    // The copies are written in a working folder of this import, made when first needed.
+    std::optional<common::WorkingFolder> treball;
     for (int i = 0; i < filesFont.size() && i < filesNou.size(); ++i) {
         const QString direccio = filesFont[i].value(1).toString();
         if (direccio.isEmpty())
@@ -479,18 +536,14 @@ ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma)
             if (!QDir().mkpath(carpetaImatges))
                 throw ErrorImportacio("Image");
             const QString desti = QDir(carpetaImatges).filePath(nom);
-            if (QFileInfo::exists(desti)) {
-                ++r.reutilitzats;
-            } else {
-                const Copia c = copiarMedia(trobat, desti);
-                if (c == Copia::NoMedia) {
-                    ++r.refusats;
-                    continue;
-                }
-                if (c == Copia::Fallada)
-                    throw ErrorImportacio("copy");
-                ++r.copiats;
+            const Copia c = copiarMedia(trobat, desti, treball);
+            if (c == Copia::NoMedia) {
+                ++r.refusats;
+                continue;
             }
+            if (c == Copia::Fallada)
+                throw ErrorImportacio("copy");
+            ++(c == Copia::Reutilitzada ? r.reutilitzats : r.copiats);
             nou.execute(QStringLiteral("Update Recursos set Direccio = ? where rowid = ?"),
                         {desti, filesNou[i].value(0)});
         } catch (const std::exception &) {

@@ -59,7 +59,7 @@ void substituirConfiguracio(const QString &triat, const QString &carpetaPrograma
 // Puts right what an import stopped by a crash left in the program folder (run at start and before
 // each import): a copy of the replaced configuration held nowhere else becomes ScreenOld.mdb (and
 // a chosen one RScreen.mdb when that is missing); the other working files and the working folders
-// go. A copy that is the only one left and cannot be put in place stays where it is, for a later
+// (those of the media copies included) go. A copy that is the only one left and cannot be put in place stays where it is, for a later
 // start: the result is then why it could not (None when nothing is left over).
 common::ReplaceFailure recuperarImportacio(const QString &carpetaPrograma);
 // The number of resources of a display resources file. Throws ErrorImportacio.
@@ -80,9 +80,12 @@ struct ResultatMedia {
 };
 // Walks the source's resources and the new file's together: each resource with a path has its file
 // found (candidatsRecurs; regular files only, never a link), copied into <program folder>/Image
-// unless a file of that name is there, and its path set to that file. Only files whose content is
-// a picture or a video (or sound) the display plays come over (esContingutMedia). A failure with
-// one file leaves that resource's path. Throws ErrorImportacio when a file cannot be opened.
+// and its path set to that file. A file of that name already there is kept when it holds the same
+// content, else replaced. Each copy is written whole in a working folder of the import
+// (Image/.torvel-media-XXXXXX) and takes its name only then, so a stopped import never leaves a
+// copy cut short under a media file's name. Only files whose content is a picture or a video (or
+// sound) the display plays come over (esContingutMedia). A failure with one file leaves that
+// resource's path. Throws ErrorImportacio when a file cannot be opened.
 ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma);
 
 }  // namespace display_editor

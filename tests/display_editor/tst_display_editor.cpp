@@ -548,6 +548,64 @@ private slots:
         QCOMPARE(b.pos(), 0);
     }
 
+    // A media copy is whole under its name or not there: an import killed in the middle of a copy
+    // leaves nothing under the file's name (and the next start takes its working folder away), and
+    // a file already in Image is used again only when it holds the same content; one cut short, as
+    // an earlier version left it, is replaced.
+    void mediaCopyIsWhole_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("import killed at the 6th write") << "killed";
+        QTest::newRow("a copy cut short already in Image") << "cut";
+        QTest::newRow("the same file already in Image") << "same";
+    }
+    void mediaCopyIsWhole()
+    {
+        QFETCH(QString, cas);
+        const QString programa = env->path(QStringLiteral("media-") + QString::number(++copia));
+        const QString origen = env->path(QStringLiteral("media-font-") + QString::number(copia));
+        QVERIFY(QDir().mkpath(programa + QStringLiteral("/Image")));
+        QVERIFY(QDir().mkpath(origen));
+        const QString font = origen + QStringLiteral("/RScreen.mdb");
+        QVERIFY(QFile::copy(copiaRScreen(), font));
+        store::Database::open(font).execute(QStringLiteral(
+            "Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('whole', 'A', 'Imatge', 'C:\\Prog\\whole.mp3')"));
+        QVERIFY(QFile::copy(font, programa + QStringLiteral("/RScreen.mdb")));
+        // 2000 frames: 834,000 bytes, thirteen blocks of the copy.
+        QByteArray so;
+        for (int i = 0; i < 2000; ++i)
+            so += tramaMp3();
+        {
+            QFile f(origen + QStringLiteral("/whole.mp3"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(so), qint64(834000));
+        }
+        const QString desti = programa + QStringLiteral("/Image/whole.mp3");
+        if (cas == QLatin1String("killed")) {
+            QVERIFY(testsupport::fillMatat("TST_MEDIA_TALL", font + QLatin1Char('|') + programa));
+            QVERIFY(!QFileInfo::exists(desti));
+            // The next start takes away what the stopped import left.
+            QCOMPARE(recuperarImportacio(programa), common::ReplaceFailure::None);
+            QCOMPARE(QDir(programa + QStringLiteral("/Image")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+        } else {
+            QFile f(desti);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(cas == QLatin1String("cut") ? so.left(327680) : so);
+        }
+        const ResultatMedia r = portarMedia(font, programa);
+        QCOMPARE(r.reutilitzats, cas == QLatin1String("same") ? 1 : 0);
+        QCOMPARE(r.copiats, cas == QLatin1String("same") ? 0 : 1);
+        QCOMPARE(testsupport::contingut(desti), so);
+        QCOMPARE(store::Database::open(programa + QStringLiteral("/RScreen.mdb"))
+                     .scalar(QStringLiteral("Select Direccio from Recursos where Nom = 'whole'"))
+                     .toString(),
+                 desti);
+        // Nothing of the copy is left beside it.
+        QCOMPARE(QDir(programa + QStringLiteral("/Image")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("whole.mp3")});
+    }
+
     // The program killed during an import, before either swap, between the two swaps, or (as an
     // earlier version could leave it) with the replaced configuration only in its working copy:
     // RScreen.mdb is the old or the new configuration, and after the next start the old one is in
@@ -860,6 +918,23 @@ static int importacioTallada()
     return 0;
 }
 
+// A copy of this program that brings the media of a display configuration into the program
+// folder ("<source RScreen.mdb>|<program folder>"), and is killed at its 6th write into whole.mp3.
+static int copiaMediaTallada()
+{
+    const QStringList a = qEnvironmentVariable("TST_MEDIA_TALL").split(QLatin1Char('|'));
+    int escriptures = 0;
+    common::replaceFaultHook() = [&escriptures](common::ReplaceStep step, const QString &target) {
+        if (step == common::ReplaceStep::Write && QFileInfo(target).fileName() == QLatin1String("whole.mp3")
+            && ++escriptures == 6)
+            ::raise(SIGKILL);
+        return true;
+    };
+    portarMedia(a.at(0), a.at(1));
+    return 0;
+}
+
 TORVEL_TEST_CLASS(TstDisplayEditor)
+TORVEL_TEST_CHILD(copiaMediaTallada, "TST_MEDIA_TALL", copiaMediaTallada)
 TORVEL_TEST_CHILD(importacioTallada, "TST_PANTALLA_TALL", importacioTallada)
 #include "tst_display_editor.moc"
