@@ -336,9 +336,21 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
             common::removeDatabaseFile(copia);
             continue;
         }
+        // A competition of a newer version, or whose version is no version, is not read: its
+        // rows may not be what this program takes them for.
+        bool refusada = false;
         try {
             store::ActualitzarVersioCompeticio(copia, e.connect, e.identificadorInstallacio);
+        } catch (const store::VersioPosterior &) {
+            refusada = true;
+        } catch (const store::VersioDanyada &) {
+            refusada = true;
         } catch (const std::exception &) {
+        }
+        if (refusada) {
+            res.omesos << c.path;
+            common::removeDatabaseFile(copia);
+            continue;
         }
         try {
             std::optional<store::Database> font;

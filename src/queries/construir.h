@@ -63,11 +63,12 @@ struct ResultatConstruccio {
     bool categoriesDiferents = false;  // one category with different apparatus in two competitions
     int competicions = 0;              // competitions with participants (rows of Competicio)
     int files = 0;                     // result rows written
-    QStringList omesos;                // competition files that could not be read, in list order
+    QStringList omesos;                // competition files that could not be read or were refused, in list order
 };
 
 // The build up to the identity control. Throws store::StoreError when the working file cannot be
-// made; a competition that cannot be read contributes nothing and is named in `omesos`.
+// made; a competition that cannot be read, or whose stored version this program does not take (a
+// newer one, or no version at all), contributes nothing and is named in `omesos`.
 ResultatConstruccio construirNotes(const EntradaConstruccio &e);
 
 // Removes the copies that builds stopped by a crash left, in the temporary folder and in

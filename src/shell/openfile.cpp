@@ -134,8 +134,10 @@ DadesFitxer llegirDades(const QString &path, const QString &connect)
     if (codiModelRebutjat(d.model, CallerObrir::OrdreObrir) != 0)
         return d;
     d.consulta = d.model.startsWith(QLatin1Char('C'));
-    // A file older than the version column is at version 0; the upgrade adds the column.
-    d.versio = rs.hasField(QStringLiteral("Versio")) ? integer(rs.value(QStringLiteral("Versio"))) : 0;
+    // A file older than the version column (or without a value in it) is at version 0; the upgrade
+    // adds the column. A value that is no version refuses the file as damaged (VersioDanyada).
+    const QVariant versio = rs.hasField(QStringLiteral("Versio")) ? rs.value(QStringLiteral("Versio")) : QVariant();
+    d.versio = versio.isNull() ? 0 : store::versioEmmagatzemada(versio, path);
     d.versioPrograma = d.consulta ? store::VersioConsulta : store::VersioCompeticio;
     // The templates the build ships hold exactly this program's columns (the program folder's copy
     // may be older).

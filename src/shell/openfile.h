@@ -18,7 +18,7 @@ enum class CallerObrir {
 struct DadesFitxer {
     QString path;
     QString model;
-    int versio = 0;
+    qint64 versio = 0;
     bool consulta = false;  // Model begins with "C"
     QString titol;
     int numGm = 0, numNt = 0, numPar = 0;

@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <QVariant>
 #include <QtDebug>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -76,9 +78,9 @@ void addColumnOnce(Database &db, const QString &table, const QString &column, co
     throw StoreError(jet::Other, QStringLiteral("The version stored in '%1' has no value.").arg(table));
 }
 
-// The version held in the first row of a table's Versio column. Throws when there is no row or
-// the value is Null.
-int readVersion(Database &db, const QString &table)
+// The version held in the first row of a table's Versio column, checked against the program's
+// (versioComprovada). Throws when there is no row or the value is Null.
+int readVersion(Database &db, const QString &table, int versioPrograma)
 {
     Query row = db.query(QStringLiteral("SELECT [Versio] FROM %1").arg(q(table)));
     if (!row.next())
@@ -86,7 +88,7 @@ int readVersion(Database &db, const QString &table)
     const QVariant v = row.value(0);
     if (v.isNull())
         failNoVersion(table);
-    return v.toInt();
+    return versioComprovada(v, db.path(), versioPrograma);
 }
 
 // Gives a table a Versio column when it has none.
@@ -144,11 +146,10 @@ int runDadesLadder(const QString &path, const QString &connect, const std::vecto
     Database db = Database::open(path, connect);
     const int lastFrom = steps.back().from;
     const int current = lastFrom + 1;
-    // A file at the current version is not written at all; a file of a newer version never.
+    // A file at the current version is not written at all; a file of a newer version, or whose
+    // version is no version, never.
     if (db.hasColumn(QStringLiteral("Dades"), QStringLiteral("Versio"))) {
-        const int version = readVersion(db, QStringLiteral("Dades"));
-        if (version > current)
-            throw VersioPosterior(path, version, current);
+        const int version = readVersion(db, QStringLiteral("Dades"), current);
         if (version == current)
             return version;
     }
@@ -156,7 +157,7 @@ int runDadesLadder(const QString &path, const QString &connect, const std::vecto
     Transaction tx(db);
     ensureVersionColumn(db, QStringLiteral("Dades"));
     const int reached = runLadder(
-        lastFrom, [&] { return readVersion(db, QStringLiteral("Dades")); },
+        lastFrom, [&] { return readVersion(db, QStringLiteral("Dades"), current); },
         [&](int version) {
             for (const DadesStep &s : steps)
                 if (s.from == version)
@@ -394,7 +395,7 @@ int replaceFormatFile(Database &db, const QString &path, const QString &stockSet
             }
         }
         tx.commit();
-        version = readVersion(fresh, QStringLiteral("Versio"));
+        version = readVersion(fresh, QStringLiteral("Versio"), VersioFormat);
         fresh.close();
     } catch (...) {
         QFile::remove(building);
@@ -418,15 +419,71 @@ void setFormatVersion(Database &db, int version)
 
 // ---------------------------------------------------------------------------------------------
 
-VersioPosterior::VersioPosterior(const QString &path, int versio, int versioPrograma)
+VersioPosterior::VersioPosterior(const QString &path, qint64 versio, int versioPrograma)
     : StoreError(jet::Other, QStringLiteral("'%1' comes from a newer version of the program (version %2; this program "
                                             "knows up to %3).")
                                  .arg(path)
                                  .arg(versio)
                                  .arg(versioPrograma))
+    , m_path(path)
     , m_versio(versio)
     , m_versioPrograma(versioPrograma)
 {
+}
+
+VersioDanyada::VersioDanyada(const QString &path, const QString &valor)
+    : StoreError(jet::Other, QStringLiteral("'%1' holds no version the program can read (%2): the file is damaged.")
+                                 .arg(path, valor))
+    , m_path(path)
+{
+}
+
+qint64 versioEmmagatzemada(const QVariant &valor, const QString &path)
+{
+    bool ok = false;
+    qint64 n = 0;
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+        n = valor.toLongLong(&ok);
+        break;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar: {
+        const quint64 u = valor.toULongLong(&ok);
+        ok = ok && u <= quint64(std::numeric_limits<qint64>::max());
+        n = qint64(u);
+        break;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // A whole number kept as a real; the bound leaves out what no count reaches.
+        const double d = valor.toDouble(&ok);
+        ok = ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e18;
+        n = ok ? qint64(d) : 0;
+        break;
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        n = valor.toString().trimmed().toLongLong(&ok);
+        break;
+    default:
+        break;
+    }
+    if (!ok || n < 0)
+        throw VersioDanyada(path, valor.toString());
+    return n;
+}
+
+int versioComprovada(const QVariant &valor, const QString &path, int versioPrograma)
+{
+    const qint64 n = versioEmmagatzemada(valor, path);
+    if (n > versioPrograma)
+        throw VersioPosterior(path, n, versioPrograma);
+    return int(n);
 }
 
 QString identitatCompeticio(const QString &identificadorInstallacio, const QDateTime &when)
@@ -458,7 +515,7 @@ int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const
     Database db = Database::open(path, connect);
     ensureVersionColumn(db, profile);
     return runLadder(
-        VersioGeneral - 1, [&] { return readVersion(db, profile); },
+        VersioGeneral - 1, [&] { return readVersion(db, profile, VersioGeneral); },
         [&](int version) {
             if (version < 0 || version >= VersioGeneral)
                 return true;
@@ -523,7 +580,7 @@ int ActualitzarVersioFormat(const QString &path, const QString &stockSet, int id
     int replacedVersion = -1;
     const int reached = runLadder(
         VersioFormat - 1,
-        [&] { return replacedVersion >= 0 ? replacedVersion : readVersion(db, QStringLiteral("Versio")); },
+        [&] { return replacedVersion >= 0 ? replacedVersion : readVersion(db, QStringLiteral("Versio"), VersioFormat); },
         [&](int version) {
             if (version < 0 || version >= VersioFormat)
                 return true;
@@ -605,7 +662,7 @@ int ActualitzarVersioFormat(const QString &path, const QString &stockSet, int id
     return reached;
 }
 
-bool ActualitzarVersio(const OpcionsActualitzacio &o)
+bool ActualitzarVersio(const OpcionsActualitzacio &o, std::exception_ptr *fallada)
 {
     const QString where = o.fitxer.isEmpty() ? QStringLiteral("General.mdb / format.mdb") : o.fitxer;
     try {
@@ -622,9 +679,13 @@ bool ActualitzarVersio(const OpcionsActualitzacio &o)
         }
     } catch (const StoreError &e) {
         qWarning().noquote() << "schema upgrade of" << where << "stopped:" << e.number() << e.description();
+        if (fallada)
+            *fallada = std::current_exception();
         return false;
     } catch (const std::exception &e) {
         qWarning().noquote() << "schema upgrade of" << where << "stopped:" << e.what();
+        if (fallada)
+            *fallada = std::current_exception();
         return false;
     }
     return true;

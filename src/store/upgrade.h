@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+#include <exception>
 
 #include "store/storeerror.h"
 
@@ -22,14 +24,33 @@ constexpr int VersioFormat = 8;       // format.mdb (Versio.Versio)
 // A file made by a newer version of the program: it is never written.
 class VersioPosterior : public StoreError {
 public:
-    VersioPosterior(const QString &path, int versio, int versioPrograma);
-    int versio() const { return m_versio; }
+    VersioPosterior(const QString &path, qint64 versio, int versioPrograma);
+    QString path() const { return m_path; }
+    qint64 versio() const { return m_versio; }
     int versioPrograma() const { return m_versioPrograma; }
 
 private:
-    int m_versio;
+    QString m_path;
+    qint64 m_versio;
     int m_versioPrograma;
 };
+
+// A file whose stored version is no version at all (a text, a fraction, a negative number, one
+// too large for any count): the file is damaged, and it is never written.
+class VersioDanyada : public StoreError {
+public:
+    VersioDanyada(const QString &path, const QString &valor);
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Every stored version is read through these two. versioEmmagatzemada: the version a file stores,
+// as read from its version column (not Null): a whole number from 0 up, else VersioDanyada.
+// versioComprovada: the same, and VersioPosterior when it is above versioPrograma.
+qint64 versioEmmagatzemada(const QVariant &valor, const QString &path);
+int versioComprovada(const QVariant &valor, const QString &path, int versioPrograma);
 
 // What ActualitzarVersio upgrades.
 struct OpcionsActualitzacio {
@@ -43,13 +64,15 @@ struct OpcionsActualitzacio {
 
 // With no file open, General.mdb and then format.mdb in the program folder (format.mdb only when
 // General.mdb's ladder completed); otherwise the open file, as a query file or as a competition
-// file. Shows no message; returns false when a ladder stopped on a failure.
-bool ActualitzarVersio(const OpcionsActualitzacio &opcions);
+// file. Shows no message; returns false when a ladder stopped on a failure, which `fallada` then
+// holds when given (a VersioPosterior or VersioDanyada for a file refused for its version).
+bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *fallada = nullptr);
 
 // The ladders of one file, for an explicit path. Each returns the version the file holds at the
 // end and throws (StoreError, or MissingText for a text of the message table) on the failure that
-// ended the run; the competition and query ladders throw VersioPosterior for a file of a newer
-// version. connect is the ";pwd=" text the file is opened with.
+// ended the run; each throws VersioPosterior for a file of a newer version and VersioDanyada for
+// one whose version is no version, before anything is written. connect is the ";pwd=" text the
+// file is opened with.
 //
 // A file without its version (no Dades.Versio column, no El Meu Equip.Versio column, no Versio
 // table in format.mdb) gets it, at 0, and passes every step: columns it already has are skipped.

@@ -350,6 +350,37 @@ private slots:
         QVERIFY(!QFileInfo::exists(absent));
     }
 
+    // A competition whose stored version is no version of this program (past 32 bits, one that 32
+    // bits would wrap to an old version, a negative one, a text, a newer one) is refused at once
+    // and named with those the build could not read; the others are built, and the file is only
+    // read.
+    void buildRefusesStoredVersions_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("2^31") << QVariant(qint64(2147483648LL));
+        QTest::newRow("2^32+5") << QVariant(qint64(4294967301LL));
+        QTest::newRow("negative") << QVariant(qint64(-2000000000LL));
+        QTest::newRow("text") << QVariant(QStringLiteral("vint"));
+        QTest::newRow("newer") << QVariant(qint64(21));
+    }
+    void buildRefusesStoredVersions()
+    {
+        QFETCH(QVariant, stored);
+        const QString bona = nou(), refusada = nou();
+        for (const QString &c : {bona, refusada})
+            competicio(c, c == bona ? QStringLiteral("Bona") : QStringLiteral("Refusada"),
+                       {gimnasta(QStringLiteral("Anna"), 1, QStringLiteral("A"), QStringLiteral("X"), {}, QStringLiteral(" 09.000"))});
+        store::Database::open(refusada).execute(QStringLiteral("UPDATE Dades SET Versio = ?"), {stored});
+        const QByteArray abans = testsupport::contingut(refusada);
+        queries::EntradaConstruccio e = entrada({refusada, bona});
+        e.opcions.percent = false;
+        const queries::ResultatConstruccio r = queries::construirNotes(e);
+        QCOMPARE(r.omesos, QStringList{refusada});
+        QCOMPARE(r.competicions, 1);
+        QCOMPARE(r.files, 1);
+        QCOMPARE(testsupport::contingut(refusada), abans);
+    }
+
     // A competition that fails half-way leaves none of its rows (nor its categories) and the next
     // keeps all of its own; the summary counts only what was kept.
     void competitionFailingHalfWayLeavesNothing()

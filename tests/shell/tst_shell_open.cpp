@@ -22,6 +22,7 @@
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "shelltest.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 
 namespace st = common::state;
@@ -260,6 +261,49 @@ private slots:
         QCOMPARE(w->OBRIRCOMPETICIO(CallerObrir::AssistentCopia, [&](const MDIForm1::FitxerTriat &) { taken = true; }),
                  Result::Res);
         QVERIFY(!taken);
+    }
+
+    // A stored version that is no version of this program is refused at once, as newer or as
+    // damaged (no repair is offered: none gives a file its version back), and nothing is written.
+    void storedVersionRefused_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("newer");  // the version told; -1 for a damaged file
+        for (const char *model : {"ARIT", "CRIT"}) {
+            const int program = QByteArray(model) == "CRIT" ? 2 : 20;
+            QTest::addRow("%s 2^31", model) << model << QVariant(qint64(2147483648LL)) << qint64(2147483648LL);
+            QTest::addRow("%s 2^32+5", model) << model << QVariant(qint64(4294967301LL)) << qint64(4294967301LL);
+            QTest::addRow("%s negative", model) << model << QVariant(qint64(-2000000000LL)) << qint64(-1);
+            QTest::addRow("%s text", model) << model << QVariant(QStringLiteral("vint")) << qint64(-1);
+            QTest::addRow("%s newer", model) << model << QVariant(qint64(program + 1)) << qint64(program + 1);
+        }
+    }
+    void storedVersionRefused()
+    {
+        QFETCH(QString, model);
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, newer);
+        shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
+        QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
+        const QString path = file(QStringLiteral("versio.mdb"));
+        if (model == QLatin1String("CRIT"))
+            shelltest::makeQuery(path, QStringLiteral("Versio"));
+        else
+            shelltest::makeCompetition(path, QStringLiteral("Versio"));
+        shelltest::setDades(path, QStringLiteral("Versio"), stored);
+        const QByteArray before = testsupport::contingut(path);
+        QCOMPARE(openCommand(path), Result::Res);
+        if (newer < 0) {
+            checkRefused(Missatge(42).toUpper(), file(QStringLiteral("anterior.mdb")));
+        } else {
+            const QString told = d().lastMessage().text;
+            QVERIFY2(told.startsWith(QStringLiteral("VERSIO.MDB és d'una versió més nova del programa.")), qPrintable(told));
+            QVERIFY2(told.contains(QStringLiteral(" %1; aquest programa arriba a la ").arg(newer)), qPrintable(told));
+            QCOMPARE(st::NomBaseDades, file(QStringLiteral("anterior.mdb")));
+        }
+        QCOMPARE(d().messages().size(), 1);
+        QCOMPARE(testsupport::contingut(path), before);
     }
 
     // A schema upgrade that fails stops the open with a word on why and leaves the file as it was;

@@ -10,6 +10,7 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "shell/ui/avisos.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/idioma.h"
 #include "shell/ui/mdiform1.h"
@@ -337,6 +338,70 @@ private slots:
         // The one-time steps do not run again.
         w.activar();
         QCOMPARE((*dialogs)->messages().size(), asked ? 1 : 0);
+    }
+
+    // A stored version of the program's own databases that is no version of this program (past
+    // 32 bits, one that 32 bits would wrap to an old version, a negative one, a text, a newer one)
+    // stops their upgrade at once at start, with a word on why; nothing in them is written and the
+    // start goes on.
+    void programDatabaseVersionRefused_data()
+    {
+        QTest::addColumn<QString>("fitxer");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("newer");  // the version told; -1 for a damaged file
+        for (const char *fitxer : {"General.mdb", "format.mdb"}) {
+            const int program = QByteArray(fitxer) == "format.mdb" ? 8 : 5;
+            QTest::addRow("%s 2^31", fitxer) << fitxer << QVariant(qint64(2147483648LL)) << qint64(2147483648LL);
+            QTest::addRow("%s 2^32+5", fitxer) << fitxer << QVariant(qint64(4294967301LL)) << qint64(4294967301LL);
+            QTest::addRow("%s negative", fitxer) << fitxer << QVariant(qint64(-2000000000LL)) << qint64(-1);
+            QTest::addRow("%s text", fitxer) << fitxer << QVariant(QStringLiteral("vint")) << qint64(-1);
+            QTest::addRow("%s newer", fitxer) << fitxer << QVariant(qint64(program + 1)) << qint64(program + 1);
+        }
+    }
+    void programDatabaseVersionRefused()
+    {
+        QFETCH(QString, fitxer);
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, newer);
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
+        const QString format = common::Paths::programFile(QStringLiteral("format.mdb"));
+        // The program folder's files are put back whatever happens.
+        struct Restaurar {
+            QList<QPair<QString, QByteArray>> fitxers;
+            ~Restaurar()
+            {
+                for (const auto &f : fitxers) {
+                    QFile out(f.first);
+                    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                        out.write(f.second);
+                }
+            }
+        } restaurar;
+        for (const QString &f : {general, format}) {
+            QFile in(f);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            restaurar.fitxers << qMakePair(f, in.readAll());
+        }
+        const bool esGeneral = fitxer == QLatin1String("General.mdb");
+        const QString path = esGeneral ? general : format;
+        store::Database::open(path).execute(
+            QStringLiteral("update %1 set Versio = ?").arg(esGeneral ? QStringLiteral("[El Meu Equip]") : QStringLiteral("Versio")),
+            {stored});
+        const auto bytes = [](const QString &f) {
+            QFile in(f);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        };
+        const QByteArray generalBefore = bytes(general), formatBefore = bytes(format);
+        MDIForm1 w;
+        w.carregar();
+        const auto messages = (*dialogs)->messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().icon, QMessageBox::Critical);
+        QCOMPARE(messages.first().text, shell::textVersioRefusadaInici(path, newer, esGeneral ? 5 : 8));
+        QVERIFY(messages.first().text.startsWith(fitxer.toUpper()));
+        QCOMPARE(bytes(general), generalBefore);
+        QCOMPARE(bytes(format), formatBefore);
     }
 
     void organisationProfileShownWhenIncomplete_data()

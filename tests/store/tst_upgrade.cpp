@@ -384,6 +384,77 @@ private slots:
         QCOMPARE(QFileInfo(path).lastModified(), modified);
     }
 
+    // A stored version that is no version of this program (past 32 bits, one that 32 bits would
+    // wrap to an old version, a negative one, a text, a newer one) stops every ladder at once,
+    // before anything is written: as newer than the program, or as damaged.
+    void storedVersionRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("newer");  // the version told as newer; -1 for a damaged file
+        const struct {
+            const char *kind;
+            int program;
+        } kinds[] = {{"competition", store::VersioCompeticio}, {"query", store::VersioConsulta},
+                     {"general", store::VersioGeneral}, {"format", store::VersioFormat}};
+        for (const auto &k : kinds) {
+            QTest::addRow("%s 2^31", k.kind) << k.kind << QVariant(qint64(2147483648LL)) << qint64(2147483648LL);
+            QTest::addRow("%s 2^32+5", k.kind) << k.kind << QVariant(qint64(4294967301LL)) << qint64(4294967301LL);
+            QTest::addRow("%s negative", k.kind) << k.kind << QVariant(qint64(-2000000000LL)) << qint64(-1);
+            QTest::addRow("%s text", k.kind) << k.kind << QVariant(QStringLiteral("vint")) << qint64(-1);
+            QTest::addRow("%s fraction", k.kind) << k.kind << QVariant(2.5) << qint64(-1);
+            QTest::addRow("%s newer", k.kind) << k.kind << QVariant(qint64(k.program + 3)) << qint64(k.program + 3);
+        }
+    }
+    void storedVersionRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, newer);
+        const QString path = m_env->path(QStringLiteral("refused-%1.mdb").arg(kind));
+        // Refused before any stock set or federation file is looked for.
+        const QString stock = m_env->path(QStringLiteral("no-stock-set.mdb"));
+        QString table = QStringLiteral("Dades");
+        if (kind == QLatin1String("competition")) {
+            copyFile(shippedFile(QStringLiteral("Gim~¬.mdb")), path);
+        } else if (kind == QLatin1String("query")) {
+            copyFile(shippedFile(QStringLiteral("Consulta.mdb")), path);
+        } else if (kind == QLatin1String("general")) {
+            copyFile(shippedFile(QStringLiteral("General.mdb")), path);
+            table = QStringLiteral("El Meu Equip");
+        } else {
+            copyFile(shippedFile(QStringLiteral("format.mdb")), path);
+            table = QStringLiteral("Versio");
+        }
+        {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("UPDATE [%1] SET Versio = ?").arg(table), {stored});
+            QCOMPARE(db.scalar(QStringLiteral("SELECT typeof(Versio) FROM [%1]").arg(table)).toString(),
+                     QString::fromLatin1(stored.typeId() == QMetaType::QString ? "text"
+                                         : stored.typeId() == QMetaType::Double ? "real"
+                                                                                 : "integer"));
+        }
+        const QByteArray before = fileBytes(path);
+        try {
+            if (kind == QLatin1String("competition"))
+                store::ActualitzarVersioCompeticio(path);
+            else if (kind == QLatin1String("query"))
+                store::ActualitzarVersioConsulta(path);
+            else if (kind == QLatin1String("general"))
+                store::ActualitzarVersioGeneral(path, m_env->path(QStringLiteral("no-NewGener.mdb")));
+            else
+                store::ActualitzarVersioFormat(path, stock, 1);
+            QFAIL("the file was taken");
+        } catch (const store::VersioPosterior &e) {
+            QCOMPARE(e.versio(), newer);
+            QCOMPARE(e.path(), path);
+        } catch (const store::VersioDanyada &e) {
+            QCOMPARE(newer, qint64(-1));
+            QCOMPARE(e.path(), path);
+        }
+        QCOMPARE(fileBytes(path), before);
+    }
+
     // A step cut short by an older program left some of its columns: the step runs again.
     void stepAgainAfterInterruption()
     {

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "shell/ui/text.h"
 #include "common/state.h"
 
 namespace shell {
@@ -51,7 +52,10 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString textVersioPosterior(const QString &path, int versio, int versioPrograma, const QStringList &columnes)
+namespace {
+
+// That the file comes from a newer version of the program, with its version when above the program's.
+QString textMesNou(const QString &path, qint64 versio, int versioPrograma)
 {
     const QString nom = QFileInfo(path).fileName().toUpper();
     QString text = triar("%1 és d'una versió més nova del programa.", "%1 es de una versión más nueva del programa.",
@@ -65,6 +69,25 @@ QString textVersioPosterior(const QString &path, int versio, int versioPrograma,
                         "Versão do ficheiro: %1; este programa conhece até à %2.")
                       .arg(versio)
                       .arg(versioPrograma);
+    return text;
+}
+
+}  // namespace
+
+QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPrograma)
+{
+    const QString avis = versio < 0 ? QFileInfo(path).fileName().toUpper() + QStringLiteral(" : ") + text(42)
+                                    : textMesNou(path, versio, versioPrograma);
+    return avis + QStringLiteral("\n\n")
+           + triar("No s'ha posat al dia per a aquesta versió del programa, i no s'hi ha canviat res.",
+                   "No se ha actualizado para esta versión del programa, y no se ha cambiado nada en él.",
+                   "It has not been brought up to this version of the program, and nothing in it was changed.",
+                   "Não foi atualizado para esta versão do programa, e nada nele foi alterado.");
+}
+
+QString textVersioPosterior(const QString &path, qint64 versio, int versioPrograma, const QStringList &columnes)
+{
+    QString text = textMesNou(path, versio, versioPrograma);
     if (!columnes.isEmpty())
         text += QLatin1Char(' ')
                 + triar("Columnes que aquest programa no coneix: %1.", "Columnas que este programa no conoce: %1.",

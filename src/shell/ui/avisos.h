@@ -15,7 +15,12 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup);
 
 // A file made by a newer version of the program (versio above the program's versioPrograma, or
 // columns the program does not know), which is not opened so that nothing in it changes.
-QString textVersioPosterior(const QString &path, int versio, int versioPrograma, const QStringList &columnes);
+QString textVersioPosterior(const QString &path, qint64 versio, int versioPrograma, const QStringList &columnes);
+
+// One of the program's own databases refused at start for its stored version: newer than the
+// program's (versio above versioPrograma), or no version at all (damaged, versio below 0). Its
+// upgrade wrote nothing in it.
+QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPrograma);
 
 // The schema upgrade of a file stopped; the file was left as it was.
 QString textActualitzacioFallida(const QString &path, int numero, const QString &descripcio);

@@ -175,6 +175,10 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
     for (;;) {
         try {
             return llegirDades(path);
+        } catch (const store::VersioDanyada &) {
+            // No repair gives a file its version back.
+            missatgeError(title, text(42).toUpper());
+            return std::nullopt;
         } catch (const store::StoreError &e) {
             const int n = e.number();
             if (n == store::jet::FileNotFound || n == store::jet::InvalidPath) {
@@ -242,6 +246,8 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d)
         return true;
     } catch (const store::VersioPosterior &e) {
         missatgeError(text(50), textVersioPosterior(d.path, e.versio(), e.versioPrograma(), {}));
+    } catch (const store::VersioDanyada &) {
+        missatgeError(text(50), text(42).toUpper());
     } catch (const store::StoreError &e) {
         missatgeError(text(50), textActualitzacioFallida(d.path, e.number(), e.description()));
     } catch (const std::exception &e) {

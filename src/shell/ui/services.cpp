@@ -1,6 +1,11 @@
 #include "shell/ui/services.h"
 
+#include <QApplication>
+
 #include "common/state.h"
+#include "common/ui/dialogs.h"
+#include "shell/ui/avisos.h"
+#include "shell/ui/text.h"
 #include "ranking/ui/procediments.h"
 #include "shell/ui/fitxerobert.h"
 #include "store/database.h"
@@ -35,7 +40,22 @@ bool ActualitzarVersio()
     o.connectCompeticio = connexioCompeticio();
     o.idioma = st::Idioma;
     o.identificadorInstallacio = st::IdentificadorInstallacio;
-    return store::ActualitzarVersio(o);
+    std::exception_ptr fallada;
+    if (store::ActualitzarVersio(o, &fallada))
+        return true;
+    // A file refused for its version is told; any other failure of the upgrade stays silent.
+    try {
+        if (fallada)
+            std::rethrow_exception(fallada);
+    } catch (const store::VersioPosterior &e) {
+        common::Dialogs::message(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Control"),
+                                 textVersioRefusadaInici(e.path(), e.versio(), e.versioPrograma()));
+    } catch (const store::VersioDanyada &e) {
+        common::Dialogs::message(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Control"),
+                                 textVersioRefusadaInici(e.path(), -1, 0));
+    } catch (...) {
+    }
+    return false;
 }
 
 void LlegirAparellsConjunts()
