@@ -5,6 +5,7 @@
 #include "common/settings.h"
 #include "competition_window/gimmodel.h"
 #include "scoring/allaround.h"
+#include "scoring/correccions.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -180,6 +181,8 @@ void canviarDorsal(store::Database &db, qint64 vell, qint64 nou)
     store::Transaction tx(db);
     db.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {nou, vell});
     db.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {nou, vell});
+    // The scorers' corrections stay with their exercises.
+    scoring::moureCorreccions(db, {{vell, nou}});
     tx.commit();
 }
 
@@ -277,6 +280,7 @@ bool esborrar(store::Database &db, const QList<qint64> &dorsals, bool ambRot)
     for (qint64 d : dorsals) {
         if (ambRot && rotTeDorsal(db, d)) {
             db.execute(QStringLiteral("delete from Rot where Num = ?"), {d});
+            scoring::oblidarCorreccionsDelDorsal(db, d);
             rot = true;
         }
         db.execute(QStringLiteral("delete from gim where Dorsal = ?"), {d});
@@ -323,15 +327,21 @@ void renumerar(store::Database &db, const QString &ordre)
     // the rows of the order of passage follow the same steps.
     db.execute(QStringLiteral("update gim set Dorsal = -Dorsal - 1"));
     db.execute(QStringLiteral("update Rot set Num = -Num - 1 where Num is not null"));
+    // The bibs as they move (the first participant of a bib takes its rows), for the scorers'
+    // corrections, which follow their exercises.
+    QHash<qint64, qint64> nous;
     int n = 9;
     for (const QVariantList &f : files) {
         ++n;
         const qint64 temporal = -f.value(0).toLongLong() - 1;
         db.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {n, temporal});
         db.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {n, temporal});
+        if (!f.value(0).isNull() && !nous.contains(f.value(0).toLongLong()))
+            nous.insert(f.value(0).toLongLong(), n);
     }
     // Rows of the order of passage without a participant keep their number.
     db.execute(QStringLiteral("update Rot set Num = -Num - 1 where Num < 0"));
+    scoring::moureCorreccions(db, nous);
     tx.commit();
 }
 

@@ -66,7 +66,8 @@ void omplirDesDeRegistre(store::Database &db, qint64 dorsal, const FitxaRegistre
 // Renames a participant: its rows of the order of passage follow by bib; a group's members keep
 // their link to it.
 void canviarNom(store::Database &db, qint64 dorsal, const QString &vell, const QString &nou);
-// Gives a participant another bib; its rows of the order of passage follow (old bib to new).
+// Gives a participant another bib; its rows of the order of passage and the scorers' corrections
+// noted on them follow (old bib to new).
 void canviarDorsal(store::Database &db, qint64 vell, qint64 nou);
 
 // The answer to the registry question of an identity change.
@@ -95,7 +96,8 @@ struct OpcionsTotal {
 };
 void canviarNota(store::Database &db, qint64 dorsal, int aparell, const Nota &nota, const OpcionsTotal &o);
 
-// Deletes participants and (ambRot) their rows of the order of passage, in one transaction.
+// Deletes participants and (ambRot) their rows of the order of passage with the scorers'
+// corrections noted on them, in one transaction.
 // Returns true when rows of the order of passage were deleted.
 bool esborrar(store::Database &db, const QList<qint64> &dorsals, bool ambRot);
 
@@ -105,8 +107,8 @@ bool esborrar(store::Database &db, const QList<qint64> &dorsals, bool ambRot);
 bool donarDeBaixa(store::Database &db, qint64 dorsal);
 
 // Renumbers the bibs from 10 in the list order (an ORDER BY over the list's fields; participants
-// without a name come last); the rows of the order of passage follow old bib to new. One
-// transaction.
+// without a name come last); the rows of the order of passage and the scorers' corrections noted
+// on them follow old bib to new. One transaction.
 void renumerar(store::Database &db, const QString &ordre);
 
 // ---- Sort keys ---------------------------------------------------------------------------------

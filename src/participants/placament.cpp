@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QVariant>
 
+#include "scoring/correccions.h"
 #include "store/database.h"
 
 namespace participants {
@@ -104,6 +105,10 @@ void collocar(store::Database &db, const Identitat &p, const Lloc &l)
         }
     }
     db.execute(QStringLiteral("delete from Rot where Num = ?"), {p.dorsal});
+    // The scorers' corrections stay only on the exercises that keep their marks.
+    for (int a = 1; a <= 6; ++a)
+        if (!abans.contains(a) || !l.aparells.contains(a))
+            scoring::oblidarCorreccions(db, int(p.dorsal), a);
 
     // The order of the others; the new rows are put in as markers (-1 - rotation index).
     QList<qint64> ordre;

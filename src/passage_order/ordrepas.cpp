@@ -5,6 +5,7 @@
 
 #include "store/groupapparatus.h"
 #include "passage_order/subdivisions.h"
+#include "scoring/correccions.h"
 #include "store/database.h"
 
 namespace passage_order {
@@ -210,6 +211,9 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
     } else {
         db.execute(QStringLiteral("delete from Rot where Total is null"));
     }
+    // Only the exercises with results keep their marks through the save (the others are written
+    // again empty): the scorers' corrections of every other exercise go.
+    scoring::oblidarCorreccionsSenseExercici(db);
 
     // The exercises with results that stay, by bib and apparatus (the first found first).
     struct AmbResultats {

@@ -59,4 +59,47 @@ QStringList correccionsDesades(store::Database &db, int dorsal, int aparell)
     return out;
 }
 
+void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous)
+{
+    if (nous.isEmpty())
+        return;
+    store::Transaction tx(db);
+    if (!db.hasTable(TaulaCorreccions))
+        return;
+    // Every record that moves is taken out first and then put under its new bib, so that a bib
+    // moving onto one that moves away in the same call never meets its old record.
+    QList<QVariantList> mogudes;
+    for (const QVariantList &r : db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions")))
+        if (nous.contains(r.value(0).toLongLong()))
+            mogudes << r;
+    for (const QVariantList &r : mogudes)
+        db.execute(QStringLiteral("Delete from Correccions where Num = ? and Aparell = ? and Columna = ?"), r);
+    for (const QVariantList &r : mogudes)
+        db.execute(QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna) values (?, ?, ?)"),
+                   {nous.value(r.value(0).toLongLong()), r.value(1), r.value(2)});
+    tx.commit();
+}
+
+void oblidarCorreccionsDelDorsal(store::Database &db, qint64 dorsal)
+{
+    if (!db.hasTable(TaulaCorreccions))
+        return;
+    db.execute(QStringLiteral("Delete from Correccions where Num = ?"), {dorsal});
+}
+
+void oblidarTotesLesCorreccions(store::Database &db)
+{
+    if (!db.hasTable(TaulaCorreccions))
+        return;
+    db.execute(QStringLiteral("Delete from Correccions"));
+}
+
+void oblidarCorreccionsSenseExercici(store::Database &db)
+{
+    if (!db.hasTable(TaulaCorreccions))
+        return;
+    db.execute(QStringLiteral("Delete from Correccions where not exists (Select * from Rot where Rot.Num = Correccions.Num "
+                              "and Rot.Aparell = Correccions.Aparell)"));
+}
+
 }  // namespace scoring

@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "ranking/opcions.h"
 #include "ranking/qualificacio.h"
+#include "scoring/correccions.h"
 #include "store/database.h"
 #include "store/recordset.h"
 #include "teams/classificacioequips.h"
@@ -201,12 +202,16 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
                                               "where Dorsal = ?")
                                    .arg(common::apparatusColumn(a), common::apparatusSuffix(a)),
                                {dorsal});
-                    if (teDorsal)
+                    if (teDorsal) {
                         db.execute(QStringLiteral("delete from Rot where Num = ? and Aparell = ?"), {dorsal, a});
+                        scoring::oblidarCorreccions(db, dorsal.toInt(), a);
+                    }
                 }
             } else if (decisio == Treure) {
-                if (teDorsal)
+                if (teDorsal) {
                     db.execute(QStringLiteral("delete from Rot where Num = ?"), {dorsal});
+                    scoring::oblidarCorreccionsDelDorsal(db, dorsal.toLongLong());
+                }
                 db.execute(QStringLiteral("delete from gim where Dorsal = ?"), {dorsal});
                 ++r.eliminats;
             }
@@ -252,6 +257,9 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
         db.execute(QStringLiteral("Update Rot set Veri = 0"));
         db.execute(QStringLiteral("Update Rot set Control = 0"));
     }
+    // The scorers' corrections go with the marks they were noted on.
+    if (!o.rotacio || esborrarResultats)
+        scoring::oblidarTotesLesCorreccions(db);
     tx.commit();
     return r;
 }
