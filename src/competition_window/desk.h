@@ -68,6 +68,12 @@ public:
     virtual void focusTotalInici() {}
     // Marks typed on the strip await acceptance.
     virtual bool notesCanviades() const { return false; }
+    // A mark box of the strip is being typed (the focus in it, changed since it was validated):
+    // the refreshing timers leave the strip alone until the box is left.
+    virtual bool caixaEnCurs() const { return false; }
+    // The mark box being typed is read as leaving it would read it, before a command of the window
+    // acts; false when the box refused the mark (the command then does nothing).
+    virtual bool validarCaixaEnCurs() { return true; }
     // The Rot mark columns the scorer changed at the desk on an exercise not accepted yet.
     virtual QStringList columnesCorregides(int dorsal, int aparell) const
     {

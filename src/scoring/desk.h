@@ -172,6 +172,14 @@ public:
     void sortirCaixa(const Caixa &box);
     // The box's own validate event.
     void validarCaixa(const Caixa &box);
+    // A box is being typed: it holds the focus and its text changed since it got it or was last
+    // validated.
+    bool caixaEnCurs() const;
+    // The box being typed is validated as leaving it validates it; every command that stores,
+    // accepts or leaves the strip's exercise calls this first, so that the marks stored are the
+    // ones the strip shows. False when that validation refused the mark (the box emptied, with its
+    // message where leaving gives one, and the focus kept there): the command then does nothing.
+    bool validarCaixaEnCurs();
     // A key typed in a box: handles the keys of the order of passage and of acceptance and the
     // lock; returns what the widget does with the character.
     ResultatTecla teclaCaixa(const Caixa &box, QChar key, const QString &text, bool wholeSelected);
@@ -320,6 +328,8 @@ private:
     QString m_tagBtNum;              // BtNum.Tag: the apparatus condition left by the rights check
     QString m_tagSeguentAparell;     // Tag of the next-apparatus button ("1": skip the rights check once)
     bool m_validacioPendent = false;
+    Caixa m_caixaFocus;              // the mark box holding the focus (Cap: none)
+    bool m_caixaTeclejada = false;   // its text changed since it got the focus or was last validated
     bool m_notaECanviada = false;
     int m_profunditatBuscar = 0;
     Caixa m_focusSimulat;            // the box holding the focus when the desk runs without widgets

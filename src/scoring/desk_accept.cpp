@@ -198,6 +198,15 @@ void DeskEngine::AcceptarExercici()
 {
     if (m_acceptant)
         return;  // the focus moves inside an acceptance never start another one
+    if (!validarCaixaEnCurs()) {
+        // The mark being typed was refused: nothing is accepted, and no move waits for it.
+        if (v().EstatPas == 2 || v().EstatPas == 3)
+            v().EstatPas = 0;
+        else if (v().EstatPas == 25)
+            v().EstatPas = 1;
+        emetre();
+        return;
+    }
     m_acceptant = true;
     Guard g = guard(passos::acceptar());
     int temporitzadors = CapTemporitzador;
@@ -453,7 +462,7 @@ void DeskEngine::TbAceptar_ButtonClick(int index)
             PasarAparellAnterior();
         break;
     case 7:
-        if (!botoActiu(7))
+        if (!botoActiu(7) || !validarCaixaEnCurs())
             break;
         if (v().TipusTerminal == 1 || v().TipusTerminal == 2)
             v().ForcarAcceptacio = true;

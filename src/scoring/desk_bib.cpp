@@ -41,6 +41,7 @@ void DeskEngine::carregarFiles(int dorsal)
 
 void DeskEngine::vincular()
 {
+    m_caixaTeclejada = false;  // the boxes show the row: nothing typed in them yet
     for (int c = 0; c < NumCamps; ++c) {
         m_valors[c] = teExercici() ? m_files.at(m_actual).valors[c] : QString();
         m_originals[c] = m_valors[c];
@@ -158,7 +159,7 @@ void DeskEngine::desarFila(bool forcar)
 
 void DeskEngine::escriureNotes()
 {
-    if (!teExercici())
+    if (!teExercici() || !validarCaixaEnCurs())
         return;
     bool canviat = false;
     for (int c = 0; c < NumCamps && !canviat; ++c)
@@ -258,6 +259,8 @@ void DeskEngine::mouseBtNum()
 
 void DeskEngine::BuscarNum()
 {
+    if (!validarCaixaEnCurs())
+        return;
     buscarNum(0);
 }
 

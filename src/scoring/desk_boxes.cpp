@@ -21,6 +21,13 @@ void DeskEngine::setText(const Caixa &box, const QString &text)
         return;
     m_valors[c] = text;
     v().ExerciciModificat = 1;
+    if (box == m_caixaFocus && box.kind != Caixa::Nota) {
+        // Typed after the box was validated in place (Enter that keeps the focus, a command that
+        // read it): leaving it validates it again.
+        m_caixaTeclejada = true;
+        if (box.kind == Caixa::D || box.kind == Caixa::E || box.kind == Caixa::Penal)
+            m_validacioPendent = true;
+    }
     if (box.kind == Caixa::D || box.kind == Caixa::E || box.kind == Caixa::Penal) {
         if (m_hooks.aturarTmFun)
             m_hooks.aturarTmFun();
@@ -31,6 +38,14 @@ void DeskEngine::setText(const Caixa &box, const QString &text)
 
 void DeskEngine::entrarCaixa(const Caixa &box)
 {
+    if (box.kind == Caixa::Num || box.kind == Caixa::Cap)
+        return;
+    // The focus coming back to the box it never left (from a message, a menu or another program)
+    // goes on with the same visit.
+    if (box == m_caixaFocus)
+        return;
+    m_caixaFocus = box;
+    m_caixaTeclejada = false;
     if (box.kind == Caixa::Temps || box.kind == Caixa::Nota || box.kind == Caixa::Num || box.kind == Caixa::Cap)
         return;
     const PasGuardat pas = box.kind == Caixa::D ? passos::notaD()
@@ -52,6 +67,10 @@ void DeskEngine::entrarCaixa(const Caixa &box)
 
 void DeskEngine::sortirCaixa(const Caixa &box)
 {
+    if (box == m_caixaFocus) {
+        m_caixaFocus = {};
+        m_caixaTeclejada = false;
+    }
     switch (box.kind) {
     case Caixa::D:
         if (m_validacioPendent)
@@ -102,6 +121,37 @@ void DeskEngine::validarCaixa(const Caixa &box)
     default:
         break;
     }
+}
+
+bool DeskEngine::caixaEnCurs() const
+{
+    return m_caixaTeclejada && m_caixaFocus.kind != Caixa::Cap && m_caixaFocus.kind != Caixa::Num;
+}
+
+bool DeskEngine::validarCaixaEnCurs()
+{
+    if (!caixaEnCurs())
+        return true;
+    const Caixa box = m_caixaFocus;
+    const Camp c = campDeCaixa(box);
+    const bool ambText = c != NumCamps && !m_valors[c].isEmpty();
+    m_caixaTeclejada = false;
+    switch (box.kind) {
+    case Caixa::D:
+    case Caixa::E:
+    case Caixa::Penal:
+        m_validacioPendent = true;
+        sortirCaixa(box);
+        // The focus stays: the box goes on with its visit.
+        m_caixaFocus = box;
+        break;
+    case Caixa::Temps:
+        validarCaixa(box);
+        break;
+    default:
+        break;
+    }
+    return !(ambText && m_valors[c].isEmpty());
 }
 
 // Takes a box's normalised text; a change marks the exercise as modified.

@@ -52,6 +52,12 @@ Seguent SeguentGimnasta(store::Database &db, const bool ocult[6])
 
 void DeskEngine::PasarGimnastaOrdrePas()
 {
+    if (!validarCaixaEnCurs()) {
+        if (v().EstatPas == 2 || v().EstatPas == 3)
+            v().EstatPas = 0;
+        emetre();
+        return;
+    }
     try {
         pasGimnasta();
     } catch (const PasAcabat &a) {
@@ -108,6 +114,8 @@ void DeskEngine::pasGimnasta()
 
 void DeskEngine::primerOUltim(bool ultim)
 {
+    if (!validarCaixaEnCurs())
+        return;
     const QString condicio = condicioAparells();
     if (v().algunOcult() && condicio.isEmpty()) {
         m_ui->beep();
@@ -143,7 +151,7 @@ void DeskEngine::TbAceptarNumUltim()
 
 void DeskEngine::pasAparell(bool seguent)
 {
-    if (!teExercici())
+    if (!teExercici() || !validarCaixaEnCurs())
         return;
     v().EstatAcces = 1;
     AcceptarExercici();

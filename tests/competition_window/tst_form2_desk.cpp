@@ -661,11 +661,14 @@ private slots:
 
         const int control = db.scalar(sql.arg(QStringLiteral("Control")), {aparell}).toInt();
         adapter->escriureNotes();
+        // The mark still being typed is read first, as leaving the box reads it: the row holds it
+        // with the totals it gives, as the strip shows them.
         const QString tecleja = w->desk().valor(scoring::CampD1);
-        QVERIFY(!tecleja.isEmpty());
+        QCOMPARE(tecleja, QStringLiteral("04.500"));
         QCOMPARE(db.scalar(sql.arg(QStringLiteral("D1")), {aparell}).toString(), tecleja);
         QCOMPARE(db.scalar(sql.arg(QStringLiteral("Control")), {aparell}).toInt(), control);
-        QCOMPARE(db.scalar(sql.arg(QStringLiteral("TOTAL")), {aparell}), QVariant());
+        QCOMPARE(db.scalar(sql.arg(QStringLiteral("TOTAL")), {aparell}).toString(), w->desk().valor(scoring::CampTOTAL));
+        QCOMPARE(w->desk().valor(scoring::CampTOTAL), QStringLiteral("04.500"));
 
         // Another computer changes the row; with nothing new typed the desk leaves it alone.
         db.execute(QStringLiteral("update Rot set D1 = '3.0' where Num = 12 and Aparell = ?"), {aparell});

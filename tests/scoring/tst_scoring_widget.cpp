@@ -207,6 +207,9 @@ private slots:
         QTest::newRow("click") << "click";
         QTest::newRow("tab") << "tab";
         QTest::newRow("ctrl+a") << "ctrl+a";
+        // A double-click takes the whole mark, not only the digits on one side of its point.
+        QTest::newRow("double-click") << "double-click";
+        QTest::newRow("double-click in the box holding the focus") << "double-click here";
     }
     void typingOverAnAcceptedMarkReplacesIt()
     {
@@ -227,7 +230,7 @@ private slots:
         CaixaEdit *box = w->caixa({Caixa::D, 0});
         QCOMPARE(focus(), box);
         QCOMPARE(box->text(), QStringLiteral("05.000"));
-        if (via != QLatin1String("desk")) {
+        if (via != QLatin1String("desk") && via != QLatin1String("double-click here")) {
             QTest::keyClick(box, Qt::Key_Return);
             QCOMPARE(focus(), w->caixa({Caixa::D, 2}));
         }
@@ -235,6 +238,9 @@ private slots:
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 4, box->height() / 2));
         } else if (via == QLatin1String("tab")) {
             QTest::keyClick(focus(), Qt::Key_Backtab);
+        } else if (via.startsWith(QLatin1String("double-click"))) {
+            // On the decimals, right of the point.
+            QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(box->width() * 5 / 8, box->height() / 2));
         }
         QCOMPARE(focus(), box);
         if (via == QLatin1String("ctrl+a")) {

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QTableView>
+#include <QScopedValueRollback>
 #include <QToolBar>
 
 #include "competition_window/gimmodel.h"
@@ -87,6 +88,8 @@ void DeskAdapter::omplirHooks()
             return -1;
         const int row = f->DtGim->filaDorsal(dorsal);
         if (row >= 0) {
+            // The list follows the desk: not a cell the scorer chose, so no second look-up.
+            const QScopedValueRollback<bool> propi(f->m_buscantDesDeLlista, true);
             const int column = std::max(0, f->SgGim->currentIndex().column());
             f->SgGim->setCurrentIndex(f->DtGim->index(row, column));
         }
@@ -97,8 +100,10 @@ void DeskAdapter::omplirHooks()
         if (!f->SgGim || !f->DtGim)
             return;
         const int row = f->SgGim->currentIndex().row();
-        if (row >= 0)
+        if (row >= 0) {
+            const QScopedValueRollback<bool> propi(f->m_buscantDesDeLlista, true);
             f->SgGim->setCurrentIndex(f->DtGim->index(row, column));
+        }
     };
     // The arrangement switch (maintenance button 11) pressed shows the marks strip.
     h.llistaMaximitzada = [f] {
@@ -344,6 +349,16 @@ void DeskAdapter::PasarGimnastaOrdrePas()
 bool DeskAdapter::notesCanviades() const
 {
     return widget() && m_widget->v().ExerciciModificat == 1;
+}
+
+bool DeskAdapter::caixaEnCurs() const
+{
+    return widget() && m_widget->desk().caixaEnCurs();
+}
+
+bool DeskAdapter::validarCaixaEnCurs()
+{
+    return !widget() || m_widget->desk().validarCaixaEnCurs();
 }
 
 QStringList DeskAdapter::columnesCorregides(int dorsal, int aparell) const

@@ -54,6 +54,8 @@ public:
     void TbAparells_ButtonClick(int button) override;
     void PasarGimnastaOrdrePas() override;
     bool notesCanviades() const override;
+    bool caixaEnCurs() const override;
+    bool validarCaixaEnCurs() override;
     QStringList columnesCorregides(int dorsal, int aparell) const override;
 
     void setApparatusButtonEnabled(int button, bool enabled) override;

@@ -231,7 +231,15 @@ QAction *Form2::afegirMenu(QMenu *menu, const QString &name, const QString &capt
         a->setShortcutContext(Qt::WindowShortcut);
     }
     m_menuNames.insert(name, name);
-    connect(a, &QAction::triggered, this, [this, name] { executarOrdre(name); });
+    connect(a, &QAction::triggered, this, [this, name, a] {
+        // A mark still being typed on the desk is read first; one the box refuses stops the command.
+        if (!m_desk->validarCaixaEnCurs()) {
+            if (a->isCheckable())
+                a->setChecked(!a->isChecked());
+            return;
+        }
+        executarOrdre(name);
+    });
     return a;
 }
 
@@ -1134,6 +1142,12 @@ void Form2::TbManten_ButtonClick(int place)
 {
     QAction *b = m_manten.value(place);
     repaint();
+    if (!m_desk->validarCaixaEnCurs()) {
+        // The mark being typed was refused: the button does nothing.
+        if (b && b->isCheckable())
+            b->setChecked(!b->isChecked());
+        return;
+    }
     if (acceptacioPendent()) {
         // The click accepted the waiting exercise; the button's own command does not run.
         if (b && b->isCheckable())

@@ -473,7 +473,9 @@ private:
     int m_columnaTornada = 0;
     int m_darreraTecla = 0;
     bool m_movent = false;
-    bool m_buscantDesDeLlista = false;  // the desk looks up the participant chosen in the list
+    // The desk moves the list's current cell (a look-up, also one started from the list): the
+    // move is the desk's own, not a cell chosen by the scorer.
+    bool m_buscantDesDeLlista = false;
     int m_posicioSeleccio = 0;
     QPointer<Form8> m_form8;
     DelegatLlista *m_delegat = nullptr;

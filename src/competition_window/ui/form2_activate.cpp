@@ -703,7 +703,8 @@ void Form2::TimerRefresh()
     pas([&] { column = SgGim->currentIndex().column(); });
     // 3
     pas([this] {
-        if (!escriptoriPreparat())
+        // A mark being typed is left to the scorer: the strip is stored once the box is left.
+        if (!escriptoriPreparat() || m_desk->caixaEnCurs())
             return;
         m_desk->escriureNotes();
         if (Variables.ExerciciModificat == 1) {

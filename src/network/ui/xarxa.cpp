@@ -706,6 +706,10 @@ void TmMobil_Timer(FinestraXarxa &f)
         IMPORTARNOTESSERVICEWEB(f, false);
         return;
     }
+    // A mark being typed is neither stored half typed nor interrupted: the tick after the scorer
+    // leaves the box does the work.
+    if (f.desk().caixaEnCurs())
+        return;
     try {
         f.desk().escriureNotes();
         const int dorsal = f.desk().numberText().toInt();

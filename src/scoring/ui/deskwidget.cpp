@@ -140,6 +140,15 @@ void CaixaEdit::mousePressEvent(QMouseEvent *event)
         selectAll();
 }
 
+void CaixaEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A mark is one word: a double-click takes it whole, point and decimals, so that what is typed
+    // next replaces it.
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        selectAll();
+}
+
 void CaixaEdit::focusOutEvent(QFocusEvent *event)
 {
     m_seleccionarAlClicar = false;
