@@ -187,10 +187,10 @@ class TstTypedMarks : public QObject {
         espera.start();
         f->findChild<QAction *>(QStringLiteral("MnuFitxerVeri"))->trigger();
         // Back in the window: its activation acts on the line chosen.
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
         QCoreApplication::processEvents();
-        if (st::AnarAGimnasta != 0)
-            f->Form_Activate();
-        QCoreApplication::processEvents();
+        QCOMPARE(st::AnarAGimnasta, 0);
     }
 
 private slots:
