@@ -280,9 +280,10 @@ bool esborrar(store::Database &db, const QList<qint64> &dorsals, bool ambRot)
     for (qint64 d : dorsals) {
         if (ambRot && rotTeDorsal(db, d)) {
             db.execute(QStringLiteral("delete from Rot where Num = ?"), {d});
-            scoring::oblidarCorreccionsDelDorsal(db, d);
             rot = true;
         }
+        if (ambRot)
+            scoring::oblidarCorreccionsDelDorsal(db, d);
         db.execute(QStringLiteral("delete from gim where Dorsal = ?"), {d});
     }
     tx.commit();
