@@ -3,6 +3,7 @@
 // saved in one opening, and a group's members (rename, delete, apparatus kept).
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -83,6 +84,20 @@ class TstDades : public QObject {
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    // Presses a button's shortcut (Alt and its underlined letter) where the focus stands, and waits
+    // for the click it starts.
+    static void drecera(QAbstractButton *b)
+    {
+        const QString t = b->text();
+        const qsizetype i = t.indexOf(QLatin1Char('&'));
+        QVERIFY(i >= 0 && i + 1 < t.size());
+        const int lletra = t.at(i + 1).toUpper().unicode() - 'A';
+        QSignalSpy clic(b, &QAbstractButton::clicked);
+        QWidget *w = QApplication::focusWidget();
+        QTest::keyClick(w ? w : b->window(), Qt::Key(Qt::Key_A + lletra), Qt::AltModifier);
+        QTRY_COMPARE(clic.count(), 1);
     }
 
     QString missatge()
@@ -354,6 +369,58 @@ private slots:
         auto m = obrir(p);
         escriure(m->TxDades[4], QString::number(p.licencia));
         QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // A birth date still being typed when the form is saved, by its button, by its shortcut with
+    // the focus still in the box, or by its shortcut after Enter: the form stores what leaving the
+    // box makes of it (a short date read in full, an emptied box no date); a text that is not a
+    // date is said and the old date stays.
+    void typedDateReadByEverySave_data()
+    {
+        QTest::addColumn<QString>("com");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("desada");
+        QTest::addColumn<int>("missatges");
+        for (const char *com : {"click", "shortcut", "enter"}) {
+            QTest::addRow("%s, short date", com) << com << "5/6/07" << QDate(2007, 6, 5) << 0;
+            QTest::addRow("%s, emptied", com) << com << "" << QDate() << 0;
+            QTest::addRow("%s, not a date", com) << com << "32/13/07" << QDate(2009, 8, 7) << 1;
+        }
+    }
+
+    void typedDateReadByEverySave()
+    {
+        QFETCH(QString, com);
+        QFETCH(QString, text);
+        QFETCH(QDate, desada);
+        QFETCH(int, missatges);
+        store::Database::open(path).execute(QStringLiteral("update gim set Dataneix = '2009-08-07' where Dorsal = 11"));
+        auto d = obrir(fila(11));
+        QVERIFY(d);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        d->ScDataNeix->setFocus();
+        d->ScDataNeix->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(d->ScDataNeix, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(d->ScDataNeix, text);
+        if (com == QLatin1String("click")) {
+            QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        } else {
+            if (com == QLatin1String("enter")) {
+                QTest::keyClick(d->ScDataNeix, Qt::Key_Return);
+                // Enter goes on to the category, as leaving the box; a refusal keeps the box.
+                QCOMPARE(QApplication::focusWidget(), missatges ? static_cast<QWidget *>(d->ScDataNeix) : d->TxDades[1]);
+            }
+            drecera(d->BtSortir);
+        }
+        QCOMPARE(fila(11).dataneix.toDate(), desada);
+        QCOMPARE(dialogs.messages().size(), missatges);
+        if (missatges)
+            QCOMPARE(missatge(), QStringLiteral("El format d'aquesta dada es incorrecta: 32/13/07"));
+        // The box shows what was stored.
+        QCOMPARE(d->ScDataNeix->date(), desada.isValid() ? desada : d->ScDataNeix->minimumDate());
     }
 
     void categoryCompletionAndANewCategory()

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
 #include <random>
 
 #include "common/paths.h"
@@ -171,6 +173,81 @@ private slots:
         f.BtSortir->trigger();
         QCOMPARE(recomptes, 1);
         QCOMPARE(st::AnarAGimnasta, 1);
+    }
+
+    // A judge's name still being typed in its cell when a command of the panel acts (its toolbar
+    // button or its key): the name is stored first, on an existing judge and on the new line, and
+    // the grid shows it afterwards. (Ctrl+A selects the text in the cell being typed.)
+    void nameBeingTypedStoredByEveryCommand_data()
+    {
+        QTest::addColumn<QString>("ordre");
+        QTest::addColumn<bool>("nou");
+        for (const char *ordre : {"reload button", "Ctrl+O", "new button", "delete button", "Ctrl+E", "draw button",
+                                  "close button", "Ctrl+S"}) {
+            QTest::addRow("%s, existing judge", ordre) << ordre << false;
+            QTest::addRow("%s, new line", ordre) << ordre << true;
+        }
+    }
+
+    void nameBeingTypedStoredByEveryCommand()
+    {
+        QFETCH(QString, ordre);
+        QFETCH(bool, nou);
+        {
+            store::Database d = db();
+            d.execute(QStringLiteral("delete from Jutges"));
+            d.execute(QStringLiteral("insert into Jutges (Nom) values ('A'), ('B')"));
+        }
+        const qint64 a = db().scalar(QStringLiteral("select rowid from Jutges where Nom = 'A'")).toLongLong();
+        Form14 f(QStringLiteral("Judges"));
+        f.show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTableWidget *t = f.SgJut;
+        const int fila = nou ? t->rowCount() - 1 : filaDe(t, QStringLiteral("A"));
+        t->setFocus();
+        t->setCurrentCell(fila, Form14::ColNom);
+        QTest::keyClick(t, Qt::Key_F2);
+        QLineEdit *e = nullptr;
+        for (QLineEdit *candidat : t->findChildren<QLineEdit *>())
+            if (candidat->isVisible())
+                e = candidat;
+        QVERIFY(e);
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("TECLEJADA"));
+        QVERIFY(e->hasFocus());
+        auto boto = [&f](QAction *accio) { QTest::mouseClick(f.StJutges->widgetForAction(accio), Qt::LeftButton); };
+        if (ordre == QLatin1String("reload button")) {
+            boto(f.BtOrdenar);
+        } else if (ordre == QLatin1String("new button")) {
+            boto(f.BtNou);
+        } else if (ordre == QLatin1String("delete button")) {
+            dialogs.answerButton(QMessageBox::No);
+            boto(f.BtEsborrar);
+        } else if (ordre == QLatin1String("draw button")) {
+            QTimer::singleShot(0, [] {
+                if (auto *w = qobject_cast<Form24 *>(QApplication::activeModalWidget()))
+                    w->reject();
+            });
+            boto(f.BtSorteig);
+        } else if (ordre == QLatin1String("close button")) {
+            boto(f.BtSortir);
+        } else {
+            if (ordre == QLatin1String("Ctrl+E"))
+                dialogs.answerButton(QMessageBox::No);
+            const Qt::Key tecla = ordre == QLatin1String("Ctrl+O") ? Qt::Key_O
+                                : ordre == QLatin1String("Ctrl+E") ? Qt::Key_E
+                                                                    : Qt::Key_S;
+            QTest::keyClick(e, tecla, Qt::ControlModifier);
+        }
+        testsupport::processarPendents();
+        const QString desat = nou ? db().scalar(QStringLiteral("select Nom from Jutges where Nom not in ('A', 'B')")).toString()
+                                  : db().scalar(QStringLiteral("select Nom from Jutges where rowid = ?"), {a}).toString();
+        QCOMPARE(desat, QStringLiteral("TECLEJADA"));
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from Jutges")).toInt(), nou ? 3 : 2);
+        if (f.isVisible())
+            QTRY_VERIFY(filaDe(t, QStringLiteral("TECLEJADA")) >= 0);
+        dialogs.clear();
     }
 
     // Writes that fail (here refused by the file itself): the panel and a list still open and

@@ -81,6 +81,8 @@ private slots:
     void openingFromMainWindow();
     void openingFromRankingWindow();
     void numberBoxes();
+    void topBeingTypedReadByPrint_data();
+    void topBeingTypedReadByPrint();
     void defaultFormatStored();
     void participantsSelectionAndPagePerGroup();
 
@@ -425,6 +427,59 @@ void TstPrintingUi::numberBoxes()
     f.TxTop->setText(QStringLiteral("007"));
     f.TxCopia->setFocus();
     QCOMPARE(f.TxTop->text(), QStringLiteral("7"));
+}
+
+// The Top N box still being typed (emptied) when the rankings are printed, by the button, by its
+// shortcut or by Enter with the focus still in the box: the print takes what leaving the box makes
+// of it, the default 10, and prints the ranking.
+void TstPrintingUi::topBeingTypedReadByPrint_data()
+{
+    QTest::addColumn<QString>("com");
+    QTest::newRow("click") << "click";
+    QTest::newRow("shortcut") << "shortcut";
+    QTest::newRow("enter") << "enter";
+}
+
+void TstPrintingUi::topBeingTypedReadByPrint()
+{
+    QFETCH(QString, com);
+    {
+        store::Database db = store::Database::open(st::NomBaseDades);
+        db.execute(QStringLiteral("UPDATE gim SET Total = NULL"));
+        db.execute(QStringLiteral("UPDATE gim SET Total = '27.500' WHERE Categoria = 'Aleví d''Or'"));
+    }
+    Form19 f(nullptr, {.obridor = Obridor::Principal});
+    f.carregar();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
+    if (!f.ChTop->isChecked())
+        QTest::mouseClick(f.ChTop, Qt::LeftButton, {}, QPoint(5, f.ChTop->height() / 2));
+    QVERIFY(f.TxTop->isEnabled());
+    f.TxTop->setFocus();
+    f.TxTop->selectAll();
+    QTest::keyClick(f.TxTop, Qt::Key_Backspace);
+    QCOMPARE(f.TxTop->text(), QString());
+    const QString pdf = m_env->path(QStringLiteral("top-%1.pdf").arg(QString::fromLatin1(QTest::currentDataTag())));
+    common::ScopedScriptedDialogs dialogs;
+    dialogs->answerFile(pdf);
+    if (com == QLatin1String("click")) {
+        QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
+    } else if (com == QLatin1String("enter")) {
+        QTest::keyClick(f.TxTop, Qt::Key_Return);
+    } else {
+        const QString text = f.BtImprimir->text();
+        const int lletra = text.at(text.indexOf(QLatin1Char('&')) + 1).toUpper().unicode() - 'A';
+        // The shortcut's click comes a moment later.
+        QSignalSpy clic(f.BtImprimir, &QAbstractButton::clicked);
+        QTest::keyClick(f.TxTop, Qt::Key(Qt::Key_A + lletra), Qt::AltModifier);
+        QTRY_COMPARE(clic.count(), 1);
+    }
+    QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+    QCOMPARE(dialogs->asked.size(), 1);  // the file asked for
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(f.TxTop->text(), QStringLiteral("10"));
 }
 
 void TstPrintingUi::defaultFormatStored()

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <cerrno>
 #include <memory>
 
@@ -312,6 +313,58 @@ private slots:
         QCOMPARE(o.opcions().opNotes, 0);
         QCOMPARE(common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("DesferEmpatsConsul")),
                  QStringLiteral("1"));
+    }
+
+    // A threshold still being typed when the options are accepted, by the button, by its
+    // shortcut with the focus still in the box, or by its shortcut after Enter: the options hold
+    // what leaving the box makes of it, and the captions follow.
+    void thresholdBeingTypedReadByOk_data()
+    {
+        QTest::addColumn<QString>("com");
+        QTest::newRow("click") << "click";
+        QTest::newRow("shortcut") << "shortcut";
+        QTest::newRow("enter") << "enter";
+    }
+
+    void thresholdBeingTypedReadByOk()
+    {
+        QFETCH(QString, com);
+        queries::OpConsul o(nullptr, [] { return 3; });
+        bool fet = false;
+        auto *t = new QTimer(&o);
+        QObject::connect(t, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<queries::OpConsul *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            if (!d->isActiveWindow()) {
+                d->activateWindow();
+                return;
+            }
+            t->stop();
+            d->TxPerMin->setFocus();
+            d->TxPerMin->clear();
+            QTest::keyClicks(d->TxPerMin, QStringLiteral("1234"));
+            if (com == QLatin1String("click")) {
+                QTest::mouseClick(d->BtAcord, Qt::LeftButton);
+            } else {
+                if (com == QLatin1String("enter"))
+                    QTest::keyClick(d->TxPerMin, Qt::Key_Return);
+                const QString text = d->BtAcord->text();
+                const int lletra = text.at(text.indexOf(QLatin1Char('&')) + 1).toUpper().unicode() - 'A';
+                // The shortcut's click comes a moment later.
+                QSignalSpy clic(d->BtAcord, &QAbstractButton::clicked);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_A + lletra), Qt::AltModifier);
+                QTRY_COMPARE(clic.count(), 1);
+            }
+            fet = true;
+            if (d->isVisible())
+                d->reject();
+        });
+        t->start(10);
+        QCOMPARE(o.mostrar(), int(QDialog::Accepted));
+        QVERIFY(fet);
+        QCOMPARE(o.opcions().perMin, QStringLiteral("123%"));
+        QVERIFY(o.LbPerMax->text().startsWith(QStringLiteral("De 124% a 99%")));
     }
 
     void pointsCriteriaDialog()

@@ -5,7 +5,9 @@
 
 #include "support/testmain.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -44,6 +46,20 @@ void escriure(QLineEdit *e, const QString &text)
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Backspace);
     QTest::keyClicks(e, text);
+}
+
+// Presses a button's shortcut (Alt and its underlined letter) where the focus stands, and waits for
+// the click it starts.
+void drecera(QAbstractButton *b)
+{
+    const QString t = b->text();
+    const qsizetype i = t.indexOf(QLatin1Char('&'));
+    QVERIFY(i >= 0 && i + 1 < t.size());
+    const int lletra = t.at(i + 1).toUpper().unicode() - 'A';
+    QSignalSpy clic(b, &QAbstractButton::clicked);
+    QWidget *w = QApplication::focusWidget();
+    QTest::keyClick(w ? w : b->window(), Qt::Key(Qt::Key_A + lletra), Qt::AltModifier);
+    QTRY_COMPARE(clic.count(), 1);
 }
 
 }  // namespace
@@ -205,6 +221,121 @@ private slots:
         QTest::mouseClick(c->BtGravar, Qt::LeftButton);
         QCOMPARE(consultaGeneral(desada), QStringLiteral("2007-04-03"));
         QVERIFY((*dialogs)->messages().isEmpty());
+    }
+
+    // A box still being typed when the card is saved, by its button, by its shortcut with the
+    // focus still in the box, or by its shortcut after Enter: the card stores what leaving the box
+    // makes of it, on the gymnast, judge and coach cards (which share the date box) and on a new
+    // card. A short date is read in full, a date that cannot be read is said and the old one
+    // stays, a surname loses the blanks typed around it.
+    void typedBoxReadByEverySave_data()
+    {
+        QTest::addColumn<QString>("com");
+        QTest::addColumn<int>("boto");  // the browser's list
+        QTest::addColumn<QString>("taula");
+        QTest::addColumn<int>("codi");
+        QTest::addColumn<bool>("nova");
+        QTest::addColumn<int>("caixa");  // -1 the date box, -2 the club combo, else the text box
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("desat");
+        QTest::addColumn<int>("missatges");
+        for (const char *com : {"click", "shortcut", "enter"}) {
+            QTest::addRow("%s, gymnast, short date", com)
+                << com << 1 << "Gimnasta" << 20 << false << -1 << "5/6/07" << "Dataneix" << "2007-06-05" << 0;
+            QTest::addRow("%s, judge, short date", com)
+                << com << 3 << "Jutges" << 2 << false << -1 << "5/6/71" << "Dataneix" << "1971-06-05" << 0;
+            QTest::addRow("%s, coach, short date", com)
+                << com << 4 << "Entrenador" << 4 << false << -1 << "5/6/07" << "Dataneix" << "2007-06-05" << 0;
+            QTest::addRow("%s, gymnast, not a date", com)
+                << com << 1 << "Gimnasta" << 20 << false << -1 << "32/13/07" << "Dataneix" << "2009-08-07" << 1;
+            QTest::addRow("%s, new gymnast, short date", com)
+                << com << 1 << "Gimnasta" << 21 << true << -1 << "5/6/07" << "Dataneix" << "2007-06-05" << 0;
+            QTest::addRow("%s, gymnast, padded surname", com)
+                << com << 1 << "Gimnasta" << 20 << false << 2 << "  Serrat  " << "Gimnasta || '/' || Cognom1" << "Serrat, Laia/Serrat" << 0;
+            QTest::addRow("%s, judge, padded surname", com)
+                << com << 3 << "Jutges" << 2 << false << 2 << " Pujol " << "Jutges || '/' || Cognom1" << "Pujol, Núria/Pujol" << 0;
+            QTest::addRow("%s, gymnast, club on the none entry", com)
+                << com << 1 << "Gimnasta" << 20 << false << -2 << "(Cap)" << "nullif(Club, '')" << "buida" << 0;
+        }
+    }
+
+    void typedBoxReadByEverySave()
+    {
+        QFETCH(QString, com);
+        QFETCH(int, boto);
+        QFETCH(QString, taula);
+        QFETCH(int, codi);
+        QFETCH(bool, nova);
+        QFETCH(int, caixa);
+        QFETCH(QString, text);
+        QFETCH(QString, columna);
+        QFETCH(QString, desat);
+        QFETCH(int, missatges);
+        {
+            store::Database db = store::Database::open(general());
+            db.execute(QStringLiteral("insert into Entrenador (licencia, Entrenador, Nom, Cognom1) values (4, 'Roca, Pau', 'Pau', 'Roca')"));
+            for (const char *t : {"Gimnasta", "Jutges", "Entrenador"})
+                db.execute(QStringLiteral("update [%1] set Dataneix = '2009-08-07'").arg(QLatin1String(t)));
+        }
+        auto f = navegador(boto);
+        if (!nova)
+            anarA(*f, taula, codi);
+        auto c = obrirFitxa(*f, nova ? 1 : 0);
+        QVERIFY(c);
+        c->show();
+        QVERIFY(QTest::qWaitForWindowActive(c.get()));
+        if (nova) {
+            escriure(c->TxFitxa(1), QStringLiteral("Nina"));
+            escriure(c->TxFitxa(2), QStringLiteral("Vidal"));
+        }
+        QWidget *box = caixa == -1 ? static_cast<QWidget *>(c->ScDataNeix)
+                     : caixa == -2 ? static_cast<QWidget *>(c->CbClub)
+                                   : c->TxFitxa(caixa);
+        box->setFocus();
+        if (caixa == -1) {
+            c->ScDataNeix->selectAll();
+            QTest::keyClicks(c->ScDataNeix, text);
+        } else if (caixa == -2) {
+            escriure(c->CbClub->lineEdit(), text);
+        } else {
+            escriure(c->TxFitxa(caixa), text);
+        }
+        QVERIFY(c->editant());
+        if (com == QLatin1String("click")) {
+            QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        } else {
+            if (com == QLatin1String("enter"))
+                QTest::keyClick(box, Qt::Key_Return);
+            drecera(c->BtGravar);
+        }
+        QCOMPARE((*dialogs)->messages().size(), missatges);
+        if (missatges)
+            QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("El format d'aquesta dada es incorrecta: ") + text);
+        QCOMPARE(consultaGeneral(QStringLiteral("select ifnull(%1, 'buida') from [%2] where licencia = ?").arg(columna, taula), {codi}),
+                 desat);
+    }
+
+    // A date being typed is a change of the card before it is a whole date: the card goes into
+    // editing, so that neither the navigator nor Tancar drops what was typed.
+    void partialDateEntersEditing()
+    {
+        store::Database::open(general()).execute(QStringLiteral("update Gimnasta set Dataneix = '2009-08-07' where licencia = 20"));
+        auto f = navegador(1);
+        anarA(*f, QStringLiteral("Gimnasta"), 20);
+        auto c = obrirFitxa(*f, 0);
+        c->show();
+        QVERIFY(QTest::qWaitForWindowActive(c.get()));
+        QVERIFY(!c->editant());
+        c->ScDataNeix->setFocus();
+        QTest::keyClick(c->ScDataNeix, Qt::Key_End);
+        QTest::keyClick(c->ScDataNeix, Qt::Key_Backspace);
+        QCOMPARE(c->ScDataNeix->date(), QDate(2009, 8, 7));  // "07/08/200" is no date yet
+        QVERIFY(c->editant());
+        QVERIFY(!c->BtDire(2)->isEnabled() && !c->BtDire(4)->isEnabled());
+        QTest::keyClicks(c->ScDataNeix, QStringLiteral("8"));
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+        QCOMPARE(consultaGeneral(QStringLiteral("select Dataneix from Gimnasta where licencia = 20")), QStringLiteral("2008-08-07"));
     }
 
     // A refusal keeps the card editing with the box focused; Anul.la goes back to the record.

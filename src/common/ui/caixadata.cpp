@@ -83,6 +83,22 @@ bool CaixaData::acceptarText()
     return false;
 }
 
+bool CaixaData::llegir()
+{
+    return !m_teclejat || acceptarText();
+}
+
+bool CaixaData::llegirTotes(QWidget *finestra)
+{
+    const QList<CaixaData *> caixes = finestra->findChildren<CaixaData *>();
+    for (CaixaData *c : caixes)
+        if (!c->llegir()) {
+            c->setFocus();
+            return false;
+        }
+    return true;
+}
+
 void CaixaData::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {

@@ -8,7 +8,8 @@ namespace common {
 // a two-digit year, see dataTeclejada); its date follows the text once the text is a whole
 // date. Its minimum date stands for "no date" and shows as the special value text; emptying the
 // box gives it back. A typed text that is not a date is said when the box is left or Enter is
-// pressed, and the box goes back to the date it had. Its calendar opens
+// pressed, and the box goes back to the date it had. A command that stores the date (a save by
+// its shortcut leaves the focus in the box) reads the text first with llegir. Its calendar opens
 // on the current month while the box holds no date. Tab leaves the box (it has no parts to walk),
 // and a double-click selects the whole date.
 class CaixaData : public QDateEdit {
@@ -18,6 +19,16 @@ public:
 
     // True while the box holds no date (its minimum date).
     bool buida() const { return date() == minimumDate(); }
+
+    // Reads a text still being typed as leaving the box reads it; true when there is none. False,
+    // after saying so, when it is not a date: the box then holds the date it had before.
+    bool llegir();
+    // llegir for every date box of `finestra`; false at the first box refused, which then takes
+    // the focus. A save calls it before it reads its boxes.
+    static bool llegirTotes(QWidget *finestra);
+    // The text box of the date, whose textEdited says the user typed (the date follows only a
+    // whole date).
+    using QDateEdit::lineEdit;
 
 protected:
     QValidator::State validate(QString &input, int &pos) const override;

@@ -578,6 +578,8 @@ void Dades::sortirDe(QWidget *box)
         sortirCategoria();
     else if (box == TxDades[5])
         BUSCARBANDERA();
+    else if (box == ScDataNeix && !static_cast<common::CaixaData *>(ScDataNeix)->llegir())
+        m_quedar = true;  // Enter on a date that cannot be read keeps the focus in its box
     m_sortint = false;
 }
 
@@ -834,6 +836,10 @@ Participant Dades::participantDeCaixes() const
 
 void Dades::BtSortir_Click()
 {
+    // A date still being typed is read as leaving its box reads it (the save's shortcut leaves the
+    // focus there); one that cannot be read stops the save.
+    if (!common::CaixaData::llegirTotes(this))
+        return;
     // Leaving the box being typed in first.
     if (QWidget *w = focusWidget())
         sortirDe(w);

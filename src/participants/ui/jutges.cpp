@@ -422,8 +422,28 @@ void Form14::EditarBorrar()
     omplir(0, ColNom);
 }
 
+bool Form14::desarCella()
+{
+    bool desat = false;
+    const QList<QLineEdit *> editors = SgJut->viewport()->findChildren<QLineEdit *>(QStringLiteral("TxNom"), Qt::FindDirectChildrenOnly);
+    for (QLineEdit *e : editors) {
+        if (!e->isVisible())
+            continue;
+        emit SgJut->itemDelegate()->commitData(e);
+        emit SgJut->itemDelegate()->closeEditor(e, QAbstractItemDelegate::NoHint);
+        desat = true;
+    }
+    return desat;
+}
+
 void Form14::ordenar()
 {
+    // A name still being typed is stored first; the list is read again after the refill that its
+    // storing asks for.
+    if (desarCella()) {
+        QTimer::singleShot(0, this, [this] { omplir(idFila(SgJut->currentRow()), ColNom); });
+        return;
+    }
     omplir(idFila(SgJut->currentRow()), ColNom);
 }
 

@@ -70,6 +70,9 @@ private:
     // Runs a change of the judge of a row through the engine, shows the grid again on that
     // judge's column and says the engine's answer.
     void canviarJutge(int row, int columna, const std::function<participants::jutges::Resposta(qint64 id)> &canvi);
+    // Stores a name still being typed in its cell, as leaving the cell stores it, before a command
+    // acts; true when there was one (the grid is then refilled once the cell has closed).
+    bool desarCella();
 
     std::optional<store::Database> m_db;
     QList<QPair<QString, QString>> m_federacions;  // full name, abbreviation

@@ -302,17 +302,22 @@ bool Form19::eventFilter(QObject *watched, QEvent *event)
                 && !(key->modifiers() & Qt::AltModifier))
                 return true;
         }
-    } else if (event->type() == QEvent::FocusOut && (watched == TxCopia || watched == TxTop)) {
-        // Leaving a number box writes its value back ("007" becomes 7, an empty box its default).
-        if (watched == TxCopia)
-            TxCopia->setText(normalitzarCopies(TxCopia->text()));
-        else
-            TxTop->setText(normalitzarTop(TxTop->text()));
+    } else if (event->type() == QEvent::FocusOut) {
+        sortirNumero(watched);
     } else if (event->type() == QEvent::FocusIn && (watched == TxCopia || watched == TxTop)) {
         auto *edit = static_cast<QLineEdit *>(watched);
         QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Form19::sortirNumero(QObject *box)
+{
+    // Leaving a number box writes its value back ("007" becomes 7, an empty box its default).
+    if (box == TxCopia)
+        TxCopia->setText(normalitzarCopies(TxCopia->text()));
+    else if (box == TxTop)
+        TxTop->setText(normalitzarTop(TxTop->text()));
 }
 
 void Form19::changeEvent(QEvent *event)

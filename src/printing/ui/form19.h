@@ -166,6 +166,8 @@ private:
     void desarFormat(QComboBox *box);
     int classeRanquing() const;
     bool esPdf() const;
+    // Leaving a number box (copies, Top N) writes its value back.
+    void sortirNumero(QObject *box);
     void ChCate_Click();
     void CbOrdreCom_Click();
     void ChGrup_Click();

@@ -31,6 +31,9 @@ using namespace form19_detail;
 
 ResultatImpressio Form19::BtImprimir_Click()
 {
+    // A number box still being typed is written back as leaving it writes it (the shortcut and
+    // Enter print with the focus still there).
+    sortirNumero(focusWidget());
     ResultatImpressio result;
     result.estat = ResultatImpressio::ResPerImprimir;
     int tab = TbImprimir->currentIndex();

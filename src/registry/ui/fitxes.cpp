@@ -201,7 +201,8 @@ void FitxaRegistre::crearControls()
     } else {
         for (int n = 0; n <= 4; ++n)
             afegir(n, m_tx[n]);
-        ScDataNeix = new common::CaixaData(this);
+        auto *data = new common::CaixaData(this);
+        ScDataNeix = data;
         ScDataNeix->setObjectName(QStringLiteral("ScDataNeix"));
         ScDataNeix->setCalendarPopup(true);
         ScDataNeix->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -212,6 +213,8 @@ void FitxaRegistre::crearControls()
         ScDataNeix->installEventFilter(this);
         m_columnes.insert(ScDataNeix, QStringLiteral("Dataneix"));
         connect(ScDataNeix, &QDateEdit::dateChanged, this, [this] { canviUsuari(); });
+        // Typing in the date is a change even while the text is not a whole date yet.
+        connect(data->lineEdit(), &QLineEdit::textEdited, this, [this] { canviUsuari(); });
         afegir(5, ScDataNeix);
         const bool gim = m_tipus == TipusFitxa::Gimnasta;
         CbCate = combo("CbCate", gim || m_tipus == TipusFitxa::Jutge ? QStringLiteral("Categoria") : QStringLiteral("categoria"));

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "common/state.h"
+#include "common/ui/caixadata.h"
 #include "common/ui/dialogs.h"
 #include "registry/ui/equipsclub.h"
 #include "registry/ui/fitxes_detail.h"
@@ -77,6 +78,11 @@ void FitxaRegistre::BtGravar_Click()
 {
     if (!m_db)
         return;
+    // The box being typed in is read as leaving it reads it (a save by its shortcut leaves the
+    // focus there): a date that cannot be read stops the save, a text is trimmed.
+    if (!common::CaixaData::llegirTotes(this))
+        return;
+    deixarCaixa(focusWidget());
     const QString columnaSel = columnaSeleccioFitxa(m_tipus);
     QString seleccioOriginal;
     if (!RegistreNou)

@@ -32,6 +32,20 @@ QWidget *FitxaRegistre::seguent(QWidget *w, int pas) const
     return m_cadena.at(j);
 }
 
+void FitxaRegistre::deixarCaixa(QWidget *w)
+{
+    // A combo's line edit speaks for its combo.
+    if (w && w->parentWidget() && qobject_cast<QComboBox *>(w->parentWidget()) && qobject_cast<QLineEdit *>(w))
+        w = w->parentWidget();
+    if (!w || !m_cadena.contains(w))
+        return;
+    if (auto *tx = qobject_cast<QLineEdit *>(w); tx && tx->text() != tx->text().trimmed())
+        tx->setText(tx->text().trimmed());
+    // A combo left on the none entry is emptied.
+    if (auto *cb = qobject_cast<QComboBox *>(w); cb && cb->currentText() == st::TextCap)
+        cb->setEditText(QString());
+}
+
 bool FitxaRegistre::eventFilter(QObject *watched, QEvent *event)
 {
     // The label of a box focuses its box.
@@ -102,11 +116,7 @@ bool FitxaRegistre::eventFilter(QObject *watched, QEvent *event)
             lb->setFont(f);
             lb->setPalette(QPalette());
         }
-        if (tx && tx->text() != tx->text().trimmed())
-            tx->setText(tx->text().trimmed());
-        // A combo left on the none entry is emptied.
-        if (cb && cb->currentText() == st::TextCap)
-            cb->setEditText(QString());
+        deixarCaixa(w);
         break;
     case QEvent::KeyPress: {
         auto *ke = static_cast<QKeyEvent *>(event);
