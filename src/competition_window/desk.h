@@ -51,8 +51,9 @@ public:
     virtual void MostrarGimnastaActual() {}
     virtual void CONTROLROTACIO() {}
     virtual void AcceptarExercici() {}
-    // The marks' data control DtNum writes the boxes back to the exercise's Rot row.
-    virtual void escriureNotes() {}
+    // The marks' data control DtNum writes the boxes back to the exercise's Rot row; false when
+    // typed marks stay pending on the strip (the exercise is accepted: only validating changes it).
+    virtual bool escriureNotes() { return true; }
     // Recomputes the strip's difficulty, artistry, execution, penalty and final totals.
     virtual void recalcularTotals() {}
     // Moves the strip to the next exercise in the order of passage.

@@ -10,13 +10,14 @@ class Database;
 
 namespace scoring {
 
-// The record of the marks a scorer stored at a desk on an exercise not accepted yet (the Rot
-// columns "D1" ... "E6", "PANALL", "PANALT", "PANALO", "TEMPS"). It lives in the competition file,
-// in a table of its own that a file without it gets on the first store, so that every computer
-// sharing the file, and this one after a restart, knows which boxes hold a scorer's mark: a fetch
-// of every phone mark again leaves those boxes as they are. The record of an exercise ends when the
-// exercise is accepted, when its row leaves the order of passage or its marks are erased, and it
-// moves with the row when its bib changes.
+// The record of the marks a scorer set at a desk on an exercise (the Rot columns "D1" ... "E6",
+// "PANALL", "PANALT", "PANALO", "TEMPS"), stored on leaving it or with its acceptance. It lives in
+// the competition file, in a table of its own that a file without it gets on the first store, so
+// that every computer sharing the file, and this one after a restart, knows which boxes hold a
+// scorer's mark: a fetch of every phone mark again leaves those boxes as they are. An acceptance
+// does not end the record (an accepted exercise takes no phone marks, and once it is reopened every
+// box a scorer set before is still kept); it ends when the exercise's row leaves the order of
+// passage or its marks are erased, and it moves with the row when its bib changes.
 
 // Notes the columns as corrected on the exercise (inside the caller's write transaction when it
 // has one). Throws store::StoreError when the file cannot be written.

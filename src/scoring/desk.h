@@ -200,8 +200,11 @@ public:
     // The boxes typed so far on the bound exercise written to its Rot row (the data control's
     // save, in one transaction), without accepting it. Nothing happens when no exercise is bound
     // or no mark box changed (totals the strip made again from the row's own marks are not stored).
-    // Throws StoreError when the write fails.
-    void escriureNotes();
+    // An exercise the file holds accepted is not written: its result changes only through an
+    // acceptance, so the marks typed on it stay pending on the strip and the next validation
+    // accepts them (asking first when it was accepted on another computer since this desk loaded
+    // it). Returns false when typed marks stay pending so. Throws StoreError when the write fails.
+    bool escriureNotes();
 
     // ---- Accepting ----
     void AcceptarExercici();
@@ -237,8 +240,9 @@ public:
     // of passage (one write transaction). Returns how many got a number.
     int ActualitzarRegistreNotes();
 
-    // The Rot mark columns ("D1", "PANALO" ...) a scorer changed on an exercise not accepted yet:
-    // the ones stored by any desk on the file (noted there), and the ones still pending on this strip.
+    // The Rot mark columns ("D1", "PANALO" ...) a scorer changed on an exercise: the ones stored or
+    // accepted by any desk on the file (noted there, through earlier acceptances), and the ones
+    // still pending on this strip.
     QStringList columnesCorregides(int dorsal, int aparell) const;
 
     // The apparatus condition of the shown apparatus ("Aparell = 1 or Aparell = 3"), "" when no
@@ -262,7 +266,12 @@ private:
     FilaGim llegirFilaGim(int dorsal);
     void carregarFiles(int dorsal);
     void vincular();                           // loads the current row into the boxes
-    void desarFila(bool forcar = false);       // writes the changed boxes (the data control's save)
+    // What a store of the strip does with marks typed on an exercise the file holds accepted
+    // (nothing is written): they stay pending on the strip (Pendent), or, when the desk leaves the
+    // exercise, the strip shows the file's row and the scorer is told which were not stored (Avisar).
+    enum class SiAcceptat { Pendent, Avisar };
+    // Writes the changed boxes (the data control's save); true when the row holds every mark typed.
+    bool desarFila(bool forcar = false, SiAcceptat siAcceptat = SiAcceptat::Avisar);
     void marcarDesats(const QVector<Camp> &camps);  // the boxes written are the row's values now
     void escriureCamps(const QVector<Camp> &camps, const QVariantList &extraCols = {},
                        const QStringList &extraNames = {});
@@ -285,6 +294,8 @@ private:
     struct FilaFitxer;
     // The strip's exercise as the file holds it now.
     FilaFitxer llegirFilaFitxer();
+    // The marks typed on the strip that `fila` does not hold ("D1 05.000, E3 -"), for a message.
+    QString notesNoDesades(const FilaFitxer &fila) const;
     // The acceptance's write transaction: every box of the strip with the totals made from them,
     // Control, NoPuntuar, the register number and the participant's mark. It writes only while the
     // row is still `vista`, the one the checks were made on, and answers false (nothing written)

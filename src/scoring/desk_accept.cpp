@@ -81,17 +81,14 @@ bool DeskEngine::escriureAcceptacio(const FilaFitxer &vista, bool ambNota, int &
         camps << Camp(c);
     escriureCamps(camps, {nouControl, noPuntuar, numCon},
                   {QStringLiteral("Control"), QStringLiteral("NoPuntuar"), QStringLiteral("NumCon")});
-    // An accepted exercise takes no more phone marks: its record of corrections ends. Marks the
-    // scorer stored on an exercise left open are noted like the ones stored on leaving it.
-    if (nouControl == 1) {
-        oblidarCorreccions(d, f.num, f.aparell);
-    } else {
-        QStringList corregides;
-        for (int c = 0; c < NumCampsDeNota; ++c)
-            if (m_valors[c] != m_originals[c])
-                corregides << nomCamp(Camp(c));
-        anotarCorreccions(d, f.num, f.aparell, corregides);
-    }
+    // The marks the scorer typed are noted like the ones stored on leaving the exercise, and the
+    // record outlives the acceptance: once the exercise is open again, a fetch of every phone mark
+    // keeps every box a scorer set, before or after this acceptance.
+    QStringList corregides;
+    for (int c = 0; c < NumCampsDeNota; ++c)
+        if (m_valors[c] != m_originals[c])
+            corregides << nomCamp(Camp(c));
+    anotarCorreccions(d, f.num, f.aparell, corregides);
 
     // The mark in the participant's apparatus column and the all-around.
     const NotesGim::Resultat r = escriureNotaLlistat(f, m_valors[CampTOTAL]);
@@ -237,10 +234,36 @@ void DeskEngine::AcceptarExercici()
         // the list leaves nothing to accept.
         if (v().ExerciciModificat == 0 && teNota && m_franja.LbPunts.isEmpty())
             v().ExerciciModificat = 1;
-        if (v().ExerciciModificat == 1 && !teNota && m_franja.LbPunts.isEmpty())
-            v().ExerciciModificat = 0;
+        bool senseTotal = false;  // changes on the strip, and still no total to accept them with
+        if (v().ExerciciModificat == 1 && !teNota && m_franja.LbPunts.isEmpty()) {
+            // The marks that reached the row since the strip loaded it (the judges' phones) may give
+            // the total the strip lacks: the strip takes them, as the acceptance itself does.
+            if (teExercici()) {
+                FilaFitxer vista;
+                QString totalFora;
+                if (g([&] { vista = llegirFilaFitxer(); }) && !acceptatEnAltreLloc(vista, totalFora) &&
+                    prendreNotesDelFitxer(vista)) {
+                    recalcularTotals();
+                    teNota = !m_valors[CampTOTAL].isEmpty();
+                }
+            }
+            if (teNota) {
+                v().ExerciciModificat = 1;
+            } else if (!v().ForcarAcceptacio && teExercici()) {
+                // Nothing to accept: the marks typed are stored on an open exercise (kept pending
+                // on an accepted one) and the scorer is told why nothing was accepted.
+                senseTotal = true;
+                bool desat = true;
+                g([&] { desat = desarFila(false, SiAcceptat::Pendent); });
+                v().ExerciciModificat = desat ? 0 : 1;
+                m_ui->missatge(Icona::Avis, missatge(849).mid(1),
+                               m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1193));
+            } else {
+                v().ExerciciModificat = 0;
+            }
+        }
         // 7.
-        if (teExercici() && (v().ForcarAcceptacio || v().ExerciciModificat == 1)) {
+        if (teExercici() && !senseTotal && (v().ForcarAcceptacio || v().ExerciciModificat == 1)) {
             // 8. Confirmation.
             const bool preguntar = !v().ForcarAcceptacio && v().SolicitarConfirmacio;
             const auto confirmat = [&] {

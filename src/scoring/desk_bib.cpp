@@ -84,16 +84,25 @@ void DeskEngine::marcarDesats(const QVector<Camp> &camps)
     }
 }
 
-void DeskEngine::desarFila(bool forcar)
+QString DeskEngine::notesNoDesades(const FilaFitxer &fila) const
+{
+    QStringList out;
+    for (int c = 0; c < NumCampsDeNota; ++c)
+        if (m_valors[c] != m_originals[c] && m_valors[c] != fila.valors[c])
+            out << nomCamp(Camp(c)) + QLatin1Char(' ') + (m_valors[c].isEmpty() ? QStringLiteral("-") : m_valors[c]);
+    return out.join(QStringLiteral(", "));
+}
+
+bool DeskEngine::desarFila(bool forcar, SiAcceptat siAcceptat)
 {
     if (!teExercici())
-        return;
+        return true;
     if (v().DescartarEdicioNum == 1 && !forcar) {
         // The list asked for the strip's pending changes to be dropped.
         v().DescartarEdicioNum = 0;
         for (int c = 0; c < NumCamps; ++c)
             m_valors[c] = m_originals[c];
-        return;
+        return true;
     }
     QVector<Camp> canviats;
     bool notaCanviada = false;
@@ -106,71 +115,93 @@ void DeskEngine::desarFila(bool forcar)
     // again from the row's own marks (an exercise in progress loaded with totals its marks no
     // longer give) stay on the strip until a mark changes or the exercise is accepted.
     if (!notaCanviada)
-        return;
-    store::Transaction tx(db());
+        return true;
     FilaExercici &f = m_files[m_actual];
-    // The row as the file holds it now, under the write lock.
-    const FilaFitxer ara = llegirFilaFitxer();
-    if (!ara.trobada)
-        return;
+    FilaFitxer ara;
+    {
+        store::Transaction tx(db());
+        // The row as the file holds it now, under the write lock.
+        ara = llegirFilaFitxer();
+        if (!ara.trobada)
+            return true;
+        if (ara.control.toInt() != 1) {
+            // Marks that reached the row since the strip loaded it are taken into the boxes the
+            // scorer did not change, and the totals are made again from them, so that the row never
+            // holds totals made from other marks than its own.
+            if (prendreNotesDelFitxer(ara)) {
+                const int modificat = v().ExerciciModificat;
+                recalcularTotals();
+                v().ExerciciModificat = modificat;
+            }
+            // Every box, so that the row holds the marks its totals were made from.
+            QVector<Camp> camps;
+            for (int c = 0; c < NumCamps; ++c)
+                camps << Camp(c);
+            escriureCamps(camps);
+            // The scorer's own marks are noted in the file: a later fetch of every phone mark, on
+            // any computer, does not put the judges' earlier marks back over them.
+            QStringList corregides;
+            for (Camp c : canviats)
+                if (c < NumCampsDeNota)
+                    corregides << nomCamp(c);
+            anotarCorreccions(db(), f.num, f.aparell, corregides);
+            tx.commit();
+            marcarDesats(camps);
+            return true;
+        }
+    }
+    // The exercise is accepted in the file: its result changes only through an acceptance (with the
+    // participant's mark, the ranks and the register), and one accepted on another computer since
+    // this desk loaded it only on the scorer's word. Nothing is written.
+    if (siAcceptat == SiAcceptat::Pendent)
+        return false;  // the typed marks stay pending: the next validation accepts them, or asks
+    // The desk leaves the exercise: the strip shows the file's row, and the scorer is told which
+    // typed marks were not stored.
     bool comVist = true;
     for (int c = 0; c < NumCamps && comVist; ++c)
         comVist = ara.valors[c] == f.valors[c];
-    if (ara.control.toInt() == 1 && !(f.control == 1 && comVist)) {
-        // Accepted on another computer since this desk loaded it: its result is replaced only by an
-        // acceptance, on the scorer's word. The strip shows the file's row.
-        for (int c = 0; c < NumCamps; ++c) {
-            f.valors[c] = ara.valors[c];
-            m_valors[c] = ara.valors[c];
-            m_originals[c] = ara.valors[c];
+    const bool altreLloc = !(f.control == 1 && comVist);
+    const QString noDesades = notesNoDesades(ara);
+    for (int c = 0; c < NumCamps; ++c) {
+        f.valors[c] = ara.valors[c];
+        m_valors[c] = ara.valors[c];
+        m_originals[c] = ara.valors[c];
+    }
+    f.control = 1;
+    f.noPuntuar = ara.noPuntuar;
+    v().ControlExercici = 1;
+    v().ExerciciModificat = 0;
+    m_franja.signe = !m_valors[CampPANAL].isEmpty();
+    m_franja.noPuntuar = ara.noPuntuar;
+    if (!noDesades.isEmpty()) {
+        QString text = m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n");
+        if (altreLloc) {
+            const QString total = ara.valors[CampTOTAL].trimmed();
+            text += missatge(1115) + QLatin1Char(' ') +
+                    (total.isEmpty() && ara.noPuntuar ? QStringLiteral("No ") + missatge(1086) : total) +
+                    QStringLiteral(".\n");
         }
-        f.control = 1;
-        f.noPuntuar = ara.noPuntuar;
-        v().ControlExercici = 1;
-        v().ExerciciModificat = 0;
-        m_franja.signe = !m_valors[CampPANAL].isEmpty();
-        return;
+        text += missatge(1192) + QLatin1Char(' ') + noDesades + QLatin1Char('.');
+        m_ui->missatge(Icona::Avis, missatge(849).mid(1), text);
     }
-    // Marks that reached the row since the strip loaded it are taken into the boxes the scorer did
-    // not change, and the totals are made again from them, so that the row never holds totals made
-    // from other marks than its own.
-    if (prendreNotesDelFitxer(ara)) {
-        const int modificat = v().ExerciciModificat;
-        recalcularTotals();
-        v().ExerciciModificat = modificat;
-    }
-    // Every box, so that the row holds the marks its totals were made from.
-    QVector<Camp> camps;
-    for (int c = 0; c < NumCamps; ++c)
-        camps << Camp(c);
-    escriureCamps(camps);
-    // The scorer's own marks on an open exercise are noted in the file: a later fetch of every
-    // phone mark, on any computer, does not put the judges' earlier marks back over them.
-    if (f.control != 1) {
-        QStringList corregides;
-        for (Camp c : canviats)
-            if (c < NumCampsDeNota)
-                corregides << nomCamp(c);
-        anotarCorreccions(db(), f.num, f.aparell, corregides);
-    }
-    tx.commit();
-    marcarDesats(camps);
+    return false;
 }
 
-void DeskEngine::escriureNotes()
+bool DeskEngine::escriureNotes()
 {
-    if (!teExercici() || !validarCaixaEnCurs())
-        return;
+    if (!teExercici())
+        return true;
+    if (!validarCaixaEnCurs())
+        return false;  // a mark being typed that cannot be read yet: nothing stored
     bool canviat = false;
     for (int c = 0; c < NumCamps && !canviat; ++c)
         canviat = m_valors[c] != m_originals[c];
-    if (!canviat || v().DescartarEdicioNum == 1) {
-        desarFila();  // writes nothing; drops the changes the list asked to discard
-        return;
-    }
+    if (!canviat || v().DescartarEdicioNum == 1)
+        return desarFila(false, SiAcceptat::Pendent);  // writes nothing; drops the changes the list asked to discard
     store::Transaction tx(db());
-    desarFila();
+    const bool desat = desarFila(false, SiAcceptat::Pendent);
     tx.commit();
+    return desat;
 }
 
 void DeskEngine::anarAFila(int index)

@@ -6,12 +6,21 @@
 // judges' phones and their lost replies over a bounded number of steps: every state an accepted row
 // takes has the totals its marks give, no accepted result is replaced without the question, and no
 // re-fetch of the phones' marks writes over a scorer's stored correction.
+// Another computer's acceptance, re-acceptance or a phone mark falling at each step of a desk's
+// work on an exercise (before the load, after it, after the typing, inside the acceptance), the desk
+// validating, storing its strip then typing and validating, or moving on: no accepted result
+// changes unless the desk changing it was asked or had loaded it as it stood, every typed mark is
+// stored or named, and every accepted row's participant shows its total.
 #include <QCoreApplication>
 #include <memory>
 #include <QProcess>
+#include <QScopeGuard>
+#include <cstdio>
 #include <QtTest>
 
 #include "common/marks.h"
+#include "common/messages.h"
+#include "network/notesmobil.h"
 #include "finestraprova.h"
 #include "scoring/desk.h"
 #include "scoring/jutges.h"
@@ -146,6 +155,48 @@ int telefons(const QString &path)
     return 0;
 }
 
+// Another computer on the file, step by step as the test writes on its standard input: its desk
+// loads an exercise, types a D1 and an E3 and validates it as a control computer does ("accepta
+// <bib> <d1>", answered "ok <total>"), or a judge's phone mark comes in through the import of the
+// phones' marks ("telefon <bib> <function> <value>", answered "ok"); "fi" ends it.
+int altreOrdinador(const QString &path)
+{
+    Estacio estacio(path);
+    DeskEngine &desk = *estacio.desk;
+    network::OpcionsImportacio o;
+    o.jutges = estacio.entorn->jutges();
+    o.convertDeduccio = false;
+    o.notaMaximaE = 10;
+    o.xarxaMobil = 1;
+    int registre = 0;
+    char linia[256];
+    while (std::fgets(linia, sizeof linia, stdin)) {
+        const QStringList p = QString::fromLatin1(linia).trimmed().split(QLatin1Char(' '));
+        if (p.value(0) == QLatin1String("fi"))
+            break;
+        if (p.value(0) == QLatin1String("accepta")) {
+            desk.v().ColumnaAparellDemanada = 6;
+            desk.setTxNum(p.value(1));
+            desk.BuscarNum();
+            teclejarNotes(desk, p.value(2));
+            desk.v().ForcarAcceptacio = true;
+            desk.AcceptarExercici();
+            desk.v().ForcarAcceptacio = false;
+            std::printf("ok %s\n", qPrintable(estacio.db.scalar(QStringLiteral("select TOTAL from Rot where Num = ? and Aparell = 1"),
+                                                                 {p.value(1).toInt()})
+                                                   .toString()));
+        } else if (p.value(0) == QLatin1String("telefon")) {
+            const QString text = QStringLiteral("%1\t%2\t1\t%3\t%4\t0|").arg(++registre).arg(p.value(1), p.value(2), p.value(3));
+            network::IMPORTARNOTESSERVICEWEB(estacio.db, text, o, {});
+            std::printf("ok\n");
+        }
+        std::fflush(stdout);
+    }
+    for (const auto &m : estacio.finestra.missatges)
+        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+    return estacio.finestra.missatges.isEmpty() ? 0 : 3;
+}
+
 }  // namespace
 
 class TstScoringConcurrency : public QObject {
@@ -254,6 +305,183 @@ private slots:
         }
     }
 
+    // This desk (the test's process) and another computer (a child process, one step at a time) on
+    // bib 10's exercise, which holds the phones' first marks. The other computer accepts it, accepts
+    // it again over its own earlier result, or a judge's phone mark comes in, at one step of this
+    // desk's work: before its load, between the load and the typing of a D1, between the typing and
+    // the action, or inside this desk's acceptance. This desk validates; or its strip is stored (the
+    // phones' timer, the window's refresh), an E mark typed and validated; or it moves on. This desk
+    // answers the question about a result accepted elsewhere by keeping that result.
+    void acceptedResultsChangeOnlyThroughAnAcceptance_data()
+    {
+        QTest::addColumn<QString>("altre");
+        QTest::addColumn<QString>("quan");
+        QTest::addColumn<QString>("accio");
+        for (const char *altre : {"accepts", "re-accepts", "phone mark"})
+            for (const char *quan : {"before the load", "after the load", "after the typing", "inside the acceptance"})
+                for (const char *accio : {"validates", "stored, types, validates", "moves on"}) {
+                    if (QByteArray(quan) == "inside the acceptance" && QByteArray(accio) == "moves on")
+                        continue;  // moving on accepts nothing
+                    QTest::newRow(QByteArray(altre).append(", ").append(quan).append(", ").append(accio).constData())
+                        << QString::fromLatin1(altre) << QString::fromLatin1(quan) << QString::fromLatin1(accio);
+                }
+    }
+    void acceptedResultsChangeOnlyThroughAnAcceptance()
+    {
+        QFETCH(QString, altre);
+        QFETCH(QString, quan);
+        QFETCH(QString, accio);
+        static int n = 0;
+        const QString path = competicioCompartida(QStringLiteral("taula%1.mdb").arg(++n), 1, {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"});
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update Rot set D1 = '04.400', D3 = '04.000', E3 = '07.900' where Num = 10 and Aparell = 1"));
+            // Every change of an accepted row's marks or total, the row staying accepted.
+            QStringList canvis{QStringLiteral("old.TOTAL IS NOT new.TOTAL")};
+            for (const char *c : {"D1", "D2", "D3", "D4", "E1", "E2", "E3", "E4", "E5", "E6", "PANALL", "PANALT", "PANALO"})
+                canvis << QStringLiteral("old.%1 IS NOT new.%1").arg(QString::fromLatin1(c));
+            db.execute(QStringLiteral("CREATE TABLE ProvaCanvis (Num INTEGER, Abans TEXT, Despres TEXT)"));
+            db.execute(QStringLiteral("CREATE TRIGGER ProvaCanvi AFTER UPDATE ON Rot WHEN old.Control = 1 AND new.Control = 1 AND (") +
+                       canvis.join(QStringLiteral(" OR ")) +
+                       QStringLiteral(") BEGIN INSERT INTO ProvaCanvis VALUES (new.Num, old.TOTAL, new.TOTAL); END"));
+        }
+        QProcess *p = fill({{QStringLiteral("TST_SCORING_ALTRE"), path}});
+        QVERIFY(p->waitForStarted());
+        auto acabar = qScopeGuard([p] {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(-1);
+            }
+        });
+        bool mort = false;
+        const auto ordre = [p, &mort](const QString &linia) {
+            p->write(linia.toLatin1() + '\n');
+            while (!p->canReadLine())
+                if (!p->waitForReadyRead(60000)) {
+                    mort = true;
+                    return QString();
+                }
+            return QString::fromLatin1(p->readLine().trimmed()).mid(3);
+        };
+        const bool telefon = altre == QLatin1String("phone mark");
+        int canvisDelAltre = 0;  // the other computer's changes of a result it accepted itself
+        QString resultatAltre;
+        if (altre == QLatin1String("re-accepts"))
+            resultatAltre = ordre(QStringLiteral("accepta 10 6"));
+        const auto esdeveniment = [&] {
+            if (telefon) {
+                ordre(QStringLiteral("telefon 10 D2 4.2"));  // the second D judge's box, D3
+            } else {
+                canvisDelAltre += altre == QLatin1String("re-accepts") ? 1 : 0;
+                resultatAltre = ordre(altre == QLatin1String("re-accepts") ? QStringLiteral("accepta 10 6.5")
+                                                                           : QStringLiteral("accepta 10 6"));
+            }
+        };
+
+        Estacio estacio(path);
+        DeskEngine &desk = *estacio.desk;
+        FinestraProva &finestra = estacio.finestra;
+        if (quan == QLatin1String("before the load"))
+            esdeveniment();
+        desk.v().ColumnaAparellDemanada = 6;
+        desk.setTxNum(QStringLiteral("10"));
+        desk.BuscarNum();
+        QCOMPARE(desk.exercici().num, 10);
+        const bool carregatAcceptat = desk.exercici().control == 1;
+        if (quan == QLatin1String("after the load"))
+            esdeveniment();
+        QList<QPair<QString, QString>> teclejades{{QStringLiteral("D1"), QStringLiteral("05.000")}};
+        desk.entrarCaixa({Caixa::D, 0});
+        desk.setText({Caixa::D, 0}, QStringLiteral("5"));
+        desk.sortirCaixa({Caixa::D, 0});
+        if (quan == QLatin1String("after the typing"))
+            esdeveniment();
+        if (quan == QLatin1String("inside the acceptance")) {
+            auto fet = std::make_shared<bool>(false);
+            desk.hooks().abansDEscriureAcceptacio = [&, fet] {
+                if (!*fet) {
+                    *fet = true;
+                    esdeveniment();
+                }
+            };
+        }
+        if (accio == QLatin1String("validates")) {
+            desk.AcceptarExercici();
+        } else if (accio == QLatin1String("stored, types, validates")) {
+            desk.escriureNotes();
+            desk.entrarCaixa({Caixa::E, 3});
+            desk.setText({Caixa::E, 3}, QStringLiteral("8.5"));
+            desk.sortirCaixa({Caixa::E, 3});
+            teclejades << qMakePair(QStringLiteral("E4"), QStringLiteral("08.500"));
+            desk.AcceptarExercici();
+        } else {
+            desk.v().ColumnaAparellDemanada = 6;
+            desk.setTxNum(QStringLiteral("11"));
+            desk.BuscarNum();
+            QCOMPARE(desk.exercici().num, 11);
+        }
+        QVERIFY(!mort);
+        p->write("fi\n");
+        p->closeWriteChannel();
+        QVERIFY(p->waitForFinished(60000));
+        QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+
+        store::Database db = store::Database::open(path);
+        const QString cols = QStringLiteral("D1, D2, D3, D4, E1, E2, E3, E4, E5, E6, PANALL, PANALT, PANALO, "
+                                            "TOTALD1, TOTALD2, TOTALD, TOTALA, TOTALE, PANAL, TOTAL, Control");
+        const QVariantList fila = db.rows(QStringLiteral("select ") + cols + QStringLiteral(" from Rot where Num = 10 and Aparell = 1")).first();
+        const QStringList noms = cols.split(QStringLiteral(", "));
+        const auto valor = [&](const QString &c) { return fila.at(int(noms.indexOf(c))).toString(); };
+        int preguntes = 0;
+        QStringList avisos;
+        for (const auto &m : finestra.missatges) {
+            if (m.text.contains(common::Missatge(1116, 1)))
+                ++preguntes;
+            else if (m.text.contains(common::Missatge(1192, 1)))
+                avisos << m.text;
+            else
+                QFAIL(qPrintable(QStringLiteral("unexpected message: ") + m.text));
+        }
+        // The other computer's acceptance before this desk loaded the exercise, or after.
+        const bool acceptatAbans = !telefon && quan == QLatin1String("before the load");
+        const bool acceptatDespres = !telefon && !acceptatAbans;
+        QCOMPARE(carregatAcceptat, acceptatAbans || altre == QLatin1String("re-accepts"));
+        const bool valida = accio != QLatin1String("moves on");
+        // No accepted result changes unless the desk changing it was asked (this desk keeps the other
+        // result) or loaded it as it stood: this desk's correction of a result it saw accepted.
+        const int canvisMeus = acceptatAbans && valida ? 1 : 0;
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from ProvaCanvis")).toInt(), canvisDelAltre + canvisMeus);
+        if (!telefon && !(acceptatAbans && valida))
+            QCOMPARE(valor(QStringLiteral("TOTAL")), resultatAltre);
+        if (acceptatDespres && valida)
+            QVERIFY(preguntes > 0);
+        else
+            QCOMPARE(preguntes, 0);
+        QCOMPARE(valor(QStringLiteral("Control")).toInt(), telefon && !valida ? 0 : 1);
+        if (telefon)
+            QCOMPARE(valor(QStringLiteral("D3")), QStringLiteral("04.200"));
+        // Every typed mark is stored, named to the scorer, or the scorer was asked about it.
+        for (const auto &[columna, text] : teclejades) {
+            const bool desada = valor(columna) == text;
+            bool dita = false;
+            for (const QString &a : avisos)
+                dita = dita || a.contains(columna + QLatin1Char(' ') + text);
+            QVERIFY2(desada || dita || preguntes > 0, qPrintable(columna + QLatin1Char(' ') + text));
+            if (telefon || (acceptatAbans && valida))
+                QVERIFY2(desada, qPrintable(columna));
+        }
+        QCOMPARE(avisos.size(), valida || telefon ? 0 : 1);
+        // The accepted row holds the totals its marks give, and its participant shows its total.
+        if (valor(QStringLiteral("Control")).toInt() == 1) {
+            const Totals t = calcularTotals(casellesDeFila(fila), OpcionsTotals::de(10, 10, false));
+            QStringList totals;
+            for (int i = 13; i < 20; ++i)
+                totals << fila.at(i).toString();
+            QCOMPARE(totals, t.enOrdre());
+            QCOMPARE(db.scalar(QStringLiteral("select Corda from gim where Dorsal = 10")).toString(), valor(QStringLiteral("TOTAL")));
+        }
+    }
+
     // A bounded run of the two-desk soak (bench_desksoak runs it for minutes).
     void twoDesksAndPhonesKeepEveryAcceptedRowWhole()
     {
@@ -292,6 +520,10 @@ TORVEL_TEST_CHILD(scoringSoak, "TST_SCORING_SOAK", [] {
     testsupport::TestEnv env(false);
     return testsupport::soak::estacio(qEnvironmentVariable("TST_SCORING_SOAK"), qEnvironmentVariableIntValue("TST_SCORING_QUI"),
                                       qEnvironmentVariableIntValue("TST_SCORING_GIMNASTES"), 400, 0, 20261214);
+})
+TORVEL_TEST_CHILD(scoringAltre, "TST_SCORING_ALTRE", [] {
+    testsupport::TestEnv env(false);
+    return altreOrdinador(qEnvironmentVariable("TST_SCORING_ALTRE"));
 })
 TORVEL_TEST_CHILD(scoringPhones, "TST_SCORING_PHONES", [] { return telefons(qEnvironmentVariable("TST_SCORING_PHONES")); })
 

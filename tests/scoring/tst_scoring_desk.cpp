@@ -12,6 +12,7 @@
 #include "common/marks.h"
 #include "common/messages.h"
 #include "common/settings.h"
+#include "network/notesmobil.h"
 #include "finestraprova.h"
 #include "ranking/classificacio.h"
 #include "scoring/desk.h"
@@ -678,7 +679,26 @@ private slots:
             QCOMPARE(filaRot(*db, 10, 1, "TOTAL").at(0).toString(), acceptat);
             QCOMPARE(filaGim(*db, 10, "Corda").at(0).toString(), acceptat);
         }
-        QVERIFY(finestra.missatges.isEmpty());
+        if (altreAccepta && teclejat && pas == QLatin1String("moure")) {
+            // The desk left the exercise: the scorer is told the result accepted there and the mark
+            // typed here that was not stored.
+            QCOMPARE(finestra.missatges.size(), 1);
+            QVERIFY2(finestra.darrer().text.contains(common::Missatge(1115, 1) + QLatin1Char(' ') + acceptat) &&
+                         finestra.darrer().text.endsWith(common::Missatge(1192, 1) + QStringLiteral(" D1 05.000.")),
+                     qPrintable(finestra.darrer().text));
+        } else {
+            QVERIFY(finestra.missatges.isEmpty());
+        }
+        // A timer's store leaves a typed mark pending: the next validation asks before it replaces
+        // the result accepted elsewhere.
+        if (altreAccepta && teclejat && pas == QLatin1String("desar")) {
+            QCOMPARE(desk.v().ExerciciModificat, 1);
+            QCOMPARE(desk.valor(CampD1), QStringLiteral("05.000"));
+            desk.AcceptarExercici();
+            QCOMPARE(finestra.missatges.size(), 1);
+            QVERIFY(finestra.darrer().text.contains(common::Missatge(1116, 1)));
+            QCOMPARE(filaRot(*db, 10, 1, "TOTAL").at(0).toString(), acceptat);
+        }
     }
 
     // A result accepted on another computer replaced on the scorer's word, or kept: the row holds
@@ -837,12 +857,173 @@ private slots:
         deskObert.reset();
         auto reiniciat = altreDesk();
         QCOMPARE(reiniciat->desk->columnesCorregides(10, 1), QStringList{QStringLiteral("D1")});
-        // Accepted on the other computer: nothing is protected any more.
+        // Accepted on the other computer with a correction typed there: the record keeps both, for
+        // the day the exercise is reopened.
         buscar(*altre->desk, 10, 6);
-        altre->desk->v().ForcarAcceptacio = true;
+        teclejar(*altre->desk, {}, {QString(), QString(), "8.5"});
         altre->desk->AcceptarExercici();
         QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), 1);
-        QCOMPARE(reiniciat->desk->columnesCorregides(10, 1), QStringList());
+        QCOMPARE(reiniciat->desk->columnesCorregides(10, 1), (QStringList{QStringLiteral("D1"), QStringLiteral("E3")}));
+    }
+
+    // An exercise corrected at the desk, accepted, then reopened (its D marks cleared and
+    // validated) and given a new D mark: a fetch of every phone mark keeps every box a scorer set,
+    // before the acceptance and after it, and the desk's next store keeps the strip's result.
+    void reopenedExerciseKeepsItsCorrections()
+    {
+        nova();
+        db->execute(QStringLiteral("update Rot set D1 = '04.400', D3 = '04.000', E1 = '08.000', E3 = '07.900' "
+                                   "where Num = 10 and Aparell = 1"));
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10, 6);
+        teclejar(desk, {}, {"8.5"});
+        desk.AcceptarExercici();
+        QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), 1);
+        QCOMPARE(filaRot(*db, 10, 1, "E1").at(0).toString(), QStringLiteral("08.500"));
+        // Reopened: the D marks cleared and validated.
+        buscar(desk, 10, 6);
+        QCOMPARE(desk.exercici().control, 1);
+        teclejar(desk, {"", QString(), ""}, {});
+        desk.AcceptarExercici();
+        QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), 0);
+        buscar(desk, 10, 6);
+        teclejar(desk, {"5"}, {});
+        desk.escriureNotes();
+        const QString total = desk.valor(CampTOTAL);
+        QVERIFY(!total.isEmpty());
+        // The phones' marks fetched again, after a failed pass, as the program does by itself.
+        network::OpcionsImportacio o;
+        o.jutges = entorn->jutges();
+        o.convertDeduccio = false;
+        o.notaMaximaE = 10;
+        o.conservarCorreccions = true;
+        network::EntornImportacio e;
+        QStringList conservades;
+        e.corregidaAlTaulell = [&desk](int dorsal, int aparell, const QString &columna) {
+            return desk.columnesCorregides(dorsal, aparell).contains(columna);
+        };
+        e.correccioConservada = [&](int, int, const QString &columna) { conservades << columna; };
+        store::Database telefons = store::Database::open(path);
+        network::IMPORTARNOTESSERVICEWEB(telefons,
+                                         QStringLiteral("1\t10\t1\tD1\t4.4\t0|2\t10\t1\tD2\t4\t0|"
+                                                        "3\t10\t1\tE1\t8\t0|4\t10\t1\tE2\t7.9\t0|"),
+                                         o, e);
+        conservades.sort();
+        QCOMPARE(conservades, (QStringList{QStringLiteral("D1"), QStringLiteral("D3"), QStringLiteral("E1")}));
+        const QVariantList fila = filaRot(*db, 10, 1, "D1, D3, E1, E3");
+        QCOMPARE(fila.at(0).toString(), QStringLiteral("05.000"));
+        QVERIFY(fila.at(1).toString().isEmpty());
+        QCOMPARE(fila.at(2).toString(), QStringLiteral("08.500"));
+        QCOMPARE(fila.at(3).toString(), QStringLiteral("07.900"));
+        // The desk's next store takes nothing back onto the strip: its result stands.
+        teclejar(desk, {}, {QString(), QString(), QString(), "8"});
+        desk.escriureNotes();
+        QCOMPARE(desk.valor(CampE1), QStringLiteral("08.500"));
+        QCOMPARE(filaRot(*db, 10, 1, "E1").at(0).toString(), QStringLiteral("08.500"));
+        QVERIFY2(finestra.missatges.isEmpty(), qPrintable(finestra.darrer().text));
+    }
+
+    // A validation with pending marks and no total on the strip (no D mark when it was loaded):
+    // the D marks the phones stored meanwhile give the total and the exercise is accepted with the
+    // typed mark; without them the typed mark is stored and the scorer told why nothing was accepted.
+    void validateWithoutADMark_data()
+    {
+        QTest::addColumn<bool>("telefons");
+        QTest::newRow("the phones' D marks reached the row") << true;
+        QTest::newRow("still no D mark") << false;
+    }
+    void validateWithoutADMark()
+    {
+        QFETCH(bool, telefons);
+        nova();
+        db->execute(QStringLiteral("update Rot set E1 = '08.000', E4 = '07.800' where Num = 10 and Aparell = 1"));
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10, 6);
+        QVERIFY(desk.valor(CampTOTAL).isEmpty());
+        if (telefons) {
+            marcaTelefon(10, QStringLiteral("D1"), QStringLiteral("04.400"));
+            marcaTelefon(10, QStringLiteral("D3"), QStringLiteral("04.000"));
+        }
+        teclejar(desk, {}, {QString(), QString(), "8.5"});
+        QCOMPARE(desk.v().ExerciciModificat, 1);
+        desk.AcceptarExercici();
+        QCOMPARE(filaRot(*db, 10, 1, "E3").at(0).toString(), QStringLiteral("08.500"));
+        QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), telefons ? 1 : 0);
+        if (telefons) {
+            QVERIFY2(finestra.missatges.isEmpty(), qPrintable(finestra.darrer().text));
+            QCOMPARE(totalsIncoherents(*db, 10, 1, entorn->opcions().totals), QString());
+            QVERIFY(!filaRot(*db, 10, 1, "TOTAL").at(0).toString().isEmpty());
+            QCOMPARE(filaGim(*db, 10, "Corda").at(0).toString(), filaRot(*db, 10, 1, "TOTAL").at(0).toString());
+            QCOMPARE(desk.valor(CampTOTAL), filaRot(*db, 10, 1, "TOTAL").at(0).toString());
+        } else {
+            QCOMPARE(finestra.missatges.size(), 1);
+            QVERIFY2(finestra.darrer().text.endsWith(common::Missatge(1193, 1)), qPrintable(finestra.darrer().text));
+            QVERIFY(filaRot(*db, 10, 1, "TOTAL").at(0).isNull());
+            QCOMPARE(desk.v().ExerciciModificat, 0);
+        }
+    }
+
+    // A correction typed on an exercise accepted when it was loaded is never written into the
+    // accepted row by a store of the strip: the timer's store keeps it pending, and leaving the
+    // exercise names it; only the validation writes it, with the participant's mark.
+    void correctionOfAnAcceptedExercise_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::newRow("timer store, then validated") << "desar";
+        QTest::newRow("moving on") << "moure";
+        QTest::newRow("next apparatus") << "aparell";
+    }
+    void correctionOfAnAcceptedExercise()
+    {
+        QFETCH(QString, pas);
+        nova();
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10, 6);
+        teclejar(desk, {"5"}, {QString(), QString(), "8"});
+        desk.AcceptarExercici();
+        const QString acceptat = filaRot(*db, 10, 1, "TOTAL").at(0).toString();
+        QCOMPARE(filaGim(*db, 10, "Corda").at(0).toString(), acceptat);
+        const auto fitxer = [this] {
+            return db->rows(QStringLiteral("select * from Rot where Num = 10 and Aparell = 1")) +
+                   db->rows(QStringLiteral("select * from gim where Dorsal = 10"));
+        };
+        const QList<QVariantList> abans = fitxer();
+        buscar(desk, 10, 6);
+        QCOMPARE(desk.exercici().control, 1);
+        teclejar(desk, {"3"}, {});
+        if (pas == QLatin1String("desar")) {
+            QVERIFY(!desk.escriureNotes());
+            QCOMPARE(fitxer(), abans);
+            QCOMPARE(desk.v().ExerciciModificat, 1);
+            QVERIFY(finestra.missatges.isEmpty());
+            desk.AcceptarExercici();
+            const QString nou = filaRot(*db, 10, 1, "TOTAL").at(0).toString();
+            QVERIFY(nou != acceptat);
+            QCOMPARE(filaRot(*db, 10, 1, "D1").at(0).toString(), QStringLiteral("03.000"));
+            QCOMPARE(filaGim(*db, 10, "Corda").at(0).toString(), nou);
+            QCOMPARE(totalsIncoherents(*db, 10, 1, entorn->opcions().totals), QString());
+            QVERIFY(finestra.missatges.isEmpty());
+            return;
+        }
+        if (pas == QLatin1String("moure"))
+            buscar(desk, 11, 6);
+        else
+            desk.PasarAparellSeguent();
+        if (pas == QLatin1String("aparell")) {
+            // Moving to the next apparatus accepts first: the correction goes in with its list update.
+            QCOMPARE(filaRot(*db, 10, 1, "D1").at(0).toString(), QStringLiteral("03.000"));
+            QCOMPARE(filaGim(*db, 10, "Corda").at(0).toString(), filaRot(*db, 10, 1, "TOTAL").at(0).toString());
+            QVERIFY(finestra.missatges.isEmpty());
+            return;
+        }
+        QCOMPARE(fitxer(), abans);
+        QCOMPARE(finestra.missatges.size(), 1);
+        QVERIFY2(finestra.darrer().text.endsWith(common::Missatge(1192, 1) + QStringLiteral(" D1 03.000.")),
+                 qPrintable(finestra.darrer().text));
+        QVERIFY(!finestra.darrer().text.contains(common::Missatge(1115, 1)));
     }
 
     // An exercise whose stored totals are not the ones its marks make today (accepted, or still in

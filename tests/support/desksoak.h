@@ -15,6 +15,9 @@
 // answer on that exercise, no pass wrote a phone mark over a correction noted when it checked the
 // exercise, and every accepted row's participant shows its total.
 //
+// The desk's own words are counted: the typed marks it names when it leaves an exercise accepted
+// elsewhere, and a validation with no total; any other message fails the run.
+//
 // Shared by the bounded run of the scoring tests and the long run of the benchmarks.
 
 #include <QElapsedTimer>
@@ -114,6 +117,10 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
             }
             if (text.contains(common::Missatge(1141, 1)))
                 (*xifres)("abandonades");
+            else if (text.contains(common::Missatge(1192, 1)))
+                (*xifres)("notesNoDesadesDites");  // the desk left an exercise accepted elsewhere
+            else if (text.contains(common::Missatge(1193, 1)))
+                (*xifres)("validacionsSenseTotal");
             else {
                 (*xifres)("altresMissatges");
                 fprintf(stderr, "message: %s\n", qPrintable(text));

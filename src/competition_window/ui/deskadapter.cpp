@@ -372,10 +372,9 @@ void DeskAdapter::AcceptarExercici()
         m_widget->AcceptarExercici();
 }
 
-void DeskAdapter::escriureNotes()
+bool DeskAdapter::escriureNotes()
 {
-    if (widget())
-        m_widget->desk().escriureNotes();
+    return !widget() || m_widget->desk().escriureNotes();
 }
 
 void DeskAdapter::setApparatusButtonEnabled(int button, bool enabled)

@@ -46,7 +46,7 @@ public:
     void MostrarGimnastaActual() override;
     void CONTROLROTACIO() override;
     void AcceptarExercici() override;
-    void escriureNotes() override;
+    bool escriureNotes() override;
     void recalcularTotals() override;
     void ActualitzarNotaLlistat() override;
     void focusPrimeraD() override;

@@ -706,7 +706,10 @@ void Form2::TimerRefresh()
         // A mark being typed is left to the scorer: the strip is stored once the box is left.
         if (!escriptoriPreparat() || m_desk->caixaEnCurs())
             return;
-        m_desk->escriureNotes();
+        // Marks typed on an accepted exercise are not stored: they stay pending, for the scorer
+        // to validate.
+        if (!m_desk->escriureNotes())
+            return;
         if (Variables.ExerciciModificat == 1) {
             m_desk->MostrarGimnastaActual();
             Variables.ExerciciModificat = 0;
