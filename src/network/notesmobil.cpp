@@ -72,6 +72,7 @@ LecturaNotes llegirNotes(const QString &text)
         if (!enter16(c.value(0), &n.id) || !enter16(c.value(1), &n.dorsal) || !enter16(c.value(2), &n.aparell) ||
             !enter16(c.value(5), &n.indicador)) {
             out.completa = false;
+            out.trencat = r;
             break;
         }
         n.funcio = c.value(3);

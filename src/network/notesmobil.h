@@ -24,10 +24,11 @@ struct NotaMobil {
 
 // The records of a marks text: each ended by "|", fields separated by TAB; what follows the last
 // "|" is ignored. Reading stops at the first record whose whole-number fields (identifier, bib,
-// apparatus, flag) are not 16-bit whole numbers; complet is false then.
+// apparatus, flag) are not 16-bit whole numbers; completa is false then, and trencat holds that record.
 struct LecturaNotes {
     QVector<NotaMobil> notes;
     bool completa = true;
+    QString trencat;
 };
 LecturaNotes llegirNotes(const QString &text);
 
@@ -82,9 +83,9 @@ bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring
 
 // The fetch of every mark a failed or unfinished pass leaves owed. The service counts a mark as
 // sent once it is asked for, whatever becomes of its reply: after a pass whose reply was lost or
-// wrong, or whose marks could not all be stored, or that was killed (or whose computer went off)
-// between the coming of an answer with marks and the storing of the last one, only a fetch of every
-// mark of the open exercises brings them back. That debt is kept in the competition file, per
+// wrong or broke off at a record that cannot be read, or whose marks could not all be stored, or
+// that was killed (or whose computer went off) between the coming of an answer with marks and the
+// storing of the last one, only a fetch of every mark of the open exercises brings them back. That debt is kept in the competition file, per
 // competition on the service (its identifier), in a table of its own that a file without it gets
 // on the first note, so that every computer polling the file, and this one after a restart or a
 // kill, asks for every mark at its next pass. It is a count of passes noted (each failure, each
@@ -92,8 +93,8 @@ bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring
 // writes to it only when its answer brings marks (noted before the first is stored, settled once
 // all are) or when it fails: a poll that brings nothing leaves the file as it was, so the computers
 // following the file see no change. A pass killed while its request is out and before its answer
-// has come is not noted: should the service have counted marks as sent by then, they are not asked
-// for again (nothing short of a write on every poll would cover that).
+// has come is not noted (that would mean a write on every poll): the marks the service counted as
+// sent by then come back because the first pass of every competition window asks for every mark.
 
 // Notes a failed pass of the competition (its own write transaction). Throws store::StoreError when
 // the file cannot be written.
@@ -133,7 +134,9 @@ void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint6
 // while the exercise is open, so an exercise accepted on another computer never changes. A
 // penalty is stored as the desk's penalty box keeps a typed one. With mobile kind 2 or more a
 // complete exercise is handed to entorn.acceptar. Returns the outcome of each record read; a file
-// that cannot be written throws (store::StoreError), the records before it stay written.
+// that cannot be written throws (store::StoreError), the records before it stay written. A record
+// that cannot be read ends the pass (llegirNotes), the records before it written: the caller tells
+// such a pass from a whole one by llegirNotes(text).completa.
 QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString &text, const OpcionsImportacio &opcions,
                                               const EntornImportacio &entorn = {});
 

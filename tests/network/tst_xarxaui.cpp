@@ -36,6 +36,7 @@
 #include "competition_window/profile.h"
 #include "competition_window/ui/deskadapter.h"
 #include "competition_window/ui/form2.h"
+#include "network/notesmobil.h"
 #include "network/ui/conectbd.h"
 #include "network/ui/panelpas.h"
 #include "network/ui/xarxa.h"
@@ -113,22 +114,37 @@ int seguirElFitxer(Form2 *f, common::ScopedScriptedDialogs &dialogs)
     return n;
 }
 
+// The two marks of NotesDelServei with a record that cannot be read (its bib is not a number)
+// before the first (lloc 0), between them (1) or after the second (2).
+QByteArray notesAmbRegistreTrencat(int lloc)
+{
+    QList<QByteArray> r = NotesDelServei.split('|');
+    r.removeLast();
+    r.insert(lloc, "9\t1O\t1\tE1\t1.0\t0");
+    return r.join('|') + '|';
+}
+
 // Another computer polling the competition file named by the variable ("<stop>\n<file>"), or this
-// program before it was killed: its window opens on the file and makes one pass of the phones'
-// marks ("segueix" follows the file instead: seguirElFitxer). Its service answers a SOAP Fault for
-// stops "mor" (killed once the failed pass is noted) and "acaba"; the two marks of NotesDelServei
-// for the others: "rebuda" (killed once the answer came and was noted, nothing stored), "primera"
-// (killed with the first mark's write transaction open, nothing stored), "mig" (killed with the
-// first mark stored and the second's write transaction open) and "sencer"; the two of
+// program before it was killed: its window opens on the file and makes the window's first pass of
+// the phones' marks, which asks for every mark ("segueix" follows the file instead:
+// seguirElFitxer). Its service answers a SOAP Fault for stops "mor" (killed once the failed pass
+// is noted) and "acaba"; the two marks of NotesDelServei for the others: "rebuda" (killed once the
+// answer came and was noted, nothing stored), "primera" (killed with the first mark's write
+// transaction open, nothing stored), "mig" (killed with the first mark stored and the second's
+// write transaction open) and "sencer"; those two with a record that cannot be read for "trencat0",
+// "trencat1" and "trencat2" (notesAmbRegistreTrencat: a failed pass, which ends); the two of
 // NotesTardanes for "tard", whose service holds the request until a line comes on the standard
 // input (it writes "enviada" on the standard output when it has it), and which is killed as "mig".
-// "acaba" and "sencer" close the window and end: 0 when the pass asked for the new marks only, 1
-// when for every mark.
+// "acaba", "sencer" and "trencat..." close the window and end: 0 when the file owed no fetch of
+// every mark as the pass began, 1 when it owed one.
+// "retinguda" polls the test's own service, whose address is the variable's third line: after the
+// window's first pass it polls again, and the test kills it while that poll waits for its answer.
 int pasEnUnAltre()
 {
     const QStringList a = qEnvironmentVariable(VariablePasAltre).split(QLatin1Char('\n'));
     const QString stop = a.value(0);
-    const bool falla = stop == QLatin1String("mor") || stop == QLatin1String("acaba");
+    const bool trencat = stop.startsWith(QLatin1String("trencat"));
+    const bool falla = stop == QLatin1String("mor") || stop == QLatin1String("acaba") || trencat;
     testsupport::TestEnv env;
     st::Idioma = 1;
     st::OpcioNotaMaximaE = 10;
@@ -138,7 +154,8 @@ int pasEnUnAltre()
     network::ui::instalarHooks(hooks());
     ServidorProva srv;
     common::ScopedScriptedDialogs dialogs;
-    common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
+    const bool retinguda = stop == QLatin1String("retinguda");
+    common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), retinguda ? a.value(2) : srv.url());
     common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
     common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), QStringLiteral("1"));
     common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"), QStringLiteral("600"));
@@ -149,9 +166,15 @@ int pasEnUnAltre()
         return 2;
     if (stop == QLatin1String("segueix"))
         return seguirElFitxer(f, dialogs);
+    if (retinguda) {
+        hooks().TmMobil_Timer();
+        hooks().TmMobil_Timer();
+        return 5;
+    }
     const bool tard = stop == QLatin1String("tard");
-    srv.respostes = {falla ? testnetwork::RespostaProva{500, faltaSoap()}
-                           : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", tard ? NotesTardanes : NotesDelServei)}};
+    const QByteArray notes = tard ? NotesTardanes : trencat ? notesAmbRegistreTrencat(stop.mid(7).toInt()) : NotesDelServei;
+    srv.respostes = {falla && !trencat ? testnetwork::RespostaProva{500, faltaSoap()}
+                                       : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", notes)}};
     const auto morir = [] {
         std::fflush(nullptr);
         std::raise(SIGKILL);
@@ -179,11 +202,16 @@ int pasEnUnAltre()
             (pas == network::ui::PasNotes::EscrivintNota && escrites == 2 && (stop == QLatin1String("mig") || tard)))
             morir();
     };
+    bool devia = false;
+    {
+        store::Database db = store::Database::open(st::NomBaseDades);
+        devia = network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents;
+    }
     hooks().TmMobil_Timer();
     const bool totes = srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
     f->close();
     testsupport::processarPendents();
-    return anotada != falla || srv.rebudes.size() != 2 ? 3 : totes ? 1 : 0;
+    return anotada != falla || srv.rebudes.size() != 2 || !totes ? 3 : devia ? 1 : 0;
 }
 
 }  // namespace
@@ -238,6 +266,18 @@ private:
         if (f && !QTest::qWaitForWindowActive(f.data()))
             return nullptr;
         return f;
+    }
+
+    // The window's first pass of the phones' marks, against a service with no mark to send: true
+    // when it asked for every mark.
+    static bool primeraPassada(ServidorProva &srv)
+    {
+        const QList<testnetwork::RespostaProva> respostes =
+            std::exchange(srv.respostes, {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}});
+        const qsizetype abans = srv.rebudes.size();
+        hooks().TmMobil_Timer();
+        srv.respostes = respostes;
+        return srv.rebudes.size() == abans + 1 && srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
     }
 
     static QToolButton *boto(Form2 *f, const QString &key)
@@ -299,11 +339,12 @@ private:
     }
 
     // Starts the pass of another computer on the competition file (pasEnUnAltre), to stop as `stop`
-    // says.
-    void iniciarAltre(QProcess &p, const QString &stop)
+    // says, polling the service at `servei` when given.
+    void iniciarAltre(QProcess &p, const QString &stop, const QString &servei = QString())
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QString::fromLatin1(VariablePasAltre), stop + QLatin1Char('\n') + path);
+        e.insert(QString::fromLatin1(VariablePasAltre),
+                 stop + QLatin1Char('\n') + path + (servei.isEmpty() ? QString() : QLatin1Char('\n') + servei));
         p.setProcessEnvironment(e);
         p.start(QCoreApplication::applicationFilePath(), {});
     }
@@ -349,7 +390,8 @@ private slots:
 
     // A control computer in a mobile network that validates by itself: opening the window registers
     // the competition with the service; a poll brings the judges' marks, and the exercise whose
-    // judges have all marked is accepted on the desk.
+    // judges have all marked is accepted on the desk. The window's first poll asks for every mark,
+    // the next ones for the new marks only.
     void marquesDelsMobils()
     {
         ServidorProva srv;
@@ -369,7 +411,7 @@ private slots:
                                                         "4\t10\t1\tE2\t1.2\t0|5\t10\t1\tE3\t0.8\t0|6\t10\t1\tE4\t1.1\t0|"
                                                         "7\t11\t1\tD1\t3\t0|")}};
         hooks().TmMobil_Timer();
-        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
         store::Database db = store::Database::open(path);
         QCOMPARE(db.scalar(QStringLiteral("Select Control from Rot where Num = 10 and Aparell = 1")).toInt(), 1);
         QCOMPARE(db.scalar(QStringLiteral("Select E1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("09.000"));
@@ -379,6 +421,9 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("03.000"));
         QCOMPARE(db.scalar(QStringLiteral("Select Control from Rot where Num = 11 and Aparell = 1")).toInt(), 0);
         QVERIFY(f->tmMobil().Enabled());
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
 
         // Switching the web server off stops the polling and disables the web buttons.
         boto(f, QStringLiteral("SW"))->click();
@@ -412,6 +457,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
         if (!f->BaseDadesCompeticio.isOpen())
             f->BaseDadesCompeticio = store::Database::open(path);
         // A short wait for the file, so the test does not sit out the ordinary one.
@@ -470,6 +516,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
         if (qui == QLatin1String("altre")) {
             // Another computer's desk on the same file: the scorer there corrects D1 and moves on.
             store::Database altre = store::Database::open(path);
@@ -576,6 +623,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
         const QByteArray notes = ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|");
         srv.respostes = {testnetwork::RespostaProva{200, notes}};
         srv.conducta = testnetwork::Conducta(conducta);
@@ -604,10 +652,12 @@ private slots:
     }
 
     // A poll answered by a reply that ends before its headers do, a connection reset before them,
-    // or a whole reply that is not a GetNotas answer: the service counted the marks as sent all the
-    // same. The pass fails and the network panel says so; the service sees that one request (no copy
-    // of it is sent behind the pass's back, which the service would answer without those marks);
-    // and the next pass, answered properly, asks for every mark and stores them.
+    // a whole reply that is not a GetNotas answer, or an answer whose marks break off at a record
+    // that cannot be read: the service counted the marks as sent all the same. The pass fails and
+    // the network panel says so (with the record that broke the marks off); the marks stored before
+    // that record stay stored; the service sees that one request (no copy of it is sent behind the
+    // pass's back, which the service would answer without those marks); and the next pass, answered
+    // properly, asks for every mark and stores them.
     void notesAmbRespostaDolenta_data()
     {
         QTest::addColumn<int>("conducta");
@@ -616,23 +666,29 @@ private slots:
         QTest::addColumn<int>("estat");         // the reply given instead of the marks (with cos)
         QTest::addColumn<QByteArray>("cos");
         QTest::addColumn<int>("missatge");
+        QTest::addColumn<QString>("detall");  // what the panel says under the message, at its start
+        QTest::addColumn<int>("desades");     // the marks (of two) the failed pass stored
         const int tallaTot = int(testnetwork::Conducta::TallaTot), respon = int(testnetwork::Conducta::Respon);
         const QByteArray falta = "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
                                  "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Server was unable to "
                                  "process request.</faultstring></soap:Fault></soap:Body></soap:Envelope>";
-        QTest::newRow("cut after the status line") << tallaTot << QByteArray("\r\n") << 2 << 0 << QByteArray() << 1125;
-        QTest::newRow("cut inside a header") << tallaTot << QByteArray("Content-Type") << 7 << 0 << QByteArray() << 1125;
-        QTest::newRow("cut at the header/body boundary") << tallaTot << QByteArray("\r\n\r\n") << 4 << 0 << QByteArray() << 1125;
-        QTest::newRow("reset before the headers") << int(testnetwork::Conducta::Reinicia) << QByteArray() << 0 << 0 << QByteArray() << 1125;
+        QTest::newRow("cut after the status line") << tallaTot << QByteArray("\r\n") << 2 << 0 << QByteArray() << 1125 << QStringLiteral("Error: ") << 0;
+        QTest::newRow("cut inside a header") << tallaTot << QByteArray("Content-Type") << 7 << 0 << QByteArray() << 1125 << QStringLiteral("Error: ") << 0;
+        QTest::newRow("cut at the header/body boundary") << tallaTot << QByteArray("\r\n\r\n") << 4 << 0 << QByteArray() << 1125 << QStringLiteral("Error: ") << 0;
+        QTest::newRow("reset before the headers") << int(testnetwork::Conducta::Reinicia) << QByteArray() << 0 << 0 << QByteArray() << 1125 << QStringLiteral("Error: ") << 0;
         QTest::newRow("HTML page, 200") << respon << QByteArray() << 0 << 200
-                                        << QByteArray("<html><body><h1>Service Unavailable</h1></body></html>") << 1135;
-        QTest::newRow("SOAP Fault, 200") << respon << QByteArray() << 0 << 200 << falta << 1135;
-        QTest::newRow("SOAP Fault, 500") << respon << QByteArray() << 0 << 500 << falta << 1135;
+                                        << QByteArray("<html><body><h1>Service Unavailable</h1></body></html>") << 1135 << QStringLiteral("Error: ") << 0;
+        QTest::newRow("SOAP Fault, 200") << respon << QByteArray() << 0 << 200 << falta << 1135 << QStringLiteral("Error: ") << 0;
+        QTest::newRow("SOAP Fault, 500") << respon << QByteArray() << 0 << 500 << falta << 1135 << QStringLiteral("Error: ") << 0;
         QTest::newRow("another operation's answer") << respon << QByteArray() << 0 << 200
-                                                    << ServidorProva::respostaSoap("SetCompeticion", "0") << 1135;
+                                                    << ServidorProva::respostaSoap("SetCompeticion", "0") << 1135 << QStringLiteral("Error: ") << 0;
         QTest::newRow("GetNotasResult of the wrong form")
             << respon << QByteArray() << 0 << 200
-            << ServidorProva::respostaSoap("GetNotas", "<string>1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|</string>") << 1135;
+            << ServidorProva::respostaSoap("GetNotas", "<string>1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|</string>") << 1135 << QStringLiteral("Error: ") << 0;
+        for (int lloc = 0; lloc < 3; ++lloc)
+            QTest::addRow("a record that cannot be read, %s", lloc == 0 ? "first" : lloc == 1 ? "in the middle" : "last")
+                << respon << QByteArray() << 0 << 200 << ServidorProva::respostaSoap("GetNotas", notesAmbRegistreTrencat(lloc))
+                << 1135 << QStringLiteral("9 1O 1 E1 1.0 0") << lloc;
     }
     void notesAmbRespostaDolenta()
     {
@@ -642,10 +698,13 @@ private slots:
         QFETCH(int, estat);
         QFETCH(QByteArray, cos);
         QFETCH(int, missatge);
+        QFETCH(QString, detall);
+        QFETCH(int, desades);
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
         auto tancar = qScopeGuard([&f] {
             if (f)
                 f->close();
@@ -671,9 +730,12 @@ private slots:
         QCOMPARE(totes, QList<bool>{false});
         auto *p = f->findChild<network::ui::PanelPas *>();
         QVERIFY(p && f->panelPas()->isVisible() && p->LbAvis->isVisible());
-        QVERIFY2(p->avis().startsWith(common::Missatge(missatge, 1) + QStringLiteral("\nError: ")), qPrintable(p->avis()));
+        QVERIFY2(p->avis().startsWith(common::Missatge(missatge, 1) + QLatin1Char('\n') + detall), qPrintable(p->avis()));
         store::Database db = store::Database::open(path);
-        QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(),
+                 desades >= 1 ? QStringLiteral("04.500") : QString());
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(),
+                 desades >= 2 ? QStringLiteral("04.300") : QString());
         QVERIFY(f->tmMobil().Enabled());
 
         // The service answers properly again: the next pass brings every mark, the one after the new ones.
@@ -693,16 +755,18 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
-    // A failed pass, or one killed while its answer is on its way or being stored, leaves a fetch of
-    // every mark owed in the competition file, whoever polls next: this program started again,
-    // another computer polling the same file (opened before or after the failure), or the next start
-    // after the program was killed. That next pass asks for every mark and stores them; the one after
-    // asks for the new ones only.
+    // A failed pass (its marks broken off at a record that cannot be read too), or one killed while
+    // its answer is on its way or being stored, leaves a fetch of every mark owed in the competition
+    // file, whoever polls next: this program started again, another computer polling the same file
+    // (opened before or after the failure), or the next start after the program was killed. That next
+    // pass asks for every mark and stores them; the one after asks for the new ones only.
     void notesPendentsAlFitxer_data()
     {
-        // whose pass failed: "aquest" (this window), "altre"; or the stop another was killed at
-        // (pasEnUnAltre): "mor" after the failed reply, "rebuda", "primera", "mig". A pass killed while
-        // its request is out, before the answer comes, is not noted (no write on every poll): not here.
+        // whose pass failed: "aquest" (this window), "altre"; the other's marks broken off
+        // ("trencat0" first, "trencat1" in the middle, "trencat2" last); or the stop another was killed
+        // at (pasEnUnAltre): "mor" after the failed reply, "rebuda", "primera", "mig". A pass killed
+        // while its request is out, before the answer comes, is not noted (no write on every poll): the
+        // next window's first pass covers it (notesRetingudesAlReiniciar).
         QTest::addColumn<QString>("qui");
         QTest::addColumn<bool>("oberta");  // this window is open when the other pass fails
         QTest::newRow("this computer, started again") << "aquest" << false;
@@ -716,6 +780,10 @@ private slots:
         QTest::newRow("killed once the answer came, this one open") << "rebuda" << true;
         QTest::newRow("killed halfway through storing, next start") << "mig" << false;
         QTest::newRow("killed halfway through storing, this one open") << "mig" << true;
+        QTest::newRow("another computer's marks broken off first, this one open") << "trencat0" << true;
+        QTest::newRow("another computer's marks broken off in the middle, this one open") << "trencat1" << true;
+        QTest::newRow("another computer's marks broken off last, this one open") << "trencat2" << true;
+        QTest::newRow("another computer's marks broken off in the middle, this one taking over") << "trencat1" << false;
     }
     void notesPendentsAlFitxer()
     {
@@ -724,16 +792,16 @@ private slots:
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
         competicioAmbServei(srv, 1, QStringLiteral("abcd"), QStringLiteral("1"));
-        // The service: the failed or killed pass counted the marks as sent, so they come only when
-        // every mark is asked for.
+        // The service: the judges mark as the failed or killed pass asks, which counted the marks as
+        // sent, so they come only when every mark is asked for.
         QList<bool> totes;  // what each request for marks asked for
-        bool falla = false;
+        bool falla = false, marcades = false;
         srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
             if (!p.cos.contains("<IncluirEnviadas>"))
                 return;
             totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
             srv.respostes = {falla ? testnetwork::RespostaProva{500, faltaSoap()}
-                                   : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", totes.last() ? NotesDelServei : "")}};
+                                   : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", totes.last() && marcades ? NotesDelServei : "")}};
         };
         const auto obrir = [&srv] {
             srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")}};
@@ -748,10 +816,10 @@ private slots:
         if (qui == QLatin1String("aquest")) {
             f = obrir();
             QVERIFY(f);
-            falla = true;
+            falla = marcades = true;
             hooks().TmMobil_Timer();
             falla = false;
-            QCOMPARE(totes, QList<bool>{false});
+            QCOMPARE(totes, QList<bool>{true});  // the window's first pass
             f->close();
             QTRY_VERIFY(f.isNull());
             totes.clear();
@@ -760,26 +828,169 @@ private slots:
                 f = obrir();
                 QVERIFY(f);
                 hooks().TmMobil_Timer();
-                QCOMPARE(totes, QList<bool>{false});
+                QCOMPARE(totes, QList<bool>{true});  // the window's first pass
                 totes.clear();
             }
-            const bool altre = qui == QLatin1String("altre");
-            QCOMPARE(pasAltre(altre ? QStringLiteral("acaba") : qui), altre ? 0 : -1);
+            const bool altre = qui == QLatin1String("altre"), acaba = altre || qui.startsWith(QLatin1String("trencat"));
+            marcades = true;
+            QCOMPARE(pasAltre(altre ? QStringLiteral("acaba") : qui), acaba ? 0 : -1);
         }
         if (!f)
             f = obrir();
         QVERIFY(f);
         store::Database db = store::Database::open(path);
-        // Killed halfway, the other computer had stored the first mark only.
+        // Killed halfway, or its marks broken off after the first, the other computer had stored the
+        // first mark only; broken off last, both.
+        const bool primera = qui == QLatin1String("mig") || qui == QLatin1String("trencat1") || qui == QLatin1String("trencat2");
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(),
-                 qui == QLatin1String("mig") ? QStringLiteral("04.500") : QString());
-        QVERIFY(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).isNull());
+                 primera ? QStringLiteral("04.500") : QString());
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(),
+                 qui == QLatin1String("trencat2") ? QStringLiteral("04.300") : QString());
         hooks().TmMobil_Timer();
         QCOMPARE(totes, QList<bool>{true});
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{true, false}));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The service counts two marks as sent to a poll and holds its reply; the program is killed
+    // meanwhile (a crash, a power cut), before the reply comes, and that poll is noted nowhere in the
+    // file. A window opened again on the file with the same settings (this computer started again, or
+    // another one taking over) asks for every mark at its first pass and stores them; the next pass
+    // asks for the new ones only.
+    void notesRetingudesAlReiniciar()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        competicioAmbServei(srv, 1, QStringLiteral("abcd"), QStringLiteral("1"));
+        // The service: a mark goes out once unless every one is asked for, and it counts as sent as
+        // soon as it is asked for. The judges mark after the other window's first pass; the poll
+        // that follows is held.
+        QList<bool> totes;
+        bool marcades = false, perEnviar = false, retinguda = false;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            if (!p.cos.contains("<IncluirEnviadas>")) {
+                srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")}};
+                return;
+            }
+            totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            const bool envia = marcades && (totes.last() || perEnviar);
+            perEnviar = false;
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", envia ? NotesDelServei : "")}};
+            if (totes.size() == 1) {
+                marcades = perEnviar = true;
+            } else if (totes.size() == 2) {
+                srv.conducta = testnetwork::Conducta::Rete;
+                retinguda = true;
+            }
+        };
+        QProcess altre;
+        auto matar = qScopeGuard([&altre] {
+            if (altre.state() != QProcess::NotRunning) {
+                altre.kill();
+                altre.waitForFinished(-1);
+            }
+        });
+        iniciarAltre(altre, QStringLiteral("retinguda"), srv.url());
+        QVERIFY(QTest::qWaitFor([&] { return retinguda || altre.state() == QProcess::NotRunning; }, 120000));
+        QVERIFY2(retinguda, altre.readAllStandardError().constData());
+        altre.kill();
+        QVERIFY(altre.waitForFinished(-1));
+        QCOMPARE(altre.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(totes.size(), 2);
+        srv.conducta = testnetwork::Conducta::Respon;
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
+        QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
+
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f && QTest::qWaitForWindowActive(f.data()));
+        auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+        });
+        hooks().TmMobil_Timer();
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        hooks().TmMobil_Timer();
+        // Each window's first pass asked for every mark, the other polls for the new ones only.
+        QCOMPARE(totes, (QList<bool>{true, false, true, false}));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // A control computer whose judge keys were left by an earlier competition without phones (the
+    // whole jury; the first D judge validating; the boxes chosen one by one) or stored empty, as the
+    // options dialog stores them for phones, opens a competition judged with phones: every mark the
+    // phones sent stands in a box the strip shows, with its mark.
+    void marquesMobilsEnCaixesVistes_data()
+    {
+        QTest::addColumn<QString>("totJurat");
+        QTest::addColumn<QString>("d1v");
+        QTest::addColumn<QString>("caixes");  // the keys D1 ... D4, E1 ... E6, one character each (blank: empty)
+        QTest::newRow("keys stored empty") << "" << "" << "          ";
+        QTest::newRow("whole jury") << "1" << "0" << "          ";
+        QTest::newRow("the first D judge validates") << "0" << "1" << "          ";
+        QTest::newRow("boxes one by one, D-1 and E-1") << "0" << "0" << "1000100000";
+        QTest::newRow("boxes one by one, every box") << "0" << "0" << "1111111111";
+        QTest::newRow("boxes one by one, D-2 and E-2 only") << "0" << "0" << "0100010000";
+    }
+    void marquesMobilsEnCaixesVistes()
+    {
+        QFETCH(QString, totJurat);
+        QFETCH(QString, d1v);
+        QFETCH(QString, caixes);
+        const QString seccio = QStringLiteral("LlistatCompe");
+        static const char *const claus[10] = {"D1", "D2", "D3", "D4", "E1", "E2", "E3", "E4", "E5", "E6"};
+        common::Settings::write(seccio, QStringLiteral("TotJurat"), totJurat);
+        common::Settings::write(seccio, QStringLiteral("D1V"), d1v);
+        for (int i = 0; i < 10; ++i)
+            common::Settings::write(seccio, QString::fromLatin1(claus[i]), caixes.mid(i, 1).trimmed());
+        auto netejar = qScopeGuard([&] {
+            for (const char *k : {"TotJurat", "D1V", "D1", "D2", "D3", "D4", "E1", "E2", "E3", "E4", "E5", "E6"})
+                common::Settings::write(seccio, QString::fromLatin1(k), QString());
+        });
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+        });
+        // The competition's two D and four E judges mark bib 10's rope.
+        srv.respostes = {testnetwork::RespostaProva{
+            200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|3\t10\t1\tE1\t1.0\t0|"
+                                                        "4\t10\t1\tE2\t1.2\t0|5\t10\t1\tE3\t0.8\t0|6\t10\t1\tE4\t1.1\t0|")}};
+        hooks().TmMobil_Timer();
+        store::Database db = store::Database::open(path);
+        const QVariantList fila = db.rows(QStringLiteral("Select D1, D2, D3, D4, E1, E2, E3, E4, E5, E6 from Rot where Num = 10 and Aparell = 1")).value(0);
+        QCOMPARE(fila.size(), 10);
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        scoring::DeskWidget *w = adapter ? adapter->widget() : nullptr;
+        QVERIFY(w);
+        f->Variables.ColumnaAparellDemanada = 6;
+        f->desk().setNumberText(QStringLiteral("10"));
+        f->desk().BtNum_Click();
+        QCOMPARE(w->desk().exercici().num, 10);
+        int marques = 0;
+        for (int i = 0; i < 10; ++i) {
+            const QString valor = fila.at(i).toString();
+            if (valor.isEmpty())
+                continue;
+            ++marques;
+            const scoring::Caixa caixa{i < 4 ? scoring::Caixa::D : scoring::Caixa::E, i < 4 ? i : i - 4};
+            QVERIFY2(w->caixa(caixa)->isVisible(), claus[i]);
+            QVERIFY2(!w->caixa(caixa)->text().isEmpty(), claus[i]);
+        }
+        QCOMPARE(marques, 6);
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         tancar.dismiss();
         f->close();
@@ -802,6 +1013,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
         auto tancar = qScopeGuard([&f] {
             network::ui::pasNotesHook() = nullptr;
             if (f)
@@ -867,6 +1079,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
         auto tancar = qScopeGuard([&f] {
             if (f)
                 f->close();
@@ -917,6 +1130,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
         auto tancar = qScopeGuard([&f] {
             if (f)
                 f->close();
@@ -965,6 +1179,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
         QProcess altre;
         auto tancar = qScopeGuard([&] {
             if (f)
@@ -1246,15 +1461,16 @@ private:
 
     // Runs a wait against a service that holds its answer (or behaves as told); while the request
     // waits, durant acts on the program; then a real click on the Cancel ends the wait, if it still
-    // runs. Returns once the wait is over.
+    // runs, or (ambCancel false) the service answers with the reply queued then. Returns once the
+    // wait is over.
     EsperaFeta ferEspera(ServidorProva &srv, common::ScopedScriptedDialogs &dialogs, Espera espera,
                          const std::function<void(Form2 *, network::ui::PanelPas *)> &durant,
-                         testnetwork::Conducta conducta = testnetwork::Conducta::Rete)
+                         testnetwork::Conducta conducta = testnetwork::Conducta::Rete, bool ambCancel = true)
     {
         EsperaFeta out;
         const bool retinguda = conducta == testnetwork::Conducta::Rete;
         const QByteArray operacio = espera == Espera::Exportacio ? "<SetParticipantes " : espera == Espera::Registre ? "<SetCompeticion " : "<KillSession ";
-        srv.enRebre = [&, operacio, retinguda](const testnetwork::PeticioRebuda &rebuda) {
+        srv.enRebre = [&, operacio, retinguda, ambCancel](const testnetwork::PeticioRebuda &rebuda) {
             if (!retinguda)
                 return;
             if (!rebuda.cos.contains(operacio) || out.durantFet) {
@@ -1273,7 +1489,7 @@ private:
                 const QMetaObject::Connection c = connect(cancel, &QToolButton::clicked, this, [&out] { out.cancelClicat = true; });
                 if (durant)
                     durant(f, p);
-                if (cancel && cancel->isVisible() && !out.cancelClicat)
+                if (ambCancel && cancel && cancel->isVisible() && !out.cancelClicat)
                     clicReal(cancel);
                 disconnect(c);
                 if (!out.cancelClicat)
@@ -1448,33 +1664,56 @@ private slots:
         QTRY_VERIFY(feta.f.isNull());
     }
 
-    // However a wait ends (its Cancel clicked, Escape, the request failed), and whatever was shown
-    // meanwhile (a box, which takes the window from the front and its own click or key), the Cancel
-    // is on view and takes a real click while the wait runs, and the network timers go on
-    // afterwards.
+    // However a wait ends (its Cancel clicked, Escape, the request failed or refused, or answered),
+    // and whatever was shown meanwhile (a box, which takes the window from the front and its own
+    // click or key), the Cancel is on view and takes a real click while the wait runs. The network
+    // timers go on afterwards when the window is the active one; when another window of the program
+    // was activated meanwhile and is still the active one, they stay stopped, as that window's
+    // activation left them, and go on when the window is active again.
     void esperaAcaba_data()
     {
         filesEsperes();
+        QTest::addColumn<bool>("altra");  // another window is activated during the wait
         const std::pair<const char *, Espera> esperes[] = {
             {"export", Espera::Exportacio}, {"registration", Espera::Registre}, {"disconnection", Espera::Desconnexio}};
         for (const auto &[nom, e] : esperes)
-            for (const char *accio : {"cancel", "escape", "box, then cancel", "box by key, then cancel", "failure"})
-                QTest::addRow("%s, %s", nom, accio) << int(e) << QString::fromLatin1(accio);
+            for (const bool altra : {false, true})
+                for (const char *accio : {"cancel", "escape", "box, then cancel", "box by key, then cancel", "failure", "refused", "answer"}) {
+                    if (altra && qstrcmp(accio, "failure") == 0)
+                        continue;  // nothing runs during that wait
+                    QTest::addRow("%s, %s%s", nom, accio, altra ? ", another window activated" : "")
+                        << int(e) << QString::fromLatin1(accio) << altra;
+                }
     }
     void esperaAcaba()
     {
         QFETCH(int, espera);
         QFETCH(QString, accio);
+        QFETCH(bool, altra);
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
-        bool capsaClicada = false, cancelVist = false;
-        const bool fallada = accio == QLatin1String("failure");
+        // Another window of the program (a display, a ranking window).
+        QWidget altraFinestra;
+        altraFinestra.setWindowTitle(QStringLiteral("altra"));
+        altraFinestra.resize(200, 100);
+        const auto activar = [](QWidget *w) {
+            w->activateWindow();
+            return QTest::qWaitFor([w] { return w->isActiveWindow(); });
+        };
+        bool capsaClicada = false, cancelVist = false, altraActiva = !altra, aturats = !altra;
+        const bool fallada = accio == QLatin1String("failure"), refusada = accio == QLatin1String("refused"),
+                   resposta = refusada || accio == QLatin1String("answer");
         const EsperaFeta feta = ferEspera(
             srv, dialogs, Espera(espera),
             [&](Form2 *f, network::ui::PanelPas *p) {
+                if (altra) {
+                    altraFinestra.show();
+                    altraActiva = activar(&altraFinestra);
+                    // Its activation took the competition window from the front: the timers stopped.
+                    aturats = !f->timer3().Enabled() && !f->tmMobil().Enabled() && !f->tmFun().Enabled();
+                }
                 if (accio == QLatin1String("escape")) {
-                    f->activateWindow();
-                    QTest::qWaitFor([&] { return f->isActiveWindow(); });
+                    activar(f);
                     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Escape);
                 } else if (accio.startsWith(QLatin1String("box"))) {
                     QMessageBox capsa(QMessageBox::Warning, QStringLiteral("Torvel RG"), QStringLiteral("?"), QMessageBox::Ok, f);
@@ -1491,12 +1730,25 @@ private slots:
                     });
                     capsa.exec();
                     QCoreApplication::processEvents();
+                    // The window system gives the window back once the box has gone, unless another
+                    // window is taken.
+                    activar(altra ? static_cast<QWidget *>(&altraFinestra) : f);
                 }
+                if (refusada)
+                    srv.respostes = {testnetwork::RespostaProva{500, faltaSoap()}};
+                // The panel a window taken from the front hid comes back.
+                QCoreApplication::processEvents();
                 cancelVist = p->BtCancel->isVisible() && p->BtCancel->isEnabled() &&
                              f->centralWidget()->rect().contains(p->BtCancel->mapTo(f->centralWidget(), p->BtCancel->rect().center()));
             },
-            fallada ? testnetwork::Conducta::Reinicia : testnetwork::Conducta::Rete);
+            fallada ? testnetwork::Conducta::Reinicia : testnetwork::Conducta::Rete, !resposta);
         QVERIFY(feta.f);
+        auto tancar = qScopeGuard([&feta] {
+            if (feta.f)
+                feta.f->close();
+        });
+        QVERIFY(altraActiva);
+        QVERIFY(aturats);
         if (fallada) {
             QVERIFY(!feta.cancelClicat);
         } else {
@@ -1505,12 +1757,32 @@ private slots:
                 QVERIFY(capsaClicada);
             if (accio != QLatin1String("escape"))
                 QVERIFY(cancelVist);
-            QVERIFY(feta.cancelClicat);
+            QCOMPARE(feta.cancelClicat, !resposta);
         }
-        const QString text = dialogs->lastMessage().text;
-        const int missatge = Espera(espera) == Espera::Exportacio ? 1058 : Espera(espera) == Espera::Registre ? 1060 : 1123;
-        QVERIFY2(text.startsWith(common::Missatge(missatge, 1)), qPrintable(text));
-        comprovarDespres(feta.f, Espera(espera), true);
+        const bool exit = accio == QLatin1String("answer");
+        const QString text = dialogs->messages().isEmpty() ? QString() : dialogs->lastMessage().text;
+        const int missatge = Espera(espera) == Espera::Exportacio ? (exit ? 1059 : 1058)
+                             : Espera(espera) == Espera::Registre ? (exit ? 0 : 1060)
+                                                                  : (exit ? 1077 : 1123);
+        QVERIFY2(missatge == 0 ? text.isEmpty() : text.startsWith(common::Missatge(missatge, 1)), qPrintable(text));
+        const bool tornada = altra && accio != QLatin1String("escape");
+        if (tornada) {
+            // Another window is the active one: the competition window's timers wait for it.
+            QVERIFY(altraFinestra.isActiveWindow());
+            QVERIFY(!feta.f->timer3().Enabled());
+            QVERIFY(!feta.f->tmMobil().Enabled());
+            QVERIFY(!feta.f->tmFun().Enabled());
+            // Back to the window: its activation starts them, and registers the competition again.
+            srv.conducta = testnetwork::Conducta::Respon;
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")}};
+            const qsizetype abans = srv.rebudes.size();
+            QVERIFY(activar(feta.f));
+            QTRY_VERIFY(srv.rebudes.size() > abans && srv.rebudes.last().cos.contains("<SetCompeticion ") &&
+                        !network::ui::PeticioEnCurs::activa());
+        }
+        QVERIFY(feta.f->isActiveWindow());
+        comprovarDespres(feta.f, Espera(espera), !exit && !tornada);
+        tancar.dismiss();
         feta.f->close();
         QTRY_VERIFY(feta.f.isNull());
     }

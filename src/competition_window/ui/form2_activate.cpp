@@ -116,7 +116,10 @@ void Form2::activacioJurat()
     });
     // 12
     pas([this] {
-        Variables.ModeJurat = profile::modeJurat();
+        // A competition judged from phones is scored with every judge's box on every computer, as
+        // the options dialog stores it: the phones' marks stand in the boxes the whole jury's strip
+        // shows, whatever judge keys an earlier competition left on this computer.
+        Variables.ModeJurat = st::OpcioXarxaMobil != 0 ? 0 : profile::modeJurat();
         TmFun.setEnabled(false);
         TmFun.setInterval(0);
         TmFunActiu = false;

@@ -483,8 +483,9 @@ void PanelPas::esperar(const QString &text, const std::function<void(const Limit
     LimitsPeticio limits;
     limits.entradaUsuari = true;
     limits.cancellat = [&cancellada] { return cancellada; };
-    // The network timers as the wait found them: a window taken from the front meanwhile (a box
-    // shown) stops them, and nothing may give the window back before the wait ends.
+    // The network timers as the wait found them, to go on with afterwards while the window is still
+    // the active one. A window taken from the front meanwhile (a box shown, another window) stops
+    // them, and its next activation starts them again.
     competition_window::TimerControl *timers[3] = {&m_form.timer3(), &m_form.tmMobil(), &m_form.tmFun()};
     bool actius[3];
     for (int i = 0; i < 3; ++i)
@@ -494,9 +495,10 @@ void PanelPas::esperar(const QString &text, const std::function<void(const Limit
         const NomesCancel nomesCancel(BtCancel, m_form.panelPas(), [this, pagina] { mostrarDeNou(pagina); });
         feina(limits);
     }
-    for (int i = 0; i < 3; ++i)
-        if (actius[i])
-            timers[i]->setEnabled(true);
+    if (m_form.finestra()->isActiveWindow())
+        for (int i = 0; i < 3; ++i)
+            if (actius[i])
+                timers[i]->setEnabled(true);
     disconnect(clic);
     BtCancel->hide();
     LbExport->hide();

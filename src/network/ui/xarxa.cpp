@@ -49,6 +49,10 @@ struct EstatXarxa {
     EstatRefresc refresc;
     // A pass could not store the phones' marks: the next one asks for every mark again.
     bool notesPendents = false;
+    // No pass of this window has stored every mark yet: the first asks for every mark, since a
+    // program stopped while a poll's reply was on its way never stored the marks the service
+    // counted as sent to it.
+    bool primeraPassada = true;
 };
 
 EstatXarxa &estat(FinestraXarxa &f)
@@ -58,6 +62,7 @@ EstatXarxa &estat(FinestraXarxa &f)
         e.form = f.finestra();
         e.refresc = EstatRefresc();
         e.notesPendents = false;
+        e.primeraPassada = true;
     }
     return e;
 }
@@ -578,16 +583,18 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // its marks, or did not get the service's whole answer (a reply slower than the limit, reset or
     // cut short may carry marks the service now counts as sent), or got a reply that is no GetNotas
     // answer (an error page, a SOAP fault, another operation's answer), the next one asks for every
-    // mark of the open exercises again. Such a pass on any computer polling the file, or on this one
-    // before a restart, is noted in the file; this window's own failures are also kept in its memory.
+    // mark of the open exercises again. So does a pass whose marks text breaks off at a record that
+    // cannot be read. Such a pass on any computer polling the file, or on this one before a restart,
+    // is noted in the file; this window's own failures are also kept in its memory.
     EstatXarxa &e = estat(f);
     // The pass only reads the file before its request goes out: a poll that brings nothing writes
     // nothing, so the computers following the file see no change. An answer with marks is noted in
     // the file at once, before the first mark is stored, and settled once they all are: a kill (or
     // a computer switched off) while they are being stored leaves the fetch of every mark owed to
     // the next pass of any computer on the file. A kill while the request is out and its answer has
-    // not come is not covered: the marks the service counted as sent by then are not asked for
-    // again, since noting that moment would write to the file on every poll. A file that cannot be
+    // not come is not noted, since noting that moment would write to the file on every poll: the
+    // marks the service counted as sent by then come with the first pass of the next window opened
+    // on the file, here or on another computer, which asks for every mark. A file that cannot be
     // read or noted now (busy, read-only) leaves it to this window's memory.
     PassosAnotats alFitxer;
     try {
@@ -595,7 +602,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     } catch (...) {
         // Unread now, the debt stays in the file for a later pass.
     }
-    const bool pendents = e.notesPendents || alFitxer.pendents;
+    const bool pendents = e.notesPendents || e.primeraPassada || alFitxer.pendents;
     const bool totes = incloureEnviades || pendents;
     // That fetch of every mark is this program's own doing, not the user's: it leaves the boxes the
     // scorer changed at the desk as they are, and says so.
@@ -628,6 +635,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     } else if (!text.contains(QLatin1Char('|'))) {
         // Every mark asked for came, and there was none left to store.
         saldar();
+        e.primeraPassada = false;
         if (e.notesPendents) {
             e.notesPendents = false;
             treureAvisXarxa(f);
@@ -673,6 +681,9 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         }
         int numero = 0;
         QString descripcio;
+        // The records are read up to the first that cannot be read; the ones after it are lost to
+        // this pass.
+        const LecturaNotes lectura = llegirNotes(text);
         try {
             network::IMPORTARNOTESSERVICEWEB(baseDades(f), text, o, entorn);
         } catch (const common::NumberedError &err) {
@@ -687,14 +698,24 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             anotarFallida(f);
             common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), numero, descripcio);
             avisXarxa(f, msg(1110) + QStringLiteral("\n") + QString::number(numero) + QStringLiteral(" - ") + descripcio);
+        } else if (!lectura.completa) {
+            // Broken off before its last record: the marks after it count as sent all the same, so
+            // the pass failed; the ones before it stay stored.
+            e.notesPendents = true;
+            anotarFallida(f);
+            QString trencat = lectura.trencat.trimmed().replace(QLatin1Char('\t'), QLatin1Char(' '));
+            if (trencat.size() > 200)
+                trencat = trencat.left(200) + QStringLiteral("...");
+            avisXarxa(f, msg(1135) + QStringLiteral("\n") + trencat);
         } else {
             saldar();
+            e.primeraPassada = false;
             if (e.notesPendents) {
                 e.notesPendents = false;
                 treureAvisXarxa(f);
             }
         }
-        if (numero == 0 && !corregides.isEmpty())
+        if (numero == 0 && lectura.completa && !corregides.isEmpty())
             avisXarxa(f, msg(1117) + QLatin1Char(' ') + corregides.join(QStringLiteral(", ")) + QLatin1Char('.'));
     }
     f.tmMobil().setEnabled(true);
