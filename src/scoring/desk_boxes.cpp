@@ -41,11 +41,16 @@ void DeskEngine::entrarCaixa(const Caixa &box)
     if (box.kind == Caixa::Num || box.kind == Caixa::Cap)
         return;
     // The focus coming back to the box it never left (from a message, a menu or another program)
-    // goes on with the same visit.
-    if (box == m_caixaFocus)
+    // goes on with the same visit: what was typed there is still to validate.
+    const bool mateixaVisita = box == m_caixaFocus;
+    // The box being typed lost the focus without being left (the window's activation moved it
+    // while the scorer was away): it is validated now, as leaving it would have; a mark it refuses
+    // takes the focus back there.
+    if (!mateixaVisita && !validarCaixaEnCurs())
         return;
     m_caixaFocus = box;
-    m_caixaTeclejada = false;
+    if (!mateixaVisita)
+        m_caixaTeclejada = false;
     if (box.kind == Caixa::Temps || box.kind == Caixa::Nota || box.kind == Caixa::Num || box.kind == Caixa::Cap)
         return;
     const PasGuardat pas = box.kind == Caixa::D ? passos::notaD()
@@ -54,10 +59,12 @@ void DeskEngine::entrarCaixa(const Caixa &box)
     Guard g = guard(pas);
     try {
         g([&] {
-            m_validacioPendent = true;
+            if (!mateixaVisita) {
+                m_validacioPendent = true;
+                if (box.kind == Caixa::E)
+                    m_notaECanviada = false;
+            }
             v().NotesBloquejades = v().NoModificarNotes && v().ControlExercici == 1;
-            if (box.kind == Caixa::E)
-                m_notaECanviada = false;
         });
     } catch (const PasAcabat &a) {
         if (a.tancar && m_hooks.tancarFinestra)

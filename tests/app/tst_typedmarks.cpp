@@ -248,7 +248,7 @@ private slots:
         const QList<QPair<QString, QString>> camins{
             {"validate button", "accepts"},       {"look-up button", "stores"},  {"maximise-list button", "accepts"},
             {"menu opened", "accepts"},  {"maximise-list shortcut", "accepts"},
-            {"validate key", "accepts"},          {"next apparatus", "nothing"}, {"previous apparatus", "nothing"},
+            {"validate key", "accepts"},          {"another window, then the validate button", "accepts"},          {"next apparatus", "nothing"}, {"previous apparatus", "nothing"},
             {"first", "nothing"},                 {"last", "nothing"},           {"number box", "accepts"},
             {"list cell", "leaves"},              {"results check", "stores"},   {"phones' timer", "nothing"},
             {"closing", "closes"}};
@@ -256,7 +256,9 @@ private slots:
                                                      {"penalty", "0.5"}, {"time", "1:3"},     {"refused", "100"}};
         for (const auto &[cami, efecte] : camins)
             for (const auto &[caixa, text] : marques)
-                QTest::addRow("%s, %s", qPrintable(cami), qPrintable(caixa)) << cami << efecte << caixa << text;
+                // (Coming back from another window reads the box already, with its message.)
+                if (!(cami.startsWith(QLatin1String("another window")) && caixa == QLatin1String("refused")))
+                    QTest::addRow("%s, %s", qPrintable(cami), qPrintable(caixa)) << cami << efecte << caixa << text;
     }
     void markBeingTypedIsReadFirst()
     {
@@ -288,6 +290,17 @@ private slots:
 
         int altre = 0;
         if (cami == QLatin1String("validate button")) {
+            QTest::mouseClick(w->TbAceptar()->widgetForAction(w->botoAceptar(7)), Qt::LeftButton);
+        } else if (cami == QLatin1String("another window, then the validate button")) {
+            // The scorer looks at another program and comes back: the box goes on being typed.
+            QWidget altra;
+            altra.resize(200, 100);
+            altra.show();
+            altra.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&altra));
+            f->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.data()));
+            QTRY_COMPARE(focus(), static_cast<QWidget *>(e));
             QTest::mouseClick(w->TbAceptar()->widgetForAction(w->botoAceptar(7)), Qt::LeftButton);
         } else if (cami == QLatin1String("look-up button")) {
             QTest::mouseClick(w->BtNum(), Qt::LeftButton);
