@@ -251,6 +251,7 @@ private slots:
             {"validate key", "accepts"},          {"another window, then the validate button", "accepts"},          {"next apparatus", "nothing"}, {"previous apparatus", "nothing"},
             {"first", "nothing"},                 {"last", "nothing"},           {"number box", "accepts"},
             {"list cell", "leaves"},              {"results check", "stores"},   {"phones' timer", "nothing"},
+            {"shared-file refresh", "nothing"},
             {"closing", "closes"}};
         const QList<QPair<QString, QString>> marques{{"D", "4,1"},      {"artistry", "1.5"}, {"execution", "2.6"},
                                                      {"penalty", "0.5"}, {"time", "1:3"},     {"refused", "100"}};
@@ -344,6 +345,8 @@ private slots:
             st::OpcioXarxaMobil = 1;
             competition_window::hooks().TmMobil_Timer();
             f->Variables.TipusTerminal = 0;
+        } else if (cami == QLatin1String("shared-file refresh")) {
+            f->TimerRefresh();
         } else if (cami == QLatin1String("closing")) {
             f->close();
         }
