@@ -3,7 +3,9 @@
 // deleting the default), the item editor (defaults, empty text, a vertical line, a body element,
 // the line and frame previews, the competition logo),
 // the editor's settings boxes, and the copy and align windows.
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QPixmap>
@@ -294,6 +296,56 @@ private slots:
         QCOMPARE(posat, w.seleccionat()->id);
         store::Database db = formats();
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from FormatPeu where Id = 77")).toInt(), 0);
+    }
+
+    // A position still being typed when the item is accepted by the button, by its shortcut with
+    // the focus still in the box, or after Enter: the item stores what leaving the box writes back
+    // (a millimetre to one decimal).
+    void positionBeingTypedReadByOk_data()
+    {
+        QTest::addColumn<QString>("com");
+        QTest::newRow("click") << "click";
+        QTest::newRow("shortcut") << "shortcut";
+        QTest::newRow("enter") << "enter";
+    }
+
+    void positionBeingTypedReadByOk()
+    {
+        QFETCH(QString, com);
+        common::ScopedScriptedDialogs dialogs;
+        Sessio s = sessioLlistes(0);
+        {
+            store::Database db = formats();
+            db.execute(QStringLiteral("delete from FormatLlistatGim where Id = 81"));
+            crearFormatBlanc(db, s.tipusFormat, {81, QStringLiteral("Posicions"), QStringLiteral("Vertical"), {}});
+        }
+        s.id = 81;
+        s.nom = QStringLiteral("Posicions");
+        s.posicio = QStringLiteral("Vertical");
+        FormatAcces editor(s);
+        FormatPartida p(s, 0, &editor);
+        p.show();
+        p.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        QTest::keyClicks(p.TxDefinit, QStringLiteral("Posicio"));
+        p.TxLinI->setFocus();
+        p.TxLinI->selectAll();
+        QTest::keyClicks(p.TxLinI, QStringLiteral("12.26"));
+        QSignalSpy clic(p.BtAcord, &QAbstractButton::clicked);
+        if (com == QLatin1String("click")) {
+            QTest::mouseClick(p.BtAcord, Qt::LeftButton);
+        } else {
+            if (com == QLatin1String("enter"))
+                QTest::keyClick(p.TxLinI, Qt::Key_Return);
+            const QString text = p.BtAcord->text();
+            const int lletra = text.at(text.indexOf(QLatin1Char('&')) + 1).toUpper().unicode() - 'A';
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_A + lletra), Qt::AltModifier);
+        }
+        QTRY_COMPARE(clic.count(), 1);  // a shortcut's click comes a moment later
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        QCOMPARE(formats().scalar(QStringLiteral("select LiniaInicial from FormatLlistatGim where Id = 81 and Titol = 'Posicio'"))
+                     .toDouble(),
+                 12.3);
     }
 
     // The item editor: a new text item's defaults and refusal, the stored page item, a vertical

@@ -86,10 +86,11 @@ protected:
         if (e->type() == QEvent::FocusIn) {
             QTimer::singleShot(0, m_box, [b = m_box] { b->selectAll(); });
         } else if (e->type() == QEvent::FocusOut) {
-            if (m_decimals)
-                m_box->setText(unDecimal(llegirNombre(m_box->text())));
-            else if (m_box->text().trimmed().isEmpty())
-                m_box->setText(QStringLiteral("0"));
+            sortir();
+        } else if (e->type() == QEvent::ShortcutOverride && (static_cast<QKeyEvent *>(e)->modifiers() & Qt::AltModifier)) {
+            // A button's shortcut acts with the focus still here: the number is written back first,
+            // as leaving the box writes it.
+            sortir();
         } else if (e->type() == QEvent::KeyPress) {
             auto *k = static_cast<QKeyEvent *>(e);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -117,6 +118,14 @@ protected:
     }
 
 private:
+    void sortir()
+    {
+        if (m_decimals)
+            m_box->setText(unDecimal(llegirNombre(m_box->text())));
+        else if (m_box->text().trimmed().isEmpty())
+            m_box->setText(QStringLiteral("0"));
+    }
+
     QLineEdit *m_box;
     bool m_decimals;
 };
