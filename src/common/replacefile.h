@@ -46,6 +46,7 @@ enum class ReplaceFailure {
     Linked,        // the file has other names (hard links), which would keep the old version
     Journal,       // beside the file is a journal SQLite cannot put back into it (the file is no database, or damaged)
     Other,
+    Unreadable,    // the file cannot be read whole (damaged, or a change to it was cut short), so what it is is unknown
 };
 
 // The failure an errno value names.

@@ -7,6 +7,8 @@
 #include <QSet>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "common/databasefile.h"
 #include "common/messages.h"
@@ -435,19 +437,55 @@ bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailu
     return true;
 }
 
-FitxerDelPrograma fitxerDelPrograma(const QString &path)
+FitxerDelPrograma fitxerDelPrograma(const QString &path, common::ReplaceFailure *causa)
 {
-    const bool sqlite = store::isSqliteFile(path);
-    if (!sqlite && !store::isAccessFile(path))
+    const auto desconegut = [causa](common::ReplaceFailure f) {
+        if (causa)
+            *causa = f;
+        return FitxerDelPrograma::Desconegut;
+    };
+    if (causa)
+        *causa = common::ReplaceFailure::None;
+    if (!QFileInfo(path).isFile())
         return FitxerDelPrograma::Cap;
-    const std::unique_ptr<FontImportacio> font = FontImportacio::obrir(path);
-    if (!font) {
-        // A file of the original desktop engine that cannot be read is never replaced either.
-        return sqlite ? FitxerDelPrograma::Cap : FitxerDelPrograma::CompeticioOConsulta;
+    // A file whose first bytes cannot be read may be anything.
+    if (const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::close(fd);
+    } else {
+        const common::ReplaceFailure f = common::replaceFailureOf(errno);
+        return desconegut(f == common::ReplaceFailure::NoPermission || f == common::ReplaceFailure::InUse ? f
+                                                                                                       : common::ReplaceFailure::Unreadable);
     }
     QSet<QString> taules;
-    for (const QString &t : font->taules())
-        taules.insert(t.toLower());
+    if (store::isSqliteFile(path)) {
+        // Read as any reader reads it, without writing anything: a change a killed writer left in
+        // its journal (which only a writer puts back), a lock held past the wait, a damaged file
+        // or one this user may not read leave its kind unknown.
+        try {
+            store::Database db = store::Database::openReadOnly(path);
+            for (const QString &t : db.tableNames())
+                taules.insert(t.toLower());
+        } catch (const store::StoreError &e) {
+            switch (e.number()) {
+            case store::jet::Locked:
+            case store::jet::CouldNotUpdateLocked:
+                return desconegut(common::ReplaceFailure::InUse);
+            case store::jet::CannotOpen:
+                return desconegut(common::ReplaceFailure::NoPermission);
+            default:
+                return desconegut(common::ReplaceFailure::Unreadable);
+            }
+        }
+    } else if (store::isAccessFile(path)) {
+        const std::unique_ptr<FontImportacio> font = FontImportacio::obrir(path);
+        // A file of the original desktop engine that cannot be read is never replaced either.
+        if (!font)
+            return FitxerDelPrograma::CompeticioOConsulta;
+        for (const QString &t : font->taules())
+            taules.insert(t.toLower());
+    } else {
+        return FitxerDelPrograma::Cap;
+    }
     const auto te = [&taules](std::initializer_list<const char *> noms) {
         for (const char *n : noms)
             if (!taules.contains(QLatin1String(n)))
@@ -466,13 +504,15 @@ FitxerDelPrograma fitxerDelPrograma(const QString &path)
     return FitxerDelPrograma::Cap;
 }
 
-int missatgeFitxerDelPrograma(const QString &path)
+int missatgeFitxerDelPrograma(const QString &path, common::ReplaceFailure *causa)
 {
-    switch (fitxerDelPrograma(path)) {
+    switch (fitxerDelPrograma(path, causa)) {
     case FitxerDelPrograma::Cap:
         return 0;
     case FitxerDelPrograma::CompeticioOConsulta:
         return 476;
+    case FitxerDelPrograma::Desconegut:
+        return -1;
     default:
         return 1147;
     }

@@ -60,11 +60,18 @@ enum class FitxerDelPrograma {
     Registre,             // the registry (General.mdb) or a federations list
     Formats,              // the report formats (format.mdb and its stock sets)
     Pantalla,             // a display configuration (RScreen.mdb and its saved copies)
+    Desconegut,           // a database whose tables cannot be read: it may be any of them
 };
-// The kind of the file at path, by the tables it holds.
-FitxerDelPrograma fitxerDelPrograma(const QString &path);
+// The kind of the file at path, by the tables it holds. Only a file known to be none of them is
+// Cap: one that is no database at all (another header), or a database that holds none of their
+// tables. A database whose tables cannot be read is Desconegut, and causa says why: InUse (another
+// program holds it locked past the wait), Unreadable (damaged, or a change a writer cut short
+// left in a journal that a reading cannot put back), NoPermission (this user may not read it or
+// its journal). Nothing is written to the file or beside it.
+FitxerDelPrograma fitxerDelPrograma(const QString &path, common::ReplaceFailure *causa = nullptr);
 // The message that refuses an export over the file at path (476 for a competition or query, 1147
-// for the program's other files); 0 when it may be replaced.
-int missatgeFitxerDelPrograma(const QString &path);
+// for the program's other files); 0 when it may be replaced; -1 when its kind cannot be told (causa
+// says why), so that it is not replaced either.
+int missatgeFitxerDelPrograma(const QString &path, common::ReplaceFailure *causa = nullptr);
 
 }  // namespace import_export

@@ -27,6 +27,7 @@
 #include "import_export/ui/exportar.h"
 #include "lectorxlsx.h"
 #include "store/database.h"
+#include "support/destiillegible.h"
 #include "support/fixture.h"
 #include "support/savefaults.h"
 #include "support/testenv.h"
@@ -464,6 +465,39 @@ private slots:
         QCOMPARE(QFileInfo::exists(common::Paths::programFile(QStringLiteral("Temp.mdb"))), !llibre && missatge == 29);
         common::removeDatabaseFile(common::Paths::programFile(QStringLiteral("Temp.mdb")));
         QCOMPARE(testsupport::restesDesament(QFileInfo(desti).absolutePath()), QStringList());
+    }
+
+    // A target whose kind cannot be read is never replaced by the workbook or the database copy:
+    // the export stops with the cause before the replace question (in use with Retry, which then
+    // finds the competition it is), and the file and its journal keep their bytes.
+    void destiIllegibleMaiSubstituit_data()
+    {
+        QTest::addColumn<bool>("llibre");
+        QTest::addColumn<int>("cas");
+        for (const bool llibre : {true, false})
+            for (const auto &[nom, cas] : {std::pair{"journal of a killed writer", testsupport::DestiIllegible::JournalAbandonat},
+                                           std::pair{"locked past the wait", testsupport::DestiIllegible::Bloquejat},
+                                           std::pair{"first page damaged", testsupport::DestiIllegible::Malmes},
+                                           std::pair{"another user's, unreadable", testsupport::DestiIllegible::AltreUsuari}})
+                QTest::addRow("%s onto %s", llibre ? "workbook" : "copy", nom) << llibre << int(cas);
+    }
+
+    void destiIllegibleMaiSubstituit()
+    {
+        QFETCH(bool, llibre);
+        QFETCH(int, cas);
+        testsupport::DestiIllegible desti(testsupport::DestiIllegible::Cas(cas), QStringLiteral("Altra.mdb"));
+        if (!desti.ok())
+            QSKIP("only the administrator can make a file another user's");
+        testsupport::DialegsDestiIllegible dialegs(desti);
+        common::Dialogs::setBackend(&dialegs);
+        Exportar w;
+        QTest::mouseClick(llibre ? w.BtExel : w.BtAcces, Qt::LeftButton);
+        desti.tornar();
+        QCOMPARE(dialegs.textos(), desti.missatges());
+        QVERIFY(desti.intacte());
+        QCOMPARE(testsupport::restesDesament(QFileInfo(desti.path()).absolutePath()), desti.cas() == testsupport::DestiIllegible::JournalAbandonat ? QStringList{QStringLiteral("Altra.mdb-journal")} : QStringList());
+        common::removeDatabaseFile(common::Paths::programFile(QStringLiteral("Temp.mdb")));
     }
 
     // A copy of a competition that a writer killed in the middle of a transaction left with its

@@ -26,6 +26,7 @@
 #include "common/ui/dialogs.h"
 #include "printing/ui/form19.h"
 #include "store/database.h"
+#include "support/destiillegible.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -76,6 +77,8 @@ private slots:
     void emptyListAndUnwritableFile();
     void programFileNeverReplaced_data();
     void programFileNeverReplaced();
+    void unreadableTargetNeverReplaced_data();
+    void unreadableTargetNeverReplaced();
     void orderOfPassageAndScoreSheetsToPdf();
     void subdivisionList();
     void openingFromMainWindow();
@@ -232,6 +235,38 @@ void TstPrintingUi::programFileNeverReplaced()
     // Nothing is printed at all.
     if (separats)
         QVERIFY(!QFileInfo::exists(pdf));
+}
+
+// A PDF never takes the place of a file whose kind cannot be read: printing stops with the cause
+// (in use with Retry, which then finds the competition it is), and the file and its journal keep
+// their bytes.
+void TstPrintingUi::unreadableTargetNeverReplaced_data()
+{
+    testsupport::DestiIllegible::files();
+}
+
+void TstPrintingUi::unreadableTargetNeverReplaced()
+{
+    QFETCH(int, cas);
+    {
+        store::Database db = store::Database::open(st::NomBaseDades);
+        db.execute(QStringLiteral("Delete * from PenEquip"));
+        db.execute(QStringLiteral("INSERT INTO PenEquip (NumPen, Club, VarPen) VALUES ('1', 'Club A', '1')"));
+    }
+    testsupport::DestiIllegible desti(testsupport::DestiIllegible::Cas(cas), QStringLiteral("llista.pdf"));
+    if (!desti.ok())
+        QSKIP("only the administrator can make a file another user's");
+    Form19 form(nullptr, competicio());
+    form.carregar();
+    form.OpCom_Click(5);
+    form.CbImpresora->setCurrentIndex(form.CbImpresora->count() - 1);
+    testsupport::DialegsDestiIllegible dialegs(desti);
+    common::Dialogs::setBackend(&dialegs);
+    QTest::mouseClick(form.BtImprimir, Qt::LeftButton);
+    common::Dialogs::setBackend(nullptr);
+    desti.tornar();
+    QCOMPARE(dialegs.textos(), desti.missatges());
+    QVERIFY(desti.intacte());
 }
 
 void TstPrintingUi::orderOfPassageAndScoreSheetsToPdf()

@@ -14,6 +14,7 @@ constexpr int MissatgeSensePermis = 1119;
 constexpr int MissatgeNoEscrit = 1120;
 constexpr int MissatgeEnllacat = 1153;
 constexpr int MissatgeJournal = 1176;
+constexpr int MissatgeIllegible = 1178;
 
 }  // namespace
 
@@ -32,6 +33,7 @@ bool tornarAProvarDesament(QWidget *parent, const QString &titol, ReplaceFailure
                          text(causa == ReplaceFailure::NoPermission ? MissatgeSensePermis
                               : causa == ReplaceFailure::Linked     ? MissatgeEnllacat
                               : causa == ReplaceFailure::Journal    ? MissatgeJournal
+                              : causa == ReplaceFailure::Unreadable ? MissatgeIllegible
                                                                     : MissatgeNoEscrit));
     }
     return r == QMessageBox::Retry;

@@ -356,7 +356,14 @@ void Exportar::BtAcces_Click()
 
 bool Exportar::potSubstituir(const QString &cami)
 {
-    const int missatge = missatgeFitxerDelPrograma(cami);
+    // A file whose kind cannot be told is not replaced either: the export stops with the cause
+    // (a file in use may be tried again once it is free).
+    common::ReplaceFailure causa = common::ReplaceFailure::None;
+    int missatge = 0;
+    while ((missatge = missatgeFitxerDelPrograma(cami, &causa)) < 0) {
+        if (!tornarAProvar(causa))
+            return false;
+    }
     if (missatge == 0)
         return true;
     QApplication::restoreOverrideCursor();

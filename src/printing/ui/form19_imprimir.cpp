@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "common/ui/desamentfallit.h"
 #include "common/ui/dialogs.h"
 #include "import_export/copia.h"
 #include "printing/job.h"
@@ -54,11 +55,19 @@ ResultatImpressio Form19::BtImprimir_Click()
             return result;
         if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             path += QStringLiteral(".pdf");
-        // A PDF (nor any of its separate copies) never takes the place of one of the program's files.
+        // A PDF (nor any of its separate copies) never takes the place of one of the program's files,
+        // nor of a file whose kind cannot be told (it stops with the cause; one in use may be tried
+        // again once it is free).
         const int fitxers = ChFitxersSeparats->isChecked() ? copiesDe(TxCopia->text()) : 1;
         for (int copia = 1; copia <= fitxers; ++copia) {
             const QString fitxer = PdfOutput::copyFileName(path, copia);
-            if (const int missatge = QFileInfo::exists(fitxer) ? import_export::missatgeFitxerDelPrograma(fitxer) : 0) {
+            common::ReplaceFailure causa = common::ReplaceFailure::None;
+            int missatge = 0;
+            while (QFileInfo::exists(fitxer) && (missatge = import_export::missatgeFitxerDelPrograma(fitxer, &causa)) < 0) {
+                if (!common::tornarAProvarDesament(this, m(34), causa))
+                    return result;
+            }
+            if (missatge > 0) {
                 common::Dialogs::message(this, QMessageBox::Critical, m(34), QFileInfo(fitxer).fileName().toUpper() + QStringLiteral(" : ") + m(missatge));
                 return result;
             }
