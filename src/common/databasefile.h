@@ -17,4 +17,19 @@ QStringList databaseCompanions(const QString &path);
 // them is left (a missing file counts as removed); else errno says why.
 bool removeDatabaseFile(const QString &path);
 
+// Whether the file at path is a database: its header says so.
+bool isDatabaseFile(const QString &path);
+
+// Whether the file at path, named as one of the files SQLite keeps beside a database
+// (databaseCompanions()), holds what SQLite writes there: a rollback journal with SQLite's header
+// (or a blank one), a write-ahead log with SQLite's header, shared memory of SQLite's make, or
+// nothing yet. A file of such a name that holds anything else is someone else's.
+bool isDatabaseCompanion(const QString &path);
+
+// Removes a working file that an earlier version of the program left (with its journal and logs),
+// only where it is one of its own: the file only when it is a database, each file beside it only
+// when SQLite wrote it. Anything else of those names stays. True when nothing of the program's is
+// left.
+bool removeOldWorkingDatabase(const QString &path);
+
 }  // namespace common

@@ -86,23 +86,38 @@ QString olderWorkingFile(const QString &resolved)
 }
 
 // The working folders of saves of `resolved` that nobody holds (their saves were stopped), newest
-// first. (Names are compared as text: a name may hold the characters of a wildcard.)
+// first: only folders the program made, holding nothing but their working files; a folder of the
+// same kind of name that is not one of them is the user's. (Names are compared as text: a name may
+// hold the characters of a wildcard.)
 QStringList leftFolders(const QString &resolved)
 {
     const QFileInfo fi(resolved);
     const QDir dir = fi.absoluteDir();
     const QString prefix = folderPrefix(fi.fileName());
     QStringList left;
-    for (const QString &name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Time)) {
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Time)) {
         if (!name.startsWith(prefix))
             continue;
         const int fd = holdWorkingFolder(dir.filePath(name));
         if (fd < 0)
             continue;
+        if (isOwnWorkingFolder(dir.filePath(name)))
+            left << dir.filePath(name);
         ::close(fd);
-        left << dir.filePath(name);
     }
     return left;
+}
+
+// The files named as SQLite's beside `path` that are there.
+QStringList companionsThere(const QString &path)
+{
+    QStringList there;
+    for (const QString &companion : databaseCompanions(path)) {
+        struct stat s {};
+        if (::lstat(QFile::encodeName(companion).constData(), &s) == 0)
+            there << companion;
+    }
+    return there;
 }
 
 }  // namespace
@@ -179,7 +194,9 @@ QString FileReplacement::workingFile(const QString &target)
         if (QFileInfo::exists(file))
             return file;
     }
-    return QFileInfo::exists(olderWorkingFile(resolved)) ? olderWorkingFile(resolved) : QString();
+    // One of the old kind only when it is a database: a file of that name may be anything else
+    // (a download in progress, say).
+    return isDatabaseFile(olderWorkingFile(resolved)) ? olderWorkingFile(resolved) : QString();
 }
 
 FileReplacement::FileReplacement(const QString &target, Leftover leftover)
@@ -209,15 +226,17 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
             }
         }
     } else {
-        // What stopped saves left: nobody holds those folders any more.
+        // What stopped saves left: nobody holds those folders any more. Each is checked again
+        // under its lock.
         for (const QString &folder : leftFolders(m_resolved)) {
             const int fd = holdWorkingFolder(folder);
             if (fd < 0)
                 continue;
-            QDir(folder).removeRecursively();
+            if (isOwnWorkingFolder(folder))
+                QDir(folder).removeRecursively();
             ::close(fd);
         }
-        removeDatabaseFile(olderWorkingFile(m_resolved));
+        removeOldWorkingDatabase(olderWorkingFile(m_resolved));
     }
     const QString prefix = folderPrefix(fi.fileName());
     int error = faultAt(ReplaceStep::Prepare, m_target);
@@ -231,6 +250,10 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
         m_lock = holdWorkingFolder(folder);
         if (m_lock >= 0) {
             m_folder = folder;
+            // Marked as the program's, naming the working file, before it is made.
+            error = markWorkingFolder(folder, {fi.fileName()});
+            if (error)
+                break;
             m_working = QDir(folder).filePath(fi.fileName());
             return;
         }
@@ -239,6 +262,12 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
     }
     if (!error)
         error = EAGAIN;
+    if (!m_folder.isEmpty()) {
+        QDir(m_folder).removeRecursively();
+        m_folder.clear();
+        ::close(m_lock);
+        m_lock = -1;
+    }
     m_prepared = false;
     fail(error, QString());
     // The writer's file then cannot be made either.
@@ -296,9 +325,28 @@ QString FileReplacement::commit()
     int error = faultAt(ReplaceStep::Flush, m_target);
     if (error || (error = flushToDisk(m_working, false)))
         return fail(error, QStringLiteral("the new file cannot be flushed to the disk"));
+    // Files named as SQLite's beside the target that SQLite did not write are someone else's: they
+    // stay, and the save stops with the journal's cause (beside a database, the old file or the new
+    // one, SQLite would take them for its own and remove them; beside another file one may still
+    // be the journal of what was a database). Only shared memory beside files that are no
+    // databases does not matter.
+    const QStringList there = companionsThere(m_resolved);
+    QStringList companions, foreign;
+    // (One this user may not read is SQLite's as far as is known: putting it back then fails
+    // with its cause.)
+    for (const QString &companion : there)
+        (isDatabaseCompanion(companion) || ::faccessat(AT_FDCWD, QFile::encodeName(companion).constData(), R_OK, AT_EACCESS) != 0
+             ? companions
+             : foreign)
+            << companion;
+    const bool databases = isDatabaseFile(m_working) || isDatabaseFile(m_resolved);
+    for (const QString &companion : foreign)
+        if (databases || !companion.endsWith(QLatin1String("-shm"))) {
+            m_failure = ReplaceFailure::Journal;
+            return QStringLiteral("beside the file is a journal that is not SQLite's");
+        }
     // What SQLite leaves beside the old file once its journal is put back goes after the swap; it
     // must then be removable.
-    const QStringList companions = databaseCompanions(m_resolved);
     for (const QString &companion : companions)
         if (!mayRemove(companion))
             return fail(EPERM, QStringLiteral("the journal of the old file cannot be removed"));
@@ -308,10 +356,13 @@ QString FileReplacement::commit()
     // A journal left beside the old file belongs to it alone: beside the new one, the next opening
     // would roll the old pages into it. SQLite puts it back into the old file and removes it
     // before the swap, so that nothing is left to do once the new file is in place; until then a
-    // stop leaves the old file whole. One SQLite cannot take stays with the old file.
-    if (const ReplaceFailure settled = settleJournal(m_resolved); settled != ReplaceFailure::None) {
-        m_failure = settled;
-        return QStringLiteral("the journal beside the file cannot be put back into it");
+    // stop leaves the old file whole. One SQLite cannot take stays with the old file. (Only
+    // someone else's shared memory beside files that are no databases: nothing to put back.)
+    if (!companions.isEmpty() || databases) {
+        if (const ReplaceFailure settled = settleJournal(m_resolved); settled != ReplaceFailure::None) {
+            m_failure = settled;
+            return QStringLiteral("the journal beside the file cannot be put back into it");
+        }
     }
     // rename() puts the new file in the target's place in one step, replacing it.
     if (::rename(working.constData(), target.constData()) != 0)
@@ -319,9 +370,10 @@ QString FileReplacement::commit()
     m_committed = true;
     m_failure = ReplaceFailure::None;
     faultAt(ReplaceStep::Swapped, m_target);
-    // Only what SQLite left is there: an empty journal, the old file's shared memory.
-    for (const QString &companion : companions)
-        ::unlink(QFile::encodeName(companion).constData());
+    // Only what SQLite left goes: an empty journal, the old file's shared memory.
+    for (const QString &companion : databaseCompanions(m_resolved))
+        if (!foreign.contains(companion) && isDatabaseCompanion(companion))
+            ::unlink(QFile::encodeName(companion).constData());
     // The rename and the removals reach the disk with the folder.
     flushToDisk(QFileInfo(m_resolved).absolutePath(), true);
     return QString();

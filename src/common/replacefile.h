@@ -24,9 +24,18 @@
 // leaves beside the old file (an empty journal, its shared memory) goes once the new one is in
 // place.
 //
+// Files of those names that SQLite did not write (a user's text file named "<name>-journal", say)
+// are not journals: they are never removed. The save stops there (Journal), with everything as it
+// was: beside a database (the old file or the new one) SQLite would take one for its own and remove
+// it at the next opening. Only shared memory of someone else's beside files that are no databases
+// is passed over (and stays).
+//
 // Each save works in a private folder of its own beside the target (".<name>.part-XXXXXX"), held
-// locked while it lasts, so two saves of one target never share a working file, and one that a
-// stopped run left behind (with any journal in it) is removed by the next save of that target.
+// locked while it lasts and marked as the program's (workingfolder.h), so two saves of one target
+// never share a working file, and one that a stopped run left behind (with any journal in it) is
+// removed by the next save of that target. A folder of that kind of name that the program did not
+// make, or that holds anything but the working file and its journals, stays; so does a file named
+// like the working file of earlier versions ("<name>.part") unless it is a database.
 namespace common {
 
 enum class ReplaceStep {

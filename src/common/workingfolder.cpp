@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdlib>
@@ -38,6 +40,101 @@ int flushToDisk(const QString &path, bool folder)
     return error;
 }
 
+namespace {
+
+// The mark's file name, and its first line.
+const QString MarkName = QStringLiteral(".torvel-working");
+const QByteArray MarkHeading = QByteArrayLiteral("Working files of Torvel RG; removed with this folder once unused.\n");
+
+// A name the mark can hold: one file name on its own line.
+bool plainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && name != MarkName
+           && !name.contains(u'/') && !name.contains(u'\n') && !name.contains(u'\r') && !name.contains(u'\0');
+}
+
+int appendToMark(const QString &folder, const QByteArray &text, bool create)
+{
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(MarkName));
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT | O_EXCL : 0), 0644);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    for (qsizetype done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        done += n;
+    }
+    ::close(fd);
+    return error;
+}
+
+}  // namespace
+
+int markWorkingFolder(const QString &folder, const QStringList &names)
+{
+    QByteArray text = MarkHeading;
+    for (const QString &name : names) {
+        if (!plainName(name))
+            return EINVAL;
+        text += QFile::encodeName(name) + '\n';
+    }
+    return appendToMark(folder, text, true);
+}
+
+int addToWorkingFolderMark(const QString &folder, const QString &name)
+{
+    if (!plainName(name))
+        return EINVAL;
+    return appendToMark(folder, QFile::encodeName(name) + '\n', false);
+}
+
+bool isOwnWorkingFolder(const QString &folder)
+{
+    struct stat s {};
+    if (::lstat(QFile::encodeName(folder).constData(), &s) != 0 || !S_ISDIR(s.st_mode))
+        return false;
+    const QString markPath = QDir(folder).filePath(MarkName);
+    if (::lstat(QFile::encodeName(markPath).constData(), &s) != 0 || !S_ISREG(s.st_mode))
+        return false;
+    QFile mark(markPath);
+    if (!mark.open(QIODevice::ReadOnly) || mark.size() > 64 * 1024)
+        return false;
+    const QByteArray text = mark.readAll();
+    if (!text.startsWith(MarkHeading))
+        return false;
+    QSet<QString> names;
+    for (const QByteArray &line : text.mid(MarkHeading.size()).split('\n'))
+        if (!line.isEmpty())
+            names.insert(QFile::decodeName(line));
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry == MarkName)
+            continue;
+        if (::lstat(QFile::encodeName(dir.filePath(entry)).constData(), &s) != 0 || !S_ISREG(s.st_mode))
+            return false;
+        if (names.contains(entry))
+            continue;
+        bool own = false;
+        for (const char *suffix : {"-journal", "-wal", "-shm"})
+            if (entry.endsWith(QLatin1String(suffix)) && names.contains(entry.chopped(int(qstrlen(suffix)))))
+                own = true;
+        if (!own) {
+            const QRegularExpressionMatch m = temporary.match(entry);
+            own = m.hasMatch() && names.contains(m.captured(1));
+        }
+        if (!own)
+            return false;
+    }
+    return true;
+}
+
 int sweepWorkingFolders(const QString &folder, const QString &prefix)
 {
     const QDir dir(folder);
@@ -50,7 +147,8 @@ int sweepWorkingFolders(const QString &folder, const QString &prefix)
         const int fd = holdWorkingFolder(path);
         if (fd < 0)
             continue;
-        if (QDir(path).removeRecursively())
+        // Checked under the lock: what nobody holds does not change meanwhile.
+        if (isOwnWorkingFolder(path) && QDir(path).removeRecursively())
             ++swept;
         ::close(fd);
     }
@@ -68,6 +166,14 @@ WorkingFolder::WorkingFolder(const QString &folder, const QString &prefix)
         const QString made = QFile::decodeName(pattern);
         m_lock = holdWorkingFolder(made);
         if (m_lock >= 0) {
+            // Marked as the program's before anything is made in it; a folder that cannot be
+            // marked is not used.
+            if (markWorkingFolder(made) != 0) {
+                QDir(made).removeRecursively();
+                ::close(m_lock);
+                m_lock = -1;
+                return;
+            }
             m_path = made;
             return;
         }
@@ -86,6 +192,11 @@ WorkingFolder::~WorkingFolder()
 
 QString WorkingFolder::filePath(const QString &name) const
 {
+    if (!m_names.contains(name)) {
+        if (m_lock < 0 || addToWorkingFolderMark(m_path, name) != 0)
+            return QDir(m_path).filePath(QStringLiteral(".unmarked/") + name);
+        m_names << name;
+    }
     return QDir(m_path).filePath(name);
 }
 

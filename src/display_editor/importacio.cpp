@@ -334,7 +334,8 @@ void escombrarCarpetes(const QString &fitxer)
         const int bloqueig = common::holdWorkingFolder(carpeta);
         if (bloqueig < 0)
             continue;
-        if (!QFileInfo::exists(QDir(carpeta).filePath(fi.fileName())))
+        // Only a folder the program made, holding nothing but its working files.
+        if (common::isOwnWorkingFolder(carpeta) && !QFileInfo::exists(QDir(carpeta).filePath(fi.fileName())))
             QDir(carpeta).removeRecursively();
         ::close(bloqueig);
     }

@@ -38,9 +38,35 @@ bool rosterMalmes(const store::StoreError &e)
     return n == jet::Damaged || n == jet::UnrecognizedFormat || n == jet::MissingTable || n == jet::MissingItem;
 }
 
-// Replaces an unusable roster file by an empty one.
-void reiniciarRoster(const QString &competicio)
+// Whether the unusable file at the roster's name is a roster the program made: empty (made and
+// stopped before its table), or a database holding no table but the roster's, or one that cannot
+// be read. Any other file of that name is someone else's.
+bool rosterPropi(const QString &path)
 {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return false;
+    if (info.size() == 0)
+        return true;
+    if (!store::isSqliteFile(path))
+        return false;
+    try {
+        store::Database db = store::Database::openReadOnly(path);
+        for (const QString &t : db.tableNames())
+            if (t.compare(QLatin1String("Usuaris"), Qt::CaseInsensitive) != 0)
+                return false;
+        return true;
+    } catch (const store::StoreError &e) {
+        return rosterMalmes(e);
+    }
+}
+
+// Replaces an unusable roster file by an empty one, when it is one the program made; throws the
+// error that made it unusable otherwise (the file stays as it is).
+void reiniciarRoster(const QString &competicio, const store::StoreError &causa)
+{
+    if (!rosterPropi(fitxerUsuaris(competicio)))
+        throw causa;
     QFile::remove(fitxerUsuaris(competicio));
     obrirRoster(competicio, true);
 }
@@ -89,9 +115,11 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
         if (!rosterMalmes(e))
             return false;
         try {
-            reiniciarRoster(competicio);
+            reiniciarRoster(competicio, e);
             anotar();
         } catch (...) {
+            // Someone else's file at the roster's name: no roster is kept.
+            return rosterPropi(fitxerUsuaris(competicio));
         }
         return true;
     } catch (...) {
@@ -128,7 +156,7 @@ QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, boo
         out.clear();
         if (rosterMalmes(e)) {
             try {
-                reiniciarRoster(competicio);
+                reiniciarRoster(competicio, e);
                 if (reiniciat)
                     *reiniciat = true;
             } catch (...) {

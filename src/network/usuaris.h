@@ -23,12 +23,16 @@ QString fitxerUsuaris(const QString &competicio);
 // ara is this computer's clock, which only measures the time passed since its last note: a
 // computer joins the roster at its newest time and moves it on by that much, so a clock set a day
 // ahead or behind the others drops nobody. A roster file that is not a sound database is rewritten
-// (the answer is then true); other failures (a roster busy on another computer) are passed over.
+// (the answer is then true) when it is one the program made (empty, a database of the roster's
+// table alone, or a damaged database); a file of that name that is anything else is someone
+// else's and stays (the answer is then false), and so do other failures (a roster busy on another
+// computer).
 bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login,
                      const QDateTime &ara = QDateTime::currentDateTimeUtc());
 
 // The roster, in order of first arrival: connected when seen within marge seconds of its newest
-// note. A roster file that cannot be read is rewritten empty and *reiniciat set.
+// note. A roster file of the program's that cannot be read is rewritten empty and *reiniciat set;
+// someone else's file of that name stays.
 QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, bool *reiniciat = nullptr);
 
 }  // namespace network

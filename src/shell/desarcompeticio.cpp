@@ -34,10 +34,13 @@ const QString PrefixCreacio = QStringLiteral(".torvel-creation-");
 
 // The working file earlier versions built beside the target: ".<name>.part-<hex>" (with its
 // journal). Those versions are gone from this computer once this one runs, so no creation holds it.
-bool esCreacioAntiga(const QString &nom)
+// The name alone does not make it one: a user's file may bear such a name. Returns the working
+// file the name is of ("" when it is none).
+QString creacioAntiga(const QString &nom)
 {
-    static const QRegularExpression patro(QStringLiteral("^\\..+\\.part-[0-9a-f]{1,8}(-journal)?$"));
-    return patro.match(nom).hasMatch();
+    static const QRegularExpression patro(QStringLiteral("^(\\..+\\.part-[0-9a-f]{1,8})(-journal)?$"));
+    const QRegularExpressionMatch m = patro.match(nom);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 void esborrarFitxer(const QString &path)
@@ -157,9 +160,10 @@ void escombrarCreacionsAturades(const QString &carpeta)
         return;
     common::sweepWorkingFolders(carpeta, PrefixCreacio);
     const QDir dir(carpeta);
+    // Only one of the program's databases, and journals SQLite wrote beside it, go.
     for (const QString &nom : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (esCreacioAntiga(nom))
-            QFile::remove(dir.filePath(nom));
+        if (const QString fitxer = creacioAntiga(nom); !fitxer.isEmpty())
+            common::removeOldWorkingDatabase(dir.filePath(fitxer));
 }
 
 QuotesDesades quotesDesades()

@@ -11,8 +11,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/databasefile.h"
 #include "store/jetfunctions.h"
 #include "store/jetsql.h"
 #include "store/recordset.h"
@@ -82,6 +84,16 @@ common::ReplaceFailure settleJournal(const QString &path)
 {
     using common::ReplaceFailure;
     const QFileInfo info(path);
+    // A file of those names that SQLite did not write is no journal: it is never removed, nor is
+    // the file opened beside it (SQLite would take it for its own and remove it).
+    for (const QString &left : {path + QStringLiteral("-journal"), path + QStringLiteral("-wal")}) {
+        const QByteArray name = QFile::encodeName(left);
+        struct stat s {};
+        if (::lstat(name.constData(), &s) != 0 || common::isDatabaseCompanion(left))
+            continue;
+        return S_ISREG(s.st_mode) && ::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) != 0 ? ReplaceFailure::NoPermission
+                                                                                                   : ReplaceFailure::Journal;
+    }
     if (!info.exists() || (info.isFile() && info.size() == 0)) {
         for (const QString &left : {path + QStringLiteral("-journal"), path + QStringLiteral("-wal")})
             if (::unlink(QFile::encodeName(left).constData()) != 0 && errno != ENOENT)

@@ -215,8 +215,9 @@ bool isSqliteFile(const QString &path);
 // is left alone (it holds no database, and no file replaces it). Answers None once nothing
 // SQLite would play back is left beside the file; else the cause, with the file
 // and its journal as they were: InUse (a writer holds the file), NoPermission (the journal or the
-// folder may not be written), Journal (the file is no database, or a damaged one). Every save
-// that replaces a file asks for it (common::journalSettler()).
+// folder may not be written), Journal (the file is no database, or a damaged one, or a file of a
+// journal's name beside it is not one SQLite wrote: that one is never removed, nor the file opened
+// beside it). Every save that replaces a file asks for it (common::journalSettler()).
 common::ReplaceFailure settleJournal(const QString &path);
 
 }  // namespace store

@@ -1,6 +1,7 @@
 // What a new competition's creation and a query build leave when their process is killed: the next
 // creation or build, or the next start, removes it; a creation or build running now in another
-// process keeps its working files.
+// process keeps its working files. The user's own files and folders named like those leftovers,
+// or like the working files and journals of a save, stay through every sweep and save.
 #include <QtTest>
 
 #include <QDir>
@@ -14,12 +15,21 @@
 #include <iostream>
 #include <string>
 
+#include "common/databasefile.h"
 #include "common/paths.h"
+#include "common/replacefile.h"
+#include "common/workingfolder.h"
+#include "import_export/copia.h"
+#include "import_export/llibre.h"
+#include "network/usuaris.h"
+#include "queries/desar.h"
+#include "shell/recents.h"
 #include "common/settings.h"
 #include "queries/construir.h"
 #include "shell/desarcompeticio.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "treballsaturats.h"
@@ -189,12 +199,11 @@ private slots:
         QFETCH(bool, inici);
         const QString desti = creacio ? nou(QStringLiteral("Matada%1.mdb")) : nou(QStringLiteral("temp%1.mdb"));
         if (creacio) {
-            // As the creation of an earlier version left them.
-            for (const char *nom : {".Antiga.mdb.part-1f3a9c2e", ".Antiga.mdb.part-1f3a9c2e-journal"}) {
-                QFile f(QDir(carpeta).filePath(QLatin1String(nom)));
-                QVERIFY(f.open(QIODevice::WriteOnly));
-                f.write("stopped");
-            }
+            // As the creation of an earlier version left them: the new competition with the journal
+            // of the transaction it was killed in.
+            const QString antiga = QDir(carpeta).filePath(QStringLiteral(".Antiga.mdb.part-1f3a9c2e"));
+            QVERIFY(QFile::copy(competicio, antiga));
+            QVERIFY(testsupport::journalAbandonat(antiga));
             common::Settings::write(QStringLiteral("ProvisionalPath"), QStringLiteral("CarpetaCreacio"), carpeta);
         }
         QProcess p;
@@ -218,6 +227,137 @@ private slots:
         else
             ferFeina(creacio);
         QCOMPARE(restes(), QStringList());
+    }
+
+    // Files and folders of the user's named like the program's leftovers stay, with their content,
+    // through a start (beside a recent file), a creation, a query build, each save that replaces a
+    // file (workbook, database copy, query, new or over an old file) and the making of a
+    // competition's roster. Beside a file that is saved, a file of a journal's name that SQLite did
+    // not write stops the save instead.
+    void semblantsEsQueden_data()
+    {
+        QTest::addColumn<QString>("feina");
+        QTest::addColumn<QString>("fitxer");  // the file saved or made, in the user's folder
+        QTest::addColumn<bool>("existeix");   // it is there before, as the user's old file
+        QTest::addColumn<bool>("journals");   // text files named as its journal and log beside it
+        QTest::addColumn<bool>("desat");      // the save or creation goes through
+        QTest::newRow("start") << "inici" << "Recent.mdb" << true << false << true;
+        QTest::newRow("creation") << "creacio" << "Nova.mdb" << false << false << true;
+        QTest::newRow("query build") << "construccio" << "temp.mdb" << false << false << true;
+        QTest::newRow("workbook over an old one") << "llibre" << "results.xlsx" << true << false << true;
+        QTest::newRow("new workbook beside text journals") << "llibre" << "new.xlsx" << false << true << false;
+        QTest::newRow("database copy over an old file") << "copia" << "copy.mdb" << true << false << true;
+        QTest::newRow("new database copy") << "copia" << "copy.mdb" << false << false << true;
+        QTest::newRow("database copy beside text journals") << "copia" << "copy.mdb" << false << true << false;
+        QTest::newRow("query saved over an old one") << "consulta" << "q.mdb" << true << false << true;
+        QTest::newRow("query saved beside text journals") << "consulta" << "q.mdb" << true << true << false;
+        QTest::newRow("roster of a competition") << "usuaris" << "Recent.mdb" << true << false << true;
+    }
+
+    void semblantsEsQueden()
+    {
+        QFETCH(QString, feina);
+        QFETCH(QString, fitxer);
+        QFETCH(bool, existeix);
+        QFETCH(bool, journals);
+        QFETCH(bool, desat);
+        const QDir dir(carpeta);
+        const QString desti = dir.filePath(fitxer);
+        QMap<QString, QByteArray> semblants;
+        const auto posar = [&](const QString &nom, const QByteArray &contingut) {
+            QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(nom)).absolutePath()));
+            QFile f(dir.filePath(nom));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contingut);
+            semblants.insert(nom, contingut);
+        };
+        // Named like what stopped creations and earlier versions left.
+        posar(QStringLiteral(".budget.ods.part-2024"), "the user's budget");
+        posar(QStringLiteral(".report.part-a"), "the user's report");
+        posar(QStringLiteral(".report.part-a-journal"), "notes on the report");
+        posar(QStringLiteral(".torvel-creation-old/letter.txt"), "a letter");
+        // A folder with the program's mark that holds a file the mark does not name.
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral(".torvel-creation-mark"))));
+        QCOMPARE(common::markWorkingFolder(dir.filePath(QStringLiteral(".torvel-creation-mark")), {QStringLiteral("Nova.mdb")}), 0);
+        semblants.insert(QStringLiteral(".torvel-creation-mark/.torvel-working"), testsupport::contingut(dir.filePath(QStringLiteral(".torvel-creation-mark/.torvel-working"))));
+        posar(QStringLiteral(".torvel-creation-mark/letter.txt"), "another letter");
+        // Named like the working files of saves of the file.
+        posar(fitxer + QStringLiteral(".part"), "a download in progress");
+        posar(fitxer + QStringLiteral(".part-journal"), "the download's log");
+        posar(QStringLiteral(".") + fitxer + QStringLiteral(".part-old/notes.txt"), "notes");
+        // Named like the copies of query builds, in the temporary folder.
+        const QString copies = QDir(temporal->path()).filePath(QStringLiteral("torvel-query-mine/notes.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(copies).absolutePath()));
+        const auto treure = qScopeGuard([&] { QDir(QFileInfo(copies).absolutePath()).removeRecursively(); });
+        {
+            QFile f(copies);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("query notes");
+        }
+        if (journals) {
+            posar(fitxer + QStringLiteral("-journal"), "a diary");
+            posar(fitxer + QStringLiteral("-wal"), "a wall");
+        }
+        if (existeix) {
+            testsupport::FixtureSpec spec;
+            spec.individuals = 2;
+            if (feina == QLatin1String("llibre"))
+                posar(fitxer, "the old workbook");
+            else if (feina == QLatin1String("consulta"))
+                QVERIFY(QFile::copy(plantilla(false), desti));
+            else
+                testsupport::buildCompetition(desti, spec);
+        }
+        if (feina == QLatin1String("usuaris"))
+            posar(QFileInfo(network::fitxerUsuaris(desti)).fileName(), "the user's list of users");
+        if (feina == QLatin1String("inici") || feina == QLatin1String("usuaris")) {
+            shell::RecentFiles recents;
+            recents.setPaths({desti});
+            recents.save();
+        }
+
+        bool fet = true;
+        common::ReplaceFailure causa = common::ReplaceFailure::None;
+        if (feina == QLatin1String("inici")) {
+            netejarTreballsAturats();
+        } else if (feina == QLatin1String("creacio")) {
+            fet = shell::crearFitxerCompeticio(peticioCreacio(desti, plantilla(true), common::Paths::programFile(QStringLiteral("General.mdb")))).ok();
+        } else if (feina == QLatin1String("construccio")) {
+            fet = queries::construirNotes(entradaConstruccio(desti, plantilla(false), competicio)).competicions == 1;
+        } else if (feina == QLatin1String("llibre")) {
+            import_export::Llibre llibre;
+            llibre.afegirFull().text(1, 1, QStringLiteral("Results"));
+            fet = llibre.desar(desti, &causa).isEmpty();
+        } else if (feina == QLatin1String("copia")) {
+            const QString copia = env->path(QStringLiteral("copia%1.mdb").arg(++n));
+            testsupport::buildCompetition(copia, testsupport::FixtureSpec());
+            fet = import_export::moureCopia(copia, desti, &causa);
+        } else if (feina == QLatin1String("consulta")) {
+            const QString temp = env->path(QStringLiteral("consulta%1.mdb").arg(++n));
+            QVERIFY(QFile::copy(plantilla(false), temp));
+            QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+            try {
+                queries::desarConsulta(temp, desti, QString(), queries::OpcionsConsulta(), QVariant(), &causa);
+            } catch (const store::StoreError &) {
+                fet = false;
+            }
+        } else if (feina == QLatin1String("usuaris")) {
+            fet = !network::anotarPresencia(desti, QStringLiteral("PC1"), QStringLiteral("jo"));
+            QVERIFY(network::llegirUsuaris(desti, 60).isEmpty());
+        }
+        QCOMPARE(fet, desat);
+        if (!desat)
+            QCOMPARE(int(causa), int(common::ReplaceFailure::Journal));
+
+        for (auto it = semblants.cbegin(); it != semblants.cend(); ++it) {
+            if (desat && it.key() == fitxer && feina != QLatin1String("usuaris"))
+                continue;  // the user's old file, replaced as asked
+            QVERIFY2(QFileInfo(dir.filePath(it.key())).isFile(), qPrintable(it.key()));
+            QCOMPARE(testsupport::contingut(dir.filePath(it.key())), it.value());
+        }
+        QCOMPARE(testsupport::contingut(copies), QByteArray("query notes"));
+        if (desat && feina != QLatin1String("inici") && feina != QLatin1String("usuaris"))
+            QVERIFY(QFileInfo(desti).size() > 0);
     }
 
     // A creation or build running in another process keeps its working folder through the next

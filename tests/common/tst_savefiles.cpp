@@ -11,6 +11,7 @@
 
 #include "common/databasefile.h"
 #include "common/replacefile.h"
+#include "common/workingfolder.h"
 #include "store/database.h"
 #include "support/savefaults.h"
 #include "support/testmain.h"
@@ -102,8 +103,25 @@ bool canviarPropietari(const QString &path, uid_t uid, gid_t gid)
     return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
 }
 
+const char *const VariableAturat = "TST_SAVEFILES_STOPPED";
+
+// A save of "<target>" (a database of 7 rows from "<empty database>", or a text when none) by a
+// copy of this program that is killed at `<step>`: "<target>|<empty database>|<step>".
+int desarIMorirAlPas()
+{
+    const QStringList a = qEnvironmentVariable(VariableAturat).split(QLatin1Char('|'));
+    testsupport::morirAlPas(common::ReplaceStep(a.at(2).toInt()), QFileInfo(a.at(0)).fileName());
+    return common::replaceFile(a.at(0), [&](const QString &w) {
+        if (!a.at(1).isEmpty())
+            return baseDades(w, 7, a.at(1));
+        escriure(w, "the program's new text");
+        return QString();
+    }).isEmpty() ? 0 : 1;
+}
+
 }  // namespace
 
+TORVEL_TEST_CHILD(desamentAturat, VariableAturat, desarIMorirAlPas)
 TORVEL_TEST_CHILD(desamentUnAltre, VariableDesament, desarUnAltre)
 TORVEL_TEST_CHILD(desamentIMort, VariableCanvi, desarIMorirDespresDelCanvi)
 
@@ -213,6 +231,7 @@ private slots:
         const QString desti = c + QStringLiteral("/Q.mdb");
         const QString restes = c + QStringLiteral("/.Q.mdb.part-stoped");
         QVERIFY(QDir().mkpath(restes));
+        QCOMPARE(common::markWorkingFolder(restes, {QStringLiteral("Q.mdb")}), 0);
         escriure(restes + QStringLiteral("/Q.mdb-journal"), "left");
         {
             common::FileReplacement a(desti);
@@ -461,6 +480,155 @@ private slots:
             QCOMPARE(estatFitxer(desti).st_uid, nobody);
         }
         QCOMPARE(testsupport::restesDesament(c), QStringList());
+    }
+
+    // Someone else's files named like a save's working files and journals stay through every path
+    // of a save: done, failed at each step, or killed at each step and then followed by the next
+    // save (which removes what the killed one left, and only that). Beside a text file those names
+    // do not matter; beside a database, a journal's or log's name that SQLite did not write stops
+    // the save before the swap (SQLite would take it for the file's own and remove it).
+    void someoneElsesFilesStay_data()
+    {
+        QTest::addColumn<bool>("baseDeDades");  // the file saved is a database
+        QTest::addColumn<bool>("existeix");     // the target is there before
+        QTest::addColumn<int>("pas");           // the step that fails, -1 none
+        QTest::addColumn<bool>("mort");         // the save is killed at that step instead
+        for (const bool bd : {false, true})
+            for (const bool existeix : {false, true}) {
+                const char *tipus = bd ? "database" : "text";
+                const char *desti = existeix ? "over an old file" : "new";
+                QTest::addRow("%s, %s, saved", tipus, desti) << bd << existeix << -1 << false;
+                for (const auto &[nom, pas] : {std::pair{"working folder", common::ReplaceStep::Prepare},
+                                               std::pair{"writing", common::ReplaceStep::Write},
+                                               std::pair{"flushing", common::ReplaceStep::Flush},
+                                               std::pair{"swapping", common::ReplaceStep::Swap}}) {
+                    QTest::addRow("%s, %s, failed at %s", tipus, desti, nom) << bd << existeix << int(pas) << false;
+                    if (pas != common::ReplaceStep::Prepare && pas != common::ReplaceStep::Write)
+                        QTest::addRow("%s, %s, killed at %s", tipus, desti, nom) << bd << existeix << int(pas) << true;
+                }
+            }
+    }
+    void someoneElsesFilesStay()
+    {
+        QFETCH(bool, baseDeDades);
+        QFETCH(bool, existeix);
+        QFETCH(int, pas);
+        QFETCH(bool, mort);
+        const QString c = carpeta();
+        const QString nom = baseDeDades ? QStringLiteral("Q.mdb") : QStringLiteral("results.xlsx");
+        const QString desti = c + u'/' + nom;
+        if (existeix) {
+            if (baseDeDades)
+                QCOMPARE(baseDades(desti, 50), QString());
+            else
+                escriure(desti, "the old workbook");
+        }
+        QMap<QString, QByteArray> seus;
+        const auto posar = [&](const QString &fitxer, const QByteArray &contingut) {
+            QVERIFY(QDir().mkpath(QFileInfo(c + u'/' + fitxer).absolutePath()));
+            escriure(c + u'/' + fitxer, contingut);
+            seus.insert(fitxer, contingut);
+        };
+        posar(nom + QStringLiteral(".part"), "a download in progress");
+        posar(nom + QStringLiteral(".part-journal"), "the download's log");
+        posar(QStringLiteral(".") + nom + QStringLiteral(".part-old/notes.txt"), "notes");
+        // A folder with the program's mark that holds a file the mark does not name.
+        const QString marcada = QStringLiteral(".") + nom + QStringLiteral(".part-marked");
+        QVERIFY(QDir().mkpath(c + u'/' + marcada));
+        QCOMPARE(common::markWorkingFolder(c + u'/' + marcada, {nom}), 0);
+        posar(marcada + QStringLiteral("/letter.txt"), "a letter");
+        // Beside a database this would stop the save.
+        if (!baseDeDades)
+            posar(nom + QStringLiteral("-shm"), "a shelf");
+        const QByteArray abans = testsupport::contingut(desti);
+        const auto escriptor = [&](const QString &w) {
+            if (baseDeDades)
+                return baseDades(w, 7, m_llavor);
+            escriure(w, "the program's new text");
+            return QString();
+        };
+        const QByteArray nou = [&] {
+            const QString model = c + QStringLiteral("/model");
+            escriptor(model);
+            const QByteArray b = testsupport::contingut(model);
+            QFile::remove(model);
+            return b;
+        }();
+        QString motiu;
+        if (mort) {
+            QVERIFY(testsupport::fillMatat(VariableAturat, desti + u'|' + (baseDeDades ? m_llavor : QString()) + u'|' + QString::number(pas)));
+            // The next save removes what the killed one left.
+            motiu = common::replaceFile(desti, escriptor);
+        } else {
+            std::optional<testsupport::FallidaDesament> fallida;
+            if (pas >= 0)
+                fallida.emplace(common::ReplaceStep(pas), nom);
+            motiu = common::replaceFile(desti, escriptor);
+        }
+        QCOMPARE(motiu.isEmpty(), mort || pas < 0);
+        if (motiu.isEmpty())
+            QCOMPARE(baseDeDades ? estat(desti) : QString::fromUtf8(testsupport::contingut(desti)),
+                     baseDeDades ? QStringLiteral("7 rows") : QString::fromUtf8(nou));
+        else
+            QCOMPARE(testsupport::contingut(desti), abans);
+        for (auto it = seus.cbegin(); it != seus.cend(); ++it)
+            QCOMPARE(testsupport::contingut(c + u'/' + it.key()), it.value());
+        // Nothing of the program's is left.
+        QStringList restes = QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        restes.removeAll(nom);
+        for (const QString &f : seus.keys())
+            restes.removeAll(f.section(u'/', 0, 0));
+        QCOMPARE(restes, QStringList());
+        QCOMPARE(QDir(c + u'/' + marcada).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral(".torvel-working"), QStringLiteral("letter.txt")}));
+    }
+
+    // Beside a file that is saved, new or over an old one, a file named as its journal or log that
+    // SQLite did not write stops the save with that cause, and everything stays as it was; so does
+    // one named as its shared memory beside a database.
+    void someoneElsesJournalStopsTheSave_data()
+    {
+        QTest::addColumn<bool>("baseDeDades");
+        QTest::addColumn<QString>("sufix");
+        QTest::addColumn<bool>("existeix");
+        for (const bool bd : {false, true})
+            for (const char *sufix : {"-journal", "-wal", "-shm"})
+                for (const bool existeix : {false, true})
+                    if (bd || qstrcmp(sufix, "-shm") != 0)
+                        QTest::addRow("%s, %s, %s", bd ? "database" : "text", sufix, existeix ? "over an old file" : "new")
+                            << bd << QString::fromLatin1(sufix) << existeix;
+    }
+    void someoneElsesJournalStopsTheSave()
+    {
+        QFETCH(bool, baseDeDades);
+        QFETCH(QString, sufix);
+        QFETCH(bool, existeix);
+        const QString c = carpeta();
+        const QString desti = c + (baseDeDades ? QStringLiteral("/Q.mdb") : QStringLiteral("/new.xlsx"));
+        if (existeix && baseDeDades)
+            QCOMPARE(baseDades(desti, 50), QString());
+        else if (existeix)
+            escriure(desti, "the old workbook");
+        escriure(desti + sufix, "the user's text");
+        const QByteArray abans = testsupport::contingut(desti);
+        common::ReplaceFailure f = common::ReplaceFailure::None;
+        QVERIFY(!common::replaceFile(desti, [&](const QString &w) {
+            if (baseDeDades)
+                return baseDades(w, 7, m_llavor);
+            escriure(w, "the new workbook");
+            return QString();
+        }, &f).isEmpty());
+        QCOMPARE(int(f), int(common::ReplaceFailure::Journal));
+        QCOMPARE(testsupport::contingut(desti + sufix), QByteArray("the user's text"));
+        QCOMPARE(QFileInfo::exists(desti), existeix);
+        QCOMPARE(testsupport::contingut(desti), abans);
+        if (sufix != QLatin1String("-shm"))
+            QCOMPARE(int(common::settleJournal(desti)), int(common::ReplaceFailure::Journal));
+        QCOMPARE(testsupport::contingut(desti + sufix), QByteArray("the user's text"));
+        if (existeix && baseDeDades) {
+            QFile::rename(desti + sufix, c + QStringLiteral("/apart"));
+            QCOMPARE(estat(desti), QStringLiteral("50 rows"));
+        }
     }
 
     // A failure names its cause: the errno value of the step, or what the folder shows.
