@@ -127,7 +127,7 @@ bool isOwnWorkingFolder(const QString &folder)
                 own = true;
         if (!own) {
             const QRegularExpressionMatch m = temporary.match(entry);
-            own = m.hasMatch() && names.contains(m.captured(1));
+            own = m.hasMatch() && (names.contains(m.captured(1)) || m.captured(1) == QLatin1String("qt_temp"));
         }
         if (!own)
             return false;

@@ -45,8 +45,8 @@ int markWorkingFolder(const QString &folder, const QStringList &names = {});
 int addToWorkingFolderMark(const QString &folder, const QString &name);
 // Whether the folder at path is a working folder the program made, holding nothing but its working
 // files: a folder (not a link) with the mark, where every other entry is a file (not a link) the
-// mark names, a journal, log or shared memory of one of them, or a copy's temporary file of one
-// ("<name>.XXXXXX").
+// mark names, a journal, log or shared memory of one of them, or a copy's temporary file
+// ("<name>.XXXXXX", "qt_temp.XXXXXX").
 bool isOwnWorkingFolder(const QString &folder);
 
 // Takes the lock of a working folder without waiting: the descriptor (closing it lets go), or -1

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "common/paths.h"
+#include "common/workingfolder.h"
 #include "display/disseny.h"
 #include "display/dissenycrono.h"
 #include "display/dissenyllistats.h"
@@ -784,14 +785,18 @@ private slots:
         if (carpeta) {
             const QString c = programa + QStringLiteral("/.") + fitxer + QStringLiteral(".part-a1b2c3");
             QVERIFY(QDir().mkpath(c));
+            QCOMPARE(common::markWorkingFolder(c, {fitxer}), 0);
             treball = c + QLatin1Char('/') + fitxer;
         }
         QVERIFY(QFile::rename(unica, treball));
         const QByteArray abansActual = testsupport::contingut(actual);
-        // Leftovers of other stopped imports: an empty working folder, one with a stray file.
+        // Leftovers of other stopped imports: an empty working folder, one with a copy's stray
+        // temporary file.
         QVERIFY(QDir().mkpath(programa + QStringLiteral("/.RScreen.mdb.part-zz0001")));
+        QCOMPARE(common::markWorkingFolder(programa + QStringLiteral("/.RScreen.mdb.part-zz0001"), {QStringLiteral("RScreen.mdb")}), 0);
         QVERIFY(QDir().mkpath(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002")));
-        QFile(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002/qt_temp.x1")).open(QIODevice::WriteOnly);
+        QCOMPARE(common::markWorkingFolder(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002"), {QStringLiteral("ScreenOld.mdb")}), 0);
+        QFile(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002/qt_temp.x1y2z3")).open(QIODevice::WriteOnly);
 
         // A journal a stopped run left beside the file the copy replaces stays with it until the swap.
         const QString journal = desti + QStringLiteral("-journal");

@@ -1995,9 +1995,13 @@ private slots:
             noms << u.ordinador + (u.connectat ? QStringLiteral(" on") : QStringLiteral(" off"));
         QCOMPARE(noms, QStringList({"AHIR on", "DEMA on"}));
 
+        // A damaged roster: its header is a database's, the rest is garbage.
         QFile roster(network::fitxerUsuaris(fitxer));
+        QVERIFY(roster.open(QIODevice::ReadOnly));
+        const QByteArray malmes = roster.read(100) + QByteArray(3996, 'z');
+        roster.close();
         QVERIFY(roster.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        roster.write(QByteArray(4096, 'z'));
+        roster.write(malmes);
         roster.close();
         {
             network::ui::ConectBD w(QStringLiteral("Usuaris"), fitxer, 15);
@@ -2010,7 +2014,7 @@ private slots:
         // A damaged roster met while noting this computer is rewritten too, and said when the
         // window opens.
         QVERIFY(roster.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        roster.write(QByteArray(4096, 'z'));
+        roster.write(malmes);
         roster.close();
         QVERIFY(network::anotarPresencia(fitxer, QStringLiteral("ARA"), QStringLiteral("c"), ara));
         QCOMPARE(network::llegirUsuaris(fitxer, 15).size(), 1);
