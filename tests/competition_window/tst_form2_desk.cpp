@@ -683,6 +683,64 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // A correction typed on an exercise accepted when it was loaded, its box left: the window's
+    // refresh neither writes it into the accepted row (the list would keep the old mark) nor drops
+    // it; it stays pending, and the scorer's validation accepts it with the participant's mark.
+    void refreshKeepsACorrectionOfAnAcceptedExercisePending()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        scoring::DeskWidget *w = adapter->widget();
+        w->v().ConvertDeduccio = false;
+        w->TxNum()->setFocus();
+        w->TxNum()->selectAll();
+        QTest::keyClicks(w->TxNum(), QStringLiteral("14"));
+        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().num, 14);
+        const int aparell = w->desk().exercici().aparell;
+        teclejarIAcceptar(w, QStringLiteral("6"), QStringLiteral("14.000"));
+        const auto fila = [this, aparell] {
+            store::Database db = store::Database::open(path);
+            return QStringList{
+                db.scalar(QStringLiteral("select D1 from Rot where Num = 14 and Aparell = ?"), {aparell}).toString(),
+                db.scalar(QStringLiteral("select TOTAL from Rot where Num = 14 and Aparell = ?"), {aparell}).toString(),
+                db.scalar(QStringLiteral("select %1 from gim where Dorsal = 14").arg(common::apparatusColumn(aparell))).toString()};
+        };
+        QCOMPARE(fila(), (QStringList{QStringLiteral("06.000"), QStringLiteral("14.000"), QStringLiteral("14.000")}));
+
+        // Loaded again, accepted; a correction typed and its box left.
+        f->Variables.ColumnaAparellDemanada = 5 + aparell;
+        w->TxNum()->setFocus();
+        w->TxNum()->selectAll();
+        QTest::keyClicks(w->TxNum(), QStringLiteral("14"));
+        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().control, 1);
+        w->caixa({Caixa::D, 0})->setFocus();
+        QTRY_COMPARE(focus(), w->caixa({Caixa::D, 0}));
+        qobject_cast<QLineEdit *>(focus())->selectAll();
+        QTest::keyClicks(focus(), QStringLiteral("3"));
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QVERIFY(focus() != w->caixa({Caixa::D, 0}));
+        QCOMPARE(w->desk().valor(scoring::CampD1), QStringLiteral("03.000"));
+        QCOMPARE(f->Variables.ExerciciModificat, 1);
+
+        f->TimerRefresh();
+        QCOMPARE(fila(), (QStringList{QStringLiteral("06.000"), QStringLiteral("14.000"), QStringLiteral("14.000")}));
+        QCOMPARE(f->Variables.ExerciciModificat, 1);
+        QCOMPARE(w->desk().valor(scoring::CampD1), QStringLiteral("03.000"));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+
+        adapter->AcceptarExercici();
+        QCOMPARE(fila(), (QStringList{QStringLiteral("03.000"), QStringLiteral("11.000"), QStringLiteral("11.000")}));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // In automatic-move mode the window turns off the apparatus walk (buttons 5 and 9); the desk
     // enabling them for a newly shown exercise does not bring them back, while 7 follows the desk.
     void automaticMoveKeepsApparatusWalkOff()
