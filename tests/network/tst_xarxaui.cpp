@@ -448,6 +448,55 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // A control computer that validates by itself, with a mark still being typed on the desk (the
+    // focus in its box): the phones' poll waits, so nothing takes the box's text, its focus or the
+    // exercise from the scorer; once the box is left, the next poll accepts the phones' exercise.
+    void phonesPollWaitsForTheMarkBeingTyped()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 2);
+        QVERIFY(f);
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        scoring::DeskWidget *w = adapter->widget();
+        w->TxNum()->setFocus();
+        w->TxNum()->selectAll();
+        QTest::keyClicks(w->TxNum(), QStringLiteral("12"));
+        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().num, 12);
+        QLineEdit *caixa = w->caixa({scoring::Caixa::E, 2});
+        QTest::mouseClick(caixa, Qt::LeftButton, {}, caixa->rect().center());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(caixa));
+        QTest::keyClicks(caixa, QStringLiteral("2,6"));
+
+        const qsizetype peticions = srv.rebudes.size();
+        srv.respostes = {testnetwork::RespostaProva{
+            200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|3\t10\t1\tE1\t1.0\t0|"
+                                                        "4\t10\t1\tE2\t1.2\t0|5\t10\t1\tE3\t0.8\t0|6\t10\t1\tE4\t1.1\t0|")}};
+        hooks().TmMobil_Timer();
+        QCOMPARE(caixa->text(), QStringLiteral("2.6"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(caixa));
+        QCOMPARE(w->desk().exercici().num, 12);
+        store::Database db = store::Database::open(path);
+        const QString sql = QStringLiteral("Select %1 from Rot where Num = ? and Aparell = 1");
+        QVERIFY(db.scalar(sql.arg(QStringLiteral("E3")), {12}).isNull());
+        QCOMPARE(db.scalar(sql.arg(QStringLiteral("Control")), {10}).toInt(), 0);
+        QCOMPARE(srv.rebudes.size(), peticions);
+
+        // The box left (its deduction taken as a mark), the next poll does the work.
+        QTest::keyClick(caixa, Qt::Key_Return);
+        QCOMPARE(caixa->text(), QStringLiteral("07.400"));
+        hooks().TmMobil_Timer();
+        QCOMPARE(srv.rebudes.size(), peticions + 1);
+        QCOMPARE(db.scalar(sql.arg(QStringLiteral("Control")), {10}).toInt(), 1);
+        QCOMPARE(db.scalar(sql.arg(QStringLiteral("E3")), {12}).toString(), QStringLiteral("07.400"));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        f->Variables.ExerciciModificat = 0;
+        f->close();
+        testsupport::processarPendents();
+    }
+
     // The file cannot be written when the marks come (another computer holds it): the network panel
     // and the desk's error log say so, and the next pass asks the service for every mark again and
     // stores them.

@@ -132,6 +132,10 @@ QString captioBoto(FinestraXarxa &f, const char *key)
 // Loads an exercise on the strip and accepts it there without the confirmation question.
 void acceptarAqui(FinestraXarxa &f, int dorsal, int aparell, bool totals)
 {
+    // A mark being typed on the strip is read first; one the box refuses keeps the desk where it
+    // is, and no other exercise is accepted in its place.
+    if (!f.desk().validarCaixaEnCurs())
+        return;
     f.desk().setNumberText(QString::number(dorsal));
     f.variables().ColumnaAparellDemanada = aparell + 5;
     f.desk().BtNum_Click();
@@ -723,14 +727,14 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
 
 void TmMobil_Timer(FinestraXarxa &f)
 {
-    if (f.variables().TipusTerminal != 3) {
-        IMPORTARNOTESSERVICEWEB(f, false);
-        return;
-    }
     // A mark being typed is neither stored half typed nor interrupted: the tick after the scorer
     // leaves the box does the work.
     if (f.desk().caixaEnCurs())
         return;
+    if (f.variables().TipusTerminal != 3) {
+        IMPORTARNOTESSERVICEWEB(f, false);
+        return;
+    }
     try {
         f.desk().escriureNotes();
         const int dorsal = f.desk().numberText().toInt();
