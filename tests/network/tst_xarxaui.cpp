@@ -1836,6 +1836,81 @@ private slots:
         QTRY_VERIFY(feta.f.isNull());
     }
 
+    // A poll of the phones' marks, or the toolbar's fetch of every mark, while another window of the
+    // program is activated: its activation stopped the polling, which does not start again behind that
+    // window once the request ends; the competition window's next activation starts it. With no other
+    // window it goes on at once.
+    void mobilDespresDUnaPeticio_data()
+    {
+        QTest::addColumn<bool>("importacio");
+        QTest::addColumn<bool>("altra");
+        QTest::newRow("poll") << false << false;
+        QTest::newRow("poll, another window activated") << false << true;
+        QTest::newRow("fetch of every mark") << true << false;
+        QTest::newRow("fetch of every mark, another window activated") << true << true;
+    }
+    void mobilDespresDUnaPeticio()
+    {
+        QFETCH(bool, importacio);
+        QFETCH(bool, altra);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
+        auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+        });
+        QWidget altraFinestra;
+        altraFinestra.setWindowTitle(QStringLiteral("altra"));
+        altraFinestra.resize(200, 100);
+        const auto activar = [](QWidget *w) {
+            w->activateWindow();
+            return QTest::qWaitFor([w] { return w->isActiveWindow(); });
+        };
+        bool aturat = !altra;
+        srv.conducta = testnetwork::Conducta::Rete;
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", NotesDelServei)}};
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            if (!p.cos.contains("<IncluirEnviadas>"))
+                return;
+            QTimer::singleShot(0, this, [&] {
+                if (altra) {
+                    altraFinestra.show();
+                    aturat = activar(&altraFinestra) && !f->tmMobil().Enabled();
+                }
+                srv.alliberar();
+            });
+        };
+        if (importacio) {
+            dialogs->answerButton(QMessageBox::Yes);
+            boto(f, QStringLiteral("Imp"))->click();
+        } else {
+            hooks().TmMobil_Timer();
+        }
+        srv.enRebre = nullptr;
+        srv.conducta = testnetwork::Conducta::Respon;
+        QVERIFY(srv.rebudes.last().cos.contains(importacio ? "<IncluirEnviadas>true</IncluirEnviadas>" : "<IncluirEnviadas>false</IncluirEnviadas>"));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QVERIFY(aturat);
+        if (altra) {
+            QVERIFY(altraFinestra.isActiveWindow());
+            QVERIFY(!f->tmMobil().Enabled());
+            // Back to the window: its activation registers the competition again and starts the polling.
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")}};
+            const qsizetype abans = srv.rebudes.size();
+            QVERIFY(activar(f));
+            QTRY_VERIFY(srv.rebudes.size() > abans && srv.rebudes.last().cos.contains("<SetCompeticion ") &&
+                        !network::ui::PeticioEnCurs::activa());
+        }
+        QVERIFY(f->tmMobil().actiu());
+        tancar.dismiss();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // Requests that wait without the panel (deleting the competition from the service, a poll of
     // the phones' marks) hold back the user's input; closing the window meanwhile, by its title
     // bar or by the program, is refused too, and the request ends as usual.

@@ -289,6 +289,15 @@ void clicSW(FinestraXarxa &f)
     }
 }
 
+// The phones' polling goes on after a request or a question of its own, while the window is the
+// active one: another window activated meanwhile stopped it, and the window's next activation
+// starts it again.
+void reprendreMobil(FinestraXarxa &f)
+{
+    if (f.finestra()->isActiveWindow())
+        f.tmMobil().setEnabled(true);
+}
+
 void clicImp(FinestraXarxa &f)
 {
     f.tmMobil().setEnabled(false);
@@ -297,7 +306,7 @@ void clicImp(FinestraXarxa &f)
     if (b == QMessageBox::Yes)
         IMPORTARNOTESSERVICEWEB(f, true);
     pressionar(f, "Imp", false);
-    f.tmMobil().setEnabled(true);
+    reprendreMobil(f);
 }
 
 void clicKil(FinestraXarxa &f)
@@ -307,7 +316,7 @@ void clicKil(FinestraXarxa &f)
                             msg(1081) + QLatin1Char(' ') + st::TitolCompeticio.toUpper() + QLatin1Char(' ') + msg(1082),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (b != QMessageBox::Yes) {
-        f.tmMobil().setEnabled(true);
+        reprendreMobil(f);
         pressionar(f, "Kil", false);
         return;
     }
@@ -321,7 +330,7 @@ void clicKil(FinestraXarxa &f)
         avis(f, QMessageBox::Information, msg(1065),
              msg(1085) + QStringLiteral(".\t\n\n") + msg(1061).toUpper());
         f.serveiWebFallit() = false;
-        f.tmMobil().setEnabled(true);
+        reprendreMobil(f);
     } else {
         if (st::OpcioXarxaMobil == 3) {
             profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("0"));
@@ -722,7 +731,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         if (numero == 0 && lectura.completa && !corregides.isEmpty())
             avisXarxa(f, msg(1117) + QLatin1Char(' ') + corregides.join(QStringLiteral(", ")) + QLatin1Char('.'));
     }
-    f.tmMobil().setEnabled(true);
+    reprendreMobil(f);
 }
 
 void TmMobil_Timer(FinestraXarxa &f)
