@@ -19,6 +19,7 @@
 #include "common/paths.h"
 #include "common/replacefile.h"
 #include "common/workingfolder.h"
+#include "display_editor/importacio.h"
 #include "import_export/copia.h"
 #include "import_export/llibre.h"
 #include "network/usuaris.h"
@@ -230,7 +231,7 @@ private slots:
     }
 
     // Files and folders of the user's named like the program's leftovers stay, with their content,
-    // through a start (beside a recent file), a creation, a query build, each save that replaces a
+    // through a start (beside a recent file, and in the program folder), a creation, a query build, each save that replaces a
     // file (workbook, database copy, query, new or over an old file) and the making of a
     // competition's roster. Beside a file that is saved, a file of a journal's name that SQLite did
     // not write stops the save instead.
@@ -316,9 +317,25 @@ private slots:
             recents.save();
         }
 
+        // Named like the working folders of a display configuration import, in the program folder.
+        const QDir programa(common::Paths::programFolder());
+        const QStringList dePrograma = {QStringLiteral(".RScreen.mdb.part-mine/notes.txt"), QStringLiteral("Image/.torvel-media-mine/notes.txt")};
+        for (const QString &nom : dePrograma) {
+            QVERIFY(QDir().mkpath(QFileInfo(programa.filePath(nom)).absolutePath()));
+            QFile f(programa.filePath(nom));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("program folder notes");
+        }
+        const auto treurePrograma = qScopeGuard([&] {
+            for (const QString &nom : dePrograma)
+                QDir(QFileInfo(programa.filePath(nom)).absolutePath()).removeRecursively();
+        });
+
         bool fet = true;
         common::ReplaceFailure causa = common::ReplaceFailure::None;
         if (feina == QLatin1String("inici")) {
+            // As a start does.
+            display_editor::recuperarImportacio(common::Paths::programFolder());
             netejarTreballsAturats();
         } else if (feina == QLatin1String("creacio")) {
             fet = shell::crearFitxerCompeticio(peticioCreacio(desti, plantilla(true), common::Paths::programFile(QStringLiteral("General.mdb")))).ok();
@@ -356,6 +373,8 @@ private slots:
             QCOMPARE(testsupport::contingut(dir.filePath(it.key())), it.value());
         }
         QCOMPARE(testsupport::contingut(copies), QByteArray("query notes"));
+        for (const QString &nom : dePrograma)
+            QCOMPARE(testsupport::contingut(programa.filePath(nom)), QByteArray("program folder notes"));
         if (desat && feina != QLatin1String("inici") && feina != QLatin1String("usuaris"))
             QVERIFY(QFileInfo(desti).size() > 0);
     }
