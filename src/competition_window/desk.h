@@ -54,6 +54,9 @@ public:
     // The marks' data control DtNum writes the boxes back to the exercise's Rot row; false when
     // typed marks stay pending on the strip (the exercise is accepted: only validating changes it).
     virtual bool escriureNotes() { return true; }
+    // The list changed bibs or deleted participants: the strip follows its exercise to its new bib
+    // (typed marks still pending), or is emptied when its participant was deleted.
+    virtual void seguirExercici() {}
     // Recomputes the strip's difficulty, artistry, execution, penalty and final totals.
     virtual void recalcularTotals() {}
     // Moves the strip to the next exercise in the order of passage.

@@ -110,6 +110,7 @@ struct FilaExercici {
     QVariant numCon;
     QString nom;
     QString valors[NumCamps];
+    qint64 rowid = 0;      // the row itself: a bib change or renumbering moves it to another Num
 };
 
 // The scoring desk without widgets: the exercise bound to the marks strip, the boxes' texts, the
@@ -245,6 +246,12 @@ public:
     // still pending on this strip.
     QStringList columnesCorregides(int dorsal, int aparell) const;
 
+    // The list changed bibs (a bib typed, renumbering) or deleted participants on this computer:
+    // the strip follows its exercise to the participant's new bib, the marks typed on it still
+    // pending; a deleted participant's exercise leaves the strip, and the scorer is told which typed
+    // marks were not stored.
+    void seguirExercici();
+
     // The apparatus condition of the shown apparatus ("Aparell = 1 or Aparell = 3"), "" when no
     // apparatus is hidden; the numbers come from this workstation's profile, never from a user.
     QString condicioAparells() const;
@@ -313,6 +320,14 @@ private:
     bool prendreNotesDelFitxer(const FilaFitxer &vista);
     // The exercise on the strip read again from the file (the typed marks are dropped).
     void rellegirExercici();
+    // The strip's bib and apparatus now name another exercise row than the one the desk loaded (its
+    // participant's bib changed, here or on another computer, or she was deleted): nothing was
+    // written; the strip follows her row (or is emptied) and the scorer is told which typed marks
+    // were not stored.
+    void exerciciMogut();
+    // The do-not-score toggle's write (NoPuntuar, and Control with it); false (nothing written) when
+    // the strip's exercise moved.
+    bool escriureNoPuntuar(bool noPuntuar);
     void pasGimnasta();
     void primerOUltim(bool ultim);
     void pasAparell(bool seguent);
@@ -345,6 +360,8 @@ private:
     int m_profunditatBuscar = 0;
     Caixa m_focusSimulat;            // the box holding the focus when the desk runs without widgets
     bool m_acceptant = false;
+    bool m_mogutPendent = false;     // a store found the exercise moved (told once no transaction is open)
+    bool m_escrivintNotes = false;   // escriureNotes' transaction is open
 };
 
 // SeguentGimnasta: where the competition stands over the apparatus this workstation shows

@@ -21,12 +21,17 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
     QString sql = QStringLiteral("select Control, NoPuntuar");
     for (int c = 0; c < NumCamps; ++c)
         sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
-    sql += QStringLiteral(" from Rot where Num = ? and Aparell = ?");
+    sql += QStringLiteral(", rowid from Rot where Num = ? and Aparell = ?");
     const QList<QVariantList> files = db().rows(sql, {f.num, f.aparell});
     FilaFitxer r;
-    if (files.isEmpty())
+    if (files.isEmpty()) {
+        r.mogut = f.rowid != 0;  // the exercise left the bib (or is gone)
         return r;
+    }
     const QVariantList &fila = files.first();
+    r.mogut = f.rowid != 0 && fila.at(2 + NumCamps).toLongLong() != f.rowid;
+    if (r.mogut)
+        return r;  // another participant's exercise: nothing of it is read into this strip
     r.trobada = true;
     r.control = fila.at(0);
     r.noPuntuar = fila.at(1).toInt() != 0;
@@ -45,6 +50,8 @@ bool DeskEngine::escriureAcceptacio(const FilaFitxer &vista, bool ambNota, int &
     // The row as the file holds it now, under the write lock: when another workstation (or a
     // judge's phone) changed it since the checks, nothing is written and the checks are made again.
     const FilaFitxer ara = llegirFilaFitxer();
+    if (ara.mogut)
+        return false;  // the checks, made again, find it moved and write nothing
     if (!ara.trobada)
         throw store::StoreError(store::jet::NoCurrentRecord, QStringLiteral("No current record."));
     if (!(ara == vista))
@@ -306,6 +313,15 @@ void DeskEngine::AcceptarExercici()
                     fallada = true;
                     break;
                 }
+                if (vista.mogut) {
+                    // Its participant's bib changed since the desk loaded it: nothing is accepted
+                    // onto the exercise that holds the bib now.
+                    exerciciMogut();
+                    restaurar();
+                    m_acceptant = false;
+                    emetre();
+                    return;
+                }
                 // Another computer accepted the exercise since this desk loaded it: replacing its
                 // result needs the scorer's word; otherwise the desk follows the other computer.
                 QString totalFora;
@@ -413,6 +429,18 @@ void DeskEngine::AcceptarExercici()
     emetre();
 }
 
+bool DeskEngine::escriureNoPuntuar(bool noPuntuar)
+{
+    const FilaExercici &f = m_files.at(m_actual);
+    store::Transaction tx(db());
+    if (llegirFilaFitxer().mogut)
+        return false;
+    db().execute(QStringLiteral("update Rot set NoPuntuar = ?, Control = ? where Num = ? and Aparell = ?"),
+                 {noPuntuar, noPuntuar ? 1 : 0, f.num, f.aparell});
+    tx.commit();
+    return true;
+}
+
 void DeskEngine::TbAceptarPuntuar()
 {
     if (v().ExerciciModificat != 0 || !m_valors[CampTOTAL].isEmpty() || !teExercici())
@@ -421,12 +449,8 @@ void DeskEngine::TbAceptarPuntuar()
     m_resum.invalidar();  // the toggle moves the exercise in or out of the ones still to accept
     try {
         if (m_franja.noPuntuar) {
-            {
-                store::Transaction tx(db());
-                db().execute(QStringLiteral("update Rot set NoPuntuar = ?, Control = 0 where Num = ? and Aparell = ?"),
-                             {false, f.num, f.aparell});
-                tx.commit();
-            }
+            if (!escriureNoPuntuar(false))
+                return exerciciMogut();  // another gymnast holds the bib now: nothing written
             f.noPuntuar = false;
             f.control = 0;
             v().ControlExercici = 0;
@@ -440,12 +464,8 @@ void DeskEngine::TbAceptarPuntuar()
                 if (b != BotoOk)
                     return;
             }
-            {
-                store::Transaction tx(db());
-                db().execute(QStringLiteral("update Rot set NoPuntuar = ?, Control = 1 where Num = ? and Aparell = ?"),
-                             {true, f.num, f.aparell});
-                tx.commit();
-            }
+            if (!escriureNoPuntuar(true))
+                return exerciciMogut();  // another gymnast holds the bib now: nothing written
             f.noPuntuar = true;
             f.control = 1;
             v().ControlExercici = 1;

@@ -18,7 +18,7 @@ void DeskEngine::carregarFiles(int dorsal)
     QString sql = QStringLiteral("Select Num, Aparell, OrdrePas, Rotacio, Subdivisio, Control, NoPuntuar, NumCon, Nom");
     for (int c = 0; c < NumCamps; ++c)
         sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
-    sql += QStringLiteral(" from Rot where Num = ? and Aparell < 7 order by Ordrepas");
+    sql += QStringLiteral(", rowid from Rot where Num = ? and Aparell < 7 order by Ordrepas");
     store::Query q = db().query(sql, {dorsal});
     while (q.next()) {
         FilaExercici f;
@@ -33,6 +33,7 @@ void DeskEngine::carregarFiles(int dorsal)
         f.nom = q.text(8);
         for (int c = 0; c < NumCamps; ++c)
             f.valors[c] = q.text(9 + c);
+        f.rowid = q.value(9 + NumCamps).toLongLong();
         m_files << f;
     }
     if (!m_files.isEmpty())
@@ -122,9 +123,13 @@ bool DeskEngine::desarFila(bool forcar, SiAcceptat siAcceptat)
         store::Transaction tx(db());
         // The row as the file holds it now, under the write lock.
         ara = llegirFilaFitxer();
-        if (!ara.trobada)
+        if (ara.mogut) {
+            // Its participant's bib changed (or she was deleted) since the desk loaded it, here or
+            // on another computer: nothing is written onto the exercise that holds the bib now.
+            m_mogutPendent = true;
+        } else if (!ara.trobada) {
             return true;
-        if (ara.control.toInt() != 1) {
+        } else if (ara.control.toInt() != 1) {
             // Marks that reached the row since the strip loaded it are taken into the boxes the
             // scorer did not change, and the totals are made again from them, so that the row never
             // holds totals made from other marks than its own.
@@ -149,6 +154,15 @@ bool DeskEngine::desarFila(bool forcar, SiAcceptat siAcceptat)
             marcarDesats(camps);
             return true;
         }
+    }
+    if (m_mogutPendent) {
+        // Told and followed once no transaction is open (a store of the strip inside one tells it
+        // after its commit).
+        if (!m_escrivintNotes) {
+            m_mogutPendent = false;
+            exerciciMogut();
+        }
+        return false;
     }
     // The exercise is accepted in the file: its result changes only through an acceptance (with the
     // participant's mark, the ranks and the register), and one accepted on another computer since
@@ -198,10 +212,117 @@ bool DeskEngine::escriureNotes()
         canviat = m_valors[c] != m_originals[c];
     if (!canviat || v().DescartarEdicioNum == 1)
         return desarFila(false, SiAcceptat::Pendent);  // writes nothing; drops the changes the list asked to discard
-    store::Transaction tx(db());
-    const bool desat = desarFila(false, SiAcceptat::Pendent);
-    tx.commit();
+    bool desat = false;
+    {
+        store::Transaction tx(db());
+        m_escrivintNotes = true;
+        try {
+            desat = desarFila(false, SiAcceptat::Pendent);
+        } catch (...) {
+            m_escrivintNotes = false;
+            throw;
+        }
+        m_escrivintNotes = false;
+        tx.commit();
+    }
+    if (m_mogutPendent) {
+        m_mogutPendent = false;
+        exerciciMogut();
+    }
     return desat;
+}
+
+void DeskEngine::exerciciMogut()
+{
+    if (!teExercici())
+        return;
+    const FilaExercici abans = m_files.at(m_actual);
+    QStringList teclejades;
+    for (int c = 0; c < NumCampsDeNota; ++c)
+        if (m_valors[c] != m_originals[c])
+            teclejades << nomCamp(Camp(c)) + QLatin1Char(' ') + (m_valors[c].isEmpty() ? QStringLiteral("-") : m_valors[c]);
+    const QString nom = m_franja.LbNom.toUpper();
+    // Where her exercise is now: the strip follows it, as the file holds it.
+    int actual = -1;
+    try {
+        const QList<QVariantList> r = db().rows(QStringLiteral("select Num from Rot where rowid = ? and Aparell = ?"),
+                                                {abans.rowid, abans.aparell});
+        if (!r.isEmpty()) {
+            carregarFiles(r.first().at(0).toInt());
+            for (int i = 0; i < m_files.size(); ++i)
+                if (m_files.at(i).rowid == abans.rowid)
+                    actual = i;
+        }
+    } catch (const store::StoreError &) {
+    }
+    if (actual >= 0) {
+        m_actual = actual;
+        m_txNum = QString::number(m_files.at(m_actual).num);
+    } else {
+        // Her exercise is gone (she was deleted): the strip is emptied.
+        m_files.clear();
+        m_actual = -1;
+        m_txNum.clear();
+        setFranjaVisible(false);
+        m_franja.LbNom.clear();
+        m_franja.LbPunts.clear();
+    }
+    vincular();
+    m_franja.noPuntuar = teExercici() && m_files.at(m_actual).noPuntuar;
+    v().ExerciciModificat = 0;
+    if (teExercici())
+        try {
+            MostrarGimnastaActual();
+        } catch (const store::StoreError &) {
+        }
+    QString text = nom + QStringLiteral("\t\n\n") + missatge(1196);
+    if (!teclejades.isEmpty())
+        text += QLatin1Char('\n') + missatge(1197) + QLatin1Char(' ') + teclejades.join(QStringLiteral(", ")) + QLatin1Char('.');
+    m_ui->missatge(Icona::Avis, missatge(849).mid(1), text);
+    emetre();
+}
+
+void DeskEngine::seguirExercici()
+{
+    if (!teExercici())
+        return;
+    const FilaExercici abans = m_files.at(m_actual);
+    QList<QVariantList> r;
+    try {
+        r = db().rows(QStringLiteral("select Num from Rot where rowid = ? and Aparell = ?"), {abans.rowid, abans.aparell});
+    } catch (const store::StoreError &) {
+        return;  // the file cannot be read now: the next store checks the row again
+    }
+    if (r.isEmpty()) {
+        exerciciMogut();  // her exercise is gone: the strip is emptied, the typed marks named
+        return;
+    }
+    const int nou = r.first().at(0).toInt();
+    if (nou == abans.num)
+        return;
+    // The same exercise under her new bib, with the marks typed on it still pending.
+    const QVector<FilaExercici> files = m_files;
+    const int actual = m_actual;
+    int trobat = -1;
+    try {
+        carregarFiles(nou);
+        for (int i = 0; i < m_files.size(); ++i)
+            if (m_files.at(i).rowid == abans.rowid)
+                trobat = i;
+    } catch (const store::StoreError &) {
+    }
+    if (trobat < 0) {
+        m_files = files;
+        m_actual = actual;
+        return;
+    }
+    m_actual = trobat;
+    m_txNum = QString::number(nou);
+    try {
+        MostrarGimnastaActual();
+    } catch (const store::StoreError &) {
+    }
+    emetre();
 }
 
 void DeskEngine::anarAFila(int index)

@@ -53,10 +53,13 @@ struct DeskEngine::FilaFitxer {
     bool trobada = false;
     QVariant control;
     bool noPuntuar = false;
+    // The bib and apparatus name another row than the one the strip loaded: its participant's bib
+    // changed (or she was deleted) and another participant's exercise took them.
+    bool mogut = false;
     QString valors[NumCamps];
     bool operator==(const FilaFitxer &o) const
     {
-        if (trobada != o.trobada || control.isNull() != o.control.isNull() || control.toInt() != o.control.toInt() ||
+        if (trobada != o.trobada || mogut != o.mogut || control.isNull() != o.control.isNull() || control.toInt() != o.control.toInt() ||
             noPuntuar != o.noPuntuar)
             return false;
         for (int c = 0; c < NumCamps; ++c)

@@ -683,6 +683,116 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // The list changes the bib of the gymnast on the desk (a bib typed, renumbering) or deletes her
+    // while a mark is typed on her exercise: the desk follows her to her new bib with the mark still
+    // pending, and its next store writes it onto her exercise, never onto the gymnast who takes her
+    // old bib; a deleted gymnast's exercise leaves the desk and the scorer is told the typed mark
+    // was not stored.
+    void listBibChangesKeepTheDeskOnItsGymnast_data()
+    {
+        QTest::addColumn<QString>("canvi");
+        QTest::addColumn<int>("nou");  // her bib afterwards (0: deleted)
+        QTest::newRow("bib typed") << "dorsal" << 50;
+        QTest::newRow("renumbering") << "renumerar" << 15;
+        QTest::newRow("deletion") << "esborrar" << 0;
+    }
+    void listBibChangesKeepTheDeskOnItsGymnast()
+    {
+        QFETCH(QString, canvi);
+        QFETCH(int, nou);
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        const auto tornar = competicioPropia();
+        const QString fitxer = st::NomBaseDades;
+        const QString ordre = st::ClausulaOrdreGim;
+        const auto tornarOrdre = qScopeGuard([ordre] { st::ClausulaOrdreGim = ordre; });
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QVERIFY(adapter && adapter->widget());
+        scoring::DeskWidget *w = adapter->widget();
+        w->v().ConvertDeduccio = false;
+
+        f->Variables.ColumnaAparellDemanada = 6;
+        w->TxNum()->setFocus();
+        w->TxNum()->selectAll();
+        QTest::keyClicks(w->TxNum(), QStringLiteral("10"));
+        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().num, 10);
+        QCOMPARE(w->desk().exercici().aparell, 1);
+        store::Database db = store::Database::open(fitxer);
+        const QString nom = db.scalar(QStringLiteral("select Cognoms from gim where Dorsal = 10")).toString();
+        const auto teclejar = [&] {
+            w->caixa({Caixa::D, 0})->setFocus();
+            QTRY_COMPARE(focus(), w->caixa({Caixa::D, 0}));
+            QTest::keyClicks(focus(), QStringLiteral("5"));
+            QTest::keyClick(focus(), Qt::Key_Return);  // the box left: the mark is read
+            QCOMPARE(w->desk().valor(scoring::CampD1), QStringLiteral("05.000"));
+        };
+        // The list keeps its row on the participant of marks pending on the desk: a bib is typed in
+        // the list before the marks are.
+        if (canvi != QLatin1String("dorsal"))
+            teclejar();
+
+        QTableView *grid = ctl(f).SgGim();
+        const auto canviarDorsal = [&](int vell, int nouDorsal) {
+            // With the desk shown, a participant's row is edited once selected.
+            const int fila = ctl(f).DtGim()->filaDorsal(vell);
+            grid->selectRow(fila);
+            grid->selectionModel()->setCurrentIndex(ctl(f).DtGim()->index(fila, 1), QItemSelectionModel::NoUpdate);
+            grid->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(grid, Qt::Key_F2);
+            QLineEdit *le = nullptr;
+            QTRY_VERIFY((le = grid->findChild<QLineEdit *>(QStringLiteral("EdLlista1"))));
+            le->clear();
+            QTest::keyClicks(le, QString::number(nouDorsal));
+            QTest::keyClick(le, Qt::Key_Return);
+            QTRY_VERIFY(!ctl(f).DtGim()->esFilaNova(0) && ctl(f).DtGim()->filaDorsal(nouDorsal) >= 0);
+        };
+        if (canvi == QLatin1String("dorsal")) {
+            canviarDorsal(10, 50);
+            // A row chosen in the list opens its participant on the desk: the next gymnast takes
+            // bib 10 at the list of another computer.
+            store::Database altre = store::Database::open(fitxer);
+            altre.execute(QStringLiteral("update gim set Dorsal = 10 where Dorsal = 11"));
+            altre.execute(QStringLiteral("update Rot set Num = 10 where Num = 11"));
+        } else if (canvi == QLatin1String("renumerar")) {
+            st::ClausulaOrdreGim = QStringLiteral("Cognoms desc");
+            dialogs->answerButton(QMessageBox::Yes);
+            ctl(f).MnuEditarRenumerar()->trigger();
+        } else {
+            grid->setCurrentIndex(ctl(f).DtGim()->index(ctl(f).DtGim()->filaDorsal(10), 0));
+            dialogs->answerButton(QMessageBox::Yes);
+            ctl(f).MnuEditarEsborrar()->trigger();
+        }
+        if (canvi != QLatin1String("esborrar")) {
+            QCOMPARE(db.scalar(QStringLiteral("select Cognoms from gim where Dorsal = ?"), {nou}).toString(), nom);
+            QVERIFY(db.scalar(QStringLiteral("select Cognoms from gim where Dorsal = 10")).toString() != nom);
+        }
+
+        if (canvi == QLatin1String("dorsal"))
+            teclejar();
+        // The timer's store of the strip.
+        adapter->escriureNotes();
+        const QString sql = QStringLiteral("select D1 from Rot where Num = ? and Aparell = 1");
+        QVERIFY(db.scalar(sql, {10}).isNull());  // the gymnast who holds bib 10 now
+        if (nou) {
+            QCOMPARE(w->desk().exercici().num, nou);
+            QCOMPARE(w->TxNum()->text(), QString::number(nou));
+            QCOMPARE(db.scalar(sql, {nou}).toString(), QStringLiteral("05.000"));
+            QVERIFY(w->desk().franja().LbNom.startsWith(QString::number(nou) + QLatin1Char(' ')));
+            QVERIFY2(!dialogs->lastMessage().text.contains(common::Missatge(1197, 1)), qPrintable(dialogs->lastMessage().text));
+        } else {
+            QVERIFY(!w->desk().teExercici());
+            QVERIFY2(dialogs->lastMessage().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D1 05.000.")),
+                     qPrintable(dialogs->lastMessage().text));
+        }
+        f->Variables.ExerciciModificat = 0;
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // A correction typed on an exercise accepted when it was loaded, its box left: the window's
     // refresh neither writes it into the accepted row (the list would keep the old mark) nor drops
     // it; it stays pending, and the scorer's validation accepts it with the participant's mark.

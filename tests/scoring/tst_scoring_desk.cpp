@@ -701,6 +701,66 @@ private slots:
         }
     }
 
+    // Another computer changes bibs (10 -> 50, 11 -> 10) between this desk's load of bib 10 and its
+    // store of the strip: moving on, the timer's store and the validation never write the marks
+    // typed here onto the exercise that holds bib 10 now, nor anywhere else; the scorer is told the
+    // typed marks were not stored, and the strip follows the gymnast it loaded to her new bib.
+    void bibChangedElsewhereNeverTakesTheMarks_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::newRow("moving on") << "moure";
+        QTest::newRow("timer store") << "desar";
+        QTest::newRow("validation") << "validar";
+    }
+    void bibChangedElsewhereNeverTakesTheMarks()
+    {
+        QFETCH(QString, pas);
+        nova();
+        db->execute(QStringLiteral("update Rot set D2 = '04.000', E1 = '07.900', E2 = '07.900', E3 = '07.900', "
+                                   "E4 = '07.900' where Num = 10 and Aparell = 1"));
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10, 6);
+        teclejar(desk, {"5"}, {});
+        QVERIFY(!desk.valor(CampTOTAL).isEmpty());
+        const QString cols = QStringLiteral("Nom, D1, D2, E1, TOTALD, TOTAL, Control, NumCon");
+        const QVariantList onze = filaRot(*db, 11, 1, cols);
+        const QVariantList deu = filaRot(*db, 10, 1, cols);
+        {
+            // The other computer's list: the same writes as a bib typed there.
+            store::Database altre = store::Database::open(path);
+            store::Transaction tx(altre);
+            for (const auto &[vell, nou] : {std::pair{10, 50}, std::pair{11, 10}}) {
+                altre.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {nou, vell});
+                altre.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {nou, vell});
+            }
+            tx.commit();
+        }
+        if (pas == QLatin1String("moure"))
+            buscar(desk, 12, 6);
+        else if (pas == QLatin1String("desar"))
+            QVERIFY(!desk.escriureNotes());
+        else
+            desk.AcceptarExercici();
+        // Neither gymnast's exercise took anything, nor her mark in the list.
+        QCOMPARE(filaRot(*db, 10, 1, cols), onze);
+        QCOMPARE(filaRot(*db, 50, 1, cols), deu);
+        QVERIFY(filaGim(*db, 10, "Corda").at(0).toString().isEmpty());
+        QVERIFY(filaGim(*db, 50, "Corda").at(0).toString().isEmpty());
+        QCOMPARE(finestra.missatges.size(), 1);
+        QVERIFY2(finestra.darrer().text.contains(common::Missatge(1196, 1)) &&
+                     finestra.darrer().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D1 05.000.")),
+                 qPrintable(finestra.darrer().text));
+        if (pas != QLatin1String("moure")) {
+            // The strip shows her exercise as the file holds it, under her new bib.
+            QCOMPARE(desk.TxNum(), QStringLiteral("50"));
+            QCOMPARE(desk.exercici().num, 50);
+            QCOMPARE(desk.valor(CampD1), QString());
+            QVERIFY(desk.franja().LbNom.startsWith(QStringLiteral("50 ")));
+            QCOMPARE(desk.v().ExerciciModificat, 0);
+        }
+    }
+
     // A result accepted on another computer replaced on the scorer's word, or kept: the row holds
     // every mark of the result it keeps, whichever boxes this desk changed.
     void replacingAResultWritesTheWholeStrip_data()

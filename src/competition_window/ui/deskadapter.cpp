@@ -377,6 +377,12 @@ bool DeskAdapter::escriureNotes()
     return !widget() || m_widget->desk().escriureNotes();
 }
 
+void DeskAdapter::seguirExercici()
+{
+    if (widget())
+        m_widget->desk().seguirExercici();
+}
+
 void DeskAdapter::setApparatusButtonEnabled(int button, bool enabled)
 {
     Desk::setApparatusButtonEnabled(button, enabled);

@@ -47,6 +47,7 @@ public:
     void CONTROLROTACIO() override;
     void AcceptarExercici() override;
     bool escriureNotes() override;
+    void seguirExercici() override;
     void recalcularTotals() override;
     void ActualitzarNotaLlistat() override;
     void focusPrimeraD() override;

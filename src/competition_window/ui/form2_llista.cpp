@@ -311,6 +311,7 @@ bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
                 return false;
             }
             llista::canviarDorsal(db, dorsal, nouDorsal);
+            m_desk->seguirExercici();
             refrescarLlista(nouDorsal, 1);
             return true;
         }
@@ -568,6 +569,7 @@ void Form2::esborrarFiles(const QList<int> &rows)
     } catch (const store::StoreError &) {
         return;
     }
+    m_desk->seguirExercici();
     st::ResultatsCanviats = 1;
     SgGim->clearSelection();
     try {
@@ -679,6 +681,7 @@ void Form2::MnuEditarRenumerar_Click(bool preguntar)
         llista::renumerar(db, st::ClausulaOrdreGim);
     } catch (const store::StoreError &) {
     }
+    m_desk->seguirExercici();
     try {
         DtGim->Refresh();
     } catch (const store::StoreError &) {
