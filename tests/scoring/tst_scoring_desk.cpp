@@ -761,6 +761,31 @@ private slots:
         }
     }
 
+    // The order of passage saved on another computer writes the exercises without a result anew:
+    // the exercise under the bib is still the same gymnast's, and the desk's store takes it.
+    void exerciseWrittenAnewStaysTheGymnasts()
+    {
+        nova();
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10, 6);
+        teclejar(desk, {"5"}, {});
+        {
+            store::Database altre = store::Database::open(path);
+            store::Transaction tx(altre);
+            const QVariant vell = altre.scalar(QStringLiteral("select rowid from Rot where Num = 10 and Aparell = 1"));
+            altre.execute(QStringLiteral("create temp table Copia as select * from Rot where rowid = ?"), {vell});
+            altre.execute(QStringLiteral("delete from Rot where rowid = ?"), {vell});
+            altre.execute(QStringLiteral("insert into Rot select * from Copia"));
+            tx.commit();
+        }
+        QVERIFY(filaRot(*db, 10, 1, "rowid").at(0).toLongLong() != desk.exercici().rowid);
+        QVERIFY(desk.escriureNotes());
+        QCOMPARE(filaRot(*db, 10, 1, "D1").at(0).toString(), QStringLiteral("05.000"));
+        QCOMPARE(desk.TxNum(), QStringLiteral("10"));
+        QVERIFY(finestra.missatges.isEmpty());
+    }
+
     // A result accepted on another computer replaced on the scorer's word, or kept: the row holds
     // every mark of the result it keeps, whichever boxes this desk changed.
     void replacingAResultWritesTheWholeStrip_data()
