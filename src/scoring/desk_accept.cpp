@@ -269,10 +269,16 @@ void DeskEngine::AcceptarExercici()
                 // on an accepted one) and the scorer is told why nothing was accepted.
                 senseTotal = true;
                 bool desat = true;
+                const FilaExercici fila = m_files.at(m_actual);
                 g([&] { desat = desarFila(false, SiAcceptat::Pendent); });
-                v().ExerciciModificat = desat ? 0 : 1;
-                m_ui->missatge(Icona::Avis, missatge(849).mid(1),
-                               m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1193));
+                // A strip that left its exercise (its bib changed elsewhere) told the scorer already
+                // and shows the file's row.
+                const bool mateix =
+                    teExercici() && m_files.at(m_actual).rowid == fila.rowid && m_files.at(m_actual).num == fila.num;
+                v().ExerciciModificat = desat || !mateix ? 0 : 1;
+                if (mateix)
+                    m_ui->missatge(Icona::Avis, missatge(849).mid(1),
+                                   m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1193));
             } else {
                 v().ExerciciModificat = 0;
             }

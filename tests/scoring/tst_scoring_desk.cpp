@@ -708,21 +708,29 @@ private slots:
     void bibChangedElsewhereNeverTakesTheMarks_data()
     {
         QTest::addColumn<QString>("pas");
-        QTest::newRow("moving on") << "moure";
-        QTest::newRow("timer store") << "desar";
-        QTest::newRow("validation") << "validar";
+        QTest::addColumn<bool>("total");  // the strip has a total to accept
+        QTest::newRow("moving on") << "moure" << true;
+        QTest::newRow("timer store") << "desar" << true;
+        QTest::newRow("validation") << "validar" << true;
+        QTest::newRow("validation without a total") << "validar" << false;
     }
     void bibChangedElsewhereNeverTakesTheMarks()
     {
         QFETCH(QString, pas);
+        QFETCH(bool, total);
         nova();
-        db->execute(QStringLiteral("update Rot set D2 = '04.000', E1 = '07.900', E2 = '07.900', E3 = '07.900', "
-                                   "E4 = '07.900' where Num = 10 and Aparell = 1"));
+        db->execute(total ? QStringLiteral("update Rot set D2 = '04.000', E1 = '07.900', E2 = '07.900', E3 = '07.900', "
+                                           "E4 = '07.900' where Num = 10 and Aparell = 1")
+                          : QStringLiteral("update Rot set E1 = '08.000', E4 = '07.800' where Num = 10 and Aparell = 1"));
         DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 10, 6);
-        teclejar(desk, {"5"}, {});
-        QVERIFY(!desk.valor(CampTOTAL).isEmpty());
+        if (total)
+            teclejar(desk, {"5"}, {});
+        else
+            teclejar(desk, {}, {QString(), QString(), "8.5"});
+        const QString teclejada = total ? QStringLiteral(" D1 05.000.") : QStringLiteral(" E3 08.500.");
+        QCOMPARE(desk.valor(CampTOTAL).isEmpty(), !total);
         const QString cols = QStringLiteral("Nom, D1, D2, E1, TOTALD, TOTAL, Control, NumCon");
         const QVariantList onze = filaRot(*db, 11, 1, cols);
         const QVariantList deu = filaRot(*db, 10, 1, cols);
@@ -749,13 +757,14 @@ private slots:
         QVERIFY(filaGim(*db, 50, "Corda").at(0).toString().isEmpty());
         QCOMPARE(finestra.missatges.size(), 1);
         QVERIFY2(finestra.darrer().text.contains(common::Missatge(1196, 1)) &&
-                     finestra.darrer().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D1 05.000.")),
+                     finestra.darrer().text.endsWith(common::Missatge(1197, 1) + teclejada),
                  qPrintable(finestra.darrer().text));
         if (pas != QLatin1String("moure")) {
             // The strip shows her exercise as the file holds it, under her new bib.
             QCOMPARE(desk.TxNum(), QStringLiteral("50"));
             QCOMPARE(desk.exercici().num, 50);
             QCOMPARE(desk.valor(CampD1), QString());
+            QCOMPARE(desk.valor(CampE3), filaRot(*db, 50, 1, "E3").at(0).toString());
             QVERIFY(desk.franja().LbNom.startsWith(QStringLiteral("50 ")));
             QCOMPARE(desk.v().ExerciciModificat, 0);
         }
