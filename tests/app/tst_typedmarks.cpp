@@ -241,7 +241,8 @@ private slots:
         QTest::addColumn<QString>("cami");
         // What the path does with a strip whose marks wait: "accepts", "stores" (without
         // accepting), "nothing" (the box keeps what is typed and the focus), "leaves" (the focus
-        // leaves the box, which takes its mark; nothing is stored).
+        // leaves the box, which takes its mark; nothing is stored), "closes" (accepts, then the
+        // window goes).
         QTest::addColumn<QString>("efecte");
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<QString>("text");
@@ -277,6 +278,11 @@ private slots:
             f->Variables.ExerciciModificat = 0;
             f->Variables.TipusTerminal = 0;
             f->close();
+            if (f && f->isVisible()) {
+                // A refused mark left in its box kept the window open; the refusal emptied the box.
+                f->Variables.ExerciciModificat = 0;
+                f->close();
+            }
             QTRY_VERIFY(f.isNull());
         });
         scoring::DeskWidget *w = escriptori(f);
@@ -352,14 +358,19 @@ private slots:
         }
         const QStringList despres = fila(fitxer, 12, 1);
         const QString tecleja = QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
-        if (efecte == QLatin1String("closes") || (caixa == QLatin1String("refused") && efecte != QLatin1String("nothing"))) {
-            // Closing stores nothing; a refused mark stops the command: nothing is written.
+        if (efecte == QLatin1String("closes") && caixa != QLatin1String("refused")) {
+            // Closing reads the box and accepts the waiting exercise, as Exit from the opened File
+            // menu does, then the window goes.
+            QTRY_VERIFY(f.isNull());
+            QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+            QCOMPARE(despres, referencia.value(caixa));
+            QCOMPARE(control(fitxer, 12, 1), 1);
+            return;
+        }
+        if (caixa == QLatin1String("refused") && efecte != QLatin1String("nothing")) {
+            // A refused mark stops the command, a close too: nothing is written.
             QCOMPARE(despres, abans);
-            if (efecte == QLatin1String("closes")) {
-                QTRY_VERIFY(f.isNull());
-                QVERIFY(dialogs->messages().isEmpty());
-                return;
-            }
+            QVERIFY(!f.isNull());
             // The box says why, is emptied as leaving it empties it, and the desk stays on the exercise.
             QCOMPARE(dialogs->messages().size(), 1);
             QCOMPARE(e->text(), QString());

@@ -872,6 +872,17 @@ bool Form2::event(QEvent *event)
 
 void Form2::closeEvent(QCloseEvent *event)
 {
+    // However the window is closed (its title bar, the main window, Exit by its shortcut), a mark
+    // still being typed is read first and a waiting exercise accepted, as opening the File menu for
+    // its Exit does: a close never drops what the scorer typed without a word. A mark the box refuses
+    // keeps the window open with the focus in the box.
+    if (!m_avortat && !m_tancant && MnuFitxerSortir->isEnabled()) {
+        if (!m_desk->validarCaixaEnCurs()) {
+            event->ignore();
+            return;
+        }
+        acceptacioPendent();
+    }
     if (!Form_QueryUnload()) {
         event->ignore();
         return;
