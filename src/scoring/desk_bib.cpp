@@ -266,6 +266,7 @@ void DeskEngine::exerciciMogut()
         setFranjaVisible(false);
         m_franja.LbNom.clear();
         m_franja.LbPunts.clear();
+        m_franja.imatge = ImatgeAparell();
     }
     vincular();
     m_franja.noPuntuar = teExercici() && m_files.at(m_actual).noPuntuar;

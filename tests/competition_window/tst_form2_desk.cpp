@@ -785,6 +785,8 @@ private slots:
             QVERIFY2(!dialogs->lastMessage().text.contains(common::Missatge(1197, 1)), qPrintable(dialogs->lastMessage().text));
         } else {
             QVERIFY(!w->desk().teExercici());
+            QVERIFY(w->TxNum()->text().isEmpty());
+            QCOMPARE(w->desk().franja().imatge.aparell, 0);
             QVERIFY2(dialogs->lastMessage().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D1 05.000.")),
                      qPrintable(dialogs->lastMessage().text));
         }
