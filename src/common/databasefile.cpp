@@ -14,19 +14,18 @@ QStringList databaseCompanions(const QString &path)
     return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
 }
 
-bool removeDatabaseFile(const QString &path)
+namespace {
+
+// Removes every file named (one already gone counts as removed); errno holds the first failure's cause.
+bool unlinkAll(const QStringList &files)
 {
     int error = 0;
-    QStringList files = databaseCompanions(path);
-    files << path;
     for (const QString &f : files)
         if (::unlink(QFile::encodeName(f).constData()) != 0 && errno != ENOENT && !error)
             error = errno;
     errno = error;
     return error == 0;
 }
-
-namespace {
 
 // The first bytes of the file at path (fewer when it is shorter); false when it cannot be read or is
 // no regular file.
@@ -51,6 +50,11 @@ bool startsLike(const QByteArray &bytes, const QByteArray &prefix)
 }
 
 }  // namespace
+
+bool removeDatabaseFile(const QString &path)
+{
+    return unlinkAll(databaseCompanions(path) << path);
+}
 
 bool isDatabaseFile(const QString &path)
 {
@@ -85,18 +89,13 @@ bool isDatabaseCompanion(const QString &path)
 
 bool removeOldWorkingDatabase(const QString &path)
 {
-    int error = 0;
     QStringList files;
     for (const QString &companion : databaseCompanions(path))
         if (isDatabaseCompanion(companion))
             files << companion;
     if (isDatabaseFile(path))
         files << path;
-    for (const QString &f : files)
-        if (::unlink(QFile::encodeName(f).constData()) != 0 && errno != ENOENT && !error)
-            error = errno;
-    errno = error;
-    return error == 0;
+    return unlinkAll(files);
 }
 
 }  // namespace common
