@@ -111,6 +111,7 @@ struct FilaExercici {
     QString nom;
     QString valors[NumCamps];
     qint64 rowid = 0;      // the row itself: a bib change or renumbering moves it to another Num
+    QString categoria;     // with the name, tells her exercise written anew under the same bib
 };
 
 // The scoring desk without widgets: the exercise bound to the marks strip, the boxes' texts, the

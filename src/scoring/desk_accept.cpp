@@ -21,7 +21,7 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
     QString sql = QStringLiteral("select Control, NoPuntuar");
     for (int c = 0; c < NumCamps; ++c)
         sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
-    sql += QStringLiteral(", rowid, Nom from Rot where Num = ? and Aparell = ?");
+    sql += QStringLiteral(", rowid, Nom, Categoria from Rot where Num = ? and Aparell = ?");
     const QList<QVariantList> files = db().rows(sql, {f.num, f.aparell});
     FilaFitxer r;
     if (files.isEmpty()) {
@@ -32,9 +32,9 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
     const qint64 rowid = fila.at(2 + NumCamps).toLongLong();
     if (f.rowid != 0 && rowid != f.rowid) {
         // Another row under the bib: the same participant's exercise written again (a saved order
-        // of passage writes the exercises without a result anew) is still hers; any other is
-        // another participant's, and nothing of it is read into this strip.
-        if (fila.at(3 + NumCamps).toString() != f.nom) {
+        // of passage writes the exercises without a result anew: same name and category) is still
+        // hers; any other is another participant's, and nothing of it is read into this strip.
+        if (fila.at(3 + NumCamps).toString() != f.nom || fila.at(4 + NumCamps).toString() != f.categoria) {
             r.mogut = true;
             return r;
         }

@@ -18,7 +18,7 @@ void DeskEngine::carregarFiles(int dorsal)
     QString sql = QStringLiteral("Select Num, Aparell, OrdrePas, Rotacio, Subdivisio, Control, NoPuntuar, NumCon, Nom");
     for (int c = 0; c < NumCamps; ++c)
         sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
-    sql += QStringLiteral(", rowid from Rot where Num = ? and Aparell < 7 order by Ordrepas");
+    sql += QStringLiteral(", rowid, Categoria from Rot where Num = ? and Aparell < 7 order by Ordrepas");
     store::Query q = db().query(sql, {dorsal});
     while (q.next()) {
         FilaExercici f;
@@ -34,6 +34,7 @@ void DeskEngine::carregarFiles(int dorsal)
         for (int c = 0; c < NumCamps; ++c)
             f.valors[c] = q.text(9 + c);
         f.rowid = q.value(9 + NumCamps).toLongLong();
+        f.categoria = q.text(10 + NumCamps);
         m_files << f;
     }
     if (!m_files.isEmpty())

@@ -708,17 +708,23 @@ private slots:
     void bibChangedElsewhereNeverTakesTheMarks_data()
     {
         QTest::addColumn<QString>("pas");
-        QTest::addColumn<bool>("total");  // the strip has a total to accept
-        QTest::newRow("moving on") << "moure" << true;
-        QTest::newRow("timer store") << "desar" << true;
-        QTest::newRow("validation") << "validar" << true;
-        QTest::newRow("validation without a total") << "validar" << false;
+        QTest::addColumn<bool>("total");     // the strip has a total to accept
+        QTest::addColumn<bool>("homonima");  // the gymnast who takes the bib has the same name
+        QTest::newRow("moving on") << "moure" << true << false;
+        QTest::newRow("timer store") << "desar" << true << false;
+        QTest::newRow("validation") << "validar" << true << false;
+        QTest::newRow("validation without a total") << "validar" << false << false;
+        QTest::newRow("timer store, a namesake in another category") << "desar" << true << true;
     }
     void bibChangedElsewhereNeverTakesTheMarks()
     {
         QFETCH(QString, pas);
         QFETCH(bool, total);
+        QFETCH(bool, homonima);
         nova();
+        if (homonima)
+            db->execute(QStringLiteral("update Rot set Nom = (select Nom from Rot where Num = 10 and Aparell = 1), "
+                                       "Categoria = 'ALTRA' where Num = 11"));
         db->execute(total ? QStringLiteral("update Rot set D2 = '04.000', E1 = '07.900', E2 = '07.900', E3 = '07.900', "
                                            "E4 = '07.900' where Num = 10 and Aparell = 1")
                           : QStringLiteral("update Rot set E1 = '08.000', E4 = '07.800' where Num = 10 and Aparell = 1"));
