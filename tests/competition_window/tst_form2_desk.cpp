@@ -80,6 +80,16 @@ private:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
     }
 
+    // The window opened and active, with its desk; null when either is missing.
+    static DeskAdapter *obrirAmbEscriptori(QPointer<Form2> &f)
+    {
+        f = openForm2(nullptr);
+        if (!f || !QTest::qWaitForWindowActive(f.data()))
+            return nullptr;
+        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        return adapter && adapter->widget() ? adapter : nullptr;
+    }
+
     // Types a whole strip from the first difficulty box, the first difficulty mark unless it is
     // already there, and accepts it with Enter in the total box.
     static void teclejarIAcceptar(scoring::DeskWidget *w, const QString &d1, const QString &total)
@@ -140,13 +150,10 @@ private slots:
     {
         common::ScopedScriptedDialogs dialogs;
         hooks() = Hooks{};
-        QPointer<Form2> f = openForm2(nullptr);
-        QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
-        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
         QVERIFY(adapter);
         scoring::DeskWidget *w = adapter->widget();
-        QVERIFY(w);
         QVERIFY(f->locatorSlot()->isAncestorOf(w->TxNum()));
         QVERIFY(f->marksSlot()->isAncestorOf(w->FrNotes()));
         // The window and the desk read one set of shared variables.
@@ -223,11 +230,9 @@ private slots:
         hooks() = Hooks{};
         const auto tornar = competicioPropia();
         const QString fitxer = st::NomBaseDades;
-        QPointer<Form2> f = openForm2(nullptr);
-        QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
-        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
-        QVERIFY(adapter && adapter->widget());
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
+        QVERIFY(adapter);
         scoring::DeskWidget *w = adapter->widget();
         w->v().ConvertDeduccio = false;
         QVERIFY(f->botoManten(11)->isChecked());  // the desk layout is shown
@@ -310,11 +315,9 @@ private slots:
             db.execute(QStringLiteral("update gim set Corda = '14.100', Total = ' 14.100' where Dorsal = 12"));
         }
         const QList<QVariantList> abans = fila();
-        QPointer<Form2> f = openForm2(nullptr);
-        QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
-        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
-        QVERIFY(adapter && adapter->widget());
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
+        QVERIFY(adapter);
         scoring::DeskWidget *w = adapter->widget();
         w->v().ConvertDeduccio = false;
 
@@ -354,11 +357,9 @@ private slots:
         hooks() = Hooks{};
         const auto tornar = competicioPropia();
         const QString fitxer = st::NomBaseDades;
-        QPointer<Form2> f = openForm2(nullptr);
-        QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
-        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
-        QVERIFY(adapter && adapter->widget());
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
+        QVERIFY(adapter);
         scoring::DeskWidget *w = adapter->widget();
         w->v().ConvertDeduccio = false;
         acceptarDosExercicis(f, w);
@@ -581,11 +582,9 @@ private slots:
     {
         common::ScopedScriptedDialogs dialogs;
         hooks() = Hooks{};
-        QPointer<Form2> f = openForm2(nullptr);
-        QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
-        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
-        QVERIFY(adapter && adapter->widget());
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
+        QVERIFY(adapter);
         scoring::DeskWidget *w = adapter->widget();
         w->v().ConvertDeduccio = false;
         auto tornarALaFinestra = [&f] {
@@ -638,11 +637,9 @@ private slots:
     {
         common::ScopedScriptedDialogs dialogs;
         hooks() = Hooks{};
-        QPointer<Form2> f = openForm2(nullptr);
-        QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
-        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
-        QVERIFY(adapter && adapter->widget());
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
+        QVERIFY(adapter);
         scoring::DeskWidget *w = adapter->widget();
         w->v().ConvertDeduccio = false;
 
@@ -706,11 +703,9 @@ private slots:
         const QString fitxer = st::NomBaseDades;
         const QString ordre = st::ClausulaOrdreGim;
         const auto tornarOrdre = qScopeGuard([ordre] { st::ClausulaOrdreGim = ordre; });
-        QPointer<Form2> f = openForm2(nullptr);
-        QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
-        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
-        QVERIFY(adapter && adapter->widget());
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
+        QVERIFY(adapter);
         scoring::DeskWidget *w = adapter->widget();
         w->v().ConvertDeduccio = false;
 
@@ -802,11 +797,9 @@ private slots:
     {
         common::ScopedScriptedDialogs dialogs;
         hooks() = Hooks{};
-        QPointer<Form2> f = openForm2(nullptr);
-        QVERIFY(f);
-        QVERIFY(QTest::qWaitForWindowActive(f.data()));
-        auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
-        QVERIFY(adapter && adapter->widget());
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
+        QVERIFY(adapter);
         scoring::DeskWidget *w = adapter->widget();
         w->v().ConvertDeduccio = false;
         w->TxNum()->setFocus();
