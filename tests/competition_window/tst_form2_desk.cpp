@@ -90,6 +90,15 @@ private:
         return adapter && adapter->widget() ? adapter : nullptr;
     }
 
+    // Types a bib into the desk's number box and looks it up with Enter.
+    static void teclejarDorsal(scoring::DeskWidget *w, int dorsal)
+    {
+        w->TxNum()->setFocus();
+        w->TxNum()->selectAll();
+        QTest::keyClicks(w->TxNum(), QString::number(dorsal));
+        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+    }
+
     // Types a whole strip from the first difficulty box, the first difficulty mark unless it is
     // already there, and accepts it with Enter in the total box.
     static void teclejarIAcceptar(scoring::DeskWidget *w, const QString &d1, const QString &total)
@@ -116,10 +125,7 @@ private:
         } exercicis[] = {{12, 1, "7,25", "15.250"}, {13, 3, "6", "14.000"}};
         for (const auto &e : exercicis) {
             f->Variables.ColumnaAparellDemanada = 5 + e.aparell;
-            w->TxNum()->setFocus();
-            w->TxNum()->selectAll();
-            QTest::keyClicks(w->TxNum(), QString::number(e.dorsal));
-            QTest::keyClick(w->TxNum(), Qt::Key_Return);
+            teclejarDorsal(w, e.dorsal);
             QCOMPARE(w->desk().exercici().num, e.dorsal);
             QCOMPARE(w->desk().exercici().aparell, e.aparell);
             teclejarIAcceptar(w, QString::fromLatin1(e.d1), QString::fromLatin1(e.total));
@@ -161,10 +167,7 @@ private slots:
         w->v().ConvertDeduccio = false;
 
         // Bib 11, then "/" in the first box moves to its second apparatus.
-        w->TxNum()->setFocus();
-        w->TxNum()->selectAll();
-        QTest::keyClicks(w->TxNum(), QStringLiteral("11"));
-        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        teclejarDorsal(w, 11);
         QCOMPARE(w->desk().exercici().num, 11);
         QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
         QTest::keyClick(focus(), '/');
@@ -322,10 +325,7 @@ private slots:
         w->v().ConvertDeduccio = false;
 
         f->Variables.ColumnaAparellDemanada = 6;
-        w->TxNum()->setFocus();
-        w->TxNum()->selectAll();
-        QTest::keyClicks(w->TxNum(), QStringLiteral("12"));
-        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        teclejarDorsal(w, 12);
         QCOMPARE(w->desk().exercici().num, 12);
         QCOMPARE(w->desk().exercici().aparell, 1);
         QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
@@ -462,10 +462,7 @@ private slots:
         auto *adapter = dynamic_cast<DeskAdapter *>(&f->desk());
         QVERIFY(adapter && adapter->widget());
         scoring::DeskWidget *w = adapter->widget();
-        w->TxNum()->setFocus();
-        w->TxNum()->selectAll();
-        QTest::keyClicks(w->TxNum(), QStringLiteral("12"));
-        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        teclejarDorsal(w, 12);
         QCOMPARE(w->desk().exercici().num, 12);
         f->Variables.ExerciciModificat = 0;
         f->close();
@@ -598,10 +595,7 @@ private slots:
             return db.scalar(QStringLiteral("select count(*) from Rot where Num = 13 and (Control = 1 or NumCon is not null)")).toInt();
         };
 
-        w->TxNum()->setFocus();
-        w->TxNum()->selectAll();
-        QTest::keyClicks(w->TxNum(), QStringLiteral("13"));
-        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        teclejarDorsal(w, 13);
         QCOMPARE(w->desk().exercici().num, 13);
         QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
         QTest::keyClicks(focus(), QStringLiteral("5"));
@@ -643,10 +637,7 @@ private slots:
         scoring::DeskWidget *w = adapter->widget();
         w->v().ConvertDeduccio = false;
 
-        w->TxNum()->setFocus();
-        w->TxNum()->selectAll();
-        QTest::keyClicks(w->TxNum(), QStringLiteral("12"));
-        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        teclejarDorsal(w, 12);
         QCOMPARE(w->desk().exercici().num, 12);
         const int aparell = w->desk().exercici().aparell;
         QCOMPARE(focus(), w->caixa({Caixa::D, 0}));
@@ -710,10 +701,7 @@ private slots:
         w->v().ConvertDeduccio = false;
 
         f->Variables.ColumnaAparellDemanada = 6;
-        w->TxNum()->setFocus();
-        w->TxNum()->selectAll();
-        QTest::keyClicks(w->TxNum(), QStringLiteral("10"));
-        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        teclejarDorsal(w, 10);
         QCOMPARE(w->desk().exercici().num, 10);
         QCOMPARE(w->desk().exercici().aparell, 1);
         store::Database db = store::Database::open(fitxer);
@@ -802,10 +790,7 @@ private slots:
         QVERIFY(adapter);
         scoring::DeskWidget *w = adapter->widget();
         w->v().ConvertDeduccio = false;
-        w->TxNum()->setFocus();
-        w->TxNum()->selectAll();
-        QTest::keyClicks(w->TxNum(), QStringLiteral("14"));
-        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        teclejarDorsal(w, 14);
         QCOMPARE(w->desk().exercici().num, 14);
         const int aparell = w->desk().exercici().aparell;
         teclejarIAcceptar(w, QStringLiteral("6"), QStringLiteral("14.000"));
@@ -820,10 +805,7 @@ private slots:
 
         // Loaded again, accepted; a correction typed and its box left.
         f->Variables.ColumnaAparellDemanada = 5 + aparell;
-        w->TxNum()->setFocus();
-        w->TxNum()->selectAll();
-        QTest::keyClicks(w->TxNum(), QStringLiteral("14"));
-        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        teclejarDorsal(w, 14);
         QCOMPARE(w->desk().exercici().control, 1);
         w->caixa({Caixa::D, 0})->setFocus();
         QTRY_COMPARE(focus(), w->caixa({Caixa::D, 0}));
