@@ -131,6 +131,7 @@ ResultatImpressio TreballImpressio::BtImprimir_Click()
     if (!ok) {
         r.estat = ResultatImpressio::ErrorDispositiu;
         r.error = m_output.error();
+        r.causa = m_output.failure();
     } else if (m_dialeg.tab == 0 && !m_estat.DocumentIniciat) {
         r.estat = ResultatImpressio::SenseClassificacions;
     } else if (r.pagines == 0) {

@@ -21,6 +21,7 @@ struct ResultatImpressio {
     };
     Estat estat = Imprès;
     QString error;  // the device's or file's name when it failed
+    common::ReplaceFailure causa = common::ReplaceFailure::None;  // why the file could not be written, when known
     int documents = 0;
     int pagines = 0;
 };

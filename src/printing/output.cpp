@@ -1,8 +1,15 @@
 #include "printing/output.h"
 
+#include "common/workingfolder.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace printing {
 
@@ -53,6 +60,112 @@ QPageLayout layoutFor(const QPageSize &paper, Orientation orientation)
 
 }  // namespace
 
+// The working file a PDF is written into. Every write is checked, and the first that fails is
+// kept with its errno value; the writes after it are refused.
+class EscripturaPdf : public QIODevice {
+public:
+    explicit EscripturaPdf(const QString &working)
+    {
+        m_fd = ::open(QFile::encodeName(working).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            m_errno = errno ? errno : EIO;
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    ~EscripturaPdf() override { tancar(); }
+
+    bool isSequential() const override { return true; }
+
+    // Writes what is held and closes the file: 0 when every write went through, else the errno
+    // value of the first that failed.
+    int tancar()
+    {
+        if (m_fd >= 0) {
+            buidar();
+            if (::close(m_fd) != 0 && !m_errno)
+                m_errno = errno ? errno : EIO;
+            m_fd = -1;
+        }
+        if (isOpen())
+            QIODevice::close();
+        return m_errno;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        if (m_errno)
+            return -1;
+        m_held.append(data, len);
+        if (m_held.size() >= Bloc)
+            buidar();
+        return m_errno ? -1 : len;
+    }
+
+private:
+    static constexpr qsizetype Bloc = 1 << 16;
+
+    void buidar()
+    {
+        if (m_errno || m_held.isEmpty())
+            return;
+        const char *p = m_held.constData();
+        qsizetype left = m_held.size();
+        while (left > 0) {
+            const ssize_t n = ::write(m_fd, p, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_errno = n < 0 && errno ? errno : EIO;
+                return;
+            }
+            p += n;
+            left -= n;
+        }
+        m_held.clear();
+    }
+
+    int m_fd = -1;
+    int m_errno = 0;
+    QByteArray m_held;
+};
+
+// One PDF file of the job: its save, the checked working file and the writer drawing into it
+// (declared in this order, so that the writer goes first and the save last).
+struct PdfOutput::File {
+    QString target;
+    common::FileReplacement replacement;
+    EscripturaPdf device;
+    QPdfWriter writer;
+
+    explicit File(const QString &path)
+        : target(path), replacement(path), device(replacement.working()), writer(&device)
+    {
+    }
+    // Why the file cannot be written: its save's refusal or the first failed write (None when
+    // every write went through). Closes the working file.
+    common::ReplaceFailure close()
+    {
+        const int error = device.tancar();
+        if (replacement.failure() != common::ReplaceFailure::None)
+            return replacement.failure();
+        if (error)
+            return common::writeFailureIn(QFileInfo(replacement.working()).absolutePath(), error);
+        return common::ReplaceFailure::None;
+    }
+    // Sends the closed working file to the disk: None when done, else the cause.
+    common::ReplaceFailure flush() const
+    {
+        const auto &hook = common::replaceFaultHook();
+        const int error = hook && !hook(common::ReplaceStep::Flush, target)
+                              ? common::replaceFaultError()
+                              : common::flushToDisk(replacement.working(), false);
+        return error ? common::writeFailureIn(QFileInfo(replacement.working()).absolutePath(), error)
+                     : common::ReplaceFailure::None;
+    }
+};
+
 PdfOutput::PdfOutput(const QString &path, bool separateFiles, const QPageSize &paper)
     : m_path(path), m_separate(separateFiles), m_paper(paper)
 {
@@ -60,7 +173,10 @@ PdfOutput::PdfOutput(const QString &path, bool separateFiles, const QPageSize &p
 
 PdfOutput::~PdfOutput()
 {
-    closeCurrent();
+    // A job that did not finish replaces nothing: the working files go with their saves.
+    m_surface.reset();
+    m_file.reset();
+    m_done.clear();
 }
 
 QString PdfOutput::copyFileName(const QString &path, int copy)
@@ -85,17 +201,16 @@ Surface *PdfOutput::beginDocument(Orientation orientation)
     ++m_copy;
     if (m_surface && !m_separate) {
         // The next copy continues the same file on a new page, in its own orientation.
-        m_writer->setPageLayout(layoutFor(m_paper, orientation));
+        m_file->writer.setPageLayout(layoutFor(m_paper, orientation));
         m_surface->newPage();
         return m_surface.get();
     }
     closeCurrent();
-    m_currentFile = m_separate ? copyFileName(m_path, m_copy) : m_path;
-    m_writer = std::make_unique<QPdfWriter>(m_currentFile);
-    m_writer->setResolution(1200);
-    m_writer->setCreator(QStringLiteral("Torvel RG"));
-    m_writer->setPageLayout(layoutFor(m_paper, orientation));
-    m_surface = std::make_unique<PainterSurface>(m_writer.get());
+    m_file = std::make_unique<File>(m_separate ? copyFileName(m_path, m_copy) : m_path);
+    m_file->writer.setResolution(1200);
+    m_file->writer.setCreator(QStringLiteral("Torvel RG"));
+    m_file->writer.setPageLayout(layoutFor(m_paper, orientation));
+    m_surface = std::make_unique<PainterSurface>(&m_file->writer);
     return m_surface.get();
 }
 
@@ -103,16 +218,36 @@ bool PdfOutput::endDocument()
 {
     if (m_separate)
         return closeCurrent();
-    if (m_surface && m_surface->failed()) {
-        m_error = m_currentFile;
-        return false;
-    }
+    if (m_surface && m_surface->failed())
+        return fail(m_file->target, common::ReplaceFailure::None);
     return true;
 }
 
 bool PdfOutput::finish()
 {
-    return closeCurrent();
+    if (!closeCurrent() || !m_error.isEmpty())
+        return false;
+    // Every file was written whole. All reach the disk before the first takes its target's place,
+    // so that a disk that fills at the flush leaves every target as it was.
+    for (std::unique_ptr<File> &file : m_done)
+        if (const common::ReplaceFailure cause = file->flush(); cause != common::ReplaceFailure::None)
+            return fail(file->target, cause);
+    for (std::unique_ptr<File> &file : m_done) {
+        if (!file->replacement.commit().isEmpty())
+            return fail(file->target, file->replacement.failure());
+        m_written << file->target;
+    }
+    m_done.clear();
+    return true;
+}
+
+bool PdfOutput::fail(const QString &file, common::ReplaceFailure cause)
+{
+    if (m_error.isEmpty()) {
+        m_error = file;
+        m_failure = cause;
+    }
+    return false;
 }
 
 bool PdfOutput::closeCurrent()
@@ -121,15 +256,15 @@ bool PdfOutput::closeCurrent()
         return m_error.isEmpty();
     const bool drawn = m_surface->begun() || m_surface->failed();
     m_pagesBefore += m_surface->pageCount();
-    const bool ok = m_surface->finish();
+    const bool painted = m_surface->finish();
     m_surface.reset();
-    m_writer.reset();
-    if (!ok) {
-        m_error = m_currentFile;
-        return false;
-    }
-    if (drawn)
-        m_written << m_currentFile;
+    std::unique_ptr<File> file = std::move(m_file);
+    const common::ReplaceFailure cause = file->close();
+    if (!drawn)
+        return m_error.isEmpty();
+    if (!painted || cause != common::ReplaceFailure::None)
+        return fail(file->target, cause);
+    m_done.push_back(std::move(file));
     return true;
 }
 

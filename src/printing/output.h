@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "common/replacefile.h"
 #include "printing/surface.h"
-
-class QPdfWriter;
 
 namespace printing {
 
 // Where the documents of a print job go. A job begins one document per copy, draws it and ends it,
 // and calls finish() after the last one. Errors of the device are reported by endDocument() and
-// finish() returning false, with the reason in error().
+// finish() returning false, with the file or device at fault in error() and, when a file could
+// not be written, its cause in failure().
 class Output {
 public:
     virtual ~Output() = default;
@@ -31,9 +31,11 @@ public:
     // Pages drawn over every document so far.
     virtual int pagesDrawn() const = 0;
     QString error() const { return m_error; }
+    common::ReplaceFailure failure() const { return m_failure; }
 
 protected:
     QString m_error;
+    common::ReplaceFailure m_failure = common::ReplaceFailure::None;
 };
 
 // Documents kept in memory as recorded pages (tests, measures).
@@ -62,6 +64,12 @@ private:
 // files, copy n (from 2) goes to the file's name with " (n)" before the extension. The page is the
 // paper size given, with 5 mm margins all round (the printable area a desk printer leaves). A file
 // is only written when something was drawn in it.
+//
+// Each file is a save of a file the user keeps (common/replacefile.h): the PDF is written into a
+// working file beside its target, every write checked (the PDF engine itself does not look at what
+// its device answers), and only when the job finishes with every file written whole do they take
+// their targets' places. A failure at any step (a full disk, a write refused) leaves every target
+// as it was, with the cause in failure().
 class PdfOutput : public Output {
 public:
     explicit PdfOutput(const QString &path, bool separateFiles = false,
@@ -80,15 +88,18 @@ public:
     static QString copyFileName(const QString &path, int copy);
 
 private:
+    struct File;
     bool closeCurrent();
+    bool fail(const QString &file, common::ReplaceFailure cause);
     QString m_path;
     bool m_separate;
     QPageSize m_paper;
     int m_copy = 0;
     int m_pagesBefore = 0;
-    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<File> m_file;
     std::unique_ptr<PainterSurface> m_surface;
-    QString m_currentFile;
+    // Files written whole, waiting for the end of the job to take their targets' places.
+    std::vector<std::unique_ptr<File>> m_done;
     QStringList m_written;
 };
 

@@ -17,6 +17,9 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 #include "common/messages.h"
 #include "common/paths.h"
@@ -28,6 +31,7 @@
 #include "store/database.h"
 #include "support/destiillegible.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -65,6 +69,44 @@ QStringList checked(const QListWidget *list)
     return out;
 }
 
+// While alive, no file of this process may grow past a size: the system refuses the writes
+// beyond it (EFBIG), as it refuses them on a full disk.
+class LimitFitxers {
+public:
+    explicit LimitFitxers(qint64 bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_abans);
+        m_senyal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = m_abans;
+        r.rlim_cur = rlim_t(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~LimitFitxers()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_abans);
+        std::signal(SIGXFSZ, m_senyal);
+    }
+    LimitFitxers(const LimitFitxers &) = delete;
+    LimitFitxers &operator=(const LimitFitxers &) = delete;
+
+private:
+    rlimit m_abans {};
+    void (*m_senyal)(int) = nullptr;
+};
+
+// Scripted answers; the first message box shown first makes room on the disk.
+class DialegsAmbEspai : public common::ScriptedDialogBackend {
+public:
+    std::function<void()> espaiFet;
+    QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+                                           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) override
+    {
+        if (espaiFet)
+            std::exchange(espaiFet, nullptr)();
+        return ScriptedDialogBackend::messageBox(parent, icon, title, text, buttons, defaultButton);
+    }
+};
+
 }  // namespace
 
 class TstPrintingUi : public QObject {
@@ -79,6 +121,8 @@ private slots:
     void programFileNeverReplaced();
     void unreadableTargetNeverReplaced_data();
     void unreadableTargetNeverReplaced();
+    void fullDiskKeepsTheOldPdf_data();
+    void fullDiskKeepsTheOldPdf();
     void orderOfPassageAndScoreSheetsToPdf();
     void subdivisionList();
     void openingFromMainWindow();
@@ -267,6 +311,107 @@ void TstPrintingUi::unreadableTargetNeverReplaced()
     desti.tornar();
     QCOMPARE(dialegs.textos(), desti.missatges());
     QVERIFY(desti.intacte());
+}
+
+// A PDF printed onto a full disk never replaces the PDF already there: the new one is written
+// beside it, every write checked, and takes its place only whole. The disk fills during the
+// writes (no file of the process may grow past a size, as the system refuses writes on a full
+// disk) or at the flush; the print says so with its cause, and the old file (both, with separate
+// files) keeps its bytes. A retry once room is made prints the new PDF whole.
+void TstPrintingUi::fullDiskKeepsTheOldPdf_data()
+{
+    QTest::addColumn<bool>("separats");
+    QTest::addColumn<int>("tall");      // bytes a file may hold (from the new PDF's end when negative); 0: none
+    QTest::addColumn<QString>("ple");   // else the file whose flush finds the disk full
+    QTest::addColumn<bool>("tornar");   // room is made and the print retried
+    QTest::newRow("one file, cut near its end") << false << -200 << "" << false;
+    QTest::newRow("one file, cut after its first bytes") << false << 512 << "" << false;
+    QTest::newRow("separate files, cut near the end") << true << -200 << "" << false;
+    QTest::newRow("one file, at its flush") << false << 0 << "llista.pdf" << false;
+    QTest::newRow("separate files, the second at its flush") << true << 0 << "llista (2).pdf" << false;
+    QTest::newRow("one file cut, then room made") << false << -200 << "" << true;
+}
+
+void TstPrintingUi::fullDiskKeepsTheOldPdf()
+{
+    QFETCH(bool, separats);
+    QFETCH(int, tall);
+    QFETCH(QString, ple);
+    QFETCH(bool, tornar);
+    {
+        store::Database db = store::Database::open(st::NomBaseDades);
+        db.execute(QStringLiteral("Delete * from PenEquip"));
+        db.execute(QStringLiteral("INSERT INTO PenEquip (NumPen, Club, VarPen) VALUES ('1', 'Club A', '1')"));
+    }
+    const QString carpeta = m_env->path(QStringLiteral("ple-%1").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+    QVERIFY(QDir().mkpath(carpeta));
+    const QString pdf = carpeta + QStringLiteral("/llista.pdf");
+    const QStringList fitxers = separats ? QStringList{pdf, carpeta + QStringLiteral("/llista (2).pdf")} : QStringList{pdf};
+    Form19 form(nullptr, competicio());
+    form.carregar();
+    form.OpCom_Click(5);
+    form.CbImpresora->setCurrentIndex(form.CbImpresora->count() - 1);
+    form.ChFitxersSeparats->setChecked(separats);
+    form.TxCopia->setText(separats ? QStringLiteral("2") : QStringLiteral("1"));
+
+    // A print with room first: the size of the new PDF.
+    qint64 mida = 0;
+    {
+        common::ScopedScriptedDialogs dialogs;
+        dialogs->answerFile(pdf);
+        QTest::mouseClick(form.BtImprimir, Qt::LeftButton);
+        QVERIFY(dialogs->messages().isEmpty());
+        const QByteArray nou = testsupport::contingut(pdf);
+        QVERIFY(nou.startsWith("%PDF") && nou.trimmed().endsWith("%%EOF"));
+        mida = nou.size();
+    }
+    // Whole PDFs in place.
+    QList<QByteArray> abans;
+    for (const QString &f : fitxers) {
+        abans << QByteArray("%PDF-1.4\n% the old list of ") + QFileInfo(f).fileName().toUtf8() + "\n%%EOF\n";
+        QFile o(f);
+        QVERIFY(o.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(o.write(abans.last()), qint64(abans.last().size()));
+    }
+
+    DialegsAmbEspai dialegs;
+    dialegs.answerFile(pdf);
+    if (tornar)
+        dialegs.answerButton(QMessageBox::Retry);
+    common::Dialogs::setBackend(&dialegs);
+    {
+        std::optional<LimitFitxers> limit;
+        std::optional<testsupport::FallidaDesament> fallida;
+        if (tall != 0)
+            limit.emplace(tall > 0 ? tall : mida + tall);
+        else
+            fallida.emplace(common::ReplaceStep::Flush, ple, ENOSPC);
+        dialegs.espaiFet = [&] {
+            limit.reset();
+            fallida.reset();
+        };
+        QTest::mouseClick(form.BtImprimir, Qt::LeftButton);
+        dialegs.espaiFet = nullptr;
+    }
+    common::Dialogs::setBackend(nullptr);
+
+    if (tornar) {
+        const QByteArray escrit = testsupport::contingut(pdf);
+        QCOMPARE(escrit.size(), mida);
+        QVERIFY(escrit.startsWith("%PDF") && escrit.trimmed().endsWith("%%EOF"));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QVERIFY(pdfText(pdf).contains(QStringLiteral("Club A")));
+    } else {
+        for (int i = 0; i < fitxers.size(); ++i)
+            QCOMPARE(testsupport::contingut(fitxers.at(i)), abans.at(i));
+    }
+    QCOMPARE(dialegs.messages().size(), 1);
+    QCOMPARE(dialegs.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(dialegs.lastMessage().title, common::Missatge(593, 1));
+    QCOMPARE(dialegs.lastMessage().text, common::Missatge(1118, 1));
+    QCOMPARE(dialegs.lastMessage().buttons, QMessageBox::Retry | QMessageBox::Cancel);
+    // Nothing of the print is left beside the files.
+    QCOMPARE(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), fitxers.size());
 }
 
 void TstPrintingUi::orderOfPassageAndScoreSheetsToPdf()

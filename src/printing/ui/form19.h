@@ -166,6 +166,9 @@ private:
     void desarFormat(QComboBox *box);
     int classeRanquing() const;
     bool esPdf() const;
+    // One run of the print job with the dialog's choices, on the chosen printer or, when pdf is
+    // given, into that PDF file (the whole job again for a retry).
+    ResultatImpressio imprimir(Dialeg d, const OpcionsTreball &opcions, const QString &pdf);
     // Leaving a number box (copies, Top N) writes its value back.
     void sortirNumero(QObject *box);
     void ChCate_Click();

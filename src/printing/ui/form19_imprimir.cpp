@@ -46,11 +46,11 @@ ResultatImpressio Form19::BtImprimir_Click()
         common::Dialogs::message(this, QMessageBox::Information, m(103), text(ResPerImprimir, st::Idioma));
         return result;
     }
-    std::unique_ptr<Output> output;
+    QString path;
     if (esPdf()) {
         const QString folder = st::NomBaseDades.isEmpty() ? common::Paths::programFolder()
                                                           : QFileInfo(st::NomBaseDades).absolutePath();
-        QString path = common::Dialogs::saveFile(this, textFitxerPdf(st::Idioma), folder, QStringLiteral("PDF|*.pdf"));
+        path = common::Dialogs::saveFile(this, textFitxerPdf(st::Idioma), folder, QStringLiteral("PDF|*.pdf"));
         if (path.isEmpty())
             return result;
         if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -72,9 +72,6 @@ ResultatImpressio Form19::BtImprimir_Click()
                 return result;
             }
         }
-        output = std::make_unique<PdfOutput>(path, ChFitxersSeparats->isChecked());
-    } else {
-        output = std::make_unique<PrinterOutput>(CbImpresora->currentData().toString());
     }
 
     Dialeg d;
@@ -148,6 +145,41 @@ ResultatImpressio Form19::BtImprimir_Click()
     if (m_imCate)
         opcions.ImCate = m_imCate->entrades();
 
+    // A PDF is written whole beside its target before it takes the target's place; one that could
+    // not be written says why, and a full disk or a file in use may be tried again.
+    for (;;) {
+        result = imprimir(d, opcions, path);
+        if (result.estat != ResultatImpressio::ErrorDispositiu || path.isEmpty()
+            || result.causa == common::ReplaceFailure::None || result.causa == common::ReplaceFailure::Other)
+            break;
+        if (!common::tornarAProvarDesament(this, m(593), result.causa))
+            return result;
+    }
+    switch (result.estat) {
+    case ResultatImpressio::ErrorDispositiu:
+        common::Dialogs::message(this, QMessageBox::Critical, m(593), m(592) + QLatin1Char('\n') + result.error);
+        break;
+    case ResultatImpressio::ResPerImprimir:
+        common::Dialogs::message(this, QMessageBox::Information, m(103), text(ResPerImprimir, st::Idioma));
+        break;
+    case ResultatImpressio::SenseClassificacions:
+        common::Dialogs::message(this, QMessageBox::Information, m(103), m(1032));
+        break;
+    case ResultatImpressio::Imprès:
+        break;
+    }
+    return result;
+}
+
+ResultatImpressio Form19::imprimir(Dialeg d, const OpcionsTreball &opcions, const QString &pdf)
+{
+    ResultatImpressio result;
+    const int tab = d.tab;
+    std::unique_ptr<Output> output;
+    if (!pdf.isEmpty())
+        output = std::make_unique<PdfOutput>(pdf, ChFitxersSeparats->isChecked());
+    else
+        output = std::make_unique<PrinterOutput>(CbImpresora->currentData().toString());
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         store::Database formats = obrirFormats();
@@ -197,19 +229,6 @@ ResultatImpressio Form19::BtImprimir_Click()
     }
     QGuiApplication::restoreOverrideCursor();
     TxCopia->setText(d.TxCopia);
-    switch (result.estat) {
-    case ResultatImpressio::ErrorDispositiu:
-        common::Dialogs::message(this, QMessageBox::Critical, m(593), m(592) + QLatin1Char('\n') + result.error);
-        break;
-    case ResultatImpressio::ResPerImprimir:
-        common::Dialogs::message(this, QMessageBox::Information, m(103), text(ResPerImprimir, st::Idioma));
-        break;
-    case ResultatImpressio::SenseClassificacions:
-        common::Dialogs::message(this, QMessageBox::Information, m(103), m(1032));
-        break;
-    case ResultatImpressio::Imprès:
-        break;
-    }
     return result;
 }
 
