@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <fcntl.h>
@@ -110,12 +111,45 @@ bool mateixContingut(QFile &font, const QString &desti)
     return font.seek(0) && igual && existent.atEnd();
 }
 
-// Brings origen to desti when origen is a regular file, not a link, whose content is a picture or
-// a video. A file already at desti is kept when it holds the same content (Reutilitzada), else
-// replaced. The copy is written whole under a working name in the working folder (made in desti's
-// folder when first needed), flushed, and only then takes desti's name: a copy cut short is never
-// at desti. The checks and the copy read the same open file.
-Copia copiarMedia(const QString &origen, const QString &desti, std::optional<common::WorkingFolder> &treball)
+// The name of a media file with a number: "logo.png", "logo (2).png", "logo (3).png"...
+QString nomNumerat(const QString &desti, int n)
+{
+    if (n <= 1)
+        return desti;
+    const QFileInfo fi(desti);
+    const QString nom = fi.suffix().isEmpty() ? fi.fileName() + QStringLiteral(" (%1)").arg(n)
+                                              : fi.completeBaseName() + QStringLiteral(" (%1).").arg(n) + fi.suffix();
+    return fi.dir().filePath(nom);
+}
+
+// How many numbered names a media file is offered before its copy fails.
+constexpr int NomsMedia = 1000;
+
+// Gives the written copy the name desti only while nothing is there, in one step: 0 when done,
+// EEXIST when something has that name, else the errno value. A file system that cannot rename
+// without replacing takes a second name (a hard link) instead.
+int posarSenseSubstituir(const QString &copia, const QString &desti)
+{
+    const QByteArray de = QFile::encodeName(copia), a = QFile::encodeName(desti);
+    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, a.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(de.constData(), a.constData()) != 0)
+        return errno;
+    ::unlink(de.constData());
+    return 0;
+}
+
+// Brings origen into the Image folder when origen is a regular file, not a link, whose content is
+// a picture or a video, under desti's name or, when a file with other content is there, the
+// first numbered name ("logo (2).png") that is free or holds the same content; desti is set to
+// the name used. A file already in Image is never replaced: one with the same content is used
+// again (Reutilitzada). The copy is written whole under a working name in the working folder (made
+// in desti's folder when first needed), flushed, and only then takes its name, which it never
+// takes from a file that came there meanwhile: a copy cut short is never under a media name. The
+// checks and the copy read the same open file.
+Copia copiarMedia(const QString &origen, QString &desti, std::optional<common::WorkingFolder> &treball)
 {
     const int fd = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -132,34 +166,60 @@ Copia copiarMedia(const QString &origen, const QString &desti, std::optional<com
     }
     if (!esContingutMedia(font))
         return Copia::NoMedia;
-    if (mateixContingut(font, desti))
-        return Copia::Reutilitzada;
     const QString carpeta = QFileInfo(desti).absolutePath();
-    if (!treball)
-        treball.emplace(carpeta, PrefixCopiesMedia);
-    if (!treball->valid())
-        return Copia::Fallada;
-    const QString copia = treball->filePath(QFileInfo(desti).fileName());
-    QFile sortida(copia);
-    if (!sortida.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return Copia::Fallada;
-    const auto fallada = [&sortida] {
-        sortida.remove();
+    QString copia;  // the working copy, once written
+    const auto fallada = [&copia] {
+        if (!copia.isEmpty())
+            QFile::remove(copia);
         return Copia::Fallada;
     };
-    QByteArray bloc(1 << 16, Qt::Uninitialized);
-    qint64 n = 0;
-    while ((n = font.read(bloc.data(), bloc.size())) > 0) {
-        if (pasFallat(common::ReplaceStep::Write, desti) || sortida.write(bloc.constData(), n) != n)
+    // Writes the working copy, flushed to the disk.
+    const auto escriure = [&](const QString &nom) {
+        if (!treball)
+            treball.emplace(carpeta, PrefixCopiesMedia);
+        if (!treball->valid())
+            return false;
+        copia = treball->filePath(QFileInfo(desti).fileName());
+        QFile sortida(copia);
+        if (!sortida.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            return false;
+        QByteArray bloc(1 << 16, Qt::Uninitialized);
+        qint64 n = 0;
+        while ((n = font.read(bloc.data(), bloc.size())) > 0) {
+            if (pasFallat(common::ReplaceStep::Write, nom) || sortida.write(bloc.constData(), n) != n)
+                return false;
+        }
+        sortida.close();
+        return n == 0 && !pasFallat(common::ReplaceStep::Flush, nom) && common::flushToDisk(copia, false) == 0;
+    };
+    int vinguts = 0;
+    for (int n = 1; n <= NomsMedia;) {
+        const QString nom = nomNumerat(desti, n);
+        if (mateixContingut(font, nom)) {
+            if (!copia.isEmpty())
+                QFile::remove(copia);
+            desti = nom;
+            return Copia::Reutilitzada;
+        }
+        struct stat hi {};
+        if (::lstat(QFile::encodeName(nom).constData(), &hi) == 0) {
+            ++n;
+            continue;
+        }
+        if (copia.isEmpty() && !escriure(nom))
             return fallada();
+        int error = pasFallat(common::ReplaceStep::Swap, nom);
+        if (!error)
+            error = posarSenseSubstituir(copia, nom);
+        if (error == EEXIST && ++vinguts < NomsMedia)
+            continue;  // a file came there meanwhile: it is looked at as the others
+        if (error)
+            return fallada();
+        common::flushToDisk(carpeta, true);
+        desti = nom;
+        return Copia::Feta;
     }
-    sortida.close();
-    if (n != 0 || pasFallat(common::ReplaceStep::Flush, desti) || common::flushToDisk(copia, false) != 0
-        || pasFallat(common::ReplaceStep::Swap, desti)
-        || ::rename(QFile::encodeName(copia).constData(), QFile::encodeName(desti).constData()) != 0)
-        return fallada();
-    common::flushToDisk(carpeta, true);
-    return Copia::Feta;
+    return fallada();
 }
 
 store::Database obrir(const QString &fitxer)
@@ -536,7 +596,7 @@ ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma)
             }
             if (!QDir().mkpath(carpetaImatges))
                 throw ErrorImportacio("Image");
-            const QString desti = QDir(carpetaImatges).filePath(nom);
+            QString desti = QDir(carpetaImatges).filePath(nom);
             const Copia c = copiarMedia(trobat, desti, treball);
             if (c == Copia::NoMedia) {
                 ++r.refusats;

@@ -80,8 +80,9 @@ struct ResultatMedia {
 };
 // Walks the source's resources and the new file's together: each resource with a path has its file
 // found (candidatsRecurs; regular files only, never a link), copied into <program folder>/Image
-// and its path set to that file. A file of that name already there is kept when it holds the same
-// content, else replaced. Each copy is written whole in a working folder of the import
+// and its path set to that file. No file in Image is ever replaced: one of that name that holds the
+// same content is used, and a copy with other content takes the first numbered name ("logo (2).png",
+// "logo (3).png"...) that is free or holds the same content. Each copy is written whole in a working folder of the import
 // (Image/.torvel-media-XXXXXX) and takes its name only then, so a stopped import never leaves a
 // copy cut short under a media file's name. Only files whose content is a picture or a video (or
 // sound) the display plays come over (esContingutMedia). A failure with one file leaves that

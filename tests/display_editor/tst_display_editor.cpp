@@ -137,6 +137,18 @@ QByteArray imatge(const char *format)
     return b;
 }
 
+// A PNG picture filled with one colour, named by a letter: A red, B blue, C green.
+QByteArray imatgeDeColor(QChar lletra)
+{
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(lletra == u'A' ? Qt::red : lletra == u'B' ? Qt::blue : Qt::green);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return b;
+}
+
 const QByteArray Text = QByteArrayLiteral("Results of the regional final, kept as notes for the display operator.\n").repeated(20);
 
 // The text in UTF-16 with its byte-order mark (read as MPEG audio by its first bytes).
@@ -552,7 +564,7 @@ private slots:
     // A media copy is whole under its name or not there: an import killed in the middle of a copy
     // leaves nothing under the file's name (and the next start takes its working folder away), and
     // a file already in Image is used again only when it holds the same content; one cut short, as
-    // an earlier version left it, is replaced.
+    // an earlier version left it, stays, and the whole copy takes the next name.
     void mediaCopyIsWhole_data()
     {
         QTest::addColumn<QString>("cas");
@@ -597,14 +609,111 @@ private slots:
         const ResultatMedia r = portarMedia(font, programa);
         QCOMPARE(r.reutilitzats, cas == QLatin1String("same") ? 1 : 0);
         QCOMPARE(r.copiats, cas == QLatin1String("same") ? 0 : 1);
-        QCOMPARE(testsupport::contingut(desti), so);
+        const bool tallat = cas == QLatin1String("cut");
+        const QString copiat = tallat ? programa + QStringLiteral("/Image/whole (2).mp3") : desti;
+        QCOMPARE(testsupport::contingut(copiat), so);
+        if (tallat)
+            QCOMPARE(testsupport::contingut(desti), so.left(327680));
         QCOMPARE(store::Database::open(programa + QStringLiteral("/RScreen.mdb"))
                      .scalar(QStringLiteral("Select Direccio from Recursos where Nom = 'whole'"))
                      .toString(),
-                 desti);
+                 copiat);
         // Nothing of the copy is left beside it.
-        QCOMPARE(QDir(programa + QStringLiteral("/Image")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("whole.mp3")});
+        QCOMPARE(QDir(programa + QStringLiteral("/Image")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (tallat ? QStringList{QStringLiteral("whole (2).mp3"), QStringLiteral("whole.mp3")} : QStringList{QStringLiteral("whole.mp3")}));
+    }
+
+    // No file in Image is ever replaced by an import. The kept configuration (ScreenOld.mdb) shows
+    // logo.png; the imported resources' pictures of that name (each in a folder of its own beside
+    // the source) come in under logo.png when that name is free or holds the same picture, else
+    // under the first numbered name that is free or holds it. Files in Image before and after, and
+    // the imported resources' files, as "name=picture" (A, B, C).
+    void mediaOfTheSameNameIsKept_data()
+    {
+        QTest::addColumn<QStringList>("abans");
+        QTest::addColumn<QString>("imatges");  // the imported resources' pictures, in order
+        QTest::addColumn<QStringList>("recursos");
+        QTest::addColumn<QStringList>("despres");
+        QTest::addColumn<int>("copiats");
+        QTest::newRow("another picture of that name")
+            << QStringList{"logo.png=A"} << "B" << QStringList{"logo (2).png"} << QStringList{"logo (2).png=B", "logo.png=A"} << 1;
+        QTest::newRow("the same picture") << QStringList{"logo.png=B"} << "B" << QStringList{"logo.png"} << QStringList{"logo.png=B"} << 0;
+        QTest::newRow("the picture already under the second name")
+            << QStringList{"logo.png=A", "logo (2).png=B"} << "B" << QStringList{"logo (2).png"}
+            << QStringList{"logo (2).png=B", "logo.png=A"} << 0;
+        QTest::newRow("a third picture under the second name")
+            << QStringList{"logo.png=A", "logo (2).png=C"} << "B" << QStringList{"logo (3).png"}
+            << QStringList{"logo (2).png=C", "logo (3).png=B", "logo.png=A"} << 1;
+        QTest::newRow("two pictures of that name in one import")
+            << QStringList{"logo.png=A"} << "BCA" << QStringList{"logo (2).png", "logo (3).png", "logo.png"}
+            << QStringList{"logo (2).png=B", "logo (3).png=C", "logo.png=A"} << 2;
+    }
+    void mediaOfTheSameNameIsKept()
+    {
+        QFETCH(QStringList, abans);
+        QFETCH(QString, imatges);
+        QFETCH(QStringList, recursos);
+        QFETCH(QStringList, despres);
+        QFETCH(int, copiats);
+        const QString programa = env->path(QStringLiteral("mateix-nom-") + QString::number(++copia));
+        const QString origen = env->path(QStringLiteral("mateix-nom-font-") + QString::number(copia));
+        const QString carpetaImatges = programa + QStringLiteral("/Image");
+        QVERIFY(QDir().mkpath(carpetaImatges));
+        const auto posar = [](const QString &fitxer, const QByteArray &bytes) {
+            QFile f(fitxer);
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        const auto imatgesA = [&] {
+            QStringList r;
+            for (const QString &nom : QDir(carpetaImatges).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+                const QByteArray b = testsupport::contingut(carpetaImatges + QLatin1Char('/') + nom);
+                QString lletra = QStringLiteral("?");
+                for (QChar l : QStringLiteral("ABC"))
+                    if (b == imatgeDeColor(l))
+                        lletra = l;
+                r << nom + QLatin1Char('=') + lletra;
+            }
+            return r;
+        };
+        for (const QString &a : abans)
+            QVERIFY(posar(carpetaImatges + QLatin1Char('/') + a.section(u'=', 0, 0), imatgeDeColor(a.section(u'=', 1).at(0))));
+        // The configuration in use shows the logo in Image.
+        const QString actual = programa + QStringLiteral("/RScreen.mdb");
+        QVERIFY(QFile::copy(copiaRScreen(), actual));
+        const QString logo = QDir(carpetaImatges).filePath(QStringLiteral("logo.png"));
+        store::Database::open(actual).execute(
+            QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('vell', 'A', 'Imatge', ?)"), {logo});
+        // The source: each resource's logo.png in a folder of its own.
+        QVERIFY(QDir().mkpath(origen));
+        const QString font = origen + QStringLiteral("/RScreen.mdb");
+        QVERIFY(QFile::copy(copiaRScreen(), font));
+        {
+            store::Database db = store::Database::open(font);
+            for (int i = 0; i < imatges.size(); ++i) {
+                const QString fitxer = origen + QStringLiteral("/%1/logo.png").arg(i);
+                QVERIFY(QDir().mkpath(QFileInfo(fitxer).absolutePath()));
+                QVERIFY(posar(fitxer, imatgeDeColor(imatges.at(i))));
+                db.execute(QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values (?, 'B', 'Imatge', ?)"),
+                           {QStringLiteral("nou%1").arg(i), QStringLiteral("C:\\") + fitxer.mid(arrelOrigen(font).size()).replace(u'/', u'\\')});
+            }
+        }
+
+        substituirConfiguracio(font, programa);
+        const ResultatMedia r = portarMedia(font, programa);
+        QCOMPARE(r.copiats, copiats);
+        QCOMPARE(r.reutilitzats, imatges.size() - copiats);
+        QCOMPARE(imatgesA(), despres);
+        store::Database nou = store::Database::open(actual);
+        for (int i = 0; i < imatges.size(); ++i) {
+            const QString direccio = nou.scalar(QStringLiteral("Select Direccio from Recursos where Nom = ?"), {QStringLiteral("nou%1").arg(i)}).toString();
+            QCOMPARE(direccio, QDir(carpetaImatges).filePath(recursos.at(i)));
+            QCOMPARE(testsupport::contingut(direccio), imatgeDeColor(imatges.at(i)));
+        }
+        // The kept configuration still shows its own logo.
+        QCOMPARE(store::Database::open(programa + QStringLiteral("/ScreenOld.mdb"))
+                     .scalar(QStringLiteral("Select Direccio from Recursos where Nom = 'vell'")).toString(),
+                 logo);
+        QCOMPARE(testsupport::contingut(logo), imatgeDeColor(abans.first().section(u'=', 1).at(0)));
     }
 
     // The program killed during an import, before either swap, between the two swaps, or (as an
