@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "common/databasefile.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "import_export/copia.h"
 #include "queries/construir.h"
 #include "shell/desarcompeticio.h"
 #include "shell/recents.h"
@@ -35,5 +37,13 @@ void netejarTreballsAturats()
         fetes.insert(c);
         shell::escombrarCreacionsAturades(c);
     }
-    queries::escombrarConstruccionsAturades(common::Paths::programFolder());
+    const QString programa = common::Paths::programFolder();
+    queries::escombrarConstruccionsAturades(programa);
+    import_export::escombrarCopiesAturades(programa);
+    // The one working file that earlier versions shared between the query window and the database
+    // export; none is made there any more.
+    const QDir dir(programa);
+    for (const QString &nom : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (nom.compare(QLatin1String("temp.mdb"), Qt::CaseInsensitive) == 0)
+            common::removeOldWorkingDatabase(dir.filePath(nom));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// What jobs stopped by a crash left in the user's folders and the temporary folder (the working
-// folders of new competitions and the competition copies of query builds) is removed at start,
-// except what a job running now in another copy of the program holds.
+// What jobs stopped by a crash left in the user's folders, the program folder and the temporary
+// folder (the working folders of new competitions, query windows and database exports, and the
+// competition copies of query builds) is removed at start, except what a job running now in another
+// copy of the program holds.
 void netejarTreballsAturats();

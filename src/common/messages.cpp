@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1199;
+constexpr int LastCode = 1299;
 
 QString unescape(const QString &s)
 {

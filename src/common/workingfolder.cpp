@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/replacefile.h"
+
 namespace common {
 
 int holdWorkingFolder(const QString &folder)
@@ -59,6 +61,8 @@ int appendToMark(const QString &folder, const QByteArray &text, bool create)
     const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT | O_EXCL : 0), 0644);
     if (fd < 0)
         return errno;
+    if (create && workingFolderMarkHook())
+        workingFolderMarkHook()(folder);
     int error = 0;
     for (qsizetype done = 0; done < text.size();) {
         const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
@@ -87,6 +91,12 @@ int markWorkingFolder(const QString &folder, const QStringList &names)
     return appendToMark(folder, text, true);
 }
 
+std::function<void(const QString &)> &workingFolderMarkHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 int addToWorkingFolderMark(const QString &folder, const QString &name)
 {
     if (!plainName(name))
@@ -106,6 +116,12 @@ bool isOwnWorkingFolder(const QString &folder)
     if (!mark.open(QIODevice::ReadOnly) || mark.size() > 64 * 1024)
         return false;
     const QByteArray text = mark.readAll();
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // A job stopped as it made the mark, before it wrote a byte into it: the folder holds nothing
+    // else.
+    if (text.isEmpty())
+        return entries == QStringList{MarkName};
     if (!text.startsWith(MarkHeading))
         return false;
     QSet<QString> names;
@@ -113,8 +129,7 @@ bool isOwnWorkingFolder(const QString &folder)
         if (!line.isEmpty())
             names.insert(QFile::decodeName(line));
     static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
-    const QDir dir(folder);
-    for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString &entry : entries) {
         if (entry == MarkName)
             continue;
         if (::lstat(QFile::encodeName(dir.filePath(entry)).constData(), &s) != 0 || !S_ISREG(s.st_mode))
@@ -159,19 +174,26 @@ WorkingFolder::WorkingFolder(const QString &folder, const QString &prefix)
 {
     sweepWorkingFolders(folder, prefix);
     const QDir dir(folder);
+    if (const auto &fault = replaceFaultHook(); fault && !fault(ReplaceStep::Prepare, dir.filePath(prefix))) {
+        m_error = replaceFaultError();
+        return;
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         QByteArray pattern = QFile::encodeName(dir.filePath(prefix + QStringLiteral("XXXXXX")));
-        if (!::mkdtemp(pattern.data()))
+        if (!::mkdtemp(pattern.data())) {
+            m_error = errno;
             return;
+        }
         const QString made = QFile::decodeName(pattern);
         m_lock = holdWorkingFolder(made);
         if (m_lock >= 0) {
             // Marked as the program's before anything is made in it; a folder that cannot be
             // marked is not used.
-            if (markWorkingFolder(made) != 0) {
+            if (const int error = markWorkingFolder(made); error != 0) {
                 QDir(made).removeRecursively();
                 ::close(m_lock);
                 m_lock = -1;
+                m_error = error;
                 return;
             }
             m_path = made;
@@ -180,6 +202,7 @@ WorkingFolder::WorkingFolder(const QString &folder, const QString &prefix)
         // Swept by another job before it was locked: another name.
         QDir(made).removeRecursively();
     }
+    m_error = EAGAIN;
 }
 
 WorkingFolder::~WorkingFolder()

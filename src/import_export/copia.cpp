@@ -425,8 +425,38 @@ std::function<void(store::Database &)> &copiaObertaHook()
     return hook;
 }
 
-bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailure *causa)
+namespace {
+
+// The working folders of database exports, in the program folder.
+const QString PrefixCarpetaCopia = QStringLiteral(".torvel-export-");
+
+}  // namespace
+
+CarpetaCopia::CarpetaCopia(const QString &carpeta) : common::WorkingFolder(carpeta, PrefixCarpetaCopia) {}
+
+QString CarpetaCopia::copia() const
 {
+    return filePath(QStringLiteral("Temp.mdb"));
+}
+
+void escombrarCopiesAturades(const QString &carpeta)
+{
+    common::sweepWorkingFolders(carpeta, PrefixCarpetaCopia);
+}
+
+bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailure *causa, bool *senseCopia)
+{
+    if (senseCopia)
+        *senseCopia = false;
+    // A working copy that is no longer there is said as such, not as a target that could not be
+    // written.
+    if (QFile font(copia); !font.open(QIODevice::ReadOnly)) {
+        if (senseCopia)
+            *senseCopia = true;
+        if (causa)
+            *causa = common::ReplaceFailure::Other;
+        return false;
+    }
     // The copy is written beside the target and takes its place complete; the working copy goes
     // only after that.
     const QString error = common::replaceFile(

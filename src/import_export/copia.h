@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/replacefile.h"
+#include "common/workingfolder.h"
 #include "import_export/exportacio.h"
 
 namespace store {
@@ -48,10 +49,27 @@ QString prepararCopia(const QString &origen, const QString &copia, const Opcions
 // Test hook: handed the working copy once it is open, before anything is written to it.
 std::function<void(store::Database &)> &copiaObertaHook();
 
+// The private working folder of one database export, made in `carpeta` (the program folder) and
+// held while the export lasts, with its working copy (copia(), named "Temp.mdb"): exports of other
+// windows or other copies of the program each have their own, and never touch this one. It goes,
+// with everything in it, when the export ends; what an export that was stopped left is removed by
+// the next export or the next start (escombrarCopiesAturades()).
+class CarpetaCopia : public common::WorkingFolder {
+public:
+    explicit CarpetaCopia(const QString &carpeta);
+    // The working copy's path; one outside any folder, where nothing can be made, when !valid().
+    QString copia() const;
+};
+// Removes the working folders of exports that were stopped in `carpeta`; never one that an export
+// running now holds.
+void escombrarCopiesAturades(const QString &carpeta);
+
 // Puts the working copy at target, replacing a file there only with the complete copy, and then
 // deletes the working copy. Returns false when the copy cannot be written in the target's place
-// (the target and the working copy are then as they were; causa says why).
-bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailure *causa = nullptr);
+// (the target and the working copy are then as they were; causa says why), or when the working
+// copy itself cannot be read (*senseCopia set: it was removed meanwhile; the target is as it was).
+bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailure *causa = nullptr,
+                bool *senseCopia = nullptr);
 
 // The kinds of file of the program; no export ever replaces one.
 enum class FitxerDelPrograma {

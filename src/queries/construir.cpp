@@ -25,6 +25,8 @@ namespace {
 // The working folders of builds, in the temporary folder (or beside the working file when that
 // cannot be written).
 const QString PrefixCopies = QStringLiteral("torvel-query-");
+// The working folders of query windows, in the program folder.
+const QString PrefixConsultes = QStringLiteral(".torvel-query-");
 
 // A value of the current row, Null when the column is missing (an older file).
 QVariant valorFila(const store::Recordset &rs, const char *columna)
@@ -272,11 +274,25 @@ std::function<void(const QString &)> &pasConstruccioHook()
     return hook;
 }
 
+CarpetaConsulta::CarpetaConsulta(const QString &carpeta) : common::WorkingFolder(carpeta, PrefixConsultes) {}
+
+QString CarpetaConsulta::temp() const
+{
+    return filePath(QStringLiteral("temp.mdb"));
+}
+
 void escombrarConstruccionsAturades(const QString &carpetaTreball)
 {
     common::sweepWorkingFolders(QDir::tempPath(), PrefixCopies);
-    if (!carpetaTreball.isEmpty())
-        common::sweepWorkingFolders(carpetaTreball, PrefixCopies);
+    if (carpetaTreball.isEmpty())
+        return;
+    common::sweepWorkingFolders(carpetaTreball, PrefixCopies);
+    // A build that could not use the temporary folder made its copies beside the window's working
+    // file: those a stopped build left go first, so that its window's folder holds only its own.
+    const QDir dir(carpetaTreball);
+    for (const QString &nom : dir.entryList({PrefixConsultes + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
+        common::sweepWorkingFolders(dir.filePath(nom), PrefixCopies);
+    common::sweepWorkingFolders(carpetaTreball, PrefixConsultes);
 }
 
 ResultatConstruccio construirNotes(const EntradaConstruccio &e)

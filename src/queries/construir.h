@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/workingfolder.h"
 #include "queries/opcions.h"
 
 namespace store {
@@ -71,8 +72,22 @@ struct ResultatConstruccio {
 // newer one, or no version at all), contributes nothing and is named in `omesos`.
 ResultatConstruccio construirNotes(const EntradaConstruccio &e);
 
+// The private working folder of one query window, made in `carpeta` (the program folder) and held
+// while the window lasts, with the window's working file (temp(), named "temp.mdb"), where its
+// builds are made and its save copies from: query windows of this program or of another copy of it
+// each have their own, and never touch this one. It goes, with everything in it, when the window
+// does; what a window that was stopped left is removed at the next start.
+class CarpetaConsulta : public common::WorkingFolder {
+public:
+    explicit CarpetaConsulta(const QString &carpeta);
+    // The working file's path; one outside any folder, where nothing can be made, when !valid().
+    QString temp() const;
+};
+
 // Removes the copies that builds stopped by a crash left, in the temporary folder and in
-// `carpetaTreball` (the working file's folder); never those of a build running now.
+// `carpetaTreball` (the program folder, where builds fall back when the temporary folder cannot be
+// written), and the working folders of query windows that were stopped there; never what a
+// build or a window running now holds.
 void escombrarConstruccionsAturades(const QString &carpetaTreball);
 
 // Test hook: told each competition copy of a build once it is made.

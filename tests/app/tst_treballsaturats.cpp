@@ -1,6 +1,7 @@
-// What a new competition's creation and a query build leave when their process is killed: the next
-// creation or build, or the next start, removes it; a creation or build running now in another
-// process keeps its working files. The user's own files and folders named like those leftovers,
+// What a new competition's creation, a query build, a query window's build and a database export
+// leave when their process is killed (at their own step, or as they make a working folder's mark):
+// the next job of the kind, or the next start, removes it; a job running now in another process
+// keeps its working files. The user's own files and folders named like those leftovers,
 // or like the working files and journals of a save, stay through every sweep and save.
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "common/databasefile.h"
@@ -40,7 +42,8 @@ namespace {
 const char *const VariableTreball = "TORVEL_TEST_TREBALL_ATURAT";
 
 // The child's job at its named step: killed there ("mor"), or says so and waits for a line on its
-// standard input before it goes on ("espera").
+// standard input before it goes on ("espera"). ("marca": killed as the first working folder's mark
+// is made, before anything is written into it; the job's own step is passed.)
 void aturar(const QString &mode)
 {
     std::fflush(nullptr);
@@ -73,22 +76,41 @@ queries::EntradaConstruccio entradaConstruccio(const QString &temp, const QStrin
     return e;
 }
 
-// The child: "<job>\n<mode>\n<target>\n<template>\n<other>", job "creacio" (other: General.mdb)
-// or "consulta" (other: the competition the query reads).
+// The child: "<job>\n<mode>\n<target>\n<template>\n<other>", job "creacio" (other: General.mdb),
+// "consulta" (other: the competition the query reads), "finestra" (a query window's build: the
+// target is the program folder its working folder goes in) or "copia" (a database export's working
+// copy, made in the program folder the target names, of the competition `other`).
 int treballAturat()
 {
     const QStringList a = qEnvironmentVariable(VariableTreball).split(QLatin1Char('\n'));
-    const QString mode = a.value(1);
-    if (a.value(0) == QLatin1String("creacio")) {
-        shell::pasCreacioHook() = [mode](shell::PasCreacio pas, const QString &) {
-            if (pas == shell::PasCreacio::Escrivint)
+    const QString feina = a.value(0), mode = a.value(1);
+    const bool pas = mode != QLatin1String("marca");
+    if (!pas)
+        common::workingFolderMarkHook() = [](const QString &) { aturar(QStringLiteral("mor")); };
+    if (feina == QLatin1String("creacio")) {
+        shell::pasCreacioHook() = [mode, pas](shell::PasCreacio p, const QString &) {
+            if (pas && p == shell::PasCreacio::Escrivint)
                 aturar(mode);
         };
         return shell::crearFitxerCompeticio(peticioCreacio(a.value(2), a.value(3), a.value(4))).ok() ? 0 : 1;
     }
-    queries::pasConstruccioHook() = [mode](const QString &) { aturar(mode); };
+    if (feina == QLatin1String("copia")) {
+        import_export::copiaObertaHook() = [mode, pas](store::Database &) {
+            if (pas)
+                aturar(mode);
+        };
+        const import_export::CarpetaCopia carpeta(a.value(2));
+        return import_export::prepararCopia(a.value(4), carpeta.copia(), import_export::OpcionsCopia()).isEmpty() ? 1 : 0;
+    }
+    queries::pasConstruccioHook() = [mode, pas](const QString &) {
+        if (pas)
+            aturar(mode);
+    };
+    std::optional<queries::CarpetaConsulta> finestra;
+    if (feina == QLatin1String("finestra"))
+        finestra.emplace(a.value(2));
     try {
-        queries::construirNotes(entradaConstruccio(a.value(2), a.value(3), a.value(4)));
+        queries::construirNotes(entradaConstruccio(finestra ? finestra->temp() : a.value(2), a.value(3), a.value(4)));
     } catch (const std::exception &) {
         return 1;
     }
@@ -108,20 +130,30 @@ class TstTreballsAturats : public QObject {
     QString competicio;                       // a competition the query builds read
     int n = 0;
 
-    QString plantilla(bool creacio) const
+    static QString plantilla(const QString &feina)
     {
-        return common::Paths::programFile(creacio ? QStringLiteral("Gim~¬.mdb") : QStringLiteral("Consulta.mdb"));
+        return common::Paths::programFile(feina == QLatin1String("creacio") ? QStringLiteral("Gim~¬.mdb") : QStringLiteral("Consulta.mdb"));
     }
     QString nou(const QString &nom) { return QDir(carpeta).filePath(nom.arg(++n)); }
+    // The file a job makes: a new competition or a query's working file in the user's folder; for a
+    // query window and an export, the program folder they work in.
+    QString desti(const QString &feina, const QString &nom)
+    {
+        if (feina == QLatin1String("copia") || feina == QLatin1String("finestra"))
+            return common::Paths::programFolder();
+        return nou(feina == QLatin1String("creacio") ? nom : QStringLiteral("temp%1.mdb"));
+    }
+    QString altre(const QString &feina) const
+    {
+        return feina == QLatin1String("creacio") ? common::Paths::programFile(QStringLiteral("General.mdb")) : competicio;
+    }
 
     // Runs a job in a child process that stops at its step as `mode` says.
-    void iniciar(QProcess &p, bool creacio, const QString &mode, const QString &desti)
+    void iniciar(QProcess &p, const QString &feina, const QString &mode, const QString &desti)
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QString::fromLatin1(VariableTreball),
-                 QStringList{creacio ? QStringLiteral("creacio") : QStringLiteral("consulta"), mode, desti, plantilla(creacio),
-                             creacio ? common::Paths::programFile(QStringLiteral("General.mdb")) : competicio}
-                     .join(QLatin1Char('\n')));
+                 QStringList{feina, mode, desti, plantilla(feina), altre(feina)}.join(QLatin1Char('\n')));
         p.setProcessEnvironment(e);
         p.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(p.waitForStarted(-1));
@@ -135,23 +167,32 @@ class TstTreballsAturats : public QObject {
         else
             QCOMPARE(queries::construirNotes(entradaConstruccio(desti, plantilla, altre)).competicions, 1);
     }
-    void ferFeina(bool creacio)
+    void ferFeina(const QString &feina)
     {
-        ferFeina(creacio, creacio ? nou(QStringLiteral("Nova%1.mdb")) : nou(QStringLiteral("temp%1.mdb")), plantilla(creacio),
-                 creacio ? common::Paths::programFile(QStringLiteral("General.mdb")) : competicio);
+        if (feina == QLatin1String("copia")) {
+            const import_export::CarpetaCopia c(common::Paths::programFolder());
+            QVERIFY(!import_export::prepararCopia(competicio, c.copia(), import_export::OpcionsCopia()).isEmpty());
+        } else if (feina == QLatin1String("finestra")) {
+            const queries::CarpetaConsulta c(common::Paths::programFolder());
+            ferFeina(false, c.temp(), plantilla(feina), competicio);
+        } else {
+            ferFeina(feina == QLatin1String("creacio"), desti(feina, QStringLiteral("Nova%1.mdb")), plantilla(feina), altre(feina));
+        }
     }
 
     // Whatever is in the user's folder and the temporary folder besides the files the jobs made
-    // (and the competition the builds read), with what folders hold.
+    // (and the competition the builds read), and what is in the program folder of the working
+    // folders and files of query windows and exports, with what folders hold.
     QStringList restes() const
     {
         static const QRegularExpression fet(QStringLiteral("^[A-Za-z]+[0-9]+\\.mdb$"));
+        static const QRegularExpression delPrograma(QStringLiteral("^(\\.torvel-|torvel-|temp\\.mdb)"), QRegularExpression::CaseInsensitiveOption);
         QStringList out;
-        for (const QString &dir : {carpeta, temporal->path()}) {
+        for (const QString &dir : {carpeta, temporal->path(), common::Paths::programFolder()}) {
             QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString relatiu = QDir(dir).relativeFilePath(it.next());
-                if (!fet.match(relatiu).hasMatch())
+                if (dir == common::Paths::programFolder() ? delPrograma.match(relatiu).hasMatch() : !fet.match(relatiu).hasMatch())
                     out << relatiu;
             }
         }
@@ -182,23 +223,32 @@ private slots:
     }
 
     // A creation killed while it writes the new file leaves its working file and journal; a build
-    // killed after copying a competition leaves that copy. The next job of the kind, or the next
-    // start, removes them (and the working files earlier versions left beside a target).
+    // killed after copying a competition leaves that copy (and a query window's build its working
+    // file); an export killed with its working copy open leaves that copy; any of them killed as it
+    // made a working folder's mark leaves the folder with an empty mark. The next job of the kind,
+    // or the next start, removes them (and the working files earlier versions left beside a target).
     void aturatIEscombrat_data()
     {
-        QTest::addColumn<bool>("creacio");
+        QTest::addColumn<QString>("feina");
+        QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("inici");
-        QTest::newRow("creation, swept by the next creation") << true << false;
-        QTest::newRow("creation, swept at start") << true << true;
-        QTest::newRow("query build, swept by the next build") << false << false;
-        QTest::newRow("query build, swept at start") << false << true;
+        const std::pair<const char *, const char *> feines[] = {
+            {"creation", "creacio"}, {"query build", "consulta"}, {"query window", "finestra"}, {"database copy", "copia"}};
+        for (const auto &[nom, feina] : feines)
+            for (const char *mode : {"mor", "marca"})
+                for (const bool inici : {false, true})
+                    QTest::addRow("%s, killed %s, swept %s", nom, qstrcmp(mode, "mor") == 0 ? "at its step" : "at the mark's first write",
+                                  inici ? "at start" : "by the next job")
+                        << QString::fromLatin1(feina) << QString::fromLatin1(mode) << inici;
     }
 
     void aturatIEscombrat()
     {
-        QFETCH(bool, creacio);
+        QFETCH(QString, feina);
+        QFETCH(QString, mode);
         QFETCH(bool, inici);
-        const QString desti = creacio ? nou(QStringLiteral("Matada%1.mdb")) : nou(QStringLiteral("temp%1.mdb"));
+        const bool creacio = feina == QLatin1String("creacio");
+        const QString desti = this->desti(feina, QStringLiteral("Matada%1.mdb"));
         if (creacio) {
             // As the creation of an earlier version left them: the new competition with the journal
             // of the transaction it was killed in.
@@ -208,25 +258,39 @@ private slots:
             common::Settings::write(QStringLiteral("ProvisionalPath"), QStringLiteral("CarpetaCreacio"), carpeta);
         }
         QProcess p;
-        iniciar(p, creacio, QStringLiteral("mor"), desti);
+        iniciar(p, feina, mode, desti);
         QVERIFY(p.waitForFinished(-1));
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
         // (A build's working file stays, for the next build to overwrite.)
         QCOMPARE(QFileInfo::exists(desti), !creacio);
-        // What the killed job left: the new competition under construction with its journal, or
-        // the build's copy of the competition it read.
+        // What the killed job left: the new competition under construction with its journal, the
+        // build's copy of the competition it read (and a window's working file), the export's
+        // working copy; or a working folder holding only its empty mark.
         const QStringList deixat = restes();
         const QString fitxer = QFileInfo(desti).fileName();
         const auto hiEs = [&](const QString &text, const QString &sufix) {
             return std::any_of(deixat.cbegin(), deixat.cend(), [&](const QString &r) { return r.contains(text) && r.endsWith(sufix); });
         };
-        QVERIFY2(creacio ? hiEs(fitxer, QString()) && hiEs(fitxer, QStringLiteral("-journal")) : hiEs(QStringLiteral("/"), QStringLiteral("1.mdb")),
-                 qPrintable(deixat.join(u' ')));
+        if (mode == QLatin1String("marca")) {
+            QVERIFY2(deixat.size() == 2 && hiEs(QStringLiteral("/"), QStringLiteral("/.torvel-working")), qPrintable(deixat.join(u' ')));
+            const QString marca = deixat.at(1);
+            for (const QString &dir : {carpeta, temporal->path(), common::Paths::programFolder()})
+                if (QFileInfo::exists(QDir(dir).filePath(marca)))
+                    QCOMPARE(QFileInfo(QDir(dir).filePath(marca)).size(), 0);
+        } else if (creacio) {
+            QVERIFY2(hiEs(fitxer, QString()) && hiEs(fitxer, QStringLiteral("-journal")), qPrintable(deixat.join(u' ')));
+        } else if (feina == QLatin1String("copia")) {
+            QVERIFY2(hiEs(QStringLiteral(".torvel-export-"), QStringLiteral("/Temp.mdb")), qPrintable(deixat.join(u' ')));
+        } else {
+            QVERIFY2(hiEs(QStringLiteral("/"), QStringLiteral("1.mdb")), qPrintable(deixat.join(u' ')));
+            if (feina == QLatin1String("finestra"))
+                QVERIFY2(hiEs(QStringLiteral(".torvel-query-"), QStringLiteral("/temp.mdb")), qPrintable(deixat.join(u' ')));
+        }
 
         if (inici)
             netejarTreballsAturats();
         else
-            ferFeina(creacio);
+            ferFeina(feina);
         QCOMPARE(restes(), QStringList());
     }
 
@@ -305,7 +369,7 @@ private slots:
             if (feina == QLatin1String("llibre"))
                 posar(fitxer, "the old workbook");
             else if (feina == QLatin1String("consulta"))
-                QVERIFY(QFile::copy(plantilla(false), desti));
+                QVERIFY(QFile::copy(plantilla(QStringLiteral("consulta")), desti));
             else
                 testsupport::buildCompetition(desti, spec);
         }
@@ -317,9 +381,11 @@ private slots:
             recents.save();
         }
 
-        // Named like the working folders of a display configuration import, in the program folder.
+        // Named like the working folders of a display configuration import, a query window and an
+        // export, in the program folder.
         const QDir programa(common::Paths::programFolder());
-        const QStringList dePrograma = {QStringLiteral(".RScreen.mdb.part-mine/notes.txt"), QStringLiteral("Image/.torvel-media-mine/notes.txt")};
+        const QStringList dePrograma = {QStringLiteral(".RScreen.mdb.part-mine/notes.txt"), QStringLiteral("Image/.torvel-media-mine/notes.txt"),
+                                        QStringLiteral(".torvel-query-mine/notes.txt"), QStringLiteral(".torvel-export-mine/notes.txt")};
         for (const QString &nom : dePrograma) {
             QVERIFY(QDir().mkpath(QFileInfo(programa.filePath(nom)).absolutePath()));
             QFile f(programa.filePath(nom));
@@ -338,9 +404,9 @@ private slots:
             display_editor::recuperarImportacio(common::Paths::programFolder());
             netejarTreballsAturats();
         } else if (feina == QLatin1String("creacio")) {
-            fet = shell::crearFitxerCompeticio(peticioCreacio(desti, plantilla(true), common::Paths::programFile(QStringLiteral("General.mdb")))).ok();
+            fet = shell::crearFitxerCompeticio(peticioCreacio(desti, plantilla(QStringLiteral("creacio")), common::Paths::programFile(QStringLiteral("General.mdb")))).ok();
         } else if (feina == QLatin1String("construccio")) {
-            fet = queries::construirNotes(entradaConstruccio(desti, plantilla(false), competicio)).competicions == 1;
+            fet = queries::construirNotes(entradaConstruccio(desti, plantilla(QStringLiteral("consulta")), competicio)).competicions == 1;
         } else if (feina == QLatin1String("llibre")) {
             import_export::Llibre llibre;
             llibre.afegirFull().text(1, 1, QStringLiteral("Results"));
@@ -351,7 +417,7 @@ private slots:
             fet = import_export::moureCopia(copia, desti, &causa);
         } else if (feina == QLatin1String("consulta")) {
             const QString temp = env->path(QStringLiteral("consulta%1.mdb").arg(++n));
-            QVERIFY(QFile::copy(plantilla(false), temp));
+            QVERIFY(QFile::copy(plantilla(QStringLiteral("consulta")), temp));
             QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
             try {
                 queries::desarConsulta(temp, desti, QString(), queries::OpcionsConsulta(), QVariant(), &causa);
@@ -379,29 +445,32 @@ private slots:
             QVERIFY(QFileInfo(desti).size() > 0);
     }
 
-    // A creation or build running in another process keeps its working folder through the next
-    // job and a start in between, and then ends as it should, leaving nothing behind.
+    // A creation, a build, a query window's build or an export running in another process keeps
+    // its working folder through the next job and a start in between, and then ends as it should,
+    // leaving nothing behind.
     void enCursNoEsToca_data()
     {
-        QTest::addColumn<bool>("creacio");
-        QTest::newRow("creation") << true;
-        QTest::newRow("query build") << false;
+        QTest::addColumn<QString>("feina");
+        QTest::newRow("creation") << "creacio";
+        QTest::newRow("query build") << "consulta";
+        QTest::newRow("query window") << "finestra";
+        QTest::newRow("database copy") << "copia";
     }
 
     void enCursNoEsToca()
     {
-        QFETCH(bool, creacio);
-        const QString desti = creacio ? nou(QStringLiteral("Viva%1.mdb")) : nou(QStringLiteral("temp%1.mdb"));
+        QFETCH(QString, feina);
+        const QString desti = this->desti(feina, QStringLiteral("Viva%1.mdb"));
         common::Settings::write(QStringLiteral("ProvisionalPath"), QStringLiteral("CarpetaCreacio"), carpeta);
         QProcess p;
-        iniciar(p, creacio, QStringLiteral("espera"), desti);
+        iniciar(p, feina, QStringLiteral("espera"), desti);
         while (!p.canReadLine())
             QVERIFY2(p.waitForReadyRead(-1), "the job did not reach its step");
         QCOMPARE(p.readLine().trimmed(), QByteArray("aturat"));
         const QStringList viu = restes();
         QVERIFY(!viu.isEmpty());
 
-        ferFeina(creacio);
+        ferFeina(feina);
         netejarTreballsAturats();
         QCOMPARE(restes(), viu);
 
@@ -411,11 +480,13 @@ private slots:
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(restes(), QStringList());
-        store::Database db = store::Database::open(desti);
-        if (creacio)
+        if (feina == QLatin1String("creacio")) {
+            store::Database db = store::Database::open(desti);
             QCOMPARE(db.scalar(QStringLiteral("select Titol from Dades")).toString(), QStringLiteral("ATURADA"));
-        else
+        } else if (feina == QLatin1String("consulta")) {
+            store::Database db = store::Database::open(desti);
             QCOMPARE(db.scalar(QStringLiteral("select count(*) from Competicio")).toInt(), 1);
+        }
     }
 };
 

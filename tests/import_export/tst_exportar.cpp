@@ -72,6 +72,13 @@ class TstExportar : public QObject {
         return path;
     }
 
+    // The working copies and working folders of exports left in the program folder.
+    static QStringList restesDeCopia()
+    {
+        return QDir(common::Paths::programFolder()).entryList({QStringLiteral(".torvel-export-*"), QStringLiteral("temp.mdb*")},
+                                                              QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
     static QStringList taules(const QString &path)
     {
         store::Database db = store::Database::open(path);
@@ -223,7 +230,7 @@ private slots:
         QCOMPARE(common::Settings::read("Preferencies", "Copia"), anticCopia);
         QCOMPARE(common::Settings::read("Preferencies", "Excel"), QString());
         QCOMPARE(common::Settings::read("Preferencies", "Access"), QString());
-        QFile::remove(common::Paths::programFile(QStringLiteral("Temp.mdb")));
+        QCOMPARE(restesDeCopia(), QStringList());
     }
 
     // A name longer than a cell holds: the workbook is saved with the name cut to the limit, and
@@ -374,7 +381,7 @@ private slots:
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY(dialogs.lastMessage().text.startsWith(QStringLiteral("TEMP.MDB : ")));
         QVERIFY(QFile::exists(desti));
-        QVERIFY(!QFile::exists(common::Paths::programFile(QStringLiteral("Temp.mdb"))));
+        QCOMPARE(restesDeCopia(), QStringList());
         QVERIFY(taules(desti).contains(QStringLiteral("Classificació")));
 
         // Again at the same path: replace question, Yes.
@@ -461,9 +468,8 @@ private slots:
             QCOMPARE(testsupport::contingut(desti), abans);
         }
         // A reserved name shows the dialog again, cancelled here: the database copy's working copy
-        // then stays for the next try, as after any cancelled dialog.
-        QCOMPARE(QFileInfo::exists(common::Paths::programFile(QStringLiteral("Temp.mdb"))), !llibre && missatge == 29);
-        common::removeDatabaseFile(common::Paths::programFile(QStringLiteral("Temp.mdb")));
+        // goes with the export, as after any cancelled dialog.
+        QCOMPARE(restesDeCopia(), QStringList());
         QCOMPARE(testsupport::restesDesament(QFileInfo(desti).absolutePath()), QStringList());
     }
 
@@ -497,7 +503,7 @@ private slots:
         QCOMPARE(dialegs.textos(), desti.missatges());
         QVERIFY(desti.intacte());
         QCOMPARE(testsupport::restesDesament(QFileInfo(desti.path()).absolutePath()), desti.cas() == testsupport::DestiIllegible::JournalAbandonat ? QStringList{QStringLiteral("Altra.mdb-journal")} : QStringList());
-        common::removeDatabaseFile(common::Paths::programFile(QStringLiteral("Temp.mdb")));
+        QCOMPARE(restesDeCopia(), QStringList());
     }
 
     // A copy of a competition that a writer killed in the middle of a transaction left with its
@@ -572,7 +578,8 @@ private slots:
     }
 
     // A failed save says its cause, and offers Retry only where retrying can help: a file in use
-    // or a full disk, not a folder that may not be written.
+    // or a full disk, not a folder that may not be written. So does a database copy whose working
+    // folder cannot be made in the program folder.
     void causaDelDesamentQueFalla_data()
     {
         QTest::addColumn<bool>("llibre");
@@ -580,14 +587,18 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::addColumn<int>("missatge");
         QTest::addColumn<bool>("reintent");
+        QTest::addColumn<QString>("treball");  // the working folder that fails instead of the target's
         for (const bool llibre : {true, false}) {
             const char *tipus = llibre ? "workbook" : "copy";
-            QTest::addRow("%s: disk full", tipus) << llibre << int(common::ReplaceStep::Write) << ENOSPC << 1118 << true;
-            QTest::addRow("%s: read-only folder", tipus) << llibre << int(common::ReplaceStep::Prepare) << EROFS << 1119 << false;
-            QTest::addRow("%s: no permission", tipus) << llibre << int(common::ReplaceStep::Swap) << EACCES << 1119 << false;
-            QTest::addRow("%s: in use", tipus) << llibre << int(common::ReplaceStep::Swap) << EBUSY << 467 << true;
-            QTest::addRow("%s: other", tipus) << llibre << int(common::ReplaceStep::Flush) << EIO << 1120 << false;
+            QTest::addRow("%s: disk full", tipus) << llibre << int(common::ReplaceStep::Write) << ENOSPC << 1118 << true << QString();
+            QTest::addRow("%s: read-only folder", tipus) << llibre << int(common::ReplaceStep::Prepare) << EROFS << 1119 << false << QString();
+            QTest::addRow("%s: no permission", tipus) << llibre << int(common::ReplaceStep::Swap) << EACCES << 1119 << false << QString();
+            QTest::addRow("%s: in use", tipus) << llibre << int(common::ReplaceStep::Swap) << EBUSY << 467 << true << QString();
+            QTest::addRow("%s: other", tipus) << llibre << int(common::ReplaceStep::Flush) << EIO << 1120 << false << QString();
         }
+        const QString treball = QStringLiteral(".torvel-export-");
+        QTest::newRow("copy: read-only program folder") << false << int(common::ReplaceStep::Prepare) << EROFS << 1119 << false << treball;
+        QTest::newRow("copy: full program disk") << false << int(common::ReplaceStep::Prepare) << ENOSPC << 1118 << true << treball;
     }
 
     void causaDelDesamentQueFalla()
@@ -597,11 +608,13 @@ private slots:
         QFETCH(int, error);
         QFETCH(int, missatge);
         QFETCH(bool, reintent);
+        QFETCH(QString, treball);
         Exportar w;
         const QString desti = env->path(llibre ? QStringLiteral("Causa.xlsx") : QStringLiteral("Causa.mdb"));
         QFile::remove(desti);
-        testsupport::FallidaDesament fallida(common::ReplaceStep(pas), QFileInfo(desti).fileName(), error);
-        dialogs.answerFile(desti);
+        testsupport::FallidaDesament fallida(common::ReplaceStep(pas), treball.isEmpty() ? QFileInfo(desti).fileName() : treball, error);
+        if (treball.isEmpty())
+            dialogs.answerFile(desti);
         if (reintent) {
             // Retry fails again while the cause stays; then Cancel.
             dialogs.answerButton(QMessageBox::Retry);
@@ -615,7 +628,7 @@ private slots:
             QCOMPARE(m.buttons, reintent ? QMessageBox::Retry | QMessageBox::Cancel : QMessageBox::StandardButtons(QMessageBox::Ok));
         }
         QVERIFY(!QFileInfo::exists(desti));
-        QVERIFY(!QFileInfo::exists(common::Paths::programFile(QStringLiteral("Temp.mdb"))));
+        QCOMPARE(restesDeCopia(), QStringList());
         QCOMPARE(testsupport::restesDesament(env->root()), QStringList());
     }
 
@@ -747,7 +760,7 @@ private slots:
         for (const auto &m : missatges)
             QCOMPARE(m.text, common::Missatge(missatge, 1));
         QVERIFY(!QFileInfo::exists(desti));
-        QVERIFY(!QFileInfo::exists(common::Paths::programFile(QStringLiteral("Temp.mdb"))));
+        QCOMPARE(restesDeCopia(), QStringList());
         QCOMPARE(testsupport::restesDesament(env->root()), QStringList());
     }
 

@@ -122,8 +122,10 @@ private slots:
         QVERIFY(controlVist);
         QVERIFY(w.BtDesar->isEnabled());
         QCOMPARE(w.LbTitol->text(), QStringLiteral("NOVA CONSULTA"));
+        const QString temp = w.fitxerTemp();
+        QVERIFY(temp.startsWith(common::Paths::programFolder() + QStringLiteral("/.torvel-query-")));
         {
-            store::Database q = store::Database::openReadOnly(queries::Consulta::fitxerTemp());
+            store::Database q = store::Database::openReadOnly(temp);
             // The best of the two results of each gymnast: licence 3 had 08.000 and 10.000.
             QCOMPARE(q.rows(QStringLiteral("SELECT Licencia, Corda, Total, RanTot FROM gim ORDER BY Licencia")),
                      (QList<QVariantList>{{1, QStringLiteral("08.000"), QStringLiteral(" 08.000"), QStringLiteral("3")},
@@ -143,7 +145,8 @@ private slots:
         QCOMPARE(obert, desti);
         QCOMPARE(w.FitxerConsulta, desti);  // the base of a next build
         QCOMPARE(w.LbTitol->text(), QStringLiteral("LLIGA 2026"));
-        QVERIFY(!QFileInfo::exists(queries::Consulta::fitxerTemp()));
+        // The working file went with the save, and its folder with it.
+        QVERIFY(!QFileInfo::exists(QFileInfo(temp).absolutePath()));
         store::Database s = store::Database::openReadOnly(desti);
         QCOMPARE(s.rows(QStringLiteral("SELECT Titol, SiNoPunts, TxNum, PerPercent FROM Dades")).first(),
                  (QVariantList{QStringLiteral("LLIGA 2026"), 0, QStringLiteral("1"), 0}));
@@ -237,7 +240,7 @@ private slots:
             if (auto *d = qobject_cast<queries::ConsulControl *>(QApplication::activeModalWidget())) {
                 espera.stop();
                 {
-                    store::Database t = store::Database::open(queries::Consulta::fitxerTemp());
+                    store::Database t = store::Database::open(w.fitxerTemp());
                     t.execute(QStringLiteral("DROP TABLE gim"));
                 }
                 QTest::mouseClick(d->BtSortir, Qt::LeftButton);
@@ -504,7 +507,7 @@ private slots:
             QCOMPARE(w.NomCriteri, QStringLiteral("(Torvel)"));
             QVERIFY(w.BtDesar->isEnabled());
             {
-                store::Database q = store::Database::openReadOnly(queries::Consulta::fitxerTemp());
+                store::Database q = store::Database::openReadOnly(w.fitxerTemp());
                 QCOMPARE(q.scalar(QStringLiteral("SELECT Criteri FROM Dades")).toString(), QStringLiteral("(Torvel)"));
                 QVERIFY(q.scalar(QStringLiteral("SELECT count(*) FROM gim WHERE PuntTot > 0")).toInt() > 0);
             }
@@ -554,7 +557,7 @@ private slots:
         queries::Consulta w;
         w.show();
         // What a build leaves: the working file and Save on.
-        const QString temp = queries::Consulta::fitxerTemp();
+        const QString temp = w.fitxerTemp();
         QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
         QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
         const QByteArray treball = testsupport::contingut(temp);
@@ -581,6 +584,56 @@ private slots:
         QCOMPARE(testsupport::restesDesament(m_env->root()), QStringList());
         QCOMPARE(testsupport::restesDesament(common::Paths::programFolder()), QStringList());
         w.BtDesar->setEnabled(false);
+    }
+
+    // A build whose working folder cannot be made in the program folder says why (with Retry where
+    // freeing room can help) and builds nothing.
+    void buildWithoutAWorkingFolderSaysWhy_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("missatge");
+        QTest::addColumn<bool>("reintent");
+        QTest::newRow("read-only program folder") << EROFS << 1119 << false;
+        QTest::newRow("full program disk") << ENOSPC << 1118 << true;
+    }
+
+    void buildWithoutAWorkingFolderSaysWhy()
+    {
+        QFETCH(int, error);
+        QFETCH(int, missatge);
+        QFETCH(bool, reintent);
+        const QString a = m_env->path(QStringLiteral("sense.mdb"));
+        competicio(a, QStringLiteral("Primera"), 5);
+        common::ScopedScriptedDialogs dialogs;
+        queries::Consulta w;
+        w.show();
+        dialogs->answerFile(a);
+        QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        w.opConsul()->ChPunts->setChecked(false);
+        w.opConsul()->ChPercent->setChecked(false);
+        dialogs->clear();
+        testsupport::FallidaDesament fallida(common::ReplaceStep::Prepare, QStringLiteral(".torvel-query-"), error);
+        if (reintent) {
+            dialogs->answerButton(QMessageBox::Retry);
+            dialogs->answerButton(QMessageBox::Cancel);
+        }
+        // (Were a build to start, its identity control would be closed at once.)
+        QTimer control;
+        QObject::connect(&control, &QTimer::timeout, [&] {
+            if (auto *c = qobject_cast<queries::ConsulControl *>(QApplication::activeModalWidget()))
+                c->accept();
+        });
+        control.start(20);
+        QTest::mouseClick(w.BtCrear, Qt::LeftButton);
+        const auto missatges = dialogs->messages();
+        QCOMPARE(missatges.size(), reintent ? 2 : 1);
+        for (const auto &m : missatges) {
+            QCOMPARE(m.text, common::Missatge(missatge, 1));
+            QCOMPARE(m.title, common::Missatge(103, 1));
+        }
+        QVERIFY(!w.BtDesar->isEnabled());
+        QCOMPARE(QDir(common::Paths::programFolder()).entryList({QStringLiteral(".torvel-query-*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void closingAnUnsavedBuildAsks()

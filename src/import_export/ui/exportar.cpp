@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "common/databasefile.h"
 #include "common/paths.h"
@@ -33,6 +34,9 @@ namespace import_export::ui {
 namespace st = common::state;
 
 namespace {
+
+// The working copy was removed before it could be saved.
+constexpr int MissatgeCopiaPerduda = 1220;
 
 QString mEx(int code)
 {
@@ -300,7 +304,17 @@ void Exportar::BtExel_Click()
 void Exportar::BtAcces_Click()
 {
     RellotgeEx rellotge;
-    const QString copia = common::Paths::programFile(QStringLiteral("Temp.mdb"));
+    // The working copy is this export's own, in a working folder that goes with it, whatever way
+    // the export ends: another export (in this program or another copy of it) never touches it.
+    std::optional<CarpetaCopia> treball;
+    for (;;) {
+        treball.emplace(common::Paths::programFolder());
+        if (treball->valid())
+            break;
+        if (!tornarAProvar(common::writeFailureIn(common::Paths::programFolder(), treball->error())))
+            return;
+    }
+    const QString copia = treball->copia();
     OpcionsCopia o;
     o.idioma = st::Idioma;
     o.consulta = st::ModeConsulta != 0;
@@ -325,7 +339,7 @@ void Exportar::BtAcces_Click()
                                          mEx(1106) + QStringLiteral("|*.mdb"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (cami.isEmpty())
-            return;  // the working copy stays in the program folder
+            return;
         if (QFileInfo(cami).suffix().isEmpty())
             cami += QStringLiteral(".mdb");
         common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Copia"), cami);
@@ -337,20 +351,24 @@ void Exportar::BtAcces_Click()
     }
     const QString nom = QFileInfo(cami).fileName().toUpper();
     if (QFileInfo::exists(cami)) {
-        if (!potSubstituir(cami)) {
-            common::removeDatabaseFile(copia);
+        if (!potSubstituir(cami))
             return;
-        }
         const QString pregunta = mEx(49) + u' ' + nom + mEx(35) + QStringLiteral("\t\n\n") + mEx(36);
         if (common::Dialogs::message(this, QMessageBox::Question, titolControl(), pregunta, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) != QMessageBox::Yes)
             return;
     }
-    while (!moureCopia(copia, cami, &causa)) {
-        if (!tornarAProvar(causa)) {
-            common::removeDatabaseFile(copia);
+    bool senseCopia = false;
+    while (!moureCopia(copia, cami, &causa, &senseCopia)) {
+        if (senseCopia) {
+            // Removed from the program folder while the dialog was open: nothing was written.
+            QApplication::restoreOverrideCursor();
+            common::Dialogs::message(this, QMessageBox::Critical, titolControl(), mEx(MissatgeCopiaPerduda));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
             return;
         }
+        if (!tornarAProvar(causa))
+            return;
     }
 }
 

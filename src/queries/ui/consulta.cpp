@@ -74,9 +74,19 @@ struct Rellotge {
 
 }  // namespace
 
-QString Consulta::fitxerTemp()
+QString Consulta::fitxerTemp(common::ReplaceFailure *causa)
 {
-    return common::Paths::programFile(QStringLiteral("temp.mdb"));
+    if (causa)
+        *causa = common::ReplaceFailure::None;
+    if (m_treball && m_treball->valid())
+        return m_treball->temp();
+    m_treball = std::make_unique<CarpetaConsulta>(common::Paths::programFolder());
+    if (m_treball->valid())
+        return m_treball->temp();
+    if (causa)
+        *causa = common::writeFailureIn(common::Paths::programFolder(), m_treball->error());
+    m_treball.reset();
+    return QString();
 }
 
 Consulta::Consulta(QWidget *parent) : QDialog(parent)
@@ -143,7 +153,6 @@ Consulta::Consulta(QWidget *parent) : QDialog(parent)
     ampladaBotons(this);
     if (st::NomBaseDades.isEmpty())
         st::ModeConsulta = 0;
-    common::removeDatabaseFile(fitxerTemp());
     CarpetaFitxers = common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Competicio"));
     if (CarpetaFitxers.isEmpty())
         CarpetaFitxers = common::Paths::programFolder();
@@ -397,6 +406,16 @@ void Consulta::BtCrear_Click()
         }
     }
 
+    // The build is made in the window's own working file; a folder that cannot be made for it is
+    // said with its cause.
+    common::ReplaceFailure causaTreball = common::ReplaceFailure::None;
+    while (fitxerTemp(&causaTreball).isEmpty()) {
+        rellotge.reset();
+        if (!common::tornarAProvarDesament(this, text(103), causaTreball))
+            return;
+        rellotge.emplace();
+    }
+
     EntradaConstruccio e;
     e.plantilla = common::Paths::programFile(QStringLiteral("Consulta.mdb"));
     e.temp = fitxerTemp();
@@ -584,6 +603,8 @@ void Consulta::DESARCONSULTA()
             return;
         }
     }
+    // The built query is gone from the working file: the next build makes a working folder anew.
+    m_treball.reset();
     if (ui::hooks().obrirConsulta)
         ui::hooks().obrirConsulta(path);
     LbTitol->setText(r.titol);

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
+#include <memory>
+
+#include "common/replacefile.h"
 
 class QLabel;
 class QListWidget;
@@ -13,6 +16,7 @@ class QPushButton;
 
 namespace queries {
 
+class CarpetaConsulta;
 class OpConsul;
 
 // The query window: the competitions a query combines, its options and points criterion, the build
@@ -57,7 +61,10 @@ public:
     // Saves the built query (the main window's save procedure for queries).
     void DESARCONSULTA();
 
-    static QString fitxerTemp();
+    // The window's working file, where its builds are made: its own, in a working folder made at
+    // the first call and kept while the window lasts; "" when the folder cannot be made (causa
+    // says why).
+    QString fitxerTemp(common::ReplaceFailure *causa = nullptr);
 
     // Esc closes the window like its close button.
     void reject() override;
@@ -73,6 +80,7 @@ private:
 
     OpConsul *m_opConsul = nullptr;
     bool m_tancant = false;
+    std::unique_ptr<CarpetaConsulta> m_treball;
 };
 
 // Shows the query window modally.
