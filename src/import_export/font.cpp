@@ -7,6 +7,7 @@
 
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/upgrade.h"
 
 extern "C" {
 #include <mdbtools.h>
@@ -87,6 +88,19 @@ public:
         } catch (const store::StoreError &) {
             return false;
         }
+    }
+
+    void comprovar() override
+    {
+        // A file holding either table of a competition is one, whole or damaged.
+        if (!m_db.hasTable(QStringLiteral("gim")) && !m_db.hasTable(QStringLiteral("Dades")))
+            return;
+        const QList<QVariantList> model =
+            m_db.hasTable(QStringLiteral("Dades")) && m_db.hasColumn(QStringLiteral("Dades"), QStringLiteral("Model"))
+                ? m_db.rows(QStringLiteral("SELECT Model FROM Dades LIMIT 1"))
+                : QList<QVariantList>();
+        const bool consulta = !model.isEmpty() && model.first().value(0).toString().startsWith(QLatin1Char('C'));
+        store::comprovarFitxer(m_db, consulta);
     }
 
     std::optional<FilesFont> llegir(const QString &taula) override

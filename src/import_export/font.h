@@ -47,6 +47,11 @@ public:
     virtual QStringList taules() = 0;
     // A competition or query file of the program: its participants table is offered alone.
     virtual bool esCompeticio() = 0;
+    // A competition or query file of the program is read only when it passes the check the open
+    // makes (store::comprovarFitxer): throws what that check throws (store::FitxerDanyat for a
+    // damaged file, store::VersioPosterior for one of a newer version, store::StoreError when
+    // the engine finds damage). Reads nothing of the rows; other files pass.
+    virtual void comprovar() {}
     // The table's columns and rows; nullopt when the table cannot be read ("the table is wrong").
     virtual std::optional<FilesFont> llegir(const QString &taula) = 0;
 

@@ -337,6 +337,10 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
     if (!copies->valid())
         throw store::StoreError(3051, QFileInfo(e.temp).absolutePath());
 
+    const auto ometre = [&res](const QString &path, std::exception_ptr causa) {
+        res.omesos << path;
+        res.causes << causa;
+    };
     for (int k = 0; k < e.competicions.size(); ++k) {
         const CompeticioLlista &c = e.competicions.at(k);
         if (e.competicio)
@@ -348,23 +352,18 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
             if (pasConstruccioHook())
                 pasConstruccioHook()(copia);
         } catch (const std::exception &) {
-            res.omesos << c.path;
+            ometre(c.path, std::current_exception());
             common::removeDatabaseFile(copia);
             continue;
         }
-        // A competition of a newer version, or whose version is no version, is not read: its
-        // rows may not be what this program takes them for.
-        bool refusada = false;
+        // The upgrade makes the check the open makes (store::comprovarFitxer): a competition the
+        // open refuses (damaged, of a newer version) or could not bring up to date is not read
+        // either, and is named with its cause: its rows may not be what this program takes them
+        // for.
         try {
             store::ActualitzarVersioCompeticio(copia, e.connect, e.identificadorInstallacio);
-        } catch (const store::VersioPosterior &) {
-            refusada = true;
-        } catch (const store::VersioDanyada &) {
-            refusada = true;
         } catch (const std::exception &) {
-        }
-        if (refusada) {
-            res.omesos << c.path;
+            ometre(c.path, std::current_exception());
             common::removeDatabaseFile(copia);
             continue;
         }
@@ -479,7 +478,7 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
             // The competition contributes nothing, and the user hears of it at the end.
             if (temp.inTransaction())
                 temp.rollback();
-            res.omesos << c.path;
+            ometre(c.path, std::current_exception());
         }
         common::removeDatabaseFile(copia);
     }

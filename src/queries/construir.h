@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -65,11 +66,13 @@ struct ResultatConstruccio {
     int competicions = 0;              // competitions with participants (rows of Competicio)
     int files = 0;                     // result rows written
     QStringList omesos;                // competition files that could not be read or were refused, in list order
+    QList<std::exception_ptr> causes;  // why each of them was left out (store::textRefus tells it)
 };
 
 // The build up to the identity control. Throws store::StoreError when the working file cannot be
-// made; a competition that cannot be read, or whose stored version this program does not take (a
-// newer one, or no version at all), contributes nothing and is named in `omesos`.
+// made; a competition that cannot be read, that the check every reader makes refuses (damaged, or
+// of a newer version: store::comprovarFitxer) or that cannot be brought up to date contributes
+// nothing and is named in `omesos` with its cause.
 ResultatConstruccio construirNotes(const EntradaConstruccio &e);
 
 // The private working folder of one query window, made in `carpeta` (the program folder) and held

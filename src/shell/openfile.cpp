@@ -1,10 +1,8 @@
 #include "shell/openfile.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 #include "common/messages.h"
-#include "common/paths.h"
 #include "common/settings.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -85,30 +83,6 @@ float single(const QVariant &v, float fallback)
     return static_cast<float>(v.toDouble());
 }
 
-// The columns of db's tables that the same tables of the template lack, as "table.column".
-QStringList columnesDesconegudes(store::Database &db, const QString &plantilla, const QString &connect)
-{
-    QStringList out;
-    if (!QFileInfo::exists(plantilla))
-        return out;
-    store::Database model = store::Database::open(plantilla, connect);
-    const QStringList propies = db.tableNames();
-    for (const QString &taula : model.tableNames()) {
-        bool present = false;
-        for (const QString &t : propies)
-            present = present || t.compare(taula, Qt::CaseInsensitive) == 0;
-        if (!present)
-            continue;
-        QSet<QString> conegudes;
-        for (const QString &c : model.columnNames(taula))
-            conegudes.insert(c.toLower());
-        for (const QString &c : db.columnNames(taula))
-            if (!conegudes.contains(c.toLower()))
-                out << taula + QLatin1Char('.') + c;
-    }
-    return out;
-}
-
 }  // namespace
 
 DadesFitxer llegirDades(const QString &path, const QString &connect)
@@ -116,35 +90,26 @@ DadesFitxer llegirDades(const QString &path, const QString &connect)
     DadesFitxer d;
     d.path = path;
     store::Database db = store::Database::open(path, connect);
-    // The engine here reports a damaged page only when it reads it: the file's own check finds the
-    // damage at once, so that the repair is offered before anything is read from it.
-    {
-        store::Query q = db.query(QStringLiteral("PRAGMA quick_check"));
-        while (q.next())
-            if (q.text(0).compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-                throw store::StoreError(store::jet::Damaged, store::jetDescription(store::jet::Damaged, path));
-    }
     store::Recordset rs = db.openRecordset(QStringLiteral("Dades"), {}, store::RecordsetType::Table);
     rs.moveFirst();
-    if (rs.eof())
-        throw store::StoreError(store::jet::NoCurrentRecord, store::jetDescription(store::jet::NoCurrentRecord));
-
-    d.model = rs.text(QStringLiteral("Model"));
-    // A sister discipline's file is refused on its kind alone.
-    if (codiModelRebutjat(d.model, CallerObrir::OrdreObrir) != 0)
-        return d;
+    if (!rs.eof()) {
+        d.model = rs.text(QStringLiteral("Model"));
+        // A sister discipline's file is refused on its kind alone.
+        if (codiModelRebutjat(d.model, CallerObrir::OrdreObrir) != 0)
+            return d;
+    }
     d.consulta = d.model.startsWith(QLatin1Char('C'));
-    // A file older than the version column (or without a value in it) is at version 0; the upgrade
-    // adds the column. A value that is no version refuses the file as damaged (VersioDanyada).
-    const QVariant versio = rs.hasField(QStringLiteral("Versio")) ? rs.value(QStringLiteral("Versio")) : QVariant();
-    d.versio = versio.isNull() ? 0 : store::versioEmmagatzemada(versio, path);
     d.versioPrograma = d.consulta ? store::VersioConsulta : store::VersioCompeticio;
-    // The templates the build ships hold exactly this program's columns (the program folder's copy
-    // may be older).
-    d.columnesDesconegudes = columnesDesconegudes(
-        db,
-        common::Paths::shippedFolder() + (d.consulta ? QStringLiteral("/RG/Consulta.mdb") : QStringLiteral("/RG/Gim~¬.mdb")),
-        connect);
+    // The check every reader of the file makes: a damaged file throws (the damage the engine
+    // finds offers the repair); a file of a newer version is refused by the caller, which tells
+    // its version or the columns this program does not know.
+    try {
+        d.versio = store::comprovarFitxer(db, d.consulta);
+    } catch (const store::VersioPosterior &e) {
+        d.versio = e.versio();
+        d.columnesDesconegudes = e.columnes();
+        return d;
+    }
     d.titol = rs.text(QStringLiteral("Titol"));
     d.numGm = integer(rs.value(QStringLiteral("NumGm")));
     d.numNt = integer(rs.value(QStringLiteral("NumNt")));

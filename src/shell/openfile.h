@@ -49,12 +49,13 @@ bool esNomReservat(const QString &path);
 // The message code that refuses a file of kind model for a caller, 0 when the kind is accepted.
 int codiModelRebutjat(const QString &model, CallerObrir caller);
 
-// Opens the file (connect: the ";pwd=" text of competition files), checks the database, reads its
-// Dades row, and compares its columns with the shipped template of its kind (Gim~¬.mdb or
-// Consulta.mdb, when there). Writes nothing.
-// Throws store::StoreError: the engine's numbers for a missing file, a file that is not a
-// database, a damaged file (also when the file's own check finds damage), a missing Dades table
-// or column, and 3021 when Dades has no row.
+// Opens the file (connect: the ";pwd=" text of competition files), reads its kind, makes the check
+// every reader of such a file makes (store::comprovarFitxer) and reads its Dades row. A file of a
+// newer version comes back with its version or the columns this program does not know
+// (posterior()). Writes nothing.
+// Throws store::FitxerDanyat for a file the check finds damaged, else store::StoreError: the
+// engine's numbers for a missing file, a file that is not a database, a damaged file (also when
+// the file's own check finds damage), a missing Dades table or column.
 DadesFitxer llegirDades(const QString &path, const QString &connect);
 
 // The text of a message in language idioma (1-4), or in Catalan when that language has none (a

@@ -1,6 +1,7 @@
 #include "store/upgrade.h"
 
 #include <QFile>
+#include <QSet>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QVariant>
@@ -73,22 +74,21 @@ void addColumnOnce(Database &db, const QString &table, const QString &column, co
         db.addColumn(table, column, QString::fromLatin1(type));
 }
 
-[[noreturn]] void failNoVersion(const QString &table)
+// A settings table that must hold exactly one row (the version and the settings of the file are
+// its row): any other number of rows is a damaged file.
+void unaFila(Database &db, const QString &table)
 {
-    throw StoreError(jet::Other, QStringLiteral("The version stored in '%1' has no value.").arg(table));
+    const qint64 files = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(table))).toLongLong();
+    if (files != 1)
+        throw FitxerDanyat(db.path(), table, files);
 }
 
-// The version held in the first row of a table's Versio column, checked against the program's
-// (versioComprovada). Throws when there is no row or the value is Null.
+// The version held in the one row of a table's Versio column, checked against the program's
+// (versioComprovada).
 int readVersion(Database &db, const QString &table, int versioPrograma)
 {
-    Query row = db.query(QStringLiteral("SELECT [Versio] FROM %1").arg(q(table)));
-    if (!row.next())
-        throw StoreError(jet::NoCurrentRecord, jetDescription(jet::NoCurrentRecord));
-    const QVariant v = row.value(0);
-    if (v.isNull())
-        failNoVersion(table);
-    return versioComprovada(v, db.path(), versioPrograma);
+    unaFila(db, table);
+    return versioComprovada(db.scalar(QStringLiteral("SELECT [Versio] FROM %1").arg(q(table))), db.path(), versioPrograma);
 }
 
 // Gives a table a Versio column when it has none.
@@ -140,19 +140,21 @@ void applyDadesStep(Database &db, const DadesStep &step, const QString &identifi
     tx.commit();
 }
 
-int runDadesLadder(const QString &path, const QString &connect, const std::vector<DadesStep> &steps,
+const std::vector<DadesStep> &competitionSteps();
+const std::vector<DadesStep> &querySteps();
+
+int runDadesLadder(const QString &path, const QString &connect, bool consulta,
                    const QString &identificadorInstallacio = QString())
 {
+    const std::vector<DadesStep> &steps = consulta ? querySteps() : competitionSteps();
     Database db = Database::open(path, connect);
     const int lastFrom = steps.back().from;
     const int current = lastFrom + 1;
-    // A file at the current version is not written at all; a file of a newer version, or whose
-    // version is no version, never.
-    if (db.hasColumn(QStringLiteral("Dades"), QStringLiteral("Versio"))) {
-        const int version = readVersion(db, QStringLiteral("Dades"), current);
-        if (version == current)
-            return version;
-    }
+    // A file at the current version is not written at all; a file the check refuses (damaged, or
+    // of a newer version), never.
+    const int stored = comprovarFitxer(db, consulta);
+    if (stored == current)
+        return stored;
     // The whole ladder is one transaction: a step that fails leaves the file as it was.
     Transaction tx(db);
     ensureVersionColumn(db, QStringLiteral("Dades"));
@@ -419,27 +421,60 @@ void setFormatVersion(Database &db, int version)
 
 // ---------------------------------------------------------------------------------------------
 
-VersioPosterior::VersioPosterior(const QString &path, qint64 versio, int versioPrograma)
-    : StoreError(jet::Other, QStringLiteral("'%1' comes from a newer version of the program (version %2; this program "
-                                            "knows up to %3).")
-                                 .arg(path)
-                                 .arg(versio)
-                                 .arg(versioPrograma))
+VersioPosterior::VersioPosterior(const QString &path, qint64 versio, int versioPrograma, const QStringList &columnes)
+    : StoreError(jet::Other, columnes.isEmpty()
+                                 ? QStringLiteral("'%1' comes from a newer version of the program (version %2; this "
+                                                  "program knows up to %3).")
+                                       .arg(path)
+                                       .arg(versio)
+                                       .arg(versioPrograma)
+                                 : QStringLiteral("'%1' comes from a newer version of the program (columns this program "
+                                                  "does not know: %2).")
+                                       .arg(path, columnes.join(QStringLiteral(", "))))
     , m_path(path)
     , m_versio(versio)
     , m_versioPrograma(versioPrograma)
+    , m_columnes(columnes)
+{
+}
+
+FitxerDanyat::FitxerDanyat(const QString &path, const QString &taula, qint64 files)
+    : StoreError(jet::Other, QStringLiteral("'%1' is damaged: the table %2 must hold one row and holds %3.")
+                                 .arg(path, taula)
+                                 .arg(files))
+    , m_path(path)
+    , m_causa(Causa::Files)
+    , m_taula(taula)
+    , m_files(files)
+{
+}
+
+FitxerDanyat::FitxerDanyat(const QString &path, const QStringList &absents)
+    : StoreError(jet::Other, QStringLiteral("'%1' is damaged: it lacks %2.").arg(path, absents.join(QStringLiteral(", "))))
+    , m_path(path)
+    , m_causa(Causa::Absents)
+    , m_absents(absents)
+{
+}
+
+FitxerDanyat::FitxerDanyat(const QString &path, const QString &valor, const QString &description)
+    : StoreError(jet::Other, description)
+    , m_path(path)
+    , m_causa(Causa::Versio)
+    , m_valor(valor)
 {
 }
 
 VersioDanyada::VersioDanyada(const QString &path, const QString &valor)
-    : StoreError(jet::Other, QStringLiteral("'%1' holds no version the program can read (%2): the file is damaged.")
-                                 .arg(path, valor))
-    , m_path(path)
+    : FitxerDanyat(path, valor,
+                   QStringLiteral("'%1' holds no version the program can read (%2): the file is damaged.").arg(path, valor))
 {
 }
 
 qint64 versioEmmagatzemada(const QVariant &valor, const QString &path)
 {
+    if (valor.isNull())
+        throw VersioDanyada(path, QStringLiteral("Null"));
     bool ok = false;
     qint64 n = 0;
     switch (valor.typeId()) {
@@ -486,6 +521,121 @@ int versioComprovada(const QVariant &valor, const QString &path, int versioProgr
     return int(n);
 }
 
+int comprovarFitxer(Database &db, bool consulta)
+{
+    const QString path = db.path();
+    // The engine reports a damaged page only when it reads it: the file's own check finds the
+    // damage at once, before anything is read from it.
+    {
+        Query check = db.query(QStringLiteral("PRAGMA quick_check"));
+        while (check.next())
+            if (check.text(0).compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+                throw StoreError(jet::Damaged, jetDescription(jet::Damaged, path));
+    }
+    const QString dades = QStringLiteral("Dades");
+    if (!db.hasTable(dades))
+        throw StoreError(jet::MissingTable, jetDescription(jet::MissingTable, dades));
+    unaFila(db, dades);
+    const int programa = consulta ? VersioConsulta : VersioCompeticio;
+    // A file older than the version column is at version 0: the ladder gives it the column.
+    const bool ambVersio = db.hasColumn(dades, QStringLiteral("Versio"));
+    const int versio =
+        ambVersio ? versioComprovada(db.scalar(QStringLiteral("SELECT [Versio] FROM [Dades]")), path, programa) : VersioSenseMarca;
+
+    // The template the build ships holds exactly this program's tables and columns (the program
+    // folder's copy may be older).
+    const QString plantilla = common::Paths::shippedFolder()
+                              + (consulta ? QStringLiteral("/RG/Consulta.mdb") : QStringLiteral("/RG/Gim~¬.mdb"));
+    if (!QFile::exists(plantilla))
+        return versio;
+    Database model = Database::openReadOnly(plantilla);
+    const std::vector<DadesStep> &steps = consulta ? querySteps() : competitionSteps();
+    const auto igual = [](const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
+    // A column that a step from the file's version on adds is not there yet.
+    const auto perAfegir = [&](const QString &taula, const QString &columna) {
+        if (!ambVersio && taula.compare(dades, Qt::CaseInsensitive) == 0
+            && columna.compare(QLatin1String("Versio"), Qt::CaseInsensitive) == 0)
+            return true;
+        for (const DadesStep &step : steps)
+            if (step.from >= versio)
+                for (const NewColumn &c : step.columns)
+                    if (igual(taula, c.table) && igual(columna, c.name))
+                        return true;
+        return false;
+    };
+    QSet<QString> propies;
+    for (const QString &t : db.tableNames())
+        propies.insert(t.toLower());
+    QStringList absents, desconegudes;
+    for (const QString &taula : model.tableNames()) {
+        if (!propies.contains(taula.toLower())) {
+            absents << taula;
+            continue;
+        }
+        const QStringList esperades = model.columnNames(taula);
+        const QStringList presents = db.columnNames(taula);
+        QSet<QString> conegudes, tingudes;
+        for (const QString &c : esperades)
+            conegudes.insert(c.toLower());
+        for (const QString &c : presents)
+            tingudes.insert(c.toLower());
+        for (const QString &c : esperades)
+            if (!tingudes.contains(c.toLower()) && !perAfegir(taula, c))
+                absents << taula + QLatin1Char('.') + c;
+        for (const QString &c : presents)
+            if (!conegudes.contains(c.toLower()))
+                desconegudes << taula + QLatin1Char('.') + c;
+    }
+    if (!absents.isEmpty())
+        throw FitxerDanyat(path, absents);
+    if (!desconegudes.isEmpty())
+        throw VersioPosterior(path, versio, programa, desconegudes);
+    return versio;
+}
+
+QString causaRefus(const std::exception &e, int idioma)
+{
+    // A first start whose language is not set yet speaks Catalan.
+    const auto Missatge = [l = idioma >= 1 && idioma <= 4 ? idioma : 1](int code, int) { return common::Missatge(code, l); };
+    if (const auto *d = dynamic_cast<const FitxerDanyat *>(&e)) {
+        switch (d->causa()) {
+        case FitxerDanyat::Causa::Files:
+            return Missatge(1231, idioma).arg(d->taula()).arg(d->files());
+        case FitxerDanyat::Causa::Absents:
+            return Missatge(1230, idioma).arg(d->absents().join(QStringLiteral(", ")));
+        case FitxerDanyat::Causa::Versio:
+            return Missatge(1232, idioma).arg(d->valor());
+        }
+    }
+    if (const auto *p = dynamic_cast<const VersioPosterior *>(&e)) {
+        if (!p->columnes().isEmpty())
+            return Missatge(1234, idioma).arg(p->columnes().join(QStringLiteral(", ")));
+        return Missatge(1233, idioma).arg(p->versio()).arg(p->versioPrograma());
+    }
+    if (const auto *s = dynamic_cast<const StoreError *>(&e))
+        return QString::number(s->number()) + QStringLiteral(": ") + s->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+QString textRefus(const std::exception &e, int idioma)
+{
+    if (dynamic_cast<const FitxerDanyat *>(&e))
+        return common::Missatge(42, idioma >= 1 && idioma <= 4 ? idioma : 1) + QLatin1Char(' ') + causaRefus(e, idioma);
+    return causaRefus(e, idioma);
+}
+
+QString textRefus(const std::exception_ptr &e, int idioma)
+{
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const std::exception &x) {
+        return textRefus(x, idioma);
+    } catch (...) {
+    }
+    return QString();
+}
+
 QString identitatCompeticio(const QString &identificadorInstallacio, const QDateTime &when)
 {
     const QLocale locale = QLocale::system();
@@ -501,18 +651,19 @@ QString identitatCompeticio(const QString &identificadorInstallacio, const QDate
 
 int ActualitzarVersioCompeticio(const QString &path, const QString &connect, const QString &identificadorInstallacio)
 {
-    return runDadesLadder(path, connect, competitionSteps(), identificadorInstallacio);
+    return runDadesLadder(path, connect, false, identificadorInstallacio);
 }
 
 int ActualitzarVersioConsulta(const QString &path, const QString &connect)
 {
-    return runDadesLadder(path, connect, querySteps());
+    return runDadesLadder(path, connect, true);
 }
 
 int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect)
 {
     const QString profile = QStringLiteral("El Meu Equip");
     Database db = Database::open(path, connect);
+    unaFila(db, profile);
     ensureVersionColumn(db, profile);
     return runLadder(
         VersioGeneral - 1, [&] { return readVersion(db, profile, VersioGeneral); },
@@ -571,7 +722,9 @@ int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const
 int ActualitzarVersioFormat(const QString &path, const QString &stockSet, int idioma, const QString &connect)
 {
     Database db = Database::open(path, connect);
-    if (!db.hasTable(QStringLiteral("Versio"))) {
+    if (db.hasTable(QStringLiteral("Versio"))) {
+        unaFila(db, QStringLiteral("Versio"));
+    } else {
         Transaction tx(db);
         db.execute(QStringLiteral("CREATE TABLE [Versio] ([Versio] INTEGER)"));
         db.execute(QStringLiteral("INSERT INTO [Versio] ([Versio]) VALUES (?)"), {VersioSenseMarca});

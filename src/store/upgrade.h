@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <exception>
 
@@ -13,44 +14,104 @@
 // an older program can pass the step again. The ladder of a competition or query file runs in one
 // transaction: when a step fails the file is left as it was. (The ladders of General.mdb and
 // format.mdb run a transaction per step; the steps completed keep their versions when a later one
-// fails.) A file at the current version is not written; a file of a newer version is refused.
+// fails.) A file at the current version is not written; a file of a newer version, or a damaged
+// one (its version table does not hold exactly one row, or comprovarFitxer refuses it), is refused
+// before anything is written.
 namespace store {
+
+class Database;
 
 constexpr int VersioCompeticio = 20;  // competition files (Dades.Versio)
 constexpr int VersioConsulta = 2;     // query files (Dades.Versio)
 constexpr int VersioGeneral = 5;      // General.mdb (El Meu Equip.Versio)
 constexpr int VersioFormat = 8;       // format.mdb (Versio.Versio)
 
-// A file made by a newer version of the program: it is never written.
+// A file made by a newer version of the program: its stored version is above the program's, or
+// its tables hold columns the program does not know (`columnes`, as "table.column"). It is never
+// read nor written.
 class VersioPosterior : public StoreError {
 public:
-    VersioPosterior(const QString &path, qint64 versio, int versioPrograma);
+    VersioPosterior(const QString &path, qint64 versio, int versioPrograma, const QStringList &columnes = {});
     QString path() const { return m_path; }
     qint64 versio() const { return m_versio; }
     int versioPrograma() const { return m_versioPrograma; }
+    QStringList columnes() const { return m_columnes; }
 
 private:
     QString m_path;
     qint64 m_versio;
     int m_versioPrograma;
+    QStringList m_columnes;
 };
 
-// A file whose stored version is no version at all (a text, a fraction, a negative number, one
-// too large for any count): the file is damaged, and it is never written.
-class VersioDanyada : public StoreError {
+// A file of the program that is damaged: a settings table that must hold exactly one row holds
+// another number of rows, a table or a column its version has is missing, or its stored version is
+// no version (VersioDanyada). It is never read nor written, and no repair gives it back what it
+// lacks.
+class FitxerDanyat : public StoreError {
 public:
-    VersioDanyada(const QString &path, const QString &valor);
+    enum class Causa { Files, Absents, Versio };
+    // A one-row table (taula) holding `files` rows.
+    FitxerDanyat(const QString &path, const QString &taula, qint64 files);
+    // Tables ("table") or columns ("table.column") missing.
+    FitxerDanyat(const QString &path, const QStringList &absents);
     QString path() const { return m_path; }
+    Causa causa() const { return m_causa; }
+    QString taula() const { return m_taula; }
+    qint64 files() const { return m_files; }
+    QStringList absents() const { return m_absents; }
+    // The stored version as read (Causa::Versio); "Null" when it has no value.
+    QString valor() const { return m_valor; }
+
+protected:
+    FitxerDanyat(const QString &path, const QString &valor, const QString &description);
 
 private:
     QString m_path;
+    Causa m_causa;
+    QString m_taula;
+    qint64 m_files = 0;
+    QStringList m_absents;
+    QString m_valor;
+};
+
+// A file whose stored version is no version at all (no value, a text, a fraction, a negative
+// number, one too large for any count).
+class VersioDanyada : public FitxerDanyat {
+public:
+    VersioDanyada(const QString &path, const QString &valor);
 };
 
 // Every stored version is read through these two. versioEmmagatzemada: the version a file stores,
-// as read from its version column (not Null): a whole number from 0 up, else VersioDanyada.
+// as read from its version column: a whole number from 0 up, else VersioDanyada (also for Null).
 // versioComprovada: the same, and VersioPosterior when it is above versioPrograma.
 qint64 versioEmmagatzemada(const QVariant &valor, const QString &path);
 int versioComprovada(const QVariant &valor, const QString &path, int versioPrograma);
+
+// The one check of a competition or query file (consulta), made before anything reads it or
+// writes it: by the open, the schema upgrade, a query build and the import of participants from
+// another competition, so that a file is read by all of them or refused by all with one cause.
+// In this order:
+// - the file's own integrity check (StoreError 3049, which the open offers to repair);
+// - Dades holds exactly one row (FitxerDanyat; a file without Dades throws StoreError 3011: it is
+//   not a file of the program);
+// - its Versio, when it has the column, is a version (VersioDanyada) not above the program's
+//   (VersioPosterior);
+// - every table and column that the shipped template of its kind holds at that version is there
+//   (FitxerDanyat); the columns a step of the ladder adds are required only from that step's
+//   version on;
+// - the template's tables hold no column the template lacks (VersioPosterior with the columns).
+// Writes nothing. Returns the stored version, 0 for a file older than the version column.
+int comprovarFitxer(Database &db, bool consulta);
+
+// The cause of a refusal as the user is told it, in language idioma (1-4): what is wrong in a
+// damaged file, the version or the unknown columns of a newer one, the engine's number and
+// description of another failure.
+QString causaRefus(const std::exception &e, int idioma);
+// The whole verdict on a file that was not read: for a damaged file the damaged-file message and
+// its cause, else the cause.
+QString textRefus(const std::exception &e, int idioma);
+QString textRefus(const std::exception_ptr &e, int idioma);
 
 // What ActualitzarVersio upgrades.
 struct OpcionsActualitzacio {
@@ -65,13 +126,14 @@ struct OpcionsActualitzacio {
 // With no file open, General.mdb and then format.mdb in the program folder (format.mdb only when
 // General.mdb's ladder completed); otherwise the open file, as a query file or as a competition
 // file. Shows no message; returns false when a ladder stopped on a failure, which `fallada` then
-// holds when given (a VersioPosterior or VersioDanyada for a file refused for its version).
+// holds when given (a VersioPosterior or FitxerDanyat for a file refused by its check).
 bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *fallada = nullptr);
 
 // The ladders of one file, for an explicit path. Each returns the version the file holds at the
 // end and throws (StoreError, or MissingText for a text of the message table) on the failure that
-// ended the run; each throws VersioPosterior for a file of a newer version and VersioDanyada for
-// one whose version is no version, before anything is written. connect is the ";pwd=" text the
+// ended the run; each throws VersioPosterior for a file of a newer version and FitxerDanyat for
+// a damaged one (VersioDanyada when its version is no version), before anything is written. A
+// competition or query file is first checked by comprovarFitxer. connect is the ";pwd=" text the
 // file is opened with.
 //
 // A file without its version (no Dades.Versio column, no El Meu Equip.Versio column, no Versio

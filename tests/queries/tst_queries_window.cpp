@@ -26,6 +26,7 @@
 #include "queries/ui/hooks.h"
 #include "queries/ui/opconsul.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 #include "support/fixture.h"
 #include "support/savefaults.h"
 #include "support/testenv.h"
@@ -209,9 +210,10 @@ private slots:
         QCOMPARE(missatges.size(), 2);
         QCOMPARE(missatges[0].title, QStringLiteral("Control"));
         QVERIFY(missatges[0].text.startsWith(QStringLiteral("HI HA CATEGORIES AMB APARELLS DIFERENTS.")));
-        // The file that could not be read is named once, at the end.
+        // The file that could not be read is named once, at the end, with why.
         QCOMPARE(missatges[1].title, QStringLiteral("Control d'accés als fitxers"));
-        QCOMPARE(missatges[1].text, QStringLiteral("No s'han pogut obrir aquestes competicions i no són a la consulta:\n\n") + c);
+        QCOMPARE(missatges[1].text, QStringLiteral("No s'han pogut obrir aquestes competicions i no són a la consulta:\n\n") + c
+                                        + QStringLiteral(" : 3343: ") + store::jetDescription(3343, c));
         QCOMPARE(w.LbResum->text(), QStringLiteral("Consulta feta. Competicions: 2. Participants: 3. Resultats: 6."));
         w.BtNova_Click();
         QVERIFY(w.LbResum->text().isEmpty());

@@ -295,7 +295,8 @@ private slots:
         const QByteArray before = testsupport::contingut(path);
         QCOMPARE(openCommand(path), Result::Res);
         if (newer < 0) {
-            checkRefused(Missatge(42).toUpper(), file(QStringLiteral("anterior.mdb")));
+            checkRefused(Missatge(42).toUpper() + QStringLiteral("\n\n") + Missatge(1232).arg(stored.toString()),
+                         file(QStringLiteral("anterior.mdb")));
         } else {
             const QString told = d().lastMessage().text;
             QVERIFY2(told.startsWith(QStringLiteral("VERSIO.MDB és d'una versió més nova del programa.")), qPrintable(told));
@@ -316,8 +317,8 @@ private slots:
         shelltest::makeCompetition(path, QStringLiteral("Old"), 7);
         {
             store::Database db = store::Database::open(path);
-            // Step 7 -> 8 adds the order-of-passage columns.
-            db.execute(QStringLiteral("drop table Rot"));
+            // The file refuses the version the first step writes.
+            db.execute(QStringLiteral("create trigger aturar before update on Dades begin select raise(abort, 'aturat'); end"));
         }
         const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         QCOMPARE(openCommand(path), Result::Res);
@@ -438,12 +439,13 @@ private slots:
         shelltest::makeCompetition(path, QStringLiteral("Nulls"));
         {
             store::Database db = store::Database::open(path);
-            // A file made by another program may hold no value at all.
+            // A file made by another program may hold no value at all: the template's columns,
+            // none of them bound to hold one.
+            QStringList columnes;
+            for (const QString &c : db.columnNames(QStringLiteral("Dades")))
+                columnes << QLatin1Char('[') + c + QLatin1Char(']');
             db.execute(QStringLiteral("drop table Dades"));
-            db.execute(QStringLiteral("create table Dades (Titol TEXT, Model TEXT, Versio INTEGER, NumGm INTEGER, NumNt INTEGER, "
-                                      "NumPar INTEGER, RanquinCat INTEGER, Desempat INTEGER, Qualificacio INTEGER, "
-                                      "SelNotesEquips INTEGER, NumNotesEquips TEXT, SelNotesIndividual INTEGER, "
-                                      "NumNotesIndividual TEXT, NotaMaximaD REAL, NotaMaximaE REAL, NotaEDeduccio INTEGER)"));
+            db.execute(QStringLiteral("create table Dades (%1)").arg(columnes.join(QStringLiteral(", "))));
             db.execute(QStringLiteral("insert into Dades (Titol, Model, Versio) values ('Nulls', 'ARIT', 20)"));
         }
         st::OpcioDesempat = -1;

@@ -341,28 +341,39 @@ private slots:
     }
 
     // A stored version of the program's own databases that is no version of this program (past
-    // 32 bits, one that 32 bits would wrap to an old version, a negative one, a text, a newer one)
-    // stops their upgrade at once at start, with a word on why; nothing in them is written and the
-    // start goes on.
+    // 32 bits, one that 32 bits would wrap to an old version, a negative one, a text, a newer one),
+    // or a version table holding several rows (the first below the program's version, the second
+    // above), stops their upgrade at once at start, with a word on why; nothing in them is
+    // written and the start goes on.
     void programDatabaseVersionRefused_data()
     {
         QTest::addColumn<QString>("fitxer");
-        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariantList>("stored");  // the version of each row
         QTest::addColumn<qint64>("newer");  // the version told; -1 for a damaged file
+        QTest::addColumn<QString>("causa");  // why a damaged file is refused
         for (const char *fitxer : {"General.mdb", "format.mdb"}) {
-            const int program = QByteArray(fitxer) == "format.mdb" ? 8 : 5;
-            QTest::addRow("%s 2^31", fitxer) << fitxer << QVariant(qint64(2147483648LL)) << qint64(2147483648LL);
-            QTest::addRow("%s 2^32+5", fitxer) << fitxer << QVariant(qint64(4294967301LL)) << qint64(4294967301LL);
-            QTest::addRow("%s negative", fitxer) << fitxer << QVariant(qint64(-2000000000LL)) << qint64(-1);
-            QTest::addRow("%s text", fitxer) << fitxer << QVariant(QStringLiteral("vint")) << qint64(-1);
-            QTest::addRow("%s newer", fitxer) << fitxer << QVariant(qint64(program + 1)) << qint64(program + 1);
+            const bool format = QByteArray(fitxer) == "format.mdb";
+            const int program = format ? 8 : 5;
+            const QString capVersio = common::Missatge(1232, 1);
+            QTest::addRow("%s 2^31", fitxer) << fitxer << QVariantList{qint64(2147483648LL)} << qint64(2147483648LL) << QString();
+            QTest::addRow("%s 2^32+5", fitxer) << fitxer << QVariantList{qint64(4294967301LL)} << qint64(4294967301LL) << QString();
+            QTest::addRow("%s negative", fitxer) << fitxer << QVariantList{qint64(-2000000000LL)} << qint64(-1)
+                                                 << capVersio.arg(QStringLiteral("-2000000000"));
+            QTest::addRow("%s text", fitxer) << fitxer << QVariantList{QStringLiteral("vint")} << qint64(-1)
+                                             << capVersio.arg(QStringLiteral("vint"));
+            QTest::addRow("%s newer", fitxer) << fitxer << QVariantList{qint64(program + 1)} << qint64(program + 1) << QString();
+            // format.mdb at version 2 would be replaced by the stock set.
+            QTest::addRow("%s two rows", fitxer)
+                << fitxer << QVariantList{format ? 2 : 4, program + 1} << qint64(-1)
+                << common::Missatge(1231, 1).arg(format ? QStringLiteral("Versio") : QStringLiteral("El Meu Equip")).arg(2);
         }
     }
     void programDatabaseVersionRefused()
     {
         QFETCH(QString, fitxer);
-        QFETCH(QVariant, stored);
+        QFETCH(QVariantList, stored);
         QFETCH(qint64, newer);
+        QFETCH(QString, causa);
         Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
         const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
         const QString format = common::Paths::programFile(QStringLiteral("format.mdb"));
@@ -385,9 +396,13 @@ private slots:
         }
         const bool esGeneral = fitxer == QLatin1String("General.mdb");
         const QString path = esGeneral ? general : format;
-        store::Database::open(path).execute(
-            QStringLiteral("update %1 set Versio = ?").arg(esGeneral ? QStringLiteral("[El Meu Equip]") : QStringLiteral("Versio")),
-            {stored});
+        {
+            store::Database db = store::Database::open(path);
+            const QString taula = esGeneral ? QStringLiteral("[El Meu Equip]") : QStringLiteral("Versio");
+            db.execute(QStringLiteral("update %1 set Versio = ?").arg(taula), {stored.first()});
+            for (int i = 1; i < stored.size(); ++i)
+                db.execute(QStringLiteral("insert into %1 (Versio) values (?)").arg(taula), {stored.at(i)});
+        }
         const auto bytes = [](const QString &f) {
             QFile in(f);
             return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
@@ -398,7 +413,7 @@ private slots:
         const auto messages = (*dialogs)->messages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().icon, QMessageBox::Critical);
-        QCOMPARE(messages.first().text, shell::textVersioRefusadaInici(path, newer, esGeneral ? 5 : 8));
+        QCOMPARE(messages.first().text, shell::textVersioRefusadaInici(path, newer, esGeneral ? 5 : 8, causa));
         QVERIFY(messages.first().text.startsWith(fitxer.toUpper()));
         QCOMPARE(bytes(general), generalBefore);
         QCOMPARE(bytes(format), formatBefore);

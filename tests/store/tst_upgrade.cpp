@@ -455,6 +455,61 @@ private slots:
         QCOMPARE(fileBytes(path), before);
     }
 
+    // A version table that must hold exactly one row and holds none or several makes a damaged
+    // file, whatever its rows say (here the first is below the program's version, the second
+    // above): every ladder stops before anything is written.
+    void versionTableOfOneRow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("rows");
+        for (const char *kind : {"competition", "query", "general", "format"})
+            for (int rows : {0, 2})
+                QTest::addRow("%s, %d rows", kind, rows) << kind << rows;
+    }
+    void versionTableOfOneRow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, rows);
+        const QString path = m_env->path(QStringLiteral("rows-%1.mdb").arg(kind));
+        const struct {
+            const char *kind, *shipped, *table;
+            int below, program;
+        } kinds[] = {{"competition", "Gim~¬.mdb", "Dades", 15, store::VersioCompeticio},
+                     {"query", "Consulta.mdb", "Dades", 1, store::VersioConsulta},
+                     {"general", "General.mdb", "El Meu Equip", 3, store::VersioGeneral},
+                     {"format", "format.mdb", "Versio", 3, store::VersioFormat}};
+        for (const auto &k : kinds) {
+            if (kind != QLatin1String(k.kind))
+                continue;
+            copyFile(shippedFile(QString::fromUtf8(k.shipped)), path);
+            Database db = Database::open(path);
+            const QString table = QStringLiteral("[%1]").arg(QString::fromLatin1(k.table));
+            if (rows == 0) {
+                db.execute(QStringLiteral("DELETE FROM ") + table);
+            } else {
+                db.execute(QStringLiteral("UPDATE %1 SET Versio = ?").arg(table), {k.below});
+                db.execute(QStringLiteral("INSERT INTO %1 (Versio) VALUES (?)").arg(table), {k.program + 1});
+            }
+        }
+        const QByteArray before = fileBytes(path);
+        try {
+            if (kind == QLatin1String("competition"))
+                store::ActualitzarVersioCompeticio(path);
+            else if (kind == QLatin1String("query"))
+                store::ActualitzarVersioConsulta(path);
+            else if (kind == QLatin1String("general"))
+                store::ActualitzarVersioGeneral(path, shippedFile(QStringLiteral("NewGener.mdb")));
+            else
+                store::ActualitzarVersioFormat(path, shippedFile(QStringLiteral("NewFor1.mdb")), 1);
+            QFAIL("the file was taken");
+        } catch (const store::FitxerDanyat &e) {
+            QCOMPARE(e.causa(), store::FitxerDanyat::Causa::Files);
+            QCOMPARE(e.files(), qint64(rows));
+            QCOMPARE(e.path(), path);
+        }
+        QCOMPARE(fileBytes(path), before);
+    }
+
     // A step cut short by an older program left some of its columns: the step runs again.
     void stepAgainAfterInterruption()
     {

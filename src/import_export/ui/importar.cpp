@@ -32,6 +32,7 @@
 #include "registry/ui/procediments.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/upgrade.h"
 
 namespace import_export::ui {
 
@@ -415,6 +416,20 @@ void Importar::OBRIRCOMPETICIO()
     if (!font) {
         // Not a database this program can read: the window goes back to no source.
         common::Dialogs::message(this, QMessageBox::Critical, mImp(50), mImp(42).toUpper());
+        m_font.reset();
+        TancarBaseDades();
+        return;
+    }
+    // A file of this program that the open refuses is not read here either, and the same cause
+    // is told.
+    try {
+        font->comprovar();
+    } catch (const std::exception &e) {
+        const QString causa = store::causaRefus(e, st::Idioma);
+        common::Dialogs::message(this, QMessageBox::Critical, mImp(50),
+                                 dynamic_cast<const store::VersioPosterior *>(&e)
+                                     ? nom.toUpper() + QStringLiteral(" : ") + causa
+                                     : mImp(42).toUpper() + QStringLiteral("\n\n") + causa);
         m_font.reset();
         TancarBaseDades();
         return;

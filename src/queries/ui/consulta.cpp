@@ -520,9 +520,14 @@ void Consulta::BtCrear_Click()
         error(this, 103, text(1128));
         return;
     }
-    if (!res.omesos.isEmpty())
+    if (!res.omesos.isEmpty()) {
+        // Each file with why it was left out.
+        QStringList omesos;
+        for (int i = 0; i < res.omesos.size(); ++i)
+            omesos << res.omesos.at(i) + QStringLiteral(" : ") + store::textRefus(res.causes.value(i), st::Idioma);
         common::Dialogs::message(this, QMessageBox::Warning, text(165),
-                                 text(1102) + QStringLiteral("\n\n") + res.omesos.join(QLatin1Char('\n')));
+                                 text(1102) + QStringLiteral("\n\n") + omesos.join(QLatin1Char('\n')));
+    }
     LbResum->setText(text(1101).arg(res.competicions).arg(participants).arg(res.files));
 }
 

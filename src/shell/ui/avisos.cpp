@@ -74,10 +74,12 @@ QString textMesNou(const QString &path, qint64 versio, int versioPrograma)
 
 }  // namespace
 
-QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPrograma)
+QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPrograma, const QString &causa)
 {
-    const QString avis = versio < 0 ? QFileInfo(path).fileName().toUpper() + QStringLiteral(" : ") + text(42)
-                                    : textMesNou(path, versio, versioPrograma);
+    QString avis = versio < 0 ? QFileInfo(path).fileName().toUpper() + QStringLiteral(" : ") + text(42)
+                              : textMesNou(path, versio, versioPrograma);
+    if (!causa.isEmpty())
+        avis += QLatin1Char('\n') + causa;
     return avis + QStringLiteral("\n\n")
            + triar("No s'ha posat al dia per a aquesta versió del programa, i no s'hi ha canviat res.",
                    "No se ha actualizado para esta versión del programa, y no se ha cambiado nada en él.",
@@ -97,6 +99,11 @@ QString textVersioPosterior(const QString &path, qint64 versio, int versioProgra
             + triar("No s'obre, perquè no s'hi canviï res.", "No se abre, para que no se cambie nada en él.",
                     "It is not opened, so that nothing in it is changed.", "Não é aberto, para que nada nele seja alterado.");
     return text;
+}
+
+QString textFitxerDanyat(const store::FitxerDanyat &e)
+{
+    return text(42).toUpper() + QStringLiteral("\n\n") + store::causaRefus(e, common::state::Idioma);
 }
 
 QString textActualitzacioFallida(const QString &path, int numero, const QString &descripcio)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "shell/repair.h"
+#include "store/upgrade.h"
 
 // Notices of the opening of a file that the message table has no text for, in the current
 // language.
@@ -17,10 +18,13 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup);
 // columns the program does not know), which is not opened so that nothing in it changes.
 QString textVersioPosterior(const QString &path, qint64 versio, int versioPrograma, const QStringList &columnes);
 
-// One of the program's own databases refused at start for its stored version: newer than the
-// program's (versio above versioPrograma), or no version at all (damaged, versio below 0). Its
-// upgrade wrote nothing in it.
-QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPrograma);
+// One of the program's own databases refused at start: newer than the program's (versio above
+// versioPrograma), or damaged (versio below 0, with its cause). Its upgrade wrote nothing in it.
+QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPrograma,
+                                const QString &causa = QString());
+
+// A file the check finds damaged: the damaged-file message and what is wrong in it.
+QString textFitxerDanyat(const store::FitxerDanyat &e);
 
 // The schema upgrade of a file stopped; the file was left as it was.
 QString textActualitzacioFallida(const QString &path, int numero, const QString &descripcio);

@@ -175,9 +175,9 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
     for (;;) {
         try {
             return llegirDades(path);
-        } catch (const store::VersioDanyada &) {
-            // No repair gives a file its version back.
-            missatgeError(title, text(42).toUpper());
+        } catch (const store::FitxerDanyat &e) {
+            // No repair gives a file its version, its missing columns or its one row back.
+            missatgeError(title, textFitxerDanyat(e));
             return std::nullopt;
         } catch (const store::StoreError &e) {
             const int n = e.number();
@@ -245,9 +245,9 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d)
             store::ActualitzarVersioCompeticio(d.path, connexioCompeticio(), st::IdentificadorInstallacio);
         return true;
     } catch (const store::VersioPosterior &e) {
-        missatgeError(text(50), textVersioPosterior(d.path, e.versio(), e.versioPrograma(), {}));
-    } catch (const store::VersioDanyada &) {
-        missatgeError(text(50), text(42).toUpper());
+        missatgeError(text(50), textVersioPosterior(d.path, e.versio(), e.versioPrograma(), e.columnes()));
+    } catch (const store::FitxerDanyat &e) {
+        missatgeError(text(50), textFitxerDanyat(e));
     } catch (const store::StoreError &e) {
         missatgeError(text(50), textActualitzacioFallida(d.path, e.number(), e.description()));
     } catch (const std::exception &e) {

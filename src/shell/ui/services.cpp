@@ -43,16 +43,17 @@ bool ActualitzarVersio()
     std::exception_ptr fallada;
     if (store::ActualitzarVersio(o, &fallada))
         return true;
-    // A file refused for its version is told; any other failure of the upgrade stays silent.
+    // A file refused for its version, or found damaged, is told; any other failure of the upgrade
+    // stays silent.
     try {
         if (fallada)
             std::rethrow_exception(fallada);
     } catch (const store::VersioPosterior &e) {
         common::Dialogs::message(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Control"),
                                  textVersioRefusadaInici(e.path(), e.versio(), e.versioPrograma()));
-    } catch (const store::VersioDanyada &e) {
+    } catch (const store::FitxerDanyat &e) {
         common::Dialogs::message(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Control"),
-                                 textVersioRefusadaInici(e.path(), -1, 0));
+                                 textVersioRefusadaInici(e.path(), -1, 0, store::causaRefus(e, st::Idioma)));
     } catch (...) {
     }
     return false;
