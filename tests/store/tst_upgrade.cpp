@@ -275,6 +275,21 @@ bool upgrade(const QString &fitxer = QString(), bool consulta = false)
 class TstUpgrade : public QObject {
     Q_OBJECT
 
+    // The ladder of a file of the kind given (competition, query, general, format), with no stock
+    // set and no federation file: a file refused by its check is refused before either is looked
+    // for.
+    void upgradeWithoutStock(const QString &kind, const QString &path)
+    {
+        if (kind == QLatin1String("competition"))
+            store::ActualitzarVersioCompeticio(path);
+        else if (kind == QLatin1String("query"))
+            store::ActualitzarVersioConsulta(path);
+        else if (kind == QLatin1String("general"))
+            store::ActualitzarVersioGeneral(path, m_env->path(QStringLiteral("no-NewGener.mdb")));
+        else
+            store::ActualitzarVersioFormat(path, m_env->path(QStringLiteral("no-stock-set.mdb")), 1);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -412,8 +427,6 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(qint64, newer);
         const QString path = m_env->path(QStringLiteral("refused-%1.mdb").arg(kind));
-        // Refused before any stock set or federation file is looked for.
-        const QString stock = m_env->path(QStringLiteral("no-stock-set.mdb"));
         QString table = QStringLiteral("Dades");
         if (kind == QLatin1String("competition")) {
             copyFile(shippedFile(QStringLiteral("Gim~¬.mdb")), path);
@@ -436,14 +449,7 @@ private slots:
         }
         const QByteArray before = fileBytes(path);
         try {
-            if (kind == QLatin1String("competition"))
-                store::ActualitzarVersioCompeticio(path);
-            else if (kind == QLatin1String("query"))
-                store::ActualitzarVersioConsulta(path);
-            else if (kind == QLatin1String("general"))
-                store::ActualitzarVersioGeneral(path, m_env->path(QStringLiteral("no-NewGener.mdb")));
-            else
-                store::ActualitzarVersioFormat(path, stock, 1);
+            upgradeWithoutStock(kind, path);
             QFAIL("the file was taken");
         } catch (const store::VersioPosterior &e) {
             QCOMPARE(e.versio(), newer);
@@ -493,14 +499,7 @@ private slots:
         }
         const QByteArray before = fileBytes(path);
         try {
-            if (kind == QLatin1String("competition"))
-                store::ActualitzarVersioCompeticio(path);
-            else if (kind == QLatin1String("query"))
-                store::ActualitzarVersioConsulta(path);
-            else if (kind == QLatin1String("general"))
-                store::ActualitzarVersioGeneral(path, shippedFile(QStringLiteral("NewGener.mdb")));
-            else
-                store::ActualitzarVersioFormat(path, shippedFile(QStringLiteral("NewFor1.mdb")), 1);
+            upgradeWithoutStock(kind, path);
             QFAIL("the file was taken");
         } catch (const store::FitxerDanyat &e) {
             QCOMPARE(e.causa(), store::FitxerDanyat::Causa::Files);
