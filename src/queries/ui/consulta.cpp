@@ -526,7 +526,7 @@ void Consulta::BtCrear_Click()
         for (int i = 0; i < res.omesos.size(); ++i)
             omesos << res.omesos.at(i) + QStringLiteral(" : ") + store::textRefus(res.causes.value(i), st::Idioma);
         common::Dialogs::message(this, QMessageBox::Warning, text(165),
-                                 text(1102) + QStringLiteral("\n\n") + omesos.join(QLatin1Char('\n')));
+                                 text(1102) + QStringLiteral("\n\n") + omesos.join(QStringLiteral("\n\n")));
     }
     LbResum->setText(text(1101).arg(res.competicions).arg(participants).arg(res.files));
 }
