@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,12 +107,21 @@ bool canviarPropietari(const QString &path, uid_t uid, gid_t gid)
 
 const char *const VariableAturat = "TST_SAVEFILES_STOPPED";
 
+// The step "killed as the working folder's mark is made, before anything is written into it".
+constexpr int MortALaMarca = -2;
+
 // A save of "<target>" (a database of 7 rows from "<empty database>", or a text when none) by a
-// copy of this program that is killed at `<step>`: "<target>|<empty database>|<step>".
+// copy of this program that is killed at `<step>` (or MortALaMarca): "<target>|<empty database>|<step>".
 int desarIMorirAlPas()
 {
     const QStringList a = qEnvironmentVariable(VariableAturat).split(QLatin1Char('|'));
-    testsupport::morirAlPas(common::ReplaceStep(a.at(2).toInt()), QFileInfo(a.at(0)).fileName());
+    if (a.at(2).toInt() == MortALaMarca)
+        common::workingFolderMarkHook() = [](const QString &) {
+            std::fflush(nullptr);
+            ::raise(SIGKILL);
+        };
+    else
+        testsupport::morirAlPas(common::ReplaceStep(a.at(2).toInt()), QFileInfo(a.at(0)).fileName());
     return common::replaceFile(a.at(0), [&](const QString &w) {
         if (!a.at(1).isEmpty())
             return baseDades(w, 7, a.at(1));
@@ -483,8 +494,9 @@ private slots:
     }
 
     // Someone else's files named like a save's working files and journals stay through every path
-    // of a save: done, failed at each step, or killed at each step and then followed by the next
-    // save (which removes what the killed one left, and only that). Beside a text file those names
+    // of a save: done, failed at each step, or killed at each step (or as it made its working
+    // folder's mark) and then followed by the next save (which removes what the killed one left,
+    // and only that). Beside a text file those names
     // do not matter; beside a database, a journal's or log's name that SQLite did not write stops
     // the save before the swap (SQLite would take it for the file's own and remove it).
     void someoneElsesFilesStay_data()
@@ -506,6 +518,7 @@ private slots:
                     if (pas != common::ReplaceStep::Prepare && pas != common::ReplaceStep::Write)
                         QTest::addRow("%s, %s, killed at %s", tipus, desti, nom) << bd << existeix << int(pas) << true;
                 }
+                QTest::addRow("%s, %s, killed at the mark's first write", tipus, desti) << bd << existeix << MortALaMarca << true;
             }
     }
     void someoneElsesFilesStay()
