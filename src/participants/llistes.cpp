@@ -27,9 +27,9 @@ void esborrarDeTaula(store::Database &db, const char *taula, const QList<qint64>
 
 }  // namespace
 
-QString senseApostrof(QString text)
+QString textTeclejat(QString text)
 {
-    return text.replace(QLatin1Char('\''), QChar(0x00B4));
+    return text.replace(QLatin1Char('\''), QChar(0x00B4)).trimmed();
 }
 
 QList<Entrenador> llegirEntrenadors(store::Database &db)

@@ -14,6 +14,11 @@ QString senseApostrofs(const QString &text)
     return t;
 }
 
+QString textTeclejat(const QString &text)
+{
+    return senseApostrofs(text).trimmed();
+}
+
 bool esColumnaNotaD(int columna)
 {
     return columna >= 7 && columna <= 13;

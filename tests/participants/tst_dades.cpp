@@ -330,10 +330,10 @@ private slots:
         QCOMPARE(cella(0, 2), QStringLiteral("Juvenil Or"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(d->SgConju->currentColumn(), 2);
-        teclejar(QStringLiteral("Cadet"));
+        teclejar(QStringLiteral("Cadet  "));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(d->SgConju->rowCount(), 2);
-        QCOMPARE(cella(0, 2), QStringLiteral("Cadet"));
+        QCOMPARE(cella(0, 2), QStringLiteral("Cadet"));  // as it is stored
         QCOMPARE(d->SgConju->currentRow(), 1);
         QCOMPARE(d->SgConju->currentColumn(), 0);
         QCoreApplication::processEvents();
@@ -421,6 +421,52 @@ private slots:
             QCOMPARE(missatge(), QStringLiteral("El format d'aquesta dada es incorrecta: 32/13/07"));
         // The box shows what was stored.
         QCOMPARE(d->ScDataNeix->date(), desada.isValid() ? desada : d->ScDataNeix->minimumDate());
+    }
+
+    // A name, club, federation or institution typed with blanks around it and saved by the
+    // button, by its shortcut with the focus still in the box, or by its shortcut after Enter or
+    // Tab: the form stores the text trimmed and shows it so.
+    void typedTextsStoredTrimmedByEverySave_data()
+    {
+        QTest::addColumn<QString>("com");
+        QTest::addColumn<int>("caixa");
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("text");
+        for (const char *com : {"click", "shortcut", "enter", "tab"}) {
+            QTest::addRow("%s, name", com) << com << 0 << "Cognoms" << "  Nou Text  ";
+            QTest::addRow("%s, club", com) << com << 3 << "Club" << "  Nou Text ";
+            QTest::addRow("%s, federation", com) << com << 5 << "Fed" << " FN ";  // four characters at most
+            QTest::addRow("%s, institution", com) << com << 6 << "Institucio" << " Nou Text  ";
+        }
+    }
+
+    void typedTextsStoredTrimmedByEverySave()
+    {
+        QFETCH(QString, com);
+        QFETCH(int, caixa);
+        QFETCH(QString, columna);
+        QFETCH(QString, text);
+        auto d = obrir(fila(11));
+        QVERIFY(d);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        QLineEdit *box = d->TxDades[caixa];
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        if (com == QLatin1String("click")) {
+            QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        } else {
+            if (com == QLatin1String("enter"))
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (com == QLatin1String("tab"))
+                QTest::keyClick(box, Qt::Key_Tab);
+            drecera(d->BtSortir);
+        }
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select %1 from gim where Dorsal = 11").arg(columna)).toString(), text.trimmed());
+        QCOMPARE(box->text(), text.trimmed());
     }
 
     void categoryCompletionAndANewCategory()

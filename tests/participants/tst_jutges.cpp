@@ -416,7 +416,7 @@ private slots:
         for (const char *nom : {"(Cap)", "(ninguno)", "(NONE)", "(Nenhum)", " (none) "})
             QVERIFY2(llistes::nomReservat(QString::fromUtf8(nom)), nom);
         QVERIFY(!llistes::nomReservat(QStringLiteral("None")));
-        QCOMPARE(llistes::senseApostrof(QStringLiteral("L'Estel")), QStringLiteral("L\u00B4Estel"));
+        QCOMPARE(llistes::textTeclejat(QStringLiteral(" L'Estel ")), QStringLiteral("L\u00B4Estel"));
 
         store::Database db = nouFitxer();
         QVERIFY(llistes::desarGrup(db, 0, QStringLiteral("(Nenhum)")) == 0);

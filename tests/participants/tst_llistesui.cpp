@@ -176,13 +176,14 @@ private slots:
     }
 
     // A judge's name still being typed in its cell when a command of the panel acts (its toolbar
-    // button or its key): the name is stored first, on an existing judge and on the new line, and
-    // the grid shows it afterwards. (Ctrl+A selects the text in the cell being typed.)
+    // button or its key) or Enter is pressed: the name is stored first, without the blanks typed
+    // around it, on an existing judge and on the new line, and the grid shows it afterwards.
+    // (Ctrl+A selects the text in the cell being typed.)
     void nameBeingTypedStoredByEveryCommand_data()
     {
         QTest::addColumn<QString>("ordre");
         QTest::addColumn<bool>("nou");
-        for (const char *ordre : {"reload button", "Ctrl+O", "new button", "delete button", "Ctrl+E", "draw button",
+        for (const char *ordre : {"Enter", "reload button", "Ctrl+O", "new button", "delete button", "Ctrl+E", "draw button",
                                   "close button", "Ctrl+S"}) {
             QTest::addRow("%s, existing judge", ordre) << ordre << false;
             QTest::addRow("%s, new line", ordre) << ordre << true;
@@ -214,10 +215,12 @@ private slots:
                 e = candidat;
         QVERIFY(e);
         e->selectAll();
-        QTest::keyClicks(e, QStringLiteral("TECLEJADA"));
+        QTest::keyClicks(e, QStringLiteral("  TECLEJADA "));
         QVERIFY(e->hasFocus());
         auto boto = [&f](QAction *accio) { QTest::mouseClick(f.StJutges->widgetForAction(accio), Qt::LeftButton); };
-        if (ordre == QLatin1String("reload button")) {
+        if (ordre == QLatin1String("Enter")) {
+            QTest::keyClick(e, Qt::Key_Return);
+        } else if (ordre == QLatin1String("reload button")) {
             boto(f.BtOrdenar);
         } else if (ordre == QLatin1String("new button")) {
             boto(f.BtNou);
@@ -336,6 +339,32 @@ private slots:
         const QStringList b = sortejar(5, true);
         QCOMPARE(b.filter(QStringLiteral("/E-1")).size(), 6);
         QCOMPARE(b.filter(QStringLiteral("/J-1")).size(), 2);
+    }
+
+    // The coaches and groups lists store a name typed with blanks around it as they show it:
+    // trimmed, and with the apostrophe as the acute accent.
+    void sideListsStoreTrimmedNames_data()
+    {
+        QTest::addColumn<QString>("llista");
+        QTest::addColumn<QString>("consulta");
+        QTest::newRow("coaches") << "Entrena" << "select Entrenador from Entrenador";
+        QTest::newRow("groups") << "Form12" << "select Grup from Grups where instr(Grup, 'Neill') > 0";
+    }
+    void sideListsStoreTrimmedNames()
+    {
+        QFETCH(QString, llista);
+        QFETCH(QString, consulta);
+        std::unique_ptr<participants::ui::LlistaLateral> f;
+        if (llista == QLatin1String("Entrena"))
+            f = std::make_unique<participants::ui::Entrena>(QStringLiteral("Trainers"));
+        else
+            f = std::make_unique<participants::ui::Form12>(QStringLiteral("Groups"));
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QTableWidget *t = f->SgPen;
+        escriure(t, t->rowCount() - 1, 0, QStringLiteral("  O'Neill  "));
+        QTRY_VERIFY(filaDe(t, QStringLiteral("O\u00B4Neill")) >= 0);
+        QCOMPARE(db().scalar(consulta).toString(), QStringLiteral("O\u00B4Neill"));
     }
 
     // Coaches: a registry code fills the row; two rows deleted with one question.

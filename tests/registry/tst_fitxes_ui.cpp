@@ -224,10 +224,11 @@ private slots:
     }
 
     // A box still being typed when the card is saved, by its button, by its shortcut with the
-    // focus still in the box, or by its shortcut after Enter: the card stores what leaving the box
-    // makes of it, on the gymnast, judge and coach cards (which share the date box) and on a new
-    // card. A short date is read in full, a date that cannot be read is said and the old one
-    // stays, a surname loses the blanks typed around it.
+    // focus still in the box, by its shortcut after Enter or after Tab: the card stores what
+    // leaving the box makes of it, on the gymnast, judge, coach and club cards and on a new card.
+    // A short date is read in full, a date that cannot be read is said and the old one stays, a
+    // text box or a drop-down that takes typed text (club, categories, federations) loses the
+    // blanks typed around it, as the card then shows it.
     void typedBoxReadByEverySave_data()
     {
         QTest::addColumn<QString>("com");
@@ -235,28 +236,50 @@ private slots:
         QTest::addColumn<QString>("taula");
         QTest::addColumn<int>("codi");
         QTest::addColumn<bool>("nova");
-        QTest::addColumn<int>("caixa");  // -1 the date box, -2 the club combo, else the text box
+        QTest::addColumn<QString>("caixa");  // "date", a combo's name, or TxFitxaN
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("columna");
         QTest::addColumn<QString>("desat");
         QTest::addColumn<int>("missatges");
-        for (const char *com : {"click", "shortcut", "enter"}) {
+        for (const char *com : {"click", "shortcut", "enter", "tab"}) {
             QTest::addRow("%s, gymnast, short date", com)
-                << com << 1 << "Gimnasta" << 20 << false << -1 << "5/6/07" << "Dataneix" << "2007-06-05" << 0;
+                << com << 1 << "Gimnasta" << 20 << false << "date" << "5/6/07" << "Dataneix" << "2007-06-05" << 0;
             QTest::addRow("%s, judge, short date", com)
-                << com << 3 << "Jutges" << 2 << false << -1 << "5/6/71" << "Dataneix" << "1971-06-05" << 0;
+                << com << 3 << "Jutges" << 2 << false << "date" << "5/6/71" << "Dataneix" << "1971-06-05" << 0;
             QTest::addRow("%s, coach, short date", com)
-                << com << 4 << "Entrenador" << 4 << false << -1 << "5/6/07" << "Dataneix" << "2007-06-05" << 0;
+                << com << 4 << "Entrenador" << 4 << false << "date" << "5/6/07" << "Dataneix" << "2007-06-05" << 0;
             QTest::addRow("%s, gymnast, not a date", com)
-                << com << 1 << "Gimnasta" << 20 << false << -1 << "32/13/07" << "Dataneix" << "2009-08-07" << 1;
+                << com << 1 << "Gimnasta" << 20 << false << "date" << "32/13/07" << "Dataneix" << "2009-08-07" << 1;
             QTest::addRow("%s, new gymnast, short date", com)
-                << com << 1 << "Gimnasta" << 21 << true << -1 << "5/6/07" << "Dataneix" << "2007-06-05" << 0;
+                << com << 1 << "Gimnasta" << 21 << true << "date" << "5/6/07" << "Dataneix" << "2007-06-05" << 0;
             QTest::addRow("%s, gymnast, padded surname", com)
-                << com << 1 << "Gimnasta" << 20 << false << 2 << "  Serrat  " << "Gimnasta || '/' || Cognom1" << "Serrat, Laia/Serrat" << 0;
+                << com << 1 << "Gimnasta" << 20 << false << "TxFitxa2" << "  Serrat  " << "Gimnasta || '/' || Cognom1" << "Serrat, Laia/Serrat" << 0;
             QTest::addRow("%s, judge, padded surname", com)
-                << com << 3 << "Jutges" << 2 << false << 2 << " Pujol " << "Jutges || '/' || Cognom1" << "Pujol, Núria/Pujol" << 0;
+                << com << 3 << "Jutges" << 2 << false << "TxFitxa2" << " Pujol " << "Jutges || '/' || Cognom1" << "Pujol, Núria/Pujol" << 0;
+            QTest::addRow("%s, gymnast, padded town", com)
+                << com << 1 << "Gimnasta" << 20 << false << "TxFitxa11" << "  Valls " << "ciutat" << "Valls" << 0;
             QTest::addRow("%s, gymnast, club on the none entry", com)
-                << com << 1 << "Gimnasta" << 20 << false << -2 << "(Cap)" << "nullif(Club, '')" << "buida" << 0;
+                << com << 1 << "Gimnasta" << 20 << false << "CbClub" << "(Cap)" << "nullif(Club, '')" << "buida" << 0;
+            QTest::addRow("%s, gymnast, padded club", com)
+                << com << 1 << "Gimnasta" << 20 << false << "CbClub" << "  Club Nou  " << "Club" << "Club Nou" << 0;
+            QTest::addRow("%s, new gymnast, padded club", com)
+                << com << 1 << "Gimnasta" << 21 << true << "CbClub" << " Aurora " << "Club" << "Aurora" << 0;
+            QTest::addRow("%s, gymnast, padded second category", com)
+                << com << 1 << "Gimnasta" << 20 << false << "CbCate2" << " Infantil  " << "Categoria2" << "Infantil" << 0;
+            QTest::addRow("%s, coach, padded club", com)
+                << com << 4 << "Entrenador" << 4 << false << "CbClub" << "  Club Nou " << "club" << "Club Nou" << 0;
+            QTest::addRow("%s, coach, padded category", com)
+                << com << 4 << "Entrenador" << 4 << false << "CbCate" << " Nivell 1 " << "categoria" << "Nivell 1" << 0;
+            QTest::addRow("%s, judge, padded federation", com)
+                << com << 3 << "Jutges" << 2 << false << "CbClub" << "  Fed Nova  " << "Federacio" << "Fed Nova" << 0;
+            QTest::addRow("%s, judge, padded category", com)
+                << com << 3 << "Jutges" << 2 << false << "CbCate" << " Internacional " << "Categoria" << "Internacional" << 0;
+            QTest::addRow("%s, club, padded federation", com)
+                << com << 2 << "Club" << 3 << false << "CbClub" << " Fed Nova " << "Federacio" << "Fed Nova" << 0;
+            QTest::addRow("%s, club, padded second-level federation", com)
+                << com << 2 << "Club" << 3 << false << "CbClub2" << "  Delegacio  " << "Territorial" << "Delegacio" << 0;
+            QTest::addRow("%s, club, padded address", com)
+                << com << 2 << "Club" << 3 << false << "TxFitxa6" << " C/ Nova, 2 " << "Direccio" << "C/ Nova, 2" << 0;
         }
     }
 
@@ -267,7 +290,7 @@ private slots:
         QFETCH(QString, taula);
         QFETCH(int, codi);
         QFETCH(bool, nova);
-        QFETCH(int, caixa);
+        QFETCH(QString, caixa);
         QFETCH(QString, text);
         QFETCH(QString, columna);
         QFETCH(QString, desat);
@@ -289,24 +312,26 @@ private slots:
             escriure(c->TxFitxa(1), QStringLiteral("Nina"));
             escriure(c->TxFitxa(2), QStringLiteral("Vidal"));
         }
-        QWidget *box = caixa == -1 ? static_cast<QWidget *>(c->ScDataNeix)
-                     : caixa == -2 ? static_cast<QWidget *>(c->CbClub)
-                                   : c->TxFitxa(caixa);
+        auto *combo = c->findChild<QComboBox *>(caixa);
+        QWidget *box = caixa == QLatin1String("date") ? static_cast<QWidget *>(c->ScDataNeix)
+                     : combo                         ? static_cast<QWidget *>(combo)
+                                                     : c->TxFitxa(caixa.mid(7).toInt());
+        QVERIFY(box);
         box->setFocus();
-        if (caixa == -1) {
+        if (box == c->ScDataNeix) {
             c->ScDataNeix->selectAll();
             QTest::keyClicks(c->ScDataNeix, text);
-        } else if (caixa == -2) {
-            escriure(c->CbClub->lineEdit(), text);
         } else {
-            escriure(c->TxFitxa(caixa), text);
+            escriure(combo ? combo->lineEdit() : c->TxFitxa(caixa.mid(7).toInt()), text);
         }
         QVERIFY(c->editant());
         if (com == QLatin1String("click")) {
             QTest::mouseClick(c->BtGravar, Qt::LeftButton);
         } else {
             if (com == QLatin1String("enter"))
-                QTest::keyClick(box, Qt::Key_Return);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else if (com == QLatin1String("tab"))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             drecera(c->BtGravar);
         }
         QCOMPARE((*dialogs)->messages().size(), missatges);
@@ -314,6 +339,11 @@ private slots:
             QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("El format d'aquesta dada es incorrecta: ") + text);
         QCOMPARE(consultaGeneral(QStringLiteral("select ifnull(%1, 'buida') from [%2] where licencia = ?").arg(columna, taula), {codi}),
                  desat);
+        // The card shows what it stored.
+        if (combo && !missatges)
+            QCOMPARE(combo->currentText(), text.trimmed() == st::TextCap ? QString() : text.trimmed());
+        else if (box != c->ScDataNeix)
+            QCOMPARE(c->TxFitxa(caixa.mid(7).toInt())->text(), text.trimmed());
     }
 
     // A date being typed is a change of the card before it is a whole date: the card goes into
@@ -578,7 +608,7 @@ private slots:
         DadesImportacio d;
         d.nom = QStringLiteral("Pia");
         d.cognoms = QStringLiteral("Roig");
-        d.club = QStringLiteral("Aurora");
+        d.club = QStringLiteral("  Aurora ");  // as the file read had it
         d.fed = QStringLiteral("FBG");
         d.dataNeix = QDate(2012, 3, 4);
         st::MaximaLlicencia = 20;
@@ -591,8 +621,8 @@ private slots:
         QCOMPARE(d.InsCodi, 21);
         QCOMPARE(d.InsInst, QStringLiteral("Aurora"));
         QCOMPARE(d.InsDat, QStringLiteral("2012-03-04"));
-        QCOMPARE(consultaGeneral(QStringLiteral("select Gimnasta || '/' || Dataneix from Gimnasta where licencia = 21")),
-                 QStringLiteral("Roig, Pia/2012-03-04"));
+        QCOMPARE(consultaGeneral(QStringLiteral("select Gimnasta || '/' || Dataneix || '/' || Club from Gimnasta where licencia = 21")),
+                 QStringLiteral("Roig, Pia/2012-03-04/Aurora"));
     }
 };
 

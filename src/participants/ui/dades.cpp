@@ -34,7 +34,9 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
+#include "common/ui/textnet.h"
 #include "common/units.h"
+#include "participants/llistes.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -296,11 +298,10 @@ void Dades::construir()
         if (m_obrint)
             return;
         m_membresCanviats = true;
-        if (item->text().contains(QLatin1Char('\''))) {
-            QString t = item->text();
-            t.replace(QLatin1Char('\''), QChar(0x00B4));
-            item->setText(t);
-        }
+        // A member cell keeps its text as the lists do: trimmed, without apostrophes.
+        const QString net = llistes::textTeclejat(item->text());
+        if (net != item->text())
+            item->setText(net);
     });
     lbar->addWidget(SgConju);
 
@@ -846,6 +847,8 @@ void Dades::BtSortir_Click()
     // A member cell being typed is stored.
     if (QWidget *fw = QApplication::focusWidget(); fw && fw != SgConju && SgConju->isAncestorOf(fw))
         fw->clearFocus();
+    // The boxes show what is stored: their texts trimmed.
+    common::retallarTextos({TxDades[0], TxDades[1], TxDades[3], TxDades[5], TxDades[6]});
     for (QLineEdit *b : {TxDades[0], TxDades[1], TxDades[3]})
         if (b->text().trimmed().isEmpty()) {
             b->setFocus();

@@ -260,7 +260,7 @@ void Form14::cellaCanviada(int row, int column)
     if (column != ColNom || !m_db)
         return;
     const qint64 id = idFila(row);
-    QString text = llistes::senseApostrof(SgJut->item(row, ColNom)->text());
+    const QString text = llistes::textTeclejat(SgJut->item(row, ColNom)->text());
     const jt::Jutge abans = jt::llegirJutge(*m_db, id);
     const QRegularExpressionMatch num = QRegularExpression(QStringLiteral("^\\s*(\\d+)")).match(text);
     const qint64 codi = num.hasMatch() ? num.captured(1).toLongLong() : 0;
@@ -286,7 +286,7 @@ void Form14::cellaCanviada(int row, int column)
         QTimer::singleShot(0, this, [this, nou] { omplir(nou, ColAparell); });
         return;
     }
-    if (text.trimmed().isEmpty()) {
+    if (text.isEmpty()) {
         // A judge always has a name.
         QTimer::singleShot(0, this, [this, id] { omplir(id, ColNom); });
         return;

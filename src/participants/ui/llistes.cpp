@@ -278,7 +278,7 @@ void Entrena::cellaCanviada(int row, int column)
     if (column != ColNom || !m_db)
         return;
     llistes::Entrenador e = entrenador(row);
-    const QString text = llistes::senseApostrof(SgPen->item(row, ColNom)->text()).trimmed();
+    const QString text = llistes::textTeclejat(SgPen->item(row, ColNom)->text());
     bool numero = false;
     const qint64 codi = text.toLongLong(&numero);
     if (numero) {
@@ -396,7 +396,7 @@ void Form12::cellaCanviada(int row, int)
 {
     if (!m_db)
         return;
-    const QString nom = llistes::senseApostrof(SgPen->item(row, 0)->text()).trimmed();
+    const QString nom = llistes::textTeclejat(SgPen->item(row, 0)->text());
     const qint64 id = nom.isEmpty() ? 0 : llistes::desarGrup(*m_db, idFila(row), nom);
     // A refused name goes back to the stored one.
     QTimer::singleShot(0, this, [this, id, abans = idFila(row)] { omplir(id ? id : abans); });

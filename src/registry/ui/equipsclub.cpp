@@ -16,6 +16,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
 #include "common/units.h"
+#include "registry/tecleig.h"
 #include "registry/ui/textos.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -119,8 +120,7 @@ void FitxesEquips::celaCanviada(int fila, int columna)
 {
     if (m_carregant || columna != ColEquip || !m_db)
         return;
-    QString nom = SgGrup->item(fila, ColEquip)->text();
-    nom.replace(QLatin1Char('\''), QChar(0x00B4));
+    const QString nom = textTeclejat(SgGrup->item(fila, ColEquip)->text());
     try {
         if (fila < m_equips.size()) {
             // A team keeps its name when the new one is empty.

@@ -110,8 +110,8 @@ private:
     void posarComptes();
     void tornarImportacio();
     QWidget *seguent(QWidget *w, int pas) const;
-    // What leaving a box does to its value: a text box is trimmed, a combo left on the none entry
-    // is emptied.
+    // What leaving a box does to its value: a text box or a typed combo is trimmed, a combo left
+    // on the none entry is emptied.
     void deixarCaixa(QWidget *w);
     Resposta preguntar(const Avis &a);
 

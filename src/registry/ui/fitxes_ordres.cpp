@@ -15,6 +15,7 @@
 #include "common/state.h"
 #include "common/ui/caixadata.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/textnet.h"
 #include "registry/ui/equipsclub.h"
 #include "registry/ui/fitxes_detail.h"
 #include "registry/ui/form7.h"
@@ -79,10 +80,13 @@ void FitxaRegistre::BtGravar_Click()
     if (!m_db)
         return;
     // The box being typed in is read as leaving it reads it (a save by its shortcut leaves the
-    // focus there): a date that cannot be read stops the save, a text is trimmed.
+    // focus there): a date that cannot be read stops the save. Every box is stored as it shows,
+    // trimmed, also one filled without being typed in (the import's values).
     if (!common::CaixaData::llegirTotes(this))
         return;
     deixarCaixa(focusWidget());
+    for (auto it = m_columnes.cbegin(); it != m_columnes.cend(); ++it)
+        common::retallarText(it.key());
     const QString columnaSel = columnaSeleccioFitxa(m_tipus);
     QString seleccioOriginal;
     if (!RegistreNou)

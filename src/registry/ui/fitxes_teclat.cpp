@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "common/state.h"
+#include "common/ui/textnet.h"
 #include "registry/ui/fitxes_detail.h"
 
 namespace registry::ui {
@@ -39,8 +40,7 @@ void FitxaRegistre::deixarCaixa(QWidget *w)
         w = w->parentWidget();
     if (!w || !m_cadena.contains(w))
         return;
-    if (auto *tx = qobject_cast<QLineEdit *>(w); tx && tx->text() != tx->text().trimmed())
-        tx->setText(tx->text().trimmed());
+    common::retallarText(w);
     // A combo left on the none entry is emptied.
     if (auto *cb = qobject_cast<QComboBox *>(w); cb && cb->currentText() == st::TextCap)
         cb->setEditText(QString());

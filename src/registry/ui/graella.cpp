@@ -189,11 +189,9 @@ bool AspecteLlistat::setData(const QModelIndex &index, const QVariant &value, in
     }
     if (role != Qt::EditRole || (comp & (CasellaMarca | Bandera)))
         return false;
-    QString text = senseApostrofs(value.toString());
+    QString text = textTeclejat(value.toString());
     if (m_tipus == Categories && esColumnaNotaD(col))
         text = notaDDespresCanvi(text);
-    if (m_tipus == Categories && col == 1)
-        text = text.trimmed();
     const QVariant anterior = m_llistat->valor(index.row(), col);
     if (anterior.toString() == text && !(anterior.isNull() && !text.isEmpty()))
         return true;

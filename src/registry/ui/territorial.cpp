@@ -21,6 +21,7 @@
 #include "common/units.h"
 #include "registry/canvis.h"
 #include "registry/llistats.h"
+#include "registry/tecleig.h"
 #include "registry/ui/form7.h"
 #include "registry/ui/hooks.h"
 #include "registry/ui/preguntes.h"
@@ -166,8 +167,7 @@ void Territorial::celaCanviada(int fila, int columna)
             m_db->execute(QStringLiteral("update Federacio set selec = ? where rowid = ?"),
                           {item->checkState() == Qt::Checked ? -1 : 0, id});
         } else if (columna == ColFederacio || columna == ColAbre) {
-            QString text = item->text();
-            text.replace(QLatin1Char('\''), QChar(0x00B4));
+            QString text = textTeclejat(item->text());
             if (columna == ColAbre)
                 text = text.left(4);
             const ResultatCanviCella r =

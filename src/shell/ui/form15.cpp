@@ -1,6 +1,7 @@
 // The competition details window.
 #include "shell/ui/form15.h"
 #include "store/jetsql.h"
+#include "common/ui/textnet.h"
 #include "common/ui/current.h"
 
 #include <QEvent>
@@ -189,6 +190,8 @@ void Form15::mostrarLogo(const QByteArray &bytes)
 
 bool Form15::acceptar()
 {
+    // The texts are stored as they show, trimmed.
+    common::retallarTextos({m_txTitol, m_txPave, m_txDate});
     if (m_txTitol->text().isEmpty()) {
         m_txTitol->setFocus();
         return false;

@@ -1,5 +1,6 @@
 // The new-competition wizard.
 #include "shell/ui/form5.h"
+#include "common/ui/textnet.h"
 #include "common/ui/situar.h"
 
 #include <QApplication>
@@ -618,7 +619,7 @@ QString Form5::carpetaInicial() const
 void Form5::triarDesti()
 {
     const QString filter = text(27) + QStringLiteral(" Torvel|*.mdb");
-    const QString proposat = carpetaInicial() + QLatin1Char('/') + m_txTitol->text();
+    const QString proposat = carpetaInicial() + QLatin1Char('/') + m_txTitol->text().trimmed();
     const QString path = common::Dialogs::saveFile(this, text(47), proposat, filter);
     if (path.isEmpty())
         return;
@@ -702,6 +703,8 @@ OpcionsNovaCompeticio Form5::opcions() const
 bool Form5::DESARCOMPETICIO()
 {
     PeticioCreacio p = peticioCreacio();
+    // The texts are stored as they show, trimmed.
+    common::retallarTextos({m_txTitol, m_txPave, m_txDate});
     p.desti = m_txUbicacio->text();
     p.origen = DireTxRelacio;
     p.titol = m_txTitol->text();
