@@ -115,15 +115,37 @@ inline int OperadorCriteri = 0;
 inline QString TextCriteri;
 inline int CriteriAplicat = 0;
 // The column code kept for the selection dialog, the number of participants the selection by
-// criterion holds and their row indexes in the participant list.
+// criterion holds, their row indexes in the participant list and their bibs (the rows the list
+// marks).
 inline int ColumnaCriteriDesada = 0;
 inline int NumFilesSeleccio = 0;
 inline QVector<int> FilesSeleccio;
+inline QVector<qint64> DorsalsSeleccio;
 // The gim column the selection by criterion tests, the value it compares with ("" = no criterion)
 // and the position in FilesSeleccio the competition window's list stands on.
 inline QString CampCriteri;
 inline QString ValorCriteri;
 inline int PosicioSeleccio = 0;
+
+// No participant selected by the criterion.
+inline void buidarSeleccio()
+{
+    NumFilesSeleccio = 0;
+    FilesSeleccio.clear();
+    DorsalsSeleccio.clear();
+    PosicioSeleccio = 0;
+}
+
+// No criterion: what the selection's Deselect leaves, and what a competition opened starts with.
+inline void treureCriteri()
+{
+    TextCriteri.clear();
+    ValorCriteri.clear();
+    OperadorCriteri = 0;
+    ColumnaCriteri = 0;
+    ColumnaCriteriDesada = 0;
+    buidarSeleccio();
+}
 
 // The order-of-passage organiser: the request left for its next activation (1 offer the automatic
 // completion after a draw, 2 reload the grid after the consistency check deleted rows, 0 none) and

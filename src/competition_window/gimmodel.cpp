@@ -181,56 +181,39 @@ void GimModel::setAlineacio(int column, Qt::Alignment alignment)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
 }
 
-void GimModel::setColumnaCriteri(int column)
+int GimModel::columnaDeCamp(const QString &camp)
 {
-    m_columnaCriteri = column;
-    emit headerDataChanged(Qt::Horizontal, 0, NumColumnes - 1);
+    for (int c = 0; c < NumColumnes; ++c)
+        if (camp.compare(QLatin1String(Camps[c]), Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
 }
 
-void GimModel::setCriteri(int columnaComparada, int operador, const QString &valor)
+void GimModel::setSeleccio(const QVector<qint64> &dorsals, int columna)
 {
-    m_criteriColumna = columnaComparada;
-    m_criteriOperador = operador;
-    m_criteriValor = valor;
+    m_seleccio = QSet<qint64>(dorsals.cbegin(), dorsals.cend());
+    m_columnaCriteri = columna;
+    emit headerDataChanged(Qt::Horizontal, 0, NumColumnes - 1);
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, NumColumnes - 1));
 }
 
-bool GimModel::compleixCriteri(int row) const
+bool GimModel::seleccionada(int row) const
 {
-    if (m_criteriColumna <= 0 || m_criteriColumna >= NumColumnes || esFilaNova(row))
-        return false;
-    int c = 0;
-    if (m_criteriColumna == 3) {
-        // Birth dates compare as dates.
-        const QDate cel = common::dataDesada(valor(row, 3));
-        const QDate v = common::dataTeclejada(m_criteriValor);
-        if (!cel.isValid() || !v.isValid())
-            return false;
-        c = cel < v ? -1 : cel > v ? 1 : 0;
-    } else {
-        c = text(row, m_criteriColumna).compare(m_criteriValor, Qt::CaseInsensitive);
-    }
-    switch (m_criteriOperador) {
-    case 0: return c == 0;
-    case 1: return c != 0;
-    case 2: return c >= 0;
-    case 3: return c <= 0;
-    default: return false;
-    }
+    return !m_seleccio.isEmpty() && !esFilaNova(row) && m_seleccio.contains(dorsal(row));
 }
 
 QVariant GimModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return QVariant();
-    if (m_criteriColumna > 0 && (role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::FontRole)) {
-        const bool compleix = compleixCriteri(index.row());
+    if (!m_seleccio.isEmpty() && (role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::FontRole)) {
+        const bool compleix = seleccionada(index.row());
         const int c = index.column();
         if (role == Qt::BackgroundRole)
             return QBrush(compleix ? QColor(192, 192, 192) : QColor(255, 255, 255));
         if (role == Qt::ForegroundRole)
-            return QBrush(compleix && c == m_criteriColumna ? QColor(255, 0, 0) : QColor(0, 0, 0));
+            return QBrush(compleix && c == m_columnaCriteri ? QColor(255, 0, 0) : QColor(0, 0, 0));
         if (compleix && (c == 0 || c == 1 || c == 12)) {
             QFont f;
             f.setBold(true);
@@ -256,7 +239,7 @@ QVariant GimModel::headerData(int section, Qt::Orientation orientation, int role
         return QVariant();  // the row selector carries no number
     if (section < 0 || section >= NumColumnes)
         return QVariant();
-    const bool seleccio = section != 0 && section == m_columnaCriteri;
+    const bool seleccio = section > 0 && section == m_columnaCriteri;
     switch (role) {
     case Qt::DisplayRole:
         return store::PagedModel::headerData(section, orientation, role);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QSet>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -59,13 +61,15 @@ public:
 
     void setCaption(int column, const QString &caption);
     void setAlineacio(int column, Qt::Alignment alignment);
-    // The column whose header is shown in the selection style (0 = none).
-    void setColumnaCriteri(int column);
-    // The selection criterion the rows are styled by: the column compared (0 none), the operator
-    // (0 equal, 1 different, 2 at least, 3 at most) and the value. A row that meets it shows grey
-    // with its name, bib and total in bold and the criterion's cell in red.
-    void setCriteri(int columnaComparada, int operador, const QString &valor);
-    bool compleixCriteri(int row) const;
+    // The list column of a gim field; -1 when the list has none.
+    static int columnaDeCamp(const QString &camp);
+    // The participants the selection by criterion holds, by bib, and the list column of the field
+    // it tests (-1 none: the field is not listed). A selected row shows grey with its name, bib and
+    // total in bold and its cell of that column in red; that column's header is shown in the
+    // selection style.
+    void setSeleccio(const QVector<qint64> &dorsals, int columna);
+    int columnaCriteri() const { return m_columnaCriteri; }
+    bool seleccionada(int row) const;
 
     // Editing. While editing is on, cells 0-12 of the participants' rows are editable (the
     // total is recomputed, never typed); a changed cell goes to canviCella, which applies the
@@ -91,12 +95,11 @@ public:
 
 private:
     bool m_editable = false;
-    int m_criteriColumna = 0, m_criteriOperador = 0;
-    QString m_criteriValor;
+    QSet<qint64> m_seleccio;
     bool m_filaNova = false;
     std::unique_ptr<store::Database> m_db;
     QString m_ordre = QStringLiteral("Cognoms asc");
-    int m_columnaCriteri = 0;
+    int m_columnaCriteri = -1;
 };
 
 }  // namespace competition_window

@@ -5,6 +5,7 @@
 
 #include "common/dates.h"
 #include "common/marks.h"
+#include "common/messages.h"
 #include "store/database.h"
 
 namespace ranking {
@@ -28,6 +29,11 @@ const QVector<ColumnaCriteri> &columnesCriteri()
     return columnes;
 }
 
+QString nomColumnaCriteri(const ColumnaCriteri &c, int idioma)
+{
+    return common::MissatgeOBuit(c.missatge, idioma) + c.sufix;
+}
+
 const ColumnaCriteri *columnaPerCamp(const QString &camp)
 {
     for (const ColumnaCriteri &c : columnesCriteri())
@@ -46,7 +52,8 @@ const ColumnaCriteri *columnaPerCodi(int codi)
 
 bool compleixCriteri(const QString &valor, int operador, const QString &criteri)
 {
-    return compleix(valor.compare(criteri), operador);
+    // Texts compare as the file compares them, without regard to case.
+    return compleix(valor.compare(criteri, Qt::CaseInsensitive), operador);
 }
 
 bool compleix(int c, int operador)
@@ -66,16 +73,18 @@ bool compleix(int c, int operador)
 }
 
 QVector<int> seleccionarCriteri(store::Database &db, const QString &camp, int operador, const QString &valor,
-                                const QString &ordre)
+                                const QString &ordre, QVector<qint64> *dorsals)
 {
     QVector<int> files;
+    if (dorsals)
+        dorsals->clear();
     const ColumnaCriteri *columna = columnaPerCamp(camp);
     static const QRegularExpression ordreValid(QStringLiteral("^[A-Za-z0-9_, ]+$"));
     if (valor.isEmpty() || !columna || !ordreValid.match(ordre).hasMatch())
         return files;
     // The rows and the order of the competition window's list.
     store::Query q = db.query(QStringLiteral("select ") + columna->camp
-                              + QStringLiteral(" from gim where Cognoms <> '' order by ") + ordre);
+                              + QStringLiteral(", Dorsal from gim where Cognoms <> '' order by ") + ordre);
     // Birth dates compare as dates, whatever form the file keeps them in.
     const bool data = columna->entrada == EntradaCriteri::Data;
     const QDate dataCriteri = data ? common::dataTeclejada(valor) : QDate();
@@ -84,12 +93,17 @@ QVector<int> seleccionarCriteri(store::Database &db, const QString &camp, int op
     int posicio = 0;
     while (q.next()) {
         const QVariant v = q.value(0);
+        bool compleixFila = false;
         if (data) {
             const QDate d = common::dataDesada(v);
-            if (d.isValid() && compleix(d < dataCriteri ? -1 : d > dataCriteri ? 1 : 0, operador))
-                files << posicio;
-        } else if (!v.isNull() && compleixCriteri(v.toString(), operador, valor)) {
+            compleixFila = d.isValid() && compleix(d < dataCriteri ? -1 : d > dataCriteri ? 1 : 0, operador);
+        } else {
+            compleixFila = !v.isNull() && compleixCriteri(v.toString(), operador, valor);
+        }
+        if (compleixFila) {
             files << posicio;
+            if (dorsals)
+                *dorsals << q.value(1).toLongLong();
         }
         ++posicio;
     }

@@ -27,6 +27,9 @@ struct ColumnaCriteri {
 // The columns in the order the dialog lists them.
 const QVector<ColumnaCriteri> &columnesCriteri();
 
+// The column's caption in a language, as the dialog lists it ("Maces nº2").
+QString nomColumnaCriteri(const ColumnaCriteri &c, int idioma);
+
 // The column with this gim name, or nullptr when it is not one of the list above.
 const ColumnaCriteri *columnaPerCamp(const QString &camp);
 const ColumnaCriteri *columnaPerCodi(int codi);
@@ -41,9 +44,10 @@ bool compleix(int comparacio, int operador);
 // compared as texts of the stored form; birth dates as dates (the value typed dd/mm/yyyy, the file
 // keeping them in its own form); a missing value never matches. An empty
 // value, a column that is not offered or an order clause with other characters selects nothing.
-// Throws store::StoreError.
+// The bibs of those participants, in the same order, go to `dorsals` when given. Throws
+// store::StoreError.
 QVector<int> seleccionarCriteri(store::Database &db, const QString &camp, int operador, const QString &valor,
-                                const QString &ordre);
+                                const QString &ordre, QVector<qint64> *dorsals = nullptr);
 
 // A typed value as the box leaves it: a date becomes dd/mm/yyyy, a mark "09.500" (with a blank in
 // front below 100 for the all-around), a text that reads 0 or is not a date stays as typed.

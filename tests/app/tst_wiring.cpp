@@ -30,9 +30,12 @@
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
 #include "competition_window/form2controls.h"
+#include "competition_window/gimmodel.h"
+#include "competition_window/ui/panels.h"
 #include "participants/ui/inscripcio.h"
 #include "participants/ui/jutges.h"
 #include "printing/ui/form19.h"
+#include "ranking/criteri.h"
 #include "ranking/ui/form9.h"
 #include "ranking/ui/verirest.h"
 #include "shell/ui/hooks.h"
@@ -67,6 +70,63 @@ class TstWiring : public QObject {
         testsupport::buildCompetition(path, spec);
         common::state::NomBaseDades = path;
         return path;
+    }
+
+    // Six participants (bibs 10 to 15) with a value in every column the selection by criterion
+    // offers, and the predefined groups.
+    static void omplirCriteris(const QString &path)
+    {
+        store::Database db = store::Database::open(path);
+        struct Fila {
+            int dorsal;
+            const char *categoria, *data, *club, *grup, *nota, *cinta, *total;
+        };
+        const Fila files[] = {
+            {10, "Cat A", "2010-01-15", "Club Sud", "Mati", "10.000", "10.000", " 95.000"},
+            {11, "Cat B", "2011-12-02", "Club Sud", "Mati", "09.500", "09.500", "100.500"},
+            {12, "Cat A", "2011-03-04", "Club Nord", "Mati", "09.000", "09.000", " 89.000"},
+            {13, "Cat B", "2010-06-07", "Club Nord", nullptr, nullptr, nullptr, nullptr},
+            {14, "Cat A", "2009-02-03", "Club Nord", "Tarda", "15.600", "15.600", " 90.000"},
+            {15, "Cat B", "2008-09-10", "Club Nord", "Tarda", "08.000", "08.000", " 45.250"},
+        };
+        for (const Fila &r : files) {
+            const QVariant nota = r.nota ? QVariant(QString::fromLatin1(r.nota)) : QVariant();
+            db.execute(QStringLiteral("update gim set Categoria = ?, Dataneix = ?, Club = ?, Grup = ?, Corda = ?, Aro = ?, "
+                                      "Pilota = ?, Masses = ?, Salt2 = ?, Cinta = ?, Mans = ?, Total = ?, Licencia = ? "
+                                      "where Dorsal = ?"),
+                       {QString::fromLatin1(r.categoria), QString::fromLatin1(r.data), QString::fromLatin1(r.club),
+                        r.grup ? QVariant(QString::fromLatin1(r.grup)) : QVariant(), nota, nota, nota, nota, nota,
+                        r.cinta ? QVariant(QString::fromLatin1(r.cinta)) : QVariant(), nota,
+                        r.total ? QVariant(QString::fromLatin1(r.total)) : QVariant(), 90 + r.dorsal, r.dorsal});
+        }
+        db.execute(QStringLiteral("delete from gim where Dorsal > 15"));
+        db.execute(QStringLiteral("delete from Grups"));
+        db.execute(QStringLiteral("insert into Grups (Grup) values ('Mati'), ('Tarda')"));
+    }
+
+    // Chooses a criterion in the selection dialog, opened by the competition window's command.
+    static void triarCriteri(competition_window::Form2 &f, int codi, int operador, const QString &valor)
+    {
+        bool fet = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<ranking::Form9 *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            d->CbCamp->setCurrentIndex(d->CbCamp->findData(codi));
+            if (d->CbCate->isVisible()) {
+                d->CbCate->setCurrentIndex(d->CbCate->findText(valor));
+            } else {
+                d->TxResultat->setFocus();
+                d->TxResultat->clear();
+                QTest::keyClicks(d->TxResultat, valor);
+            }
+            d->CbOpera->setCurrentIndex(operador);
+            emit d->CbOpera->activated(operador);
+            d->BtAcord->click();
+            fet = !d->isVisible();
+        });
+        f.findChild<QAction *>(QStringLiteral("MnuOpcionsSeleccio"))->trigger();
+        QVERIFY(fet);
     }
 
     // Triggers the results check's command and acts on the window once it is the modal window on
@@ -631,6 +691,130 @@ private slots:
         QCOMPARE(common::state::NumFilesSeleccio, 0);
         QVERIFY(common::state::ValorCriteri.isEmpty());
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("PnNumSel"))->text(), common::Missatge(226) + QStringLiteral("0"));
+        QVERIFY(f->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The selection by criterion over every column it offers: the list marks exactly the
+    // participants it counts (those the criterion holds for), the status panel names the
+    // criterion's own column, and only that column's header and cells take the selection's style
+    // (none for the second clubs, which the list does not show).
+    void selectionMarksTheRowsItCounts_data()
+    {
+        QTest::addColumn<int>("codi");
+        QTest::addColumn<int>("operador");
+        QTest::addColumn<QString>("valor");  // typed, or chosen from the value list
+        QTest::addColumn<QList<int>>("dorsals");
+        QTest::addColumn<int>("columna");  // the list column marked, -1 none
+        QTest::newRow("category") << 2 << 0 << "Cat B" << QList<int>{11, 13, 15} << 2;
+        QTest::newRow("birth date") << 3 << 2 << "01/01/2011" << QList<int>{11, 12} << 3;
+        QTest::newRow("team") << 4 << 0 << "Club Nord" << QList<int>{12, 13, 14, 15} << 4;
+        QTest::newRow("group") << 5 << 0 << "Tarda" << QList<int>{14, 15} << 5;
+        QTest::newRow("rope") << 6 << 2 << "9,5" << QList<int>{10, 11, 14} << 6;
+        QTest::newRow("hoop") << 7 << 3 << "9" << QList<int>{12, 15} << 7;
+        QTest::newRow("ball") << 8 << 0 << "9.5" << QList<int>{11} << 8;
+        QTest::newRow("clubs") << 9 << 1 << "10" << QList<int>{11, 12, 14, 15} << 9;
+        QTest::newRow("second clubs") << 10 << 2 << "9,5" << QList<int>{10, 11, 14} << -1;
+        QTest::newRow("ribbon") << 11 << 2 << "15,5" << QList<int>{14} << 10;
+        QTest::newRow("free hands") << 12 << 3 << "8" << QList<int>{15} << 11;
+        QTest::newRow("total") << 13 << 2 << "90" << QList<int>{10, 11, 14} << 12;
+    }
+
+    void selectionMarksTheRowsItCounts()
+    {
+        QFETCH(int, codi);
+        QFETCH(int, operador);
+        QFETCH(QString, valor);
+        QFETCH(QList<int>, dorsals);
+        QFETCH(int, columna);
+        const QString path = competicioOberta(QStringLiteral("criteri%1.mdb").arg(codi), 6);
+        omplirCriteris(path);
+        common::state::CodisOrdreGim = QStringLiteral("2");
+        common::ScopedScriptedDialogs dialogs;
+        shell::MDIForm1 w;
+        w.carregar();
+        QPointer<competition_window::Form2> f = competition_window::openForm2(&w);
+        QVERIFY(f);
+        f->Form_Activate();
+        triarCriteri(*f, codi, operador, valor);
+        QVERIFY(dialogs->messages().isEmpty());
+        f->Form_Activate();
+
+        competition_window::GimModel *m = ctl(f).DtGim();
+        QList<int> marcades, comptades;
+        for (int r = 0; r < m->participants(); ++r)
+            if (m->seleccionada(r))
+                marcades << m->dorsal(r);
+        for (int r : std::as_const(common::state::FilesSeleccio))
+            comptades << m->dorsal(r);
+        QCOMPARE(marcades, dorsals);
+        QCOMPARE(comptades, dorsals);
+        QCOMPARE(common::state::NumFilesSeleccio, int(dorsals.size()));
+        QCOMPARE(ctl(f).PnNumSel()->text(), common::Missatge(226) + QString::number(dorsals.size()));
+        const ranking::ColumnaCriteri *c = ranking::columnaPerCodi(codi);
+        QVERIFY(ctl(f).PnSelec()->text().startsWith(ranking::nomColumnaCriteri(*c, common::state::Idioma) + QLatin1Char(' ')));
+        QVERIFY(ctl(f).PnSelec()->text().endsWith(common::state::TextCriteri));
+        // Only the criterion's own column carries its style.
+        for (int col = 1; col < competition_window::GimModel::NumColumnes; ++col) {
+            const bool blava = m->headerData(col, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::blue);
+            const bool vermella = m->index(m->filaDorsal(dorsals.first()), col).data(Qt::ForegroundRole).value<QBrush>().color()
+                                  == QColor(255, 0, 0);
+            QVERIFY2(blava == (col == columna) && vermella == (col == columna), qPrintable(QString::number(col)));
+        }
+        f->Variables.ExerciciModificat = 0;
+        QVERIFY(f->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A competition opened after one with a criterion starts without it: nothing marked or counted,
+    // the status panel says there is no selection, and the dialog offers no value.
+    void criterionStaysWithItsCompetition()
+    {
+        const QString primera = competicioOberta(QStringLiteral("criteriA.mdb"), 6);
+        omplirCriteris(primera);
+        const QString segona = competicioOberta(QStringLiteral("criteriB.mdb"), 6);
+        omplirCriteris(segona);
+        common::state::CodisOrdreGim = QStringLiteral("2");
+        common::ScopedScriptedDialogs dialogs;
+        shell::MDIForm1 w;
+        w.carregar();
+        w.obrirCami(primera);
+        QCOMPARE(common::state::NomBaseDades, primera);
+        QPointer<competition_window::Form2> f = competition_window::openForm2(&w);
+        QVERIFY(f);
+        f->Form_Activate();
+        triarCriteri(*f, 13, 2, QStringLiteral("90"));
+        f->Form_Activate();
+        QCOMPARE(common::state::NumFilesSeleccio, 3);
+        f->Variables.ExerciciModificat = 0;
+        QVERIFY(f->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.isNull());
+
+        w.obrirCami(segona);
+        QCOMPARE(common::state::NomBaseDades, segona);
+        f = competition_window::openForm2(&w);
+        QVERIFY(f);
+        f->Form_Activate();
+        competition_window::GimModel *m = ctl(f).DtGim();
+        for (int r = 0; r < m->participants(); ++r)
+            QVERIFY(!m->seleccionada(r));
+        for (int col = 1; col < competition_window::GimModel::NumColumnes; ++col)
+            QVERIFY(m->headerData(col, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color() != QColor(Qt::blue));
+        QCOMPARE(common::state::NumFilesSeleccio, 0);
+        QCOMPARE(ctl(f).PnSelec()->text(), common::Missatge(231));
+        QCOMPARE(ctl(f).PnNumSel()->text(), common::Missatge(226) + QStringLiteral("0"));
+        QString ofert = QStringLiteral("-");
+        QTimer::singleShot(0, [&] {
+            if (auto *d = qobject_cast<ranking::Form9 *>(QApplication::activeModalWidget())) {
+                d->CbCamp->setCurrentIndex(d->CbCamp->findData(13));
+                ofert = d->TxResultat->text();
+                d->BtAnular->click();
+            }
+        });
+        f->findChild<QAction *>(QStringLiteral("MnuOpcionsSeleccio"))->trigger();
+        QCOMPARE(ofert, QString());
+        f->Variables.ExerciciModificat = 0;
         QVERIFY(f->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

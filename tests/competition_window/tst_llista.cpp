@@ -26,6 +26,8 @@
 #include "competition_window/ui/form2.h"
 #include "competition_window/ui/form8.h"
 #include "form2controls.h"
+#include "ranking/criteri.h"
+#include "ranking/ui/form9.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
@@ -154,8 +156,7 @@ private slots:
         st::CodisOrdreGim = QStringLiteral("1");
         st::SeguentTrobat = 0;
         st::JutgesComptats = 0;
-        st::ColumnaCriteri = 0;
-        st::NumFilesSeleccio = 0;
+        st::treureCriteri();
         st::SeguentDorsal = 0;
         st::OpcioSelNotesIndividual = 0;
         st::ResultatsCanviats = 0;
@@ -780,20 +781,23 @@ private slots:
         }
         auto f = obrir(path);
         QVERIFY(f);
+        // The criterion as the selection dialog leaves it.
         st::ColumnaCriteri = column;
         st::ColumnaCriteriDesada = column;
         st::OperadorCriteri = operador;
         st::TextCriteri = valor;
-        auto restaurar = qScopeGuard([] {
-            st::ColumnaCriteri = 0;
-            st::ColumnaCriteriDesada = 0;
-        });
+        st::ValorCriteri = valor;
+        st::CampCriteri = ranking::columnaPerCodi(column)->camp;
+        st::CriteriAplicat = 1;
+        hooks().SeleccionarCriteri = [] { ranking::SeleccionarCriteri(); };
+        auto restaurar = qScopeGuard([] { st::treureCriteri(); });
         f->Form_Activate();
         GimModel *m = ctl(f).DtGim();
+        QCOMPARE(st::NumFilesSeleccio, int(meeting.size()));
         QList<int> compleixen;
         int si = -1, no = -1;
         for (int r = 0; r < m->participants(); ++r) {
-            if (m->compleixCriteri(r)) {
+            if (m->seleccionada(r)) {
                 compleixen << int(m->dorsal(r));
                 si = r;
             } else {

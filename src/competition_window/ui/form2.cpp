@@ -40,6 +40,7 @@
 #include "competition_window/datacontrol.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
+#include "ranking/criteri.h"
 #include "competition_window/llista.h"
 #include "competition_window/ui/panels.h"
 #include "competition_window/profile.h"
@@ -1139,6 +1140,24 @@ void Form2::executarOrdre(const QString &name)
 void Form2::mostrarNumSeleccio(int count)
 {
     PnNumSel->setText(common::Missatge(226) + QString::number(count));
+    const ranking::ColumnaCriteri *c = st::ColumnaCriteri != 0 ? ranking::columnaPerCodi(st::ColumnaCriteri) : nullptr;
+    DtGim->setSeleccio(count > 0 ? st::DorsalsSeleccio : QVector<qint64>(), c ? GimModel::columnaDeCamp(c->camp) : -1);
+}
+
+QString Form2::textCriteri() const
+{
+    static const char *const operadors[4] = {" = ", " <> ", " >= ", " <= "};
+    const ranking::ColumnaCriteri *c = st::ColumnaCriteri != 0 ? ranking::columnaPerCodi(st::ColumnaCriteri) : nullptr;
+    if (!c)
+        return common::MissatgeOr(231, QStringLiteral("No hi ha cap valor seleccionat"));
+    const int op = st::OperadorCriteri >= 0 && st::OperadorCriteri < 4 ? st::OperadorCriteri : 0;
+    return ranking::nomColumnaCriteri(*c, st::Idioma) + QString::fromLatin1(operadors[op]) + st::TextCriteri.left(20);
+}
+
+void Form2::mostrarCriteri()
+{
+    PnSelec->setText(textCriteri());
+    mostrarNumSeleccio(st::NumFilesSeleccio);
 }
 
 void Form2::MnuOpcionsLlistat_Click()

@@ -127,8 +127,13 @@ public:
     bool edicioPermesa() const { return m_edicioPermesa; }
     // The classification tab (its toolbar, category box and ranking grid).
     ranking_windows::ui::PestanyaClassificacio *tabClassificacio() const { return m_tabClas; }
-    // The selection count panel PnNumSel shows "Rg.Sel : " and a count.
+    // The selection count panel PnNumSel shows "Rg.Sel : " and a count; the list marks the
+    // participants the selection by criterion holds (none when the count is 0).
     void mostrarNumSeleccio(int count);
+    // The selection by criterion as the state holds it: on PnSelec its column (as the selection
+    // dialog names it), operator and value, or that there is none; its count and its rows marked.
+    void mostrarCriteri();
+    QString textCriteri() const;
     // The public display's side: the entries of the display category box and its selection, the
     // selection-by-criterion item offered, and the thumbnail of the display in the display tab.
     QStringList categoriesPanel() const;

@@ -45,17 +45,6 @@ void pas(const std::function<void()> &f)
     }
 }
 
-QString operadorText(int op)
-{
-    switch (op) {
-    case 0: return QStringLiteral(" = ");
-    case 1: return QStringLiteral(" <> ");
-    case 2: return QStringLiteral(" >= ");
-    case 3: return QStringLiteral(" <= ");
-    default: return QStringLiteral(" ");
-    }
-}
-
 int numeroDe(const QString &text)
 {
     return static_cast<int>(common::Settings::leadingNumber(text));
@@ -175,16 +164,7 @@ void Form2::activacioIndicadors()
             m_desk->setAcceptButtonEnabled(b, !auto_);
     });
     // 19
-    pas([this] {
-        if (st::ColumnaCriteri != 0)
-            PnSelec->setText(DtGim->headerData(st::ColumnaCriteri, Qt::Horizontal).toString() + operadorText(st::OperadorCriteri) +
-                             st::TextCriteri.left(20));
-        else
-            PnSelec->setText(common::Missatge(231));
-        DtGim->setColumnaCriteri(st::ColumnaCriteri);
-        DtGim->setCriteri(st::ColumnaCriteri == 0 ? 0 : st::ColumnaCriteriDesada != 0 ? st::ColumnaCriteriDesada : st::ColumnaCriteri,
-                          st::OperadorCriteri, st::TextCriteri);
-    });
+    pas([this] { mostrarCriteri(); });
     // 20
     pas([this] {
         MnuOpcionsNum->setChecked(profile::present(QStringLiteral("Localitzar")) ? profile::boolea(QStringLiteral("Localitzar"), true)
@@ -363,6 +343,7 @@ void Form2::activacioLlista()
         if (st::CriteriAplicat == 1) {
             if (hooks().SeleccionarCriteri)
                 hooks().SeleccionarCriteri();
+            mostrarCriteri();
             DtGim->Refresh();
             SgGim->viewport()->update();
             if (DtGim->rowCount() > 0)

@@ -314,14 +314,7 @@ void Form2::LsTareas_DblClick()
                 if (st::OpcioQualificacio != 0 && hooks().CalcularQualificats)
                     hooks().CalcularQualificats();
                 // The selection panel gets its caption back.
-                if (st::ColumnaCriteri != 0) {
-                    static const char *const operadors[4] = {" = ", " <> ", " >= ", " <= "};
-                    const int op = st::OperadorCriteri >= 0 && st::OperadorCriteri < 4 ? st::OperadorCriteri : 0;
-                    PnSelec->setText(DtGim->headerData(st::ColumnaCriteri, Qt::Horizontal).toString() +
-                                     QString::fromLatin1(operadors[op]) + st::TextCriteri.left(20));
-                } else {
-                    PnSelec->setText(common::MissatgeOr(231, QStringLiteral("No hi ha cap valor seleccionat")));
-                }
+                PnSelec->setText(textCriteri());
                 QApplication::restoreOverrideCursor();
             }
             executarOrdre(QStringLiteral("MnuFitxerImprimir"));

@@ -553,10 +553,9 @@ bool Form21::GravarOrdrePas()
         // The selection by criterion on a results column no longer holds.
         if (st::ColumnaCriteri != 0 && st::NumFilesSeleccio != 0 && st::ColumnaCriteriDesada > 5
             && st::ColumnaCriteriDesada < 13) {
-            st::NumFilesSeleccio = 0;
+            st::buidarSeleccio();
             if (m_hooks.mostrarNumSeleccio)
                 m_hooks.mostrarNumSeleccio(0);
-            st::FilesSeleccio.clear();
         }
         st::ResultatsCanviats = 1;
         st::CriteriAplicat = 1;

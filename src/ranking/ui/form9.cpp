@@ -28,12 +28,10 @@ namespace st = common::state;
 void SeleccionarCriteri()
 {
     if (!st::ValorCriteri.isEmpty()) {
-        st::FilesSeleccio.clear();
-        st::NumFilesSeleccio = 0;
-        st::PosicioSeleccio = 0;
+        st::buidarSeleccio();
         store::Database db = obrirFitxerObert();
-        st::FilesSeleccio =
-            seleccionarCriteri(db, st::CampCriteri, st::OperadorCriteri, st::ValorCriteri, st::ClausulaOrdreGim);
+        st::FilesSeleccio = seleccionarCriteri(db, st::CampCriteri, st::OperadorCriteri, st::ValorCriteri,
+                                               st::ClausulaOrdreGim, &st::DorsalsSeleccio);
         st::NumFilesSeleccio = int(st::FilesSeleccio.size());
     }
 }
@@ -159,7 +157,7 @@ void Form9::OmplirColumnes()
                 st::ColumnaCriteriDesada = 0;
             continue;
         }
-        CbCamp->addItem(common::Missatge(c.missatge) + c.sufix, c.codi);
+        CbCamp->addItem(nomColumnaCriteri(c, st::Idioma), c.codi);
     }
     m_omplint = false;
     int index = CbCamp->findData(st::ColumnaCriteriDesada);
@@ -326,13 +324,7 @@ void Form9::reject()
 
 void Form9::BtDessel_Click()
 {
-    st::TextCriteri.clear();
-    st::ValorCriteri.clear();
-    st::OperadorCriteri = 0;
-    st::ColumnaCriteri = 0;
-    st::ColumnaCriteriDesada = 0;
-    st::NumFilesSeleccio = 0;
-    st::FilesSeleccio.clear();
+    st::treureCriteri();
     st::CriteriAplicat = 1;
     try {
         SeleccionarCriteri();

@@ -13,8 +13,8 @@ class QFrame;
 namespace ranking {
 
 // Rebuilds the selection by criterion from the program-wide state (CampCriteri, OperadorCriteri,
-// ValorCriteri, ClausulaOrdreGim) on the open file: FilesSeleccio, NumFilesSeleccio and
-// PosicioSeleccio (0). Throws store::StoreError.
+// ValorCriteri, ClausulaOrdreGim) on the open file: FilesSeleccio, DorsalsSeleccio,
+// NumFilesSeleccio and PosicioSeleccio (0). Throws store::StoreError.
 void SeleccionarCriteri();
 
 // The selection-by-criterion dialog: a column of the participants list, an operator and a value.

@@ -39,6 +39,9 @@ void aplicarDades(const DadesFitxer &d)
     st::NumFilesRanquing = 0;
     st::OrdrePasActual = 0;
     st::NumActual = 0;
+    // The selection by criterion belongs to the competition it was made on.
+    st::treureCriteri();
+    st::CriteriAplicat = 0;
     st::OpcioNumGm = d.numGm;
     st::OpcioNumNt = d.numNt;
     st::OpcioNumPar = d.numPar;
