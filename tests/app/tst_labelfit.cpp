@@ -1,14 +1,17 @@
 // Every window built so far shows its labels, buttons and column headers whole in each of the four
-// languages: each text's size hint fits the width the window gives it.
+// languages: each text's size hint fits the width the window gives it; and no two of the controls a
+// window answers to at once share an access key.
 #include <QtTest>
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QPushButton>
@@ -27,6 +30,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/tecles.h"
 #include "display/ui/monitors.h"
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
@@ -35,6 +39,7 @@
 #include "passage_order/ui/horari.h"
 #include "competition_window/ui/form8.h"
 #include "competition_window/ui/panels.h"
+#include "competition_window/ui/restring.h"
 #include "ranking_windows/ui/finestraranquing.h"
 #include "ranking_windows/ui/finestres.h"
 #include "ranking_windows/ui/form16.h"
@@ -71,7 +76,10 @@
 #include "queries/ui/consulta.h"
 #include "queries/ui/criteri.h"
 #include "queries/ui/opconsul.h"
+#include "ranking/ui/form9.h"
 #include "registry/ui/cateauto.h"
+#include "registry/ui/catconju.h"
+#include "registry/ui/equipsclub.h"
 #include "registry/ui/form29.h"
 #include "import_export/ui/exportar.h"
 #include "import_export/ui/importar.h"
@@ -155,6 +163,49 @@ QStringList retallats(QWidget *finestra)
             }
         }
     }
+    return out;
+}
+
+// The access keys that two controls of a window share among those it shows as it stands: its
+// buttons, group boxes, the labels that lead to a control, the tabs and the menu bar's titles
+// (also while one is disabled: it is enabled once the window has what it waits for).
+QStringList teclesRepetides(QWidget *finestra)
+{
+    QMap<QChar, QStringList> per;
+    const auto afegir = [&per](const QString &text, const QString &on) {
+        const QChar c = common::teclaAcces(text);
+        if (!c.isNull())
+            per[c] << on + QStringLiteral(" \"") + text + QLatin1Char('"');
+    };
+    const auto actiu = [finestra](QWidget *w) { return w->isVisibleTo(finestra) && w->window() == finestra; };
+    const auto nom = [](QWidget *w) {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    };
+    for (QWidget *w : finestra->findChildren<QWidget *>()) {
+        if (!actiu(w))
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            afegir(b->text(), nom(b));
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            afegir(g->title(), nom(g));
+        } else if (auto *lb = qobject_cast<QLabel *>(w)) {
+            if (lb->buddy() && actiu(lb->buddy()))
+                afegir(lb->text(), nom(lb));
+        } else if (auto *tb = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tb->count(); ++i)
+                if (tb->isTabVisible(i))
+                    afegir(tb->tabText(i), nom(tb));
+        } else if (auto *mb = qobject_cast<QMenuBar *>(w)) {
+            for (QAction *a : mb->actions())
+                if (a->isVisible())
+                    afegir(a->text(), nom(mb));
+        }
+    }
+    QStringList out;
+    for (auto it = per.cbegin(); it != per.cend(); ++it)
+        if (it.value().size() > 1)
+            out << finestra->objectName() + QStringLiteral(" Alt+") + it.key() + QStringLiteral(": ")
+                       + it.value().join(QStringLiteral(", "));
     return out;
 }
 
@@ -253,6 +304,7 @@ class TstLabelFit : public QObject {
     QString path;
     QStringList modals;
     QPointer<QWidget> enProva;  // the window being checked (a modal dialog shown on purpose)
+    QStringList repetides;      // access keys shared, in every window and page checked
 
     void idioma(int n)
     {
@@ -278,6 +330,7 @@ class TstLabelFit : public QObject {
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
         QStringList out = retallats(w);
+        repetides << teclesRepetides(w);
         // Every page of its tab widgets.
         for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
             if (!tabs->isVisibleTo(w))
@@ -289,6 +342,7 @@ class TstLabelFit : public QObject {
                 tabs->setCurrentIndex(i);
                 QApplication::processEvents();
                 out << retallats(tabs->widget(i));
+                repetides << teclesRepetides(w);
             }
             tabs->setCurrentIndex(actual);
         }
@@ -303,10 +357,12 @@ class TstLabelFit : public QObject {
                 pagines->setCurrentIndex(i);
                 QApplication::processEvents();
                 out << retallats(pagines->widget(i));
+                repetides << teclesRepetides(w);
             }
             pagines->setCurrentIndex(actual);
         }
         out.removeDuplicates();
+        repetides.removeDuplicates();
         return out;
     }
 
@@ -352,6 +408,7 @@ private slots:
         QFETCH(int, language);
         common::ScopedScriptedDialogs dialogs;
         QStringList clipped;
+        repetides.clear();
         shell::MDIForm1 principal;
         carregarPrincipal(principal, language);
         dialogs->answerFile(path);
@@ -382,7 +439,9 @@ private slots:
             {"Form16", [] { return new ranking_windows::ui::Form16; }},
             {"Form10", [] { return new ranking_windows::ui::OpcionsClassificacio(ranking_windows::Dialeg::Principal); }},
             {"Form100", [] { return new ranking_windows::ui::Form100(3); }},
+            {"Form100", [] { return new ranking_windows::ui::Form100(5); }},
             {"Concurso", [] { return new ranking::Concurso({}); }},
+            {"Form9", [] { return new ranking::Form9(nullptr, QStringLiteral("&Criteri")); }},
             {"Dades", [] { return new participants::ui::Dades(participants::Participant{}); }},
             {"Form14", [] { return new participants::ui::Form14(QStringLiteral("Jutges")); }},
             {"Entrena", [] { return new participants::ui::Entrena(QStringLiteral("Entrenadors")); }},
@@ -409,6 +468,11 @@ private slots:
                  return new registry::ui::CateControl(QStringLiteral("Categoria"));
              }},
             {"Form29", [] { return new registry::ui::Form29(QStringLiteral("Base")); }},
+            {"CateAuto", [&] { return new registry::ui::CateAuto(navegador.get()); }},
+            {"CatConju", [] { return new registry::ui::CatConju(registry::ui::CatConju::Mode::Registre, QStringLiteral("Aleví"), -1); }},
+            {"FitxesEquips", [] { return new registry::ui::FitxesEquips(3, QStringLiteral("Club")); }},
+            {"ImCate", [] { return new printing::ui::ImCate(nullptr, QStringLiteral("Equips"), QStringLiteral("Equip"), {QStringLiteral("A"), QStringLiteral("B")}); }},
+            {"BuscarCog", [] { return new participants::ui::BuscarCog(true, {QStringLiteral("SERRA, Laia"), QStringLiteral("SERRA, Anna")}); }},
             {"FitxesGim", [&] { return new registry::ui::FitxesGim(navegador.get(), 0); }},
             {"FitxesJut", [&] { return new registry::ui::FitxesJut(navegador.get(), 0); }},
             {"FitxesEnt", [&] { return new registry::ui::FitxesEnt(navegador.get(), 0); }},
@@ -438,6 +502,11 @@ private slots:
         QVERIFY(f);
         f->resize(1280, 690);
         clipped << comprovar(f.data());
+        // The workstation options.
+        {
+            auto restring = std::make_unique<competition_window::Restring>(f.data());
+            clipped << comprovar(restring.get());
+        }
         // The network panel's three pages.
         for (const char *pagina : {"Key", "Exp", "Des"}) {
             network::ui::obrirPanelPas(*f, QString::fromLatin1(pagina));
@@ -449,7 +518,10 @@ private slots:
         QTRY_VERIFY(f.isNull());
 
         QVERIFY2(modals.isEmpty(), qPrintable(modals.join(QLatin1Char(' '))));
-        QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("\n") + clipped.join(QLatin1Char('\n'))));
+        const QStringList faltes = clipped + repetides;
+        for (const QString &f : faltes)
+            qWarning().noquote() << f;
+        QVERIFY2(faltes.isEmpty(), qPrintable(QStringLiteral("%1 texts clipped, %2 access keys shared").arg(clipped.size()).arg(repetides.size())));
     }
 
     // The ranking windows as the main window opens them, and the competition window's tasks

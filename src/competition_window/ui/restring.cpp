@@ -15,6 +15,7 @@
 
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/tecles.h"
 #include "common/ui/current.h"
 #include "competition_window/hooks.h"
 #include "competition_window/profile.h"
@@ -237,6 +238,7 @@ void Restring::construir()
     connect(BtSortir, &QPushButton::clicked, this, &Restring::BtSortir_Click);
     connect(BtCancelar, &QPushButton::clicked, this, &Restring::BtCancelar_Click);
     connect(BtDefecte, &QPushButton::clicked, this, &Restring::BtDefecte_Click);
+    common::teclesLliuresPestanyes(TbOpcions);
 }
 
 int Restring::opcio() const

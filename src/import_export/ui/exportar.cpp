@@ -24,7 +24,7 @@
 #include "common/ui/pictureicons.h"
 #include "common/ui/situar.h"
 #include "import_export/copia.h"
-#include "import_export/ui/botons.h"
+#include "common/ui/botons.h"
 #include "import_export/llibre.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -150,7 +150,7 @@ Exportar::Exportar(QWidget *parent) : QDialog(parent)
     BtExel->setIcon(common::pictureIcon(QStringLiteral("export")));
     BtAcces->setIcon(common::pictureIcon(QStringLiteral("export")));
     BtSortir->setIcon(common::pictureIcon(QStringLiteral("exit")));
-    ampladaBotons({BtExel, BtAcces, BtSortir});
+    common::ampladaBotons({BtExel, BtAcces, BtSortir});
     PbExcel = new QProgressBar(this);
     PbExcel->setObjectName(QStringLiteral("PbExcel"));
     PbExcel->setVisible(false);

@@ -25,8 +25,9 @@
 #include "common/ui/pictureicons.h"
 #include "common/ui/progres.h"
 #include "common/ui/situar.h"
+#include "common/ui/tecles.h"
 #include "import_export/copia.h"
-#include "import_export/ui/botons.h"
+#include "common/ui/botons.h"
 #include "participants/noms.h"
 #include "participants/ui/procediments.h"
 #include "registry/ui/procediments.h"
@@ -338,7 +339,15 @@ Importar::Importar(RenumerarCompeticio renumerar, QWidget *parent) : QDialog(par
     BtImportar->setIcon(common::pictureIcon(QStringLiteral("import")));
     BtExaminar->setIcon(common::pictureIcon(QStringLiteral("open")));
     BtSortir->setIcon(common::pictureIcon(QStringLiteral("exit")));
-    ampladaBotons({BtImportar, BtOpcions, BtExaminar, BtSortir});
+    common::ampladaBotons({BtImportar, BtOpcions, BtExaminar, BtSortir});
+    // Each mapping box keeps the key of its caption when no button, nor a box above it, has it;
+    // else it takes the first letter left free.
+    QList<const QWidget *> camps;
+    for (QLabel *l : LbCamp)
+        camps << l;
+    QSet<QChar> preses = common::teclesFinestra(this, camps);
+    for (QLabel *l : LbCamp)
+        l->setText(common::ambTeclaLliure(l->text(), preses));
     botons->addWidget(BtImportar);
     botons->addWidget(BtOpcions);
     botons->addStretch(1);

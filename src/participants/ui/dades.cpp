@@ -34,6 +34,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
+#include "common/ui/tecles.h"
 #include "common/ui/textnet.h"
 #include "common/units.h"
 #include "participants/llistes.h"
@@ -176,6 +177,10 @@ Dades::Dades(const Participant &fila, QWidget *parent) : QDialog(parent), m_fila
         canviTipus(fila.conjunt);
         ChPas->hide();
     }
+    // Save and the exclusion from the teams take keys that the form's other controls leave free.
+    QSet<QChar> preses = common::teclesFinestra(this, {BtSortir, ChEquip}, false);
+    for (QAbstractButton *b : {static_cast<QAbstractButton *>(BtSortir), static_cast<QAbstractButton *>(ChEquip)})
+        b->setText(common::ambTeclaLliure(b->text(), preses));
     amplePerPestanyes();
     omplirCaixes(fila);
     omplirLloc();

@@ -23,6 +23,7 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/tecles.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
@@ -287,6 +288,9 @@ void IncriureGim::carregar()
     BtExaminar->setText(QStringLiteral("&") + missatgeInscripcio(552));
     BtAnular->setText(missatgeInscripcio(71));
     BtOpcions->setText(missatgeInscripcio(22));
+    // Browse takes a key that the window's other controls leave free.
+    QSet<QChar> preses = common::teclesFinestra(this, {BtExaminar}, false);
+    BtExaminar->setText(common::ambTeclaLliure(BtExaminar->text(), preses));
     ChEquip->setVisible(gimnastes);
     findChild<QFrame *>(QStringLiteral("Line2"))->setVisible(gimnastes);
 

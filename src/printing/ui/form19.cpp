@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "common/settings.h"
+#include "common/ui/botons.h"
 #include "printing/kinds.h"
 #include "printing/ui/form19_detail.h"
 #include "printing/ui/printeroutput.h"
@@ -57,6 +58,11 @@ ImCate::ImCate(QWidget *parent, const QString &caption, const QString &label, co
     buttons->addWidget(BtImSortir);
     buttons->addWidget(BtImAnular);
     layout->addLayout(buttons);
+    // The selection button is as wide as the longer of its two captions.
+    for (const QString &t : {seleccionarTotes(), capSeleccionada()}) {
+        BtSelec->setText(t);
+        common::ampladaBotons({BtSelec});
+    }
     connect(BtSelec, &QPushButton::clicked, this, [this] { BtSelec->setText(commutarTotes(LsImSeleccio, BtSelec->text())); });
     connect(BtImSortir, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtImAnular, &QPushButton::clicked, this, &QDialog::reject);

@@ -12,7 +12,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/situar.h"
-#include "queries/ui/botons.h"
+#include "common/ui/botons.h"
 #include "store/database.h"
 
 namespace queries {
@@ -48,7 +48,7 @@ ConsulControl::ConsulControl(QWidget *parent, const QString &temp, const QString
     h->addStretch();
     h->addWidget(BtSortir);
     v->addLayout(h);
-    ampladaBotons(this);
+    common::ampladaBotons(this);
 
     try {
         store::Database db = store::Database::open(m_temp, common::connexioCompeticio());

@@ -20,7 +20,8 @@
 #include "common/ui/desamentfallit.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/situar.h"
-#include "queries/ui/botons.h"
+#include "common/ui/botons.h"
+#include "common/ui/tecles.h"
 #include "queries/construir.h"
 #include "queries/desar.h"
 #include "queries/millors.h"
@@ -150,7 +151,7 @@ Consulta::Consulta(QWidget *parent) : QDialog(parent)
 
     // Load.
     Strings();
-    ampladaBotons(this);
+    common::ampladaBotons(this);
     if (st::NomBaseDades.isEmpty())
         st::ModeConsulta = 0;
     CarpetaFitxers = common::Settings::read(QStringLiteral("Preferencies"), QStringLiteral("Competicio"));
@@ -187,14 +188,16 @@ void Consulta::Strings()
     const QString desar = text(28);
     const QString paraula = desar.left(desar.indexOf(QLatin1Char(' ')) < 0 ? desar.size() : desar.indexOf(QLatin1Char(' ')));
     BtDesar->setText(st::Idioma == 3 ? paraula.left(2) + QLatin1Char('&') + paraula.mid(2) : QLatin1Char('&') + paraula);
-    const QString consulta = text(64);
-    BtCrear->setText(consulta.left(1) + QLatin1Char('&') + consulta.mid(1));
     BtAnular->setText(text(94));
     BtBorrar->setText(text(95));
     BtOpcions->setText(text(22));
     BtAfegir->setText(text(156));
     BtCriteri->setText(text(155));
     BtNova->setText(QLatin1Char('&') + text(279));
+    // Build and Delete take keys the other buttons leave free (Build its second letter when it can).
+    QSet<QChar> preses = common::teclesFinestra(this, {BtCrear, BtBorrar});
+    BtBorrar->setText(common::ambTeclaLliure(BtBorrar->text(), preses));
+    BtCrear->setText(common::ambTeclaLliure(text(64), preses, 1));
 }
 
 void Consulta::showEvent(QShowEvent *event)

@@ -21,7 +21,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/situar.h"
-#include "queries/ui/botons.h"
+#include "common/ui/botons.h"
 #include "queries/criteris.h"
 #include "store/database.h"
 
@@ -101,7 +101,7 @@ Criteri::Criteri(QWidget *parent, QString &nomCriteri) : QDialog(parent), m_nomC
     h->addWidget(BtAnular);
     v->addLayout(h);
     BtAcord->setDefault(true);
-    ampladaBotons(this);
+    common::ampladaBotons(this);
 
     QStringList noms;
     try {
@@ -258,7 +258,7 @@ NouCriteri::NouCriteri(Criteri *parent) : QDialog(parent), m_criteri(parent)
     });
     connect(BtAcord, &QPushButton::clicked, this, [this] { BtAcord_Click(); });
     connect(BtAnular, &QPushButton::clicked, this, &QDialog::reject);
-    ampladaBotons(this);
+    common::ampladaBotons(this);
     adjustSize();
     common::situarFinestra(this);
 }

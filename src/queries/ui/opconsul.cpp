@@ -23,7 +23,7 @@
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/situar.h"
-#include "queries/ui/botons.h"
+#include "common/ui/botons.h"
 #include "store/database.h"
 
 namespace queries {
@@ -218,7 +218,7 @@ OpConsul::OpConsul(QWidget *parent, std::function<int()> nombreCompeticions)
         ChDesempat->setChecked(common::Settings::readInt(QStringLiteral("Preferencies"), QStringLiteral("DesferEmpatsConsul")) != 0);
     Strings();
     canviTxNum();
-    ampladaBotons(this);
+    common::ampladaBotons(this);
     llegendes();
 }
 
@@ -527,7 +527,7 @@ OpConCate::OpConCate(QWidget *parent, const QString &caption) : QDialog(parent)
     connect(sortir, &QPushButton::clicked, this, &QDialog::accept);
     h->addWidget(sortir);
     v->addLayout(h);
-    ampladaBotons(this);
+    common::ampladaBotons(this);
     resize(720, 420);
     common::situarFinestra(this);
 }

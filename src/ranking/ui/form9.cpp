@@ -14,9 +14,11 @@
 
 #include "common/marks.h"
 #include "common/state.h"
+#include "common/ui/botons.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/situar.h"
+#include "common/ui/tecles.h"
 #include "ranking/criteri.h"
 #include "ranking/ui/procediments.h"
 #include "store/database.h"
@@ -125,6 +127,12 @@ Form9::Form9(QWidget *parent, const QString &caption)
     OmplirColumnes();
     CbOpera->setCurrentIndex(std::min(st::OperadorCriteri, CbOpera->count() - 1));
 
+    // The operator, the value and Deselect take keys that OK, Cancel and the column leave free.
+    QSet<QChar> preses = common::teclesFinestra(this, {Label2, Label3, BtDessel});
+    for (QLabel *l : {Label2, Label3})
+        l->setText(common::ambTeclaLliure(l->text(), preses));
+    BtDessel->setText(common::ambTeclaLliure(BtDessel->text(), preses));
+    common::ampladaBotons(this);
     adjustSize();
     common::situarFinestra(this);
 }

@@ -20,6 +20,7 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/tecles.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
@@ -407,6 +408,7 @@ void OpcionsClassificacio::Strings()
     LbD->setText(msg(1091));
     LbE->setText(msg(1092));
     Aparells->Strings();
+    common::teclesLliuresPestanyes(TbOpcions);
 }
 
 void OpcionsClassificacio::Load()

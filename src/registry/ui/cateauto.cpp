@@ -20,6 +20,7 @@
 
 #include "common/paths.h"
 #include "common/state.h"
+#include "common/ui/tecles.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
@@ -161,6 +162,9 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
     BtSortir = new QPushButton(msgRegistre(94), this);
     for (QPushButton *b : {BtBorrar, BtControl, BtSortir})
         b->setAutoDefault(false);
+    // Control takes a key that the window's other controls leave free.
+    QSet<QChar> preses = common::teclesFinestra(this, {BtControl});
+    BtControl->setText(common::ambTeclaLliure(BtControl->text(), preses));
     botons->addWidget(BtBorrar);
     botons->addStretch(1);
     botons->addWidget(BtControl);

@@ -17,6 +17,7 @@
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/tecles.h"
 #include "common/units.h"
 #include "registry/ui/fitxes_detail.h"
 #include "registry/ui/form7.h"
@@ -340,16 +341,13 @@ void FitxaRegistre::Strings()
     BtNou->setText(QStringLiteral("&") + msgRegistre(267));
     BtGravar->setText(QStringLiteral("&") + msgRegistre(523));
     BtBorrar->setText(editant() ? msgRegistre(71) : msgRegistre(95));
-    const int codis[] = {527, 525, 526, 524};
-    for (int n = 0; n < 4; ++n) {
-        const QString t = msgRegistre(codis[n]);
-        // In English "Previous" and "Next" take their access key on their last letter.
-        if (st::Idioma == 3 && (n == 1 || n == 2) && !t.isEmpty())
-            m_dire[n]->setText(t.left(t.size() - 1) + QLatin1Char('&') + t.right(1));
-        else
-            m_dire[n]->setText(QStringLiteral("&") + t);
-    }
-    m_dire[4]->setText(msgRegistre(94));
+    // The navigator takes the keys the card's other buttons (as it browses) leave free: in English
+    // "Previous" and "Next" prefer their last letter.
+    QSet<QChar> preses = common::teclesFinestra(this, {m_dire[0], m_dire[1], m_dire[2], m_dire[3], m_dire[4], BtBorrar});
+    preses.insert(common::teclaAcces(msgRegistre(95)));
+    const int codis[] = {527, 525, 526, 524, 94};
+    for (int n = 0; n < 5; ++n)
+        m_dire[n]->setText(common::ambTeclaLliure(msgRegistre(codis[n]), preses, st::Idioma == 3 && (n == 1 || n == 2) ? -1 : 0));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/ui/tecles.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/current.h"
 #include "common/paths.h"
@@ -304,7 +305,9 @@ void Form7::Strings()
     MnuEditarOrder->setText(QStringLiteral("&") + msgRegistre(274));
     MnuEditarSelect->setText(QStringLiteral("&") + msgRegistre(406));
     MnuEditarDeselect->setText(QStringLiteral("&") + msgRegistre(411));
-    MnuEines->setTitle(msgRegistre(408));
+    // The tools menu takes a key that the file and edit menus leave free.
+    QSet<QChar> preses{common::teclaAcces(MnuLlistats->title()), common::teclaAcces(MnuEditar->title())};
+    MnuEines->setTitle(common::ambTeclaLliure(msgRegistre(408), preses));
     m_paraula = msgRegistre(130);
     MnuEinesGim->setText(QStringLiteral("&") + msgRegistre(412) + ' ' + m_paraula.toLower() + ' ' + minuscula(63));
     MnuEinesAparells->setText(msgRegistre(278) + ' ' + msgRegistre(99));

@@ -1,6 +1,7 @@
 // The competition details window.
 #include "shell/ui/form15.h"
 #include "store/jetsql.h"
+#include "common/ui/tecles.h"
 #include "common/ui/textnet.h"
 #include "common/ui/current.h"
 
@@ -95,9 +96,11 @@ Form15::Form15(QWidget *parent) : QDialog(parent)
     m_lbTitol->setText(text(135) + (blank >= 0 ? menu.mid(blank) : QString()));
     m_lbPave->setText(text(137));
     m_lbDate->setText(text(138));
-    m_btFoto->setText(text(136));
     m_btSortir->setText(text(70));
     m_btAnular->setText(text(71));
+    // The logo button takes a key that the labels and the other buttons leave free.
+    QSet<QChar> preses = common::teclesFinestra(this, {m_btFoto});
+    m_btFoto->setText(common::ambTeclaLliure(text(136), preses));
 
     // A query file has a title only.
     if (st::ModeConsulta == 1) {

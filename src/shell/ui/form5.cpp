@@ -1,5 +1,6 @@
 // The new-competition wizard.
 #include "shell/ui/form5.h"
+#include "common/ui/tecles.h"
 #include "common/ui/textnet.h"
 #include "common/ui/situar.h"
 
@@ -118,6 +119,7 @@ Form5::Form5(QWidget *parent) : QDialog(parent)
 
     carregarValors();
     mostrarPagina(0);
+    connect(m_pagines, &QStackedWidget::currentChanged, this, [this] { posarTeclesBotons(); });
 
     adjustSize();
     resize(sizeHint());  // its layout's size; the user may resize it
@@ -338,8 +340,6 @@ void Form5::crearControls()
 void Form5::Strings()
 {
     setWindowTitle(text(1).mid(1));
-    m_btOpcions->setText(QStringLiteral("&") + text(525));
-    m_btAceptar->setText(QStringLiteral("&") + text(526));
     m_btCancelar->setText(text(71));
     m_btRelacio->setText(text(22));
     const QString menuDades = text(21);
@@ -486,8 +486,16 @@ void Form5::mostrarPagina(int p)
     const QString heading = text(Titols[p]);
     m_lbSig->setText((p == 0 || p == 2) ? heading.mid(1) : heading);
     m_btOpcions->setVisible(p > 0);
-    m_btAceptar->setText(p == 4 ? text(964) : QStringLiteral("&") + text(526));
+    posarTeclesBotons();
     actualitzarSeguent();
+}
+
+void Form5::posarTeclesBotons()
+{
+    // Previous and Next take a key that the page shown leaves free; Finish on the last page has none.
+    QSet<QChar> preses = common::teclesFinestra(this, {m_btOpcions, m_btAceptar});
+    m_btAceptar->setText(pagina() == 4 ? text(964) : common::ambTeclaLliure(text(526), preses));
+    m_btOpcions->setText(common::ambTeclaLliure(text(525), preses));
 }
 
 void Form5::actualitzarSeguent()

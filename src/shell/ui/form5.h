@@ -110,6 +110,7 @@ private:
     void Strings();
     void carregarValors();
     void mostrarPagina(int p);
+    void posarTeclesBotons();
     void actualitzarSeguent();
     void canviTitol();
     void canviEquip(int index);

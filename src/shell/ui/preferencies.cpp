@@ -1,4 +1,5 @@
 #include "shell/ui/preferencies.h"
+#include "common/ui/tecles.h"
 #include "common/ui/current.h"
 
 #include <QApplication>
@@ -307,6 +308,7 @@ void Preferencies::Strings()
     m_lbConcur->setText(text(82));
     m_lbNotes->setText(text(83));
     m_chSelNotes->setText(text(1001));
+    common::teclesLliuresPestanyes(m_tabs);
 }
 
 void Preferencies::modePrimeraVegada()
