@@ -1,13 +1,14 @@
 #include "network/notesmobil.h"
 
-#include <QPair>
 #include <QRegularExpression>
 #include <QVariant>
+#include <limits>
 
 #include "common/marks.h"
 #include "scoring/correccions.h"
 #include "scoring/layout.h"
 #include "store/database.h"
+#include "store/upgrade.h"
 
 namespace network {
 
@@ -199,20 +200,62 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
 
 namespace {
 
-// One more pass noted, failed or with marks to store (inside the caller's write transaction); the
-// row as it stands after it: {Fallits, Saldats}.
-QPair<qint64, qint64> sumarPas(store::Database &db, const QString &idCompeticio)
+// The competition's row of passes as the file holds it. Both counts are read through one check: a
+// whole number from 0 up, the settled count not above the noted one, and the noted one below the
+// largest count, so that the next note never overflows. A row that fails it (a count missing,
+// written as text or as a fraction, negative, settled above noted, at the limit) cannot be read: it
+// stands for one pass noted and not settled, a fetch of every mark owed once, and the next write
+// rewrites it sound from there.
+struct FilaPassos {
+    bool existeix = false;
+    bool llegible = true;
+    qint64 fallits = 0;
+    qint64 saldats = 0;
+};
+
+FilaPassos llegirFilaPassos(store::Database &db, const QString &idCompeticio)
 {
+    FilaPassos fila;
     if (!db.hasTable(TaulaPassosFallits))
-        db.execute(QStringLiteral("Create table if not exists NotesPendents (Competicio TEXT COLLATE JET NOT NULL PRIMARY KEY, "
-                                  "Fallits INTEGER NOT NULL DEFAULT 0, Saldats INTEGER NOT NULL DEFAULT 0)"));
-    // The count only grows: a pass that read an earlier count never settles this one.
-    if (db.execute(QStringLiteral("Update NotesPendents set Fallits = Fallits + 1 where Competicio = ?"), {idCompeticio}) == 0)
-        db.execute(QStringLiteral("Insert into NotesPendents (Competicio, Fallits, Saldats) values (?, 1, 0)"), {idCompeticio});
+        return fila;
     const QList<QVariantList> r = db.rows(
         QStringLiteral("Select Fallits, Saldats from NotesPendents where Competicio = ?"), {idCompeticio});
-    return r.isEmpty() ? QPair<qint64, qint64>{0, 0}
-                       : QPair<qint64, qint64>{r.first().value(0).toLongLong(), r.first().value(1).toLongLong()};
+    if (r.isEmpty())
+        return fila;
+    fila.existeix = true;
+    fila.llegible = store::enterEmmagatzemat(r.first().value(0), &fila.fallits) &&
+                    store::enterEmmagatzemat(r.first().value(1), &fila.saldats) && fila.saldats <= fila.fallits &&
+                    fila.fallits < std::numeric_limits<qint64>::max();
+    if (!fila.llegible) {
+        fila.fallits = 1;
+        fila.saldats = 0;
+    }
+    return fila;
+}
+
+// Writes the competition's row with both counts (inside the caller's write transaction).
+void escriureFilaPassos(store::Database &db, const QString &idCompeticio, const FilaPassos &abans, qint64 fallits,
+                        qint64 saldats)
+{
+    if (abans.existeix) {
+        db.execute(QStringLiteral("Update NotesPendents set Fallits = ?, Saldats = ? where Competicio = ?"),
+                   {fallits, saldats, idCompeticio});
+        return;
+    }
+    db.execute(QStringLiteral("Create table if not exists NotesPendents (Competicio TEXT COLLATE JET NOT NULL PRIMARY KEY, "
+                              "Fallits INTEGER NOT NULL DEFAULT 0, Saldats INTEGER NOT NULL DEFAULT 0)"));
+    db.execute(QStringLiteral("Insert into NotesPendents (Competicio, Fallits, Saldats) values (?, ?, ?)"),
+               {idCompeticio, fallits, saldats});
+}
+
+// One more pass noted, failed or with marks to store (inside the caller's write transaction); the
+// count of passes noted it reaches. The count only grows: a pass that read an earlier count never
+// settles this one.
+qint64 sumarPas(store::Database &db, const QString &idCompeticio)
+{
+    const FilaPassos fila = llegirFilaPassos(db, idCompeticio);
+    escriureFilaPassos(db, idCompeticio, fila, fila.fallits + 1, fila.saldats);
+    return fila.fallits + 1;
 }
 
 }  // namespace
@@ -226,16 +269,8 @@ void anotarPasFallit(store::Database &db, const QString &idCompeticio)
 
 PassosAnotats llegirPassosAnotats(store::Database &db, const QString &idCompeticio)
 {
-    PassosAnotats passos;
-    if (!db.hasTable(TaulaPassosFallits))
-        return passos;
-    const QList<QVariantList> r = db.rows(
-        QStringLiteral("Select Fallits, Saldats from NotesPendents where Competicio = ?"), {idCompeticio});
-    if (r.isEmpty())
-        return passos;
-    passos.fallits = r.first().value(0).toLongLong();
-    passos.pendents = passos.fallits > r.first().value(1).toLongLong();
-    return passos;
+    const FilaPassos fila = llegirFilaPassos(db, idCompeticio);
+    return PassosAnotats{fila.fallits, fila.fallits > fila.saldats};
 }
 
 qint64 anotarPasAmbNotes(store::Database &db, const QString &idCompeticio, qint64 llegits)
@@ -243,7 +278,7 @@ qint64 anotarPasAmbNotes(store::Database &db, const QString &idCompeticio, qint6
     // The count is taken and read under one write lock: a pass noted by another computer between
     // the read and the count would otherwise be taken for this one's.
     store::Transaction tx(db);
-    const qint64 fallits = sumarPas(db, idCompeticio).first;
+    const qint64 fallits = sumarPas(db, idCompeticio);
     tx.commit();
     // A pass noted since this one read the file before asking (failed, or with marks the service
     // counted as sent after this one's answer) is not this pass's to settle: settling the count
@@ -261,10 +296,13 @@ void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint6
 {
     if (fallits <= 0 || !db.hasTable(TaulaPassosFallits))
         return;
-    // One statement: a pass noted meanwhile (in flight or failed) has moved the count on, and the row
-    // stays owed.
-    db.execute(QStringLiteral("Update NotesPendents set Saldats = ? where Competicio = ? and Fallits = ? and Saldats < ?"),
-               {fallits, idCompeticio, fallits, fallits});
+    // Read and written under one write lock: a pass noted meanwhile (in flight or failed) has moved
+    // the count on, and the row stays owed.
+    store::Transaction tx(db);
+    const FilaPassos fila = llegirFilaPassos(db, idCompeticio);
+    if (fila.existeix && fila.fallits == fallits && fila.saldats < fallits)
+        escriureFilaPassos(db, idCompeticio, fila, fallits, fallits);
+    tx.commit();
 }
 
 }  // namespace network

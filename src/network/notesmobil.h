@@ -89,7 +89,9 @@ bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring
 // competition on the service (its identifier), in a table of its own that a file without it gets
 // on the first note, so that every computer polling the file, and this one after a restart or a
 // kill, asks for every mark at its next pass. It is a count of passes noted (each failure, each
-// answer with marks to store) and the count settled. A pass only reads the file before it asks, and
+// answer with marks to store) and the count settled, both read through one check: a row whose
+// counts cannot be read (missing, text, a fraction, negative, settled above noted, at the 64-bit
+// limit) counts as one pass owed, and the next note or settlement rewrites it sound. A pass only reads the file before it asks, and
 // writes to it only when its answer brings marks (noted before the first is stored, settled once
 // all are) or when it fails: a poll that brings nothing leaves the file as it was, so the computers
 // following the file see no change. A pass killed while its request is out and before its answer

@@ -471,18 +471,16 @@ VersioDanyada::VersioDanyada(const QString &path, const QString &valor)
 {
 }
 
-qint64 versioEmmagatzemada(const QVariant &valor, const QString &path)
+bool enterEmmagatzemat(const QVariant &valor, qint64 *n)
 {
-    if (valor.isNull())
-        throw VersioDanyada(path, QStringLiteral("Null"));
     bool ok = false;
-    qint64 n = 0;
+    *n = 0;
     switch (valor.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::SChar:
-        n = valor.toLongLong(&ok);
+        *n = valor.toLongLong(&ok);
         break;
     case QMetaType::UInt:
     case QMetaType::ULongLong:
@@ -490,7 +488,7 @@ qint64 versioEmmagatzemada(const QVariant &valor, const QString &path)
     case QMetaType::UChar: {
         const quint64 u = valor.toULongLong(&ok);
         ok = ok && u <= quint64(std::numeric_limits<qint64>::max());
-        n = qint64(u);
+        *n = qint64(u);
         break;
     }
     case QMetaType::Double:
@@ -498,17 +496,25 @@ qint64 versioEmmagatzemada(const QVariant &valor, const QString &path)
         // A whole number kept as a real; the bound leaves out what no count reaches.
         const double d = valor.toDouble(&ok);
         ok = ok && std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e18;
-        n = ok ? qint64(d) : 0;
+        *n = ok ? qint64(d) : 0;
         break;
     }
     case QMetaType::QString:
     case QMetaType::QByteArray:
-        n = valor.toString().trimmed().toLongLong(&ok);
+        *n = valor.toString().trimmed().toLongLong(&ok);
         break;
     default:
         break;
     }
-    if (!ok || n < 0)
+    return ok && *n >= 0;
+}
+
+qint64 versioEmmagatzemada(const QVariant &valor, const QString &path)
+{
+    if (valor.isNull())
+        throw VersioDanyada(path, QStringLiteral("Null"));
+    qint64 n = 0;
+    if (!enterEmmagatzemat(valor, &n))
         throw VersioDanyada(path, valor.toString());
     return n;
 }

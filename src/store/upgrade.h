@@ -82,9 +82,14 @@ public:
     VersioDanyada(const QString &path, const QString &valor);
 };
 
+// A whole number from 0 up as a file keeps it (an integer, a real with nothing after the point, a
+// text of digits): true with its value in *n; false for anything else (Null, a fraction, a negative
+// number, a text that is no whole number, a value beyond 64 bits).
+bool enterEmmagatzemat(const QVariant &valor, qint64 *n);
+
 // Every stored version is read through these two. versioEmmagatzemada: the version a file stores,
-// as read from its version column: a whole number from 0 up, else VersioDanyada (also for Null).
-// versioComprovada: the same, and VersioPosterior when it is above versioPrograma.
+// as read from its version column: a whole number from 0 up (enterEmmagatzemat), else VersioDanyada
+// (also for Null). versioComprovada: the same, and VersioPosterior when it is above versioPrograma.
 qint64 versioEmmagatzemada(const QVariant &valor, const QString &path);
 int versioComprovada(const QVariant &valor, const QString &path, int versioPrograma);
 

@@ -1,0 +1,129 @@
+// The fetch of every phone mark a failed or unfinished pass leaves owed, as the competition file
+// keeps it (table NotesPendents: the passes noted and the passes settled), read and written by the
+// three kinds of pass a poll makes: one that fails, one whose answer brings marks, one whose answer
+// brings none.
+#include <QtTest>
+#include <limits>
+
+#include "network/notesmobil.h"
+#include "store/database.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+namespace {
+
+const QString Competicio = QStringLiteral("4321");
+
+// A count as the file keeps it, and its SQL type afterwards.
+QVariant compte(store::Database &db, const QString &columna)
+{
+    return db.scalar(QStringLiteral("Select ") + columna + QStringLiteral(" from NotesPendents where Competicio = ?"), {Competicio});
+}
+
+}  // namespace
+
+class TstNotesPendents : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TestEnv> env;
+
+private slots:
+    void initTestCase() { env = std::make_unique<testsupport::TestEnv>(); }
+
+    // A row of each kind (sound, or with counts the file may hold after another program, an older
+    // version or a hand wrote them) and each kind of pass: what is owed before the pass, and the
+    // row afterwards. A row that cannot be read counts as one pass owed: its first pass asks for
+    // every mark, a failed pass leaves it owed, a pass that stores its marks (or finds none) settles
+    // it; whatever the pass, the row is written back with whole counts, settled never above noted.
+    void comptesEstranys_data()
+    {
+        QTest::addColumn<bool>("ambFila");
+        QTest::addColumn<QVariant>("fallits");
+        QTest::addColumn<QVariant>("saldats");
+        QTest::addColumn<qint64>("llegitsF");  // the row as it is read: passes noted, passes settled
+        QTest::addColumn<qint64>("llegitsS");
+        QTest::addColumn<QString>("pas");
+        constexpr qint64 maxim = std::numeric_limits<qint64>::max();
+        struct Cas {
+            const char *nom;
+            bool ambFila;
+            QVariant fallits, saldats;
+            qint64 f, s;
+        };
+        const QList<Cas> casos = {
+            {"no row", false, {}, {}, 0, 0},
+            {"nothing noted", true, 0, 0, 0, 0},
+            {"settled", true, 3, 3, 3, 3},
+            {"owed", true, 5, 3, 5, 3},
+            {"counts as text of digits", true, QStringLiteral("5"), QStringLiteral(" 3"), 5, 3},
+            {"counts as whole reals", true, 4.0, 4.0, 4, 4},
+            {"noted count Null", true, QVariant(), 0, 1, 0},
+            {"settled count Null", true, 2, QVariant(), 1, 0},
+            {"noted count as text", true, QStringLiteral("many"), 0, 1, 0},
+            {"settled count as text", true, 2, QStringLiteral("x"), 1, 0},
+            {"noted count a fraction", true, 2.5, 1, 1, 0},
+            {"negative counts", true, -3, -5, 1, 0},
+            {"settled above noted", true, 2, 5, 1, 0},
+            {"noted at the 64-bit limit", true, maxim, 0, 1, 0},
+            {"noted and settled at the 64-bit limit", true, maxim, maxim, 1, 0},
+            {"noted beyond 64 bits", true, QStringLiteral("99999999999999999999"), 0, 1, 0},
+        };
+        for (const Cas &c : casos)
+            for (const char *pas : {"failed", "marks", "nothing"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, pass %2").arg(QLatin1String(c.nom), QLatin1String(pas))))
+                    << c.ambFila << c.fallits << c.saldats << c.f << c.s << QString::fromLatin1(pas);
+    }
+    void comptesEstranys()
+    {
+        QFETCH(bool, ambFila);
+        QFETCH(QVariant, fallits);
+        QFETCH(QVariant, saldats);
+        QFETCH(qint64, llegitsF);
+        QFETCH(qint64, llegitsS);
+        QFETCH(QString, pas);
+        const QString path = env->path(QStringLiteral("pendents.mdb"));
+        QFile::remove(path);
+        store::Database db = store::Database::create(path);
+        if (ambFila) {
+            // A table without declared types keeps every value as it was written.
+            db.execute(QStringLiteral("Create table NotesPendents (Competicio TEXT, Fallits, Saldats)"));
+            db.execute(QStringLiteral("Insert into NotesPendents values (?, ?, ?)"), {Competicio, fallits, saldats});
+        }
+        const bool deute = llegitsF > llegitsS;
+        const network::PassosAnotats abans = network::llegirPassosAnotats(db, Competicio);
+        QCOMPARE(abans.pendents, deute);
+
+        // The three passes as the competition window makes them.
+        if (pas == QLatin1String("failed")) {
+            network::anotarPasFallit(db, Competicio);
+        } else if (pas == QLatin1String("marks")) {
+            network::saldarPassosFallits(db, Competicio, network::anotarPasAmbNotes(db, Competicio, abans.fallits));
+        } else {
+            network::saldarPassosFallits(db, Competicio, abans.pendents ? abans.fallits : 0);
+        }
+
+        const bool fallit = pas == QLatin1String("failed");
+        QCOMPARE(network::llegirPassosAnotats(db, Competicio).pendents, fallit);
+        if (pas == QLatin1String("nothing") && !deute) {
+            // Nothing owed, nothing written.
+            if (!ambFila)
+                QVERIFY(!db.hasTable(QStringLiteral("NotesPendents")));
+            else
+                QVERIFY(compte(db, QStringLiteral("Fallits")) == fallits && compte(db, QStringLiteral("Saldats")) == saldats);
+            return;
+        }
+        // The row afterwards: whole counts, the passes noted one more after a note, all settled after
+        // a pass that stored what it asked for.
+        const qint64 f = fallit || pas == QLatin1String("marks") ? llegitsF + 1 : llegitsF;
+        const qint64 s = fallit ? llegitsS : f;
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesPendents")).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("Select typeof(Fallits) || ' ' || typeof(Saldats) from NotesPendents")).toString(),
+                 QStringLiteral("integer integer"));
+        QCOMPARE(compte(db, QStringLiteral("Fallits")).toLongLong(), f);
+        QCOMPARE(compte(db, QStringLiteral("Saldats")).toLongLong(), s);
+    }
+};
+
+TORVEL_TEST_CLASS(TstNotesPendents)
+#include "tst_notespendents.moc"
