@@ -14,6 +14,7 @@
 #include "scoring/entorn.h"
 #include "scoring/guard.h"
 #include "scoring/hooks.h"
+#include "scoring/identitat.h"
 #include "scoring/layout.h"
 #include "scoring/notesgim.h"
 #include "scoring/resumrot.h"
@@ -110,8 +111,8 @@ struct FilaExercici {
     QVariant numCon;
     QString nom;
     QString valors[NumCamps];
-    qint64 rowid = 0;      // the row itself: a bib change or renumbering moves it to another Num
-    QString categoria;     // with the name, tells her exercise written anew under the same bib
+    qint64 rowid = 0;      // the row as last read (a row id is reused and rewritten: never who it is)
+    QString categoria;
 };
 
 // The scoring desk without widgets: the exercise bound to the marks strip, the boxes' texts, the
@@ -249,9 +250,14 @@ public:
 
     // The list changed bibs (a bib typed, renumbering) or deleted participants on this computer:
     // the strip follows its exercise to the participant's new bib, the marks typed on it still
-    // pending; a deleted participant's exercise leaves the strip, and the scorer is told which typed
-    // marks were not stored.
+    // pending and the exercise still counted as loaded (an acceptance made elsewhere since is still
+    // asked about); an exercise she no longer has, or whose participant can no longer be told
+    // apart, leaves the strip, and the scorer is told which typed marks were not stored.
     void seguirExercici();
+
+    // The participant whose exercise the strip loaded (an empty identity when none): every write
+    // of the desk checks, inside its transaction, that the strip's bib is still hers.
+    const Identitat &gimnasta() const { return m_gimnasta; }
 
     // The apparatus condition of the shown apparatus ("Aparell = 1 or Aparell = 3"), "" when no
     // apparatus is hidden; the numbers come from this workstation's profile, never from a user.
@@ -272,14 +278,19 @@ private:
     void avisNota();                           // the refusal of a mark of 100 or more
     QString missatge(int code) const;          // a text of the message table in the desk's language
     FilaGim llegirFilaGim(int dorsal);
-    void carregarFiles(int dorsal);
+    // The bib's exercise rows, and (`identitat`) who holds the bib, read together.
+    void carregarFiles(int dorsal, Identitat *identitat = nullptr);
     void vincular();                           // loads the current row into the boxes
+    // An exercise in progress with marks shows the totals its marks make (an accepted one keeps its
+    // stored totals); the exercise is not counted as changed by it.
+    void totalsDeLaFila();
     // What a store of the strip does with marks typed on an exercise the file holds accepted
     // (nothing is written): they stay pending on the strip (Pendent), or, when the desk leaves the
     // exercise, the strip shows the file's row and the scorer is told which were not stored (Avisar).
     enum class SiAcceptat { Pendent, Avisar };
     // Writes the changed boxes (the data control's save); true when the row holds every mark typed.
-    bool desarFila(bool forcar = false, SiAcceptat siAcceptat = SiAcceptat::Avisar);
+    // `deixa`: the desk is leaving the exercise (another one is looked up next).
+    bool desarFila(bool forcar = false, SiAcceptat siAcceptat = SiAcceptat::Avisar, bool deixa = false);
     void marcarDesats(const QVector<Camp> &camps);  // the boxes written are the row's values now
     void escriureCamps(const QVector<Camp> &camps, const QVariantList &extraCols = {},
                        const QStringList &extraNames = {});
@@ -321,14 +332,22 @@ private:
     bool prendreNotesDelFitxer(const FilaFitxer &vista);
     // The exercise on the strip read again from the file (the typed marks are dropped).
     void rellegirExercici();
-    // The strip's bib and apparatus now name another exercise row than the one the desk loaded (its
-    // participant's bib changed, here or on another computer, or she was deleted): nothing was
-    // written; the strip follows her row (or is emptied) and the scorer is told which typed marks
-    // were not stored.
-    void exerciciMogut();
-    // The do-not-score toggle's write (NoPuntuar, and Control with it); false (nothing written) when
-    // the strip's exercise moved.
-    bool escriureNoPuntuar(bool noPuntuar);
+    // The strip's bib no longer holds the exercise the desk loaded (its participant's bib changed,
+    // the bib went to another participant, or she was deleted): nothing was written. The strip
+    // follows her exercise to the bib she holds now when that is certain (shown as the file holds
+    // it) or is emptied, unless the desk is leaving the exercise (`deixa`); the scorer is told which
+    // typed marks were not stored.
+    void exerciciMogut(bool deixa = false);
+    // The strip left empty: no exercise, participant or apparatus picture.
+    void buidarFranja();
+    // The do-not-score toggle's write (NoPuntuar, and Control with it). Nothing is written when the
+    // strip's exercise moved (Mogut) or was accepted elsewhere since the desk loaded it (Acceptat,
+    // `totalFora` the result the file holds).
+    enum class NoPuntuarEscrit { Escrit, Mogut, Acceptat };
+    NoPuntuarEscrit escriureNoPuntuar(bool noPuntuar, QString &totalFora);
+    // The marks taken into the strip from the file changed the total the scorer saw (`total`): the
+    // scorer is told, with what follows (`despres`, a message code).
+    void avisarTotalCanviat(const QString &total, int despres);
     void pasGimnasta();
     void primerOUltim(bool ultim);
     void pasAparell(bool seguent);
@@ -363,6 +382,8 @@ private:
     bool m_acceptant = false;
     bool m_mogutPendent = false;     // a store found the exercise moved (told once no transaction is open)
     bool m_escrivintNotes = false;   // escriureNotes' transaction is open
+    Identitat m_gimnasta;            // who the strip's exercise belongs to (read with it by the lookup)
+    int m_carregues = 0;             // rows read into the strip so far (tells a strip that changed exercise)
 };
 
 // SeguentGimnasta: where the competition stands over the apparatus this workstation shows

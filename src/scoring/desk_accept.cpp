@@ -4,6 +4,7 @@
 
 #include "scoring/correccions.h"
 #include "scoring/desk_detail.h"
+#include "scoring/identitat.h"
 
 namespace scoring {
 
@@ -21,25 +22,23 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
     QString sql = QStringLiteral("select Control, NoPuntuar");
     for (int c = 0; c < NumCamps; ++c)
         sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
-    sql += QStringLiteral(", rowid, Nom, Categoria from Rot where Num = ? and Aparell = ?");
-    const QList<QVariantList> files = db().rows(sql, {f.num, f.aparell});
+    sql += QStringLiteral(", rowid from Rot where Num = ? and Aparell = ?");
     FilaFitxer r;
+    // The strip's bib must still be the one its participant holds: a bib changed, given to another
+    // participant (a namesake too) or taken by a newcomer after a deletion, whatever row id the
+    // row under it has now, is not hers, and nothing of it is read into this strip.
+    const std::optional<qint64> seu = dorsalDe(db(), m_gimnasta);
+    if (!seu || *seu != f.num) {
+        r.mogut = true;
+        return r;
+    }
+    const QList<QVariantList> files = db().rows(sql, {f.num, f.aparell});
     if (files.isEmpty()) {
-        r.mogut = f.rowid != 0;  // the exercise left the bib (or is gone)
+        r.mogut = true;  // her exercise on this apparatus is gone
         return r;
     }
     const QVariantList &fila = files.first();
-    const qint64 rowid = fila.at(2 + NumCamps).toLongLong();
-    if (f.rowid != 0 && rowid != f.rowid) {
-        // Another row under the bib: the same participant's exercise written again (a saved order
-        // of passage writes the exercises without a result anew: same name and category) is still
-        // hers; any other is another participant's, and nothing of it is read into this strip.
-        if (fila.at(3 + NumCamps).toString() != f.nom || fila.at(4 + NumCamps).toString() != f.categoria) {
-            r.mogut = true;
-            return r;
-        }
-        m_files[m_actual].rowid = rowid;
-    }
+    m_files[m_actual].rowid = fila.at(2 + NumCamps).toLongLong();  // her row as written now (a saved order of passage writes it anew)
     r.trobada = true;
     r.control = fila.at(0);
     r.noPuntuar = fila.at(1).toInt() != 0;
@@ -60,8 +59,6 @@ bool DeskEngine::escriureAcceptacio(const FilaFitxer &vista, bool ambNota, int &
     const FilaFitxer ara = llegirFilaFitxer();
     if (ara.mogut)
         return false;  // the checks, made again, find it moved and write nothing
-    if (!ara.trobada)
-        throw store::StoreError(store::jet::NoCurrentRecord, QStringLiteral("No current record."));
     if (!(ara == vista))
         return false;
     const QList<QVariantList> extra =
@@ -154,13 +151,16 @@ bool DeskEngine::prendreNotesDelFitxer(const FilaFitxer &vista)
     for (int c = 0; c < NumCamps; ++c) {
         if (vista.valors[c] == f.valors[c])
             continue;
-        // A box the scorer changed keeps the scorer's mark; the totals are made again below.
-        if (c < NumCampsDeNota && m_valors[c] == m_originals[c]) {
+        // A box the scorer changed keeps the scorer's mark (and stays changed, whatever the file
+        // holds in it meanwhile); the totals are made again below.
+        const bool canviada = c < NumCampsDeNota && m_valors[c] != m_originals[c];
+        if (c < NumCampsDeNota && !canviada) {
             m_valors[c] = vista.valors[c];
             presa = true;
         }
         f.valors[c] = vista.valors[c];
-        m_originals[c] = vista.valors[c];
+        if (!canviada)
+            m_originals[c] = vista.valors[c];
     }
     return presa;
 }
@@ -173,9 +173,16 @@ QStringList DeskEngine::columnesCorregides(int dorsal, int aparell) const
         desades = correccionsDesades(m_entorn.baseDades(), dorsal, aparell);
     } catch (const store::StoreError &) {
     }
+    // The strip's pending marks are its participant's, under the bib she holds now (whatever bib
+    // the strip still shows).
+    bool alaFranja = false;
+    try {
+        alaFranja = teExercici() && m_files.at(m_actual).aparell == aparell &&
+                    dorsalDe(m_entorn.baseDades(), m_gimnasta) == std::optional<qint64>(dorsal);
+    } catch (const store::StoreError &) {
+        alaFranja = teExercici() && m_files.at(m_actual).num == dorsal && m_files.at(m_actual).aparell == aparell;
+    }
     QStringList out;
-    const bool alaFranja =
-        teExercici() && m_files.at(m_actual).num == dorsal && m_files.at(m_actual).aparell == aparell;
     for (int c = 0; c < NumCampsDeNota; ++c)
         if (desades.contains(nomCamp(Camp(c))) || (alaFranja && m_valors[c] != m_originals[c]))
             out << nomCamp(Camp(c));
@@ -189,14 +196,16 @@ void DeskEngine::rellegirExercici()
     const int aparell = m_files.at(m_actual).aparell;
     int trobat = -1;
     try {
-        carregarFiles(abans.at(actual).num);
-        for (int i = 0; i < m_files.size(); ++i)
+        Identitat qui;
+        carregarFiles(abans.at(actual).num, &qui);
+        for (int i = 0; i < m_files.size() && qui == m_gimnasta; ++i)
             if (m_files.at(i).aparell == aparell)
                 trobat = i;
     } catch (const store::StoreError &) {
     }
     if (trobat < 0) {
-        // The row is gone or cannot be read: the strip keeps what it had.
+        // The row is gone, no longer hers, or cannot be read: the strip keeps what it had (the
+        // next write finds where she is).
         m_files = abans;
         m_actual = actual;
         return;
@@ -256,10 +265,20 @@ void DeskEngine::AcceptarExercici()
             if (teExercici()) {
                 FilaFitxer vista;
                 QString totalFora;
-                if (g([&] { vista = llegirFilaFitxer(); }) && !acceptatEnAltreLloc(vista, totalFora) &&
+                if (g([&] { vista = llegirFilaFitxer(); }) && !vista.mogut && !acceptatEnAltreLloc(vista, totalFora) &&
                     prendreNotesDelFitxer(vista)) {
                     recalcularTotals();
-                    teNota = !m_valors[CampTOTAL].isEmpty();
+                    v().ExerciciModificat = 1;
+                    if (!m_valors[CampTOTAL].isEmpty()) {
+                        // The strip shows the total those marks make; the scorer accepts it with
+                        // the next validation, having seen it.
+                        avisarTotalCanviat(m_valors[CampTOTAL], 1201);
+                        focus({Caixa::D, 0});
+                        restaurar();
+                        m_acceptant = false;
+                        emetre();
+                        return;
+                    }
                 }
             }
             if (teNota) {
@@ -269,12 +288,11 @@ void DeskEngine::AcceptarExercici()
                 // on an accepted one) and the scorer is told why nothing was accepted.
                 senseTotal = true;
                 bool desat = true;
-                const FilaExercici fila = m_files.at(m_actual);
+                const int carregues = m_carregues;
                 g([&] { desat = desarFila(false, SiAcceptat::Pendent); });
                 // A strip that left its exercise (its bib changed elsewhere) told the scorer already
                 // and shows the file's row.
-                const bool mateix =
-                    teExercici() && m_files.at(m_actual).rowid == fila.rowid && m_files.at(m_actual).num == fila.num;
+                const bool mateix = teExercici() && m_carregues == carregues;
                 v().ExerciciModificat = desat || !mateix ? 0 : 1;
                 if (mateix)
                     m_ui->missatge(Icona::Avis, missatge(849).mid(1),
@@ -328,8 +346,8 @@ void DeskEngine::AcceptarExercici()
                     break;
                 }
                 if (vista.mogut) {
-                    // Its participant's bib changed since the desk loaded it: nothing is accepted
-                    // onto the exercise that holds the bib now.
+                    // Her bib is not the strip's any more: nothing is accepted onto the exercise
+                    // that holds the bib now.
                     exerciciMogut();
                     restaurar();
                     m_acceptant = false;
@@ -347,14 +365,22 @@ void DeskEngine::AcceptarExercici()
                         teNota = !m_valors[CampTOTAL].isEmpty();
                     }
                 } else if (prendreNotesDelFitxer(vista)) {
-                    // The result is made from the marks the row holds now; a changed total is put
-                    // to the scorer again when the scorer was asked.
+                    // The result is made from the marks the row holds now. One that changes the
+                    // total the scorer validated (marks emptied by a saved order of passage, a
+                    // judge's mark, another computer's store) is shown and told, and nothing is
+                    // accepted until the scorer validates what the strip shows.
                     const QString total = m_valors[CampTOTAL];
                     recalcularTotals();
                     teNota = !m_valors[CampTOTAL].isEmpty();
                     v().ExerciciModificat = 1;
-                    if (m_valors[CampTOTAL] != total && !confirmat())
+                    if (m_valors[CampTOTAL] != total) {
+                        avisarTotalCanviat(m_valors[CampTOTAL], 1201);
+                        focus({Caixa::D, 0});
+                        restaurar();
+                        m_acceptant = false;
+                        emetre();
                         return;
+                    }
                 }
                 if (m_hooks.abansDEscriureAcceptacio)
                     m_hooks.abansDEscriureAcceptacio();
@@ -443,28 +469,47 @@ void DeskEngine::AcceptarExercici()
     emetre();
 }
 
-bool DeskEngine::escriureNoPuntuar(bool noPuntuar)
+DeskEngine::NoPuntuarEscrit DeskEngine::escriureNoPuntuar(bool noPuntuar, QString &totalFora)
 {
     const FilaExercici &f = m_files.at(m_actual);
     store::Transaction tx(db());
-    if (llegirFilaFitxer().mogut)
-        return false;
+    const FilaFitxer ara = llegirFilaFitxer();
+    if (ara.mogut)
+        return NoPuntuarEscrit::Mogut;
+    if (acceptatEnAltreLloc(ara, totalFora))
+        return NoPuntuarEscrit::Acceptat;
     db().execute(QStringLiteral("update Rot set NoPuntuar = ?, Control = ? where Num = ? and Aparell = ?"),
                  {noPuntuar, noPuntuar ? 1 : 0, f.num, f.aparell});
     tx.commit();
-    return true;
+    return NoPuntuarEscrit::Escrit;
 }
 
 void DeskEngine::TbAceptarPuntuar()
 {
     if (v().ExerciciModificat != 0 || !m_valors[CampTOTAL].isEmpty() || !teExercici())
         return;
-    FilaExercici &f = m_files[m_actual];
     m_resum.invalidar();  // the toggle moves the exercise in or out of the ones still to accept
+    // Nothing written: another gymnast holds the bib now (the strip follows its own, or is emptied),
+    // or another computer accepted the exercise (the strip shows its result, and the scorer is told).
+    const auto noEscrit = [this](NoPuntuarEscrit e, const QString &totalFora) {
+        if (e == NoPuntuarEscrit::Mogut)
+            return exerciciMogut();
+        rellegirExercici();
+        m_ui->missatge(Icona::Avis, missatge(849).mid(1),
+                       m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1115) + QLatin1Char(' ') + totalFora +
+                           QLatin1Char('.'));
+        try {
+            MostrarGimnastaActual();
+        } catch (const store::StoreError &) {
+        }
+        emetre();
+    };
     try {
+        QString totalFora;
         if (m_franja.noPuntuar) {
-            if (!escriureNoPuntuar(false))
-                return exerciciMogut();  // another gymnast holds the bib now: nothing written
+            if (const NoPuntuarEscrit e = escriureNoPuntuar(false, totalFora); e != NoPuntuarEscrit::Escrit)
+                return noEscrit(e, totalFora);
+            FilaExercici &f = m_files[m_actual];
             f.noPuntuar = false;
             f.control = 0;
             v().ControlExercici = 0;
@@ -478,8 +523,9 @@ void DeskEngine::TbAceptarPuntuar()
                 if (b != BotoOk)
                     return;
             }
-            if (!escriureNoPuntuar(true))
-                return exerciciMogut();  // another gymnast holds the bib now: nothing written
+            if (const NoPuntuarEscrit e = escriureNoPuntuar(true, totalFora); e != NoPuntuarEscrit::Escrit)
+                return noEscrit(e, totalFora);
+            FilaExercici &f = m_files[m_actual];
             f.noPuntuar = true;
             f.control = 1;
             v().ControlExercici = 1;
@@ -493,6 +539,13 @@ void DeskEngine::TbAceptarPuntuar()
         // the toggle has no guard: a failed write leaves the exercise as it was
     }
     emetre();
+}
+
+void DeskEngine::avisarTotalCanviat(const QString &total, int despres)
+{
+    m_ui->missatge(Icona::Avis, missatge(849).mid(1),
+                   m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1203) + QLatin1Char(' ') +
+                       (total.trimmed().isEmpty() ? QStringLiteral("-") : total.trimmed()) + QStringLiteral(".\n") + missatge(despres));
 }
 
 void DeskEngine::TbAceptar_ButtonClick(int index)

@@ -4,6 +4,7 @@
 #include "common/settings.h"
 #include "scoring/correccions.h"
 #include "scoring/desk_detail.h"
+#include "scoring/identitat.h"
 
 namespace scoring {
 
@@ -11,10 +12,13 @@ using namespace detail;
 
 // ---- Rows of the bib -------------------------------------------------------------------------
 
-void DeskEngine::carregarFiles(int dorsal)
+void DeskEngine::carregarFiles(int dorsal, Identitat *identitat)
 {
     m_files.clear();
     m_actual = -1;
+    ++m_carregues;
+    // The rows and the participant they belong to, as one reading of the file.
+    store::Transaction tx(db(), false);
     QString sql = QStringLiteral("Select Num, Aparell, OrdrePas, Rotacio, Subdivisio, Control, NoPuntuar, NumCon, Nom");
     for (int c = 0; c < NumCamps; ++c)
         sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
@@ -37,6 +41,9 @@ void DeskEngine::carregarFiles(int dorsal)
         f.categoria = q.text(10 + NumCamps);
         m_files << f;
     }
+    if (identitat)
+        *identitat = m_files.isEmpty() ? Identitat() : identitatDelDorsal(db(), dorsal);
+    tx.commit();
     if (!m_files.isEmpty())
         m_actual = 0;
 }
@@ -52,6 +59,20 @@ void DeskEngine::vincular()
         v().ControlExercici = m_files.at(m_actual).control;
         m_franja.signe = !m_valors[CampPANAL].isEmpty();
     }
+}
+
+void DeskEngine::totalsDeLaFila()
+{
+    if (!teExercici() || m_files.at(m_actual).control != 0)
+        return;
+    bool algunaNota = false;
+    for (int c = CampD1; c <= CampE6 && !algunaNota; ++c)
+        algunaNota = !m_valors[c].isEmpty();
+    if (!algunaNota)
+        return;
+    const int modificat = v().ExerciciModificat;
+    recalcularTotals();
+    v().ExerciciModificat = modificat;
 }
 
 void DeskEngine::escriureCamps(const QVector<Camp> &camps, const QVariantList &extraCols, const QStringList &extraNames)
@@ -95,7 +116,7 @@ QString DeskEngine::notesNoDesades(const FilaFitxer &fila) const
     return out.join(QStringLiteral(", "));
 }
 
-bool DeskEngine::desarFila(bool forcar, SiAcceptat siAcceptat)
+bool DeskEngine::desarFila(bool forcar, SiAcceptat siAcceptat, bool deixa)
 {
     if (!teExercici())
         return true;
@@ -125,15 +146,15 @@ bool DeskEngine::desarFila(bool forcar, SiAcceptat siAcceptat)
         // The row as the file holds it now, under the write lock.
         ara = llegirFilaFitxer();
         if (ara.mogut) {
-            // Its participant's bib changed (or she was deleted) since the desk loaded it, here or
-            // on another computer: nothing is written onto the exercise that holds the bib now.
+            // Her bib changed, went to another participant, or she was deleted since the desk
+            // loaded it, here or on another computer: nothing is written onto the exercise that
+            // holds the bib now.
             m_mogutPendent = true;
-        } else if (!ara.trobada) {
-            return true;
         } else if (ara.control.toInt() != 1) {
             // Marks that reached the row since the strip loaded it are taken into the boxes the
             // scorer did not change, and the totals are made again from them, so that the row never
             // holds totals made from other marks than its own.
+            const QString vist = m_valors[CampTOTAL];
             if (prendreNotesDelFitxer(ara)) {
                 const int modificat = v().ExerciciModificat;
                 recalcularTotals();
@@ -153,6 +174,10 @@ bool DeskEngine::desarFila(bool forcar, SiAcceptat siAcceptat)
             anotarCorreccions(db(), f.num, f.aparell, corregides);
             tx.commit();
             marcarDesats(camps);
+            // The desk leaving the exercise stored the typed marks with marks the file took since
+            // the strip showed it: the scorer is told the total they made.
+            if (deixa && m_valors[CampTOTAL] != vist)
+                avisarTotalCanviat(m_valors[CampTOTAL], 1202);
             return true;
         }
     }
@@ -161,7 +186,7 @@ bool DeskEngine::desarFila(bool forcar, SiAcceptat siAcceptat)
         // after its commit).
         if (!m_escrivintNotes) {
             m_mogutPendent = false;
-            exerciciMogut();
+            exerciciMogut(deixa);
         }
         return false;
     }
@@ -233,7 +258,18 @@ bool DeskEngine::escriureNotes()
     return desat;
 }
 
-void DeskEngine::exerciciMogut()
+void DeskEngine::buidarFranja()
+{
+    m_files.clear();
+    m_actual = -1;
+    m_txNum.clear();
+    setFranjaVisible(false);
+    m_franja.LbNom.clear();
+    m_franja.LbPunts.clear();
+    m_franja.imatge = ImatgeAparell();
+}
+
+void DeskEngine::exerciciMogut(bool deixa)
 {
     if (!teExercici())
         return;
@@ -243,41 +279,38 @@ void DeskEngine::exerciciMogut()
         if (m_valors[c] != m_originals[c])
             teclejades << nomCamp(Camp(c)) + QLatin1Char(' ') + (m_valors[c].isEmpty() ? QStringLiteral("-") : m_valors[c]);
     const QString nom = m_franja.LbNom.toUpper();
-    // Where her exercise is now: the strip follows it, as the file holds it.
-    int actual = -1;
-    try {
-        const QList<QVariantList> r = db().rows(QStringLiteral("select Num from Rot where rowid = ? and Aparell = ?"),
-                                                {abans.rowid, abans.aparell});
-        if (!r.isEmpty()) {
-            carregarFiles(r.first().at(0).toInt());
-            for (int i = 0; i < m_files.size(); ++i)
-                if (m_files.at(i).rowid == abans.rowid)
-                    actual = i;
-        }
-    } catch (const store::StoreError &) {
-    }
-    if (actual >= 0) {
-        m_actual = actual;
-        m_txNum = QString::number(m_files.at(m_actual).num);
-    } else {
-        // Her exercise is gone (she was deleted): the strip is emptied.
-        m_files.clear();
-        m_actual = -1;
-        m_txNum.clear();
-        setFranjaVisible(false);
-        m_franja.LbNom.clear();
-        m_franja.LbPunts.clear();
-        m_franja.imatge = ImatgeAparell();
-    }
-    vincular();
-    m_franja.noPuntuar = teExercici() && m_files.at(m_actual).noPuntuar;
-    v().ExerciciModificat = 0;
-    if (teExercici())
+    bool seguit = false;
+    if (!deixa) {
+        // Where her exercise is now, when that is certain: the strip follows it, as the file holds it.
+        int actual = -1;
         try {
-            MostrarGimnastaActual();
+            if (const std::optional<qint64> dorsal = dorsalDeLExercici(db(), m_gimnasta, abans.aparell)) {
+                Identitat qui;
+                carregarFiles(int(*dorsal), &qui);
+                for (int i = 0; i < m_files.size() && qui == m_gimnasta; ++i)
+                    if (m_files.at(i).aparell == abans.aparell)
+                        actual = i;
+            }
         } catch (const store::StoreError &) {
         }
-    QString text = nom + QStringLiteral("\t\n\n") + missatge(1196);
+        seguit = actual >= 0;
+        if (seguit) {
+            m_actual = actual;
+            m_txNum = QString::number(m_files.at(m_actual).num);
+        } else {
+            buidarFranja();  // she no longer has it, or she cannot be told apart: the strip is emptied
+        }
+        vincular();
+        totalsDeLaFila();
+        m_franja.noPuntuar = teExercici() && m_files.at(m_actual).noPuntuar;
+        v().ExerciciModificat = 0;
+        if (teExercici())
+            try {
+                MostrarGimnastaActual();
+            } catch (const store::StoreError &) {
+            }
+    }
+    QString text = nom + QStringLiteral("\t\n\n") + missatge(seguit ? 1196 : 1200);
     if (!teclejades.isEmpty())
         text += QLatin1Char('\n') + missatge(1197) + QLatin1Char(' ') + teclejades.join(QStringLiteral(", ")) + QLatin1Char('.');
     m_ui->missatge(Icona::Avis, missatge(849).mid(1), text);
@@ -289,27 +322,39 @@ void DeskEngine::seguirExercici()
     if (!teExercici())
         return;
     const FilaExercici abans = m_files.at(m_actual);
-    QList<QVariantList> r;
+    std::optional<qint64> nou;
     try {
-        r = db().rows(QStringLiteral("select Num from Rot where rowid = ? and Aparell = ?"), {abans.rowid, abans.aparell});
+        nou = dorsalDeLExercici(db(), m_gimnasta, abans.aparell);
     } catch (const store::StoreError &) {
-        return;  // the file cannot be read now: the next store checks the row again
+        return;  // the file cannot be read now: the next write checks the exercise again
     }
-    if (r.isEmpty()) {
-        exerciciMogut();  // her exercise is gone: the strip is emptied, the typed marks named
+    if (!nou) {
+        // She no longer has the exercise (deleted here), or she cannot be told apart from another
+        // participant: the exercise leaves the strip; the scorer is told only of typed marks lost.
+        bool teclejat = false;
+        for (int c = 0; c < NumCampsDeNota && !teclejat; ++c)
+            teclejat = m_valors[c] != m_originals[c];
+        if (teclejat)
+            return exerciciMogut();
+        buidarFranja();
+        vincular();
+        m_franja.noPuntuar = false;
+        v().ExerciciModificat = 0;
+        emetre();
         return;
     }
-    const int nou = r.first().at(0).toInt();
-    if (nou == abans.num)
+    if (*nou == abans.num)
         return;
-    // The same exercise under her new bib, with the marks typed on it still pending.
+    // The same exercise under her new bib, with the marks typed on it still pending. What the desk
+    // counts as loaded stays as it was: the scorer has not been shown the file's row.
     const QVector<FilaExercici> files = m_files;
     const int actual = m_actual;
     int trobat = -1;
     try {
-        carregarFiles(nou);
-        for (int i = 0; i < m_files.size(); ++i)
-            if (m_files.at(i).rowid == abans.rowid)
+        Identitat qui;
+        carregarFiles(int(*nou), &qui);
+        for (int i = 0; i < m_files.size() && qui == m_gimnasta; ++i)
+            if (m_files.at(i).aparell == abans.aparell)
                 trobat = i;
     } catch (const store::StoreError &) {
     }
@@ -318,8 +363,13 @@ void DeskEngine::seguirExercici()
         m_actual = actual;
         return;
     }
+    FilaExercici &f = m_files[trobat];
+    for (int c = 0; c < NumCamps; ++c)
+        f.valors[c] = abans.valors[c];
+    f.control = abans.control;
+    f.noPuntuar = abans.noPuntuar;
     m_actual = trobat;
-    m_txNum = QString::number(nou);
+    m_txNum = QString::number(f.num);
     try {
         MostrarGimnastaActual();
     } catch (const store::StoreError &) {
@@ -442,12 +492,18 @@ void DeskEngine::buscarNum(int profunditat)
         const bool primera = v().PrimeraVegada == 1;
         if (primera)
             setFranjaVisible(false);
-        // 4-5. The row being left keeps its typed marks; the bib's exercises are read.
-        g([&] { desarFila(); });
+        // 4-5. The row being left keeps its typed marks (or the scorer is told which were not
+        // stored); then the bib asked for, and who holds it, are read.
+        const QString demanat = m_txNum;
+        const QString ordreDemanat = m_txNumTag;
+        g([&] { desarFila(false, SiAcceptat::Avisar, true); });
+        m_txNum = demanat;
+        m_txNumTag = ordreDemanat;
         const int dorsal = m_txNum.toInt();
-        if (!g([&] { carregarFiles(dorsal); })) {
+        if (!g([&] { carregarFiles(dorsal, &m_gimnasta); })) {
             m_files.clear();
             m_actual = -1;
+            m_gimnasta = Identitat();
         }
         vincular();
         // 6. No exercise, or no judge: the participant is shown without the strip.
@@ -545,13 +601,8 @@ void DeskEngine::buscarNum(int profunditat)
         }
         // 11-12. Binding; an exercise in progress gets its totals recomputed.
         vincular();
-        bool algunaNota = false;
-        for (int c = CampD1; c <= CampE6; ++c)
-            if (!m_valors[c].isEmpty())
-                algunaNota = true;
+        totalsDeLaFila();
         const FilaExercici &f = m_files.at(m_actual);
-        if (algunaNota && f.control == 0)
-            recalcularTotals();
         // 13. The do-not-score button's look.
         m_franja.noPuntuar = f.noPuntuar;
         // 14.

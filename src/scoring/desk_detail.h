@@ -53,8 +53,8 @@ struct DeskEngine::FilaFitxer {
     bool trobada = false;
     QVariant control;
     bool noPuntuar = false;
-    // The bib and apparatus name another row than the one the strip loaded: its participant's bib
-    // changed (or she was deleted) and another participant's exercise took them.
+    // The strip's bib is no longer its participant's, or her exercise on the apparatus is gone:
+    // nothing of the row under the bib is the strip's.
     bool mogut = false;
     QString valors[NumCamps];
     bool operator==(const FilaFitxer &o) const

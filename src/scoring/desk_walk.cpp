@@ -158,9 +158,11 @@ void DeskEngine::pasAparell(bool seguent)
     if (!teExercici())
         return;
     try {
-        desarFila();
+        desarFila(false, SiAcceptat::Avisar, true);
     } catch (const store::StoreError &) {
     }
+    if (!teExercici())
+        return;
     const int n = int(m_files.size());
     anarAFila(seguent ? (m_actual + 1) % n : (m_actual - 1 + n) % n);
     v().ExerciciModificat = 0;
@@ -169,6 +171,7 @@ void DeskEngine::pasAparell(bool seguent)
     MirarSiUsuariTeAccesAparell();
     v().EstatAcces = 1;
     vincular();
+    totalsDeLaFila();
     m_franja.noPuntuar = m_files.at(m_actual).noPuntuar;
     MostrarCasellesNotes();
     if (!seguent)

@@ -778,6 +778,65 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // The gymnast on the desk deleted in the list (by the menu command or the toolbar's button),
+    // with nothing typed on her exercise or with a typed mark: her exercise leaves the desk, and the
+    // scorer is told only what is true, once: the typed mark that was not stored, or nothing at all.
+    // No lookup of her old bib follows.
+    void deletingTheDesksGymnast_data()
+    {
+        QTest::addColumn<bool>("teclejat");
+        QTest::addColumn<bool>("boto");
+        QTest::newRow("nothing typed, menu") << false << false;
+        QTest::newRow("nothing typed, toolbar") << false << true;
+        QTest::newRow("a mark typed, menu") << true << false;
+    }
+    void deletingTheDesksGymnast()
+    {
+        QFETCH(bool, teclejat);
+        QFETCH(bool, boto);
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        const auto tornar = competicioPropia();
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
+        QVERIFY(adapter);
+        scoring::DeskWidget *w = adapter->widget();
+        w->v().ConvertDeduccio = false;
+        f->Variables.ColumnaAparellDemanada = 6;
+        teclejarDorsal(w, 12);
+        QCOMPARE(w->desk().exercici().num, 12);
+        if (teclejat) {
+            w->caixa({Caixa::D, 0})->setFocus();
+            QTRY_COMPARE(focus(), w->caixa({Caixa::D, 0}));
+            QTest::keyClicks(focus(), QStringLiteral("5"));
+            QTest::keyClick(focus(), Qt::Key_Return);
+            QCOMPARE(w->desk().valor(scoring::CampD1), QStringLiteral("05.000"));
+        }
+        QTableView *grid = ctl(f).SgGim();
+        grid->setCurrentIndex(ctl(f).DtGim()->index(ctl(f).DtGim()->filaDorsal(12), 0));
+        dialogs->clear();
+        dialogs->answerButton(QMessageBox::Yes);
+        if (boto)
+            f->TbManten_ButtonClick(3);
+        else
+            ctl(f).MnuEditarEsborrar()->trigger();
+        QTest::qWait(50);  // anything the window queued after the deletion
+        QVERIFY(!w->desk().teExercici());
+        QVERIFY(w->TxNum()->text().isEmpty());
+        QStringList dit;
+        for (const auto &m : dialogs->messages())
+            dit << m.text;
+        QVERIFY2(dit.size() == (teclejat ? 2 : 1), qPrintable(dit.join(QStringLiteral(" | "))));  // the question, and what was lost
+        if (teclejat)
+            QVERIFY2(dit.last().contains(common::Missatge(1200, 1)) &&
+                         dit.last().endsWith(common::Missatge(1197, 1) + QStringLiteral(" D1 05.000.")),
+                     qPrintable(dit.last()));
+        store::Database db = store::Database::open(st::NomBaseDades);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 12")).toInt(), 0);
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // A correction typed on an exercise accepted when it was loaded, its box left: the window's
     // refresh neither writes it into the accepted row (the list would keep the old mark) nor drops
     // it; it stays pending, and the scorer's validation accepts it with the participant's mark.

@@ -627,6 +627,15 @@ private slots:
             f->Variables.ForcarAcceptacio = true;
         }
         f->desk().AcceptarExercici();
+        if (!desada) {
+            // The judges' marks reached the row under the strip: the strip shows the total they make
+            // and the scorer is told; the next validation accepts it.
+            QCOMPARE(dialogs->messages().size(), 1);
+            QVERIFY2(dialogs->lastMessage().text.contains(common::Missatge(1203, 1)), qPrintable(dialogs->lastMessage().text));
+            QCOMPARE(db.scalar(QStringLiteral("Select Control from Rot where Num = 10 and Aparell = 1")).toInt(), 0);
+            dialogs->clear();
+            f->desk().AcceptarExercici();
+        }
         const QList<QVariantList> fila = db.rows(QStringLiteral("Select Control, D1, D3, E3, TOTALD1, TOTALD2, TOTALD, TOTALA, "
                                                                 "TOTALE, PANAL, TOTAL from Rot where Num = 10 and Aparell = 1"));
         QCOMPARE(fila.first().at(0).toInt(), 1);

@@ -12,6 +12,7 @@
 // changes unless the desk changing it was asked or had loaded it as it stood, every typed mark is
 // stored or named, and every accepted row's participant shows its total.
 #include <QCoreApplication>
+#include <QFile>
 #include <memory>
 #include <QProcess>
 #include <QScopeGuard>
@@ -28,6 +29,7 @@
 #include "support/testmain.h"
 #include "support/fixture.h"
 #include "support/desksoak.h"
+#include "support/passosllista.h"
 #include "support/testenv.h"
 
 using namespace scoring;
@@ -60,6 +62,49 @@ struct Estacio {
         desk->v().RegistreVisible = true;
     }
 };
+
+// Looks a bib up on the desk, on apparatus 1.
+void buscarA(DeskEngine &desk, int dorsal)
+{
+    desk.v().ColumnaAparellDemanada = 6;
+    desk.setTxNum(QString::number(dorsal));
+    desk.BuscarNum();
+}
+
+// The licence of the gymnast holding the bib (0: nobody).
+qint64 llicenciaDe(store::Database &db, int dorsal)
+{
+    return db.scalar(QStringLiteral("select Licencia from gim where Dorsal = ?"), {dorsal}).toLongLong();
+}
+
+// The strip's columns in the order of Camp.
+QStringList nomsCamps()
+{
+    QStringList out;
+    for (int c = 0; c < NumCamps; ++c)
+        out << nomCamp(Camp(c));
+    return out;
+}
+
+QString columnesProva()
+{
+    return QStringLiteral("Num, D1, D2, D3, D4, E1, E2, E3, E4, E5, E6, PANALL, PANALT, PANALO, TOTAL, Control, NoPuntuar");
+}
+
+// Every gymnast's exercise on apparatus 1, by her licence.
+QMap<qint64, QVariantList> filesPerLlicencia(store::Database &db)
+{
+    QMap<qint64, QVariantList> out;
+    QStringList cols;
+    for (const QString &c : columnesProva().split(QStringLiteral(", ")))
+        cols << QStringLiteral("r.") + c;
+    for (QVariantList f : db.rows(QStringLiteral("select g.Licencia, ") + cols.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" from gim g join Rot r on r.Num = g.Dorsal and r.Aparell = 1"))) {
+        const qint64 l = f.takeFirst().toLongLong();
+        out.insert(l, f);
+    }
+    return out;
+}
 
 // Types a D1 and the third E mark of the exercise on the strip.
 void teclejarNotes(DeskEngine &desk, const QString &d1)
@@ -155,10 +200,37 @@ int telefons(const QString &path)
     return 0;
 }
 
+// The steps of a list (or an order of passage) that move bib 10's gymnast, give her bib away or take
+// her out: her bib changed to 50; that and bib 10 given to bib 12's gymnast, or to bib 11's, her
+// namesake (same name and category, another licence); the list renumbered; the order of passage
+// saved; her deletion; her deletion and a newcomer on bib 10 and her apparatus.
+void pasDeLlista(store::Database &db, const QString &pas)
+{
+    namespace passos = testsupport::passos;
+    if (pas == QLatin1String("bib change"))
+        passos::canviarDorsal(db, 10, 50);
+    else if (pas == QLatin1String("bib given to another gymnast"))
+        passos::donarDorsal(db, 10, 50, 12);
+    else if (pas == QLatin1String("bib given to a namesake"))
+        passos::donarDorsal(db, 10, 50, 11);
+    else if (pas == QLatin1String("renumbering"))
+        passos::renumerar(db);
+    else if (pas == QLatin1String("order of passage saved"))
+        passos::desarOrdre(db);
+    else if (pas == QLatin1String("deletion"))
+        passos::esborrar(db, 10);
+    else if (pas == QLatin1String("deletion, a newcomer on her bib")) {
+        passos::esborrar(db, 10);
+        passos::afegir(db, 10, QStringLiteral("NOVA, Gimnasta"), QStringLiteral("ALTRA"), 999999, {1});
+    } else
+        qFatal("unknown list step %s", qPrintable(pas));
+}
+
 // Another computer on the file, step by step as the test writes on its standard input: its desk
 // loads an exercise, types a D1 and an E3 and validates it as a control computer does ("accepta
 // <bib> <d1>", answered "ok <total>"), or a judge's phone mark comes in through the import of the
-// phones' marks ("telefon <bib> <function> <value>", answered "ok"); "fi" ends it.
+// phones' marks ("telefon <bib> <function> <value>", answered "ok"), or its list or order of passage
+// makes one of the steps of pasDeLlista ("llista <step>", answered "ok"); "fi" ends it.
 int altreOrdinador(const QString &path)
 {
     Estacio estacio(path);
@@ -185,6 +257,9 @@ int altreOrdinador(const QString &path)
             std::printf("ok %s\n", qPrintable(estacio.db.scalar(QStringLiteral("select TOTAL from Rot where Num = ? and Aparell = 1"),
                                                                  {p.value(1).toInt()})
                                                    .toString()));
+        } else if (p.value(0) == QLatin1String("llista")) {
+            pasDeLlista(estacio.db, QStringList(p.mid(1)).join(QLatin1Char(' ')));
+            std::printf("ok\n");
         } else if (p.value(0) == QLatin1String("telefon")) {
             const QString text = QStringLiteral("%1\t%2\t1\t%3\t%4\t0|").arg(++registre).arg(p.value(1), p.value(2), p.value(3));
             network::IMPORTARNOTESSERVICEWEB(estacio.db, text, o, {});
@@ -405,15 +480,23 @@ private slots:
                 }
             };
         }
-        if (accio == QLatin1String("validates")) {
+        // A validation told that the marks changed under the strip (a judge's mark came in) accepted
+        // nothing: the scorer, having seen the total, validates again.
+        const auto validar = [&] {
+            const qsizetype abans = finestra.missatges.size();
             desk.AcceptarExercici();
+            if (finestra.missatges.size() > abans && finestra.darrer().text.contains(common::Missatge(1203, 1)))
+                desk.AcceptarExercici();
+        };
+        if (accio == QLatin1String("validates")) {
+            validar();
         } else if (accio == QLatin1String("stored, types, validates")) {
             desk.escriureNotes();
             desk.entrarCaixa({Caixa::E, 3});
             desk.setText({Caixa::E, 3}, QStringLiteral("8.5"));
             desk.sortirCaixa({Caixa::E, 3});
             teclejades << qMakePair(QStringLiteral("E4"), QStringLiteral("08.500"));
-            desk.AcceptarExercici();
+            validar();
         } else {
             desk.v().ColumnaAparellDemanada = 6;
             desk.setTxNum(QStringLiteral("11"));
@@ -439,6 +522,8 @@ private slots:
                 ++preguntes;
             else if (m.text.contains(common::Missatge(1192, 1)))
                 avisos << m.text;
+            else if (m.text.contains(common::Missatge(1203, 1)))
+                QVERIFY2(telefon, qPrintable(m.text));  // only a judge's mark changes the marks under the strip
             else
                 QFAIL(qPrintable(QStringLiteral("unexpected message: ") + m.text));
         }
@@ -479,6 +564,306 @@ private slots:
                 totals << fila.at(i).toString();
             QCOMPARE(totals, t.enOrdre());
             QCOMPARE(db.scalar(QStringLiteral("select Corda from gim where Dorsal = 10")).toString(), valor(QStringLiteral("TOTAL")));
+        }
+    }
+
+    // This desk works on bib 10's exercise (gymnast A: judges' marks, no total accepted) while
+    // another computer (a child process, one step at a time) or this computer's own list makes one
+    // step at one point of the desk's work: A's bib changed; her bib given to another gymnast or to
+    // her namesake (same name and category, another licence); the list renumbered; the order of
+    // passage saved; A deleted; A deleted and a newcomer given bib 10 on her apparatus; an
+    // acceptance of bib 10; a judge's phone mark; and the order of passage saved elsewhere followed
+    // by her bib changed here. Then this desk validates, its strip is stored (the phones' timer)
+    // or refreshed (the shared-file refresh), it moves on, the window closes, or it marks the
+    // exercise not to score. Rows with a mark still being typed (read, or refused) and no step check
+    // that every command reads the box first, and that a refusal stops it.
+    //
+    // Checked by SQL, each gymnast found by her licence: no accepted TOTAL changes unless this desk
+    // had loaded the row as it stands (a question asked is answered by keeping the other result); a
+    // typed mark is on the loaded gymnast's row or named to the scorer, and no mark, acceptance or
+    // do-not-score lands on another gymnast; an acceptance stores the total the strip showed, or
+    // the scorer is told why nothing was accepted; the list's mark equals the TOTAL; and a strip
+    // still on an exercise is on the loaded gymnast's.
+    void theDeskWritesOnlyItsGymnastsExercise_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<bool>("aqui");  // the step is this computer's list's
+        QTest::addColumn<QString>("quan");
+        QTest::addColumn<QString>("accio");
+        QTest::addColumn<QString>("teclejat");  // "", "being typed", "refused"
+        const QList<const char *> passosLlista{"bib change", "bib given to another gymnast", "bib given to a namesake", "renumbering",
+                                               "order of passage saved", "deletion", "deletion, a newcomer on her bib"};
+        QList<const char *> passos = passosLlista;
+        passos << "acceptance" << "phone mark" << "acceptance, then her bib changed here"
+               << "order of passage saved, then her bib changed here" << "order of passage saved, stored, then her bib changed here";
+        const QList<const char *> accions{"validates", "stored", "refreshed", "moves on", "closes", "does not score"};
+        for (const bool aqui : {false, true})
+            for (const char *pas : passos) {
+                const QByteArray p(pas);
+                if (aqui && (!passosLlista.contains(pas) || p == "order of passage saved"))
+                    continue;
+                for (const char *quan : {"before the load", "after the load", "after the typing", "inside the acceptance"})
+                    for (const char *accio : accions) {
+                        const QByteArray q(quan), a(accio);
+                        if (aqui && (q == "before the load" || q == "inside the acceptance"))
+                            continue;  // the same as another computer's, or no list step can fall there
+                        if (q == "inside the acceptance" && a != "validates" && a != "closes")
+                            continue;
+                        if (a == "does not score" && q == "after the typing")
+                            continue;  // the toggle needs an exercise with nothing typed
+                        if (p.contains(", then") && q == "before the load")
+                            continue;
+                        QTest::newRow((p + (aqui ? " here, " : ", ") + q + ", " + a).constData())
+                            << QString::fromLatin1(pas) << aqui << QString::fromLatin1(quan) << QString::fromLatin1(accio)
+                            << QString();
+                    }
+            }
+        for (const char *teclejat : {"being typed", "refused"})
+            for (const char *accio : {"validates", "stored", "refreshed", "moves on", "closes"})
+                QTest::newRow((QByteArray("a mark ") + teclejat + ", " + accio).constData())
+                    << QString() << false << QString() << QString::fromLatin1(accio) << QString::fromLatin1(teclejat);
+    }
+    void theDeskWritesOnlyItsGymnastsExercise()
+    {
+        QFETCH(QString, pas);
+        QFETCH(bool, aqui);
+        QFETCH(QString, quan);
+        QFETCH(QString, accio);
+        QFETCH(QString, teclejat);
+        static QString base;
+        if (base.isEmpty()) {
+            base = competicioCompartida(QStringLiteral("identitat.mdb"), 1, {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"});
+            store::Database db = store::Database::open(base);
+            db.execute(QStringLiteral("update Rot set D1 = '04.400', D3 = '04.000', E3 = '07.900' where Num = 10 and Aparell = 1"));
+            // Bib 11 is A's namesake: her name and category, another licence.
+            const QVariantList a = db.rows(QStringLiteral("select Cognoms, Categoria from gim where Dorsal = 10")).first();
+            db.execute(QStringLiteral("update gim set Cognoms = ?, Categoria = ? where Dorsal = 11"), a);
+            db.execute(QStringLiteral("update Rot set Nom = ?, Categoria = ? where Num = 11"), a);
+            // A's exercise is the last row written (the highest row id), as a gymnast added last.
+            db.execute(QStringLiteral("create temp table Darrera as select * from Rot where Num = 10"));
+            db.execute(QStringLiteral("delete from Rot where Num = 10"));
+            db.execute(QStringLiteral("insert into Rot select * from Darrera"));
+            // Every change of an accepted row's marks or total, the row staying accepted, with the
+            // licence of the gymnast whose row it is.
+            QStringList canvis{QStringLiteral("old.TOTAL IS NOT new.TOTAL")};
+            for (const char *c : {"D1", "D2", "D3", "D4", "E1", "E2", "E3", "E4", "E5", "E6", "PANALL", "PANALT", "PANALO"})
+                canvis << QStringLiteral("old.%1 IS NOT new.%1").arg(QString::fromLatin1(c));
+            db.execute(QStringLiteral("CREATE TABLE ProvaCanvis (Licencia INTEGER, Abans TEXT, Despres TEXT)"));
+            db.execute(QStringLiteral("CREATE TRIGGER ProvaCanvi AFTER UPDATE ON Rot WHEN old.Control = 1 AND new.Control = 1 AND (") +
+                       canvis.join(QStringLiteral(" OR ")) +
+                       QStringLiteral(") BEGIN INSERT INTO ProvaCanvis VALUES ((select Licencia from gim where Dorsal = new.Num), "
+                                      "old.TOTAL, new.TOTAL); END"));
+        }
+        static int n = 0;
+        const QString path = env->path(QStringLiteral("identitat%1.mdb").arg(++n));
+        QVERIFY(QFile::copy(base, path));
+        if (accio == QLatin1String("does not score")) {
+            // The toggle needs an exercise without a total: only the judges' E marks.
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update Rot set D1 = null, D3 = null where Num = 10 and Aparell = 1"));
+        }
+
+        const bool altre = !pas.isEmpty() && !aqui;
+        QProcess *p = altre ? fill({{QStringLiteral("TST_SCORING_ALTRE"), path}}) : nullptr;
+        if (p)
+            QVERIFY(p->waitForStarted());
+        auto acabar = qScopeGuard([p] {
+            if (p && p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(-1);
+            }
+        });
+        bool mort = false;
+        const auto ordre = [p, &mort](const QString &linia) {
+            p->write(linia.toLatin1() + '\n');
+            while (!p->canReadLine())
+                if (!p->waitForReadyRead(60000)) {
+                    mort = true;
+                    return QString();
+                }
+            return QString::fromLatin1(p->readLine().trimmed()).mid(3);
+        };
+
+        Estacio estacio(path);
+        DeskEngine &desk = *estacio.desk;
+        FinestraProva &finestra = estacio.finestra;
+        store::Database &dbDesk = estacio.db;
+        // A's bib now (her licence is the fixture's first), for the other computer's desk and the judges' phones.
+        const auto dorsalA = [&] {
+            return dbDesk.scalar(QStringLiteral("select Dorsal from gim where Licencia = 100000")).toString();
+        };
+        const auto esdeveniment = [&] {
+            if (pas.startsWith(QLatin1String("acceptance")))
+                ordre(QStringLiteral("accepta %1 6").arg(dorsalA()));
+            else if (pas == QLatin1String("phone mark"))
+                ordre(QStringLiteral("telefon %1 D2 4.2").arg(dorsalA()));  // the second D judge's box, D3
+            else if (pas.startsWith(QLatin1String("order of passage saved, ")))
+                ordre(QStringLiteral("llista order of passage saved"));
+            else if (aqui) {
+                pasDeLlista(dbDesk, pas);
+                desk.seguirExercici();  // as the list does after its change
+            } else
+                ordre(QStringLiteral("llista ") + pas);
+        };
+        if (quan == QLatin1String("before the load"))
+            esdeveniment();
+        buscarA(desk, 10);
+        // The gymnast whose exercise the desk loaded, by her licence (none when bib 10 has no
+        // exercise any more).
+        const qint64 licencia = desk.teExercici() ? llicenciaDe(dbDesk, desk.exercici().num) : 0;
+        const bool carregatAcceptat = desk.teExercici() && desk.exercici().control == 1;
+        if (quan == QLatin1String("after the load"))
+            esdeveniment();
+        QList<QPair<QString, QString>> teclejades;
+        if (accio != QLatin1String("does not score") && desk.teExercici()) {
+            desk.entrarCaixa({Caixa::D, 0});
+            desk.setText({Caixa::D, 0}, QStringLiteral("5"));
+            desk.sortirCaixa({Caixa::D, 0});
+            teclejades << qMakePair(QStringLiteral("D1"), QStringLiteral("05.000"));
+            if (teclejat == QLatin1String("refused")) {
+                desk.entrarCaixa({Caixa::D, 2});
+                desk.setText({Caixa::D, 2}, QStringLiteral("100"));
+            } else {
+                desk.entrarCaixa({Caixa::E, 3});
+                desk.setText({Caixa::E, 3}, QStringLiteral("8.5"));
+                if (teclejat.isEmpty())
+                    desk.sortirCaixa({Caixa::E, 3});
+                teclejades << qMakePair(QStringLiteral("E4"), QStringLiteral("08.500"));
+            }
+        }
+        if (quan == QLatin1String("after the typing"))
+            esdeveniment();
+        if (quan == QLatin1String("inside the acceptance"))
+            desk.hooks().abansDEscriureAcceptacio = [&, fet = std::make_shared<bool>(false)] {
+                if (!*fet) {
+                    *fet = true;
+                    esdeveniment();
+                }
+            };
+        if (pas.contains(QLatin1String(", then her bib changed here"))) {
+            // (The phones' timer stores the strip, then) the list here changes her bib.
+            if (pas.contains(QLatin1String(", stored,")))
+                desk.escriureNotes();
+            testsupport::passos::canviarDorsal(estacio.db, 10, 50);
+            desk.seguirExercici();
+        }
+        // This desk's acceptances: the gymnast and the total each wrote.
+        QList<QPair<qint64, QString>> acceptacions;
+        desk.hooks().llistaFilaCanviada = [&](int num) {
+            acceptacions << qMakePair(llicenciaDe(dbDesk, num),
+                                      dbDesk.scalar(QStringLiteral("select TOTAL from Rot where Num = ? and Aparell = 1"), {num})
+                                          .toString());
+        };
+        const QString mostrat = desk.valor(CampTOTAL);
+        const QMap<qint64, QVariantList> abans = filesPerLlicencia(estacio.db);
+        const qsizetype missatgesAbans = finestra.missatges.size();
+        const bool teniaExercici = desk.teExercici();
+        if (accio == QLatin1String("validates")) {
+            desk.TbAceptar_ButtonClick(7);
+        } else if (accio == QLatin1String("stored")) {
+            desk.escriureNotes();
+        } else if (accio == QLatin1String("refreshed")) {
+            // The shared-file refresh of the competition window.
+            if (!desk.caixaEnCurs() && desk.escriureNotes() && desk.v().ExerciciModificat == 1) {
+                desk.MostrarGimnastaActual();
+                desk.v().ExerciciModificat = 0;
+            }
+        } else if (accio == QLatin1String("moves on")) {
+            buscarA(desk, 13);
+        } else if (accio == QLatin1String("closes")) {
+            // The competition window's close: the box being typed read, a waiting exercise accepted.
+            if (desk.validarCaixaEnCurs() && desk.v().ExerciciModificat == 1 && desk.botoActiu(7))
+                desk.AcceptarExercici();
+        } else {
+            desk.TbAceptar_ButtonClick(17);
+        }
+        QVERIFY(!mort);
+        if (p) {
+            p->write("fi\n");
+            p->closeWriteChannel();
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        }
+
+        store::Database db = store::Database::open(path);
+        QStringList textos;
+        bool preguntat = false;
+        for (const auto &m : finestra.missatges) {
+            textos << m.text;
+            preguntat = preguntat || m.text.contains(common::Missatge(1116, 1));
+        }
+        const QString dit = textos.join(QLatin1Char('\n'));
+        const QMap<qint64, QVariantList> ara = filesPerLlicencia(db);
+        const QStringList cols = columnesProva().split(QStringLiteral(", "));
+        const auto valor = [&](qint64 qui, const QString &c) { return ara.value(qui).value(int(cols.indexOf(c))).toString(); };
+
+        if (teclejat == QLatin1String("refused")) {
+            // The refusal stops the command: nothing reaches the file, the desk stays.
+            QCOMPARE(ara, abans);
+            QVERIFY(acceptacions.isEmpty());
+            QCOMPARE(desk.exercici().num, 10);
+            if (accio != QLatin1String("refreshed"))
+                QCOMPARE(desk.text({Caixa::D, 2}), QString());  // emptied by the refusal
+            return;
+        }
+        // 1. No accepted result changes unless this desk loaded it as it stood.
+        for (const QVariantList &c : db.rows(QStringLiteral("select Licencia, Abans, Despres from ProvaCanvis")))
+            QVERIFY2(c.at(0).toLongLong() == licencia && carregatAcceptat,
+                     qPrintable(QStringLiteral("licence %1: %2 -> %3").arg(c.at(0).toLongLong()).arg(c.at(1).toString(), c.at(2).toString())));
+        // 2. Every typed mark is on her row or named (or the scorer was asked about it), and no
+        // other gymnast's row took a mark, an acceptance or a do-not-score from this desk.
+        const bool alSeuExercici = desk.teExercici() && llicenciaDe(db, desk.exercici().num) == licencia;
+        for (const auto &[columna, text] : teclejades) {
+            // Still pending on her strip: an exercise accepted when loaded takes marks only through
+            // a validation, and a refresh leaves a box being typed alone.
+            const bool pendent = alSeuExercici && desk.v().ExerciciModificat == 1 &&
+                                 (desk.valor(Camp(nomsCamps().indexOf(columna))) == text || desk.caixaEnCurs());
+            QVERIFY2(valor(licencia, columna) == text || dit.contains(columna + QLatin1Char(' ') + text) || preguntat || pendent,
+                     qPrintable(columna + QLatin1Char(' ') + text + QStringLiteral(" | ") + dit));
+        }
+        for (auto it = ara.cbegin(); it != ara.cend(); ++it) {
+            if (it.key() == licencia)
+                continue;
+            QVERIFY2(valor(it.key(), QStringLiteral("D1")) != QLatin1String("05.000") &&
+                         valor(it.key(), QStringLiteral("E4")) != QLatin1String("08.500"),
+                     qPrintable(QStringLiteral("licence %1 took a typed mark").arg(it.key())));
+            QVERIFY2(valor(it.key(), QStringLiteral("NoPuntuar")).toInt() == 0,
+                     qPrintable(QStringLiteral("licence %1 marked not to score").arg(it.key())));
+        }
+        // 3. Every acceptance is the loaded gymnast's with the total the strip showed; a validation
+        // of typed marks that accepted nothing says why.
+        for (const auto &[qui, total] : acceptacions) {
+            QCOMPARE(qui, licencia);
+            if (teclejat.isEmpty() && !preguntat)
+                QCOMPARE(total, mostrat);
+        }
+        const bool valida = accio == QLatin1String("validates") || accio == QLatin1String("closes");
+        if (valida && acceptacions.isEmpty() && !teclejades.isEmpty() && teniaExercici)
+            QVERIFY2(finestra.missatges.size() > missatgesAbans, "a validation that accepted nothing said nothing");
+        // 4. The list's mark is the TOTAL of an accepted exercise, and empty for an open one.
+        for (const QVariantList &f : db.rows(QStringLiteral("select g.Licencia, g.Corda, r.TOTAL, r.Control from gim g join Rot r on "
+                                                            "r.Num = g.Dorsal and r.Aparell = 1")))
+            QVERIFY2(f.at(1).toString() == (f.at(3).toInt() == 1 ? f.at(2).toString() : QString()),
+                     qPrintable(QStringLiteral("licence %1: list %2, TOTAL %3").arg(f.at(0).toLongLong()).arg(f.at(1).toString(), f.at(2).toString())));
+        // Moving on shows the bib asked for; otherwise the strip stays on the loaded gymnast's
+        // exercise while she has it (wherever her bib went), and shows no other.
+        if (accio == QLatin1String("moves on")) {
+            QCOMPARE(desk.TxNum(), QStringLiteral("13"));
+            QCOMPARE(desk.exercici().num, 13);
+        } else if (desk.teExercici()) {
+            QCOMPARE(llicenciaDe(db, desk.exercici().num), licencia);
+            QCOMPARE(desk.TxNum(), QString::number(desk.exercici().num));
+        } else {
+            QVERIFY2(!ara.contains(licencia), "the desk left its gymnast's exercise while she has it");
+        }
+        if (desk.teExercici() && desk.exercici().control != 1 && !desk.caixaEnCurs()) {
+            QVariantList caixes;
+            for (int c = CampD1; c <= CampPANALO; ++c)
+                caixes << desk.valor(Camp(c));
+            QStringList totals;
+            for (int c = CampTOTALD1; c <= CampTOTAL; ++c)
+                totals << desk.valor(Camp(c));
+            QCOMPARE(totals, calcularTotals(casellesDeFila(caixes), OpcionsTotals::de(10, 10, false)).enOrdre());
         }
     }
 

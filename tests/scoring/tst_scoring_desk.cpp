@@ -514,9 +514,10 @@ private slots:
         QCOMPARE(filaRot(db, 10, 1, "Control").at(0).toInt(), 0);
     }
 
-    // A judge's mark that reaches the exercise's row while it is on the strip: the acceptance makes
-    // the result from the marks it writes. A box the scorer changed on the strip keeps the scorer's
-    // mark.
+    // A judge's mark that reaches the exercise's row while it is on the strip: a mark that changes the
+    // total the scorer validated is shown and told, and nothing is accepted until the scorer
+    // validates again; the acceptance then makes the result from the marks it writes. A box the
+    // scorer changed on the strip keeps the scorer's mark (the total does not change: accepted at once).
     void markArrivingWhileOnTheStrip_data()
     {
         QTest::addColumn<QString>("columna");
@@ -550,6 +551,17 @@ private slots:
         }
         desk.AcceptarExercici();
         store::Database db = store::Database::open(path);
+        if (columna != QLatin1String("D3")) {
+            QCOMPARE(filaRot(db, 10, 1, "Control").at(0).toInt(), 0);
+            QCOMPARE(finestra.missatges.size(), 1);
+            QVERIFY2(finestra.darrer().text.contains(common::Missatge(1203, 1) + QLatin1Char(' ') + desk.valor(CampTOTAL).trimmed()) &&
+                         finestra.darrer().text.endsWith(common::Missatge(1201, 1)),
+                     qPrintable(finestra.darrer().text));
+            QVERIFY(desk.valor(CampTOTAL) != totalVist);
+            QCOMPARE(desk.v().ExerciciModificat, 1);
+            finestra.buidar();
+            desk.AcceptarExercici();
+        }
         QCOMPARE(filaRot(db, 10, 1, "Control").at(0).toInt(), 1);
         QCOMPARE(filaRot(db, 10, 1, columna).at(0).toString(), esperat);
         QCOMPARE(filaRot(db, 10, 1, "D3").at(0).toString(), QStringLiteral("04.000"));
@@ -686,6 +698,14 @@ private slots:
             QVERIFY2(finestra.darrer().text.contains(common::Missatge(1115, 1) + QLatin1Char(' ') + acceptat) &&
                          finestra.darrer().text.endsWith(common::Missatge(1192, 1) + QStringLiteral(" D1 05.000.")),
                      qPrintable(finestra.darrer().text));
+        } else if (teclejat && pas == QLatin1String("moure")) {
+            // The typed mark was stored with the judge's, which changed the total shown: the scorer
+            // is told the total stored.
+            QCOMPARE(finestra.missatges.size(), 1);
+            QVERIFY2(finestra.darrer().text.contains(common::Missatge(1203, 1) + QLatin1Char(' ') +
+                                                     filaRot(*db, 10, 1, "TOTAL").at(0).toString().trimmed()) &&
+                         finestra.darrer().text.endsWith(common::Missatge(1202, 1)),
+                     qPrintable(finestra.darrer().text));
         } else {
             QVERIFY(finestra.missatges.isEmpty());
         }
@@ -750,6 +770,11 @@ private slots:
             }
             tx.commit();
         }
+        // A fetch of every phone mark keeps the typed marks pending on the strip for her exercise,
+        // wherever her bib went, and for no other.
+        const QString columna = teclejada.section(QLatin1Char(' '), 1, 1);
+        QVERIFY(desk.columnesCorregides(50, 1).contains(columna));
+        QVERIFY(!desk.columnesCorregides(10, 1).contains(columna));
         if (pas == QLatin1String("moure"))
             buscar(desk, 12, 6);
         else if (pas == QLatin1String("desar"))
@@ -761,8 +786,9 @@ private slots:
         QCOMPARE(filaRot(*db, 50, 1, cols), deu);
         QVERIFY(filaGim(*db, 10, "Corda").at(0).toString().isEmpty());
         QVERIFY(filaGim(*db, 50, "Corda").at(0).toString().isEmpty());
+        // Moving on, the desk leaves her exercise; otherwise it shows it under her new bib.
         QCOMPARE(finestra.missatges.size(), 1);
-        QVERIFY2(finestra.darrer().text.contains(common::Missatge(1196, 1)) &&
+        QVERIFY2(finestra.darrer().text.contains(common::Missatge(pas == QLatin1String("moure") ? 1200 : 1196, 1)) &&
                      finestra.darrer().text.endsWith(common::Missatge(1197, 1) + teclejada),
                  qPrintable(finestra.darrer().text));
         if (pas != QLatin1String("moure")) {
@@ -773,6 +799,79 @@ private slots:
             QCOMPARE(desk.valor(CampE3), filaRot(*db, 50, 1, "E3").at(0).toString());
             QVERIFY(desk.franja().LbNom.startsWith(QStringLiteral("50 ")));
             QCOMPARE(desk.v().ExerciciModificat, 0);
+        }
+    }
+
+    // Who the desk's exercise belongs to, as another computer changes the list under it: a
+    // gymnast with a licence is her licence (a corrected name keeps her exercise hers); one without
+    // is her name, category, club and birth date together (a namesake from another club, or born
+    // another day, is someone else; a double she cannot be told apart from makes no bib certainly
+    // hers). The timer's store writes the typed mark only on her exercise, under the bib she holds
+    // now; otherwise nothing is written, the mark is named, and the desk follows her only where
+    // her bib is certain.
+    void identityTellsParticipantsApart_data()
+    {
+        QTest::addColumn<bool>("llicencia");
+        QTest::addColumn<QString>("canvi");
+        QTest::addColumn<int>("desada");  // the bib whose exercise takes the mark (0: none)
+        QTest::addColumn<int>("segueix");  // the bib the desk shows afterwards (0: emptied)
+        QTest::newRow("licence, her name corrected") << true << "nom" << 10 << 10;
+        QTest::newRow("no licence, her name corrected") << false << "nom" << 0 << 0;
+        QTest::newRow("no licence, her bib given to a namesake of another club") << false << "club" << 0 << 50;
+        QTest::newRow("no licence, her bib given to a namesake born another day") << false << "data" << 0 << 50;
+        QTest::newRow("no licence, her bib given to her double") << false << "doble" << 0 << 0;
+        QTest::newRow("licence, her bib given to her double with another licence") << true << "doble" << 0 << 50;
+    }
+    void identityTellsParticipantsApart()
+    {
+        QFETCH(bool, llicencia);
+        QFETCH(QString, canvi);
+        QFETCH(int, desada);
+        QFETCH(int, segueix);
+        nova();
+        db->execute(QStringLiteral("update gim set Dataneix = '2010-05-01' where Dorsal in (10, 11)"));
+        if (!llicencia)
+            db->execute(QStringLiteral("update gim set Licencia = null where Dorsal in (10, 11)"));
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10, 6);
+        teclejar(desk, {"5"}, {});
+        {
+            store::Database altre = store::Database::open(path);
+            store::Transaction tx(altre);
+            if (canvi == QLatin1String("nom")) {
+                altre.execute(QStringLiteral("update gim set Cognoms = 'CORREGIDA, Nom' where Dorsal = 10"));
+                altre.execute(QStringLiteral("update Rot set Nom = 'CORREGIDA, Nom' where Num = 10"));
+            } else {
+                // Bib 11's gymnast takes A's name and category (and her club and birth date, but
+                // for the one field the row is about), and A's bib; A moves to 50.
+                altre.execute(QStringLiteral("update gim set Cognoms = (select Cognoms from gim where Dorsal = 10), "
+                                             "Categoria = (select Categoria from gim where Dorsal = 10), "
+                                             "Club = (select Club from gim where Dorsal = 10), "
+                                             "Dataneix = (select Dataneix from gim where Dorsal = 10) where Dorsal = 11"));
+                if (canvi == QLatin1String("club"))
+                    altre.execute(QStringLiteral("update gim set Club = 'ALTRE CLUB' where Dorsal = 11"));
+                else if (canvi == QLatin1String("data"))
+                    altre.execute(QStringLiteral("update gim set Dataneix = '2011-05-01' where Dorsal = 11"));
+                for (const auto &[vell, nou] : {std::pair{10, 50}, std::pair{11, 10}}) {
+                    altre.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {nou, vell});
+                    altre.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {nou, vell});
+                }
+            }
+            tx.commit();
+        }
+        desk.escriureNotes();
+        for (const int dorsal : {10, 50})
+            QCOMPARE(filaRot(*db, dorsal, 1, "D1").value(0).toString(), dorsal == desada ? QStringLiteral("05.000") : QString());
+        QCOMPARE(desk.teExercici() ? desk.exercici().num : 0, segueix);
+        QCOMPARE(desk.TxNum(), segueix ? QString::number(segueix) : QString());
+        if (desada) {
+            QVERIFY(finestra.missatges.isEmpty());
+        } else {
+            QCOMPARE(finestra.missatges.size(), 1);
+            QVERIFY2(finestra.darrer().text.contains(common::Missatge(segueix ? 1196 : 1200, 1)) &&
+                         finestra.darrer().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D1 05.000.")),
+                     qPrintable(finestra.darrer().text));
         }
     }
 
@@ -840,16 +939,17 @@ private slots:
     }
 
     // A judge's mark that reaches the row between the scorer's confirmation and the write: a mark
-    // that changes the total confirmed is put to the scorer again; one that does not (the box the
-    // scorer typed keeps the scorer's mark) is not.
+    // that changes the total confirmed is shown and told, nothing is accepted, and the next
+    // validation asks about the total shown now; one that does not (the box the scorer typed keeps
+    // the scorer's mark) is accepted with the total confirmed.
     void confirmedTotalChangedByAPhoneMark_data()
     {
         QTest::addColumn<QString>("columna");
-        QTest::addColumn<QList<int>>("respostes");
+        QTest::addColumn<QList<int>>("respostes");  // the question, the notice, the question again
         QTest::addColumn<int>("preguntes");
         QTest::addColumn<int>("control");
-        QTest::newRow("changed total, confirmed again") << "D2" << QList<int>{BotoOk, BotoOk} << 2 << 1;
-        QTest::newRow("changed total, cancelled") << "D2" << QList<int>{BotoOk, BotoCancel} << 2 << 0;
+        QTest::newRow("changed total, validated again") << "D2" << QList<int>{BotoOk, BotoOk, BotoOk} << 3 << 1;
+        QTest::newRow("changed total, cancelled then") << "D2" << QList<int>{BotoOk, BotoOk, BotoCancel} << 3 << 0;
         QTest::newRow("the scorer's box") << "D1" << QList<int>{BotoOk} << 1 << 1;
     }
     void confirmedTotalChangedByAPhoneMark()
@@ -869,6 +969,12 @@ private slots:
         for (int r : respostes)
             finestra.respostes << r;
         desk.AcceptarExercici();
+        if (finestra.darrer().text.contains(common::Missatge(1203, 1))) {
+            QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), 0);
+            QVERIFY(desk.valor(CampTOTAL) != confirmat);
+            desk.AcceptarExercici();
+            QVERIFY(finestra.darrer().text.endsWith(QStringLiteral(" : ") + desk.valor(CampTOTAL)));
+        }
         QCOMPARE(finestra.missatges.size(), preguntes);
         QVERIFY(finestra.missatges.first().text.endsWith(QStringLiteral(" : ") + confirmat));
         QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), control);
@@ -899,9 +1005,11 @@ private slots:
         buscar(desk, 10, 6);
         teclejar(desk, {"5"}, {"", "", "8"});
         int voltes = 0;
+        // A judge's mark keeps coming into the box the scorer typed (the strip keeps the scorer's
+        // mark, so the total shown stays).
         desk.hooks().abansDEscriureAcceptacio = [&] {
             ++voltes;
-            marcaTelefon(10, QStringLiteral("E4"), QStringLiteral("0%1.000").arg(voltes % 9 + 1));
+            marcaTelefon(10, QStringLiteral("D1"), QStringLiteral("0%1.000").arg(voltes % 9 + 1));
         };
         ambFocus.focus.clear();
         desk.AcceptarExercici();
@@ -1025,8 +1133,9 @@ private slots:
     }
 
     // A validation with pending marks and no total on the strip (no D mark when it was loaded):
-    // the D marks the phones stored meanwhile give the total and the exercise is accepted with the
-    // typed mark; without them the typed mark is stored and the scorer told why nothing was accepted.
+    // the D marks the phones stored meanwhile give the total, which the strip shows and the scorer
+    // is told, and the next validation accepts it with the typed mark; without them the typed mark
+    // is stored and the scorer told why nothing was accepted.
     void validateWithoutADMark_data()
     {
         QTest::addColumn<bool>("telefons");
@@ -1049,6 +1158,16 @@ private slots:
         teclejar(desk, {}, {QString(), QString(), "8.5"});
         QCOMPARE(desk.v().ExerciciModificat, 1);
         desk.AcceptarExercici();
+        if (telefons) {
+            QCOMPARE(finestra.missatges.size(), 1);
+            QVERIFY2(finestra.darrer().text.contains(common::Missatge(1203, 1) + QLatin1Char(' ') + desk.valor(CampTOTAL).trimmed()) &&
+                         finestra.darrer().text.endsWith(common::Missatge(1201, 1)),
+                     qPrintable(finestra.darrer().text));
+            QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), 0);
+            QCOMPARE(desk.v().ExerciciModificat, 1);
+            finestra.buidar();
+            desk.AcceptarExercici();
+        }
         QCOMPARE(filaRot(*db, 10, 1, "E3").at(0).toString(), QStringLiteral("08.500"));
         QCOMPARE(filaRot(*db, 10, 1, "Control").at(0).toInt(), telefons ? 1 : 0);
         if (telefons) {

@@ -121,6 +121,8 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
                 (*xifres)("notesNoDesadesDites");  // the desk left an exercise accepted elsewhere
             else if (text.contains(common::Missatge(1193, 1)))
                 (*xifres)("validacionsSenseTotal");
+            else if (text.contains(common::Missatge(1203, 1)))
+                (*xifres)("totalsCanviatsDits");  // marks came in under the strip: shown, and validated again
             else {
                 (*xifres)("altresMissatges");
                 fprintf(stderr, "message: %s\n", qPrintable(text));

@@ -1,0 +1,72 @@
+#pragma once
+
+// The steps of a competition window's list and order of passage that move, give away or take out
+// bibs and rewrite the rows of the order of passage, as those windows' engines write them on the
+// file: a test's other computer makes them, or a test's own list before it tells its desk.
+
+#include <QString>
+
+#include "competition_window/llista.h"
+#include "participants/dades.h"
+#include "participants/placament.h"
+#include "passage_order/ordrepas.h"
+#include "store/database.h"
+
+namespace testsupport::passos {
+
+// Bib `vell` becomes `nou` (a bib typed in the list).
+inline void canviarDorsal(store::Database &db, qint64 vell, qint64 nou)
+{
+    competition_window::llista::canviarDorsal(db, vell, nou);
+}
+
+// Bib `a` moves to the free bib `lliure` and the participant of bib `b` takes `a`.
+inline void donarDorsal(store::Database &db, qint64 a, qint64 lliure, qint64 b)
+{
+    canviarDorsal(db, a, lliure);
+    canviarDorsal(db, b, a);
+}
+
+// Every bib numbered again in the order given.
+inline void renumerar(store::Database &db, const QString &ordre = QStringLiteral("Cognoms desc"))
+{
+    competition_window::llista::renumerar(db, ordre);
+}
+
+// The order of passage loaded into its organiser and saved as it stands (the exercises without a
+// result are written anew, their judges' marks emptied).
+inline void desarOrdre(store::Database &db)
+{
+    passage_order::ModelOrdrePas model;
+    passage_order::CarregarOrdrePas(db, model);
+    passage_order::GravarOrdrePas(db, model, false);
+}
+
+// The participant of bib `dorsal` deleted with her exercises.
+inline void esborrar(store::Database &db, qint64 dorsal)
+{
+    competition_window::llista::esborrar(db, {dorsal}, true);
+}
+
+// A newcomer added with the bib `dorsal` (free) and placed on the apparatus given, subdivision 1.
+inline void afegir(store::Database &db, qint64 dorsal, const QString &nom, const QString &categoria, qint64 licencia,
+                   const QList<int> &aparells)
+{
+    participants::Participant p;
+    p.nom = nom;
+    p.categoria = categoria;
+    p.club = QStringLiteral("Club Nou");
+    p.licencia = licencia;
+    const qint64 d = participants::afegir(db, p, int(dorsal));
+    participants::Identitat qui;
+    qui.dorsal = d;
+    qui.nom = nom;
+    qui.categoria = categoria;
+    qui.club = p.club;
+    participants::Lloc l;
+    l.subdivisio = 1;
+    l.aparells = aparells;
+    participants::collocar(db, qui, l);
+}
+
+}  // namespace testsupport::passos
