@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "common/marks.h"
+#include "scoring/boxrules.h"
 #include "scoring/correccions.h"
 #include "scoring/layout.h"
+#include "scoring/totals.h"
 #include "store/database.h"
 #include "store/upgrade.h"
 
@@ -83,18 +85,18 @@ LecturaNotes llegirNotes(const QString &text)
     return out;
 }
 
-QString valorMobil(const NotaMobil &nota, const OpcionsImportacio &opcions)
+common::NotaComprovada notaMobil(const NotaMobil &nota, const QString &columna, const OpcionsImportacio &opcions)
 {
-    QString valor = nota.valor;
-    if (nota.funcio.startsWith(QLatin1Char('E')) && opcions.convertDeduccio && !opcions.notaEDeduccio) {
-        const qint64 maxim = qRound64(opcions.notaMaximaE * 1000);
-        qint64 resultat = maxim - common::markThousandths(valor.trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
-        if (resultat < 0)
-            resultat = 0;
-        valor = common::formatThousandths(resultat, 3);
-        valor.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    return valor;
+    static const QRegularExpression caixaE(QStringLiteral("^E([1-6])$"));
+    const QRegularExpressionMatch m = caixaE.match(columna);
+    if (!m.hasMatch())
+        return common::ComprovarNota(nota.valor);
+    // The desk's box takes the value as its keys type it: a comma is a point.
+    const QString tecleig = nota.valor.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    const scoring::OpcionsTotals totals = scoring::OpcionsTotals::de(10, opcions.notaMaximaE, opcions.notaEDeduccio);
+    const scoring::ValidacioCaixa v = scoring::validarNotaE(tecleig, m.captured(1).toInt() - 1, true, opcions.convertDeduccio,
+                                                            totals.notaEDeduccio, totals.notaMaximaE);
+    return common::NotaComprovada{v.text, v.tooLarge};
 }
 
 bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring::RecompteJutges &jutges)
@@ -162,7 +164,7 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
         ResultatNota resultat = ResultatNota::Escrita;
         const bool penalitzacio = nota.funcio == QLatin1String("P");
         const QString columna = penalitzacio ? QStringLiteral("PANALO") : columnaFuncio(nota.funcio, nota.aparell, opcions.jutges);
-        const common::NotaComprovada c = common::ComprovarNota(valorMobil(nota, opcions));
+        const common::NotaComprovada c = notaMobil(nota, columna, opcions);
         // Checked inside the record's write transaction: a scorer's mark stored on another computer
         // up to this moment is never written over.
         const bool corregida =

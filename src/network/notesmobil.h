@@ -4,6 +4,7 @@
 #include <QVector>
 #include <functional>
 
+#include "common/marks.h"
 #include "scoring/jutges.h"
 
 namespace store {
@@ -72,9 +73,10 @@ struct EntornImportacio {
     std::function<void(int dorsal, int aparell)> abansDEscriure;
 };
 
-// The value a phone's mark is stored as, before the mark rule: execution deductions become marks
-// (maximum minus deduction, never below 0) when the workstation converts them.
-QString valorMobil(const NotaMobil &nota, const OpcionsImportacio &opcions);
+// The mark a phone's value is stored as in the box (Rot column) it lands in: the desk's validation of
+// the same value typed in that box. When the workstation converts deductions, a deduction in an
+// artistry box (E1, E2) becomes 10 minus it, in an execution box (E3-E6) the maximum E minus it.
+common::NotaComprovada notaMobil(const NotaMobil &nota, const QString &columna, const OpcionsImportacio &opcions);
 
 // Whether a complete set of marks stands in the exercise's row: the box of every D judge counted
 // (at most 4; with two judges D1 and D3, one in each pair, as the desk's strip shows them) and of

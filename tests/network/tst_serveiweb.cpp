@@ -760,6 +760,72 @@ private slots:
         QCOMPARE(totalsDe(11), totals);
     }
 
+    // A judge's deduction sent from her phone is stored as the desk stores the same deduction typed
+    // in the box her mark lands in: an artistry box counts from 10, an execution box from the
+    // competition's maximum E, whatever that maximum is (with four E judges the first lands in
+    // artistry box E1, the second in execution box E3).
+    void phoneDeductionsAsTheDeskConvertsThem_data()
+    {
+        QTest::addColumn<int>("jutge");       // the E judge: 1 (artistry box E1) or 2 (execution box E3)
+        QTest::addColumn<double>("maximE");
+        QTest::addColumn<QString>("deduccio");
+        QTest::addColumn<QString>("nota");    // what the desk stores
+        const QList<QPair<double, QString>> execucio{{10, "08.700"}, {8, "06.700"}, {9.5, "08.200"}, {25, "23.700"}};
+        for (const auto &[maxim, nota] : execucio) {
+            const QByteArray m = QByteArray::number(maxim);
+            QTest::addRow("artistry, maximum E %s", m.constData()) << 1 << maxim << "1,3" << "08.700";
+            QTest::addRow("execution, maximum E %s", m.constData()) << 2 << maxim << "1,3" << nota;
+        }
+        QTest::newRow("artistry, deduction above the maximum E") << 1 << 8.0 << "9" << "01.000";
+        QTest::newRow("execution, deduction above the maximum E") << 2 << 8.0 << "9" << "0";
+    }
+    void phoneDeductionsAsTheDeskConvertsThem()
+    {
+        QFETCH(int, jutge);
+        QFETCH(double, maximE);
+        QFETCH(QString, deduccio);
+        QFETCH(QString, nota);
+        static int n = 0;
+        const QString fitxerE = env->path(QStringLiteral("deduccions%1.mdb").arg(++n));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 2;
+        spec.apparatusPerIndividual = 1;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(fitxerE, spec);
+        store::Database db = store::Database::open(fitxerE);
+        db.execute(QStringLiteral("Update Rot set Control = 0 where Aparell = 1"));
+        const scoring::RecompteJutges panel = jutges(1, 4);
+        const QString columna = jutge == 1 ? QStringLiteral("E1") : QStringLiteral("E3");
+
+        // Bib 10: the judge's deduction from her phone, on a workstation that converts deductions.
+        OpcionsImportacio o;
+        o.jutges = panel;
+        o.xarxaMobil = 1;
+        o.notaMaximaE = maximE;
+        IMPORTARNOTESSERVICEWEB(db, QStringLiteral("1\t10\t1\tE%1\t%2\t0|").arg(jutge).arg(deduccio), o);
+
+        // Bib 11: the scorer types the same deduction in that box, and moves on.
+        scoring::Opcions od;
+        od.totals = scoring::OpcionsTotals::de(10, maximE, false);
+        scoring::EntornFix entornDesk(db, od, panel);
+        scoring::DeskEngine desk(entornDesk);
+        desk.v().ConvertDeduccio = true;
+        desk.v().ColumnaAparellDemanada = 6;
+        desk.setTxNum(QStringLiteral("11"));
+        desk.BuscarNum();
+        QCOMPARE(desk.exercici().num, 11);
+        const scoring::Caixa caixa{scoring::Caixa::E, columna.mid(1).toInt() - 1};
+        desk.entrarCaixa(caixa);
+        desk.setText(caixa, QString(deduccio).replace(QLatin1Char(','), QLatin1Char('.')));
+        desk.sortirCaixa(caixa);
+        desk.setTxNum(QStringLiteral("10"));
+        desk.BuscarNum();
+
+        QCOMPARE(valor(db, columna, 11, 1), nota);
+        QCOMPARE(valor(db, columna, 10, 1), valor(db, columna, 11, 1));
+    }
+
     // The marks are fetched from the service and go through the same pass.
     void notesDelServei()
     {
