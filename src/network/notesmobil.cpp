@@ -8,6 +8,7 @@
 #include "scoring/boxrules.h"
 #include "scoring/correccions.h"
 #include "scoring/layout.h"
+#include "scoring/rutesmobils.h"
 #include "scoring/totals.h"
 #include "store/database.h"
 #include "store/upgrade.h"
@@ -136,11 +137,27 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
         ++index;
         // The check that the exercise is still open and the write of the mark are one transaction,
         // and the write itself holds only while the exercise is open: a computer accepting the
-        // exercise meanwhile never sees its marks change after its total was made.
+        // exercise meanwhile never sees its marks change after its total was made. The record's way
+        // to its gymnast is read and noted in the same transaction.
         store::Transaction transaccio(db);
+        const scoring::RegistreMobil registre{nota.id, nota.dorsal, nota.aparell, nota.funcio, nota.valor};
+        const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(db, opcions.idCompeticio, registre);
+        if (ruta.tipus == scoring::RutaMobil::Perduda) {
+            scoring::anotarRegistreMobil(db, opcions.idCompeticio, registre, ruta);
+            transaccio.commit();
+            if (entorn.notaPerduda)
+                entorn.notaPerduda(nota, ruta.dita);
+            resultats << ResultatNota::Perduda;
+            continue;
+        }
+        const int dorsal = int(ruta.dorsal);
         const QList<QVariantList> files = db.rows(
-            QStringLiteral("Select Control from Rot Where Num = ? and aparell = ?;"), {nota.dorsal, nota.aparell});
+            QStringLiteral("Select Control from Rot Where Num = ? and aparell = ?;"), {dorsal, nota.aparell});
+        // Under a bib no route knows, only a record that finds an exercise there tells whose it is.
+        if (ruta.tipus != scoring::RutaMobil::PelDorsal || !files.isEmpty())
+            scoring::anotarRegistreMobil(db, opcions.idCompeticio, registre, ruta);
         if (files.isEmpty() || files.first().value(0).toInt() == 1) {
+            transaccio.commit();
             resultats << ResultatNota::Ignorada;
             continue;
         }
@@ -148,12 +165,13 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
                              !columnaFuncio(nota.funcio, nota.aparell, opcions.jutges).isEmpty();
         const bool tanca = nota.valor.trimmed() == QLatin1String("-1");
         if (!conegut || nota.aparell < 1 || nota.aparell > 6 || (!tanca && nota.funcio != QLatin1String("Elem") && !esValorDeNota(nota.valor))) {
+            transaccio.commit();
             resultats << ResultatNota::Refusada;
             continue;
         }
         if (entorn.abansDEscriure)
-            entorn.abansDEscriure(nota.dorsal, nota.aparell);
-        const QVariantList clau{nota.dorsal, nota.aparell};
+            entorn.abansDEscriure(dorsal, nota.aparell);
+        const QVariantList clau{dorsal, nota.aparell};
         const QString nomesObert = QStringLiteral(" where Num = ? and Aparell = ? and (Control is null or Control <> 1);");
         if (tanca) {
             db.execute(QStringLiteral("Update Rot set NoPuntuar = true, Veri = -1, Control = 1") + nomesObert, clau);
@@ -170,12 +188,12 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
         const bool corregida =
             !columna.isEmpty() && !(penalitzacio && c.text == QLatin1String("0")) &&
             ((opcions.conservarCorreccions &&
-              scoring::correccionsDesades(db, nota.dorsal, nota.aparell).contains(columna)) ||
-             (entorn.corregidaAlTaulell && entorn.corregidaAlTaulell(nota.dorsal, nota.aparell, columna)));
+              scoring::correccionsDesades(db, dorsal, nota.aparell).contains(columna)) ||
+             (entorn.corregidaAlTaulell && entorn.corregidaAlTaulell(dorsal, nota.aparell, columna)));
         if (corregida) {
             resultat = ResultatNota::Corregida;
             if (entorn.correccioConservada)
-                entorn.correccioConservada(nota.dorsal, nota.aparell, columna);
+                entorn.correccioConservada(dorsal, nota.aparell, columna);
         } else if (nota.funcio != QLatin1String("Elem")) {
             if (c.tooLarge)
                 resultat = ResultatNota::MassaGran;
@@ -194,8 +212,8 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
         if (resultat == ResultatNota::MassaGran && entorn.notaMassaGran)
             entorn.notaMassaGran();
         resultats << resultat;
-        if (opcions.xarxaMobil >= 2 && exerciciComplet(db, nota.dorsal, nota.aparell, opcions.jutges) && entorn.acceptar)
-            entorn.acceptar(nota.dorsal, nota.aparell);
+        if (opcions.xarxaMobil >= 2 && exerciciComplet(db, dorsal, nota.aparell, opcions.jutges) && entorn.acceptar)
+            entorn.acceptar(dorsal, nota.aparell);
     }
     return resultats;
 }

@@ -39,7 +39,8 @@ struct OpcionsImportacio {
     bool convertDeduccio = true;     // the workstation turns execution deductions into marks
     bool notaEDeduccio = false;      // the competition shows execution as deductions
     double notaMaximaE = 10;
-    float xarxaMobil = 0;            // the competition's mobile kind; 2 or more accepts complete exercises
+    float xarxaMobil = 0;
+    QString idCompeticio;            // the competition on the service (Dades.Id_Compe): whose routes the marks take            // the competition's mobile kind; 2 or more accepts complete exercises
     // A fetch of every mark again that this program makes by itself (not the user's import): a
     // mark whose box a scorer stored on the open exercise, on any computer, is left out.
     bool conservarCorreccions = false;
@@ -53,6 +54,7 @@ enum class ResultatNota {
     Escrita,    // the mark was stored (or, for "P" 0 and "Elem", nothing needed storing)
     MassaGran,  // a mark of 100 or more: stored empty
     Corregida,  // the scorer changed that box at the desk: the mark was left out
+    Perduda,    // the gymnast it was given for is no longer in the competition, or cannot be told: left out
 };
 
 // What the import asks of the window while it works.
@@ -68,6 +70,9 @@ struct EntornImportacio {
     std::function<bool(int dorsal, int aparell, const QString &columna)> corregidaAlTaulell;
     // Told of each mark left out because a scorer changed its box (the window names them).
     std::function<void(int dorsal, int aparell, const QString &columna)> correccioConservada;
+    // Told of each mark left out because the gymnast it was given for is gone or cannot be told (the
+    // window names them); jaDita: it was left out and named before.
+    std::function<void(const NotaMobil &nota, bool jaDita)> notaPerduda;
     // Runs inside a record's write transaction, between the check that the exercise is open and
     // the write of its mark (tests place another computer's write there).
     std::function<void(int dorsal, int aparell)> abansDEscriure;
@@ -130,7 +135,11 @@ qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio);
 void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint64 fallits);
 
 // One import pass over a marks text: each record is written into its exercise's Rot row with
-// bound values (column names from a fixed list), after checking that the exercise exists and is
+// bound values (column names from a fixed list). The exercise is the one of the gymnast the judge
+// gave the mark for, whatever bibs changed since (scoring::rutaRegistreMobil): a record taken
+// before goes where it went then; a record whose gymnast is gone or cannot be told is left out and
+// handed to entorn.notaPerduda. Each record is noted as taken with its write. Before the write the
+// pass checks that the exercise exists and is
 // not accepted, that the function is one of the judges counted for that apparatus and that the
 // value is a mark. A D judge's mark goes into the box the desk's strip gives that judge for the
 // apparatus's judges panel (the second of two judges into D3), and so does an E judge's (with 2 to

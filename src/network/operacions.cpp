@@ -62,11 +62,12 @@ bool ComprovarSiHiHaAparellDoblat(store::Database &db, int dorsal, int aparell, 
 namespace {
 
 // Goes through the exercises still to judge in the order of passage and hands the records of each
-// one that is sent to afegir. progres gets the rows read of the rows selected; false stops.
-// Returns the number of rows selected.
+// one that is sent to afegir (and, when given, to exercicis). progres gets the rows read of the rows
+// selected; false stops. Returns the number of rows selected.
 int recorrerParticipants(store::Database &db, const OpcionsExportacio &opcions, int subdivisio,
                          const std::function<void(const QString &registres)> &afegir,
-                         const std::function<bool(int fetes, int total)> &progres)
+                         const std::function<bool(int fetes, int total)> &progres,
+                         QVector<scoring::ExerciciExportat> *exercicis = nullptr)
 {
     QString condicio = QStringLiteral(" from Rot where Control = 0");
     QVariantList params;
@@ -96,6 +97,8 @@ int recorrerParticipants(store::Database &db, const OpcionsExportacio &opcions, 
         CARREGARDADESAPERSERVICEWEB(exercici, opcions, dorsal, f.text(1), aparell, ordrePas, f.text(4), f.text(5),
                                     enterDe(f.value(6)));
         afegir(exercici.ToString());
+        if (exercicis)
+            *exercicis << scoring::ExerciciExportat{dorsal, aparell, f.value(1), f.value(4)};
     }
     return total;
 }
@@ -128,7 +131,8 @@ PeticioParticipants construirPeticioParticipants(store::Database &db, const Opci
                                            return true;
                                        p.cancellat = true;
                                        return false;
-                                   });
+                                   },
+                                   &p.exercicis);
     sobre.tancarParametre(QStringLiteral("Participantes"));
     if (!p.cancellat)
         p.cos = sobre.acabar();

@@ -7,6 +7,7 @@
 #include "network/soap.h"
 #include "network/textbuffer.h"
 #include "scoring/jutges.h"
+#include "scoring/rutesmobils.h"
 
 namespace store {
 class Database;
@@ -45,6 +46,7 @@ struct PeticioParticipants {
     QByteArray cos;          // the request body (UTF-8)
     int files = 0;           // rows selected
     bool cancellat = false;  // the progress function stopped the building: nothing is to be sent
+    QVector<scoring::ExerciciExportat> exercicis;  // the exercises sent, as their rows were read
 };
 // progress gets the rows read of the rows selected; when it answers false the building stops.
 PeticioParticipants construirPeticioParticipants(store::Database &db, const OpcionsExportacio &opcions, int subdivisio,

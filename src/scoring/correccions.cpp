@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "scoring/rutesmobils.h"
 #include "store/database.h"
 
 namespace scoring {
@@ -63,6 +64,8 @@ void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous)
 {
     if (nous.isEmpty())
         return;
+    // The phones' routes follow the same participants.
+    seguirRutesMobils(db, nous);
     store::Transaction tx(db);
     if (!db.hasTable(TaulaCorreccions))
         return;
@@ -82,6 +85,8 @@ void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous)
 
 void oblidarCorreccionsDelDorsal(store::Database &db, qint64 dorsal)
 {
+    // Her bib's exercises go with her: no phone's mark given for her reaches a newcomer on the bib.
+    perdreRutesMobilsDelDorsal(db, dorsal);
     if (!db.hasTable(TaulaCorreccions))
         return;
     db.execute(QStringLiteral("Delete from Correccions where Num = ?"), {dorsal});

@@ -36,10 +36,11 @@ QStringList correccionsDesades(store::Database &db, int dorsal, int aparell);
 // the record, and throws store::StoreError when the file cannot be written.
 
 // The exercises of each bib in `nous` now stand under its new bib (old bib -> new bib, all moved at
-// once: a swap of two bibs is one call). The record of a bib left out stays as it is.
+// once: a swap of two bibs is one call). The record of a bib left out stays as it is. The phones'
+// routes (rutesmobils.h) follow the same participants.
 void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous);
 
-// Every exercise of the bib is gone.
+// Every exercise of the bib is gone, with its participant: the phones' routes to her lead nowhere.
 void oblidarCorreccionsDelDorsal(store::Database &db, qint64 dorsal);
 
 // Every exercise's marks are erased, or the order of passage is emptied.

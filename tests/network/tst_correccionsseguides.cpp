@@ -8,7 +8,7 @@
 #include "competition_window/llista.h"
 #include "network/notesmobil.h"
 #include "participants/dades.h"
-#include "participants/placament.h"
+#include "participantsprova.h"
 #include "passage_order/ordrepas.h"
 #include "scoring/desk.h"
 #include "shell/desarcompeticio.h"
@@ -46,21 +46,6 @@ enum class Cas {
     AparellsCanviats,        // placed on apparatus 2 only, then on 1 and 2 again
     MateixosAparells,        // placed again on her two apparatus, in another order
 };
-
-void collocarA(store::Database &db, qint64 dorsal, const QList<int> &aparells)
-{
-    const QVariantList g =
-        db.rows(QStringLiteral("select Cognoms, Categoria, Club from gim where Dorsal = ?"), {dorsal}).value(0);
-    participants::Identitat p;
-    p.dorsal = dorsal;
-    p.nom = g.value(0).toString();
-    p.categoria = g.value(1).toString();
-    p.club = g.value(2).toString();
-    participants::Lloc l;
-    l.subdivisio = 1;
-    l.aparells = aparells;
-    participants::collocar(db, p, l);
-}
 
 QStringList correccionsAlFitxer(store::Database &db)
 {
@@ -174,7 +159,7 @@ private slots:
                 p.nom = QStringLiteral("NOVA, Gimnasta");
                 p.categoria = testsupport::fixtureCategory(0, spec);
                 QCOMPARE(participants::afegir(db, p, 10), qint64(10));
-                collocarA(db, 10, {1, 2});
+                testnetwork::collocarA(db, 10, {1, 2});
                 break;
             }
             case Cas::OrdreDesat:
@@ -208,15 +193,15 @@ private slots:
                 copiar(o);
                 store::Database copia = store::Database::open(desti);
                 QCOMPARE(copia.scalar(QStringLiteral("select count(*) from Rot where Num = 10 and Aparell = 1")).toInt(), 0);
-                collocarA(copia, 10, {1, 2});
+                testnetwork::collocarA(copia, 10, {1, 2});
                 break;
             }
             case Cas::AparellsCanviats:
-                collocarA(db, 10, {2});
-                collocarA(db, 10, {1, 2});
+                testnetwork::collocarA(db, 10, {2});
+                testnetwork::collocarA(db, 10, {1, 2});
                 break;
             case Cas::MateixosAparells:
-                collocarA(db, 10, {2, 1});
+                testnetwork::collocarA(db, 10, {2, 1});
                 break;
             }
         }

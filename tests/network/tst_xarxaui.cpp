@@ -31,8 +31,10 @@
 #include "common/state.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/progres.h"
+#include "competition_window/form2controls.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
+#include "competition_window/llista.h"
 #include "competition_window/profile.h"
 #include "competition_window/ui/deskadapter.h"
 #include "competition_window/ui/form2.h"
@@ -41,6 +43,9 @@
 #include "network/ui/panelpas.h"
 #include "network/ui/xarxa.h"
 #include "network/usuaris.h"
+#include "participants/dades.h"
+#include "participantsprova.h"
+#include "passage_order/ordrepas.h"
 #include "scoring/desk.h"
 #include "scoring/jutges.h"
 #include "scoring/totals.h"
@@ -652,6 +657,206 @@ private slots:
             totals << v.toString();
         QCOMPARE(totals, t.enOrdre());
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The list changes bibs or participants between a pass of the phones' marks and a fetch of every
+    // mark. The phones know the gymnasts by the bibs of the export, and a pass takes the D1 and E1
+    // the judges gave every exercise. Then the list swaps two bibs, changes one (giving the old one
+    // to another gymnast), renumbers, deletes a gymnast (and a newcomer may take her bib), or the
+    // order of passage is saved (the open exercises written anew, empty). The fetch of every mark
+    // that follows (the pass after a failed one, the list changed on another computer; or a
+    // restart's first pass, the list changed in this program's window) brings those records again
+    // under the bibs of the export, with the D2 and E2 the judges gave meanwhile on phones still
+    // showing the export's list. Each gymnast's boxes, found by her licence, hold the marks her own
+    // judges gave and nothing else; a deleted gymnast's marks reach no one, a newcomer on her bib
+    // included, and are named on the network panel.
+    void notesMobilsSegueixenLaGimnasta_data()
+    {
+        QTest::addColumn<QString>("canvi");
+        QTest::addColumn<bool>("reinici");
+        for (const bool reinici : {false, true}) {
+            const char *const com = reinici ? "restart" : "failed pass";
+            QTest::addRow("bibs swapped, %s", com) << "intercanvi" << reinici;
+            QTest::addRow("bib changed, the old one given to another, %s", com) << "dorsal" << reinici;
+            QTest::addRow("renumbered, %s", com) << "renumerar" << reinici;
+            QTest::addRow("deleted, %s", com) << "esborrar" << reinici;
+            QTest::addRow("deleted, a newcomer on her bib, %s", com) << "nouvinguda" << reinici;
+            QTest::addRow("order of passage saved, %s", com) << "ordre" << reinici;
+        }
+    }
+    void notesMobilsSegueixenLaGimnasta()
+    {
+        QFETCH(QString, canvi);
+        QFETCH(bool, reinici);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        const QString ordre = st::ClausulaOrdreGim;
+        const auto tornarOrdre = qScopeGuard([ordre] { st::ClausulaOrdreGim = ordre; });
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        // A failed row leaves no window behind for the next.
+        const auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        f->findChild<network::ui::PanelPas *>()->OK->click();
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1059, 1));
+
+        // The judges' marks, each given for the gymnast of the licence 100000 + k on the phones'
+        // list: D1 and E1 first, D2 and E2 later. E marks are deductions.
+        const auto marca = [](int k, int aparell, const QString &funcio) {
+            const int base = funcio == QLatin1String("D1") ? 3 + k : funcio == QLatin1String("D2") ? 5 + k : funcio.mid(1).toInt();
+            return funcio.startsWith(QLatin1Char('D')) ? QStringLiteral("%1.%2").arg(base).arg(aparell)
+                                                       : QStringLiteral("%1.%2%3").arg(base).arg(k).arg(aparell);
+        };
+        store::Database db = store::Database::open(path);
+        QString primeres, totes, despres;
+        int id = 0;
+        for (const QVariantList &r : db.rows(QStringLiteral("select Num, Aparell, Licencia from Rot join gim on gim.Dorsal = Rot.Num "
+                                                            "order by Num, Aparell"))) {
+            const int k = r.value(2).toInt() - 100000;
+            for (const QString &funcio : {QStringLiteral("D1"), QStringLiteral("E1"), QStringLiteral("D2"), QStringLiteral("E2")}) {
+                const QString registre = QStringLiteral("%1\t%2\t%3\t%4\t%5\t0|")
+                                             .arg(++id).arg(r.value(0).toInt()).arg(r.value(1).toInt()).arg(funcio, marca(k, r.value(1).toInt(), funcio));
+                (funcio.endsWith(QLatin1Char('1')) ? primeres : despres) += registre;
+            }
+        }
+        totes = primeres + despres;
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", primeres.toUtf8())}};
+        hooks().TmMobil_Timer();
+        QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Num = 12 and Aparell = 2")).toString(), QStringLiteral("05.200"));
+
+        // The change, in this program's window while it does not poll the phones, or on another
+        // computer's list.
+        const auto canviarLlista = [&](Form2 *finestra) {
+            const auto dorsal = [&](int vell, int nou) {
+                if (!finestra) {
+                    competition_window::llista::canviarDorsal(db, vell, nou);
+                    return;
+                }
+                QTableView *grid = ctl(finestra).SgGim();
+                const int fila = ctl(finestra).DtGim()->filaDorsal(vell);
+                grid->selectRow(fila);
+                grid->selectionModel()->setCurrentIndex(ctl(finestra).DtGim()->index(fila, 1), QItemSelectionModel::NoUpdate);
+                grid->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(grid, Qt::Key_F2);
+                QLineEdit *le = nullptr;
+                QTRY_VERIFY((le = grid->findChild<QLineEdit *>(QStringLiteral("EdLlista1"))));
+                le->clear();
+                QTest::keyClicks(le, QString::number(nou));
+                QTest::keyClick(le, Qt::Key_Return);
+                QTRY_VERIFY(ctl(finestra).DtGim()->filaDorsal(nou) >= 0 && ctl(finestra).DtGim()->filaDorsal(vell) < 0);
+            };
+            if (canvi == QLatin1String("intercanvi")) {
+                dorsal(10, 99);
+                dorsal(11, 10);
+                dorsal(99, 11);
+            } else if (canvi == QLatin1String("dorsal")) {
+                dorsal(10, 50);
+                dorsal(11, 10);
+            } else if (canvi == QLatin1String("renumerar")) {
+                // By name, backwards: the first and the last swap bibs, and so do the other two.
+                st::ClausulaOrdreGim = QStringLiteral("Cognoms desc");
+                if (finestra) {
+                    dialogs->answerButton(QMessageBox::Yes);
+                    ctl(finestra).MnuEditarRenumerar()->trigger();
+                } else {
+                    competition_window::llista::renumerar(db, st::ClausulaOrdreGim);
+                }
+            } else if (canvi == QLatin1String("esborrar") || canvi == QLatin1String("nouvinguda")) {
+                if (finestra) {
+                    ctl(finestra).SgGim()->setCurrentIndex(ctl(finestra).DtGim()->index(ctl(finestra).DtGim()->filaDorsal(12), 0));
+                    dialogs->answerButton(QMessageBox::Yes);
+                    ctl(finestra).MnuEditarEsborrar()->trigger();
+                } else {
+                    QVERIFY(competition_window::llista::esborrar(db, {12}, true));
+                }
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Dorsal = 12")).toInt(), 0);
+                if (canvi == QLatin1String("nouvinguda")) {
+                    participants::Participant p;
+                    p.nom = QStringLiteral("NOVA, Gimnasta");
+                    p.categoria = db.scalar(QStringLiteral("select Categoria from gim where Dorsal = 10")).toString();
+                    QCOMPARE(participants::afegir(db, p, 12), qint64(12));
+                    testnetwork::collocarA(db, 12, {1, 2});
+                }
+            } else {
+                passage_order::ModelOrdrePas model;
+                passage_order::CarregarOrdrePas(db, model);
+                passage_order::GravarOrdrePas(db, model, false);
+                QVERIFY(db.scalar(QStringLiteral("select D1 from Rot where Num = 12 and Aparell = 2")).isNull());
+            }
+        };
+        if (reinici) {
+            f->close();
+            QTRY_VERIFY(f.isNull());
+            perfil(QStringLiteral("0"), QStringLiteral("1"));
+            QPointer<Form2> llista = openForm2(nullptr);
+            QVERIFY(llista && QTest::qWaitForWindowActive(llista.data()));
+            canviarLlista(llista);
+            llista->close();
+            QTRY_VERIFY(llista.isNull());
+            perfil(QStringLiteral("1"), QStringLiteral("1"));
+            srv.respondreSoap("SetCompeticion", "0");
+            f = openForm2(nullptr);
+            QVERIFY(f && QTest::qWaitForWindowActive(f.data()));
+        } else {
+            canviarLlista(nullptr);
+            // A reply cut short: the next pass asks for every mark.
+            srv.conducta = testnetwork::Conducta::Talla;
+            srv.tallaA = 20;
+            hooks().TmMobil_Timer();
+            srv.conducta = testnetwork::Conducta::Respon;
+        }
+        if (QTest::currentTestFailed())
+            return;
+        // The first gymnast's bib after the change.
+        const QHash<QString, int> seu{{"intercanvi", 11}, {"dorsal", 50}, {"renumerar", 13}};
+        QCOMPARE(db.scalar(QStringLiteral("select Dorsal from gim where Licencia = 100000")).toInt(), seu.value(canvi, 10));
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", totes.toUtf8())}};
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
+
+        // Every gymnast's boxes, by her licence.
+        const bool esborrada = canvi == QLatin1String("esborrar") || canvi == QLatin1String("nouvinguda");
+        QStringList caixes, esperades;
+        for (const QVariantList &g : db.rows(QStringLiteral("select Dorsal, Licencia from gim order by Licencia"))) {
+            const int k = g.value(1).toInt() - 100000;
+            const bool seva = k >= 0 && k < 4;
+            for (int aparell = 1; aparell <= 2; ++aparell) {
+                const QVariantList r = db.rows(QStringLiteral("select D1, D3, E1, E3 from Rot where Num = ? and Aparell = ?"),
+                                               {g.value(0), aparell}).value(0);
+                const QString qui = QStringLiteral("licence %1 apparatus %2:").arg(g.value(1).toLongLong()).arg(aparell);
+                QString te = qui, ha = qui;
+                for (int c = 0; c < 4; ++c) {
+                    te += QLatin1Char(' ') + (r.value(c).isNull() ? QStringLiteral("-") : r.value(c).toString());
+                    const QString m = marca(k, aparell, QStringList{"D1", "D2", "E1", "E2"}.at(c));
+                    ha += QLatin1Char(' ') + (!seva ? QStringLiteral("-")
+                                                    : c < 2 ? QString::asprintf("%06.3f", m.toDouble())
+                                                            : QString::asprintf("%06.3f", 10 - m.toDouble()));
+                }
+                caixes << te;
+                esperades << ha;
+            }
+        }
+        QCOMPARE(caixes, esperades);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Licencia = 100002")).toInt(), esborrada ? 0 : 1);
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        const QString avis = p ? p->avis() : QString();
+        if (esborrada) {
+            QVERIFY2(avis.startsWith(common::Missatge(1210, 1)), qPrintable(avis));
+            for (const int aparell : {1, 2})
+                for (const char *funcio : {"D1", "E1", "D2", "E2"})
+                    QVERIFY2(avis.contains(QStringLiteral("12 ") + common::apparatusName(aparell, 1) + QLatin1Char(' ') +
+                                           QLatin1String(funcio)),
+                             qPrintable(avis));
+        } else {
+            QVERIFY2(!avis.contains(common::Missatge(1210, 1)), qPrintable(avis));
+        }
         f->close();
         QTRY_VERIFY(f.isNull());
     }

@@ -568,11 +568,27 @@ void PanelPas::exportar()
     bool fallat = m_form.serveiWebFallit();
     bool cancellat = false;
     QString resposta;
-    if (!fallat) {
-        PeticioParticipants peticio;
-        QString errorLectura;
+    // A message under the wait cursor.
+    const auto avisar = [this](QMessageBox::Icon icona, const QString &titol, const QString &text) {
+        QApplication::restoreOverrideCursor();
+        common::Dialogs::message(m_form.finestra(), icona, titol, text);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    };
+    // Runs feina on the competition file; the error's text, "" when none.
+    const auto ambCompeticio = [](const std::function<void(store::Database &db)> &feina) {
         try {
             store::Database db = store::Database::open(st::NomBaseDades);
+            feina(db);
+        } catch (const common::NumberedError &err) {
+            return QString::number(err.number()) + QStringLiteral(" - ") + err.description();
+        } catch (const std::exception &err) {
+            return QString::fromLocal8Bit(err.what());
+        }
+        return QString();
+    };
+    if (!fallat) {
+        PeticioParticipants peticio;
+        const QString errorLectura = ambCompeticio([&](store::Database &db) {
             OpcionsExportacio o;
             o.idCompeticio = m_form.idCompeticio();
             o.jutges = jutgesComptats();
@@ -585,35 +601,46 @@ void PanelPas::exportar()
                 PgExport->setValue(fetes * 100 / total);
                 return progres.avancar(fetes, total);
             });
-        } catch (const common::NumberedError &err) {
-            errorLectura = QString::number(err.number()) + QStringLiteral(" - ") + err.description();
-        } catch (const std::exception &err) {
-            errorLectura = QString::fromLocal8Bit(err.what());
-        }
+        });
         PgExport->hide();
         PgExport->setValue(0);
         cancellat = peticio.cancellat;
         if (!errorLectura.isEmpty()) {
             // Nothing was read, so nothing is sent.
             fallat = true;
-            QApplication::restoreOverrideCursor();
-            common::Dialogs::message(m_form.finestra(), QMessageBox::Critical, m(466),
-                                     m(1126) + QStringLiteral("\n") + errorLectura);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            avisar(QMessageBox::Critical, m(466), m(1126) + QStringLiteral("\n") + errorLectura);
         } else if (peticio.files > 0 && !cancellat) {
-            esperar(m(1071) + QLatin1Char(' ') + m(1072) + QStringLiteral("\n(1 min. >< 5 min.)"),
-                    [&](const LimitsPeticio &limits) {
-                        ServeiWebOpcions servei = serveiWeb();
-                        servei.limits = limits;
-                        servei.limits.tempsMaximMs = LimitsPeticio::TempsMaximExportacioMs;
-                        resposta = SetParticipantes(servei, peticio);
-                    });
-            if (!respostaCorrecta(resposta)) {
+            // Which gymnast each bib sent means is noted in the file before the records go out, and
+            // comes into force once the service has taken them: the phones' marks reach her
+            // whatever bibs change afterwards.
+            QString exportacio;
+            const QString errorRutes = ambCompeticio([&](store::Database &db) {
+                exportacio = scoring::prepararRutesExportades(db, m_form.idCompeticio(), peticio.exercicis);
+            });
+            if (!errorRutes.isEmpty()) {
                 fallat = true;
-                QApplication::restoreOverrideCursor();
-                common::Dialogs::message(m_form.finestra(), QMessageBox::Critical, m(1065),
-                                         m(1062) + QStringLiteral(" :") + resposta + QStringLiteral("\t\n\n") + m(1061).toUpper());
-                QApplication::setOverrideCursor(Qt::WaitCursor);
+                avisar(QMessageBox::Critical, m(466), m(1126) + QStringLiteral("\n") + errorRutes);
+            } else {
+                esperar(m(1071) + QLatin1Char(' ') + m(1072) + QStringLiteral("\n(1 min. >< 5 min.)"),
+                        [&](const LimitsPeticio &limits) {
+                            ServeiWebOpcions servei = serveiWeb();
+                            servei.limits = limits;
+                            servei.limits.tempsMaximMs = LimitsPeticio::TempsMaximExportacioMs;
+                            resposta = SetParticipantes(servei, peticio);
+                        });
+                if (!respostaCorrecta(resposta)) {
+                    fallat = true;
+                    ambCompeticio([&](store::Database &db) { scoring::descartarRutesExportades(db, exportacio); });
+                    avisar(QMessageBox::Critical, m(1065),
+                           m(1062) + QStringLiteral(" :") + resposta + QStringLiteral("\t\n\n") + m(1061).toUpper());
+                } else if (const QString error = ambCompeticio([&](store::Database &db) {
+                               scoring::confirmarRutesExportades(db, m_form.idCompeticio(), exportacio);
+                           });
+                           !error.isEmpty()) {
+                    // The phones have the list, the file does not know it: only another export mends it.
+                    fallat = true;
+                    avisar(QMessageBox::Critical, m(466), m(1211) + QStringLiteral("\n") + error);
+                }
             }
         }
     }

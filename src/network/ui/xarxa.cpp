@@ -672,6 +672,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         o.notaEDeduccio = st::OpcioNotaEDeduccio != 0;
         o.notaMaximaE = st::OpcioNotaMaximaE;
         o.xarxaMobil = st::OpcioXarxaMobil;
+        o.idCompeticio = f.idCompeticio();
         EntornImportacio entorn;
         entorn.notaMassaGran = [&f] {
             avis(f, QMessageBox::Critical, common::comprovarNotaTitle(st::Idioma), common::comprovarNotaMessage(st::Idioma));
@@ -692,6 +693,14 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
                                   QLatin1Char(' ') + columna;
             };
         }
+        // A mark whose gymnast is gone (or cannot be told) is named once, and on every import the
+        // user asks for.
+        QStringList perdudes;
+        entorn.notaPerduda = [&perdudes, incloureEnviades](const NotaMobil &nota, bool jaDita) {
+            if (!jaDita || incloureEnviades)
+                perdudes << QString::number(nota.dorsal) + QLatin1Char(' ') + common::apparatusName(nota.aparell, st::Idioma) +
+                                QLatin1Char(' ') + nota.funcio;
+        };
         int numero = 0;
         QString descripcio;
         // The records are read up to the first that cannot be read; the ones after it are lost to
@@ -706,11 +715,13 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             numero = -1;
             descripcio = QString::fromLocal8Bit(err.what());
         }
+        // The pass's notices, shown together.
+        QStringList avisos;
         if (numero != 0) {
             e.notesPendents = true;
             anotarFallida(f);
             common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), numero, descripcio);
-            avisXarxa(f, msg(1110) + QStringLiteral("\n") + QString::number(numero) + QStringLiteral(" - ") + descripcio);
+            avisos << msg(1110) + QStringLiteral("\n") + QString::number(numero) + QStringLiteral(" - ") + descripcio;
         } else if (!lectura.completa) {
             // Broken off before its last record: the marks after it count as sent all the same, so
             // the pass failed; the ones before it stay stored.
@@ -719,7 +730,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             QString trencat = lectura.trencat.trimmed().replace(QLatin1Char('\t'), QLatin1Char(' '));
             if (trencat.size() > 200)
                 trencat = trencat.left(200) + QStringLiteral("...");
-            avisXarxa(f, msg(1135) + QStringLiteral("\n") + trencat);
+            avisos << msg(1135) + QStringLiteral("\n") + trencat;
         } else {
             saldar();
             e.primeraPassada = false;
@@ -729,7 +740,11 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             }
         }
         if (numero == 0 && lectura.completa && !corregides.isEmpty())
-            avisXarxa(f, msg(1117) + QLatin1Char(' ') + corregides.join(QStringLiteral(", ")) + QLatin1Char('.'));
+            avisos << msg(1117) + QLatin1Char(' ') + corregides.join(QStringLiteral(", ")) + QLatin1Char('.');
+        if (!perdudes.isEmpty())
+            avisos << msg(1210) + QLatin1Char(' ') + perdudes.join(QStringLiteral(", ")) + QLatin1Char('.');
+        if (!avisos.isEmpty())
+            avisXarxa(f, avisos.join(QLatin1Char('\n')));
     }
     reprendreMobil(f);
 }
