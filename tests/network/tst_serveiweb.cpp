@@ -62,6 +62,22 @@ private:
     std::unique_ptr<testsupport::TestEnv> env;
     QString fitxer;
 
+    // A competition of the given number of gymnasts (bibs from 10), each with one exercise, open, on
+    // apparatus 1.
+    store::Database competicioOberta(const QString &nom, int individuals)
+    {
+        const QString path = env->path(nom);
+        testsupport::FixtureSpec spec;
+        spec.individuals = individuals;
+        spec.apparatusPerIndividual = 1;
+        spec.withMarks = false;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("Update Rot set Control = 0 where Aparell = 1"));
+        return db;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -589,15 +605,7 @@ private slots:
         QFETCH(QString, columnes);
         QFETCH(QString, totalD);
         static int n = 0;
-        const QString fitxerD = env->path(QStringLiteral("jutgesD%1.mdb").arg(++n));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 1;
-        spec.apparatusPerIndividual = 1;
-        spec.withMarks = false;
-        spec.apostrophes = false;
-        testsupport::buildCompetition(fitxerD, spec);
-        store::Database db = store::Database::open(fitxerD);
-        db.execute(QStringLiteral("Update Rot set Control = 0 where Num = 10 and Aparell = 1"));
+        store::Database db = competicioOberta(QStringLiteral("jutgesD%1.mdb").arg(++n), 1);
 
         const scoring::RecompteJutges panel = jutges(d, 0);
         scoring::Opcions od;
@@ -665,15 +673,7 @@ private slots:
         QFETCH(QString, columnes);
         QFETCH(QString, totals);
         static int n = 0;
-        const QString fitxerE = env->path(QStringLiteral("jutgesE%1.mdb").arg(++n));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 2;
-        spec.apparatusPerIndividual = 1;
-        spec.withMarks = false;
-        spec.apostrophes = false;
-        testsupport::buildCompetition(fitxerE, spec);
-        store::Database db = store::Database::open(fitxerE);
-        db.execute(QStringLiteral("Update Rot set Control = 0 where Aparell = 1"));
+        store::Database db = competicioOberta(QStringLiteral("jutgesE%1.mdb").arg(++n), 2);
 
         // The desk works as the window does: Enter moves the focus, leaving a box validates it.
         struct Finestra : scoring::DeskUi {
@@ -786,15 +786,7 @@ private slots:
         QFETCH(QString, deduccio);
         QFETCH(QString, nota);
         static int n = 0;
-        const QString fitxerE = env->path(QStringLiteral("deduccions%1.mdb").arg(++n));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 2;
-        spec.apparatusPerIndividual = 1;
-        spec.withMarks = false;
-        spec.apostrophes = false;
-        testsupport::buildCompetition(fitxerE, spec);
-        store::Database db = store::Database::open(fitxerE);
-        db.execute(QStringLiteral("Update Rot set Control = 0 where Aparell = 1"));
+        store::Database db = competicioOberta(QStringLiteral("deduccions%1.mdb").arg(++n), 2);
         const scoring::RecompteJutges panel = jutges(1, 4);
         const QString columna = jutge == 1 ? QStringLiteral("E1") : QStringLiteral("E3");
 
