@@ -17,7 +17,7 @@ namespace network {
 
 namespace {
 
-bool enter16(const QString &text, int *out)
+bool enter16(QStringView text, int *out)
 {
     bool ok = false;
     const short v = text.trimmed().toShort(&ok);
@@ -65,23 +65,33 @@ bool esValorDeNota(const QString &valor)
 
 }  // namespace
 
-LecturaNotes llegirNotes(const QString &text)
+LecturaNotes llegirNotes(QStringView text)
 {
+    // One pass over the text, keeping only the records read: a reply of nothing but separators, or
+    // of records that come to nothing, costs no more than its own length.
     LecturaNotes out;
-    QStringList registres = text.split(QLatin1Char('|'));
-    registres.removeLast();  // what follows the last "|" (or the whole text without one)
-    for (const QString &r : registres) {
-        const QStringList c = r.split(QLatin1Char('\t'));
-        NotaMobil n;
-        if (!enter16(c.value(0), &n.id) || !enter16(c.value(1), &n.dorsal) || !enter16(c.value(2), &n.aparell) ||
-            !enter16(c.value(5), &n.indicador)) {
+    qsizetype inici = 0;
+    for (qsizetype fi = text.indexOf(QLatin1Char('|')); fi >= 0; inici = fi + 1, fi = text.indexOf(QLatin1Char('|'), inici)) {
+        const QStringView r = text.mid(inici, fi - inici);
+        QStringView c[6];
+        qsizetype camp = 0, n = 0;
+        while (n < 6) {
+            const qsizetype tab = r.indexOf(QLatin1Char('\t'), camp);
+            c[n++] = r.mid(camp, tab < 0 ? r.size() - camp : tab - camp);
+            if (tab < 0)
+                break;
+            camp = tab + 1;
+        }
+        NotaMobil nota;
+        if (!enter16(c[0], &nota.id) || !enter16(c[1], &nota.dorsal) || !enter16(c[2], &nota.aparell) ||
+            !enter16(c[5], &nota.indicador)) {
             out.completa = false;
-            out.trencat = r;
+            out.trencat = r.toString();
             break;
         }
-        n.funcio = c.value(3);
-        n.valor = c.value(4);
-        out.notes << n;
+        nota.funcio = c[3].toString();
+        nota.valor = c[4].toString();
+        out.notes << nota;
     }
     return out;
 }
@@ -128,8 +138,13 @@ bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring
 QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString &text, const OpcionsImportacio &opcions,
                                               const EntornImportacio &entorn)
 {
+    return IMPORTARNOTESSERVICEWEB(db, llegirNotes(text), opcions, entorn);
+}
+
+QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const LecturaNotes &lectura, const OpcionsImportacio &opcions,
+                                              const EntornImportacio &entorn)
+{
     QVector<ResultatNota> resultats;
-    const LecturaNotes lectura = llegirNotes(text);
     int index = 0;
     for (const NotaMobil &nota : lectura.notes) {
         if (index % 10 == 0 && entorn.processarEvents)

@@ -26,12 +26,13 @@ struct NotaMobil {
 // The records of a marks text: each ended by "|", fields separated by TAB; what follows the last
 // "|" is ignored. Reading stops at the first record whose whole-number fields (identifier, bib,
 // apparatus, flag) are not 16-bit whole numbers; completa is false then, and trencat holds that record.
+// The text is read once, in one pass, holding only the records read.
 struct LecturaNotes {
     QVector<NotaMobil> notes;
     bool completa = true;
     QString trencat;
 };
-LecturaNotes llegirNotes(const QString &text);
+LecturaNotes llegirNotes(QStringView text);
 
 // What the import of phone marks follows.
 struct OpcionsImportacio {
@@ -151,6 +152,9 @@ void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint6
 // that cannot be read ends the pass (llegirNotes), the records before it written: the caller tells
 // such a pass from a whole one by llegirNotes(text).completa.
 QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString &text, const OpcionsImportacio &opcions,
+                                              const EntornImportacio &entorn = {});
+// The same pass over records already read (the caller reads the text once and keeps its outcome).
+QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const LecturaNotes &lectura, const OpcionsImportacio &opcions,
                                               const EntornImportacio &entorn = {});
 
 }  // namespace network

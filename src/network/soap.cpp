@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace network {
@@ -28,9 +29,33 @@ QString baseServei(const QString &servidor)
     return s;
 }
 
-// Whether a text is a well-formed XML document (prefixes are not checked against declarations).
-template<typename Text>
-bool benFormat(const Text &xml)
+// Reads an XML document through the reader, token by token (cadaPas runs after each), in pieces:
+// the reader never takes in a long text whole, so a reply of megabytes is read in one quick pass.
+// Whether the document is whole and well-formed (prefixes are not checked against declarations).
+bool llegirXML(QXmlStreamReader &x, const QByteArray &xml, const std::function<void()> &cadaPas = {})
+{
+    constexpr qsizetype Tros = 64 * 1024;
+    x.setNamespaceProcessing(false);
+    qsizetype llegit = 0;
+    do {
+        x.addData(xml.mid(llegit, Tros));
+        llegit += Tros;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (cadaPas)
+                cadaPas();
+        }
+    } while (x.error() == QXmlStreamReader::PrematureEndOfDocumentError && llegit < xml.size());
+    return !x.hasError();
+}
+
+bool benFormat(const QByteArray &xml)
+{
+    QXmlStreamReader r;
+    return llegirXML(r, xml);
+}
+
+bool benFormat(const QString &xml)
 {
     QXmlStreamReader r(xml);
     r.setNamespaceProcessing(false);
@@ -39,31 +64,52 @@ bool benFormat(const Text &xml)
     return !r.hasError();
 }
 
+void noBenFormada(RespostaPeticio &r)
+{
+    r.ambResposta = false;
+    r.error = QNetworkReply::ProtocolFailure;
+    r.descripcio = QStringLiteral("The reply is not a well-formed XML document");
+}
+
 // Posts a SOAP request and waits for its answer. An HTTP error status still carries the service's
-// answer (a SOAP fault); no answer at all, or one that is not a whole XML document, is a failure.
-RespostaPeticio publicar(const QString &url, const QString &soapAction, const QByteArray &body, const LimitsPeticio &limits)
+// answer (a SOAP fault); no answer at all, or one that is not a whole XML document, is a failure
+// (checked here unless the caller reads the document itself: comprovar false).
+RespostaPeticio publicar(const QString &url, const QString &soapAction, const QByteArray &body, const LimitsPeticio &limits,
+                         bool comprovar = true)
 {
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
     request.setRawHeader("SOAPAction", soapAction.toUtf8());
     RespostaPeticio r = enviarPeticio(request, body, limits);
-    if (r.ambResposta && !benFormat(r.cos)) {
-        r.ambResposta = false;
-        r.error = QNetworkReply::ProtocolFailure;
-        r.descripcio = QStringLiteral("The reply is not a well-formed XML document");
-    }
+    if (comprovar && r.ambResposta && !benFormat(r.cos))
+        noBenFormada(r);
     return r;
 }
 
-// Why a whole, well-formed reply is not the answer of an operation; empty when it is: an HTTP
-// success whose SOAP body holds "<operation>Response" with a "<operation>Result" element that
-// carries text only (names matched without regard to case).
-QString noEsResposta(const RespostaPeticio &r, const QString &operacio)
+// Where the text of the first element tag of a reply lies, found as buscarXML finds it (the tag is
+// a name of plain letters, matched without regard to case): {begin, end} in its bytes, or {-1, -1}.
+QPair<qsizetype, qsizetype> trobarXML(const QString &tag, const QByteArray &xml)
 {
+    const QByteArray obre = '<' + tag.toLatin1() + '>', tanca = "</" + tag.toLatin1() + '>';
+    const QLatin1StringView text(xml);
+    const qsizetype o = text.indexOf(QLatin1StringView(obre), 0, Qt::CaseInsensitive);
+    const qsizetype t = text.indexOf(QLatin1StringView(tanca), 0, Qt::CaseInsensitive);
+    if (o < 0 || t < 0 || t < o + obre.size())
+        return {-1, -1};
+    return {o + obre.size(), t};
+}
+
+// Why a whole reply is not the answer of an operation; empty when it is: an HTTP success whose
+// SOAP body holds "<operation>Response" with a "<operation>Result" element that carries text only
+// (names matched without regard to case). The reply is read once; *benFormat is false (and the
+// answer empty) when it is not a well-formed XML document.
+QString noEsResposta(const RespostaPeticio &r, const QString &operacio, bool *benFormat)
+{
+    *benFormat = true;
     QString motiu;
     if (r.estat < 200 || r.estat >= 300)
         motiu = QStringLiteral("HTTP ") + QString::number(r.estat);
-    QXmlStreamReader x(r.cos);
+    QXmlStreamReader x;
     const QString resposta = operacio + QStringLiteral("Response"), resultat = operacio + QStringLiteral("Result");
     const auto es = [&x](const QString &nom) { return x.name().compare(nom, Qt::CaseInsensitive) == 0; };
     // Depth 1: the envelope, 2: its header and body, 3: the body's elements, 4: what they hold.
@@ -74,8 +120,7 @@ QString noEsResposta(const RespostaPeticio &r, const QString &operacio)
     bool ambResultat = false;
     bool resultatNet = true;  // the result element holds no element of its own
     bool dinsResultat = false;
-    while (!x.atEnd()) {
-        x.readNext();
+    const bool benFormada = llegirXML(x, r.cos, [&] {
         if (x.isStartElement()) {
             ++nivell;
             if (dinsResultat)
@@ -98,6 +143,10 @@ QString noEsResposta(const RespostaPeticio &r, const QString &operacio)
                 dinsBody = false;
             --nivell;
         }
+    });
+    if (!benFormada) {
+        *benFormat = false;
+        return QString();
     }
     QString que;
     if (primer.compare(QStringLiteral("Fault"), Qt::CaseInsensitive) == 0) {
@@ -109,7 +158,7 @@ QString noEsResposta(const RespostaPeticio &r, const QString &operacio)
         que = QStringLiteral("no ") + resultat;
     } else if (!resultatNet) {
         que = resultat + QStringLiteral(" holds elements");
-    } else if (XMLRequestVesk::buscarXML(resultat, QString::fromUtf8(r.cos)) == QLatin1String("N/A")) {
+    } else if (trobarXML(resultat, r.cos).first < 0) {
         que = resultat + QStringLiteral(" is written empty or with attributes");
     }
     if (!que.isEmpty())
@@ -260,16 +309,21 @@ QString cridarOperacio(const ServeiWebOpcions &servei, const QString &operacio, 
                        bool *ambResposta, bool *respostaDeLOperacio)
 {
     const QString ns = espaiNomsServeiWeb(servei.servidor);
+    // The reply is read once, checked and parted in the same pass; only its result is made text.
     RespostaPeticio r = publicar(urlServeiWeb(servei.servidor), ns + operacio,
-                                 XMLRequestVesk::sobre(operacio, ns, parametres).toUtf8(), servei.limits);
+                                 XMLRequestVesk::sobre(operacio, ns, parametres).toUtf8(), servei.limits, false);
+    bool benFormada = true;
+    const QString motiu = r.ambResposta ? noEsResposta(r, operacio, &benFormada) : QString();
+    if (!benFormada)
+        noBenFormada(r);
     if (ambResposta)
         *ambResposta = r.ambResposta;
     if (r.ambResposta) {
-        const QString motiu = noEsResposta(r, operacio);
         if (motiu.isEmpty()) {
             if (respostaDeLOperacio)
                 *respostaDeLOperacio = true;
-            return XMLRequestVesk::buscarXML(operacio + QStringLiteral("Result"), QString::fromUtf8(r.cos));
+            const auto [inici, fi] = trobarXML(operacio + QStringLiteral("Result"), r.cos);
+            return QString::fromUtf8(r.cos.constData() + inici, fi - inici);
         }
         r.ambResposta = false;
         r.error = QNetworkReply::ProtocolFailure;

@@ -703,11 +703,11 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         };
         int numero = 0;
         QString descripcio;
-        // The records are read up to the first that cannot be read; the ones after it are lost to
-        // this pass.
+        // The records are read once, up to the first that cannot be read; the ones after it are lost
+        // to this pass.
         const LecturaNotes lectura = llegirNotes(text);
         try {
-            network::IMPORTARNOTESSERVICEWEB(baseDades(f), text, o, entorn);
+            network::IMPORTARNOTESSERVICEWEB(baseDades(f), lectura, o, entorn);
         } catch (const common::NumberedError &err) {
             numero = err.number();
             descripcio = err.description();
