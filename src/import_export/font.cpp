@@ -95,12 +95,7 @@ public:
         // A file holding either table of a competition is one, whole or damaged.
         if (!m_db.hasTable(QStringLiteral("gim")) && !m_db.hasTable(QStringLiteral("Dades")))
             return;
-        const QList<QVariantList> model =
-            m_db.hasTable(QStringLiteral("Dades")) && m_db.hasColumn(QStringLiteral("Dades"), QStringLiteral("Model"))
-                ? m_db.rows(QStringLiteral("SELECT Model FROM Dades LIMIT 1"))
-                : QList<QVariantList>();
-        const bool consulta = !model.isEmpty() && model.first().value(0).toString().startsWith(QLatin1Char('C'));
-        store::comprovarFitxer(m_db, consulta);
+        store::comprovarFitxer(m_db, store::esConsulta(m_db));
     }
 
     std::optional<FilesFont> llegir(const QString &taula) override

@@ -346,8 +346,12 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
         if (e.competicio)
             e.competicio(k);
         const QString copia = copies->filePath(QStringLiteral("%1.mdb").arg(k + 1));
+        // A query file listed among the competitions is read as what it is: checked and brought
+        // up to date as a query, as the open takes it.
+        bool consulta = false;
         try {
             store::Database original = store::Database::openReadOnly(c.path);
+            consulta = store::esConsulta(original);
             original.compactInto(copia);
             if (pasConstruccioHook())
                 pasConstruccioHook()(copia);
@@ -361,7 +365,10 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
         // either, and is named with its cause: its rows may not be what this program takes them
         // for.
         try {
-            store::ActualitzarVersioCompeticio(copia, e.connect, e.identificadorInstallacio);
+            if (consulta)
+                store::ActualitzarVersioConsulta(copia, e.connect);
+            else
+                store::ActualitzarVersioCompeticio(copia, e.connect, e.identificadorInstallacio);
         } catch (const std::exception &) {
             ometre(c.path, std::current_exception());
             common::removeDatabaseFile(copia);

@@ -1,6 +1,7 @@
 #include "store/upgrade.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QLocale>
 #include <QRegularExpression>
@@ -527,6 +528,14 @@ int versioComprovada(const QVariant &valor, const QString &path, int versioProgr
     return int(n);
 }
 
+bool esConsulta(Database &db)
+{
+    const QString dades = QStringLiteral("Dades");
+    if (!db.hasTable(dades) || !db.hasColumn(dades, QStringLiteral("Model")))
+        return false;
+    return db.scalar(QStringLiteral("SELECT [Model] FROM [Dades] LIMIT 1")).toString().startsWith(QLatin1Char('C'));
+}
+
 int comprovarFitxer(Database &db, bool consulta)
 {
     const QString path = db.path();
@@ -628,6 +637,14 @@ QString textRefus(const std::exception &e, int idioma)
     if (dynamic_cast<const FitxerDanyat *>(&e))
         return common::Missatge(42, idioma >= 1 && idioma <= 4 ? idioma : 1) + QLatin1Char(' ') + causaRefus(e, idioma);
     return causaRefus(e, idioma);
+}
+
+QString missatgeRefus(const std::exception &e, const QString &path, int idioma)
+{
+    if (dynamic_cast<const VersioPosterior *>(&e))
+        return QFileInfo(path).fileName().toUpper() + QStringLiteral(" : ") + causaRefus(e, idioma);
+    return common::Missatge(42, idioma >= 1 && idioma <= 4 ? idioma : 1).toUpper() + QStringLiteral("\n\n")
+           + causaRefus(e, idioma);
 }
 
 QString textRefus(const std::exception_ptr &e, int idioma)

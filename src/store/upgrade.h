@@ -108,6 +108,9 @@ int versioComprovada(const QVariant &valor, const QString &path, int versioProgr
 // - the template's tables hold no column the template lacks (VersioPosterior with the columns).
 // Writes nothing. Returns the stored version, 0 for a file older than the version column.
 int comprovarFitxer(Database &db, bool consulta);
+// The kind comprovarFitxer checks a file as: a query file when its Dades.Model begins with "C"
+// (the open takes it so); a competition otherwise, also when it has no Dades or no Model.
+bool esConsulta(Database &db);
 
 // The cause of a refusal as the user is told it, in language idioma (1-4): what is wrong in a
 // damaged file, the version or the unknown columns of a newer one, the engine's number and
@@ -117,6 +120,10 @@ QString causaRefus(const std::exception &e, int idioma);
 // its cause, else the cause.
 QString textRefus(const std::exception &e, int idioma);
 QString textRefus(const std::exception_ptr &e, int idioma);
+// The refusal of a file (path) that a window was to read from, as the open says a damaged file:
+// the damaged-file message in upper case and, a paragraph below, its cause; for a file of a newer
+// version, the file's name in upper case, " : " and the cause.
+QString missatgeRefus(const std::exception &e, const QString &path, int idioma);
 
 // What ActualitzarVersio upgrades.
 struct OpcionsActualitzacio {

@@ -434,11 +434,7 @@ void Importar::OBRIRCOMPETICIO()
     try {
         font->comprovar();
     } catch (const std::exception &e) {
-        const QString causa = store::causaRefus(e, st::Idioma);
-        common::Dialogs::message(this, QMessageBox::Critical, mImp(50),
-                                 dynamic_cast<const store::VersioPosterior *>(&e)
-                                     ? nom.toUpper() + QStringLiteral(" : ") + causa
-                                     : mImp(42).toUpper() + QStringLiteral("\n\n") + causa);
+        common::Dialogs::message(this, QMessageBox::Critical, mImp(50), store::missatgeRefus(e, cami, st::Idioma));
         m_font.reset();
         TancarBaseDades();
         return;

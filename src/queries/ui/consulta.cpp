@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "common/databasefile.h"
 #include "common/paths.h"
@@ -158,13 +159,14 @@ Consulta::Consulta(QWidget *parent) : QDialog(parent)
     if (CarpetaFitxers.isEmpty())
         CarpetaFitxers = common::Paths::programFolder();
     m_opConsul = new OpConsul(this, [this] { return int(LsFitxers.size()); });
-    if (st::ModeConsulta == 1) {
-        FitxerConsulta = st::NomBaseDades;
-        ConsultaAfegirLlistat();
+    FitxerConsulta = st::ModeConsulta == 1 ? st::NomBaseDades : QString();
+    if (!FitxerConsulta.isEmpty() && ConsultaAfegirLlistat()) {
         if (!LsFitxers.isEmpty() && m_opConsul->txNum().isEmpty())
             m_opConsul->setTxNum(QString::number(LsFitxers.size()));
         Tag = st::NomBaseDades;
     } else {
+        // A new query, also when the open query was refused.
+        FitxerConsulta.clear();
         Tag.clear();
         titolNou();
         BtCrear->setEnabled(false);
@@ -232,9 +234,10 @@ void Consulta::BtAfegir_Click()
         return;
     }
     ModelFitxer model;
+    std::optional<store::Database> db;
     try {
-        store::Database db = store::Database::openReadOnly(path);
-        model = llegirModel(db);
+        db.emplace(store::Database::openReadOnly(path));
+        model = llegirModel(*db);
     } catch (const store::StoreError &e) {
         if (e.number() == 3011 || e.number() == 3265 || e.number() == 3343 || e.number() == 3049) {
             error(this, 50, text(42).toUpper());
@@ -246,14 +249,27 @@ void Consulta::BtAfegir_Click()
         error(this, 50, text(58).toUpper() + QLatin1Char(' ') + text(model.missatgeTipus).toUpper() + QLatin1Char('.'));
         return;
     }
+    // A competition or query is listed (or opened) only when it passes the check every reader
+    // makes; otherwise it is refused with the open's cause.
+    if (db) {
+        try {
+            store::comprovarFitxer(*db, store::esConsulta(*db));
+        } catch (const std::exception &e) {
+            error(this, 50, store::missatgeRefus(e, path, st::Idioma));
+            return;
+        }
+        db.reset();
+    }
     bool obrir = false;
     if (model.tipus == TipusFitxer::Consulta)
         obrir = common::Dialogs::message(this, QMessageBox::Information, text(50), text(500),
                                          QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     CarpetaFitxers = path;
     if (obrir) {
+        const QString abans = FitxerConsulta;
         FitxerConsulta = path;
-        ConsultaAfegirLlistat();
+        if (!ConsultaAfegirLlistat())
+            FitxerConsulta = abans;
         return;
     }
     for (const QString &p : LsFitxers)
@@ -265,8 +281,16 @@ void Consulta::BtAfegir_Click()
     m_opConsul->setTxNum(QString::number(LsFitxers.size()));
 }
 
-void Consulta::ConsultaAfegirLlistat()
+bool Consulta::ConsultaAfegirLlistat()
 {
+    // The saved query is read only when it passes the check the open makes.
+    try {
+        store::Database db = store::Database::openReadOnly(FitxerConsulta);
+        store::comprovarFitxer(db, true);
+    } catch (const std::exception &e) {
+        error(this, 50, store::missatgeRefus(e, FitxerConsulta, st::Idioma));
+        return false;
+    }
     try {
         store::ActualitzarVersioConsulta(FitxerConsulta, common::connexioCompeticio());
     } catch (const std::exception &) {
@@ -283,7 +307,7 @@ void Consulta::ConsultaAfegirLlistat()
             const auto r = common::Dialogs::message(this, QMessageBox::Question, text(162), text(161),
                                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             if (r == QMessageBox::Cancel)
-                return;
+                return true;
             if (r == QMessageBox::Yes) {
                 LsTitol->clear();
                 LsFitxers.clear();
@@ -320,6 +344,7 @@ void Consulta::ConsultaAfegirLlistat()
     NomCriteri = dades.criteri;
     if (m_opConsul)
         m_opConsul->aplicar(o);
+    return true;
 }
 
 void Consulta::BtBorrar_Click()

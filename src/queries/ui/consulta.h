@@ -29,7 +29,9 @@ public:
     ~Consulta() override;
 
     // Loads the saved query FitxerConsulta into the lists and its options into the options dialog.
-    void ConsultaAfegirLlistat();
+    // A query that the check every reader makes refuses (store::comprovarFitxer) is not read: the
+    // refusal is said with its cause, the window keeps what it held, and the result is false.
+    bool ConsultaAfegirLlistat();
     void Strings();
 
     // The three parallel lists: titles (shown), full paths with the per-competition exclusion flag,

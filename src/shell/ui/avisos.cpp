@@ -103,7 +103,7 @@ QString textVersioPosterior(const QString &path, qint64 versio, int versioProgra
 
 QString textFitxerDanyat(const store::FitxerDanyat &e)
 {
-    return text(42).toUpper() + QStringLiteral("\n\n") + store::causaRefus(e, common::state::Idioma);
+    return store::missatgeRefus(e, e.path(), common::state::Idioma);
 }
 
 QString textActualitzacioFallida(const QString &path, int numero, const QString &descripcio)
