@@ -164,6 +164,17 @@ void descartarRutesExportades(store::Database &db, const QString &exportacio)
     db.execute(QStringLiteral("Delete from RutesMobils where Exportacio = ?"), {exportacio});
 }
 
+void oblidarRutesMobils(store::Database &db, const QString &competicio)
+{
+    if (!db.hasTable(TaulaRutes))
+        return;
+    store::Transaction tx(db);
+    crearTaulesRutes(db);
+    db.execute(QStringLiteral("Delete from NotesMobilsPreses where Competicio = ?"), {competicio});
+    db.execute(QStringLiteral("Delete from RutesMobils where Competicio = ?"), {competicio});
+    tx.commit();
+}
+
 void seguirRutesMobils(store::Database &db, const QHash<qint64, qint64> &nous)
 {
     if (nous.isEmpty() || !db.hasTable(TaulaRutes))

@@ -80,6 +80,10 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
 // The export was not taken: its pending routes go.
 void descartarRutesExportades(store::Database &db, const QString &exportacio);
 
+// The competition is deleted from the service, which forgets its records (and may number new ones
+// from the start again): its routes and the records taken go too.
+void oblidarRutesMobils(store::Database &db, const QString &competicio);
+
 // ---- Following the participants (each inside the caller's write transaction; nothing happens on
 // a file without routes; throws store::StoreError when the file cannot be written) ---------------
 

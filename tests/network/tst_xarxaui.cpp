@@ -436,7 +436,11 @@ private slots:
         QVERIFY(!f->botoXarxa(QStringLiteral("Exp"))->isEnabled());
 
         // Deleting the competition from the service: the file sharing stays, the web buttons go and
-        // the competition leaves the mobile network.
+        // the competition leaves the mobile network. The service forgets the competition's marks (a
+        // new one numbers its marks afresh), and so does the file: the marks taken, and which gymnast
+        // each bib stood for.
+        const QString taken = QStringLiteral("Select count(*) from NotesMobilsPreses where Competicio = '4321'");
+        QCOMPARE(db.scalar(taken).toInt(), 7);
         f->botoXarxa(QStringLiteral("Kil"))->setEnabled(true);
         srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("DeleteCompeticion", "0")}};
         dialogs->answerButton(QMessageBox::Yes);
@@ -444,6 +448,8 @@ private slots:
         QVERIFY(srv.rebudes.last().cos.contains("<compPass>abcd</compPass>"));
         QCOMPARE(dialogs->lastMessage().text, common::Missatge(1084, 1) + QLatin1Char('.'));
         QCOMPARE(db.scalar(QStringLiteral("Select XarxaMobil from Dades")).toInt(), 0);
+        QCOMPARE(db.scalar(taken).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from RutesMobils")).toInt(), 0);
         QVERIFY(!f->botoXarxaVisible(QStringLiteral("SW")));
         QVERIFY(f->botoXarxaVisible(QStringLiteral("PC")));
         QVERIFY(f->botoXarxa(QStringLiteral("PC"))->isChecked());

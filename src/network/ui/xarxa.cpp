@@ -33,6 +33,7 @@
 #include "network/operacions.h"
 #include "network/refresc.h"
 #include "network/usuaris.h"
+#include "scoring/rutesmobils.h"
 #include "store/storeerror.h"
 
 namespace network::ui {
@@ -342,6 +343,11 @@ void clicKil(FinestraXarxa &f)
         st::OpcioXarxaMobil = 0;
         try {
             baseDades(f).execute(QStringLiteral("Update Dades set XarxaMobil = 0;"));
+        } catch (...) {
+        }
+        // Which gymnast the phones' bibs stood for, and which marks were taken, went with it.
+        try {
+            scoring::oblidarRutesMobils(baseDades(f), f.idCompeticio());
         } catch (...) {
         }
         // The file-sharing layout again (the web buttons hidden); the phone polling stays stopped.
