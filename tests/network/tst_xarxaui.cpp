@@ -860,6 +860,18 @@ private slots:
                     QVERIFY2(avis.contains(QStringLiteral("12 ") + common::apparatusName(aparell, 1) + QLatin1Char(' ') +
                                            QLatin1String(funcio)),
                              qPrintable(avis));
+            // Named once by the program's own fetches; on every import of all marks the user asks for.
+            if (!reinici) {
+                srv.conducta = testnetwork::Conducta::Talla;
+                hooks().TmMobil_Timer();
+                srv.conducta = testnetwork::Conducta::Respon;
+                hooks().TmMobil_Timer();
+                QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
+                QVERIFY2(!p->avis().contains(common::Missatge(1210, 1)), qPrintable(p->avis()));
+                dialogs->answerButton(QMessageBox::Yes);
+                boto(f, QStringLiteral("Imp"))->click();
+                QCOMPARE(p->avis(), avis);
+            }
         } else {
             QVERIFY2(!avis.contains(common::Missatge(1210, 1)), qPrintable(avis));
         }
