@@ -2311,6 +2311,71 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // The export notes, before its records go out, which gymnast each bib sent stands for; the note
+    // comes into force when the service takes the records and goes when it does not. A file that
+    // cannot take the note sends nothing; one that cannot take it once the service has the records
+    // says the export must be made again (the phones have a list the file does not know).
+    void exportacioAnotaLesRutes_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<int>("enviades");    // SetParticipantes requests
+        QTest::addColumn<int>("missatge");    // the message before the export's outcome (0: none)
+        QTest::addColumn<bool>("enVigor");    // the export's routes are in force
+        QTest::newRow("taken") << "presa" << 1 << 0 << true;
+        QTest::newRow("refused by the service") << "refusada" << 1 << 1062 << false;
+        QTest::newRow("note refused before sending") << "abans" << 0 << 1126 << false;
+        QTest::newRow("note refused after the answer") << "despres" << 1 << 1211 << false;
+    }
+    void exportacioAnotaLesRutes()
+    {
+        QFETCH(QString, cas);
+        QFETCH(int, enviades);
+        QFETCH(int, missatge);
+        QFETCH(bool, enVigor);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        // A table of that name the note cannot use: the file refuses the note.
+        const auto espatllar = [this] {
+            store::Database altre = store::Database::open(path);
+            altre.execute(QStringLiteral("Drop table if exists RutesMobils"));
+            altre.execute(QStringLiteral("Create table RutesMobils (Id INTEGER PRIMARY KEY)"));
+        };
+        if (cas == QLatin1String("abans"))
+            espatllar();
+        if (cas == QLatin1String("despres"))
+            srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+                if (p.cos.contains("<SetParticipantes "))
+                    espatllar();
+            };
+        srv.respostes = {testnetwork::RespostaProva{
+            200, ServidorProva::respostaSoap("SetParticipantes", cas == QLatin1String("refusada") ? "1 Error" : "0")}};
+        network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+        const qsizetype abans = dialogs->messages().size();
+        f->findChild<network::ui::PanelPas *>()->OK->click();
+        int sets = 0;
+        for (const testnetwork::PeticioRebuda &p : srv.rebudes)
+            sets += p.cos.contains("<SetParticipantes ") ? 1 : 0;
+        QCOMPARE(sets, enviades);
+        QStringList textos;
+        for (const auto &m : dialogs->messages().mid(abans))
+            textos << m.text;
+        QCOMPARE(textos.size(), missatge ? 2 : 1);
+        if (missatge)
+            QVERIFY2(textos.first().startsWith(common::Missatge(missatge, 1)), qPrintable(textos.first()));
+        QCOMPARE(textos.last(), common::Missatge(enVigor ? 1059 : 1058, 1));
+        if (cas == QLatin1String("presa") || cas == QLatin1String("refusada")) {
+            // Nothing is left pending; the routes in force are the export's, or none.
+            store::Database db = store::Database::open(path);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils where Exportacio is not null")).toInt(), 0);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils where Vigent <> 0 and Dorsal = Num")).toInt(),
+                     enVigor ? 8 : 0);
+        }
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // The refresh interval in whole seconds, a part of a second counting as a whole one.
     void intervalXarxa_data()
     {
