@@ -1,6 +1,7 @@
 #include "network/notesmobil.h"
 
 #include <QRegularExpression>
+#include <QUuid>
 #include <QVariant>
 #include <limits>
 
@@ -338,6 +339,55 @@ void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint6
     if (fila.existeix && fila.fallits == fallits && fila.saldats < fallits)
         escriureFilaPassos(db, idCompeticio, fila, fallits, fallits);
     tx.commit();
+}
+
+namespace {
+
+const QString TaulaPassosEnCurs = QStringLiteral("NotesEnCurs");
+
+}  // namespace
+
+QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio)
+{
+    const QString nota = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("Create table if not exists NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
+                              "Competicio TEXT COLLATE JET NOT NULL)"));
+    db.execute(QStringLiteral("Insert into NotesEnCurs (Nota, Competicio) values (?, ?)"), {nota, idCompeticio});
+    tx.commit();
+    return nota;
+}
+
+void treurePasEnCurs(store::Database &db, const QString &nota)
+{
+    if (!nota.isEmpty() && db.hasTable(TaulaPassosEnCurs))
+        db.execute(QStringLiteral("Delete from NotesEnCurs where Nota = ?"), {nota});
+}
+
+QStringList passosEnCurs(store::Database &db, const QString &idCompeticio)
+{
+    QStringList out;
+    if (!db.hasTable(TaulaPassosEnCurs))
+        return out;
+    for (const QVariantList &r : db.rows(QStringLiteral("Select Nota from NotesEnCurs where Competicio = ?"), {idCompeticio}))
+        out << r.value(0).toString();
+    return out;
+}
+
+bool vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const QStringList &notes)
+{
+    if (notes.isEmpty() || !db.hasTable(TaulaPassosEnCurs))
+        return false;
+    // Taken out and owed under one write lock: the pass itself, were it alive after all, finds its
+    // note gone and its marks owed.
+    store::Transaction tx(db);
+    int vencudes = 0;
+    for (const QString &nota : notes)
+        vencudes += db.execute(QStringLiteral("Delete from NotesEnCurs where Nota = ?"), {nota});
+    if (vencudes > 0)
+        sumarPas(db, idCompeticio);
+    tx.commit();
+    return vencudes > 0;
 }
 
 }  // namespace network

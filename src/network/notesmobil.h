@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -102,9 +103,12 @@ bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring
 // limit) counts as one pass owed, and the next note or settlement rewrites it sound. A pass only reads the file before it asks, and
 // writes to it only when its answer brings marks (noted before the first is stored, settled once
 // all are) or when it fails: a poll that brings nothing leaves the file as it was, so the computers
-// following the file see no change. A pass killed while its request is out and before its answer
-// has come is not noted (that would mean a write on every poll): the marks the service counted as
-// sent by then come back because the first pass of every competition window asks for every mark.
+// following the file see no change. A pass whose request waits longer than one interval of its
+// computer notes itself in flight (one short write, in a table of its own made on first use) and
+// takes the note back once its answer has come and is noted (or its failure): a pass killed while
+// it waited leaves its note, and another computer polling the file that finds that note there long
+// after any live pass would have taken it back turns it into a fetch of every mark owed. The first
+// pass of every competition window also asks for every mark.
 
 // Notes a failed pass of the competition (its own write transaction). Throws store::StoreError when
 // the file cannot be written.
@@ -134,6 +138,22 @@ qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio);
 // asking for every mark, unless another pass was noted since. Throws store::StoreError when the
 // file cannot be written.
 void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint64 fallits);
+
+// A pass's request has waited one interval: notes it in flight (one short write transaction); the
+// note's key. Throws store::StoreError when the file cannot be written.
+QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio);
+
+// The pass's answer has come and is noted, or its failure: takes its note back (nothing happens
+// when another computer has turned it into a fetch owed already). Throws store::StoreError.
+void treurePasEnCurs(store::Database &db, const QString &nota);
+
+// The keys of the competition's passes noted in flight.
+QStringList passosEnCurs(store::Database &db, const QString &idCompeticio);
+
+// Notes in flight a computer found unchanged longer than any live pass waits (a pass killed while
+// its request was out): those of `notes` still in the file become one pass owed, noted as a failed
+// pass is, in the same write transaction; true when any did. Throws store::StoreError.
+bool vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const QStringList &notes);
 
 // One import pass over a marks text: each record is written into its exercise's Rot row with
 // bound values (column names from a fixed list). The exercise is the one of the gymnast the judge

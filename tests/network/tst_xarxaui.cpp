@@ -144,6 +144,9 @@ QByteArray notesAmbRegistreTrencat(int lloc)
 // every mark as the pass began, 1 when it owed one.
 // "retinguda" polls the test's own service, whose address is the variable's third line: after the
 // window's first pass it polls again, and the test kills it while that poll waits for its answer.
+// "encurs" does the same at an interval of 1 s, writes "encurs" on the standard output once that
+// poll has waited one interval and is noted in flight, and closes its window and ends (0) when the
+// answer comes.
 int pasEnUnAltre()
 {
     const QStringList a = qEnvironmentVariable(VariablePasAltre).split(QLatin1Char('\n'));
@@ -159,11 +162,13 @@ int pasEnUnAltre()
     network::ui::instalarHooks(hooks());
     ServidorProva srv;
     common::ScopedScriptedDialogs dialogs;
-    const bool retinguda = stop == QLatin1String("retinguda");
+    const bool enCurs = stop == QLatin1String("encurs");
+    const bool retinguda = stop == QLatin1String("retinguda") || enCurs;
     common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), retinguda ? a.value(2) : srv.url());
     common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
     common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), QStringLiteral("1"));
-    common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"), QStringLiteral("600"));
+    common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"),
+                            enCurs ? QStringLiteral("1") : QStringLiteral("600"));
     st::NomBaseDades = a.value(1);
     srv.respondreSoap("SetCompeticion", "0");
     QPointer<Form2> f = openForm2(nullptr);
@@ -173,8 +178,18 @@ int pasEnUnAltre()
         return seguirElFitxer(f, dialogs);
     if (retinguda) {
         hooks().TmMobil_Timer();
+        network::ui::pasNotesHook() = [](network::ui::PasNotes pas) {
+            if (pas == network::ui::PasNotes::EnCursAnotat) {
+                std::fputs("encurs\n", stdout);
+                std::fflush(stdout);
+            }
+        };
         hooks().TmMobil_Timer();
-        return 5;
+        if (!enCurs)
+            return 5;
+        f->close();
+        testsupport::processarPendents();
+        return 0;
     }
     const bool tard = stop == QLatin1String("tard");
     const QByteArray notes = tard ? NotesTardanes : trencat ? notesAmbRegistreTrencat(stop.mid(7).toInt()) : NotesDelServei;
@@ -1046,8 +1061,9 @@ private slots:
         // whose pass failed: "aquest" (this window), "altre"; the other's marks broken off
         // ("trencat0" first, "trencat1" in the middle, "trencat2" last); or the stop another was killed
         // at (pasEnUnAltre): "mor" after the failed reply, "rebuda", "primera", "mig". A pass killed
-        // while its request is out, before the answer comes, is not noted (no write on every poll): the
-        // next window's first pass covers it (notesRetingudesAlReiniciar).
+        // while its request is out, before the answer comes, is noted only once it has waited one
+        // interval (no write on every poll): the next window's first pass covers it
+        // (notesRetingudesAlReiniciar), and so do the computers still polling (notesEnCursDUnOrdinadorMort).
         QTest::addColumn<QString>("qui");
         QTest::addColumn<bool>("oberta");  // this window is open when the other pass fails
         QTest::newRow("this computer, started again") << "aquest" << false;
@@ -1203,6 +1219,121 @@ private slots:
         QCOMPARE(totes, (QList<bool>{true, false, true, false}));
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         tancar.dismiss();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // Two control computers poll the service. The service counts two marks as sent to the other
+    // computer's poll and holds its reply; that poll, slower than one interval, notes itself in
+    // flight, and the other computer is killed while it waits (or its reply comes after all). This
+    // window, polling on, asks for the new marks only while the note may still be a live poll's (a
+    // request waits 30 s at the most, and three of this computer's intervals, here 600 s each, are
+    // longer), counted on its own clock from the poll that first found the note; at the next poll
+    // after that it asks for every mark and stores the two, and the poll after asks for the new
+    // marks only. A reply that comes takes the note back: the other computer stores the marks, and
+    // this window never asks for every mark.
+    void notesEnCursDUnOrdinadorMort_data()
+    {
+        QTest::addColumn<bool>("mort");
+        QTest::newRow("killed while its reply is held") << true;
+        QTest::newRow("its reply comes late") << false;
+    }
+    void notesEnCursDUnOrdinadorMort()
+    {
+        QFETCH(bool, mort);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        competicioAmbServei(srv, 1, QStringLiteral("abcd"), QStringLiteral("1"));
+        qint64 ara = 0;  // this computer's clock, in ms
+        network::ui::rellotgeMobilHook() = [&ara] { return ara; };
+        QProcess altre;
+        QPointer<Form2> f;
+        auto tancar = qScopeGuard([&] {
+            network::ui::rellotgeMobilHook() = nullptr;
+            if (altre.state() != QProcess::NotRunning) {
+                altre.kill();
+                altre.waitForFinished(-1);
+            }
+            if (f)
+                f->close();
+        });
+        // The service: a mark goes out once unless every one is asked for, and counts as sent as
+        // soon as it is asked for. The judges mark after the other computer's first pass, and the
+        // poll that follows it is held.
+        QList<bool> totes;      // what each request for marks of this window asked for
+        bool altreViu = false;  // the other computer's process runs (this window makes no request meanwhile)
+        int delAltre = 0;       // its requests for marks
+        bool marcades = false;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            if (!p.cos.contains("<IncluirEnviadas>")) {
+                srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")}};
+                return;
+            }
+            const bool totesNotes = p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            bool envia = marcades && totesNotes;
+            if (altreViu && ++delAltre == 2) {
+                envia = true;
+                srv.conducta = testnetwork::Conducta::Rete;
+            }
+            if (!altreViu)
+                totes << totesNotes;
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", envia ? NotesDelServei : "")}};
+            marcades = marcades || delAltre == 1;
+        };
+        f = openForm2(nullptr);
+        QVERIFY(f && QTest::qWaitForWindowActive(f.data()));
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, QList<bool>{true});  // the window's first pass
+
+        altreViu = true;
+        iniciarAltre(altre, QStringLiteral("encurs"), srv.url());
+        QByteArray sortida;
+        QVERIFY(QTest::qWaitFor([&] {
+            sortida += altre.readAllStandardOutput();
+            return sortida.contains("encurs") || altre.state() == QProcess::NotRunning;
+        }, 120000));
+        QVERIFY2(sortida.contains("encurs"), altre.readAllStandardError().constData());
+        QCOMPARE(delAltre, 2);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), 1);
+        if (mort) {
+            altre.kill();
+            QVERIFY(altre.waitForFinished(-1));
+        } else {
+            srv.conducta = testnetwork::Conducta::Respon;
+            srv.alliberar();
+            QVERIFY(QTest::qWaitFor([&] { return altre.state() == QProcess::NotRunning; }, 120000));
+            QCOMPARE(altre.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(altre.exitCode(), 0);
+        }
+        altreViu = false;
+        srv.conducta = testnetwork::Conducta::Respon;
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), mort ? 1 : 0);
+        const QString d1 = mort ? QString() : QStringLiteral("04.500");
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), d1);
+
+        // This window's polls: the first finds the note (at 0), then up to three intervals later.
+        constexpr qint64 espera = 3 * 600 * 1000;
+        for (const qint64 t : {qint64(0), qint64(600 * 1000), espera - 1}) {
+            ara = t;
+            hooks().TmMobil_Timer();
+            QCOMPARE(totes.last(), false);
+        }
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), d1);
+        ara = espera;
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes.last(), mort);
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), 0);
+        QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
+        ara += 600 * 1000;
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes.last(), false);
+        QCOMPARE(totes.size(), 6);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
+        network::ui::rellotgeMobilHook() = nullptr;
         f->close();
         QTRY_VERIFY(f.isNull());
     }

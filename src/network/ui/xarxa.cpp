@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSysInfo>
 #include <QTimer>
 #include <QWindow>
 #include <memory>
+#include <utility>
 
 #include "common/apparatus.h"
 #include "common/errorlog.h"
@@ -54,6 +57,9 @@ struct EstatXarxa {
     // program stopped while a poll's reply was on its way never stored the marks the service
     // counted as sent to it.
     bool primeraPassada = true;
+    // The notes of passes in flight (on any computer) this window found in the file, each with the
+    // time it first found it on this computer's monotonic clock.
+    QHash<QString, qint64> passosEnCursVistos;
 };
 
 EstatXarxa &estat(FinestraXarxa &f)
@@ -64,6 +70,7 @@ EstatXarxa &estat(FinestraXarxa &f)
         e.refresc = EstatRefresc();
         e.notesPendents = false;
         e.primeraPassada = true;
+        e.passosEnCursVistos.clear();
     }
     return e;
 }
@@ -573,6 +580,12 @@ std::function<void(PasNotes)> &pasNotesHook()
     return h;
 }
 
+std::function<qint64()> &rellotgeMobilHook()
+{
+    static std::function<qint64()> h;
+    return h;
+}
+
 namespace {
 
 void passarPas(PasNotes pas)
@@ -593,6 +606,44 @@ void anotarFallida(FinestraXarxa &f)
     passarPas(PasNotes::FallidaAnotada);
 }
 
+qint64 rellotgeMobil()
+{
+    if (rellotgeMobilHook())
+        return rellotgeMobilHook()();
+    static QElapsedTimer rellotge;
+    if (!rellotge.isValid())
+        rellotge.start();
+    return rellotge.elapsed();
+}
+
+// A pass killed while its request was out (or whose computer went off) leaves its note in flight
+// in the file. A live pass takes its note back within the time limit of its request; a note this
+// computer has found in the file for longer than that, and for three of its own intervals, is a
+// dead pass's: it becomes a fetch of every mark owed, which this pass then makes. Measured on this
+// computer's own clock from the poll that first found the note, never against another computer's.
+void vencerPassosMorts(FinestraXarxa &f, EstatXarxa &e)
+{
+    try {
+        store::Database &db = baseDades(f);
+        const QStringList enCurs = passosEnCurs(db, f.idCompeticio());
+        const qint64 ara = rellotgeMobil();
+        const qint64 espera = qMax<qint64>(3 * qint64(profile::intervalXarxaMs()), LimitsPeticio::TempsMaximMs);
+        QHash<QString, qint64> vistos;
+        QStringList morts;
+        for (const QString &nota : enCurs) {
+            const qint64 vist = e.passosEnCursVistos.value(nota, ara);
+            vistos.insert(nota, vist);
+            if (ara - vist >= espera)
+                morts << nota;
+        }
+        e.passosEnCursVistos = vistos;
+        if (!morts.isEmpty())
+            vencerPassosEnCurs(db, f.idCompeticio(), morts);
+    } catch (...) {
+        // Read or noted later: the notes stay in the file.
+    }
+}
+
 }  // namespace
 
 void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
@@ -610,11 +661,14 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // nothing, so the computers following the file see no change. An answer with marks is noted in
     // the file at once, before the first mark is stored, and settled once they all are: a kill (or
     // a computer switched off) while they are being stored leaves the fetch of every mark owed to
-    // the next pass of any computer on the file. A kill while the request is out and its answer has
-    // not come is not noted, since noting that moment would write to the file on every poll: the
-    // marks the service counted as sent by then come with the first pass of the next window opened
-    // on the file, here or on another computer, which asks for every mark. A file that cannot be
+    // the next pass of any computer on the file. A request out longer than one interval notes the
+    // pass in flight (one short write) and takes the note back once its answer is noted: a kill
+    // while it waits leaves the note, which the computers still polling the file turn into a fetch
+    // of every mark owed once it has stood longer than any live pass waits (within about a minute
+    // at the usual interval of 5 s); a request answered within the interval writes nothing. The
+    // first pass of every window opened on the file asks for every mark too. A file that cannot be
     // read or noted now (busy, read-only) leaves it to this window's memory.
+    vencerPassosMorts(f, e);
     PassosAnotats alFitxer;
     try {
         alFitxer = llegirPassosAnotats(baseDades(f), f.idCompeticio());
@@ -643,16 +697,39 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     };
     bool ambResposta = false, respostaDeNotes = false;
     QString text;
+    // The pass's note in flight, once its request has waited one interval; taken back once the
+    // answer is noted.
+    QString enCurs;
+    const auto treureEnCurs = [&f, &enCurs] {
+        try {
+            treurePasEnCurs(baseDades(f), std::exchange(enCurs, QString()));
+        } catch (...) {
+            // Left in the file: another computer turns it into a fetch of every mark owed.
+        }
+    };
     {
         const PeticioEnCurs peticio;
+        QTimer lenta;
+        lenta.setSingleShot(true);
+        QObject::connect(&lenta, &QTimer::timeout, [&f, &enCurs] {
+            try {
+                enCurs = anotarPasEnCurs(baseDades(f), f.idCompeticio());
+            } catch (...) {
+                return;
+            }
+            passarPas(PasNotes::EnCursAnotat);
+        });
+        lenta.start(profile::intervalXarxaMs());
         text = GetNotas(serveiWeb(), f.idCompeticio(), totes, &ambResposta, &respostaDeNotes);
     }
     if (!respostaDeNotes) {
         e.notesPendents = true;
         anotarFallida(f);
+        treureEnCurs();
         avisXarxa(f, msg(ambResposta ? 1135 : 1125) + QStringLiteral("\n") + text);
     } else if (!text.contains(QLatin1Char('|'))) {
         // Every mark asked for came, and there was none left to store.
+        treureEnCurs();
         saldar();
         e.primeraPassada = false;
         if (e.notesPendents) {
@@ -671,6 +748,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             // too, and a failed pass is noted or kept in this window's memory.
             aSaldar = 0;
         }
+        treureEnCurs();
         passarPas(PasNotes::RespostaRebuda);
         OpcionsImportacio o;
         o.jutges = jutgesComptats();

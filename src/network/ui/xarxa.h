@@ -37,14 +37,19 @@ void IMPORTARNOTESSERVICEWEB(competition_window::FinestraXarxa &f, bool incloure
 // The steps of a pass over the phones' marks that tests stop at: the failed pass is noted in the
 // competition file (a fetch of every mark is owed); the service's answer with marks has come and is
 // noted in the file, nothing of it stored yet; a mark's write transaction is open, the marks before
-// it stored; the pass has stored every mark it asked for, and what it owes is not settled yet.
+// it stored; the pass has stored every mark it asked for, and what it owes is not settled yet; the
+// pass's request has waited one interval and the pass is noted in flight.
 enum class PasNotes {
     FallidaAnotada,
     RespostaRebuda,
     EscrivintNota,
     NotesDesades,
+    EnCursAnotat,
 };
 std::function<void(PasNotes pas)> &pasNotesHook();
+// The monotonic clock, in milliseconds, by which a window tells how long it has found another
+// pass's note in flight in the file (tests may replace it).
+std::function<qint64()> &rellotgeMobilHook();
 void TmMobil_Timer(competition_window::FinestraXarxa &f);
 void TmFun_Timer(competition_window::FinestraXarxa &f);
 void TbXarxa_ButtonClick(competition_window::FinestraXarxa &f, const QString &key);
