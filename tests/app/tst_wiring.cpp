@@ -108,10 +108,14 @@ class TstWiring : public QObject {
     static void triarCriteri(competition_window::Form2 &f, int codi, int operador, const QString &valor)
     {
         bool fet = false;
-        QTimer::singleShot(0, [&] {
+        // Acts once the dialog is the modal window on screen.
+        QTimer espera;
+        espera.setInterval(20);
+        QObject::connect(&espera, &QTimer::timeout, [&] {
             auto *d = qobject_cast<ranking::Form9 *>(QApplication::activeModalWidget());
             if (!d)
                 return;
+            espera.stop();
             d->CbCamp->setCurrentIndex(d->CbCamp->findData(codi));
             if (d->CbCate->isVisible()) {
                 d->CbCate->setCurrentIndex(d->CbCate->findText(valor));
@@ -125,6 +129,7 @@ class TstWiring : public QObject {
             d->BtAcord->click();
             fet = !d->isVisible();
         });
+        espera.start();
         f.findChild<QAction *>(QStringLiteral("MnuOpcionsSeleccio"))->trigger();
         QVERIFY(fet);
     }

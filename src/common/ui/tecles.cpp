@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -26,11 +27,27 @@ QChar teclaAcces(const QString &text)
     return QChar();
 }
 
-QSet<QChar> teclesFinestra(const QWidget *finestra, const QList<const QWidget *> &excepte, bool nomesVisibles)
+namespace {
+
+// Shown with the window, or on a page of a stack that the window may show instead.
+bool mostrat(const QWidget *w, const QWidget *finestra, bool totesLesPagines)
+{
+    if (!totesLesPagines)
+        return w->isVisibleTo(finestra);
+    for (const QWidget *a = w; a && a != finestra; a = a->parentWidget())
+        if (a->isHidden() && !qobject_cast<const QStackedWidget *>(a->parentWidget()))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QSet<QChar> teclesFinestra(const QWidget *finestra, const QList<const QWidget *> &excepte, bool totesLesPagines)
 {
     QSet<QChar> out;
+    const bool nomesVisibles = !totesLesPagines;
     const auto compta = [&](const QWidget *w) {
-        return !excepte.contains(w) && w->window() == finestra && (!nomesVisibles || w->isVisibleTo(finestra));
+        return !excepte.contains(w) && w->window() == finestra && mostrat(w, finestra, totesLesPagines);
     };
     const auto afegir = [&out](const QString &text) {
         const QChar c = teclaAcces(text);
@@ -83,7 +100,7 @@ QString ambTeclaLliure(const QString &text, QSet<QChar> &preses, int preferit)
 
 void teclesLliuresPestanyes(QTabWidget *pestanyes)
 {
-    QSet<QChar> preses = teclesFinestra(pestanyes->window(), {pestanyes->tabBar()}, false);
+    QSet<QChar> preses = teclesFinestra(pestanyes->window(), {pestanyes->tabBar()}, true);
     for (int i = 0; i < pestanyes->count(); ++i)
         pestanyes->setTabText(i, ambTeclaLliure(pestanyes->tabText(i), preses));
 }

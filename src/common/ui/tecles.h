@@ -16,10 +16,10 @@ namespace common {
 QChar teclaAcces(const QString &text);
 
 // The keys of the window's buttons, group boxes, labels that lead to a control, tabs and menu bar
-// titles, leaving out the controls given. Only those shown with the window as it stands when
-// nomesVisibles, else those of every page too.
+// titles that it shows, leaving out the controls given: on the page it shows, or on any of its
+// pages (of its tab widgets and stacks) when totesLesPagines.
 QSet<QChar> teclesFinestra(const QWidget *finestra, const QList<const QWidget *> &excepte = {},
-                           bool nomesVisibles = true);
+                           bool totesLesPagines = false);
 
 // `text` with its access key on a letter that `preses` does not hold, which is then added to it:
 // the text's own key when free (or, for a text without one, the letter at `preferit`, the last

@@ -178,7 +178,7 @@ Dades::Dades(const Participant &fila, QWidget *parent) : QDialog(parent), m_fila
         ChPas->hide();
     }
     // Save and the exclusion from the teams take keys that the form's other controls leave free.
-    QSet<QChar> preses = common::teclesFinestra(this, {BtSortir, ChEquip}, false);
+    QSet<QChar> preses = common::teclesFinestra(this, {BtSortir, ChEquip}, true);
     for (QAbstractButton *b : {static_cast<QAbstractButton *>(BtSortir), static_cast<QAbstractButton *>(ChEquip)})
         b->setText(common::ambTeclaLliure(b->text(), preses));
     amplePerPestanyes();

@@ -289,7 +289,7 @@ void IncriureGim::carregar()
     BtAnular->setText(missatgeInscripcio(71));
     BtOpcions->setText(missatgeInscripcio(22));
     // Browse takes a key that the window's other controls leave free.
-    QSet<QChar> preses = common::teclesFinestra(this, {BtExaminar}, false);
+    QSet<QChar> preses = common::teclesFinestra(this, {BtExaminar}, true);
     BtExaminar->setText(common::ambTeclaLliure(BtExaminar->text(), preses));
     ChEquip->setVisible(gimnastes);
     findChild<QFrame *>(QStringLiteral("Line2"))->setVisible(gimnastes);
