@@ -433,7 +433,8 @@ private slots:
 
     // Typing in the lists edited in place: a new row at the end with the cursor in the name
     // column; an apostrophe becomes "´"; the difficulty columns take 8,5 as 8.5, clear 10 and
-    // refuse a fourth character; the name is trimmed; a duplicate name is reported.
+    // refuse a fourth character; the name is trimmed; a duplicate name is reported; a federation's
+    // name is trimmed too.
     void typingInCategories()
     {
         auto f = obrir();
@@ -482,6 +483,11 @@ private slots:
         teclejar(*f, QStringLiteral("ABCDE"));
         graella(*f)->desarEdicio();
         QCOMPARE(f->cella(f->filaActual(), 3).toString(), QStringLiteral("ABCD"));
+        // Any text of these lists is stored without the blanks typed around it.
+        f->anarA(f->filaActual(), 2);
+        teclejar(*f, QStringLiteral("Fed Nova  "));
+        graella(*f)->desarEdicio();
+        QCOMPARE(f->cella(f->filaActual(), 2).toString(), QStringLiteral("Fed Nova"));
     }
 
     // Delete in an in-place list: with a cell being edited the edit is dropped and nothing is

@@ -57,7 +57,8 @@ private slots:
     }
 
     // The row is shown; a typed apostrophe is stored as the acute accent; the title is taken as
-    // typed (not in upper case).
+    // typed (not in upper case); the texts are stored, and then shown, without the blanks typed
+    // around them.
     void storesTypedTitle()
     {
         Form15 w;
@@ -67,10 +68,12 @@ private slots:
         QCOMPARE(w.TxTitol()->text(), QStringLiteral("COPA"));
         QCOMPARE(w.TxPave()->text(), QStringLiteral("Girona"));
         w.TxTitol()->clear();
-        QTest::keyClicks(w.TxTitol(), QStringLiteral("L'Hospitalet"));
-        QCOMPARE(w.TxTitol()->text(), QStringLiteral("L´Hospitalet"));
-        w.TxDate()->setText(QStringLiteral("juny"));
+        QTest::keyClicks(w.TxTitol(), QStringLiteral(" L'Hospitalet  "));
+        QCOMPARE(w.TxTitol()->text(), QStringLiteral(" L´Hospitalet  "));
+        w.TxDate()->setText(QStringLiteral("  juny "));
         w.BtSortir()->click();
+        QCOMPARE(w.TxTitol()->text(), QStringLiteral("L´Hospitalet"));
+        QCOMPARE(w.TxDate()->text(), QStringLiteral("juny"));
         QCOMPARE(w.result(), int(QDialog::Accepted));
         const QVariantList d = dades(competition, QStringLiteral("Titol, Lloc, Data"));
         QCOMPARE(d[0].toString(), QStringLiteral("L´Hospitalet"));

@@ -411,14 +411,14 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         Form5 w;
         const QString target = nouCami(QStringLiteral("copia.mdb"));
-        finsDesti(w, QStringLiteral("Còpia"), target);
+        finsDesti(w, QStringLiteral(" Còpia  "), target);  // stored without the blanks around it
         MDIForm1::FitxerTriat f;
         f.path = source;
         f.nomMajuscules = QStringLiteral("ORIGEN.MDB");
         f.qualificacioDisponible = true;
         f.qualificacio = false;
         w.setOrigen(f);
-        w.TxPave()->setText(QStringLiteral("Vic"));
+        w.TxPave()->setText(QStringLiteral("  Vic "));
         w.seguent();
         w.seguent();
         QCOMPARE(w.result(), int(QDialog::Accepted));
