@@ -339,6 +339,9 @@ private slots:
             QCOMPARE((*dialogs)->lastMessage().text, QStringLiteral("El format d'aquesta dada es incorrecta: ") + text);
         QCOMPARE(consultaGeneral(QStringLiteral("select ifnull(%1, 'buida') from [%2] where licencia = ?").arg(columna, taula), {codi}),
                  desat);
+        // A club typed with blanks around it still brings its federation.
+        if (caixa == QLatin1String("CbClub") && text.trimmed() == QLatin1String("Aurora"))
+            QCOMPARE(consultaGeneral(QStringLiteral("select fed from Gimnasta where licencia = ?"), {codi}), QStringLiteral("FBG"));
         // The card shows what it stored.
         if (combo && !missatges)
             QCOMPARE(combo->currentText(), text.trimmed() == st::TextCap ? QString() : text.trimmed());

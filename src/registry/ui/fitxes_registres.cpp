@@ -318,7 +318,7 @@ void FitxaRegistre::posarFed(QComboBox *cb, QLineEdit *box)
     auto *model = qobject_cast<QStandardItemModel *>(cb->model());
     if (!model || model->columnCount() < 2 || !box)
         return;
-    const QString text = cb->currentText();
+    const QString text = cb->currentText().trimmed();
     for (int f = 0; f < model->rowCount(); ++f) {
         if (model->item(f, 0)->text().compare(text, Qt::CaseInsensitive) == 0) {
             box->setText(model->item(f, 1)->text());
