@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QSpinBox>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -407,6 +409,16 @@ private slots:
         QTest::mouseClick(c.BtBorrar, Qt::LeftButton);
         QCOMPARE(nom, QStringLiteral("(Torvel)"));
         QCOMPARE(c.CbCriteri->findText(QStringLiteral("Lliga")), -1);
+        // A new criterion's name is stored without the blanks typed around it.
+        {
+            queries::NouCriteri n(&c);
+            QTest::keyClicks(n.TxNom, QStringLiteral("  Copa  "));
+            n.TxSub->setValue(2);
+            QTest::mouseClick(n.BtAcord, Qt::LeftButton);
+            store::Database g = store::Database::openReadOnly(common::Paths::programFile(QStringLiteral("General.mdb")));
+            QVERIFY(!queries::llegirCriteri(g, QStringLiteral("Copa")).buit());
+            QVERIFY(c.CbCriteri->findText(QStringLiteral("Copa")) >= 0);
+        }
         // A new default is asked for only when it differs from the stored one.
         c.afegirCriteri(QStringLiteral("Altre"));
         dialogs->answerButton(QMessageBox::Yes);

@@ -18,6 +18,7 @@
 
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/ui/textnet.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/situar.h"
@@ -265,6 +266,7 @@ NouCriteri::NouCriteri(Criteri *parent) : QDialog(parent), m_criteri(parent)
 
 void NouCriteri::BtAcord_Click()
 {
+    common::retallarText(TxNom);
     const QString nom = TxNom->text();
     queries::ResultatNouCriteri resultat = queries::ResultatNouCriteri::Res;
     try {
