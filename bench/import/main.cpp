@@ -124,17 +124,6 @@ MesuraImportacio mesurarImportacio(const QString &font, const QString &buida, co
 
 // ---- The export, in a child process ---------------------------------------------------------------
 
-qint64 memoriaKb(const char *camp)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(camp))
-            return l.mid(qstrlen(camp)).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 // Answers every request with success, reading and dropping the body as it arrives.
 class ServeiLocal {
 public:
@@ -200,11 +189,7 @@ int exportarFill(const QString &path)
     ServeiLocal servei;
     store::Database db = store::Database::open(path);
     // The peak resident memory starts again from here when the system lets a process reset it.
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");
-    reset.close();
-    const qint64 abans = memoriaKb("VmRSS:");
+    const qint64 abans = testsupport::resetPeakMemory();
     QElapsedTimer t;
     t.start();
     qint64 mida = 0;
@@ -218,7 +203,7 @@ int exportarFill(const QString &path)
         resposta = network::SetParticipantes(network::ServeiWebOpcions{QStringLiteral("http://") + servei.servidor(), {}}, p);
     }
     const double ms = t.nsecsElapsed() / 1e6;
-    const qint64 pic = memoriaKb("VmHWM:") - abans;
+    const qint64 pic = testsupport::peakMemoryGrowthKb(abans);
     std::printf("%lld %lld %.1f %lld %s %.1f\n", static_cast<long long>(mida), static_cast<long long>(pic), ms,
                 static_cast<long long>(servei.rebuts), qPrintable(resposta.left(1)), construir);
     return 0;

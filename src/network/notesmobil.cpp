@@ -1,9 +1,14 @@
 #include "network/notesmobil.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QRegularExpression>
 #include <QUuid>
+#include <QSet>
 #include <QVariant>
+#include <sqlite3.h>
 #include <limits>
+#include <utility>
 
 #include "common/marks.h"
 #include "scoring/boxrules.h"
@@ -20,11 +25,38 @@ namespace {
 
 bool enter16(QStringView text, int *out)
 {
+    // The usual field, a few plain digits, is read here; anything else as QString reads it.
+    if (!text.isEmpty() && text.size() <= 5) {
+        int v = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            digits = digits && c >= u'0' && c <= u'9';
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        if (digits) {
+            if (v > std::numeric_limits<short>::max())
+                return false;
+            *out = v;
+            return true;
+        }
+    }
     bool ok = false;
     const short v = text.trimmed().toShort(&ok);
     if (ok)
         *out = v;
     return ok;
+}
+
+// A record's function code; the codes phones send are held once, whatever the number of records.
+QString codiFuncio(QStringView text)
+{
+    static const QStringList codis = {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3"), QStringLiteral("D4"),
+                                      QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"), QStringLiteral("E4"),
+                                      QStringLiteral("E5"), QStringLiteral("E6"), QStringLiteral("P"),  QStringLiteral("Elem")};
+    for (const QString &codi : codis)
+        if (text == codi)
+            return codi;
+    return text.toString();
 }
 
 // The Rot column of the k-th D judge of a panel of d: the box the desk's strip gives that judge
@@ -71,28 +103,38 @@ LecturaNotes llegirNotes(QStringView text)
     // One pass over the text, keeping only the records read: a reply of nothing but separators, or
     // of records that come to nothing, costs no more than its own length.
     LecturaNotes out;
-    qsizetype inici = 0;
-    for (qsizetype fi = text.indexOf(QLatin1Char('|')); fi >= 0; inici = fi + 1, fi = text.indexOf(QLatin1Char('|'), inici)) {
-        const QStringView r = text.mid(inici, fi - inici);
+    // Each value is held once, however many records carry it.
+    QHash<QStringView, QString> valors;
+    const QChar *const fi = text.data() + text.size();
+    for (const QChar *inici = text.data(); inici < fi;) {
+        // The record up to its "|" (none: what follows the last one is left), and its first six fields.
         QStringView c[6];
-        qsizetype camp = 0, n = 0;
-        while (n < 6) {
-            const qsizetype tab = r.indexOf(QLatin1Char('\t'), camp);
-            c[n++] = r.mid(camp, tab < 0 ? r.size() - camp : tab - camp);
-            if (tab < 0)
-                break;
-            camp = tab + 1;
+        int n = 0;
+        const QChar *camp = inici, *q = inici;
+        for (; q < fi && *q != u'|'; ++q) {
+            if (*q == u'\t' && n < 6) {
+                c[n++] = QStringView(camp, q);
+                camp = q + 1;
+            }
         }
+        if (q == fi)
+            break;
+        if (n < 6)
+            c[n] = QStringView(camp, q);
         NotaMobil nota;
         if (!enter16(c[0], &nota.id) || !enter16(c[1], &nota.dorsal) || !enter16(c[2], &nota.aparell) ||
             !enter16(c[5], &nota.indicador)) {
             out.completa = false;
-            out.trencat = r.toString();
+            out.trencat = QStringView(inici, q).toString();
             break;
         }
-        nota.funcio = c[3].toString();
-        nota.valor = c[4].toString();
-        out.notes << nota;
+        nota.funcio = codiFuncio(c[3]);
+        auto valor = valors.constFind(c[4]);
+        if (valor == valors.constEnd())
+            valor = valors.insert(c[4], c[4].toString());
+        nota.valor = *valor;
+        out.notes << std::move(nota);
+        inici = q + 1;
     }
     return out;
 }
@@ -142,94 +184,222 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString
     return IMPORTARNOTESSERVICEWEB(db, llegirNotes(text), opcions, entorn);
 }
 
+namespace {
+
+// A record as the service tells it from the others (its identifier, bib, apparatus, function and
+// value), to know it again when a reply carries it twice.
+struct ClauNota {
+    const NotaMobil *nota;
+    friend bool operator==(const ClauNota &a, const ClauNota &b)
+    {
+        return a.nota->id == b.nota->id && a.nota->dorsal == b.nota->dorsal && a.nota->aparell == b.nota->aparell &&
+               a.nota->funcio == b.nota->funcio && a.nota->valor == b.nota->valor;
+    }
+    friend size_t qHash(const ClauNota &c, size_t seed = 0)
+    {
+        return qHashMulti(seed, c.nota->id, c.nota->dorsal, c.nota->aparell, c.nota->funcio, c.nota->valor);
+    }
+};
+
+// One record of a pass taken into the file: its own write transaction (see IMPORTARNOTESSERVICEWEB).
+ResultatNota prendreNota(store::Database &db, const NotaMobil &nota, const OpcionsImportacio &opcions,
+                         const EntornImportacio &entorn)
+{
+    // The check that the exercise is still open and the write of the mark are one transaction,
+    // and the write itself holds only while the exercise is open: a computer accepting the
+    // exercise meanwhile never sees its marks change after its total was made. The record's way
+    // to its gymnast is read and noted in the same transaction.
+    store::Transaction transaccio(db);
+    const scoring::RegistreMobil registre{nota.id, nota.dorsal, nota.aparell, nota.funcio, nota.valor};
+    const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(db, opcions.idCompeticio, registre);
+    if (ruta.tipus == scoring::RutaMobil::Perduda) {
+        scoring::anotarRegistreMobil(db, opcions.idCompeticio, registre, ruta);
+        transaccio.commit();
+        if (entorn.notaPerduda)
+            entorn.notaPerduda(nota, ruta.dita);
+        return ResultatNota::Perduda;
+    }
+    const int dorsal = int(ruta.dorsal);
+    const QList<QVariantList> files = db.rows(
+        QStringLiteral("Select Control from Rot Where Num = ? and aparell = ?;"), {dorsal, nota.aparell});
+    // Under a bib no route knows, only a record that finds an exercise there tells whose it is.
+    if (ruta.tipus != scoring::RutaMobil::PelDorsal || !files.isEmpty())
+        scoring::anotarRegistreMobil(db, opcions.idCompeticio, registre, ruta);
+    if (files.isEmpty() || files.first().value(0).toInt() == 1) {
+        transaccio.commit();
+        return ResultatNota::Ignorada;
+    }
+    const bool conegut = nota.funcio == QLatin1String("P") || nota.funcio == QLatin1String("Elem") ||
+                         !columnaFuncio(nota.funcio, nota.aparell, opcions.jutges).isEmpty();
+    const bool tanca = nota.valor.trimmed() == QLatin1String("-1");
+    if (!conegut || nota.aparell < 1 || nota.aparell > 6 || (!tanca && nota.funcio != QLatin1String("Elem") && !esValorDeNota(nota.valor))) {
+        transaccio.commit();
+        return ResultatNota::Refusada;
+    }
+    if (entorn.abansDEscriure)
+        entorn.abansDEscriure(dorsal, nota.aparell);
+    const QVariantList clau{dorsal, nota.aparell};
+    const QString nomesObert = QStringLiteral(" where Num = ? and Aparell = ? and (Control is null or Control <> 1);");
+    if (tanca) {
+        db.execute(QStringLiteral("Update Rot set NoPuntuar = true, Veri = -1, Control = 1") + nomesObert, clau);
+        transaccio.commit();
+        return ResultatNota::Tancada;
+    }
+    ResultatNota resultat = ResultatNota::Escrita;
+    const bool penalitzacio = nota.funcio == QLatin1String("P");
+    const QString columna = penalitzacio ? QStringLiteral("PANALO") : columnaFuncio(nota.funcio, nota.aparell, opcions.jutges);
+    const common::NotaComprovada c = notaMobil(nota, columna, opcions);
+    // Checked inside the record's write transaction: a scorer's mark stored on another computer
+    // up to this moment is never written over.
+    const bool corregida =
+        !columna.isEmpty() && !(penalitzacio && c.text == QLatin1String("0")) &&
+        ((opcions.conservarCorreccions &&
+          scoring::correccionsDesades(db, dorsal, nota.aparell).contains(columna)) ||
+         (entorn.corregidaAlTaulell && entorn.corregidaAlTaulell(dorsal, nota.aparell, columna)));
+    if (corregida) {
+        resultat = ResultatNota::Corregida;
+        if (entorn.correccioConservada)
+            entorn.correccioConservada(dorsal, nota.aparell, columna);
+    } else if (nota.funcio != QLatin1String("Elem")) {
+        if (c.tooLarge)
+            resultat = ResultatNota::MassaGran;
+        if (!penalitzacio && !columna.isEmpty()) {
+            db.execute(QStringLiteral("Update Rot set [") + columna + QStringLiteral("] = ?") + nomesObert,
+                       QVariantList{c.text} + clau);
+        } else if (penalitzacio && c.text != QLatin1String("0")) {
+            // Stored as the desk's penalty box keeps a typed penalty: 0.05 stays 0.05, 0.3 is 0.30.
+            const QString valor = common::normalitzarPenalitzacio(nota.valor.trimmed());
+            if (!valor.isEmpty())
+                db.execute(QStringLiteral("Update Rot set PANALO = ?") + nomesObert, QVariantList{valor} + clau);
+        }
+    }
+    transaccio.commit();
+    // The message waits for the user: it comes once the file is free again.
+    if (resultat == ResultatNota::MassaGran && entorn.notaMassaGran)
+        entorn.notaMassaGran();
+    if (opcions.xarxaMobil >= 2 && exerciciComplet(db, dorsal, nota.aparell, opcions.jutges) && entorn.acceptar)
+        entorn.acceptar(dorsal, nota.aparell);
+    return resultat;
+}
+
+// A data version of the file, the one SQLite moves whenever another connection commits a change.
+class VersioFitxer {
+public:
+    explicit VersioFitxer(store::Database &db) : m_db(db) {}
+    ~VersioFitxer() { sqlite3_finalize(m_stmt); }
+    VersioFitxer(const VersioFitxer &) = delete;
+    VersioFitxer &operator=(const VersioFitxer &) = delete;
+    // {data version, this connection's changes}.
+    QPair<qint64, qint64> ara()
+    {
+        qint64 versio = -1;
+        if (!m_stmt)
+            sqlite3_prepare_v2(m_db.handle(), "PRAGMA data_version", -1, &m_stmt, nullptr);
+        if (m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW)
+            versio = sqlite3_column_int64(m_stmt, 0);
+        if (m_stmt)
+            sqlite3_reset(m_stmt);
+        return {versio, sqlite3_total_changes64(m_db.handle())};
+    }
+
+private:
+    store::Database &m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// What in the file a record may lead to: the exercises (bib and apparatus), and the bibs the
+// phones' routes in force and the records taken before know. A record under a bib none of them
+// knows reaches no exercise and is noted nowhere, so a pass can leave it out without a transaction
+// of its own; any other record goes to the file, which tells. Read when a record first seems to
+// lead nowhere, and read again before another such record is left out whenever the file may have
+// changed since: checked each time the pass has written or let the window run (between those
+// checks the pass only leaves records out, so it reads what it would have read at the check).
+class DestinsConeguts {
+public:
+    DestinsConeguts(store::Database &db, const QString &competicio) : m_db(db), m_competicio(competicio), m_versio(db) {}
+    void revisar() { m_revisar = true; }
+    bool potArribar(int dorsal, int aparell)
+    {
+        if (coneguda(dorsal, aparell))
+            return true;
+        if (!m_revisar)
+            return false;
+        m_revisar = false;
+        const QPair<qint64, qint64> ara = m_versio.ara();
+        if (ara == m_llegida && ara.first >= 0)
+            return false;
+        llegir();
+        m_llegida = m_versio.ara();
+        return coneguda(dorsal, aparell);
+    }
+
+private:
+    static qint64 clau(qint64 dorsal, qint64 aparell) { return (dorsal << 32) ^ quint32(aparell); }
+    bool coneguda(int dorsal, int aparell) const { return m_exercicis.contains(clau(dorsal, aparell)) || m_dorsals.contains(dorsal); }
+    void llegir()
+    {
+        m_exercicis.clear();
+        m_dorsals.clear();
+        for (const QVariantList &r : m_db.rows(QStringLiteral("Select Num, Aparell from Rot")))
+            m_exercicis.insert(clau(r.value(0).toLongLong(), r.value(1).toLongLong()));
+        if (m_db.hasTable(QStringLiteral("RutesMobils")))
+            for (const QVariantList &r : m_db.rows(
+                     QStringLiteral("Select distinct Num from RutesMobils where Competicio = ? and Vigent <> 0"), {m_competicio}))
+                m_dorsals.insert(r.value(0).toLongLong());
+        if (m_db.hasTable(QStringLiteral("NotesMobilsPreses")))
+            for (const QVariantList &r :
+                 m_db.rows(QStringLiteral("Select distinct Num from NotesMobilsPreses where Competicio = ?"), {m_competicio}))
+                m_dorsals.insert(r.value(0).toLongLong());
+    }
+
+    store::Database &m_db;
+    QString m_competicio;
+    VersioFitxer m_versio;
+    QPair<qint64, qint64> m_llegida{-1, -1};
+    bool m_revisar = true;
+    QSet<qint64> m_exercicis;
+    QSet<qint64> m_dorsals;
+};
+
+}  // namespace
+
 QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const LecturaNotes &lectura, const OpcionsImportacio &opcions,
                                               const EntornImportacio &entorn)
 {
     QVector<ResultatNota> resultats;
-    int index = 0;
-    for (const NotaMobil &nota : lectura.notes) {
-        if (index % 10 == 0 && entorn.processarEvents)
+    resultats.reserve(lectura.notes.size());
+    DestinsConeguts destins(db, opcions.idCompeticio);
+    // A record the reply carries again is taken once: the copies have the first one's outcome.
+    QHash<ClauNota, ResultatNota> presos;
+    // The window processes its events before the 1st, 11th, 21st ... record taken to the file, and
+    // at least every 50 ms while records are left out without it.
+    int senseEvents = 0;
+    QElapsedTimer darrers;
+    const auto processarEvents = [&] {
+        if (entorn.processarEvents)
             entorn.processarEvents();
-        ++index;
-        // The check that the exercise is still open and the write of the mark are one transaction,
-        // and the write itself holds only while the exercise is open: a computer accepting the
-        // exercise meanwhile never sees its marks change after its total was made. The record's way
-        // to its gymnast is read and noted in the same transaction.
-        store::Transaction transaccio(db);
-        const scoring::RegistreMobil registre{nota.id, nota.dorsal, nota.aparell, nota.funcio, nota.valor};
-        const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(db, opcions.idCompeticio, registre);
-        if (ruta.tipus == scoring::RutaMobil::Perduda) {
-            scoring::anotarRegistreMobil(db, opcions.idCompeticio, registre, ruta);
-            transaccio.commit();
-            if (entorn.notaPerduda)
-                entorn.notaPerduda(nota, ruta.dita);
-            resultats << ResultatNota::Perduda;
-            continue;
-        }
-        const int dorsal = int(ruta.dorsal);
-        const QList<QVariantList> files = db.rows(
-            QStringLiteral("Select Control from Rot Where Num = ? and aparell = ?;"), {dorsal, nota.aparell});
-        // Under a bib no route knows, only a record that finds an exercise there tells whose it is.
-        if (ruta.tipus != scoring::RutaMobil::PelDorsal || !files.isEmpty())
-            scoring::anotarRegistreMobil(db, opcions.idCompeticio, registre, ruta);
-        if (files.isEmpty() || files.first().value(0).toInt() == 1) {
-            transaccio.commit();
+        darrers.start();
+        senseEvents = 0;
+        destins.revisar();
+    };
+    for (const NotaMobil &nota : lectura.notes) {
+        if (!darrers.isValid() || darrers.elapsed() >= 50)
+            processarEvents();
+        if (!destins.potArribar(nota.dorsal, nota.aparell)) {
             resultats << ResultatNota::Ignorada;
             continue;
         }
-        const bool conegut = nota.funcio == QLatin1String("P") || nota.funcio == QLatin1String("Elem") ||
-                             !columnaFuncio(nota.funcio, nota.aparell, opcions.jutges).isEmpty();
-        const bool tanca = nota.valor.trimmed() == QLatin1String("-1");
-        if (!conegut || nota.aparell < 1 || nota.aparell > 6 || (!tanca && nota.funcio != QLatin1String("Elem") && !esValorDeNota(nota.valor))) {
-            transaccio.commit();
-            resultats << ResultatNota::Refusada;
+        if (const auto presa = presos.constFind(ClauNota{&nota}); presa != presos.constEnd()) {
+            resultats << *presa;
             continue;
         }
-        if (entorn.abansDEscriure)
-            entorn.abansDEscriure(dorsal, nota.aparell);
-        const QVariantList clau{dorsal, nota.aparell};
-        const QString nomesObert = QStringLiteral(" where Num = ? and Aparell = ? and (Control is null or Control <> 1);");
-        if (tanca) {
-            db.execute(QStringLiteral("Update Rot set NoPuntuar = true, Veri = -1, Control = 1") + nomesObert, clau);
-            transaccio.commit();
-            resultats << ResultatNota::Tancada;
-            continue;
-        }
-        ResultatNota resultat = ResultatNota::Escrita;
-        const bool penalitzacio = nota.funcio == QLatin1String("P");
-        const QString columna = penalitzacio ? QStringLiteral("PANALO") : columnaFuncio(nota.funcio, nota.aparell, opcions.jutges);
-        const common::NotaComprovada c = notaMobil(nota, columna, opcions);
-        // Checked inside the record's write transaction: a scorer's mark stored on another computer
-        // up to this moment is never written over.
-        const bool corregida =
-            !columna.isEmpty() && !(penalitzacio && c.text == QLatin1String("0")) &&
-            ((opcions.conservarCorreccions &&
-              scoring::correccionsDesades(db, dorsal, nota.aparell).contains(columna)) ||
-             (entorn.corregidaAlTaulell && entorn.corregidaAlTaulell(dorsal, nota.aparell, columna)));
-        if (corregida) {
-            resultat = ResultatNota::Corregida;
-            if (entorn.correccioConservada)
-                entorn.correccioConservada(dorsal, nota.aparell, columna);
-        } else if (nota.funcio != QLatin1String("Elem")) {
-            if (c.tooLarge)
-                resultat = ResultatNota::MassaGran;
-            if (!penalitzacio && !columna.isEmpty()) {
-                db.execute(QStringLiteral("Update Rot set [") + columna + QStringLiteral("] = ?") + nomesObert,
-                           QVariantList{c.text} + clau);
-            } else if (penalitzacio && c.text != QLatin1String("0")) {
-                // Stored as the desk's penalty box keeps a typed penalty: 0.05 stays 0.05, 0.3 is 0.30.
-                const QString valor = common::normalitzarPenalitzacio(nota.valor.trimmed());
-                if (!valor.isEmpty())
-                    db.execute(QStringLiteral("Update Rot set PANALO = ?") + nomesObert, QVariantList{valor} + clau);
-            }
-        }
-        transaccio.commit();
-        // The message waits for the user: it comes once the file is free again.
-        if (resultat == ResultatNota::MassaGran && entorn.notaMassaGran)
-            entorn.notaMassaGran();
+        if (senseEvents == 10)
+            processarEvents();
+        ++senseEvents;
+        const ResultatNota resultat = prendreNota(db, nota, opcions, entorn);
+        destins.revisar();
+        presos.insert(ClauNota{&nota}, resultat);
         resultats << resultat;
-        if (opcions.xarxaMobil >= 2 && exerciciComplet(db, dorsal, nota.aparell, opcions.jutges) && entorn.acceptar)
-            entorn.acceptar(dorsal, nota.aparell);
     }
     return resultats;
 }

@@ -65,7 +65,8 @@ struct EntornImportacio {
     std::function<void()> notaMassaGran;
     // The exercise is complete: the window loads it on its marks strip and accepts it.
     std::function<void(int dorsal, int aparell)> acceptar;
-    // Lets the window process its events (before the 1st, 11th, 21st ... record).
+    // Lets the window process its events (before the 1st, 11th, 21st ... record taken to the file,
+    // and at least every 50 ms while records are left out without it).
     std::function<void()> processarEvents;
     // Given, a mark whose box (Rot column) the scorer changed at the desk is left out when it
     // answers true: a fetch of every mark again must not put a judge's earlier mark back over it.
@@ -167,7 +168,12 @@ bool vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const 
 // 5 judges the second into E3, the first execution box). The check and the write are one write transaction, and the write holds only
 // while the exercise is open, so an exercise accepted on another computer never changes. A
 // penalty is stored as the desk's penalty box keeps a typed one. With mobile kind 2 or more a
-// complete exercise is handed to entorn.acceptar. Returns the outcome of each record read; a file
+// complete exercise is handed to entorn.acceptar.
+// A record the text carries again (the same identifier, bib, apparatus, function and value) is
+// taken once, the copies with its outcome; a record under a bib nothing in the file leads from (no
+// exercise under it on that apparatus, no route or record taken of it) is left out (Ignorada)
+// without a transaction of its own, so a reply of many such records costs little more than its
+// reading. Returns the outcome of each record read; a file
 // that cannot be written throws (store::StoreError), the records before it stay written. A record
 // that cannot be read ends the pass (llegirNotes), the records before it written: the caller tells
 // such a pass from a whole one by llegirNotes(text).completa.
@@ -178,3 +184,5 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const Lectura
                                               const EntornImportacio &entorn = {});
 
 }  // namespace network
+
+Q_DECLARE_TYPEINFO(network::NotaMobil, Q_RELOCATABLE_TYPE);

@@ -53,6 +53,35 @@ Percentils percentils(QVector<double> ms)
     return p;
 }
 
+namespace {
+
+qint64 memoryKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(field))
+            return l.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+}  // namespace
+
+qint64 resetPeakMemory()
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+    reset.close();
+    return memoryKb("VmRSS:");
+}
+
+qint64 peakMemoryGrowthKb(qint64 since)
+{
+    return memoryKb("VmHWM:") - since;
+}
+
 void readFirstScreen(const QAbstractItemModel *model, int rows)
 {
     const int n = qMin(model->rowCount(), rows);

@@ -26,6 +26,12 @@ struct Percentils {
 };
 Percentils percentils(QVector<double> ms);
 
+// The peak resident memory starts again from the memory the process holds now, where the system lets
+// a process reset it; returns that memory in kB (-1 when it cannot be read). peakMemoryGrowthKb: the
+// growth of the peak over it since.
+qint64 resetPeakMemory();
+qint64 peakMemoryGrowthKb(qint64 since);
+
 // What a grid's paint reads: every cell of its first `rows` rows, text and colours.
 void readFirstScreen(const QAbstractItemModel *model, int rows = 30);
 
