@@ -122,7 +122,8 @@ inline int NumFilesSeleccio = 0;
 inline QVector<int> FilesSeleccio;
 inline QVector<qint64> DorsalsSeleccio;
 // The gim column the selection by criterion tests, the value it compares with ("" = no criterion)
-// and the position in FilesSeleccio the competition window's list stands on.
+// and the participant of the selection (her place in FilesSeleccio and DorsalsSeleccio) that the
+// competition window's list last stepped to.
 inline QString CampCriteri;
 inline QString ValorCriteri;
 inline int PosicioSeleccio = 0;

@@ -203,6 +203,19 @@ bool GimModel::seleccionada(int row) const
     return !m_seleccio.isEmpty() && !esFilaNova(row) && m_seleccio.contains(dorsal(row));
 }
 
+int GimModel::filaSeleccionada(int row, int step) const
+{
+    const int n = participants();
+    if (m_seleccio.isEmpty() || n <= 0)
+        return -1;
+    for (int i = 1; i <= n; ++i) {
+        const int r = ((row + step * i) % n + n) % n;
+        if (seleccionada(r))
+            return r;
+    }
+    return -1;
+}
+
 QVariant GimModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())

@@ -70,6 +70,10 @@ public:
     void setSeleccio(const QVector<qint64> &dorsals, int columna);
     int columnaCriteri() const { return m_columnaCriteri; }
     bool seleccionada(int row) const;
+    // The first row after `row` (step 1) or before it (step -1) of a participant the selection holds,
+    // in the list's order and going on at the other end; `row` itself when it is the only one, -1
+    // when the list holds none.
+    int filaSeleccionada(int row, int step) const;
 
     // Editing. While editing is on, cells 0-12 of the participants' rows are editable (the
     // total is recomputed, never typed); a changed cell goes to canviCella, which applies the

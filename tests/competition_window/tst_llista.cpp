@@ -818,6 +818,95 @@ private slots:
         QCOMPARE(m->headerData(column, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
     }
 
+    // Enter steps through the participants the selection counted (Shift+Enter backwards), in the
+    // list's order as it stands, from the one the list stands on; one that left the list is passed
+    // over. The criterion "category 1" counts bibs 10, 12 and 14 of five listed by name, or by total
+    // (60 for 14, 50 for 10, then 11, 12, 13); then another computer or this window changes the list
+    // and the keys are pressed.
+    void enterStepsThroughTheSelection_data()
+    {
+        QTest::addColumn<QString>("canvi");
+        QTest::addColumn<QString>("abans");  // keys pressed before the change: + Enter, - Shift+Enter
+        QTest::addColumn<QString>("despres");
+        QTest::addColumn<QList<int>>("dorsals");  // the bibs the list stands on after each key
+        QTest::newRow("as selected") << "" << "" << "+++-" << QList<int>{12, 14, 10, 14};
+        QTest::newRow("row added before") << "afegir" << "" << "+++" << QList<int>{12, 14, 10};
+        QTest::newRow("unselected row deleted") << "esborrar 11" << "" << "++" << QList<int>{12, 14};
+        QTest::newRow("selected row deleted") << "esborrar 12" << "" << "++-" << QList<int>{14, 10, 14};
+        QTest::newRow("the row stood on deleted") << "esborrar 12" << "+" << "+" << QList<int>{12, 14};
+        QTest::newRow("the row stood on deleted, back") << "esborrar 12" << "+" << "-" << QList<int>{12, 10};
+        QTest::newRow("re-sorted by total") << "total" << "+" << "++" << QList<int>{12, 14, 10};
+        QTest::newRow("marks re-order the list, with a tie") << "empat" << "" << "+++" << QList<int>{10, 12, 14};
+    }
+    void enterStepsThroughTheSelection()
+    {
+        QFETCH(QString, canvi);
+        QFETCH(QString, abans);
+        QFETCH(QString, despres);
+        QFETCH(QList<int>, dorsals);
+        const QString path = competicio();
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("update gim set Total = case Dorsal when 10 then ' 50.000' when 11 then ' 40.000' "
+                                  "when 12 then ' 30.000' when 13 then ' 20.000' else ' 60.000' end"));
+        auto f = obrir(path);
+        QVERIFY(f);
+        if (canvi == QLatin1String("empat")) {
+            ctl(f).MnuOpcionsOrdre()[1]->trigger();
+            ctl(f).MnuOpcionsOrdre()[6]->trigger();
+            QCOMPARE(st::ClausulaOrdreGim, QStringLiteral("Total desc"));
+        }
+        st::ColumnaCriteri = 2;
+        st::ColumnaCriteriDesada = 2;
+        st::OperadorCriteri = 0;
+        st::TextCriteri = st::ValorCriteri = QStringLiteral("Categoria 1");
+        st::CampCriteri = ranking::columnaPerCodi(2)->camp;
+        st::CriteriAplicat = 1;
+        hooks().SeleccionarCriteri = [] { ranking::SeleccionarCriteri(); };
+        auto restaurar = qScopeGuard([] { st::treureCriteri(); });
+        f->Form_Activate();
+        QCOMPARE(st::NumFilesSeleccio, 3);
+        QTableView *v = ctl(f).SgGim();
+        GimModel *m = ctl(f).DtGim();
+        // The list on the first participant counted, in a column that steps.
+        int primera = 0;
+        while (!m->seleccionada(primera))
+            ++primera;
+        v->setCurrentIndex(m->index(primera, 2));
+        QList<int> vistos;
+        const auto premer = [&](const QString &tecles) {
+            for (const QChar t : tecles) {
+                v->setCurrentIndex(m->index(v->currentIndex().row(), 2));
+                QTest::keyClick(v, Qt::Key_Return, t == u'-' ? Qt::ShiftModifier : Qt::NoModifier);
+                vistos << m->dorsal(v->currentIndex().row());
+            }
+        };
+        premer(abans);
+        if (canvi == QLatin1String("afegir")) {
+            // Another computer adds a participant of the category, listed first: not counted.
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club) values (20, 'AAA, Nova', 'Categoria 1', 'Club 1')"));
+            f->TimerRefresh();
+        } else if (canvi.startsWith(QLatin1String("esborrar"))) {
+            // Another computer deletes a participant.
+            db.execute(QStringLiteral("delete from gim where Dorsal = ?"), {canvi.mid(9).toInt()});
+            f->TimerRefresh();
+        } else if (canvi == QLatin1String("total")) {
+            // This window sorts by total, highest first (14, 10, 11, 12, 13), and the user clicks
+            // on the participant she stood on.
+            ctl(f).MnuOpcionsOrdre()[1]->trigger();
+            ctl(f).MnuOpcionsOrdre()[6]->trigger();
+            QCOMPARE(st::ClausulaOrdreGim, QStringLiteral("Total desc"));
+            v->setCurrentIndex(m->index(m->filaDorsal(12), 2));
+        } else if (canvi == QLatin1String("empat")) {
+            // Another computer's marks take 11 to the top, tied with 14: 11, 14, 10, 12, 13.
+            db.execute(QStringLiteral("update gim set Total = ' 60.000' where Dorsal = 11"));
+            f->TimerRefresh();
+            QCOMPARE(m->dorsal(0), 11);
+            QCOMPARE(m->dorsal(1), 14);
+        }
+        premer(despres);
+        QCOMPARE(vistos, dorsals);
+    }
+
     // ---- List columns dialog -------------------------------------------------------------------
 
     void listColumnsDialog()

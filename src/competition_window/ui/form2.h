@@ -481,7 +481,6 @@ private:
     // The desk moves the list's current cell (a look-up, also one started from the list): the
     // move is the desk's own, not a cell chosen by the scorer.
     bool m_buscantDesDeLlista = false;
-    int m_posicioSeleccio = 0;
     QPointer<Form8> m_form8;
     DelegatLlista *m_delegat = nullptr;
     bool editantLlista() const;

@@ -754,15 +754,25 @@ bool Form2::teclaLlista(QKeyEvent *e)
             SgGim->setCurrentIndex(DtGim->index(cur.row(), next));
             return true;
         }
-        if (col != 0 && !escriptoriMostrat && st::NumFilesSeleccio > 0 && !st::FilesSeleccio.isEmpty()) {
-            // Stepping through the participants selected by the criterion.
-            int &pos = m_posicioSeleccio;
-            pos += (e->modifiers() == Qt::ShiftModifier) ? -1 : 1;
-            if (pos >= st::FilesSeleccio.size())
-                pos = 0;
-            if (pos < 0)
-                pos = int(st::FilesSeleccio.size()) - 1;
-            SgGim->setCurrentIndex(DtGim->index(st::FilesSeleccio.at(pos), 0));
+        if (col != 0 && !escriptoriMostrat && st::NumFilesSeleccio > 0 && !st::DorsalsSeleccio.isEmpty()) {
+            // Stepping through the participants the selection counted, known by the bibs it keeps,
+            // in the list's order as it stands now: on from the one the list stands on, else from
+            // the one last stepped to; one that left the list is passed over, and where she stood
+            // the list's row is the place to go on from.
+            const int pas = e->modifiers() == Qt::ShiftModifier ? -1 : 1;
+            int des = cur.row();
+            if (!DtGim->seleccionada(des)) {
+                const int darrera = DtGim->filaDorsal(st::DorsalsSeleccio.value(st::PosicioSeleccio, -1));
+                if (darrera >= 0 && DtGim->seleccionada(darrera))
+                    des = darrera;
+                else if (pas > 0)
+                    --des;
+            }
+            const int fila = DtGim->filaSeleccionada(des, pas);
+            if (fila >= 0) {
+                st::PosicioSeleccio = int(st::DorsalsSeleccio.indexOf(DtGim->dorsal(fila)));
+                SgGim->setCurrentIndex(DtGim->index(fila, 0));
+            }
             return true;
         }
         return false;
