@@ -1,6 +1,8 @@
 // Every window built so far shows its labels, buttons and column headers whole in each of the four
-// languages: each text's size hint fits the width the window gives it; and no two of the controls a
-// window answers to at once share an access key.
+// languages, with the platform's font and with the larger one a desktop gives: each text's size hint
+// fits the width the window gives it, and a window opens at the size its texts need (it does not grow
+// once on screen, which a window manager makes it do only later, if at all); and no two of the
+// controls a window answers to at once share an access key.
 #include <QtTest>
 
 #include <QAbstractButton>
@@ -248,6 +250,26 @@ QStringList celesRetallades(QAbstractItemView *v, const QString &nom)
     return out;
 }
 
+// The print dialog loaded for an opener, as the program opens it (from the registry window, over
+// the list that window shows once open).
+QWidget *obrirImpressio(printing::ui::Obridor obridor)
+{
+    printing::ui::Obertura o;
+    o.obridor = obridor;
+    if (obridor == printing::ui::Obridor::Registre) {
+        registry::ui::Form7 registre;
+        registre.show();
+        QApplication::processEvents();
+        o.registre.titol = registre.windowTitle();
+        o.registre.ordre = registre.CbOrdre->currentText();
+        o.registre.seleccio = registre.CbSelec->currentText();
+        o.registre.nombre = QString::number(registre.DtLlistat().rowCount());
+    }
+    auto *f = new printing::ui::Form19(nullptr, o);
+    f->carregar();
+    return f;
+}
+
 // The texts a window shows or may show (its caption, menus, commands and their tips, labels,
 // buttons, tabs, list items and column captions), each under the path of the control that holds it.
 QMap<QString, QString> textsMostrats(QWidget *finestra)
@@ -306,6 +328,23 @@ class TstLabelFit : public QObject {
     QPointer<QWidget> enProva;  // the window being checked (a modal dialog shown on purpose)
     QStringList repetides;      // access keys shared, in every window and page checked
 
+    // The application's font at a size in points (0: the platform's own).
+    class MidaLletra {
+    public:
+        explicit MidaLletra(int punts) : m_abans(QApplication::font())
+        {
+            if (punts > 0) {
+                QFont f = m_abans;
+                f.setPointSize(punts);
+                QApplication::setFont(f);
+            }
+        }
+        ~MidaLletra() { QApplication::setFont(m_abans); }
+
+    private:
+        QFont m_abans;
+    };
+
     void idioma(int n)
     {
         st::Idioma = n;
@@ -326,10 +365,19 @@ class TstLabelFit : public QObject {
     {
         enProva = w;
         w->show();
-        // Texts set while showing ask for a new layout: let it settle.
+        const QSize enMostrar = w->size();
+        // Texts set while showing, or once the window is active, ask for a new layout: let it settle
+        // (a window manager activates a window some time after it is mapped).
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            (void)QTest::qWaitForWindowActive(w, 1000);
+            QTest::qWait(100);
+        }
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
         QStringList out = retallats(w);
+        if (w->width() > enMostrar.width() || w->height() > enMostrar.height())
+            out << QStringLiteral("%1 grows once shown: %2x%3>%4x%5")
+                       .arg(w->objectName()).arg(w->width()).arg(w->height()).arg(enMostrar.width()).arg(enMostrar.height());
         repetides << teclesRepetides(w);
         // Every page of its tab widgets.
         for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
@@ -395,17 +443,22 @@ private slots:
         vigilant->start(300);
     }
 
+    // Each language with the platform's font (9 points here, offscreen as under X) and with the 10
+    // points a desktop's own settings commonly give (KDE Plasma, Xfce).
     void everyWindowInEveryLanguage_data()
     {
         QTest::addColumn<int>("language");
-        QTest::newRow("ca") << 1;
-        QTest::newRow("es") << 2;
-        QTest::newRow("en") << 3;
-        QTest::newRow("pt") << 4;
+        QTest::addColumn<int>("points");
+        const char *const noms[] = {"ca", "es", "en", "pt"};
+        for (int punts : {0, 10})
+            for (int idioma = 1; idioma <= 4; ++idioma)
+                QTest::addRow("%s%s", noms[idioma - 1], punts ? " 10pt" : "") << idioma << punts;
     }
     void everyWindowInEveryLanguage()
     {
         QFETCH(int, language);
+        QFETCH(int, points);
+        MidaLletra lletra(points);
         common::ScopedScriptedDialogs dialogs;
         QStringList clipped;
         repetides.clear();
@@ -427,7 +480,11 @@ private slots:
             {"Form20", [] { return new shell::Form20; }},
             {"PrefeDir", [] { return new shell::PrefeDir; }},
             {"Form7", [] { return new registry::ui::Form7; }},
-            {"Form19", [] { return new printing::ui::Form19; }},
+            // The print dialog as each of its openers loads it.
+            {"Form19", [] { return obrirImpressio(printing::ui::Obridor::Principal); }},
+            {"Form19", [] { return obrirImpressio(printing::ui::Obridor::Competicio); }},
+            {"Form19", [] { return obrirImpressio(printing::ui::Obridor::Registre); }},
+            {"Form19", [] { return obrirImpressio(printing::ui::Obridor::Ranquing); }},
             {"Form31", [] { return new teams::Form31; }},
             {"NoEquip", [] { return new teams::NoEquip(nullptr, teams::NoEquip::Altre); }},
             {"Form21", [] { return new passage_order::ui::Form21; }},
@@ -530,6 +587,8 @@ private slots:
     void rankingWindowsAndTasks()
     {
         QFETCH(int, language);
+        QFETCH(int, points);
+        MidaLletra lletra(points);
         common::ScopedScriptedDialogs dialogs;
         QStringList clipped;
         shell::MDIForm1 principal;
@@ -583,7 +642,8 @@ private slots:
                                       QStringLiteral("Sub."), QStringLiteral("Rot."), QStringLiteral("Stop"),
                                       QStringLiteral("Go"), QStringLiteral("Go exercise"), QStringLiteral("End exercise"),
                                       QStringLiteral("Reset"), QStringLiteral("Stop Time"), QStringLiteral("Training Time")};
-        QMap<QString, QString> texts[2];
+        // As it opens, before the window system activates it, and once active.
+        QMap<QString, QString> texts[2][2];
         for (int k = 0; k < 2; ++k) {
             common::ScopedScriptedDialogs dialogs;
             shell::MDIForm1 principal;
@@ -593,19 +653,22 @@ private slots:
             QPointer<competition_window::Form2> f = competition_window::openForm2(&principal);
             QVERIFY(f);
             f->resize(1280, 690);
+            texts[k][0] = textsMostrats(f.data());
             QApplication::processEvents();
-            texts[k] = textsMostrats(f.data());
+            texts[k][1] = textsMostrats(f.data());
             f->Variables.ExerciciModificat = 0;
             f->close();
             QTRY_VERIFY(f.isNull());
         }
         QStringList catalans;
-        for (auto it = texts[1].cbegin(); it != texts[1].cend(); ++it) {
-            const QString t = QString(it.value()).remove(QLatin1Char('&')).trimmed();
-            if (t.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))) && !iguals.contains(t)
-                && QString(texts[0].value(it.key())).remove(QLatin1Char('&')).trimmed() == t)
-                catalans << it.key() + QStringLiteral(" \"") + t + QLatin1Char('"');
-        }
+        for (int moment = 0; moment < 2; ++moment)
+            for (auto it = texts[1][moment].cbegin(); it != texts[1][moment].cend(); ++it) {
+                const QString t = QString(it.value()).remove(QLatin1Char('&')).trimmed();
+                if (t.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))) && !iguals.contains(t)
+                    && QString(texts[0][moment].value(it.key())).remove(QLatin1Char('&')).trimmed() == t)
+                    catalans << (moment ? QStringLiteral("active: ") : QStringLiteral("opening: ")) + it.key()
+                                    + QStringLiteral(" \"") + t + QLatin1Char('"');
+            }
         for (const QString &t : std::as_const(catalans))
             qWarning().noquote() << t;
         QVERIFY2(catalans.isEmpty(), qPrintable(QStringLiteral("%1 texts stay in Catalan").arg(catalans.size())));

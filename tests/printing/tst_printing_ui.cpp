@@ -693,12 +693,13 @@ void TstPrintingUi::participantsSelectionAndPagePerGroup()
     o.seleccionats = [] { return QList<QPair<QString, QString>>{{QStringLiteral("GIMNASTA 1, Nom"), QStringLiteral("100001")}}; };
     Form19 f(nullptr, o);
     f.carregar();
-    f.show();
-    // One row selected in the competition window: "Selecció" is offered and chosen.
+    // One row selected in the competition window: "Selecció" is offered and chosen (the summary
+    // counts it until the dialog shows, which fills the summary anew).
     QVERIFY(f.OpCom[0]->isChecked());
     QVERIFY(f.OpSelec1[0]->isChecked());
     QCOMPARE(f.LbSelec1->text(), QStringLiteral("(1)"));
     QCOMPARE(f.LbNum->text(), common::Missatge(91, 1) + QStringLiteral("1"));
+    f.show();
     f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
     common::ScopedScriptedDialogs dialogs;
     const QString selected = m_env->path(QStringLiteral("seleccio.pdf"));

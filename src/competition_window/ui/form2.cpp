@@ -1064,6 +1064,8 @@ void Form2::Strings()
     const QString fitxer = hooks().captioFitxerPrincipal ? hooks().captioFitxerPrincipal() : common::Missatge(4);
     const QString imprimir = hooks().captioImprimirPrincipal ? hooks().captioImprimirPrincipal() : common::Missatge(6);
     aplicarCaptions(calcularCaptions(st::Idioma, st::TitolCompeticio, fitxer, imprimir));
+    // The list command offers what the layout shown allows, in the language, from the start.
+    captioLlistat(!FrNotes->isHidden());
     situarBarres();
 }
 

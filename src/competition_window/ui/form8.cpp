@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/ui/botons.h"
 #include "common/settings.h"
 #include "common/ui/current.h"
 #include "competition_window/profile.h"
@@ -56,6 +57,7 @@ Form8::Form8(QWidget *parent, const QString &caption) : QDialog(parent)
     BtDefecte->setObjectName(QStringLiteral("BtDefecte"));
     for (QPushButton *b : {BtSortir, BtCancelar, BtDefecte})
         botons->addWidget(b);
+    common::ampladaBotons({BtSortir, BtCancelar, BtDefecte});
     botons->addStretch();
     lay->addLayout(botons);
     connect(BtSortir, &QPushButton::clicked, this, &Form8::BtSortir_Click);

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "common/ui/botons.h"
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/tecles.h"
@@ -234,6 +235,7 @@ void Restring::construir()
     BtDefecte->setObjectName(QStringLiteral("BtDefecte"));
     for (QPushButton *b : {BtSortir, BtCancelar, BtDefecte})
         botons->addWidget(b);
+    common::ampladaBotons({BtSortir, BtCancelar, BtDefecte});
     lay->addLayout(botons);
     connect(BtSortir, &QPushButton::clicked, this, &Restring::BtSortir_Click);
     connect(BtCancelar, &QPushButton::clicked, this, &Restring::BtCancelar_Click);

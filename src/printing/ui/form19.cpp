@@ -17,6 +17,7 @@
 
 #include "common/settings.h"
 #include "common/ui/botons.h"
+#include "common/ui/situar.h"
 #include "printing/kinds.h"
 #include "printing/ui/form19_detail.h"
 #include "printing/ui/printeroutput.h"
@@ -332,6 +333,18 @@ void Form19::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_carregant
         && TbImprimir->currentIndex() != 2)
         PRESENTAROPCIONSALFORMULARI();
+}
+
+void Form19::setVisible(bool visible)
+{
+    // The summary each activation refreshes is filled before the window shows, so that it opens at
+    // the size its texts need: a window manager activates it only once it is on screen.
+    if (visible && !isVisible()) {
+        if (!m_carregant && TbImprimir->currentIndex() != 2)
+            PRESENTAROPCIONSALFORMULARI();
+        common::ajustarAbansDeMostrar(this);
+    }
+    QDialog::setVisible(visible);
 }
 
 void Form19::done(int result)

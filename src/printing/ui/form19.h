@@ -152,6 +152,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 private:
     QComboBox *caixaFormat(int part) const;

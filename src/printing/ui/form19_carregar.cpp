@@ -10,7 +10,9 @@
 #include <QTabWidget>
 
 #include "common/settings.h"
+#include "common/ui/botons.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/situar.h"
 #include "printing/kinds.h"
 #include "printing/ui/form19.h"
 #include "printing/ui/form19_detail.h"
@@ -157,7 +159,7 @@ void Form19::carregar()
     }
     CbImpresora->setMinimumWidth(CbImpresora->sizeHint().width());
     m_carregant = false;
-    adjustSize();
+    common::ajustarAbansDeMostrar(this);
 }
 
 void Form19::PRESENTAROPCIONSALFORMULARI()
@@ -189,6 +191,7 @@ void Form19::Strings()
     m_frPrede->setText(m(808) + QStringLiteral(" :"));
     m_frImpresora->setText(m(809) + QStringLiteral(" :"));
     BtPrede->setText(m(810));
+    common::ampladaBotons({BtImprimir, BtAnular, BtPrede});
     m_lbCopia->setText(m(937));
     ChCentrar->setText(m(939));
     ChFitxersSeparats->setText(text(FitxersSeparats, idioma));

@@ -23,6 +23,7 @@
 #include "common/ui/tecles.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/situar.h"
 #include "common/units.h"
 #include "ranking/ui/procediments.h"
 #include "ranking_windows/ui/tabaparells.h"
@@ -122,6 +123,8 @@ OpcionsClassificacio::OpcionsClassificacio(Dialeg dialeg, int tasca, QWidget *pa
     construir();
     Aparells->setNomesLectura(m_nomesLectura);
     Load();
+    // Opens at the size its pages ask for once loaded.
+    common::ajustarAbansDeMostrar(this);
 }
 
 OpcionsClassificacio::~OpcionsClassificacio() = default;

@@ -302,7 +302,7 @@ void MeuEquip::showEvent(QShowEvent *event)
     m_desat = false;
     activar();
     // Placed once its notice has its final size.
-    adjustSize();
+    common::ajustarAbansDeMostrar(this);
     common::situarFinestra(this);
 }
 

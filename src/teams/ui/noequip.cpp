@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/ui/botons.h"
 #include "common/ui/current.h"
 #include "common/state.h"
 #include "common/ui/situar.h"
@@ -111,7 +112,11 @@ void NoEquip::Strings()
     LbCate->setText(missatgeNoEquip(77));
     LbGim->setText(missatgeNoEquip(106));
     BtImSortir->setText(missatgeNoEquip(70));
-    BtSelec->setText(captioSelec(false));
+    // The selection button is as wide as the longer of its two captions.
+    for (bool tots : {true, false}) {
+        BtSelec->setText(captioSelec(tots));
+        common::ampladaBotons({BtSelec});
+    }
 }
 
 QString NoEquip::captioSelec(bool totsMarcats) const
