@@ -8,8 +8,12 @@
 //            digits, a function code, a mark padded with blanks);
 //   valid    the judges' marks of 24 open exercises, every function with penalties and element
 //            records, the same records again and again (a service that keeps resending them), with
-//            a record for a missing bib every 50. Each distinct record costs its own write
-//            transaction; the copies cost their reading.
+//            a record for a missing bib every 50; the copies cost their reading;
+//   distinct the judges' marks of every open exercise, each record unlike any other (identifiers
+//            over the whole 16-bit range, an ever different value): each is checked and stored;
+//   mixed    distinct records of every outcome: marks stored, marks of 100 or more, functions the
+//            panel does not have, records whose gymnast is gone (a value of a kilobyte one in ten),
+//            records for exercises accepted already and for missing bibs.
 // Each kind runs in a child process of its own, so that its peak memory is its own: the growth of
 // the resident memory over what the child held before its request (the stand-in's copies of the
 // reply included). Prints the time of the request (the reply received, checked and its result made
@@ -20,6 +24,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -27,6 +32,7 @@
 
 #include "network/notesmobil.h"
 #include "network/operacions.h"
+#include "scoring/rutesmobils.h"
 #include "store/database.h"
 #include "support/benchtools.h"
 #include "support/fixture.h"
@@ -35,7 +41,10 @@
 namespace {
 
 constexpr double ObjectiuMs = 5000;
-const char *const Tipus[] = {"bars", "missing", "huge", "valid"};
+const char *const Tipus[] = {"bars", "missing", "huge", "valid", "distinct", "mixed"};
+
+// The bib whose routes lead to a gymnast deleted since (mixed).
+constexpr int DorsalPerdut = 8888;
 
 // The marks text of a kind, about `mida` bytes.
 QByteArray textNotes(const QByteArray &tipus, qint64 mida, const QList<QPair<int, int>> &exercicis)
@@ -57,6 +66,29 @@ QByteArray textNotes(const QByteArray &tipus, qint64 mida, const QList<QPair<int
             case 1: t += "2\t" + bib + "D2\t4." + QByteArray(camp, '7') + "\t0|"; break;
             case 2: t += "3\t" + bib + "D" + QByteArray(camp, 'x') + "\t4.5\t0|"; break;
             default: t += "4\t" + bib + "E1\t1.5" + QByteArray(camp, ' ') + "\t0|"; break;
+            }
+        }
+    } else if (tipus == "distinct" || tipus == "mixed") {
+        // Record i: identifier i mod 32767 + 1, its value "4." followed by the round of identifiers it
+        // belongs to, so that no two records are alike.
+        static const char *const funcions[] = {"D1", "D2", "D3", "D4", "E1", "E2", "E3", "E4", "P", "Elem"};
+        const bool mixt = tipus == "mixed";
+        for (int i = 0; t.size() < mida; ++i) {
+            const QByteArray id = QByteArray::number(i % 32767 + 1);
+            const QByteArray ronda = QByteArray::number(i / 32767);
+            const auto &[dorsal, aparell] = exercicis.at(i % exercicis.size());
+            const QByteArray bib = QByteArray::number(dorsal) + '\t' + QByteArray::number(aparell) + '\t';
+            switch (mixt ? i % 10 : 0) {
+            case 6: t += id + '\t' + bib + "D1\t1" + ronda + "\t0|"; break;      // 100 or more
+            case 7: t += id + '\t' + bib + "E6\t4." + ronda + "\t0|"; break;     // no sixth E judge
+            case 8:                                                                 // her gymnast is gone
+                t += id + '\t' + QByteArray::number(DorsalPerdut) + '\t' + QByteArray::number(aparell) + "\tD1\t4." + ronda +
+                     (i % 100 == 8 ? QByteArray(1024, ' ') : QByteArray()) + "\t0|";
+                break;
+            case 9:                                                                 // accepted, or no such bib
+                t += id + (i % 20 == 9 ? "\t10\t1" : "\t9999\t1") + "\tD1\t4." + ronda + "\t0|";
+                break;
+            default: t += id + '\t' + bib + funcions[(i / exercicis.size()) % 10] + "\t4." + ronda + "\t0|"; break;
             }
         }
     } else {
@@ -118,9 +150,19 @@ int fill(const QByteArray &tipus, qint64 mida, const QString &plantilla)
     network::OpcionsImportacio o;
     {
         store::Database db = store::Database::open(path);
-        for (const QVariantList &r : db.rows(QStringLiteral("Select Num, Aparell from Rot order by OrdrePas")))
+        if (tipus == "mixed") {
+            // Bib 10's exercises accepted; a gymnast of the phones' list deleted since.
+            db.execute(QStringLiteral("Update Rot set Control = 1 where Num = 10"));
+            QVector<scoring::ExerciciExportat> exportats;
+            for (int a = 1; a <= 6; ++a)
+                exportats << scoring::ExerciciExportat{DorsalPerdut, a, {}, {}};
+            scoring::confirmarRutesExportades(db, QStringLiteral("4321"),
+                                              scoring::prepararRutesExportades(db, QStringLiteral("4321"), exportats));
+        }
+        for (const QVariantList &r : db.rows(QStringLiteral("Select Num, Aparell from Rot where Control = 0 order by OrdrePas")))
             exercicis << qMakePair(r.value(0).toInt(), r.value(1).toInt());
     }
+    const qint64 midaFitxer = QFileInfo(path).size();
     for (int a = 1; a <= 6; ++a) {
         o.jutges.d[a] = 4;
         o.jutges.e[a] = 4;
@@ -148,19 +190,21 @@ int fill(const QByteArray &tipus, qint64 mida, const QString &plantilla)
     const double peticio = t.nsecsElapsed() / 1e6;
     network::EntornImportacio entorn;
     int massaGrans = 0;
-    entorn.notaMassaGran = [&massaGrans] { ++massaGrans; };
+    entorn.notesMassaGrans = [&massaGrans](const QVector<network::NotaMobil> &notes) { massaGrans += notes.size(); };
     entorn.processarEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     const network::LecturaNotes lectura = network::llegirNotes(text);
     const double llegir = t.nsecsElapsed() / 1e6 - peticio;
     const QVector<network::ResultatNota> r = network::IMPORTARNOTESSERVICEWEB(db, lectura, o, entorn);
     const double total = t.nsecsElapsed() / 1e6;
     const qint64 pic = testsupport::peakMemoryGrowthKb(abans);
+    db.close();
+    const qint64 creixement = QFileInfo(path).size() - midaFitxer;
     const qsizetype desades = std::count_if(r.begin(), r.end(), [](network::ResultatNota n) {
         return n == network::ResultatNota::Escrita || n == network::ResultatNota::MassaGran;
     });
-    std::printf("%lld %.1f %.1f %lld %lld %lld %d %.1f\n", static_cast<long long>(bytes), peticio, total - peticio,
+    std::printf("%lld %.1f %.1f %lld %lld %lld %d %.1f %lld\n", static_cast<long long>(bytes), peticio, total - peticio,
                 static_cast<long long>(r.size()), static_cast<long long>(desades), static_cast<long long>(pic),
-                deNotes ? 1 : 0, llegir);
+                deNotes ? 1 : 0, llegir, static_cast<long long>(creixement));
     QFile::remove(path);
     return 0;
 }
@@ -177,7 +221,7 @@ int main(int argc, char **argv)
     bool ok = true;
     const double mb = argc > 1 ? QByteArray(argv[1]).toDouble(&ok) : 50;
     if (!ok || mb <= 0) {
-        std::fprintf(stderr, "usage: %s [megabytes of the reply]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [megabytes of the reply [kind ...]]\n", argv[0]);
         return 2;
     }
     const qint64 mida = qint64(mb * 1024 * 1024);
@@ -191,17 +235,25 @@ int main(int argc, char **argv)
         testsupport::addJudgesPanel(db);
     }
     std::printf("A GetNotas reply of %.0f MB of each kind, read and stored (floor: %.0f s each)\n", mb, ObjectiuMs / 1000);
-    std::printf("%-8s %9s %10s %7s %8s %8s %9s %9s %8s\n", "kind", "reply MB", "request s", "read s", "store s",
-                "total s", "records", "stored", "peak MB");
+    std::printf("%-8s %9s %10s %7s %8s %8s %9s %9s %8s %8s\n", "kind", "reply MB", "request s", "read s", "store s",
+                "total s", "records", "stored", "peak MB", "file +MB");
     bool complert = true;
-    for (const char *tipus : Tipus) {
+    // The kinds named after the size, or every kind.
+    QList<QByteArray> triats;
+    for (int i = 2; i < argc; ++i)
+        triats << argv[i];
+    if (triats.isEmpty())
+        for (const char *t : Tipus)
+            triats << t;
+    for (const QByteArray &nom : std::as_const(triats)) {
+        const char *tipus = nom.constData();
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QString::fromLocal8Bit(argv[0]),
                 {QStringLiteral("--fill"), QString::fromLatin1(tipus), QString::number(mida), plantilla});
         p.waitForFinished(-1);
         const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-        if (p.exitStatus() != QProcess::NormalExit || v.size() < 8 || v.value(6) != "1") {
+        if (p.exitStatus() != QProcess::NormalExit || v.size() < 9 || v.value(6) != "1") {
             std::printf("%-8s failed (exit %d)\n", tipus, p.exitCode());
             complert = false;
             continue;
@@ -209,9 +261,9 @@ int main(int argc, char **argv)
         const double peticio = v.value(1).toDouble(), desar = v.value(2).toDouble();
         complert = complert && peticio + desar <= ObjectiuMs;
         const double llegir = v.value(7).toDouble();
-        std::printf("%-8s %9.1f %10.2f %7.2f %8.2f %8.2f %9lld %9lld %8.0f\n", tipus, v.value(0).toDouble() / 1048576,
+        std::printf("%-8s %9.1f %10.2f %7.2f %8.2f %8.2f %9lld %9lld %8.0f %8.1f\n", tipus, v.value(0).toDouble() / 1048576,
                     peticio / 1000, llegir / 1000, (desar - llegir) / 1000, (peticio + desar) / 1000, v.value(3).toLongLong(),
-                    v.value(4).toLongLong(), v.value(5).toDouble() / 1024);
+                    v.value(4).toLongLong(), v.value(5).toDouble() / 1024, v.value(8).toDouble() / 1048576);
     }
     std::printf("target: a %.0f MB hostile reply of each kind read and stored within %.0f s: %s\n", mb, ObjectiuMs / 1000,
                 complert ? "met" : "not met");

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <sqlite3.h>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "common/marks.h"
@@ -47,13 +48,19 @@ bool enter16(QStringView text, int *out)
     return ok;
 }
 
-// A record's function code; the codes phones send are held once, whatever the number of records.
-QString codiFuncio(QStringView text)
+// The function codes phones send.
+const QStringList &codisFuncio()
 {
     static const QStringList codis = {QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3"), QStringLiteral("D4"),
                                       QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"), QStringLiteral("E4"),
                                       QStringLiteral("E5"), QStringLiteral("E6"), QStringLiteral("P"),  QStringLiteral("Elem")};
-    for (const QString &codi : codis)
+    return codis;
+}
+
+// A record's function code; the codes phones send are held once, whatever the number of records.
+QString codiFuncio(QStringView text)
+{
+    for (const QString &codi : codisFuncio())
         if (text == codi)
             return codi;
     return text.toString();
@@ -103,7 +110,9 @@ LecturaNotes llegirNotes(QStringView text)
     // One pass over the text, keeping only the records read: a reply of nothing but separators, or
     // of records that come to nothing, costs no more than its own length.
     LecturaNotes out;
-    // Each value is held once, however many records carry it.
+    // Each value is held once, however many records carry it (the first values met: a reply of ever
+    // different values gains nothing from it).
+    constexpr qsizetype ValorsRepetits = 4096;
     QHash<QStringView, QString> valors;
     const QChar *const fi = text.data() + text.size();
     for (const QChar *inici = text.data(); inici < fi;) {
@@ -129,10 +138,12 @@ LecturaNotes llegirNotes(QStringView text)
             break;
         }
         nota.funcio = codiFuncio(c[3]);
-        auto valor = valors.constFind(c[4]);
-        if (valor == valors.constEnd())
-            valor = valors.insert(c[4], c[4].toString());
-        nota.valor = *valor;
+        if (const auto valor = valors.constFind(c[4]); valor != valors.constEnd())
+            nota.valor = *valor;
+        else if (valors.size() < ValorsRepetits)
+            nota.valor = *valors.insert(c[4], c[4].toString());
+        else
+            nota.valor = c[4].toString();
         out.notes << std::move(nota);
         inici = q + 1;
     }
@@ -201,135 +212,45 @@ struct ClauNota {
     }
 };
 
-// One record of a pass taken into the file: its own write transaction (see IMPORTARNOTESSERVICEWEB).
-ResultatNota prendreNota(store::Database &db, const NotaMobil &nota, const OpcionsImportacio &opcions,
-                         const EntornImportacio &entorn)
+// A data version of the file, the one SQLite moves whenever another connection commits a change.
+qint64 versioDades(store::Database &db)
 {
-    // The check that the exercise is still open and the write of the mark are one transaction,
-    // and the write itself holds only while the exercise is open: a computer accepting the
-    // exercise meanwhile never sees its marks change after its total was made. The record's way
-    // to its gymnast is read and noted in the same transaction.
-    store::Transaction transaccio(db);
-    const scoring::RegistreMobil registre{nota.id, nota.dorsal, nota.aparell, nota.funcio, nota.valor};
-    const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(db, opcions.idCompeticio, registre);
-    if (ruta.tipus == scoring::RutaMobil::Perduda) {
-        scoring::anotarRegistreMobil(db, opcions.idCompeticio, registre, ruta);
-        transaccio.commit();
-        if (entorn.notaPerduda)
-            entorn.notaPerduda(nota, ruta.dita);
-        return ResultatNota::Perduda;
-    }
-    const int dorsal = int(ruta.dorsal);
-    const QList<QVariantList> files = db.rows(
-        QStringLiteral("Select Control from Rot Where Num = ? and aparell = ?;"), {dorsal, nota.aparell});
-    // Under a bib no route knows, only a record that finds an exercise there tells whose it is.
-    if (ruta.tipus != scoring::RutaMobil::PelDorsal || !files.isEmpty())
-        scoring::anotarRegistreMobil(db, opcions.idCompeticio, registre, ruta);
-    if (files.isEmpty() || files.first().value(0).toInt() == 1) {
-        transaccio.commit();
-        return ResultatNota::Ignorada;
-    }
-    const bool conegut = nota.funcio == QLatin1String("P") || nota.funcio == QLatin1String("Elem") ||
-                         !columnaFuncio(nota.funcio, nota.aparell, opcions.jutges).isEmpty();
-    const bool tanca = nota.valor.trimmed() == QLatin1String("-1");
-    if (!conegut || nota.aparell < 1 || nota.aparell > 6 || (!tanca && nota.funcio != QLatin1String("Elem") && !esValorDeNota(nota.valor))) {
-        transaccio.commit();
-        return ResultatNota::Refusada;
-    }
-    if (entorn.abansDEscriure)
-        entorn.abansDEscriure(dorsal, nota.aparell);
-    const QVariantList clau{dorsal, nota.aparell};
-    const QString nomesObert = QStringLiteral(" where Num = ? and Aparell = ? and (Control is null or Control <> 1);");
-    if (tanca) {
-        db.execute(QStringLiteral("Update Rot set NoPuntuar = true, Veri = -1, Control = 1") + nomesObert, clau);
-        transaccio.commit();
-        return ResultatNota::Tancada;
-    }
-    ResultatNota resultat = ResultatNota::Escrita;
-    const bool penalitzacio = nota.funcio == QLatin1String("P");
-    const QString columna = penalitzacio ? QStringLiteral("PANALO") : columnaFuncio(nota.funcio, nota.aparell, opcions.jutges);
-    const common::NotaComprovada c = notaMobil(nota, columna, opcions);
-    // Checked inside the record's write transaction: a scorer's mark stored on another computer
-    // up to this moment is never written over.
-    const bool corregida =
-        !columna.isEmpty() && !(penalitzacio && c.text == QLatin1String("0")) &&
-        ((opcions.conservarCorreccions &&
-          scoring::correccionsDesades(db, dorsal, nota.aparell).contains(columna)) ||
-         (entorn.corregidaAlTaulell && entorn.corregidaAlTaulell(dorsal, nota.aparell, columna)));
-    if (corregida) {
-        resultat = ResultatNota::Corregida;
-        if (entorn.correccioConservada)
-            entorn.correccioConservada(dorsal, nota.aparell, columna);
-    } else if (nota.funcio != QLatin1String("Elem")) {
-        if (c.tooLarge)
-            resultat = ResultatNota::MassaGran;
-        if (!penalitzacio && !columna.isEmpty()) {
-            db.execute(QStringLiteral("Update Rot set [") + columna + QStringLiteral("] = ?") + nomesObert,
-                       QVariantList{c.text} + clau);
-        } else if (penalitzacio && c.text != QLatin1String("0")) {
-            // Stored as the desk's penalty box keeps a typed penalty: 0.05 stays 0.05, 0.3 is 0.30.
-            const QString valor = common::normalitzarPenalitzacio(nota.valor.trimmed());
-            if (!valor.isEmpty())
-                db.execute(QStringLiteral("Update Rot set PANALO = ?") + nomesObert, QVariantList{valor} + clau);
-        }
-    }
-    transaccio.commit();
-    // The message waits for the user: it comes once the file is free again.
-    if (resultat == ResultatNota::MassaGran && entorn.notaMassaGran)
-        entorn.notaMassaGran();
-    if (opcions.xarxaMobil >= 2 && exerciciComplet(db, dorsal, nota.aparell, opcions.jutges) && entorn.acceptar)
-        entorn.acceptar(dorsal, nota.aparell);
-    return resultat;
+    qint64 versio = -1;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        versio = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return versio;
 }
 
-// A data version of the file, the one SQLite moves whenever another connection commits a change.
-class VersioFitxer {
-public:
-    explicit VersioFitxer(store::Database &db) : m_db(db) {}
-    ~VersioFitxer() { sqlite3_finalize(m_stmt); }
-    VersioFitxer(const VersioFitxer &) = delete;
-    VersioFitxer &operator=(const VersioFitxer &) = delete;
-    // {data version, this connection's changes}.
-    QPair<qint64, qint64> ara()
-    {
-        qint64 versio = -1;
-        if (!m_stmt)
-            sqlite3_prepare_v2(m_db.handle(), "PRAGMA data_version", -1, &m_stmt, nullptr);
-        if (m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW)
-            versio = sqlite3_column_int64(m_stmt, 0);
-        if (m_stmt)
-            sqlite3_reset(m_stmt);
-        return {versio, sqlite3_total_changes64(m_db.handle())};
-    }
-
-private:
-    store::Database &m_db;
-    sqlite3_stmt *m_stmt = nullptr;
-};
-
 // What in the file a record may lead to: the exercises (bib and apparatus), and the bibs the
-// phones' routes in force and the records taken before know. A record under a bib none of them
-// knows reaches no exercise and is noted nowhere, so a pass can leave it out without a transaction
-// of its own; any other record goes to the file, which tells. Read when a record first seems to
-// lead nowhere, and read again before another such record is left out whenever the file may have
-// changed since: checked each time the pass has written or let the window run (between those
-// checks the pass only leaves records out, so it reads what it would have read at the check).
+// phones' routes know (every record taken before was taken by a route of its own bib). A record
+// under a bib none of them knows reaches no exercise and is noted nowhere, so a pass can leave it
+// out without the file; any other record goes to the file, which tells. The pass's own notes are
+// mirrored here as it makes them (pres); the file is read again when a record first seems to lead
+// nowhere after another computer committed (a data version moved since the last read, looked at
+// once the pass has let the file go: revisar) or after this computer wrote to it outside the
+// pass's own writes (the window, or a hook: canviat).
 class DestinsConeguts {
 public:
-    DestinsConeguts(store::Database &db, const QString &competicio) : m_db(db), m_competicio(competicio), m_versio(db) {}
+    DestinsConeguts(store::Database &db, const QString &competicio) : m_db(db), m_competicio(competicio) {}
     void revisar() { m_revisar = true; }
+    void canviat() { m_llegir = true; }
+    void pres(int dorsal) { m_dorsals.insert(dorsal); }
     bool potArribar(int dorsal, int aparell)
     {
         if (coneguda(dorsal, aparell))
             return true;
-        if (!m_revisar)
+        if (m_revisar) {
+            m_revisar = false;
+            const qint64 ara = versioDades(m_db);
+            m_llegir = m_llegir || ara < 0 || ara != m_versio;
+        }
+        if (!m_llegir)
             return false;
-        m_revisar = false;
-        const QPair<qint64, qint64> ara = m_versio.ara();
-        if (ara == m_llegida && ara.first >= 0)
-            return false;
+        m_llegir = false;
+        m_versio = versioDades(m_db);
         llegir();
-        m_llegida = m_versio.ara();
         return coneguda(dorsal, aparell);
     }
 
@@ -342,23 +263,270 @@ private:
         m_dorsals.clear();
         for (const QVariantList &r : m_db.rows(QStringLiteral("Select Num, Aparell from Rot")))
             m_exercicis.insert(clau(r.value(0).toLongLong(), r.value(1).toLongLong()));
-        if (m_db.hasTable(QStringLiteral("RutesMobils")))
-            for (const QVariantList &r : m_db.rows(
-                     QStringLiteral("Select distinct Num from RutesMobils where Competicio = ? and Vigent <> 0"), {m_competicio}))
-                m_dorsals.insert(r.value(0).toLongLong());
-        if (m_db.hasTable(QStringLiteral("NotesMobilsPreses")))
-            for (const QVariantList &r :
-                 m_db.rows(QStringLiteral("Select distinct Num from NotesMobilsPreses where Competicio = ?"), {m_competicio}))
-                m_dorsals.insert(r.value(0).toLongLong());
+        for (const qint64 num : scoring::dorsalsRutesMobils(m_db, m_competicio))
+            m_dorsals.insert(num);
     }
 
     store::Database &m_db;
     QString m_competicio;
-    VersioFitxer m_versio;
-    QPair<qint64, qint64> m_llegida{-1, -1};
-    bool m_revisar = true;
+    qint64 m_versio = -1;
+    bool m_revisar = false;
+    bool m_llegir = true;
     QSet<qint64> m_exercicis;
     QSet<qint64> m_dorsals;
+};
+
+// One import pass (see IMPORTARNOTESSERVICEWEB). The records taken to the file go in short write
+// transactions of consecutive records (a batch: at most NotesPerLot records, and about 50 ms), each
+// record checked and written inside its batch; between two batches the file is free for the other
+// computers and the window processes its events. A batch is committed before a complete exercise is
+// handed to the acceptance and before the window runs its events.
+class Passada {
+public:
+    Passada(store::Database &db, const OpcionsImportacio &opcions, const EntornImportacio &entorn)
+        : m_db(db), m_opcions(opcions), m_entorn(entorn), m_destins(db, opcions.idCompeticio)
+    {
+    }
+
+    QVector<ResultatNota> fer(const LecturaNotes &lectura)
+    {
+        QVector<ResultatNota> resultats;
+        resultats.reserve(lectura.notes.size());
+        // A record the reply carries again is taken once: the copies have the first one's outcome.
+        QHash<ClauNota, ResultatNota> presos;
+        try {
+            for (const NotaMobil &nota : lectura.notes) {
+                if (!m_pausa.isValid() || m_pausa.elapsed() >= MsPerLot || m_alLot >= m_opcions.notesPerLot)
+                    pausar();
+                // No exercise has another apparatus.
+                if (nota.aparell < 1 || nota.aparell > 6 || !m_destins.potArribar(nota.dorsal, nota.aparell)) {
+                    resultats << ResultatNota::Ignorada;
+                    continue;
+                }
+                // A function no phone has is no judge's mark whatever the panel: it is refused without
+                // a note.
+                if (!codisFuncio().contains(nota.funcio)) {
+                    resultats << ResultatNota::Refusada;
+                    continue;
+                }
+                if (sobrera(nota)) {
+                    resultats << ResultatNota::Sobrera;
+                    continue;
+                }
+                if (const auto presa = presos.constFind(ClauNota{&nota}); presa != presos.constEnd()) {
+                    resultats << *presa;
+                    continue;
+                }
+                const ResultatNota resultat = prendre(nota);
+                presos.insert(ClauNota{&nota}, resultat);
+                resultats << resultat;
+            }
+            tancarLot();
+        } catch (...) {
+            // The batch under way is undone whole; the marks of 100 or more of the batches stored
+            // are told all the same.
+            const std::exception_ptr error = std::current_exception();
+            m_lot.reset();
+            dirMassaGrans();
+            std::rethrow_exception(error);
+        }
+        dirMassaGrans();
+        return resultats;
+    }
+
+private:
+    // A call out of the pass: whatever it writes to the file through this connection, the pass
+    // reads again.
+    template <typename F>
+    auto cridar(F &&f)
+    {
+        const qint64 abans = sqlite3_total_changes64(m_db.handle());
+        struct Despres {
+            Passada *p;
+            qint64 abans;
+            ~Despres()
+            {
+                if (sqlite3_total_changes64(p->m_db.handle()) != abans)
+                    p->m_destins.canviat();
+            }
+        } despres{this, abans};
+        return f();
+    }
+
+    void tancarLot()
+    {
+        if (!m_lot)
+            return;
+        m_lot->commit();
+        m_lot.reset();
+        m_massaGrans += std::exchange(m_massaGransLot, {});
+    }
+
+    // The file is let go and the window runs its events.
+    void pausar()
+    {
+        tancarLot();
+        cridar([this] {
+            if (m_entorn.processarEvents)
+                m_entorn.processarEvents();
+        });
+        m_pausa.start();
+        m_alLot = 0;
+        m_destins.revisar();
+        // Another computer may have noted records meanwhile.
+        if (const qint64 versio = versioDades(m_db); versio < 0 || versio != m_versio) {
+            m_versio = versio;
+            m_notats.clear();
+        }
+    }
+
+    // What the file notes as taken under a bib and apparatus the phone showed: how many records,
+    // and, once they are as many as it takes, which, so that the records beyond are told from those
+    // taken before without the file. Read again once another computer may have noted more.
+    struct Notats {
+        int nombre = 0;
+        std::optional<scoring::ClausPreses> claus;
+    };
+    Notats &notats(const NotaMobil &nota)
+    {
+        const qint64 clau = (qint64(nota.dorsal) << 32) ^ quint32(nota.aparell);
+        auto it = m_notats.find(clau);
+        if (it == m_notats.end())
+            it = m_notats.insert(clau, {scoring::registresMobilsPresos(m_db, m_opcions.idCompeticio, nota.dorsal, nota.aparell), {}});
+        return *it;
+    }
+
+    // The bib and apparatus take no more records, and this one was not taken before.
+    bool sobrera(const NotaMobil &nota)
+    {
+        Notats &n = notats(nota);
+        if (n.nombre < RegistresPerExercici)
+            return false;
+        if (!n.claus)
+            n.claus = scoring::clausRegistresMobilsPresos(m_db, m_opcions.idCompeticio, nota.dorsal, nota.aparell);
+        return !scoring::registreMobilEntre(*n.claus, {nota.id, nota.dorsal, nota.aparell, nota.funcio, nota.valor});
+    }
+
+    ResultatNota prendre(const NotaMobil &nota)
+    {
+        if (!m_lot) {
+            m_lot.emplace(m_db);
+            m_taules = scoring::taulesRutesMobils(m_db);
+        }
+        ++m_alLot;
+        int dorsal = 0;
+        const ResultatNota resultat = escriure(nota, &dorsal);
+        if (resultat == ResultatNota::MassaGran)
+            m_massaGransLot << nota;
+        const bool escrita = resultat == ResultatNota::Escrita || resultat == ResultatNota::MassaGran ||
+                             resultat == ResultatNota::Corregida;
+        if (escrita && m_opcions.xarxaMobil >= 2 && m_entorn.acceptar &&
+            exerciciComplet(m_db, dorsal, nota.aparell, m_opcions.jutges)) {
+            tancarLot();
+            cridar([&] { m_entorn.acceptar(dorsal, nota.aparell); });
+            m_destins.revisar();
+        }
+        return resultat;
+    }
+
+    // One record inside the batch's write transaction. The check that the exercise is still open
+    // and the write of the mark are in one transaction, and the write itself holds only while the
+    // exercise is open: a computer accepting the exercise meanwhile never sees its marks change
+    // after its total was made. The record's way to its gymnast is read and noted in the same
+    // transaction. *dorsal: the bib of the exercise it reached.
+    ResultatNota escriure(const NotaMobil &nota, int *dorsal)
+    {
+        const QString &competicio = m_opcions.idCompeticio;
+        const scoring::RegistreMobil registre{nota.id, nota.dorsal, nota.aparell, nota.funcio, nota.valor};
+        const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(m_db, competicio, registre, m_taules);
+        // A bib and apparatus of the phones' list takes no more records than a judges' panel ever
+        // sends it: the file grows by so much at the most, whatever the service sends.
+        if (!ruta.presa && notats(nota).nombre >= RegistresPerExercici)
+            return ResultatNota::Sobrera;
+        const auto anotar = [&] {
+            scoring::anotarRegistreMobil(m_db, competicio, registre, ruta);
+            m_taules = true;
+            if (!ruta.presa) {
+                ++notats(nota).nombre;
+                m_destins.pres(nota.dorsal);
+            }
+        };
+        if (ruta.tipus == scoring::RutaMobil::Perduda) {
+            anotar();
+            if (m_entorn.notaPerduda)
+                cridar([&] { m_entorn.notaPerduda(nota, ruta.dita); });
+            return ResultatNota::Perduda;
+        }
+        *dorsal = int(ruta.dorsal);
+        const QList<QVariantList> files =
+            m_db.rows(QStringLiteral("Select Control from Rot Where Num = ? and aparell = ?;"), {*dorsal, nota.aparell});
+        // Under a bib no route knows, only a record that finds an exercise there tells whose it is.
+        if (ruta.tipus != scoring::RutaMobil::PelDorsal || !files.isEmpty())
+            anotar();
+        if (files.isEmpty() || files.first().value(0).toInt() == 1)
+            return ResultatNota::Ignorada;
+        const bool conegut = nota.funcio == QLatin1String("P") || nota.funcio == QLatin1String("Elem") ||
+                             !columnaFuncio(nota.funcio, nota.aparell, m_opcions.jutges).isEmpty();
+        const bool tanca = nota.valor.trimmed() == QLatin1String("-1");
+        if (!conegut || (!tanca && nota.funcio != QLatin1String("Elem") && !esValorDeNota(nota.valor)))
+            return ResultatNota::Refusada;
+        if (m_entorn.abansDEscriure)
+            cridar([&] { m_entorn.abansDEscriure(*dorsal, nota.aparell); });
+        const QVariantList clau{*dorsal, nota.aparell};
+        const QString nomesObert = QStringLiteral(" where Num = ? and Aparell = ? and (Control is null or Control <> 1);");
+        if (tanca) {
+            m_db.execute(QStringLiteral("Update Rot set NoPuntuar = true, Veri = -1, Control = 1") + nomesObert, clau);
+            return ResultatNota::Tancada;
+        }
+        const bool penalitzacio = nota.funcio == QLatin1String("P");
+        const QString columna = penalitzacio ? QStringLiteral("PANALO") : columnaFuncio(nota.funcio, nota.aparell, m_opcions.jutges);
+        const common::NotaComprovada c = notaMobil(nota, columna, m_opcions);
+        // Checked inside the record's write transaction: a scorer's mark stored on another computer
+        // up to this moment is never written over.
+        const bool corregida =
+            !columna.isEmpty() && !(penalitzacio && c.text == QLatin1String("0")) &&
+            ((m_opcions.conservarCorreccions && scoring::correccionsDesades(m_db, *dorsal, nota.aparell).contains(columna)) ||
+             (m_entorn.corregidaAlTaulell &&
+              cridar([&] { return m_entorn.corregidaAlTaulell(*dorsal, nota.aparell, columna); })));
+        if (corregida) {
+            if (m_entorn.correccioConservada)
+                cridar([&] { m_entorn.correccioConservada(*dorsal, nota.aparell, columna); });
+            return ResultatNota::Corregida;
+        }
+        if (nota.funcio == QLatin1String("Elem"))
+            return ResultatNota::Escrita;
+        if (!penalitzacio && !columna.isEmpty()) {
+            m_db.execute(QStringLiteral("Update Rot set [") + columna + QStringLiteral("] = ?") + nomesObert,
+                         QVariantList{c.text} + clau);
+        } else if (penalitzacio && c.text != QLatin1String("0")) {
+            // Stored as the desk's penalty box keeps a typed penalty: 0.05 stays 0.05, 0.3 is 0.30.
+            const QString valor = common::normalitzarPenalitzacio(nota.valor.trimmed());
+            if (!valor.isEmpty())
+                m_db.execute(QStringLiteral("Update Rot set PANALO = ?") + nomesObert, QVariantList{valor} + clau);
+        }
+        return c.tooLarge ? ResultatNota::MassaGran : ResultatNota::Escrita;
+    }
+
+    // The marks of 100 or more the pass stored (empty), told once, the file free.
+    void dirMassaGrans()
+    {
+        if (!m_massaGrans.isEmpty() && m_entorn.notesMassaGrans)
+            m_entorn.notesMassaGrans(std::exchange(m_massaGrans, {}));
+    }
+
+    static constexpr int MsPerLot = 50;
+
+    store::Database &m_db;
+    const OpcionsImportacio &m_opcions;
+    const EntornImportacio &m_entorn;
+    DestinsConeguts m_destins;
+    std::optional<store::Transaction> m_lot;
+    bool m_taules = false;  // the file has the phones' routes' tables (read as each batch begins)
+    int m_alLot = 0;
+    QElapsedTimer m_pausa;
+    QHash<qint64, Notats> m_notats;
+    qint64 m_versio = -1;
+    QVector<NotaMobil> m_massaGrans, m_massaGransLot;
 };
 
 }  // namespace
@@ -366,43 +534,9 @@ private:
 QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const LecturaNotes &lectura, const OpcionsImportacio &opcions,
                                               const EntornImportacio &entorn)
 {
-    QVector<ResultatNota> resultats;
-    resultats.reserve(lectura.notes.size());
-    DestinsConeguts destins(db, opcions.idCompeticio);
-    // A record the reply carries again is taken once: the copies have the first one's outcome.
-    QHash<ClauNota, ResultatNota> presos;
-    // The window processes its events before the 1st, 11th, 21st ... record taken to the file, and
-    // at least every 50 ms while records are left out without it.
-    int senseEvents = 0;
-    QElapsedTimer darrers;
-    const auto processarEvents = [&] {
-        if (entorn.processarEvents)
-            entorn.processarEvents();
-        darrers.start();
-        senseEvents = 0;
-        destins.revisar();
-    };
-    for (const NotaMobil &nota : lectura.notes) {
-        if (!darrers.isValid() || darrers.elapsed() >= 50)
-            processarEvents();
-        if (!destins.potArribar(nota.dorsal, nota.aparell)) {
-            resultats << ResultatNota::Ignorada;
-            continue;
-        }
-        if (const auto presa = presos.constFind(ClauNota{&nota}); presa != presos.constEnd()) {
-            resultats << *presa;
-            continue;
-        }
-        if (senseEvents == 10)
-            processarEvents();
-        ++senseEvents;
-        const ResultatNota resultat = prendreNota(db, nota, opcions, entorn);
-        destins.revisar();
-        presos.insert(ClauNota{&nota}, resultat);
-        resultats << resultat;
-    }
-    return resultats;
+    return Passada(db, opcions, entorn).fer(lectura);
 }
+
 
 namespace {
 

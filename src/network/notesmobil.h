@@ -35,6 +35,14 @@ struct LecturaNotes {
 };
 LecturaNotes llegirNotes(QStringView text);
 
+// The records the file notes as taken under one bib and apparatus of the phones' list, at the most:
+// far more than the judges' panel of an exercise sends in a competition, marks corrected and sent
+// again included. A record beyond them is no judge's mark: it is left out (Sobrera).
+constexpr int RegistresPerExercici = 100;
+
+// The records a pass takes into the file in one write transaction, at the most.
+constexpr int NotesPerLot = 2000;
+
 // What the import of phone marks follows.
 struct OpcionsImportacio {
     scoring::RecompteJutges jutges;  // D and E judges counted per apparatus
@@ -46,6 +54,7 @@ struct OpcionsImportacio {
     // A fetch of every mark again that this program makes by itself (not the user's import): a
     // mark whose box a scorer stored on the open exercise, on any computer, is left out.
     bool conservarCorreccions = false;
+    int notesPerLot = NotesPerLot;   // the records taken to the file in one write transaction, at the most
 };
 
 // How one record was taken.
@@ -57,16 +66,19 @@ enum class ResultatNota {
     MassaGran,  // a mark of 100 or more: stored empty
     Corregida,  // the scorer changed that box at the desk: the mark was left out
     Perduda,    // the gymnast it was given for is no longer in the competition, or cannot be told: left out
+    Sobrera,    // its bib and apparatus hold as many records as a judges' panel ever sends (RegistresPerExercici): left out
 };
+
 
 // What the import asks of the window while it works.
 struct EntornImportacio {
-    // A mark of 100 or more was refused (the window shows its message).
-    std::function<void()> notaMassaGran;
+    // The records of the pass whose mark was 100 or more, stored empty: told once, at the end of
+    // the pass (or of the part of it stored, when it fails), the file free (the window shows its message).
+    std::function<void(const QVector<NotaMobil> &notes)> notesMassaGrans;
     // The exercise is complete: the window loads it on its marks strip and accepts it.
     std::function<void(int dorsal, int aparell)> acceptar;
-    // Lets the window process its events (before the 1st, 11th, 21st ... record taken to the file,
-    // and at least every 50 ms while records are left out without it).
+    // Lets the window process its events, the file free: before the first record, then at least
+    // every 50 ms and every NotesPerLot records taken to the file.
     std::function<void()> processarEvents;
     // Given, a mark whose box (Rot column) the scorer changed at the desk is left out when it
     // answers true: a fetch of every mark again must not put a judge's earlier mark back over it.
@@ -157,7 +169,11 @@ QStringList passosEnCurs(store::Database &db, const QString &idCompeticio);
 bool vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const QStringList &notes);
 
 // One import pass over a marks text: each record is written into its exercise's Rot row with
-// bound values (column names from a fixed list). The exercise is the one of the gymnast the judge
+// bound values (column names from a fixed list). The records taken to the file go in short write
+// transactions of consecutive records (at most NotesPerLot, and about 50 ms each), each record
+// checked and written inside one; between two the file is free for the other computers and the
+// window runs its events; a complete exercise is handed to the acceptance once the records before
+// it are committed. The exercise is the one of the gymnast the judge
 // gave the mark for, whatever bibs changed since (scoring::rutaRegistreMobil): a record taken
 // before goes where it went then; a record whose gymnast is gone or cannot be told is left out and
 // handed to entorn.notaPerduda. Each record is noted as taken with its write. Before the write the
@@ -170,13 +186,16 @@ bool vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const 
 // penalty is stored as the desk's penalty box keeps a typed one. With mobile kind 2 or more a
 // complete exercise is handed to entorn.acceptar.
 // A record the text carries again (the same identifier, bib, apparatus, function and value) is
-// taken once, the copies with its outcome; a record under a bib nothing in the file leads from (no
-// exercise under it on that apparatus, no route or record taken of it) is left out (Ignorada)
-// without a transaction of its own, so a reply of many such records costs little more than its
-// reading. Returns the outcome of each record read; a file
-// that cannot be written throws (store::StoreError), the records before it stay written. A record
-// that cannot be read ends the pass (llegirNotes), the records before it written: the caller tells
-// such a pass from a whole one by llegirNotes(text).completa.
+// taken once, the copies with its outcome; a record for an apparatus other than 1 to 6, or under a
+// bib nothing in the file leads from (no exercise under it on that apparatus, no route or record
+// taken of it), is left out (Ignorada), and one whose function no phone has is refused, without the
+// file, so a reply of many such records costs little more than its reading; a bib and apparatus
+// take RegistresPerExercici records at the most (Sobrera). Returns the outcome of each record read;
+// a file that cannot be written throws (store::StoreError): the records of the transactions
+// committed before stay written, the one under way is undone whole, and the caller counts the pass
+// failed (a fetch of every mark owed brings the rest). A record that cannot be read ends the pass
+// (llegirNotes), the records before it written: the caller tells such a pass from a whole one by
+// llegirNotes(text).completa.
 QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const QString &text, const OpcionsImportacio &opcions,
                                               const EntornImportacio &entorn = {});
 // The same pass over records already read (the caller reads the text once and keeps its outcome).

@@ -1,7 +1,10 @@
 #include "scoring/rutesmobils.h"
 
+#include <QCryptographicHash>
 #include <QPair>
+#include <QSet>
 #include <QUuid>
+#include <optional>
 
 #include "store/database.h"
 
@@ -26,6 +29,7 @@ void crearTaulesRutes(store::Database &db)
                               "Valor TEXT NOT NULL, Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, "
                               "primary key (Competicio, Id, Num, Aparell, Funcio, Valor))"));
     db.execute(QStringLiteral("Create index if not exists NotesMobilsPresesRuta on NotesMobilsPreses (Ruta)"));
+    db.execute(QStringLiteral("Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"));
 }
 
 // Where a route leads: to the participant under her bib, or nowhere.
@@ -39,26 +43,45 @@ void seguirRuta(RutaMobil &out, const QVariant &dorsal)
     out.dorsal = dorsal.toLongLong();
 }
 
+// A record's value as its note keeps it: as the phone sent it when short (every judge's mark is), a
+// longer one as a digest of fixed size, which no value kept as sent can be, so that a note takes
+// the same room whatever the value.
+constexpr int ValorNotatMax = 32;
+QString valorNotat(const QString &valor)
+{
+    if (valor.size() <= ValorNotatMax)
+        return valor;
+    return QLatin1Char('#') + QString::fromLatin1(QCryptographicHash::hash(valor.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// The record's key, for a note looked for: a note made before values were kept short holds a long
+// value as it came, so both forms are looked for ("Valor in (?, ?)").
 QVariantList clauRegistre(const QString &competicio, const RegistreMobil &r)
 {
-    return {competicio, r.id, r.num, r.aparell, r.funcio, r.valor};
+    return {competicio, r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor), r.valor};
 }
 
 }  // namespace
 
-RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r)
+bool taulesRutesMobils(store::Database &db)
+{
+    return db.scalar(QStringLiteral("Select count(*) from sqlite_master where type = 'table' and "
+                                    "lower(name) in ('rutesmobils', 'notesmobilspreses')"))
+               .toInt() == 2;
+}
+
+RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules)
 {
     RutaMobil out;
     out.dorsal = r.num;
-    // Three reads a record: this runs for every record of every pass.
-    if (db.scalar(QStringLiteral("Select count(*) from sqlite_master where type = 'table' and "
-                                 "lower(name) in ('rutesmobils', 'notesmobilspreses')"))
-            .toInt() < 2)
+    out.taules = taules;
+    // Two reads a record: this runs for every record of every pass.
+    if (!taules)
         return out;
     // Taken before: the way it went then.
     const QList<QVariantList> presa = db.rows(
         QStringLiteral("Select p.Ruta, p.Dita, r.Dorsal from NotesMobilsPreses p left join RutesMobils r on r.Id = p.Ruta "
-                       "where p.Competicio = ? and p.Id = ? and p.Num = ? and p.Aparell = ? and p.Funcio = ? and p.Valor = ?"),
+                       "where p.Competicio = ? and p.Id = ? and p.Num = ? and p.Aparell = ? and p.Funcio = ? and p.Valor in (?, ?)"),
         clauRegistre(competicio, r));
     if (!presa.isEmpty()) {
         out.presa = true;
@@ -94,16 +117,20 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
 void anotarRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, const RutaMobil &ruta)
 {
     const bool perduda = ruta.tipus == RutaMobil::Perduda;
-    store::Transaction tx(db);
+    std::optional<store::Transaction> tx;
+    if (!db.inTransaction())
+        tx.emplace(db);
     if (ruta.presa) {
         if (perduda && !ruta.dita)
             db.execute(QStringLiteral("Update NotesMobilsPreses set Dita = 1 where Competicio = ? and Id = ? and Num = ? "
-                                      "and Aparell = ? and Funcio = ? and Valor = ?"),
+                                      "and Aparell = ? and Funcio = ? and Valor in (?, ?)"),
                        clauRegistre(competicio, r));
-        tx.commit();
+        if (tx)
+            tx->commit();
         return;
     }
-    crearTaulesRutes(db);
+    if (!ruta.taules)
+        crearTaulesRutes(db);
     qint64 id = ruta.ruta;
     if (id == 0) {
         db.execute(QStringLiteral("Insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent) values (?, ?, ?, ?, 1)"),
@@ -112,8 +139,50 @@ void anotarRegistreMobil(store::Database &db, const QString &competicio, const R
     }
     db.execute(QStringLiteral("Insert or ignore into NotesMobilsPreses (Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita) "
                               "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-               clauRegistre(competicio, r) + QVariantList{id, perduda ? 1 : 0});
-    tx.commit();
+               {competicio, r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor), id, perduda ? 1 : 0});
+    if (tx)
+        tx->commit();
+}
+
+QVector<qint64> dorsalsRutesMobils(store::Database &db, const QString &competicio)
+{
+    QVector<qint64> out;
+    if (!db.hasTable(TaulaRutes))
+        return out;
+    for (const QVariantList &r : db.rows(QStringLiteral("Select distinct Num from RutesMobils where Competicio = ?"), {competicio}))
+        out << r.value(0).toLongLong();
+    return out;
+}
+
+int registresMobilsPresos(store::Database &db, const QString &competicio, qint64 num, int aparell)
+{
+    if (!db.hasTable(QStringLiteral("NotesMobilsPreses")))
+        return 0;
+    db.execute(QStringLiteral("Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"));
+    return db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses where Competicio = ? and Num = ? and Aparell = ?"),
+                     {competicio, num, aparell})
+        .toInt();
+}
+
+ClausPreses clausRegistresMobilsPresos(store::Database &db, const QString &competicio, qint64 num, int aparell)
+{
+    ClausPreses out;
+    if (!db.hasTable(QStringLiteral("NotesMobilsPreses")))
+        return out;
+    // Through the index of the bib and apparatus: the key's own index, which holds every column
+    // read here, would go through every record of the competition.
+    db.execute(QStringLiteral("Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"));
+    for (const QVariantList &r : db.rows(QStringLiteral("Select Id, Funcio, Valor from NotesMobilsPreses indexed by "
+                                                        "NotesMobilsPresesNum where Competicio = ? and Num = ? and Aparell = ?"),
+                                         {competicio, num, aparell}))
+        out.insert(ClauPresa{r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString()});
+    return out;
+}
+
+bool registreMobilEntre(const ClausPreses &claus, const RegistreMobil &r)
+{
+    return claus.contains(ClauPresa{r.id, r.funcio, valorNotat(r.valor)}) ||
+           (r.valor.size() > ValorNotatMax && claus.contains(ClauPresa{r.id, r.funcio, r.valor}));
 }
 
 QString prepararRutesExportades(store::Database &db, const QString &competicio, const QVector<ExerciciExportat> &exercicis)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -21,7 +22,8 @@ namespace scoring {
 // deleted: a newcomer on her freed bib is not her. A record taken before goes by the route it took
 // then; one not taken yet by the route in force for its bib and apparatus (the last export the
 // service took, or the first record taken under that bib); a record whose participant is gone, or
-// cannot be told, is left out. The two tables are made on first use; a bib no route knows (a file
+// cannot be told, is left out. A record is noted with its value as the phone sent it, or a digest of
+// fixed size for a value too long for any mark. The two tables are made on first use; a bib no route knows (a file
 // from before them included) sends its record to the exercise under that bib now.
 
 // One record of the service's marks text, as the service tells it from the others.
@@ -44,16 +46,45 @@ struct RutaMobil {
     qint64 ruta = 0;       // the route's row; 0 when none is noted for the bib and apparatus yet
     bool presa = false;    // the record was taken before
     bool dita = false;     // the record was left out before, and named then
+    bool taules = false;   // the file has the routes' tables
 };
 
-// The way of a record (read inside the caller's write transaction, with its write).
-RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r);
+// Whether the file has the routes' tables: read once per write transaction by a caller that takes
+// many records in it.
+bool taulesRutesMobils(store::Database &db);
 
-// Notes the record as taken by its way (inside the caller's write transaction): a record without a
-// route of its own gives its bib and apparatus one to where it goes now, in force from then on; a
-// record left out is noted as named. A record taken before stays as it was noted. Throws
-// store::StoreError when the file cannot be written.
+// The way of a record (read inside the caller's write transaction, with its write); taules: what
+// taulesRutesMobils read in that transaction (or since, the caller noting a record).
+RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules);
+
+// Notes the record as taken by its way (inside the caller's write transaction, or in one of its
+// own): a record without a route of its own gives its bib and apparatus one to where it goes now,
+// in force from then on; a record left out is noted as named. A record taken before stays as it
+// was noted. The file has the routes' tables afterwards. Throws store::StoreError when the file
+// cannot be written.
 void anotarRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, const RutaMobil &ruta);
+
+// The bibs of the competition's routes (every record taken was taken by a route of its own bib).
+QVector<qint64> dorsalsRutesMobils(store::Database &db, const QString &competicio);
+
+// The records noted as taken under a bib and apparatus as the phones showed them (inside the
+// caller's write transaction: its index is made on first use).
+int registresMobilsPresos(store::Database &db, const QString &competicio, qint64 num, int aparell);
+
+// The records noted under a bib and apparatus, as keys to look a record up in (registreMobilEntre).
+struct ClauPresa {
+    qint64 id = 0;
+    QString funcio;
+    QString valor;
+    friend bool operator==(const ClauPresa &a, const ClauPresa &b)
+    {
+        return a.id == b.id && a.funcio == b.funcio && a.valor == b.valor;
+    }
+    friend size_t qHash(const ClauPresa &c, size_t seed = 0) { return qHashMulti(seed, c.id, c.funcio, c.valor); }
+};
+using ClausPreses = QSet<ClauPresa>;
+ClausPreses clausRegistresMobilsPresos(store::Database &db, const QString &competicio, qint64 num, int aparell);
+bool registreMobilEntre(const ClausPreses &claus, const RegistreMobil &r);
 
 // ---- Exports ---------------------------------------------------------------------------------
 

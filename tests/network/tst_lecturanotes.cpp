@@ -150,7 +150,10 @@ private slots:
                 db.execute(QStringLiteral("Update Rot set Num = 99 where Num = 11"));
         };
         events = -1;  // the events before the first record
-        const QVector<ResultatNota> r = IMPORTARNOTESSERVICEWEB(db, text, opcions(), entorn);
+        // Ten records to a write transaction: the window's events come after the tenth.
+        OpcionsImportacio o = opcions();
+        o.notesPerLot = 10;
+        const QVector<ResultatNota> r = IMPORTARNOTESSERVICEWEB(db, text, o, entorn);
         QCOMPARE(r.size(), 13);
         QCOMPARE(r.at(11), ResultatNota::Escrita);  // the copy has the first one's outcome
         QCOMPARE(escrites, 11 + (qui == QLatin1String("copia") ? 0 : 1));

@@ -529,7 +529,7 @@ private slots:
         QList<QPair<int, int>> acceptats;
         int massaGrans = 0;
         EntornImportacio entorn;
-        entorn.notaMassaGran = [&] { ++massaGrans; };
+        entorn.notesMassaGrans = [&](const QVector<NotaMobil> &notes) { massaGrans += notes.size(); };
         entorn.acceptar = [&](int dorsal, int aparell) {
             acceptats << qMakePair(dorsal, aparell);
             db.execute(QStringLiteral("Update Rot set Control = 1 where Num = ? and Aparell = ?"), {dorsal, aparell});

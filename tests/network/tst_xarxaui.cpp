@@ -135,8 +135,8 @@ QByteArray notesAmbRegistreTrencat(int lloc)
 // seguirElFitxer). Its service answers a SOAP Fault for stops "mor" (killed once the failed pass
 // is noted) and "acaba"; the two marks of NotesDelServei for the others: "rebuda" (killed once the
 // answer came and was noted, nothing stored), "primera" (killed with the first mark's write
-// transaction open, nothing stored), "mig" (killed with the first mark stored and the second's
-// write transaction open) and "sencer"; those two with a record that cannot be read for "trencat0",
+// transaction open, nothing stored), "mig" (killed with the first mark written and the second's
+// under way, in one write transaction: nothing stored) and "sencer"; those two with a record that cannot be read for "trencat0",
 // "trencat1" and "trencat2" (notesAmbRegistreTrencat: a failed pass, which ends); the two of
 // NotesTardanes for "tard", whose service holds the request until a line comes on the standard
 // input (it writes "enviada" on the standard output when it has it), and which is killed as "mig".
@@ -1136,9 +1136,10 @@ private slots:
             f = obrir();
         QVERIFY(f);
         store::Database db = store::Database::open(path);
-        // Killed halfway, or its marks broken off after the first, the other computer had stored the
-        // first mark only; broken off last, both.
-        const bool primera = qui == QLatin1String("mig") || qui == QLatin1String("trencat1") || qui == QLatin1String("trencat2");
+        // Its marks broken off after the first, the other computer had stored the first mark only;
+        // broken off last, both. Killed halfway, it had written the first in the write transaction
+        // of the second, undone whole: none.
+        const bool primera = qui == QLatin1String("trencat1") || qui == QLatin1String("trencat2");
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(),
                  primera ? QStringLiteral("04.500") : QString());
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(),
@@ -1512,13 +1513,16 @@ private slots:
         QCOMPARE(altre, sortida);
         QCOMPARE(totes, QList<bool>{false});
         store::Database db = store::Database::open(path);
-        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
+        // Killed halfway, the other had its two marks in one write transaction, undone whole.
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(),
+                 stop == QLatin1String("mig") ? QString() : QStringLiteral("04.500"));
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(),
                  stop == QLatin1String("mig") ? QString() : QStringLiteral("04.300"));
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("04.100"));
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("04.200"));
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{false, true}));
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{false, true, false}));
@@ -1567,10 +1571,12 @@ private slots:
         QVERIFY(altre.waitForFinished(-1));
         QCOMPARE(altre.exitStatus(), QProcess::CrashExit);
         store::Database db = store::Database::open(path);
-        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("04.100"));
+        // Killed halfway, the other had its two marks in one write transaction, undone whole.
+        QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 11 and Aparell = 1")).isNull());
         QVERIFY(db.scalar(QStringLiteral("Select D3 from Rot where Num = 11 and Aparell = 1")).isNull());
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{true, true}));
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("04.100"));
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("04.200"));
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{true, true, false}));

@@ -644,6 +644,28 @@ void vencerPassosMorts(FinestraXarxa &f, EstatXarxa &e)
     }
 }
 
+// A phone's mark as the network panel names it: its bib as the phone showed it, the apparatus and
+// the function or box.
+QString nomNota(int dorsal, int aparell, const QString &funcio)
+{
+    QString nom = QString::number(dorsal) + QLatin1Char(' ') + common::apparatusName(aparell, st::Idioma);
+    if (!funcio.isEmpty())
+        nom += QLatin1Char(' ') + funcio;
+    return nom;
+}
+
+// Names of marks for a notice: each once, the first twenty, and how many more; ends the sentence.
+QString llistaNoms(QStringList noms)
+{
+    constexpr qsizetype Maxim = 20;
+    noms.removeDuplicates();
+    const qsizetype mes = noms.size() - Maxim;
+    if (mes <= 0)
+        return noms.join(QStringLiteral(", ")) + QLatin1Char('.');
+    noms.resize(Maxim);
+    return noms.join(QStringLiteral(", ")) + QLatin1Char(' ') + msg(1216).arg(mes);
+}
+
 }  // namespace
 
 void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
@@ -758,8 +780,13 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         o.xarxaMobil = st::OpcioXarxaMobil;
         o.idCompeticio = f.idCompeticio();
         EntornImportacio entorn;
-        entorn.notaMassaGran = [&f] {
-            avis(f, QMessageBox::Critical, common::comprovarNotaTitle(st::Idioma), common::comprovarNotaMessage(st::Idioma));
+        // The marks of 100 or more, said once for the pass, naming them.
+        entorn.notesMassaGrans = [&f](const QVector<NotaMobil> &notes) {
+            QStringList noms;
+            for (const NotaMobil &nota : notes)
+                noms << nomNota(nota.dorsal, nota.aparell, nota.funcio);
+            avis(f, QMessageBox::Critical, common::comprovarNotaTitle(st::Idioma),
+                 common::comprovarNotaMessage(st::Idioma) + QStringLiteral("\n\n") + msg(1215) + QLatin1Char(' ') + llistaNoms(noms));
         };
         entorn.acceptar = [&f](int dorsal, int aparell) { acceptarAqui(f, dorsal, aparell, true); };
         entorn.processarEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
@@ -773,8 +800,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
                 return f.desk().columnesCorregides(dorsal, aparell).contains(columna);
             };
             entorn.correccioConservada = [&corregides](int dorsal, int aparell, const QString &columna) {
-                corregides << QString::number(dorsal) + QLatin1Char(' ') + common::apparatusName(aparell, st::Idioma) +
-                                  QLatin1Char(' ') + columna;
+                corregides << nomNota(dorsal, aparell, columna);
             };
         }
         // A mark whose gymnast is gone (or cannot be told) is named once, and on every import the
@@ -782,16 +808,16 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         QStringList perdudes;
         entorn.notaPerduda = [&perdudes, incloureEnviades](const NotaMobil &nota, bool jaDita) {
             if (!jaDita || incloureEnviades)
-                perdudes << QString::number(nota.dorsal) + QLatin1Char(' ') + common::apparatusName(nota.aparell, st::Idioma) +
-                                QLatin1Char(' ') + nota.funcio;
+                perdudes << nomNota(nota.dorsal, nota.aparell, nota.funcio);
         };
         int numero = 0;
         QString descripcio;
         // The records are read once, up to the first that cannot be read; the ones after it are lost
         // to this pass.
         const LecturaNotes lectura = llegirNotes(text);
+        QVector<ResultatNota> resultats;
         try {
-            network::IMPORTARNOTESSERVICEWEB(baseDades(f), lectura, o, entorn);
+            resultats = network::IMPORTARNOTESSERVICEWEB(baseDades(f), lectura, o, entorn);
         } catch (const common::NumberedError &err) {
             numero = err.number();
             descripcio = err.description();
@@ -824,9 +850,21 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             }
         }
         if (numero == 0 && lectura.completa && !corregides.isEmpty())
-            avisos << msg(1117) + QLatin1Char(' ') + corregides.join(QStringLiteral(", ")) + QLatin1Char('.');
+            avisos << msg(1117) + QLatin1Char(' ') + llistaNoms(corregides);
         if (!perdudes.isEmpty())
-            avisos << msg(1210) + QLatin1Char(' ') + perdudes.join(QStringLiteral(", ")) + QLatin1Char('.');
+            avisos << msg(1210) + QLatin1Char(' ') + llistaNoms(perdudes);
+        // A flood of records for an exercise, beyond what its judges ever send.
+        QStringList sobreres;
+        QSet<qint64> vistes;
+        for (qsizetype i = 0; i < resultats.size(); ++i) {
+            const NotaMobil &nota = lectura.notes.at(i);
+            if (resultats.at(i) == ResultatNota::Sobrera && !vistes.contains((qint64(nota.dorsal) << 32) ^ quint32(nota.aparell))) {
+                vistes.insert((qint64(nota.dorsal) << 32) ^ quint32(nota.aparell));
+                sobreres << nomNota(nota.dorsal, nota.aparell, QString());
+            }
+        }
+        if (!sobreres.isEmpty())
+            avisos << msg(1217).arg(RegistresPerExercici) + QLatin1Char(' ') + llistaNoms(sobreres);
         if (!avisos.isEmpty())
             avisXarxa(f, avisos.join(QLatin1Char('\n')));
     }
