@@ -2,9 +2,13 @@
 // and shape: its records as the service writes them, a record carried twice taken once, a record
 // that leads nowhere left out while the pass still sees every exercise and bib the file gains
 // meanwhile, and a fetch of marks the boxes hold already leaving the file as it was.
+#include <QFileInfo>
 #include <QtTest>
+#include <sqlite3.h>
 
+#include "common/marks.h"
 #include "network/notesmobil.h"
+#include "scoring/rutesmobils.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
@@ -40,6 +44,45 @@ OpcionsImportacio opcions()
 QString d1(store::Database &db, int dorsal)
 {
     return db.scalar(QStringLiteral("Select D1 from Rot where Num = ? and Aparell = 1"), {dorsal}).toString();
+}
+
+// A box of a rope exercise.
+QString caixaCorda(store::Database &db, int dorsal, const QString &columna)
+{
+    return db.scalar(QStringLiteral("Select [%1] from Rot where Num = ? and Aparell = 1").arg(columna), {dorsal}).toString();
+}
+
+// Whether another computer, which does not wait, can take the file's write lock now.
+bool altrePotEscriure(store::Database &altre)
+{
+    if (sqlite3_exec(altre.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_exec(altre.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return true;
+}
+
+// Counts the commits of a connection; a commit fails while `fallar` is set.
+struct Commits {
+    int fets = 0;
+    bool fallar = false;
+    static int comptar(void *p)
+    {
+        auto *c = static_cast<Commits *>(p);
+        if (c->fallar)
+            return 1;
+        ++c->fets;
+        return 0;
+    }
+};
+
+// The outcomes of a pass, as their names.
+QStringList noms(const QVector<ResultatNota> &r)
+{
+    static const char *const n[] = {"Ignorada", "Refusada", "Tancada", "Escrita", "MassaGran", "Corregida", "Perduda", "Sobrera"};
+    QStringList out;
+    for (const ResultatNota x : r)
+        out << QLatin1String(n[int(x)]);
+    return out;
 }
 
 }  // namespace
@@ -165,6 +208,229 @@ private slots:
             QCOMPARE(r.at(12), ResultatNota::Escrita);
             QCOMPARE(d1(db, 99), QStringLiteral("07.500"));
         }
+    }
+
+    // The records taken to the file go in write transactions of several consecutive records (at
+    // most notesPerLot), each record checked and written inside one, where no other computer can
+    // write. The file is free, and no transaction open, whenever the window runs its events, an
+    // exercise is handed to the acceptance or the marks of 100 or more are told (once for the pass,
+    // naming them); a transaction is committed only before one of those, or at the end of the pass.
+    void lotsDeNotes_data()
+    {
+        QTest::addColumn<int>("lot");
+        QTest::addColumn<float>("mobil");
+        QTest::newRow("five records a transaction") << 5 << 1.f;
+        QTest::newRow("as many as a transaction takes") << NotesPerLot << 1.f;
+        QTest::newRow("complete exercises accepted") << 5 << 2.f;
+    }
+    void lotsDeNotes()
+    {
+        QFETCH(int, lot);
+        QFETCH(float, mobil);
+        store::Database db = competicio();
+        store::Database altre = store::Database::open(db.path());
+        sqlite3_busy_timeout(altre.handle(), 0);
+        Commits commits;
+        sqlite3_commit_hook(db.handle(), &Commits::comptar, &commits);
+        auto treure = qScopeGuard([&db] { sqlite3_commit_hook(db.handle(), nullptr, nullptr); });
+        // Two marks of 100 or more, then three rounds of every judge's mark of bibs 10 to 13, each
+        // record unlike the others.
+        static const char *const funcions[] = {"D1", "D2", "D3", "D4", "E1", "E2", "E3", "E4", "E5", "E6"};
+        QString text = QStringLiteral("1\t11\t1\tE2\t123\t0|2\t12\t1\tD1\t150\t0|");
+        int id = 2;
+        const auto valor = [](int ronda, int dorsal, int k) { return QStringLiteral("4.%1%2%3").arg(ronda).arg(dorsal - 10).arg(k); };
+        for (int ronda = 0; ronda < 3; ++ronda)
+            for (int dorsal = 10; dorsal <= 13; ++dorsal)
+                for (int k = 0; k < 10; ++k)
+                    text += QStringLiteral("%1\t%2\t1\t%3\t%4\t0|").arg(++id).arg(dorsal).arg(QLatin1String(funcions[k]), valor(ronda, dorsal, k));
+        EntornImportacio entorn;
+        int pauses = 0, lliuraments = 0, escritesAlLot = 0, mesGran = 0;
+        QStringList faltes, massaGrans;
+        const auto lliure = [&](const char *on) {
+            if (db.inTransaction() || !altrePotEscriure(altre))
+                faltes << QLatin1String(on);
+        };
+        entorn.processarEvents = [&] {
+            lliure("events");
+            ++pauses;
+            mesGran = qMax(mesGran, escritesAlLot);
+            escritesAlLot = 0;
+        };
+        entorn.abansDEscriure = [&](int, int) {
+            if (!db.inTransaction() || altrePotEscriure(altre))
+                faltes << QStringLiteral("write");
+            ++escritesAlLot;
+        };
+        entorn.acceptar = [&](int dorsal, int aparell) {
+            lliure("acceptance");
+            ++lliuraments;
+            mesGran = qMax(mesGran, escritesAlLot);
+            escritesAlLot = 0;
+            db.execute(QStringLiteral("Update Rot set Control = 1 where Num = ? and Aparell = ?"), {dorsal, aparell});
+        };
+        entorn.notesMassaGrans = [&](const QVector<NotaMobil> &notes) {
+            lliure("marks of 100 or more");
+            for (const NotaMobil &n : notes)
+                massaGrans << QStringLiteral("%1 %2 %3").arg(n.dorsal).arg(n.aparell).arg(n.funcio);
+        };
+        // Six E judges: each judge's mark in the box of her function.
+        OpcionsImportacio o = opcions();
+        o.jutges.e[1] = 6;
+        o.notesPerLot = lot;
+        o.xarxaMobil = mobil;
+        const QVector<ResultatNota> r = IMPORTARNOTESSERVICEWEB(db, text, o, entorn);
+        mesGran = qMax(mesGran, escritesAlLot);
+        QCOMPARE(r.size(), 2 + 3 * 4 * 10);
+        QCOMPARE(faltes, QStringList());
+        QCOMPARE(massaGrans, (QStringList{QStringLiteral("11 1 E2"), QStringLiteral("12 1 D1")}));
+        QVERIFY2(mesGran <= lot, qPrintable(QString::number(mesGran)));
+        // Each commit ends a transaction before the window's events, an acceptance (which commits
+        // its own write) or the end of the pass.
+        QVERIFY2(commits.fets <= pauses + 2 * lliuraments + 1,
+                 qPrintable(QStringLiteral("%1 commits, %2 pauses, %3 acceptances").arg(commits.fets).arg(pauses).arg(lliuraments)));
+        // Every box holds its judge's last mark; an exercise accepted once its judges have all marked
+        // keeps the marks it was accepted with.
+        QCOMPARE(lliuraments, mobil >= 2 ? 4 : 0);
+        for (int dorsal = 10; dorsal <= 13; ++dorsal)
+            for (int k = 0; k < 10; ++k)
+                QCOMPARE(caixaCorda(db, dorsal, QLatin1String(funcions[k])),
+                         common::ComprovarNota(valor(mobil >= 2 ? 0 : 2, dorsal, k)).text);
+    }
+
+    // A write that fails halfway through a pass: the write transaction under way is undone whole and
+    // the pass throws, so that its caller counts it failed and the next pass fetches every mark; the
+    // records of the transactions committed before stay. So each record stands in the file with its
+    // note of being taken or not at all, those stored come first, and the marks of 100 or more
+    // stored are told, those undone not.
+    void lotFallit_data()
+    {
+        QTest::addColumn<bool>("commit");  // the commit fails, not the record's own write
+        QTest::newRow("a record's write") << false;
+        QTest::newRow("the commit") << true;
+    }
+    void lotFallit()
+    {
+        QFETCH(bool, commit);
+        store::Database db = competicio();
+        Commits commits;
+        sqlite3_commit_hook(db.handle(), &Commits::comptar, &commits);
+        auto treure = qScopeGuard([&db] { sqlite3_commit_hook(db.handle(), nullptr, nullptr); });
+        // Twelve boxes, one record each; the 2nd and the 6th a mark of 100 or more.
+        QString text;
+        for (int i = 0; i < 12; ++i)
+            text += QStringLiteral("%1\t%2\t1\tD%3\t%4\t0|")
+                        .arg(i + 1)
+                        .arg(10 + i / 4)
+                        .arg(i % 4 + 1)
+                        .arg(i == 1 ? QStringLiteral("120") : i == 5 ? QStringLiteral("130") : QStringLiteral("4.%1").arg(i));
+        EntornImportacio entorn;
+        int escrites = 0;
+        entorn.abansDEscriure = [&](int, int) {
+            if (++escrites < 6)
+                return;
+            if (!commit)
+                throw store::StoreError(3051, QStringLiteral("disk full"));
+            commits.fallar = true;
+        };
+        QStringList massaGrans;
+        entorn.notesMassaGrans = [&](const QVector<NotaMobil> &notes) {
+            for (const NotaMobil &n : notes)
+                massaGrans << QString::number(n.id);
+        };
+        OpcionsImportacio o = opcions();
+        o.notesPerLot = 4;
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, IMPORTARNOTESSERVICEWEB(db, text, o, entorn));
+        commits.fallar = false;
+        int desades = 0;
+        for (int i = 0; i < 12; ++i) {
+            const int dorsal = 10 + i / 4;
+            const QString columna = QStringLiteral("D%1").arg(i % 4 + 1);
+            const bool nota = db.scalar(QStringLiteral("Select count(*) from Rot where Num = ? and Aparell = 1 and [%1] is not null")
+                                            .arg(columna),
+                                        {dorsal})
+                                  .toInt() > 0;
+            const bool presa =
+                db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses where Id = ?"), {i + 1}).toInt() > 0;
+            // The mark of 100 or more is stored empty; its note says it was taken.
+            QCOMPARE(presa, i == 1 ? desades > 1 || i < 4 : nota);
+            if (presa && desades == i)
+                ++desades;
+            QVERIFY2(!presa || desades > i, qPrintable(QStringLiteral("record %1 stored after one that is not").arg(i + 1)));
+        }
+        // The first transaction (four records) was committed before the second began; the sixth
+        // record's never was.
+        QVERIFY2(desades >= 4 && desades <= 5, qPrintable(QString::number(desades)));
+        QCOMPARE(massaGrans, QStringList{QStringLiteral("2")});
+    }
+
+    // A flood of records for one exercise: its bib and apparatus take RegistresPerExercici records,
+    // the ones beyond are refused without the file, which grows no more; a record taken before is
+    // known again, in the same pass and the next, and the other exercises take their records.
+    void registresSobrers()
+    {
+        store::Database db = competicio();
+        const int n = RegistresPerExercici;
+        const auto registre = [](int id, int dorsal, int i) {
+            return QStringLiteral("%1\t%2\t1\tD1\t4.%3\t0|").arg(id).arg(dorsal).arg(i, 3, 10, QLatin1Char('0'));
+        };
+        QString text;
+        for (int i = 1; i <= n + 30; ++i)
+            text += registre(i, 10, i);
+        text += registre(n + 10, 10, n + 10) + registre(1, 11, 1) + registre(1, 10, 1);
+        QStringList ha;
+        for (int i = 1; i <= n + 30; ++i)
+            ha << (i <= n ? QStringLiteral("Escrita") : QStringLiteral("Sobrera"));
+        ha << QStringLiteral("Sobrera") << QStringLiteral("Escrita") << QStringLiteral("Escrita");
+        const QString preses = QStringLiteral("Select count(*) from NotesMobilsPreses where Num = 10");
+        QCOMPARE(noms(IMPORTARNOTESSERVICEWEB(db, text, opcions())), ha);
+        QCOMPARE(db.scalar(preses).toInt(), n);
+        QCOMPARE(d1(db, 10), common::ComprovarNota(QStringLiteral("4.%1").arg(n, 3, 10, QLatin1Char('0'))).text);
+        QCOMPARE(d1(db, 11), QStringLiteral("04.001"));
+        // The next pass, with one record more for the exercise.
+        text += registre(n + 100, 10, n + 100);
+        ha << QStringLiteral("Sobrera");
+        QCOMPARE(noms(IMPORTARNOTESSERVICEWEB(db, text, opcions())), ha);
+        QCOMPARE(db.scalar(preses).toInt(), n);
+    }
+
+    // The file notes each record taken in a room of its own size, whatever the value the service
+    // sends: a reply of records with values of a megabyte (a gymnast gone, a function the panel has
+    // not, an exercise accepted already, a mark padded with blanks) grows the file by a few pages.
+    // A record noted before with its long value as it came is known again.
+    void valorsLlargs()
+    {
+        store::Database db = competicio();
+        db.execute(QStringLiteral("Update Rot set Control = 1 where Num = 13"));
+        const QString competicio = QStringLiteral("4321");
+        // Bib 88 of the phones' list stood for a gymnast deleted since.
+        scoring::confirmarRutesExportades(db, competicio,
+                                          scoring::prepararRutesExportades(db, competicio, {scoring::ExerciciExportat{88, 1, {}, {}}}));
+        const QString vell = QString(100, QLatin1Char('x'));
+        db.execute(QStringLiteral("Insert into NotesMobilsPreses (Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita) "
+                                  "Select ?, 50, 88, 1, 'D1', ?, Id, 1 from RutesMobils"),
+                   {competicio, vell});
+        const QString mega(1 << 20, QLatin1Char('7'));
+        const QString text = QStringLiteral("1\t88\t1\tD1\t%1\t0|2\t10\t1\tE6\t%1\t0|3\t13\t1\tD1\t%1\t0|"
+                                            "4\t11\t1\tD1\t4.5%2\t0|50\t88\t1\tD1\t%3\t0|")
+                                 .arg(mega, QString(1 << 20, QLatin1Char(' ')), vell);
+        QStringList dites;
+        EntornImportacio entorn;
+        entorn.notaPerduda = [&](const NotaMobil &nota, bool jaDita) { dites << QStringLiteral("%1 %2").arg(nota.id).arg(jaDita); };
+        const qint64 abans = QFileInfo(db.path()).size();
+        const QStringList ha{QStringLiteral("Perduda"), QStringLiteral("Refusada"), QStringLiteral("Ignorada"),
+                             QStringLiteral("Escrita"), QStringLiteral("Perduda")};
+        QCOMPARE(noms(IMPORTARNOTESSERVICEWEB(db, text, opcions(), entorn)), ha);
+        const qint64 creixement = QFileInfo(db.path()).size() - abans;
+        QVERIFY2(creixement < 64 * 1024, qPrintable(QString::number(creixement)));
+        QCOMPARE(d1(db, 11), QStringLiteral("04.500"));
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses")).toInt(), 5);
+        QCOMPARE(dites, (QStringList{QStringLiteral("1 0"), QStringLiteral("50 1")}));
+        // Fetched again, every record is known as taken.
+        dites.clear();
+        QCOMPARE(noms(IMPORTARNOTESSERVICEWEB(db, text, opcions(), entorn)), ha);
+        QCOMPARE(dites, (QStringList{QStringLiteral("1 1"), QStringLiteral("50 1")}));
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses")).toInt(), 5);
+        QVERIFY(QFileInfo(db.path()).size() - abans < 64 * 1024);
     }
 
     // A fetch of every mark brings the marks the boxes hold already: the file is left as it was,

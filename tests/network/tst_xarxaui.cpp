@@ -567,6 +567,41 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // A pass bringing several marks of 100 or more says so in one message box, naming them (bib as
+    // the phone showed it, apparatus and function); a flood of records for one exercise, beyond what
+    // its judges ever send, is refused and named on the network panel, the other marks stored.
+    void marquesRefusadesDUnaPassada()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
+        QByteArray notes = "1\t10\t1\tD1\t120\t0|2\t10\t1\tD2\t100\t0|3\t11\t1\tD1\t150\t0|4\t11\t1\tE1\t1.5\t0|";
+        for (int i = 0; i < network::RegistresPerExercici + 5; ++i)
+            notes += QByteArray::number(100 + i) + "\t12\t1\tD1\t4." + QByteArray::number(100 + i) + "\t0|";
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", notes)}};
+        hooks().TmMobil_Timer();
+        const QString corda = QLatin1Char(' ') + common::apparatusName(1, 1) + QLatin1Char(' ');
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->lastMessage().title, common::Missatge(236, 1));
+        QCOMPARE(dialogs->lastMessage().text, common::comprovarNotaMessage(1) + QStringLiteral("\n\n") + common::Missatge(1215, 1) +
+                                                  QStringLiteral(" 10") + corda + QStringLiteral("D1, 10") + corda +
+                                                  QStringLiteral("D2, 11") + corda + QStringLiteral("D1."));
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(p && f->panelPas()->isVisible());
+        QCOMPARE(p->avis(), common::Missatge(1217, 1).arg(network::RegistresPerExercici) + QStringLiteral(" 12 ") +
+                                common::apparatusName(1, 1) + QLatin1Char('.'));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("Select E1 from Rot where Num = 11 and Aparell = 1")).toString(), QStringLiteral("08.500"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 12 and Aparell = 1")).toString(),
+                 common::ComprovarNota(QStringLiteral("4.%1").arg(99 + network::RegistresPerExercici)).text);
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses where Num = 12")).toInt(),
+                 network::RegistresPerExercici);
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // The phones' marks reach an exercise the scorer has on the desk. After a pass that could not
     // store them, the next one fetches every mark again: a box the scorer changed at the desk keeps
     // the scorer's mark, whether stored (the scorer moved on) or still on the strip, and the network
