@@ -10,15 +10,17 @@
 //            records, the same records again and again (a service that keeps resending them), with
 //            a record for a missing bib every 50; the copies cost their reading;
 //   distinct the judges' marks of every open exercise, each record unlike any other (identifiers
-//            over the whole 16-bit range, an ever different value): each is checked and stored;
+//            over the whole 16-bit range, an ever different value): each is checked, an exercise
+//            takes as many as a judges' panel ever sends, the ones beyond are refused;
 //   mixed    distinct records of every outcome: marks stored, marks of 100 or more, functions the
 //            panel does not have, records whose gymnast is gone (a value of a kilobyte one in ten),
 //            records for exercises accepted already and for missing bibs.
 // Each kind runs in a child process of its own, so that its peak memory is its own: the growth of
 // the resident memory over what the child held before its request (the stand-in's copies of the
 // reply included). Prints the time of the request (the reply received, checked and its result made
-// text), of the marks text read and of the records stored, the records read and stored, and the
-// peak memory.
+// text), of the marks text read and of the records stored, the records read and stored, the
+// peak memory and the growth of the competition file. A size and kinds given as arguments run only
+// those kinds.
 //
 // Target: each kind read and stored within 5 s, request included.
 #include <QCoreApplication>
@@ -234,7 +236,7 @@ int main(int argc, char **argv)
         store::Database db = store::Database::open(plantilla);
         testsupport::addJudgesPanel(db);
     }
-    std::printf("A GetNotas reply of %.0f MB of each kind, read and stored (floor: %.0f s each)\n", mb, ObjectiuMs / 1000);
+    std::printf("A GetNotas reply of %g MB of each kind, read and stored (floor: %.0f s each)\n", mb, ObjectiuMs / 1000);
     std::printf("%-8s %9s %10s %7s %8s %8s %9s %9s %8s %8s\n", "kind", "reply MB", "request s", "read s", "store s",
                 "total s", "records", "stored", "peak MB", "file +MB");
     bool complert = true;
@@ -265,7 +267,7 @@ int main(int argc, char **argv)
                     peticio / 1000, llegir / 1000, (desar - llegir) / 1000, (peticio + desar) / 1000, v.value(3).toLongLong(),
                     v.value(4).toLongLong(), v.value(5).toDouble() / 1024, v.value(8).toDouble() / 1048576);
     }
-    std::printf("target: a %.0f MB hostile reply of each kind read and stored within %.0f s: %s\n", mb, ObjectiuMs / 1000,
+    std::printf("target: a %g MB hostile reply of each kind read and stored within %.0f s: %s\n", mb, ObjectiuMs / 1000,
                 complert ? "met" : "not met");
     return complert ? 0 : 1;
 }

@@ -277,7 +277,7 @@ private:
 };
 
 // One import pass (see IMPORTARNOTESSERVICEWEB). The records taken to the file go in short write
-// transactions of consecutive records (a batch: at most NotesPerLot records, and about 50 ms), each
+// transactions of consecutive records (a batch: at most opcions.notesPerLot records, and about 50 ms), each
 // record checked and written inside its batch; between two batches the file is free for the other
 // computers and the window processes its events. A batch is committed before a complete exercise is
 // handed to the acceptance and before the window runs its events.

@@ -78,7 +78,7 @@ struct EntornImportacio {
     // The exercise is complete: the window loads it on its marks strip and accepts it.
     std::function<void(int dorsal, int aparell)> acceptar;
     // Lets the window process its events, the file free: before the first record, then at least
-    // every 50 ms and every NotesPerLot records taken to the file.
+    // every 50 ms and every OpcionsImportacio::notesPerLot records taken to the file.
     std::function<void()> processarEvents;
     // Given, a mark whose box (Rot column) the scorer changed at the desk is left out when it
     // answers true: a fetch of every mark again must not put a judge's earlier mark back over it.
@@ -170,7 +170,7 @@ bool vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const 
 
 // One import pass over a marks text: each record is written into its exercise's Rot row with
 // bound values (column names from a fixed list). The records taken to the file go in short write
-// transactions of consecutive records (at most NotesPerLot, and about 50 ms each), each record
+// transactions of consecutive records (at most opcions.notesPerLot, and about 50 ms each), each record
 // checked and written inside one; between two the file is free for the other computers and the
 // window runs its events; a complete exercise is handed to the acceptance once the records before
 // it are committed. The exercise is the one of the gymnast the judge
