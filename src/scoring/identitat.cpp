@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include "common/dates.h"
 #include "store/database.h"
 
 namespace scoring {
@@ -12,18 +13,6 @@ namespace {
 QString textIdentitat(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
-}
-
-QDate dataIdentitat(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    QDate d = v.toDateTime().date();
-    if (!d.isValid())
-        d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return d;
 }
 
 bool mateixText(const QString &a, const QString &b)
@@ -39,7 +28,7 @@ Identitat deFitxa(const QVariantList &r)
     i.nom = textIdentitat(r.value(1));
     i.categoria = textIdentitat(r.value(2));
     i.club = textIdentitat(r.value(3));
-    i.dataNaixement = dataIdentitat(r.value(4));
+    i.dataNaixement = common::dataDesada(r.value(4));
     return i;
 }
 
