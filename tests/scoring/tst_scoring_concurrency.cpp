@@ -203,7 +203,8 @@ int telefons(const QString &path)
 // The steps of a list (or an order of passage) that move bib 10's gymnast, give her bib away or take
 // her out: her bib changed to 50; that and bib 10 given to bib 12's gymnast, or to bib 11's, her
 // namesake (same name and category, another licence); the list renumbered; the order of passage
-// saved; her deletion; her deletion and a newcomer on bib 10 and her apparatus.
+// saved; she placed again on another apparatus (her exercise on this one taken out, her bib kept);
+// her deletion; her deletion and a newcomer on bib 10 and her apparatus.
 void pasDeLlista(store::Database &db, const QString &pas)
 {
     namespace passos = testsupport::passos;
@@ -217,6 +218,8 @@ void pasDeLlista(store::Database &db, const QString &pas)
         passos::renumerar(db);
     else if (pas == QLatin1String("order of passage saved"))
         passos::desarOrdre(db);
+    else if (pas == QLatin1String("placed on another apparatus"))
+        passos::recollocar(db, 10, {2});
     else if (pas == QLatin1String("deletion"))
         passos::esborrar(db, 10);
     else if (pas == QLatin1String("deletion, a newcomer on her bib")) {
@@ -571,19 +574,21 @@ private slots:
     // another computer (a child process, one step at a time) or this computer's own list makes one
     // step at one point of the desk's work: A's bib changed; her bib given to another gymnast or to
     // her namesake (same name and category, another licence); the list renumbered; the order of
-    // passage saved; A deleted; A deleted and a newcomer given bib 10 on her apparatus; an
+    // passage saved; A placed on another apparatus; A deleted; A deleted and a newcomer given bib 10
+    // on her apparatus; an
     // acceptance of bib 10; a judge's phone mark; and the order of passage saved elsewhere followed
     // by her bib changed here. Then this desk validates, its strip is stored (the phones' timer)
     // or refreshed (the shared-file refresh), it moves on, the window closes, or it marks the
     // exercise not to score. Rows with a mark still being typed (read, or refused) and no step check
-    // that every command reads the box first, and that a refusal stops it.
+    // that every command reads the box first (the bib box taking the focus accepts), and that a
+    // refusal stops it and is said.
     //
     // Checked by SQL, each gymnast found by her licence: no accepted TOTAL changes unless this desk
     // had loaded the row as it stands (a question asked is answered by keeping the other result); a
     // typed mark is on the loaded gymnast's row or named to the scorer, and no mark, acceptance or
     // do-not-score lands on another gymnast; an acceptance stores the total the strip showed, or
     // the scorer is told why nothing was accepted; the list's mark equals the TOTAL; and a strip
-    // still on an exercise is on the loaded gymnast's.
+    // still on an exercise is on the loaded gymnast's, which the file still holds.
     void theDeskWritesOnlyItsGymnastsExercise_data()
     {
         QTest::addColumn<QString>("pas");
@@ -592,7 +597,8 @@ private slots:
         QTest::addColumn<QString>("accio");
         QTest::addColumn<QString>("teclejat");  // "", "being typed", "refused"
         const QList<const char *> passosLlista{"bib change", "bib given to another gymnast", "bib given to a namesake", "renumbering",
-                                               "order of passage saved", "deletion", "deletion, a newcomer on her bib"};
+                                               "order of passage saved", "placed on another apparatus", "deletion",
+                                               "deletion, a newcomer on her bib"};
         QList<const char *> passos = passosLlista;
         passos << "acceptance" << "phone mark" << "acceptance, then her bib changed here"
                << "order of passage saved, then her bib changed here" << "order of passage saved, stored, then her bib changed here";
@@ -611,15 +617,15 @@ private slots:
                             continue;
                         if (a == "does not score" && q == "after the typing")
                             continue;  // the toggle needs an exercise with nothing typed
-                        if (p.contains(", then") && q == "before the load")
-                            continue;
+                        if ((p.contains(", then") || p == "placed on another apparatus") && q == "before the load")
+                            continue;  // (the desk would load her other exercise)
                         QTest::newRow((p + (aqui ? " here, " : ", ") + q + ", " + a).constData())
                             << QString::fromLatin1(pas) << aqui << QString::fromLatin1(quan) << QString::fromLatin1(accio)
                             << QString();
                     }
             }
         for (const char *teclejat : {"being typed", "refused"})
-            for (const char *accio : {"validates", "stored", "refreshed", "moves on", "closes"})
+            for (const char *accio : {"validates", "stored", "refreshed", "moves on", "closes", "enters the bib box"})
                 QTest::newRow((QByteArray("a mark ") + teclejat + ", " + accio).constData())
                     << QString() << false << QString() << QString::fromLatin1(accio) << QString::fromLatin1(teclejat);
     }
@@ -643,9 +649,9 @@ private slots:
             db.execute(QStringLiteral("create temp table Darrera as select * from Rot where Num = 10"));
             db.execute(QStringLiteral("delete from Rot where Num = 10"));
             db.execute(QStringLiteral("insert into Rot select * from Darrera"));
-            // Every change of an accepted row's marks or total, the row staying accepted, with the
-            // licence of the gymnast whose row it is.
-            QStringList canvis{QStringLiteral("old.TOTAL IS NOT new.TOTAL")};
+            // Every change of an accepted row's marks, total or do-not-score, the row staying
+            // accepted, with the licence of the gymnast whose row it is.
+            QStringList canvis{QStringLiteral("old.TOTAL IS NOT new.TOTAL"), QStringLiteral("old.NoPuntuar IS NOT new.NoPuntuar")};
             for (const char *c : {"D1", "D2", "D3", "D4", "E1", "E2", "E3", "E4", "E5", "E6", "PANALL", "PANALT", "PANALO"})
                 canvis << QStringLiteral("old.%1 IS NOT new.%1").arg(QString::fromLatin1(c));
             db.execute(QStringLiteral("CREATE TABLE ProvaCanvis (Licencia INTEGER, Abans TEXT, Despres TEXT)"));
@@ -774,6 +780,8 @@ private slots:
             // The competition window's close: the box being typed read, a waiting exercise accepted.
             if (desk.validarCaixaEnCurs() && desk.v().ExerciciModificat == 1 && desk.botoActiu(7))
                 desk.AcceptarExercici();
+        } else if (accio == QLatin1String("enters the bib box")) {
+            desk.entrarNum();  // (a box passed over by the window's activation is still being typed)
         } else {
             desk.TbAceptar_ButtonClick(17);
         }
@@ -798,12 +806,15 @@ private slots:
         const auto valor = [&](qint64 qui, const QString &c) { return ara.value(qui).value(int(cols.indexOf(c))).toString(); };
 
         if (teclejat == QLatin1String("refused")) {
-            // The refusal stops the command: nothing reaches the file, the desk stays.
+            // The refusal stops the command: nothing reaches the file, the desk stays; the
+            // refusal is said (a refresh leaves the box alone).
             QCOMPARE(ara, abans);
             QVERIFY(acceptacions.isEmpty());
             QCOMPARE(desk.exercici().num, 10);
-            if (accio != QLatin1String("refreshed"))
+            if (accio != QLatin1String("refreshed")) {
                 QCOMPARE(desk.text({Caixa::D, 2}), QString());  // emptied by the refusal
+                QVERIFY2(finestra.missatges.size() > missatgesAbans, "a refused mark said nothing");
+            }
             return;
         }
         // 1. No accepted result changes unless this desk loaded it as it stood.
@@ -837,7 +848,8 @@ private slots:
             if (teclejat.isEmpty() && !preguntat)
                 QCOMPARE(total, mostrat);
         }
-        const bool valida = accio == QLatin1String("validates") || accio == QLatin1String("closes");
+        const bool valida = accio == QLatin1String("validates") || accio == QLatin1String("closes") ||
+                            accio == QLatin1String("enters the bib box");
         if (valida && acceptacions.isEmpty() && !teclejades.isEmpty() && teniaExercici)
             QVERIFY2(finestra.missatges.size() > missatgesAbans, "a validation that accepted nothing said nothing");
         // 4. The list's mark is the TOTAL of an accepted exercise, and empty for an open one.
@@ -852,6 +864,10 @@ private slots:
             QCOMPARE(desk.exercici().num, 13);
         } else if (desk.teExercici()) {
             QCOMPARE(llicenciaDe(db, desk.exercici().num), licencia);
+            QVERIFY2(db.scalar(QStringLiteral("select count(*) from Rot where Num = ? and Aparell = ?"),
+                               {desk.exercici().num, desk.exercici().aparell})
+                             .toInt() == 1,
+                     "the strip shows an exercise the file no longer holds");
             QCOMPARE(desk.TxNum(), QString::number(desk.exercici().num));
         } else {
             QVERIFY2(!ara.contains(licencia), "the desk left its gymnast's exercise while she has it");

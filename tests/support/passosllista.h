@@ -48,6 +48,23 @@ inline void esborrar(store::Database &db, qint64 dorsal)
     competition_window::llista::esborrar(db, {dorsal}, true);
 }
 
+// The participant of bib `dorsal` placed again, on the apparatus given (subdivision 1): her exercises
+// on the others are taken out, her bib kept.
+inline void recollocar(store::Database &db, qint64 dorsal, const QList<int> &aparells)
+{
+    const QVariantList r =
+        db.rows(QStringLiteral("select Nom, Categoria, Club from Rot where Num = ? order by OrdrePas"), {dorsal}).value(0);
+    participants::Identitat qui;
+    qui.dorsal = dorsal;
+    qui.nom = r.value(0).toString();
+    qui.categoria = r.value(1).toString();
+    qui.club = r.value(2).toString();
+    participants::Lloc l;
+    l.subdivisio = 1;
+    l.aparells = aparells;
+    participants::collocar(db, qui, l);
+}
+
 // A newcomer added with the bib `dorsal` (free) and placed on the apparatus given, subdivision 1.
 inline void afegir(store::Database &db, qint64 dorsal, const QString &nom, const QString &categoria, qint64 licencia,
                    const QList<int> &aparells)
