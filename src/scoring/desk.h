@@ -111,7 +111,7 @@ struct FilaExercici {
     QVariant numCon;
     QString nom;
     QString valors[NumCamps];
-    qint64 rowid = 0;      // the row as last read (a row id is reused and rewritten: never who it is)
+    qint64 rowid = 0;      // the row as loaded (a row id is reused and rewritten: never who it is)
     QString categoria;
 };
 

@@ -22,7 +22,7 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
     QString sql = QStringLiteral("select Control, NoPuntuar");
     for (int c = 0; c < NumCamps; ++c)
         sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
-    sql += QStringLiteral(", rowid from Rot where Num = ? and Aparell = ?");
+    sql += QStringLiteral(" from Rot where Num = ? and Aparell = ?");
     FilaFitxer r;
     // The strip's bib must still be the one its participant holds: a bib changed, given to another
     // participant (a namesake too) or taken by a newcomer after a deletion, whatever row id the
@@ -38,7 +38,6 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
         return r;
     }
     const QVariantList &fila = files.first();
-    m_files[m_actual].rowid = fila.at(2 + NumCamps).toLongLong();  // her row as written now (a saved order of passage writes it anew)
     r.trobada = true;
     r.control = fila.at(0);
     r.noPuntuar = fila.at(1).toInt() != 0;
