@@ -48,12 +48,11 @@ inline void esborrar(store::Database &db, qint64 dorsal)
     competition_window::llista::esborrar(db, {dorsal}, true);
 }
 
-// The participant of bib `dorsal` placed again, on the apparatus given (subdivision 1): her exercises
-// on the others are taken out, her bib kept.
+// The participant of bib `dorsal` placed again, as the participant form does, on the apparatus given
+// (subdivision 1): her exercises on the others are taken out, her bib kept.
 inline void recollocar(store::Database &db, qint64 dorsal, const QList<int> &aparells)
 {
-    const QVariantList r =
-        db.rows(QStringLiteral("select Nom, Categoria, Club from Rot where Num = ? order by OrdrePas"), {dorsal}).value(0);
+    const QVariantList r = db.rows(QStringLiteral("select Cognoms, Categoria, Club from gim where Dorsal = ?"), {dorsal}).value(0);
     participants::Identitat qui;
     qui.dorsal = dorsal;
     qui.nom = r.value(0).toString();
