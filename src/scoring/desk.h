@@ -342,8 +342,9 @@ private:
     void buidarFranja();
     // The do-not-score toggle's write (NoPuntuar, and Control with it). Nothing is written when the
     // strip's exercise moved (Mogut) or was accepted elsewhere since the desk loaded it (Acceptat,
-    // `totalFora` the result the file holds).
-    enum class NoPuntuarEscrit { Escrit, Mogut, Acceptat };
+    // `totalFora` the result the file holds), or when marks that reached the row since then make a
+    // total (AmbTotal: the strip took them and shows it).
+    enum class NoPuntuarEscrit { Escrit, Mogut, Acceptat, AmbTotal };
     NoPuntuarEscrit escriureNoPuntuar(bool noPuntuar, QString &totalFora);
     // The marks taken into the strip from the file changed the total the scorer saw (`total`): the
     // scorer is told, with what follows (`despres`, a message code).

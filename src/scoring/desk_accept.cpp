@@ -477,6 +477,16 @@ DeskEngine::NoPuntuarEscrit DeskEngine::escriureNoPuntuar(bool noPuntuar, QStrin
         return NoPuntuarEscrit::Mogut;
     if (acceptatEnAltreLloc(ara, totalFora))
         return NoPuntuarEscrit::Acceptat;
+    // Marks that reached the row since the strip showed it (another computer's store, the judges'
+    // phones) are taken into the strip; when they make a total, the exercise is not closed as not
+    // scored over a total the scorer never saw.
+    if (noPuntuar && prendreNotesDelFitxer(ara)) {
+        const int modificat = v().ExerciciModificat;
+        recalcularTotals();
+        v().ExerciciModificat = modificat;
+        if (!m_valors[CampTOTAL].isEmpty())
+            return NoPuntuarEscrit::AmbTotal;
+    }
     db().execute(QStringLiteral("update Rot set NoPuntuar = ?, Control = ? where Num = ? and Aparell = ?"),
                  {noPuntuar, noPuntuar ? 1 : 0, f.num, f.aparell});
     tx.commit();
@@ -493,6 +503,13 @@ void DeskEngine::TbAceptarPuntuar()
     const auto noEscrit = [this](NoPuntuarEscrit e, const QString &totalFora) {
         if (e == NoPuntuarEscrit::Mogut)
             return exerciciMogut();
+        if (e == NoPuntuarEscrit::AmbTotal) {
+            // The strip shows the total those marks make; a validation accepts it.
+            v().ExerciciModificat = 1;
+            avisarTotalCanviat(m_valors[CampTOTAL], 1201);
+            focus({Caixa::D, 0});
+            return emetre();
+        }
         rellegirExercici();
         m_ui->missatge(Icona::Avis, missatge(849).mid(1),
                        m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1115) + QLatin1Char(' ') + totalFora +

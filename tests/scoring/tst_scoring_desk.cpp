@@ -1891,6 +1891,40 @@ private slots:
         QCOMPARE(after, before);
         QVERIFY(finestra.missatges.isEmpty());
     }
+
+    // The do-not-score toggle is an acceptance: when another computer stored marks that make a
+    // total since this desk loaded the exercise, the strip shows them and the scorer is told, and
+    // nothing is accepted; the list never lacks the total of an accepted row.
+    void doNotScoreAfterMarksStoredElsewhere()
+    {
+        nova();
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10);
+        auto altre = altreDesk();
+        buscar(*altre->desk, 10);
+        teclejar(*altre->desk, {"5"}, {"", "", "8"});
+        QVERIFY(altre->desk->escriureNotes());
+        const QString total = filaRot(*db, 10, 1, "TOTAL").at(0).toString();
+        QVERIFY(!total.isEmpty());
+
+        finestra.missatges.clear();
+        desk.TbAceptar_ButtonClick(17);
+        const QVariantList r = filaRot(*db, 10, 1, "Control, NoPuntuar, TOTAL");
+        QVERIFY2(r.at(0).toInt() == 0 && r.at(1).toInt() == 0,
+                 qPrintable(QStringLiteral("accepted (not scored %1) with TOTAL %2, the list shows %3")
+                                .arg(r.at(1).toInt())
+                                .arg(r.at(2).toString(), filaGim(*db, 10, "Corda").at(0).toString())));
+        QCOMPARE(desk.valor(CampTOTAL), total);
+        QVERIFY(!desk.franja().noPuntuar);
+        QCOMPARE(finestra.missatges.size(), 1);
+        QVERIFY(finestra.missatges.first().text.contains(common::Missatge(1203, 1)));
+        QVERIFY(finestra.missatges.first().text.contains(common::Missatge(1201, 1)));
+        // The total shown is the one a validation accepts.
+        desk.AcceptarExercici();
+        QCOMPARE(filaRot(*db, 10, 1, "Control, TOTAL"), (QVariantList{1, total}));
+        QCOMPARE(filaGim(*db, 10, "Corda").at(0).toString(), total);
+    }
 };
 
 TORVEL_TEST_CLASS(TstScoringDesk)
