@@ -1,13 +1,18 @@
 // Two scoring desks and the judges' phones on one shared competition file for a long run: two desk
 // processes (one of them the control computer that imports the phones' marks, loses a reply every
 // twelfth pass and then fetches every mark again), random lookups, corrections, acceptances, follows
-// of exercises accepted elsewhere and answers to the question about them. The run lasts the number
-// of seconds given as the first argument (600 when none), over the number of gymnasts given as the
-// second (30 when none). Prints what the desks did and what the checks found.
+// of exercises accepted elsewhere and answers to the question about them, and each computer's list
+// changing bibs under the desks (bibs changed, given away or to a namesake, renumbering, the order
+// of passage saved, deletions and newcomers). The run lasts the number of seconds given as the first
+// argument (600 when none), over the number of gymnasts given as the second (30 when none), from the
+// seed given as the third (the clock's when none). Prints what the desks did and what the checks found.
 //
-// Target: every state an accepted row took has the totals its marks give, no accepted result was
-// replaced without the question, no re-fetch wrote a phone mark over a scorer's stored correction,
-// and every accepted row's participant shows its total.
+// Target, each gymnast found by her licence: no accepted result changed unless a desk that changed
+// it asked or had loaded it as it stood; every typed mark ended on the row of the gymnast it was
+// typed for, or was named (or asked about); no desk wrote on another gymnast's row; every acceptance
+// stored the total its strip showed or said why not; every accepted row's participant shows its
+// total, every state an accepted row took has the totals its marks give, and no re-fetch wrote a
+// phone mark over a scorer's stored correction.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -26,17 +31,17 @@ int main(int argc, char **argv)
                                           qEnvironmentVariable("BENCH_SOAK_MS").toLongLong(),
                                           quint32(qEnvironmentVariableIntValue("BENCH_SOAK_LLAVOR")));
     }
-    bool ok1 = true, ok2 = true;
+    bool ok1 = true, ok2 = true, ok3 = true;
     const int segons = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt(&ok1) : 600;
     const int gimnastes = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt(&ok2) : 30;
-    if (!ok1 || !ok2 || segons <= 0 || gimnastes <= 0) {
-        std::fprintf(stderr, "usage: bench_desksoak [seconds [gymnasts]]\n");
+    const quint32 llavor = argc > 3 ? QString::fromLocal8Bit(argv[3]).toUInt(&ok3) : quint32(QDateTime::currentSecsSinceEpoch());
+    if (!ok1 || !ok2 || !ok3 || segons <= 0 || gimnastes <= 0) {
+        std::fprintf(stderr, "usage: bench_desksoak [seconds [gymnasts [seed]]]\n");
         return 2;
     }
     testsupport::TestEnv env;
     const QString path = env.path(QStringLiteral("soak.mdb"));
     testsupport::soak::prepararFitxer(path, gimnastes);
-    const quint32 llavor = quint32(QDateTime::currentSecsSinceEpoch());
     QElapsedTimer rellotge;
     rellotge.start();
     QList<QProcess *> procs;
@@ -58,6 +63,10 @@ int main(int argc, char **argv)
         p->waitForFinished(-1);
         sortides << p->readAllStandardOutput();
         const QByteArray err = p->readAllStandardError();
+        // The messages a desk did not expect, for the faults below.
+        for (const QByteArray &l : err.split('\n'))
+            if (l.startsWith("message: "))
+                std::printf("%s\n", l.constData());
         if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) {
             processos = false;
             std::printf("a desk process failed (%d): %s\n", p->exitCode(), err.constData());
@@ -72,8 +81,10 @@ int main(int argc, char **argv)
     for (const QString &f : r.faltes.mid(0, 20))
         std::printf("  %s\n", qPrintable(f));
     const bool met = processos && r.faltes.isEmpty();
-    std::printf("target: every accepted row's totals made from its marks, no accepted result replaced without the "
-                "question, no stored correction replaced by the re-fetch: %s\n",
+    std::printf("target: by licence, no accepted result replaced without the question, every typed mark on its "
+                "gymnast's row or named, no write on another gymnast, every acceptance of the total shown, the list's "
+                "mark the TOTAL, every accepted row's totals made from its marks, no stored correction replaced by the "
+                "re-fetch: %s\n",
                 met ? "met" : "not met");
     return 0;
 }

@@ -906,6 +906,10 @@ private slots:
         QVERIFY(r.xifres.value(QStringLiteral("acceptacions")) > 0);
         QVERIFY(r.xifres.value(QStringLiteral("represes")) > 0);
         QVERIFY(r.xifres.value(QStringLiteral("estatsAcceptatsComprovats")) > 0);
+        QVERIFY(r.xifres.value(QStringLiteral("llistaDorsalsCanviats")) > 0);
+        QVERIFY(r.xifres.value(QStringLiteral("ordresDePasDesats")) > 0);
+        QVERIFY(r.xifres.value(QStringLiteral("llistaEsborradesINouvingudes")) > 0);
+        QVERIFY(r.xifres.value(QStringLiteral("llistesComprovades")) > 0);
     }
 };
 

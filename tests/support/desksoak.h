@@ -5,18 +5,30 @@
 // desk steps it runs the import of phone marks, every so many passes a reply is lost (cut short)
 // and the next pass fetches every mark again, keeping the scorers' stored corrections; a complete
 // exercise is accepted on its desk. Both desks look exercises up at random, type and store
-// corrections, accept, follow exercises accepted elsewhere, and answer the question about a result
-// accepted elsewhere at random; desk 1 also starts accepted exercises over now and then (a new round
-// of marks), so that the run keeps exercises open.
+// corrections, accept, follow exercises accepted elsewhere, answer the question about a result
+// accepted elsewhere at random, now and then mark an exercise not to score, and their computers'
+// lists change bibs under them: a bib changed, a bib given to another gymnast or to a namesake
+// (same name and category, another licence), the list renumbered, the order of passage saved,
+// a gymnast deleted (and a newcomer added, on a new bib or on hers and her apparatus), each
+// followed by that computer's desk as its window follows it; desk 1 also starts accepted exercises
+// over now and then (a new round of marks), so that the run keeps exercises open.
 //
-// Triggers on the file (a test's own, never the program's) note every state an accepted row takes
-// and every change of an accepted row's result. After the run: every noted state of an accepted
-// row has the totals its marks give, every change of an accepted result follows a scorer's "replace"
-// answer on that exercise, no pass wrote a phone mark over a correction noted when it checked the
-// exercise, and every accepted row's participant shows its total.
+// Every gymnast has a licence, and every check finds her by it. Triggers on the file (a test's own,
+// never the program's) note every state an accepted row takes and every change of an accepted
+// row's result; each desk's own connection notes every change its own writes make to a row. The
+// checks:
+// 1. No accepted result changes unless a desk that changed it was asked (and answered to replace
+//    it) or had loaded the row as it stands.
+// 2. A mark typed on a desk ends on the row of the gymnast whose exercise it loaded, or is named
+//    to the scorer (or asked about), or is still pending on her strip; no write of a desk (a mark,
+//    an acceptance, a do-not-score) changes another gymnast's row.
+// 3. An acceptance stores the total the strip showed when the scorer validated (unless the scorer
+//    was asked), and a validation of pending marks that accepts nothing says why.
+// 4. Every accepted row's participant shows its total in the list (an open one shows none), and
+//    every state an accepted row took has the totals its marks give; no re-fetch of the phones'
+//    marks wrote over a correction noted when it checked the exercise.
 //
-// The desk's own words are counted: the typed marks it names when it leaves an exercise accepted
-// elsewhere, and a validation with no total; any other message fails the run.
+// The desk's own words are counted by kind; any other message fails the run.
 //
 // Shared by the bounded run of the scoring tests and the long run of the benchmarks.
 
@@ -35,11 +47,21 @@
 #include "scoring/totals.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/passosllista.h"
 
 namespace testsupport::soak {
 
 inline const char *const MarquesRot[] = {"D1", "D2", "D3", "D4", "E1", "E2", "E3", "E4", "E5", "E6", "PANALL", "PANALT", "PANALO"};
 inline const char *const TotalsRot[] = {"TOTALD1", "TOTALD2", "TOTALD", "TOTALA", "TOTALE", "PANAL", "TOTAL"};
+
+// The place of a mark column ("D1" ... "PANALO") among MarquesRot (the order of the strip's boxes).
+inline int indexMarca(const QString &columna)
+{
+    for (int i = 0; i < int(std::size(MarquesRot)); ++i)
+        if (columna == QLatin1String(MarquesRot[i]))
+            return i;
+    return -1;
+}
 
 inline QString columnesFila()
 {
@@ -52,8 +74,15 @@ inline QString columnesFila()
     return c.join(QStringLiteral(", "));
 }
 
-// The competition: `participants` gymnasts on apparatus 1, no marks, two D and four E judges, and
-// the test's triggers.
+// The licence of the gymnast holding a bib, in a trigger's words.
+inline QString llicenciaDeNum()
+{
+    return QStringLiteral("(select Licencia from gim where Dorsal = new.Num)");
+}
+
+// The competition: `participants` gymnasts on apparatus 1, every fourth one a namesake of the one
+// before (her name and category, another licence), no marks, two D and four E judges, and the
+// test's triggers.
 inline void prepararFitxer(const QString &path, int participants)
 {
     testsupport::FixtureSpec spec;
@@ -65,6 +94,11 @@ inline void prepararFitxer(const QString &path, int participants)
     db.execute(QStringLiteral("delete from Jutges"));
     for (const char *j : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
         db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"), {QString::fromLatin1(j)});
+    for (int d = 11; d < 10 + participants; d += 4) {
+        const QVariantList a = db.rows(QStringLiteral("select Cognoms, Categoria from gim where Dorsal = ?"), {d - 1}).first();
+        db.execute(QStringLiteral("update gim set Cognoms = ?, Categoria = ? where Dorsal = ?"), a + QVariantList{d});
+        db.execute(QStringLiteral("update Rot set Nom = ?, Categoria = ? where Num = ?"), a + QVariantList{d});
+    }
     QStringList nous, tipus, canvis;
     for (const QString &c : columnesFila().split(QStringLiteral(", "))) {
         nous << QStringLiteral("new.") + c;
@@ -78,10 +112,42 @@ inline void prepararFitxer(const QString &path, int participants)
     db.execute(QStringLiteral("CREATE TRIGGER SoakAcceptada AFTER UPDATE ON Rot WHEN new.Control = 1 BEGIN "
                               "INSERT INTO SoakAcceptades (") +
                columnesFila() + QStringLiteral(") VALUES (") + nous.join(QStringLiteral(", ")) + QStringLiteral("); END"));
-    db.execute(QStringLiteral("CREATE TABLE SoakSubstitucions (Num INTEGER, Abans TEXT, Despres TEXT)"));
+    db.execute(QStringLiteral("CREATE TABLE SoakSubstitucions (Licencia INTEGER, Num INTEGER, Abans TEXT, Despres TEXT)"));
     db.execute(QStringLiteral("CREATE TRIGGER SoakSubstitucio AFTER UPDATE ON Rot WHEN old.Control = 1 AND new.Control = 1 AND (") +
-               canvis.join(QStringLiteral(" OR ")) +
-               QStringLiteral(") BEGIN INSERT INTO SoakSubstitucions VALUES (new.Num, old.TOTAL, new.TOTAL); END"));
+               canvis.join(QStringLiteral(" OR ")) + QStringLiteral(") BEGIN INSERT INTO SoakSubstitucions VALUES (") + llicenciaDeNum() +
+               QStringLiteral(", new.Num, old.TOTAL, new.TOTAL); END"));
+}
+
+// The rows of apparatus 1 with their participant's licence and mark in the list, as one reading of
+// the file: the columns of columnesFila(), then Control, Licencia and the list's mark.
+inline QList<QVariantList> filesAmbLlista(store::Database &db)
+{
+    QStringList cols;
+    for (const QString &c : columnesFila().split(QStringLiteral(", ")))
+        cols << QStringLiteral("r.") + c;
+    store::Transaction tx(db, false);
+    QList<QVariantList> files = db.rows(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) +
+                                        QStringLiteral(", r.Control, g.Licencia, g.Corda from Rot r join gim g on g.Dorsal = r.Num "
+                                                       "where r.Aparell = 1"));
+    tx.commit();
+    return files;
+}
+
+// Every participant whose list's mark is not her exercise's accepted TOTAL (none when it is open).
+inline QStringList llistaSenseElTotal(store::Database &db)
+{
+    QStringList out;
+    for (const QVariantList &f : filesAmbLlista(db)) {
+        const bool acceptada = f.at(f.size() - 3).toInt() == 1;
+        const QString llista = f.at(f.size() - 1).toString();
+        const QString total = acceptada ? f.at(1 + int(std::size(MarquesRot)) + 6).toString() : QString();
+        if (llista != total)
+            out << QStringLiteral("licence %1 (bib %2): the list shows %3, the accepted total is %4")
+                       .arg(f.at(f.size() - 2).toLongLong())
+                       .arg(f.at(0).toInt())
+                       .arg(llista, total);
+    }
+    return out;
 }
 
 // What one desk process counts; printed as "fig <name> <value>" lines.
@@ -90,8 +156,9 @@ struct Xifres {
     void operator()(const char *nom, qint64 d = 1) { n[QString::fromLatin1(nom)] += d; }
 };
 
-// One desk process. Prints "ok <bib>" for every "replace" answer, "trepitjada ..." for a phone mark
-// written over a noted correction, the figures, and ends with 0 (anything else: the run failed).
+// One desk process. Prints "ok <licence>" for every "replace" answer, "falta <text>" for every
+// check that failed on its own steps, "trepitjada ..." for a phone mark written over a noted
+// correction, the figures, and ends with 0 (anything else: the run failed).
 inline int estacio(const QString &path, int qui, int participants, int passos, qint64 duradaMs, quint32 llavor)
 {
     store::Database db = store::Database::open(path);
@@ -100,29 +167,47 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
     scoring::EntornFix entorn(db, opcions, scoring::ComptarJutges(db));
     QRandomGenerator rng(llavor * 7919u + quint32(qui));
     Xifres xifres;
-    int dorsalActual = 0;
+    const auto falta = [&](const QString &text) {
+        printf("falta %s\n", qPrintable(text));
+        xifres("faltes");
+    };
     struct Finestra : scoring::DeskUi {
         QRandomGenerator *rng = nullptr;
         Xifres *xifres = nullptr;
-        int *dorsal = nullptr;
+        scoring::DeskEngine *desk = nullptr;
+        QStringList dits;      // the texts shown since the harness last looked
+        bool preguntat = false;  // the question about a result accepted elsewhere was asked since then
+        bool substituir = false;  // and answered to replace it
         int missatge(scoring::Icona icona, const QString &titol, const QString &text, int botons, int perDefecte) override
         {
-            if (text.contains(common::Missatge(1115, 1))) {
+            dits << text;
+            const auto conte = [&text](int code) { return text.contains(common::Missatge(code, 1)); };
+            if (conte(1115) && conte(1116)) {
                 (*xifres)("preguntes");
+                preguntat = true;
                 if (rng->bounded(2) == 0)
                     return scoring::BotoCancel;
                 (*xifres)("substitucions");
-                printf("ok %d\n", *dorsal);
+                substituir = true;
+                printf("ok %lld\n", desk->gimnasta().licencia);
                 return scoring::BotoOk;
             }
-            if (text.contains(common::Missatge(1141, 1)))
+            if (conte(1141))
                 (*xifres)("abandonades");
-            else if (text.contains(common::Missatge(1192, 1)))
+            else if (conte(1115))
+                (*xifres)("noPuntuarsSobreAcceptades");  // the toggle found the exercise accepted elsewhere
+            else if (conte(1192))
                 (*xifres)("notesNoDesadesDites");  // the desk left an exercise accepted elsewhere
-            else if (text.contains(common::Missatge(1193, 1)))
+            else if (conte(1193))
                 (*xifres)("validacionsSenseTotal");
-            else if (text.contains(common::Missatge(1203, 1)))
-                (*xifres)("totalsCanviatsDits");  // marks came in under the strip: shown, and validated again
+            else if (conte(1203))
+                (*xifres)("totalsCanviatsDits");  // marks came in under the strip: shown, validated again
+            else if (conte(1196))
+                (*xifres)("exercicisSeguits");  // its gymnast's bib changed elsewhere: followed
+            else if (conte(1200))
+                (*xifres)("exercicisDeixats");  // its gymnast no longer holds the bib: left
+            else if (conte(243))
+                (*xifres)("dorsalsDesapareguts");  // a bib looked up just as the other computer took it away
             else {
                 (*xifres)("altresMissatges");
                 fprintf(stderr, "message: %s\n", qPrintable(text));
@@ -130,18 +215,151 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
             return DeskUi::missatge(icona, titol, text, botons, perDefecte);
         }
     } finestra;
+    scoring::DeskEngine desk(entorn);
     finestra.rng = &rng;
     finestra.xifres = &xifres;
-    finestra.dorsal = &dorsalActual;
-    scoring::DeskEngine desk(entorn);
+    finestra.desk = &desk;
     desk.setUi(&finestra);
     desk.v().ConvertDeduccio = false;
     desk.v().RegistreVisible = true;
     desk.v().XarxaPC = true;
-    desk.hooks().llistaFilaCanviada = [&](int) { xifres("acceptacions"); };
+    int acceptacions = 0;
+    desk.hooks().llistaFilaCanviada = [&](int) {
+        xifres("acceptacions");
+        ++acceptacions;
+    };
+
+    // Every row this desk's own writes touch in the order of passage, as written (this connection's
+    // writes only; a later step of the other computer may change the row again).
+    {
+        QStringList cols{QStringLiteral("Licencia INTEGER"), QStringLiteral("Num INTEGER")}, valors{llicenciaDeNum(), QStringLiteral("new.Num")};
+        for (const char *c : MarquesRot) {
+            cols << QString::fromLatin1(c) + QStringLiteral(" TEXT");
+            valors << QStringLiteral("new.") + QString::fromLatin1(c);
+        }
+        for (const char *c : {"TOTAL", "Control", "NoPuntuar"}) {
+            cols << QString::fromLatin1(c) + QStringLiteral(" TEXT");
+            valors << QStringLiteral("new.") + QString::fromLatin1(c);
+        }
+        // What the row held before, when it was accepted and stays so with other marks or total.
+        QStringList canvis{QStringLiteral("old.TOTAL IS NOT new.TOTAL")};
+        for (const char *m : MarquesRot)
+            canvis << QStringLiteral("old.%1 IS NOT new.%1").arg(QString::fromLatin1(m));
+        cols << QStringLiteral("Substituida INTEGER");
+        valors << QStringLiteral("old.Control = 1 AND new.Control = 1 AND (") + canvis.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        for (const char *c : MarquesRot) {
+            cols << QStringLiteral("Abans") + QString::fromLatin1(c) + QStringLiteral(" TEXT");
+            valors << QStringLiteral("old.") + QString::fromLatin1(c);
+        }
+        cols << QStringLiteral("AbansTOTAL TEXT");
+        valors << QStringLiteral("old.TOTAL");
+        db.execute(QStringLiteral("CREATE TEMP TABLE SoakEscrites (") + cols.join(QStringLiteral(", ")) + QStringLiteral(")"));
+        db.execute(QStringLiteral("CREATE TEMP TRIGGER SoakEscrita AFTER UPDATE ON main.Rot BEGIN INSERT INTO SoakEscrites VALUES (") +
+                   valors.join(QStringLiteral(", ")) + QStringLiteral("); END"));
+    }
+    const int colTotal = 2 + int(std::size(MarquesRot));
+    const int colSubstituida = colTotal + 3;  // then the marks and the total the row held before
+    const auto escrites = [&] {
+        QList<QVariantList> r;
+        try {
+            r = db.rows(QStringLiteral("select * from SoakEscrites"));
+            db.execute(QStringLiteral("delete from SoakEscrites"));
+        } catch (const store::StoreError &) {
+            // the file was busy: this desk's writes are read at the next look
+        }
+        return r;
+    };
+
+    // The marks typed on the strip and not yet stored or named: (column, mark), for the gymnast of
+    // the licence loaded.
+    QList<QPair<QString, QString>> pendents;
+    // One of the desk's actions, checked: what it wrote, what it said, what stays pending.
+    const auto accio = [&](const char *nom, bool valida, const std::function<void()> &fer) {
+        escrites();
+        const qint64 licencia = desk.teExercici() ? desk.gimnasta().licencia : 0;
+        const QString mostrat = desk.valor(scoring::CampTOTAL);
+        const bool pendent = desk.teExercici() && desk.v().ExerciciModificat == 1;
+        const scoring::FilaExercici carregada = desk.exercici();  // what the desk counts as loaded
+        const bool carregadaAcceptada = desk.teExercici() && carregada.control == 1;
+        finestra.dits.clear();
+        finestra.preguntat = false;
+        finestra.substituir = false;
+        const int acceptadesAbans = acceptacions;
+        fer();
+        const QList<QVariantList> fetes = escrites();
+        const QString dit = finestra.dits.join(QLatin1Char('\n'));
+        bool totalMostrat = true;
+        for (const QVariantList &e : fetes) {
+            if (e.value(0).toLongLong() != licencia)
+                falta(QStringLiteral("%1 wrote on licence %2 (bib %3), the desk had loaded licence %4")
+                          .arg(QString::fromLatin1(nom))
+                          .arg(e.value(0).toLongLong())
+                          .arg(e.value(1).toLongLong())
+                          .arg(licencia));
+            else if (valida && e.value(colTotal + 1).toInt() == 1 && e.value(colTotal).toString() != mostrat)
+                totalMostrat = false;
+            if (e.value(colSubstituida).toInt() != 1 || finestra.substituir)
+                continue;
+            // An accepted result changed: only by the desk that loaded it as it stood.
+            bool comCarregada = carregadaAcceptada && e.value(1).toInt() == carregada.num;
+            for (int c = 0; c < int(std::size(MarquesRot)) && comCarregada; ++c)
+                comCarregada = e.value(colSubstituida + 1 + c).toString() == carregada.valors[c];
+            const QString abans = e.value(colSubstituida + 1 + int(std::size(MarquesRot))).toString();
+            if (!comCarregada || abans != carregada.valors[scoring::CampTOTAL])
+                falta(QStringLiteral("%1 replaced the accepted result of licence %2 (bib %3), %4 -> %5, without the question (the desk "
+                                     "had loaded bib %6, %7, total %8)")
+                          .arg(QString::fromLatin1(nom))
+                          .arg(e.value(0).toLongLong())
+                          .arg(e.value(1).toLongLong())
+                          .arg(abans, e.value(colTotal).toString())
+                          .arg(carregada.num)
+                          .arg(carregadaAcceptada ? QStringLiteral("accepted") : QStringLiteral("open"), carregada.valors[scoring::CampTOTAL]));
+        }
+        if (!totalMostrat && !finestra.preguntat)
+            falta(QStringLiteral("%1 accepted a total the strip did not show (%2), licence %3").arg(QString::fromLatin1(nom), mostrat).arg(licencia));
+        if (valida && pendent && acceptacions == acceptadesAbans && finestra.dits.isEmpty() && desk.teExercici() &&
+            desk.v().ExerciciModificat == 1)
+            falta(QStringLiteral("%1 accepted nothing and said nothing, licence %2").arg(QString::fromLatin1(nom)).arg(licencia));
+        const bool alSeu = desk.teExercici() && desk.gimnasta().licencia == licencia;
+        QList<QPair<QString, QString>> queden;
+        for (const auto &[columna, marca] : pendents) {
+            const int c = indexMarca(columna);
+            bool desada = false;
+            for (const QVariantList &e : fetes)
+                desada = desada || (e.value(0).toLongLong() == licencia && e.value(2 + c).toString() == marca);
+            if (desada || dit.contains(columna + QLatin1Char(' ') + marca) || finestra.preguntat)
+                continue;
+            if (alSeu && desk.valor(scoring::Camp(c)) == marca) {
+                queden << qMakePair(columna, marca);  // still on her strip, for a later store or naming
+                continue;
+            }
+            falta(QStringLiteral("%1 lost the typed mark %2 %3 of licence %4 without a word (the desk then on licence %5, bib %6, "
+                                 "showing %7, pending %8; %9 writes; said: %10)")
+                      .arg(QString::fromLatin1(nom), columna, marca)
+                      .arg(licencia)
+                      .arg(desk.teExercici() ? desk.gimnasta().licencia : 0)
+                      .arg(desk.teExercici() ? desk.exercici().num : 0)
+                      .arg(desk.valor(scoring::Camp(c)))
+                      .arg(desk.v().ExerciciModificat)
+                      .arg(fetes.size())
+                      .arg(QString(dit).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        }
+        pendents = alSeu ? queden : QList<QPair<QString, QString>>();
+    };
+
+    // The bibs of the order of passage now.
+    const auto dorsals = [&] {
+        QList<int> out;
+        try {
+            for (const QVariantList &r : db.rows(QStringLiteral("select Num from Rot where Aparell = 1 and Num is not null order by Num")))
+                out << r.value(0).toInt();
+        } catch (const store::StoreError &) {
+        }
+        return out;
+    };
+    const auto algun = [&](const QList<int> &d) { return d.isEmpty() ? 0 : d.at(int(rng.bounded(int(d.size())))); };
 
     const auto buscar = [&](int dorsal) {
-        dorsalActual = dorsal;
         desk.v().ColumnaAparellDemanada = 6;
         desk.setTxNum(QString::number(dorsal));
         desk.BuscarNum();
@@ -149,13 +367,113 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
     };
     const auto teclejar = [&](int caixa, const QString &text) {
         const scoring::Caixa c = caixa < 4 ? scoring::Caixa{scoring::Caixa::D, caixa} : scoring::Caixa{scoring::Caixa::E, caixa - 4};
+        const int camp = int(scoring::campDeCaixa(c));
+        const QString columna = QString::fromLatin1(MarquesRot[camp]);
+        const QString abans = desk.valor(scoring::Camp(camp));
         desk.entrarCaixa(c);
         desk.setText(c, text);
         desk.sortirCaixa(c);
+        const QString ara = desk.valor(scoring::Camp(camp));
+        if (!desk.teExercici() || ara == abans)
+            return;
+        for (int i = 0; i < pendents.size(); ++i)
+            if (pendents.at(i).first == columna)
+                pendents.removeAt(i--);
+        // A mark typed back to what her row holds needs no store.
+        QString alFitxer;
+        try {
+            alFitxer = db.scalar(QStringLiteral("select [%1] from Rot where Num = ? and Aparell = 1").arg(columna), {desk.exercici().num})
+                           .toString();
+        } catch (const store::StoreError &) {
+        }
+        if (ara != alFitxer)
+            pendents << qMakePair(columna, ara);
     };
     // A mark a judge or a scorer gives: D 3.000-6.900, E 7.000-9.900.
     const auto marca = [&](bool d) {
         return QStringLiteral("%1.%2").arg(d ? 3 + rng.bounded(4) : 7 + rng.bounded(3)).arg(rng.bounded(10) * 100, 3, 10, QLatin1Char('0'));
+    };
+
+    // This computer's list (or its order of passage) changes bibs, then its desk follows, as the
+    // window makes it follow.
+    qint64 novaLlicencia = qint64(qui) * 1000000;
+    const auto pasDeLlista = [&] {
+        // Each step is one write of the file, its bibs read inside it: the other computer's steps
+        // fall between two steps, never inside one (a bib chosen as free is still free, a
+        // newcomer is placed under the bib she was given, an order of passage is saved as read).
+        try {
+            store::Transaction tx(db);
+            const QList<int> d = dorsals();
+            if (d.size() < 4)
+                return;
+            const int a = algun(d);
+            const int lliure = d.last() + 1 + int(rng.bounded(5));
+            // A newcomer, every other one a namesake of a gymnast in the list (her name and
+            // category), so that the list keeps namesakes whatever it deleted.
+            const auto nouvinguda = [&](int dorsal) {
+                const qint64 llicencia = ++novaLlicencia;
+                QString nom = QStringLiteral("NOVA %1, Gimnasta").arg(llicencia);
+                QString categoria = testsupport::fixtureCategory(0, testsupport::FixtureSpec());
+                const QList<QVariantList> h = rng.bounded(2) == 0
+                                                  ? db.rows(QStringLiteral("select Cognoms, Categoria from gim where Dorsal = ?"), {algun(d)})
+                                                  : QList<QVariantList>();
+                if (!h.isEmpty()) {
+                    nom = h.first().value(0).toString();
+                    categoria = h.first().value(1).toString();
+                }
+                testsupport::passos::afegir(db, dorsal, nom, categoria, llicencia, {1});
+            };
+            const char *fet = nullptr;
+            switch (rng.bounded(9)) {
+            case 0:
+            case 1:
+                testsupport::passos::canviarDorsal(db, a, lliure);
+                fet = "llistaDorsalsCanviats";
+                break;
+            case 2:
+                testsupport::passos::donarDorsal(db, a, lliure, algun(d));
+                fet = "llistaDorsalsDonats";
+                break;
+            case 3: {
+                // A namesake takes her bib.
+                const QList<QVariantList> h = db.rows(QStringLiteral(
+                    "select a.Dorsal, b.Dorsal from gim a join gim b on a.Cognoms = b.Cognoms and a.Categoria = b.Categoria and "
+                    "a.Dorsal <> b.Dorsal"));
+                if (h.isEmpty())
+                    return;
+                const QVariantList &p = h.at(int(rng.bounded(int(h.size()))));
+                testsupport::passos::donarDorsal(db, p.value(0).toInt(), lliure, p.value(1).toInt());
+                fet = "llistaDorsalsDonatsAHomonimes";
+                break;
+            }
+            case 4:
+                testsupport::passos::renumerar(db, rng.bounded(2) ? QStringLiteral("Cognoms desc") : QStringLiteral("Cognoms asc"));
+                fet = "llistaRenumeracions";
+                break;
+            case 5:
+                testsupport::passos::desarOrdre(db);
+                fet = "ordresDePasDesats";
+                break;
+            case 6:
+                testsupport::passos::esborrar(db, a);
+                nouvinguda(lliure);
+                fet = "llistaEsborrades";
+                break;
+            default:
+                // Deleted, and a newcomer on her bib and apparatus.
+                testsupport::passos::esborrar(db, a);
+                nouvinguda(a);
+                fet = "llistaEsborradesINouvingudes";
+                break;
+            }
+            tx.commit();
+            xifres(fet);
+        } catch (const store::StoreError &) {
+            xifres("passosDeLlistaFallits");  // the file was busy: the step did not happen
+            return;
+        }
+        escrites();
+        accio("the follow of the list's change", false, [&] { desk.seguirExercici(); });
     };
 
     // The phones, on the control computer.
@@ -163,7 +481,7 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
                                QStringLiteral("E2"), QStringLiteral("E3"), QStringLiteral("E4")};
     QString enviades;  // every record the service has given out (what a fetch of every mark returns)
     int registre = 0;
-    bool pendents = false;
+    bool pendentsTelefon = false;
     const auto passada = [&](int num) {
         network::OpcionsImportacio o;
         o.jutges = entorn.jutges();
@@ -171,26 +489,26 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
         o.notaMaximaE = 10;
         o.xarxaMobil = 2;
         QString text;
-        const bool represa = pendents;
+        const bool represa = pendentsTelefon;
         if (represa) {
             text = enviades;
             xifres("represes");
         } else {
-            for (int i = 0, n = 1 + rng.bounded(3); i < n; ++i) {
+            const QList<int> d = dorsals();
+            for (int i = 0, n = 1 + rng.bounded(3); i < n && !d.isEmpty(); ++i) {
                 const QString f = funcions.at(rng.bounded(funcions.size()));
-                text += QStringLiteral("%1\t%2\t1\t%3\t%4\t0|").arg(++registre).arg(10 + rng.bounded(participants)).arg(f,
-                                                                                                                       marca(f.startsWith(QLatin1Char('D'))));
+                text += QStringLiteral("%1\t%2\t1\t%3\t%4\t0|").arg(++registre).arg(algun(d)).arg(f, marca(f.startsWith(QLatin1Char('D'))));
                 xifres("marquesTelefon");
             }
             enviades += text;
             if (num % 12 == 11) {
                 // The reply is cut short: the service counts these marks as sent.
-                pendents = true;
+                pendentsTelefon = true;
                 xifres("respostesTallades");
                 return;
             }
         }
-        pendents = false;
+        pendentsTelefon = false;
         o.conservarCorreccions = represa;
         network::EntornImportacio e;
         QList<QStringList> vistes;  // the corrections each written record's exercise had at its check
@@ -201,12 +519,16 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
             };
         e.acceptar = [&](int dorsal, int aparell) {
             Q_UNUSED(aparell);
-            if (!buscar(dorsal))
+            bool trobat = false;
+            accio("the lookup of a complete exercise", false, [&] { trobat = buscar(dorsal); });
+            if (!trobat)
                 return;
             desk.recalcularTotals();
-            desk.v().ForcarAcceptacio = true;
-            desk.AcceptarExercici();
-            desk.v().ForcarAcceptacio = false;
+            accio("the acceptance of a complete exercise", true, [&] {
+                desk.v().ForcarAcceptacio = true;
+                desk.AcceptarExercici();
+                desk.v().ForcarAcceptacio = false;
+            });
             xifres("acceptacionsAutomatiques");
         };
         const network::LecturaNotes lectura = network::llegirNotes(text);
@@ -215,13 +537,15 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
             r = network::IMPORTARNOTESSERVICEWEB(db, text, o, e);
         } catch (const store::StoreError &err) {
             // The file was busy: the next pass fetches every mark again.
-            pendents = true;
+            pendentsTelefon = true;
             xifres("passadesFallides");
             return;
         }
         int v = 0;
         for (int i = 0; i < r.size(); ++i) {
-            if (r.at(i) == network::ResultatNota::Ignorada || r.at(i) == network::ResultatNota::Refusada)
+            // Only the records that reached the check of their exercise noted what it held.
+            if (r.at(i) != network::ResultatNota::Escrita && r.at(i) != network::ResultatNota::MassaGran &&
+                r.at(i) != network::ResultatNota::Corregida && r.at(i) != network::ResultatNota::Tancada)
                 continue;
             const QStringList vista = vistes.value(v++);
             if (r.at(i) == network::ResultatNota::Corregida)
@@ -251,7 +575,7 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
             buides << QStringLiteral("[%1] = null").arg(QString::fromLatin1(t));
         store::Transaction tx(db);
         if (db.execute(QStringLiteral("update Rot set ") + buides.join(QStringLiteral(", ")) +
-                           QStringLiteral(", Control = 0, NumCon = null where Num = ? and Aparell = 1 and Control = 1"),
+                           QStringLiteral(", Control = 0, NoPuntuar = 0, NumCon = null where Num = ? and Aparell = 1 and Control = 1"),
                        {dorsal}) == 0)
             return;
         db.execute(QStringLiteral("update gim set Corda = null where Dorsal = ?"), {dorsal});
@@ -266,47 +590,73 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
     for (; (passos <= 0 || pas < passos) && (duradaMs <= 0 || rellotge.elapsed() < duradaMs); ++pas) {
         if (qui == 1 && rng.bounded(3) == 0) {
             try {
-                novaRonda(10 + rng.bounded(participants));
+                novaRonda(algun(dorsals()));
+            } catch (const store::StoreError &) {
+            }
+            escrites();
+        }
+        if (pas % 16 == 0) {
+            // The list's marks and the totals, as the file holds them between any two writes.
+            try {
+                for (const QString &f : llistaSenseElTotal(db))
+                    falta(QStringLiteral("during the run, ") + f);
+                xifres("llistesComprovades");
             } catch (const store::StoreError &) {
             }
         }
-        const int dorsal = 10 + rng.bounded(participants);
-        if (!buscar(dorsal)) {
-            fprintf(stderr, "bib %d: no exercise bound\n", dorsal);
-            return 2;
+        if (rng.bounded(8) == 0)
+            pasDeLlista();  // with the exercise of the step before still on the strip
+        const int dorsal = algun(dorsals());
+        bool trobat = false;
+        accio("the lookup (leaving the exercise)", false, [&] { trobat = buscar(dorsal); });
+        if (!trobat) {
+            xifres("exercicisNoTrobats");  // taken away by the other computer in the meantime
+            continue;
         }
         // The control computer's polling pass comes while the exercise is on its strip (a complete
         // exercise of the pass is loaded there and accepted, and the scorer looks the exercise up
         // again).
         if (qui == 1 && rng.bounded(2) == 0) {
             passada(pas);
-            if (desk.exercici().num != dorsal && !buscar(dorsal))
-                return 2;
+            escrites();
+            pendents.clear();  // nothing is typed yet
+            if ((!desk.teExercici() || desk.exercici().num != dorsal) && !buscar(dorsal))
+                continue;
+            escrites();
         }
         if (desk.exercici().control == 1) {
             // The follow of an exercise accepted elsewhere: loaded and accepted here without asking.
             if (rng.bounded(4) == 0) {
-                desk.v().ForcarAcceptacio = true;
-                desk.AcceptarExercici();
-                desk.v().ForcarAcceptacio = false;
+                accio("the follow of an acceptance", true, [&] {
+                    desk.v().ForcarAcceptacio = true;
+                    desk.AcceptarExercici();
+                    desk.v().ForcarAcceptacio = false;
+                });
                 xifres("seguiments");
             }
             continue;
         }
-        const int accio = rng.bounded(10);
-        if (accio < 6 && rng.bounded(2) == 0) {
+        const int quina = rng.bounded(20);
+        if (quina < 12 && rng.bounded(2) == 0) {
             // A correction typed on the strip, in a judge's box it shows (the two D judges' boxes 1
             // and 3, the four E judges' artistry 1 and execution 1 to 3).
             const int caixa = rng.bounded(2) == 0 ? 2 * int(rng.bounded(2)) : 4 + scoring::caixaJutgeE(1 + int(rng.bounded(4)), 4);
             teclejar(caixa, marca(caixa < 4));
             xifres("correccionsTeclejades");
         }
-        if (accio < 3) {
-            desk.escriureNotes();  // the timer's store of the strip
+        if (rng.bounded(6) == 0)
+            pasDeLlista();  // with marks typed on the strip
+        if (!desk.teExercici())
+            continue;
+        if (quina < 6) {
+            accio("the timer's store", false, [&] { desk.escriureNotes(); });
             xifres("desades");
-        } else if (accio < 6) {
-            desk.AcceptarExercici();
+        } else if (quina < 12) {
+            accio("a validation", true, [&] { desk.AcceptarExercici(); });
             xifres("validacions");
+        } else if (quina == 12 && desk.v().ExerciciModificat == 0 && desk.valor(scoring::CampTOTAL).isEmpty()) {
+            accio("the do-not-score toggle", false, [&] { desk.TbAceptar_ButtonClick(17); });
+            xifres("noPuntuar");
         }
         // Otherwise the next lookup leaves the exercise as it stands.
     }
@@ -327,14 +677,16 @@ struct Resultat {
 inline Resultat comprovar(const QString &path, const QList<QByteArray> &sortides)
 {
     Resultat r;
-    QMap<int, int> permeses;  // replace answers per bib
+    QMap<qint64, int> permeses;  // replace answers per licence
     for (const QByteArray &s : sortides)
         for (const QByteArray &l : s.split('\n')) {
             const QList<QByteArray> p = l.trimmed().split(' ');
             if (p.value(0) == "ok")
-                ++permeses[p.value(1).toInt()];
+                ++permeses[p.value(1).toLongLong()];
             else if (p.value(0) == "fig")
                 r.xifres[QString::fromLatin1(p.value(1))] += p.value(2).toLongLong();
+            else if (p.value(0) == "falta")
+                r.faltes << QString::fromLatin1(l.trimmed().mid(6));
             else if (p.value(0) == "trepitjada")
                 r.faltes << QStringLiteral("phone mark written over a stored correction: bib %1 %2")
                                 .arg(QString::fromLatin1(p.value(1)), QString::fromLatin1(p.value(2)));
@@ -343,6 +695,8 @@ inline Resultat comprovar(const QString &path, const QList<QByteArray> &sortides
     const scoring::OpcionsTotals o = scoring::OpcionsTotals::de(10, 10, false);
     const int marques = int(std::size(MarquesRot));
     const auto incoherent = [&](const QVariantList &f) {
+        if (f.at(1 + marques + int(std::size(TotalsRot))).toInt() != 0)
+            return QString();  // accepted as not scored: no total
         const QStringList esperats = scoring::calcularTotals(scoring::casellesDeFila(f, 1), o).enOrdre();
         for (int i = 0; i < esperats.size(); ++i)
             if (f.at(1 + marques + i).toString() != esperats.at(i))
@@ -359,25 +713,24 @@ inline Resultat comprovar(const QString &path, const QList<QByteArray> &sortides
             r.faltes << QStringLiteral("accepted row with totals its marks do not give (state %1): ").arg(estats) + e;
     }
     r.xifres[QStringLiteral("estatsAcceptatsComprovats")] = estats;
-    QMap<int, int> substitucions;
-    for (const QVariantList &f : db.rows(QStringLiteral("select Num, Abans, Despres from SoakSubstitucions")))
-        if (++substitucions[f.at(0).toInt()] > permeses.value(f.at(0).toInt()))
-            r.faltes << QStringLiteral("accepted result replaced without the question: bib %1, %2 -> %3")
-                            .arg(f.at(0).toInt())
-                            .arg(f.at(1).toString(), f.at(2).toString());
+    QMap<qint64, int> substitucions;
+    for (const QVariantList &f : db.rows(QStringLiteral("select Licencia, Num, Abans, Despres from SoakSubstitucions")))
+        if (++substitucions[f.at(0).toLongLong()] > permeses.value(f.at(0).toLongLong()))
+            r.faltes << QStringLiteral("accepted result replaced without the question: licence %1 (bib %2), %3 -> %4")
+                            .arg(f.at(0).toLongLong())
+                            .arg(f.at(1).toInt())
+                            .arg(f.at(2).toString(), f.at(3).toString());
     r.xifres[QStringLiteral("resultatsSubstituits")] = db.scalar(QStringLiteral("select count(*) from SoakSubstitucions")).toLongLong();
     qint64 acceptades = 0;
-    for (const QVariantList &f : db.rows(QStringLiteral("select ") + columnesFila() + QStringLiteral(" from Rot where Control = 1"))) {
-        ++acceptades;
-        const QString e = incoherent(f);
-        if (!e.isEmpty())
-            r.faltes << QStringLiteral("accepted row at the end: ") + e;
-        const QString llista = db.scalar(QStringLiteral("select Corda from gim where Dorsal = ?"), {f.at(0)}).toString();
-        if (llista != f.at(1 + marques + 6).toString())
-            r.faltes << QStringLiteral("bib %1: the list shows %2, the accepted total is %3")
-                            .arg(f.at(0).toInt())
-                            .arg(llista, f.at(1 + marques + 6).toString());
+    for (const QVariantList &f : filesAmbLlista(db)) {
+        if (f.at(f.size() - 3).toInt() == 1) {
+            ++acceptades;
+            const QString e = incoherent(f);
+            if (!e.isEmpty())
+                r.faltes << QStringLiteral("accepted row at the end: ") + e;
+        }
     }
+    r.faltes << llistaSenseElTotal(db);
     r.xifres[QStringLiteral("filesAcceptadesAlFinal")] = acceptades;
     if (r.xifres.value(QStringLiteral("altresMissatges")) > 0)
         r.faltes << QStringLiteral("%1 unexpected messages").arg(r.xifres.value(QStringLiteral("altresMissatges")));
