@@ -258,7 +258,7 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
                    valors.join(QStringLiteral(", ")) + QStringLiteral("); END"));
     }
     const int colTotal = 2 + int(std::size(MarquesRot));
-    const int colSubstituida = colTotal + 3;  // then the marks and the total the row held before
+    const int colSubstituida = colTotal + 3;  // true (not 0), then the marks and the total the row held before
     const auto escrites = [&] {
         QList<QVariantList> r;
         try {
@@ -275,7 +275,15 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
     QList<QPair<QString, QString>> pendents;
     // One of the desk's actions, checked: what it wrote, what it said, what stays pending.
     const auto accio = [&](const char *nom, bool valida, const std::function<void()> &fer) {
-        escrites();
+        // The writes since the last action are the harness's own (a list step, a new round, the
+        // phones' marks): none of them changes an accepted result.
+        for (const QVariantList &e : escrites())
+            if (e.value(colSubstituida).toInt() != 0)
+                falta(QStringLiteral("a write outside the desk's actions replaced the accepted result of licence %1 (bib %2) with %3, "
+                                     "before %4")
+                          .arg(e.value(0).toLongLong())
+                          .arg(e.value(1).toLongLong())
+                          .arg(e.value(colTotal).toString(), QString::fromLatin1(nom)));
         const qint64 licencia = desk.teExercici() ? desk.gimnasta().licencia : 0;
         const QString mostrat = desk.valor(scoring::CampTOTAL);
         const bool pendent = desk.teExercici() && desk.v().ExerciciModificat == 1;
@@ -287,6 +295,7 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
         const int acceptadesAbans = acceptacions;
         fer();
         const QList<QVariantList> fetes = escrites();
+        xifres("escritesComprovades", fetes.size());
         const QString dit = finestra.dits.join(QLatin1Char('\n'));
         bool totalMostrat = true;
         for (const QVariantList &e : fetes) {
@@ -298,7 +307,7 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
                           .arg(licencia));
             else if (valida && e.value(colTotal + 1).toInt() == 1 && e.value(colTotal).toString() != mostrat)
                 totalMostrat = false;
-            if (e.value(colSubstituida).toInt() != 1 || finestra.substituir)
+            if (e.value(colSubstituida).toInt() == 0 || finestra.substituir)
                 continue;
             // An accepted result changed: only by the desk that loaded it as it stood.
             bool comCarregada = carregadaAcceptada && e.value(1).toInt() == carregada.num;
@@ -317,8 +326,7 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
         }
         if (!totalMostrat && !finestra.preguntat)
             falta(QStringLiteral("%1 accepted a total the strip did not show (%2), licence %3").arg(QString::fromLatin1(nom), mostrat).arg(licencia));
-        if (valida && pendent && acceptacions == acceptadesAbans && finestra.dits.isEmpty() && desk.teExercici() &&
-            desk.v().ExerciciModificat == 1)
+        if (valida && pendent && acceptacions == acceptadesAbans && finestra.dits.isEmpty())
             falta(QStringLiteral("%1 accepted nothing and said nothing, licence %2").arg(QString::fromLatin1(nom)).arg(licencia));
         const bool alSeu = desk.teExercici() && desk.gimnasta().licencia == licencia;
         QList<QPair<QString, QString>> queden;
