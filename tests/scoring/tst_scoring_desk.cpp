@@ -1892,21 +1892,34 @@ private slots:
         QVERIFY(finestra.missatges.isEmpty());
     }
 
-    // The do-not-score toggle is an acceptance: when another computer stored marks that make a
-    // total since this desk loaded the exercise, the strip shows them and the scorer is told, and
-    // nothing is accepted; the list never lacks the total of an accepted row.
+    // The do-not-score toggle is an acceptance: when marks that make a total reached the row since
+    // this desk loaded the exercise (another computer's store with its totals, or the judges' phones
+    // without them), the strip shows them and the scorer is told, and nothing is accepted; no
+    // exercise is closed as not scored over marks that give a total.
+    void doNotScoreAfterMarksStoredElsewhere_data()
+    {
+        QTest::addColumn<bool>("telefons");
+        QTest::newRow("another computer's store") << false;
+        QTest::newRow("the judges' phones") << true;
+    }
     void doNotScoreAfterMarksStoredElsewhere()
     {
+        QFETCH(bool, telefons);
         nova();
         DeskEngine &desk = obrirDesk();
         perfil(desk);
         buscar(desk, 10);
-        auto altre = altreDesk();
-        buscar(*altre->desk, 10);
-        teclejar(*altre->desk, {"5"}, {"", "", "8"});
-        QVERIFY(altre->desk->escriureNotes());
-        const QString total = filaRot(*db, 10, 1, "TOTAL").at(0).toString();
-        QVERIFY(!total.isEmpty());
+        const QString total = QStringLiteral("13.000");
+        if (telefons) {
+            marcaTelefon(10, QStringLiteral("D1"), QStringLiteral("05.000"));
+            marcaTelefon(10, QStringLiteral("E3"), QStringLiteral("08.000"));
+        } else {
+            auto altre = altreDesk();
+            buscar(*altre->desk, 10);
+            teclejar(*altre->desk, {"5"}, {"", "", "8"});
+            QVERIFY(altre->desk->escriureNotes());
+            QCOMPARE(filaRot(*db, 10, 1, "TOTAL").at(0).toString(), total);
+        }
 
         finestra.missatges.clear();
         desk.TbAceptar_ButtonClick(17);
@@ -1920,9 +1933,20 @@ private slots:
         QCOMPARE(finestra.missatges.size(), 1);
         QVERIFY(finestra.missatges.first().text.contains(common::Missatge(1203, 1)));
         QVERIFY(finestra.missatges.first().text.contains(common::Missatge(1201, 1)));
-        // The total shown is the one a validation accepts.
-        desk.AcceptarExercici();
-        QCOMPARE(filaRot(*db, 10, 1, "Control, TOTAL"), (QVariantList{1, total}));
+        // The exercise is still open: the scorer's validation of what the strip shows, or (the
+        // phones' marks) the control computer's own acceptance of the complete exercise, accepts it
+        // once with that total, and no acceptance is replaced unseen.
+        if (telefons) {
+            auto control = altreDesk();
+            buscar(*control->desk, 10, 6);
+            control->desk->recalcularTotals();
+            control->desk->v().ForcarAcceptacio = true;
+            control->desk->AcceptarExercici();
+            QVERIFY(control->finestra.missatges.isEmpty());
+        } else {
+            desk.AcceptarExercici();
+        }
+        QCOMPARE(filaRot(*db, 10, 1, "Control, NoPuntuar, TOTAL"), (QVariantList{1, 0, total}));
         QCOMPARE(filaGim(*db, 10, "Corda").at(0).toString(), total);
     }
 };
