@@ -1,6 +1,7 @@
 #include "competition_window/llista.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include "common/settings.h"
 #include "competition_window/gimmodel.h"
@@ -87,10 +88,20 @@ Nota normalitzarNota(const QString &typed)
     return n;
 }
 
+// A bib is taken while a participant carries it or a row of the order of passage stands under it
+// (a row left without its participant must not pass to whoever takes the number next).
+static bool dorsalOcupat(store::Database &db, qint64 dorsal)
+{
+    return db.scalar(QStringLiteral("select exists (select 1 from gim where Dorsal = ?) "
+                                    "or exists (select 1 from Rot where Num = ?)"),
+                     {dorsal, dorsal})
+        .toInt() != 0;
+}
+
 int dorsalLliure(store::Database &db, int desde)
 {
     int n = desde;
-    while (db.scalar(QStringLiteral("select count(*) from gim where Dorsal = ?"), {n}).toInt() > 0)
+    while (dorsalOcupat(db, n))
         ++n;
     return n;
 }
@@ -102,7 +113,7 @@ bool nomRepetit(store::Database &db, const QString &nom, qint64 exceptDorsal)
 
 bool dorsalRepetit(store::Database &db, qint64 dorsal)
 {
-    return db.scalar(QStringLiteral("select count(*) from gim where Dorsal = ?"), {dorsal}).toInt() > 0;
+    return dorsalOcupat(db, dorsal);
 }
 
 bool llicenciaALaCompeticio(store::Database &db, qint64 licencia)
@@ -326,6 +337,12 @@ void renumerar(store::Database &db, const QString &ordre)
         QStringLiteral("select Dorsal from gim order by (Cognoms is null or Cognoms = ''), %1, Dorsal").arg(clausula));
     // Every bib moves out of the way first (old bib b becomes -b - 1), then takes its new number;
     // the rows of the order of passage follow the same steps.
+    // Rows of the order of passage without a participant keep their number, which nobody takes.
+    QSet<qint64> orfes;
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("select distinct Num from Rot where Num is not null and Num not in "
+                                "(select Dorsal from gim where Dorsal is not null)")))
+        orfes.insert(r.value(0).toLongLong());
     db.execute(QStringLiteral("update gim set Dorsal = -Dorsal - 1"));
     db.execute(QStringLiteral("update Rot set Num = -Num - 1 where Num is not null"));
     // The bibs as they move (the first participant of a bib takes its rows), for the scorers'
@@ -333,14 +350,15 @@ void renumerar(store::Database &db, const QString &ordre)
     QHash<qint64, qint64> nous;
     int n = 9;
     for (const QVariantList &f : files) {
-        ++n;
+        do
+            ++n;
+        while (orfes.contains(n));
         const qint64 temporal = -f.value(0).toLongLong() - 1;
         db.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {n, temporal});
         db.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {n, temporal});
         if (!f.value(0).isNull() && !nous.contains(f.value(0).toLongLong()))
             nous.insert(f.value(0).toLongLong(), n);
     }
-    // Rows of the order of passage without a participant keep their number.
     db.execute(QStringLiteral("update Rot set Num = -Num - 1 where Num < 0"));
     scoring::moureCorreccions(db, nous);
     tx.commit();

@@ -35,11 +35,13 @@ Nota normalitzarNota(const QString &typed);
 
 // ---- Look-ups ----------------------------------------------------------------------------------
 
-// The lowest bib from `desde` upwards that no participant carries.
+// The lowest bib from `desde` upwards that is free: no participant carries it and no row of the
+// order of passage stands under it.
 int dorsalLliure(store::Database &db, int desde);
 // Another participant (not `exceptDorsal`) already carries this name (compared as the database
 // compares text: without regard to letter case).
 bool nomRepetit(store::Database &db, const QString &nom, qint64 exceptDorsal);
+// The bib is taken (as dorsalLliure reads it).
 bool dorsalRepetit(store::Database &db, qint64 dorsal);
 bool llicenciaALaCompeticio(store::Database &db, qint64 licencia);
 // Whether the order of passage holds any row, and any row of this bib.
@@ -108,7 +110,8 @@ bool donarDeBaixa(store::Database &db, qint64 dorsal);
 
 // Renumbers the bibs from 10 in the list order (an ORDER BY over the list's fields; participants
 // without a name come last); the rows of the order of passage and the scorers' corrections noted
-// on them follow old bib to new. One transaction.
+// on them follow old bib to new. Rows of the order of passage whose bib no participant carries
+// keep their number, and the renumbering passes over it. One transaction.
 void renumerar(store::Database &db, const QString &ordre);
 
 // ---- Sort keys ---------------------------------------------------------------------------------

@@ -82,11 +82,30 @@ QList<int> exercicisPerdudes(store::Database &db, qint64 dorsal, const QList<int
     return perdudes;
 }
 
-void collocar(store::Database &db, const Identitat &p, const Lloc &l)
+qint64 dorsalDe(store::Database &db, const Identitat &p)
+{
+    const QString qui = QStringLiteral("coalesce(Cognoms, '') = ? and coalesce(Categoria, '') = ? and coalesce(Club, '') = ? "
+                                       "and (? = 0 or coalesce(Licencia, 0) = ?)");
+    const QVariantList valors{p.nom, p.categoria, p.club, p.licencia, p.licencia};
+    if (p.dorsal != 0
+        && db.scalar(QStringLiteral("select count(*) from gim where Dorsal = ? and %1").arg(qui), QVariantList{p.dorsal} + valors)
+                   .toInt()
+               > 0)
+        return p.dorsal;
+    const QList<QVariantList> r = db.rows(QStringLiteral("select Dorsal from gim where Dorsal is not null and %1").arg(qui), valors);
+    return r.size() == 1 ? r.first().value(0).toLongLong() : 0;
+}
+
+qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l)
 {
     if (l.aparells.isEmpty())
-        return;
+        return 0;
     store::Transaction tx(db);
+    // The bib is read again with the rows it writes: another computer may have moved it since.
+    Identitat p = qui;
+    p.dorsal = dorsalDe(db, qui);
+    if (p.dorsal == 0)
+        return 0;
     // The participant's present rows, by apparatus (their marks go to the new row of the same
     // apparatus).
     QStringList columnes;
@@ -178,6 +197,7 @@ void collocar(store::Database &db, const Identitat &p, const Lloc &l)
                    valors);
     }
     tx.commit();
+    return p.dorsal;
 }
 
 }  // namespace participants

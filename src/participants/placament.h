@@ -48,6 +48,7 @@ struct Identitat {
     qint64 dorsal = 0;
     QString nom{}, categoria{}, club{}, institucio{};
     bool conjunt = false;
+    qint64 licencia = 0;  // compared when not 0: tells apart namesakes of one club and category
 };
 // The apparatus of the participant's present rows that would be removed with their results (an
 // exercise accepted or with a mark) by placing it on `aparells`.
@@ -55,7 +56,11 @@ QList<int> exercicisPerdudes(store::Database &db, qint64 dorsal, const QList<int
 // Places the participant: its rows are taken out, the others renumbered, and one row per
 // apparatus put before (after) the reference gymnast's row of each rotation; an exercise on an
 // apparatus the participant keeps keeps its marks. The order of passage stays numbered 1 to n in
-// (subdivision, order) order. One transaction.
-void collocar(store::Database &db, const Identitat &p, const Lloc &l);
+// (subdivision, order) order. One transaction, which finds the participant by dorsalDe: returns
+// the bib she was placed under, 0 (nothing placed) when she is not found.
+qint64 collocar(store::Database &db, const Identitat &p, const Lloc &l);
+// The bib the participant carries now: p.dorsal while it stands for her name, category and club,
+// else the one bib of a participant with them (another computer moved hers); 0 for none or several.
+qint64 dorsalDe(store::Database &db, const Identitat &p);
 
 }  // namespace participants

@@ -75,6 +75,12 @@ public:
     int filaActual() const { return m_actual; }
     void setFilaActual(int row);
 
+    // The participants the file's bibs stood for when the grid was loaded (bib -> name, category and
+    // club as the participants' list held them). Emptying the grid keeps them; a grid never loaded
+    // from the file has none.
+    void setTitulars(const QHash<int, QString> &titulars) { m_titulars = titulars; }
+    const std::optional<QHash<int, QString>> &titulars() const { return m_titulars; }
+
     // ---- Loading -------------------------------------------------------------------------------
     void buidar();                          // every row removed
     void setFiles(const QVector<FilaOrdre> &files);  // the rows loaded; the first becomes current
@@ -124,6 +130,7 @@ private:
     mutable QImage m_imatges[6];
     mutable bool m_imatgesLlegides = false;
     int m_idioma = 1;
+    std::optional<QHash<int, QString>> m_titulars;
 };
 
 // The next apparatus of the competitor whose bib is txNum (BuscarGimnasta): scanned over the grid

@@ -51,6 +51,35 @@ AparellsCategoria llegirAparells(store::Database &db, const QString &taula, cons
     return fa;
 }
 
+// Each bib of the participants' list with the participant who holds it, as one text.
+QHash<int, QString> llegirTitulars(store::Database &db)
+{
+    QHash<int, QString> titulars;
+    store::Query q = db.query(QStringLiteral("select Dorsal, Cognoms, Categoria, Club from gim where Dorsal is not null"));
+    while (q.next())
+        titulars.insert(q.value(0).toInt(), q.text(1) + QChar(0x1f) + q.text(2) + QChar(0x1f) + q.text(3));
+    return titulars;
+}
+
+// Whether every bib the grid writes and every bib of the order of passage it replaces stands for
+// the participant it stood for when the grid was loaded (or still for nobody).
+bool mateixosTitulars(store::Database &db, const ModelOrdrePas &model)
+{
+    const QHash<int, QString> &abans = *model.titulars();
+    const QHash<int, QString> ara = llegirTitulars(db);
+    QSet<int> dorsals;
+    for (const FilaOrdre &f : model.files())
+        if (f.esCompetidor())
+            dorsals.insert(f.numValor());
+    store::Query q = db.query(QStringLiteral("select distinct Num from Rot where Num is not null"));
+    while (q.next())
+        dorsals.insert(q.value(0).toInt());
+    for (int d : std::as_const(dorsals))
+        if (abans.value(d) != ara.value(d))
+            return false;
+    return true;
+}
+
 QVariant textONull(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
@@ -71,36 +100,43 @@ AparellsCategoria aparellsCategoria(store::Database &db, const QString &fitxerGe
 void CarregarOrdrePas(store::Database &db, ModelOrdrePas &model)
 {
     QVector<FilaOrdre> files;
-    store::Query q = db.query(QStringLiteral(
-        "select OrdrePas, Num, Nom, Club, Categoria, Grup, Aparell, Rotacio, Conjunt, Subdivisio from Rot "
-        "order by Subdivisio, OrdrePas, rowid"));
-    int llistada = 0;
-    while (q.next()) {
-        const int sub = q.value(9).toInt();
-        if (sub != llistada) {
-            if (sub != 0) {
-                FilaOrdre capcalera;
-                capcalera.nom = textCapcalera(sub, model.idioma());
-                files.append(capcalera);
+    // The rows and the participants their bibs stand for, read as one state of the file.
+    store::Transaction lectura(db, false);
+    const QHash<int, QString> titulars = llegirTitulars(db);
+    {
+        store::Query q = db.query(QStringLiteral(
+            "select OrdrePas, Num, Nom, Club, Categoria, Grup, Aparell, Rotacio, Conjunt, Subdivisio from Rot "
+            "order by Subdivisio, OrdrePas, rowid"));
+        int llistada = 0;
+        while (q.next()) {
+            const int sub = q.value(9).toInt();
+            if (sub != llistada) {
+                if (sub != 0) {
+                    FilaOrdre capcalera;
+                    capcalera.nom = textCapcalera(sub, model.idioma());
+                    files.append(capcalera);
+                }
+                llistada = sub;
             }
-            llistada = sub;
+            const int aparell = q.value(6).toInt();
+            if (aparell < 1 || aparell > 6)
+                continue;
+            FilaOrdre f;
+            f.ordrePas = q.text(0);
+            f.num = q.text(1);
+            f.nom = q.text(2);
+            f.club = q.text(3);
+            f.categoria = q.text(4);
+            f.grup = q.text(5);
+            f.aparell = aparell;
+            f.rotacio = q.text(7);
+            f.conjunt = q.value(8).toInt() == 0 ? QStringLiteral("0") : QStringLiteral("1");
+            files.append(f);
         }
-        const int aparell = q.value(6).toInt();
-        if (aparell < 1 || aparell > 6)
-            continue;
-        FilaOrdre f;
-        f.ordrePas = q.text(0);
-        f.num = q.text(1);
-        f.nom = q.text(2);
-        f.club = q.text(3);
-        f.categoria = q.text(4);
-        f.grup = q.text(5);
-        f.aparell = aparell;
-        f.rotacio = q.text(7);
-        f.conjunt = q.value(8).toInt() == 0 ? QStringLiteral("0") : QStringLiteral("1");
-        files.append(f);
     }
+    lectura.commit();
     model.setFiles(files);
+    model.setTitulars(titulars);
 }
 
 SubdivisionsRot OmplirSubdivisions(store::Database &db)
@@ -205,6 +241,10 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
 {
     ResultatGravar r;
     store::Transaction tx(db);
+    if (model.titulars() && !mateixosTitulars(db, model)) {
+        r.participantsCanviats = true;
+        return r;
+    }
     if (esborrarResultats) {
         db.execute(QStringLiteral("delete from Rot"));
         EsborrarResultats(db);

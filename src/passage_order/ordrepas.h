@@ -67,6 +67,10 @@ struct ResultatGravar {
     int ambMarques = 0;        // of which carry the marks of the exercise they replace
     int duplicatsOmesos = 0;   // grid rows left out: the same bib and apparatus stood earlier
     int renumerades = 0;       // rows with results left out of the grid, numbered after the grid
+    // Nothing was written: since the grid was loaded another computer gave a bib of the grid or of
+    // the order of passage to another participant (or to none), so the grid's rows would land on
+    // the wrong people or drop someone's exercises. The grid must be loaded again.
+    bool participantsCanviats = false;
 };
 // Writes the grid into Rot in one transaction: rows without results go; with esborrarResultats
 // every row goes and the participants' results are erased. Each competitor row of the grid becomes
@@ -74,7 +78,8 @@ struct ResultatGravar {
 // rotation; a row that replaces an exercise with results keeps its marks, register number, not-
 // scored flag and Control. Rows with results that no longer stand in the grid keep their place in
 // their subdivision and rotation and are numbered after the grid's rows. A failure rolls back and
-// leaves Rot as it was (StoreError).
+// leaves Rot as it was (StoreError). A grid loaded from the file is checked first, in the same
+// transaction, against the participants its bibs stood for then (participantsCanviats).
 ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, bool esborrarResultats);
 
 // Erases the participants' results in gim (the marks, the all-around, the team values, the tie-

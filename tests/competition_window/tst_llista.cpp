@@ -327,6 +327,42 @@ private slots:
         QVERIFY(gim(path, QStringLiteral("Cognoms"), 10).isNull());
     }
 
+    // Rows of the order of passage whose bib nobody carries (another computer's participant gone)
+    // keep the bib taken: the next free bib, a typed bib and the renumbering pass over it, so no
+    // participant takes over those exercises.
+    void orphanRowsKeepTheirBib()
+    {
+        const QString path = competicio(0);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (10, 'A'), (11, 'B'), (13, 'C')"));
+        db.execute(QStringLiteral("insert into Rot (Num, Nom, Aparell, Subdivisio, OrdrePas, Total) values "
+                                  "(10, 'A', 2, 1, 1, null), (12, 'Z', 2, 1, 2, '9.000'), (14, 'Y', 3, 1, 3, null)"));
+        QCOMPARE(llista::dorsalLliure(db, 12), 15);
+        QCOMPARE(llista::dorsalLliure(db, 11), 15);
+        QVERIFY(llista::dorsalRepetit(db, 12));
+        QVERIFY(llista::dorsalRepetit(db, 14));
+        QVERIFY(!llista::dorsalRepetit(db, 15));
+
+        // Typed into the list.
+        auto f = obrir(path);
+        QVERIFY(f);
+        escriure(*f, fila(*f, 11), 1, QStringLiteral("12"));
+        QCOMPARE(dialogs.lastMessage().text, QStringLiteral("El número 12 ja està a la competició."));
+        dialogs.clear();
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 11).toString(), QStringLiteral("B"));
+        f.reset();
+
+        const auto parells = [&](const QString &sql) {
+            QStringList out;
+            for (const QVariantList &r : db.rows(sql))
+                out << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+            return out;
+        };
+        llista::renumerar(db, QStringLiteral("Cognoms desc"));
+        QCOMPARE(parells(QStringLiteral("select Dorsal, Cognoms from gim order by Dorsal")), (QStringList{"10 C", "11 B", "13 A"}));
+        QCOMPARE(parells(QStringLiteral("select Num, Nom from Rot order by OrdrePas")), (QStringList{"13 A", "12 Z", "14 Y"}));
+    }
+
     void licenceTypedIntoTheNewRow()
     {
         const QString path = competicio();

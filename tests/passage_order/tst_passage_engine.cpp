@@ -11,6 +11,7 @@
 #include "passage_order/subdivisions.h"
 #include "passagefixture.h"
 #include "store/database.h"
+#include "support/passosllista.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -355,6 +356,67 @@ private slots:
         model.setFiles({competidor(11, 2), competidor(13, 2)});
         QVERIFY_THROWS_EXCEPTION(store::StoreError, GravarOrdrePas(db, model, false));
         QCOMPARE(rot(db), (QStringList{"1 s0 10 2 r1 c0", "2 s0 12 2 r1 c0"}));
+        QVERIFY(!db.inTransaction());
+    }
+
+    // A grid loaded before another computer moved the participants' bibs is not written over the
+    // file: its bibs would stand for other people (or nobody), and the other computer's rows would
+    // go. The same step made before the grid was loaded changes nothing for the save.
+    void staleGridSave_data()
+    {
+        QTest::addColumn<int>("pas");
+        QTest::addColumn<bool>("abansDeCarregar");
+        const char *const noms[] = {"bib changed", "participant deleted", "bibs renumbered", "newcomer placed",
+                                    "order saved, nobody moved"};
+        for (int pas = 0; pas < 5; ++pas)
+            for (bool abans : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(noms[pas]),
+                                                                      abans ? QStringLiteral("before the load")
+                                                                            : QStringLiteral("after the load"))))
+                    << pas << abans;
+    }
+
+    void staleGridSave()
+    {
+        QFETCH(int, pas);
+        QFETCH(bool, abansDeCarregar);
+        namespace passos = testsupport::passos;
+        store::Database db = competicio();
+        int ordre = 0;
+        for (int b = 10; b <= 13; ++b) {
+            fx::afegirRot(db, b, 2, 1, 1, ++ordre);
+            fx::afegirRot(db, b, 3, 1, 2, ++ordre);
+        }
+        db.execute(QStringLiteral("update Rot set Total = '9.000', Control = 1 where Num = 12 and Aparell = 2"));
+        const auto altreOrdinador = [&] {
+            switch (pas) {
+            case 0: passos::canviarDorsal(db, 12, 50); break;
+            case 1: passos::esborrar(db, 12); break;
+            case 2: passos::renumerar(db); break;
+            case 3: passos::afegir(db, 60, QStringLiteral("Nova, Gimnasta"), QStringLiteral("Aleví"), 9001, {4}); break;
+            default: passos::desarOrdre(db); break;
+            }
+        };
+        if (abansDeCarregar)
+            altreOrdinador();
+        ModelOrdrePas model;
+        CarregarOrdrePas(db, model);
+        if (!abansDeCarregar)
+            altreOrdinador();
+        const QStringList fitxer = rot(db);
+        const int acceptats = db.scalar(QStringLiteral("select count(*) from Rot where Total is not null")).toInt();
+
+        const ResultatGravar r = GravarOrdrePas(db, model, false);
+        const bool refusat = !abansDeCarregar && pas != 4;
+        QCOMPARE(r.participantsCanviats, refusat);
+        if (refusat) {
+            QCOMPARE(r.escrites, 0);
+            QCOMPARE(rot(db), fitxer);
+        } else {
+            QVERIFY(r.escrites > 0);
+        }
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Total is not null")).toInt(), acceptats);
+        QCOMPARE(passos::incoherencies(db), QStringList());
         QVERIFY(!db.inTransaction());
     }
 

@@ -14,6 +14,7 @@
 #include "participants/placament.h"
 #include "passagefixture.h"
 #include "store/database.h"
+#include "support/passosllista.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -249,9 +250,12 @@ private slots:
         // The participant had rows (with marks) elsewhere: they go.
         fx::afegirRot(db, 50, 1, 1, 1, 48, QStringLiteral("12.000"));
 
+        fx::afegirGim(db, 50, QStringLiteral("Nova, Gimnasta"), QStringLiteral("Aleví"));
         participants::Identitat p;
         p.dorsal = 50;
         p.nom = QStringLiteral("Nova, Gimnasta");
+        p.categoria = QStringLiteral("Aleví");
+        p.club = QStringLiteral("Club A");
         participants::Lloc l;
         l.subdivisio = 2;
         l.aparells = {3, 4, 5, 2};
@@ -279,6 +283,70 @@ private slots:
         for (int i = 1; i <= 47; ++i)
             esperat << i;
         QCOMPARE(totes, esperat);
+    }
+
+    // A newcomer is added, then placed by the bib she was given; another computer's list moves
+    // bibs in between (or before). She is placed under the bib she carries when the placement is
+    // written, never under one another participant (or nobody) carries now; gone, nothing is placed.
+    void placementFollowsTheNewcomer_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<bool>("entreAfegirIColocar");
+        for (const char *pas : {"renumbering", "her bib changed", "her bib given to another", "she is deleted"})
+            for (bool entre : {true, false})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(pas),
+                                                                      entre ? QStringLiteral("between add and place")
+                                                                            : QStringLiteral("before the add"))))
+                    << QString::fromLatin1(pas) << entre;
+    }
+
+    void placementFollowsTheNewcomer()
+    {
+        QFETCH(QString, pas);
+        QFETCH(bool, entreAfegirIColocar);
+        namespace passos = testsupport::passos;
+        store::Database db = competicio();
+        for (int b = 10; b <= 14; ++b)
+            fx::afegirRot(db, b, 2, 1, 1, b - 9);
+        participants::Participant nova;
+        nova.nom = QStringLiteral("Nova, Gimnasta");
+        nova.categoria = QStringLiteral("Aleví");
+        nova.club = QStringLiteral("Club Nou");
+        nova.licencia = 4242;
+        qint64 dorsalNova = 0;
+        const auto altreOrdinador = [&] {
+            if (pas == QLatin1String("renumbering"))
+                passos::renumerar(db);
+            else if (pas == QLatin1String("her bib changed") && dorsalNova)
+                passos::canviarDorsal(db, dorsalNova, 70);
+            else if (pas == QLatin1String("her bib given to another") && dorsalNova)
+                passos::donarDorsal(db, dorsalNova, 70, 12);
+            else if (pas == QLatin1String("she is deleted") && dorsalNova)
+                passos::esborrar(db, dorsalNova);
+            else
+                passos::canviarDorsal(db, 12, 12);
+        };
+        if (!entreAfegirIColocar)
+            altreOrdinador();
+        dorsalNova = participants::afegir(db, nova, 15);
+        if (entreAfegirIColocar)
+            altreOrdinador();
+        participants::Identitat qui;
+        qui.dorsal = dorsalNova;
+        qui.nom = nova.nom;
+        qui.categoria = nova.categoria;
+        qui.club = nova.club;
+        qui.licencia = nova.licencia;
+        participants::Lloc l;
+        l.subdivisio = 1;
+        l.aparells = {3, 4};
+        const qint64 colocada = participants::collocar(db, qui, l);
+
+        const QVariant seva = db.scalar(QStringLiteral("select Dorsal from gim where Licencia = 4242"));
+        QCOMPARE(colocada, seva.isNull() ? 0 : seva.toLongLong());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {colocada}).toInt(), colocada ? 2 : 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Nom = ?"), {nova.nom}).toInt(), colocada ? 2 : 0);
+        QCOMPARE(passos::incoherencies(db), QStringList());
     }
 
     void placingWithoutApparatusDoesNothing()

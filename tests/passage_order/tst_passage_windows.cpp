@@ -32,6 +32,7 @@
 #include "passage_order/sorteig.h"
 #include "passagefixture.h"
 #include "store/database.h"
+#include "support/passosllista.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "wiring.h"
@@ -364,6 +365,55 @@ private slots:
         f->close();
         QVERIFY(vist);
         QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // Another computer moves the participants' bibs while the organiser holds changes: saving (from
+    // the toolbar, or on closing) writes nothing, says why and loads the order of passage again,
+    // whose rows stay with their participants.
+    void staleSaveReloads()
+    {
+        namespace passos = testsupport::passos;
+        const QString path = competicio();
+        ordreComplet(path);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("update Rot set Total = '9.000', Control = 1 where Num = 12 and Aparell = 2"));
+        auto f = obrir();
+        QVERIFY(f);
+        f->model().setFilaActual(5);
+        f->StFormat_ButtonClick(3);
+        QCOMPARE(f->ControlGravar, 1);
+        passos::canviarDorsal(db, 12, 50);
+        const auto files = [&] { return db.scalar(QStringLiteral("select count(*) from Rot")).toInt(); };
+        const auto dorsalsGraella = [&] {
+            QSet<QString> d;
+            for (const passage_order::FilaOrdre &fila : f->model().files())
+                if (fila.esCompetidor())
+                    d.insert(fila.num);
+            return d;
+        };
+        dialogs.answerButton(QMessageBox::No);  // keeps the accepted result
+        f->boto(1)->trigger();
+        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(dialogs.lastMessage().text, m(1240));
+        QCOMPARE(dialogs.lastMessage().icon, QMessageBox::Warning);
+        QCOMPARE(f->ControlGravar, 0);
+        QCOMPARE(files(), 12);
+        QCOMPARE(dorsalsGraella(), (QSet<QString>{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("50")}));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 50 and Total = '9.000'")).toInt(), 1);
+        QCOMPARE(passos::incoherencies(db), QStringList());
+
+        // On closing, after a renumbering elsewhere.
+        dialogs.clear();
+        f->model().setFilaActual(5);
+        f->StFormat_ButtonClick(3);
+        passos::renumerar(db);
+        dialogs.answerButton(QMessageBox::Yes);  // save the changes
+        dialogs.answerButton(QMessageBox::No);   // keeps the accepted result
+        f->close();
+        QCOMPARE(dialogs.messages().size(), 3);
+        QCOMPARE(dialogs.lastMessage().text, m(1240));
+        QCOMPARE(files(), 12);
+        QCOMPARE(passos::incoherencies(db), QStringList());
     }
 
     // Through the program's wiring: the competition window's order-of-passage button opens the

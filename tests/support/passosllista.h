@@ -5,6 +5,7 @@
 // file: a test's other computer makes them, or a test's own list before it tells its desk.
 
 #include <QString>
+#include <QStringList>
 
 #include "competition_window/llista.h"
 #include "participants/dades.h"
@@ -79,10 +80,25 @@ inline void afegir(store::Database &db, qint64 dorsal, const QString &nom, const
     qui.nom = nom;
     qui.categoria = categoria;
     qui.club = p.club;
+    qui.licencia = licencia;
     participants::Lloc l;
     l.subdivisio = 1;
     l.aparells = aparells;
     participants::collocar(db, qui, l);
+}
+
+// What breaks the bond between the order of passage and the participants, one text each: a row
+// under a bib no participant carries, a participant with two rows on one apparatus. Empty: none.
+inline QStringList incoherencies(store::Database &db)
+{
+    QStringList out;
+    for (const QVariantList &r : db.rows(QStringLiteral(
+             "select Num, Aparell from Rot where Num not in (select Dorsal from gim where Dorsal is not null) order by Num, Aparell")))
+        out << QStringLiteral("row of nobody %1/%2").arg(r.value(0).toString(), r.value(1).toString());
+    for (const QVariantList &r : db.rows(QStringLiteral(
+             "select Num, Aparell from Rot group by Num, Aparell having count(*) > 1 order by Num, Aparell")))
+        out << QStringLiteral("two rows %1/%2").arg(r.value(0).toString(), r.value(1).toString());
+    return out;
 }
 
 }  // namespace testsupport::passos

@@ -1134,16 +1134,22 @@ void Dades::collocarParticipant()
     p.club = TxDades[3]->text().trimmed();
     p.institucio = TxDades[6]->text().trimmed();
     p.conjunt = esConjunt();
+    p.licencia = p.conjunt ? 0 : m_fila.licencia;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     store::Database db = competicio();
-    const QList<int> perdudes = exercicisPerdudes(db, p.dorsal, l.aparells);
+    const QList<int> perdudes = exercicisPerdudes(db, dorsalDe(db, p), l.aparells);
     QApplication::restoreOverrideCursor();
     // An exercise with results is not removed without asking.
     if (!perdudes.isEmpty() &&
         Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(812) + QStringLiteral("\t\n\n") + Missatge(1099),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    collocar(db, p, l);
+    const qint64 dorsal = collocar(db, p, l);
+    if (dorsal == 0) {
+        Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1241));
+        return;
+    }
+    m_fila.dorsal = dorsal;
     if (hooks().participantCollocat)
         hooks().participantCollocat();
 }

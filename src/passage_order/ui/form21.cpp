@@ -542,8 +542,18 @@ bool Form21::GravarOrdrePas()
         Rellotge rellotge;
         m_pnCent->setValue(0);
         m_pnCent->show();
-        passage_order::GravarOrdrePas(m_db, m_model, esborrar);
+        const ResultatGravar r = passage_order::GravarOrdrePas(m_db, m_model, esborrar);
         m_pnCent->setValue(100);
+        if (r.participantsCanviats) {
+            // The grid's bibs no longer stand for the people it shows: nothing was written, and the
+            // organiser starts again from the file as it is now.
+            m_pnCent->hide();
+            common::Dialogs::message(this, QMessageBox::Warning, missatgeForm21(321), missatgeForm21(1240));
+            recarregar();
+            ControlGravar = 0;
+            OmplirSubdivisions();
+            return false;
+        }
     } catch (const store::StoreError &e) {
         m_pnCent->hide();
         errorBaseDades(e);
