@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -661,6 +662,47 @@ private slots:
             ordre << QStringLiteral("%1/%2/%3").arg(f.value(0).toInt()).arg(f.value(1).toInt()).arg(f.value(3).toInt());
         QCOMPARE(ordre, QStringList({"10/1/1", "20/1/2", "11/2/3", "12/1/4", "10/2/5", "20/2/6", "11/1/7", "12/2/8"}));
         QCOMPARE(collocats, 1);
+    }
+
+    // Another computer moves the newcomer's bib (or deletes her) between her save and her placement
+    // (a trigger stands for it): she is placed under the bib she carries then, or not at all, and
+    // the form says so; no row lands under a bib nobody carries.
+    void newcomerPlacedUnderTheBibSheCarries_data()
+    {
+        QTest::addColumn<QString>("altreOrdinador");
+        QTest::addColumn<int>("dorsal");
+        QTest::newRow("bib moved") << QStringLiteral("update gim set Dorsal = 90 where rowid = new.rowid") << 90;
+        QTest::newRow("deleted") << QStringLiteral("delete from gim where rowid = new.rowid") << 0;
+    }
+
+    void newcomerPlacedUnderTheBibSheCarries()
+    {
+        QFETCH(QString, altreOrdinador);
+        QFETCH(int, dorsal);
+        ordrePetit();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("create trigger altre after insert on gim begin %1; end").arg(altreOrdinador));
+        }
+        st::SeguentDorsal = 20;
+        int collocats = 0;
+        participants::ui::hooks().participantCollocat = [&collocats] { ++collocats; };
+        auto d = obrir();
+        QVERIFY(d);
+        escriure(d->TxDades[0], QStringLiteral("NOVA"));
+        escriure(d->TxDades[1], QStringLiteral("Indiv"));
+        escriure(d->TxDades[3], QStringLiteral("C"));
+        d->CbApa->setCurrentIndex(1);
+        d->LsPos->setCurrentRow(1);
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {dorsal}).toInt(), dorsal ? 2 : 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num not in (select Dorsal from gim)")).toInt(), 0);
+        QCOMPARE(collocats, dorsal ? 1 : 0);
+        if (dorsal == 0) {
+            QCOMPARE(dialogs.lastMessage().text, common::Missatge(1241, 1));
+            dialogs.clear();
+        }
     }
 
     void movedParticipantKeepsItsMarks()
