@@ -548,6 +548,7 @@ bool Form21::GravarOrdrePas()
             // The grid's bibs no longer stand for the people it shows: nothing was written, and the
             // organiser starts again from the file as it is now.
             m_pnCent->hide();
+            m_gdRot->setUpdatesEnabled(true);  // the grid fills the bar's place behind the message
             common::Dialogs::message(this, QMessageBox::Warning, missatgeForm21(321), missatgeForm21(1240));
             recarregar();
             ControlGravar = 0;
