@@ -108,6 +108,24 @@ class TstDades : public QObject {
         return t;
     }
 
+    // A new gymnast NOVA (bib 20 proposed) added on rope before bib 11 and saved; collocats counts
+    // the placements the form reports.
+    bool afegirNovaAbansDe11(int &collocats)
+    {
+        st::SeguentDorsal = 20;
+        participants::ui::hooks().participantCollocat = [&collocats] { ++collocats; };
+        auto d = obrir();
+        if (!d)
+            return false;
+        escriure(d->TxDades[0], QStringLiteral("NOVA"));
+        escriure(d->TxDades[1], QStringLiteral("Indiv"));
+        escriure(d->TxDades[3], QStringLiteral("C"));
+        d->CbApa->setCurrentIndex(1);  // rope
+        d->LsPos->setCurrentRow(1);    // before bib 11
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -645,17 +663,8 @@ private slots:
     void newGymnastPlacedBeforeAnother()
     {
         ordrePetit();
-        st::SeguentDorsal = 20;
         int collocats = 0;
-        participants::ui::hooks().participantCollocat = [&collocats] { ++collocats; };
-        auto d = obrir();
-        QVERIFY(d);
-        escriure(d->TxDades[0], QStringLiteral("NOVA"));
-        escriure(d->TxDades[1], QStringLiteral("Indiv"));
-        escriure(d->TxDades[3], QStringLiteral("C"));
-        d->CbApa->setCurrentIndex(1);  // rope
-        d->LsPos->setCurrentRow(1);    // before bib 11
-        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QVERIFY(afegirNovaAbansDe11(collocats));
         const QList<QVariantList> r = rot();
         QStringList ordre;
         for (const QVariantList &f : r)
@@ -684,17 +693,8 @@ private slots:
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("create trigger altre after insert on gim begin %1; end").arg(altreOrdinador));
         }
-        st::SeguentDorsal = 20;
         int collocats = 0;
-        participants::ui::hooks().participantCollocat = [&collocats] { ++collocats; };
-        auto d = obrir();
-        QVERIFY(d);
-        escriure(d->TxDades[0], QStringLiteral("NOVA"));
-        escriure(d->TxDades[1], QStringLiteral("Indiv"));
-        escriure(d->TxDades[3], QStringLiteral("C"));
-        d->CbApa->setCurrentIndex(1);
-        d->LsPos->setCurrentRow(1);
-        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QVERIFY(afegirNovaAbansDe11(collocats));
         store::Database db = store::Database::open(path);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {dorsal}).toInt(), dorsal ? 2 : 0);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num not in (select Dorsal from gim)")).toInt(), 0);
