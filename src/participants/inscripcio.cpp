@@ -94,6 +94,10 @@ qint64 seguent(store::Database &db, const QString &sql, qint64 comptador)
     return qMax(comptador, fitxer) + 1;
 }
 
+// The highest bib taken: carried by a participant or under a row of the order of passage (a row
+// left without its participant must not pass to a newcomer).
+const QString MaxDorsalOcupat = QStringLiteral("select max(d) from (select max(Dorsal) as d from gim union all select max(Num) from Rot)");
+
 struct Comptadors {
     qint64 dorsal = 9;
     qint64 ordre = 0;
@@ -156,7 +160,7 @@ void individuals(store::Database &db, CategoriesRegistre &cats, const QList<Pers
             afegirCategoriaSenseRegistre(r, categoria);
         try {
             store::Transaction tx(db);
-            const qint64 dorsal = seguent(db, QStringLiteral("select max(Dorsal) from gim"), c.dorsal);
+            const qint64 dorsal = seguent(db, MaxDorsalOcupat, c.dorsal);
             const QDate naixement = registry::llegirData(p.dataneix);
             db.execute(QStringLiteral("insert into gim (Cognoms, Licencia, Dataneix, Categoria, Club, Institucio, Fed, Dorsal, "
                                       "NoEquip) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -212,7 +216,7 @@ void grup(store::Database &db, CategoriesRegistre &cats, const QList<Persona> &s
         afegirCategoriaSenseRegistre(r, categoria);
     try {
         store::Transaction tx(db);
-        const qint64 dorsal = seguent(db, QStringLiteral("select max(Dorsal) from gim"), c.dorsal);
+        const qint64 dorsal = seguent(db, MaxDorsalOcupat, c.dorsal);
         db.execute(QStringLiteral("insert into gim (Cognoms, Categoria, Club, Institucio, Fed, Dorsal, Conjunt) "
                                   "values (?, ?, ?, ?, ?, ?, ?)"),
                    {nom, nullSiBuitInscripcio(categoria), nullSiBuitInscripcio(o.club), nullSiBuitInscripcio(darrera.club), nullSiBuitInscripcio(darrera.fed),

@@ -305,6 +305,26 @@ private slots:
         QCOMPARE(files(path, QStringLiteral("select count(*) from Rot where Num = 13")).first().first().toInt(), 0);
     }
 
+    // A row of the order of passage whose participant is gone keeps its bib taken: the newcomers
+    // are numbered above it and none takes over its exercise.
+    void newcomersPassOverAnOrphanRow()
+    {
+        competicioBuida();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (10, 'Anna')"));
+            db.execute(QStringLiteral("insert into Rot (Num, Nom, Aparell, Rotacio, OrdrePas, Subdivisio, Total) "
+                                      "values (10, 'Anna', 1, 1, 1, 0, null), (11, 'Absent', 1, 1, 2, 0, '9.000')"));
+        }
+        ins::Opcions o;
+        o.aparellsCategoria = false;
+        o.aparells = {true, false, false, false, false, false};
+        QCOMPARE(inscriure({gimnasta(3, QStringLiteral("Dora"))}, o).inscrits, 1);
+        QCOMPARE(files(path, QStringLiteral("select Dorsal from gim where Cognoms = 'Dora'")).value(0).value(0).toInt(), 12);
+        QCOMPARE(files(path, QStringLiteral("select count(*) from Rot where Num = 11")).value(0).value(0).toInt(), 1);
+        QCOMPARE(files(path, QStringLiteral("select count(*) from Rot where Num = 12")).value(0).value(0).toInt(), 1);
+    }
+
     // Apparatus from the registry category: its individual apparatus whatever the buttons say, and
     // the category's apparatus row; a category the registry lacks gets no exercises, no row and a
     // line in the summary; the second
