@@ -258,6 +258,9 @@ QWidget *obrirImpressio(printing::ui::Obridor obridor)
     o.obridor = obridor;
     if (obridor == printing::ui::Obridor::Registre) {
         registry::ui::Form7 registre;
+        // Shown here only to read its captions: not modal, so the watch for windows that open
+        // modal on their own does not take it for one.
+        registre.setWindowModality(Qt::NonModal);
         registre.show();
         QApplication::processEvents();
         o.registre.titol = registre.windowTitle();
