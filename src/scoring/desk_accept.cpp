@@ -237,6 +237,15 @@ void DeskEngine::AcceptarExercici()
         if (m_hooks.restaurarTemporitzadors)
             m_hooks.restaurarTemporitzadors(temporitzadors);
     };
+    // The strip shows the total the marks that reached the row make; the scorer accepts it with the
+    // next validation, having seen it.
+    auto mostrarTotalNou = [&] {
+        avisarTotalCanviat(m_valors[CampTOTAL], 1201);
+        focus({Caixa::D, 0});
+        restaurar();
+        m_acceptant = false;
+        emetre();
+    };
     try {
         // 1. The polling timers wait until the acceptance is over.
         if (m_hooks.aturarTemporitzadors)
@@ -269,13 +278,7 @@ void DeskEngine::AcceptarExercici()
                     recalcularTotals();
                     v().ExerciciModificat = 1;
                     if (!m_valors[CampTOTAL].isEmpty()) {
-                        // The strip shows the total those marks make; the scorer accepts it with
-                        // the next validation, having seen it.
-                        avisarTotalCanviat(m_valors[CampTOTAL], 1201);
-                        focus({Caixa::D, 0});
-                        restaurar();
-                        m_acceptant = false;
-                        emetre();
+                        mostrarTotalNou();
                         return;
                     }
                 }
@@ -373,11 +376,7 @@ void DeskEngine::AcceptarExercici()
                     teNota = !m_valors[CampTOTAL].isEmpty();
                     v().ExerciciModificat = 1;
                     if (m_valors[CampTOTAL] != total) {
-                        avisarTotalCanviat(m_valors[CampTOTAL], 1201);
-                        focus({Caixa::D, 0});
-                        restaurar();
-                        m_acceptant = false;
-                        emetre();
+                        mostrarTotalNou();
                         return;
                     }
                 }
