@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "competition_window/llista.h"
+#include "participants/placament.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -94,10 +95,21 @@ qint64 afegir(store::Database &db, const Participant &p, int desde)
     return dorsal;
 }
 
-void modificar(store::Database &db, const Participant &abans, const Participant &ara)
+qint64 modificar(store::Database &db, const Participant &carregat, const Participant &ara)
 {
-    const qint64 d = abans.dorsal;
     store::Transaction tx(db);
+    // The bib is read again with the rows it writes: another computer may have given it to another
+    // participant, or moved hers, since the form read her.
+    Identitat qui;
+    qui.dorsal = carregat.dorsal;
+    qui.nom = carregat.nom;
+    qui.categoria = carregat.categoria;
+    qui.club = carregat.club;
+    qui.licencia = carregat.conjunt ? 0 : carregat.licencia;
+    const qint64 d = dorsalDe(db, qui);
+    if (d == 0)
+        return 0;
+    const Participant abans = llegir(db, d);
     if (ara.nom.trimmed() != abans.nom) {
         db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = ?"), {ara.nom.trimmed(), d});
         db.execute(QStringLiteral("update Rot set Nom = ? where Num = ?"), {ara.nom.trimmed(), d});
@@ -130,6 +142,7 @@ void modificar(store::Database &db, const Participant &abans, const Participant 
             db.execute(QStringLiteral("update Rot set [%1] = ? where Num = ?").arg(camp), {nullSiBuit(c.ara), d});
     }
     tx.commit();
+    return d;
 }
 
 QList<Membre> llegirMembres(store::Database &db, const QString &grup)

@@ -34,10 +34,11 @@ bool llicenciaRepetida(store::Database &db, qint64 licencia, qint64 exceptDorsal
 
 // Stores a new participant with the lowest free bib from `desde`; returns the bib.
 qint64 afegir(store::Database &db, const Participant &p, int desde);
-// Stores the changes of a participant against what it was; its rows of the order of passage
-// follow (name, category, club, institution) and a group's members keep their link when it is
-// renamed. One transaction.
-void modificar(store::Database &db, const Participant &abans, const Participant &ara);
+// Stores the changes of a participant, found by who she was when `carregat` was read (the bib she
+// carries now), against what she is now; its rows of the order of passage follow (name, category,
+// club, institution) and a group's members keep their link when it is renamed. One transaction.
+// Returns her bib; 0 when she is no longer found (or not alone): nothing is written.
+qint64 modificar(store::Database &db, const Participant &carregat, const Participant &ara);
 
 // A member of a group (table Conjunts).
 struct Membre {

@@ -705,6 +705,59 @@ private slots:
         }
     }
 
+    // Another computer changes the list while G1's form is open; her new club goes to the bib she
+    // carries at the save, and to no one when she is gone or not alone.
+    void changesSavedUnderTheBibSheCarries_data()
+    {
+        QTest::addColumn<QStringList>("altreOrdinador");
+        QTest::addColumn<int>("dorsal");
+        QTest::newRow("untouched") << QStringList() << 11;
+        QTest::newRow("renumbered") << QStringList({"update gim set Dorsal = 99 where Dorsal = 11", "update gim set Dorsal = 11 where Dorsal = 12",
+                                                    "update gim set Dorsal = 12 where Dorsal = 99",
+                                                    "update Rot set Num = 99 where Num = 11", "update Rot set Num = 11 where Num = 12",
+                                                    "update Rot set Num = 12 where Num = 99"})
+                                    << 12;
+        QTest::newRow("bib given to another") << QStringList({"update gim set Dorsal = 21 where Dorsal = 11",
+                                                              "update gim set Dorsal = 11 where Dorsal = 12"})
+                                              << 21;
+        QTest::newRow("deleted") << QStringList({"delete from gim where Dorsal = 11", "delete from Rot where Num = 11"}) << 0;
+        QTest::newRow("namesake") << QStringList({"update gim set Dorsal = 21 where Dorsal = 11",
+                                                  "insert into gim (Dorsal, Cognoms, Categoria, Club) values (22, 'G1', 'Indiv', 'C')"})
+                                  << 0;
+    }
+
+    void changesSavedUnderTheBibSheCarries()
+    {
+        QFETCH(QStringList, altreOrdinador);
+        QFETCH(int, dorsal);
+        ordrePetit();
+        auto d = obrir(fila(11));
+        QVERIFY(d);
+        const auto llista = [this] {
+            store::Database db = store::Database::open(path);
+            return db.rows(QStringLiteral("select Dorsal, Cognoms, Categoria, Club from gim order by Dorsal")) +
+                   db.rows(QStringLiteral("select Num, Nom, Categoria, Club from Rot order by OrdrePas"));
+        };
+        {
+            store::Database db = store::Database::open(path);
+            for (const QString &sql : altreOrdinador)
+                db.execute(sql);
+        }
+        QList<QVariantList> esperat = llista();
+        for (QVariantList &f : esperat)
+            if (f.value(0).toInt() == dorsal)
+                f[3] = QStringLiteral("Nou");
+        d->TxDades[3]->setText(QStringLiteral("Nou"));
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QCOMPARE(llista(), esperat);
+        if (dorsal == 0) {
+            QCOMPARE(dialogs.lastMessage().text, common::Missatge(1242, 1));
+            dialogs.clear();
+        } else {
+            QCOMPARE(d->dorsalDesat(), qint64(dorsal));
+        }
+    }
+
     void movedParticipantKeepsItsMarks()
     {
         ordrePetit();

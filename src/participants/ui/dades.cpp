@@ -862,17 +862,20 @@ void Dades::BtSortir_Click()
     const Participant ara = participantDeCaixes();
     try {
         store::Database db = competicio();
-        if (m_fila.dorsal == 0 || participants::llegir(db, m_fila.dorsal).dorsal == 0) {
+        if (m_fila.dorsal == 0) {
             m_fila = ara;
             m_fila.dorsal = afegir(db, ara, std::max(10, st::SeguentDorsal));
             st::SeguentDorsal = static_cast<int>(m_fila.dorsal) + 1;
         } else {
-            const Participant abans = participants::llegir(db, m_fila.dorsal);
-            modificar(db, abans, ara);
+            // Saved onto the bib she carries now, which another computer may have changed.
+            const qint64 dorsal = modificar(db, m_fila, ara);
+            if (dorsal == 0) {
+                Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1242));
+                return;
+            }
             // A renamed group took its members along.
-            if (abans.conjunt && abans.nom != ara.nom && m_grupDesat == abans.nom)
+            if (m_fila.conjunt && m_fila.nom != ara.nom && m_grupDesat == m_fila.nom)
                 m_grupDesat = ara.nom;
-            const qint64 dorsal = m_fila.dorsal;
             m_fila = ara;
             m_fila.dorsal = dorsal;
         }
