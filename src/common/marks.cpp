@@ -2,6 +2,8 @@
 
 #include "common/messages.h"
 
+#include <algorithm>
+
 namespace common {
 
 namespace {
@@ -75,11 +77,11 @@ qint64 markThousandths(const QString &text)
     bool negative = false;
     if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
         negative = t.at(i++) == QLatin1Char('-');
-    constexpr qint64 Limit = Q_INT64_C(1000000000000000);  // far beyond any mark; stops overflow
+    // The whole part is bounded before it is multiplied: a longer one reads as the bound, far
+    // beyond any mark, so that its thousandths, and sums of many of them, stay well inside 64 bits.
     qint64 whole = 0;
     while (i < t.size() && isAsciiDigit(t.at(i))) {
-        if (whole < Limit)
-            whole = whole * 10 + (t.at(i).unicode() - '0');
+        whole = std::min(whole * 10 + (t.at(i).unicode() - '0'), MaxWholePart);
         ++i;
     }
     qint64 fraction = 0;

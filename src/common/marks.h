@@ -12,7 +12,12 @@ namespace common {
 // or non-numeric text.
 double markValue(const QString &text);
 
-// The same in integer thousandths: digits beyond the third decimal round half away from zero.
+// The largest whole part a mark text is read with: a text whose whole part is larger reads as
+// this many units (far beyond any mark), so that no reading or sum of readings overflows.
+constexpr qint64 MaxWholePart = Q_INT64_C(1000000000000);
+
+// The same in integer thousandths: digits beyond the third decimal round half away from zero;
+// the whole part is bounded by MaxWholePart.
 qint64 markThousandths(const QString &text);
 
 // num / den rounded half away from zero (den > 0).

@@ -153,9 +153,11 @@ LecturaNotes llegirNotes(QStringView text)
 common::NotaComprovada notaMobil(const NotaMobil &nota, const QString &columna, const OpcionsImportacio &opcions)
 {
     static const QRegularExpression caixaE(QStringLiteral("^E([1-6])$"));
+    // A value of 100 or more is no mark in any box, a deduction included: stored empty and named.
+    const common::NotaComprovada comprovada = common::ComprovarNota(nota.valor);
     const QRegularExpressionMatch m = caixaE.match(columna);
-    if (!m.hasMatch())
-        return common::ComprovarNota(nota.valor);
+    if (!m.hasMatch() || comprovada.tooLarge)
+        return comprovada;
     // The desk's box takes the value as its keys type it: a comma is a point.
     const QString tecleig = nota.valor.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
     const scoring::OpcionsTotals totals = scoring::OpcionsTotals::de(10, opcions.notaMaximaE, opcions.notaEDeduccio);

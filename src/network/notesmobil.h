@@ -96,6 +96,8 @@ struct EntornImportacio {
 // The mark a phone's value is stored as in the box (Rot column) it lands in: the desk's validation of
 // the same value typed in that box. When the workstation converts deductions, a deduction in an
 // artistry box (E1, E2) becomes 10 minus it, in an execution box (E3-E6) the maximum E minus it.
+// A value of 100 or more (however many digits it has) is refused in every box, a deduction too:
+// tooLarge, the text empty.
 common::NotaComprovada notaMobil(const NotaMobil &nota, const QString &columna, const OpcionsImportacio &opcions);
 
 // Whether a complete set of marks stands in the exercise's row: the box of every D judge counted

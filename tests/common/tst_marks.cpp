@@ -44,6 +44,37 @@ private slots:
         QVERIFY(qAbs(markValue(text) * 1000 - double(thousandths)) < 1.0);
     }
 
+    // A whole part of any length is read without overflow: up to the bound as it is, beyond it as
+    // the bound (around 2^63 thousandths and far past it); such a value is never a mark (refused,
+    // stored empty) nor a penalty (emptied).
+    void unboundedValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("thousandths");
+        const qint64 limit = MaxWholePart * 1000;
+        QTest::newRow("just under the bound") << "999999999999.5" << limit - 500;
+        QTest::newRow("the bound") << "1000000000000" << limit;
+        QTest::newRow("2^63/1000 less one") << "9223372036854774" << limit;
+        QTest::newRow("2^63/1000") << "9223372036854775.807" << limit + 807;
+        QTest::newRow("2^63/1000 and one") << "9223372036854776" << limit;
+        QTest::newRow("16 nines") << "9999999999999999" << limit;
+        QTest::newRow("2^64") << "18446744073709551616" << limit;
+        QTest::newRow("2^63 with a comma") << "9223372036854775808,5" << limit + 500;
+        QTest::newRow("400 digits") << QStringLiteral("7").repeated(400) << limit;
+        QTest::newRow("400 digits, negative") << QStringLiteral("-") + QStringLiteral("7").repeated(400) << -limit;
+    }
+    void unboundedValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, thousandths);
+        // A comma is a mark box's decimal point, not the reading's.
+        QCOMPARE(markThousandths(QString(text).replace(QLatin1Char(','), QLatin1Char('.'))), thousandths);
+        const NotaComprovada r = ComprovarNota(text);
+        QCOMPARE(r.text, thousandths < 0 ? QStringLiteral("0") : QString());
+        QCOMPARE(r.tooLarge, thousandths > 0);
+        QCOMPARE(normalitzarPenalitzacio(text), QString());
+    }
+
     void rounding_data()
     {
         QTest::addColumn<qint64>("num");

@@ -363,6 +363,52 @@ private slots:
         QCOMPARE(massaGrans, QStringList{QStringLiteral("2")});
     }
 
+    // A phone's value of 100 or more, of any length (around 2^63 thousandths and far beyond), is
+    // no mark: a judge's box is stored empty, a deduction too, and a penalty stores nothing; each
+    // is named once. The exercise is not complete while that judge's box is empty.
+    void valorsSenseLimit_data()
+    {
+        QTest::addColumn<QString>("valor");
+        for (const QString &v : {QStringLiteral("100"), QStringLiteral("999.999"), QStringLiteral("9223372036854775"),
+                                 QStringLiteral("9223372036854775.808"), QStringLiteral("9223372036854776"),
+                                 QStringLiteral("9999999999999999"), QStringLiteral("18446744073709551616"),
+                                 QStringLiteral("9").repeated(300)})
+            QTest::newRow(qPrintable(v.left(24))) << v;
+    }
+    void valorsSenseLimit()
+    {
+        QFETCH(QString, valor);
+        store::Database db = competicio();
+        db.execute(QStringLiteral("Update Rot set D1 = '04.000', D2 = '04.000', D3 = '04.000', D4 = '04.000', E1 = '08.000', "
+                                  "E2 = '08.000', E3 = '08.000', E4 = '08.000', PANALO = null where Num = 10"));
+        OpcionsImportacio o = opcions();
+        o.convertDeduccio = true;
+        QStringList massaGrans;
+        EntornImportacio entorn;
+        entorn.notesMassaGrans = [&](const QVector<NotaMobil> &notes) {
+            for (const NotaMobil &n : notes)
+                massaGrans << n.funcio;
+        };
+        const QString text = QStringLiteral("1\t10\t1\tD1\t%1\t0|2\t10\t1\tE1\t%1\t0|3\t10\t1\tE2\t%1\t0|4\t10\t1\tP\t%1\t0|")
+                                 .arg(valor);
+        const QVector<ResultatNota> r = IMPORTARNOTESSERVICEWEB(db, text, o, entorn);
+        QCOMPARE(noms(r), QStringList(4, QStringLiteral("MassaGran")));
+        QCOMPARE(massaGrans, (QStringList{"D1", "E1", "E2", "P"}));
+        // Three of the boxes that held a mark are empty now (the first D judge's, the first two E
+        // judges'), the others as they were.
+        QStringList buides;
+        for (const char *columna : {"D1", "D2", "D3", "D4", "E1", "E2", "E3", "E4"})
+            if (caixaCorda(db, 10, QLatin1String(columna)).isEmpty())
+                buides << QLatin1String(columna);
+        QCOMPARE(buides.size(), 3);
+        QVERIFY(buides.contains(QStringLiteral("D1")) && buides.contains(QStringLiteral("E1")));
+        QVERIFY(db.scalar(QStringLiteral("Select PANALO from Rot where Num = 10 and Aparell = 1")).isNull());
+        QVERIFY(!exerciciComplet(db, 10, 1, o.jutges));
+        // A penalty of 10 or more, below 100, stores nothing either.
+        IMPORTARNOTESSERVICEWEB(db, QStringLiteral("5\t10\t1\tP\t10\t0|6\t10\t1\tP\t99.5\t0|"), o, entorn);
+        QVERIFY(db.scalar(QStringLiteral("Select PANALO from Rot where Num = 10 and Aparell = 1")).isNull());
+    }
+
     // A flood of records for one exercise: its bib and apparatus take RegistresPerExercici records,
     // the ones beyond are refused without the file, which grows no more; a record taken before is
     // known again, in the same pass and the next, and the other exercises take their records.

@@ -162,6 +162,13 @@ private slots:
         QTest::newRow("penalty .3") << "P" << ".3" << true << true << 10.0 << "0.30" << false;
         QTest::newRow("penalty 0 empties") << "P" << "0" << true << true << 10.0 << "" << true;
         QTest::newRow("penalty 10 empties") << "P" << "10" << true << true << 10.0 << "" << true;
+        // Values of any length, read without overflow (around 2^63 thousandths and beyond).
+        for (const char *gran : {"9223372036854775", "9223372036854776", "9999999999999999", "18446744073709551616.5"}) {
+            QTest::addRow("D %s refused", gran) << "D" << gran << true << true << 10.0 << "" << true;
+            QTest::addRow("E %s without conversion refused", gran) << "E" << gran << true << false << 10.0 << "" << true;
+            QTest::addRow("E deduction %s converted", gran) << "E" << gran << true << true << 10.0 << "0" << false;
+            QTest::addRow("penalty %s empties", gran) << "P" << gran << true << true << 10.0 << "" << true;
+        }
         QTest::newRow("time 1") << "T" << "1" << true << true << 10.0 << "1:00" << false;
         QTest::newRow("time 1:") << "T" << "1:" << true << true << 10.0 << "1:00" << false;
         QTest::newRow("time 1:3") << "T" << "1:3" << true << true << 10.0 << "1:30" << false;
@@ -188,7 +195,7 @@ private slots:
             r.text = completarTemps(typed);
         QCOMPARE(r.text, expected);
         QCOMPARE(r.focusBack, focusBack);
-        QCOMPARE(r.tooLarge, kind == QLatin1String("D") && typed == QLatin1String("100"));
+        QCOMPARE(r.tooLarge, kind != QLatin1String("P") && expected.isEmpty() && focusBack);
     }
 
     void deductionsRecordedAreNotConverted()
