@@ -46,7 +46,8 @@ CREATE TABLE [Dades] (
   [NotaMaximaD] REAL,
   [NotaMaximaE] REAL,
   [NotaMaximaA] REAL,
-  [NotaEDeduccio] BOOLEAN NOT NULL DEFAULT 0
+  [NotaEDeduccio] BOOLEAN NOT NULL DEFAULT 0,
+  [UltimaClauGim] INTEGER
 );
 
 -- One row per participant, a gymnast or a group; the bib is the key. A registry code appears at
@@ -117,10 +118,19 @@ CREATE TABLE [gim] (
   [free1] TEXT COLLATE JET,
   [free2] TEXT COLLATE JET,
   [free3] TEXT COLLATE JET,
-  [Salt2] TEXT COLLATE JET
+  [Salt2] TEXT COLLATE JET,
+  [IdGim] INTEGER
 );
 CREATE UNIQUE INDEX [gim_Licencia] ON [gim] ([Licencia]);
 CREATE INDEX [gim_Categoria] ON [gim] ([Categoria]);
+CREATE INDEX [gim_IdGim] ON [gim] ([IdGim]);
+-- IdGim is the participant's own key: given to every row added without one (or with one another
+-- row holds), from a counter that never goes back (Dades.UltimaClauGim, kept above every key in
+-- gim and Baixes), so no two participants share it and a newcomer never inherits one. A bib change
+-- updates her row and carries it along; a withdrawal keeps it in Baixes and a return brings it back.
+-- The upgrade of older files makes the same triggers (store/upgrade.cpp).
+CREATE TRIGGER [gim_IdGim_Nova] AFTER INSERT ON [gim] WHEN NEW.[IdGim] IS NULL OR EXISTS (SELECT 1 FROM [gim] WHERE [IdGim] = NEW.[IdGim] AND [Dorsal] <> NEW.[Dorsal]) BEGIN UPDATE [Dades] SET [UltimaClauGim] = max(coalesce([UltimaClauGim], 0), coalesce((SELECT max([IdGim]) FROM [gim]), 0), coalesce((SELECT max([IdGim]) FROM [Baixes]), 0)) + 1; UPDATE [gim] SET [IdGim] = (SELECT max([UltimaClauGim]) FROM [Dades]) WHERE [Dorsal] = NEW.[Dorsal]; END;
+CREATE TRIGGER [gim_IdGim_Buida] AFTER UPDATE OF [IdGim] ON [gim] WHEN NEW.[IdGim] IS NULL OR EXISTS (SELECT 1 FROM [gim] WHERE [IdGim] = NEW.[IdGim] AND [Dorsal] <> NEW.[Dorsal]) BEGIN UPDATE [Dades] SET [UltimaClauGim] = max(coalesce([UltimaClauGim], 0), coalesce((SELECT max([IdGim]) FROM [gim]), 0), coalesce((SELECT max([IdGim]) FROM [Baixes]), 0)) + 1; UPDATE [gim] SET [IdGim] = (SELECT max([UltimaClauGim]) FROM [Dades]) WHERE [Dorsal] = NEW.[Dorsal]; END;
 
 -- One row per participant and apparatus: the order of passage and the judges' marks.
 CREATE TABLE [Rot] (
@@ -251,7 +261,8 @@ CREATE TABLE [Baixes] (
   [Fed] TEXT COLLATE JET,
   [NoEquip] BOOLEAN NOT NULL DEFAULT 0,
   [Institucio] TEXT COLLATE JET,
-  [Conjunt] BOOLEAN NOT NULL DEFAULT 0
+  [Conjunt] BOOLEAN NOT NULL DEFAULT 0,
+  [IdGim] INTEGER
 );
 
 -- Start time and time per exercise of each subdivision.

@@ -304,8 +304,8 @@ bool esborrar(store::Database &db, const QList<qint64> &dorsals, bool ambRot)
 bool donarDeBaixa(store::Database &db, qint64 dorsal)
 {
     const QList<QVariantList> g = db.rows(
-        QStringLiteral("select Cognoms, Categoria, Dataneix, Club, Grup, Dorsal, Licencia, Fed, NoEquip, Institucio, Conjunt "
-                       "from gim where Dorsal = ?"),
+        QStringLiteral("select Cognoms, Categoria, Dataneix, Club, Grup, Dorsal, Licencia, Fed, NoEquip, Institucio, Conjunt, "
+                       "IdGim from gim where Dorsal = ?"),
         {dorsal});
     if (g.isEmpty())
         return false;
@@ -315,16 +315,23 @@ bool donarDeBaixa(store::Database &db, qint64 dorsal)
     if (!licencia.isNull() && licencia.toLongLong() != 0 &&
         db.scalar(QStringLiteral("select count(*) from Baixes where Licencia = ?"), {licencia}).toInt() > 0)
         return false;
-    const QList<QVariantList> mateix = db.rows(
-        QStringLiteral("select Categoria, Dataneix, Club from Baixes where Cognoms = ?"), {r.value(0)});
-    for (const QVariantList &b : mateix)
-        if (iguals(b.value(0), r.value(1)) && comData(b.value(1)) == comData(r.value(2)) && iguals(b.value(2), r.value(3)))
+    // The notebook holds her already under her key; a row withdrawn without a key, by its fields.
+    if (!r.value(11).isNull()) {
+        if (db.scalar(QStringLiteral("select count(*) from Baixes where IdGim = ?"), {r.value(11)}).toInt() > 0)
             return false;
+    } else {
+        const QList<QVariantList> mateix = db.rows(
+            QStringLiteral("select Categoria, Dataneix, Club from Baixes where Cognoms = ? and IdGim is null"), {r.value(0)});
+        for (const QVariantList &b : mateix)
+            if (iguals(b.value(0), r.value(1)) && comData(b.value(1)) == comData(r.value(2)) && iguals(b.value(2), r.value(3)))
+                return false;
+    }
+    // She keeps her key in the notebook, so that a return makes her the participant she was.
     db.execute(QStringLiteral("insert into Baixes (Cognoms, Categoria, Dataneix, Club, Grup, Dorsal, Licencia, Fed, NoEquip, "
-                              "Institucio, Conjunt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              "Institucio, Conjunt, IdGim) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {nullSiBuit(r.value(0)), nullSiBuit(r.value(1)), nullSiBuit(r.value(2)), nullSiBuit(r.value(3)),
                 nullSiBuit(r.value(4)), r.value(5), nullSiBuit(r.value(6)), nullSiBuit(r.value(7)), r.value(8).toInt() != 0,
-                nullSiBuit(r.value(9)), r.value(10).toInt() != 0});
+                nullSiBuit(r.value(9)), r.value(10).toInt() != 0, r.value(11)});
     tx.commit();
     return true;
 }

@@ -174,12 +174,12 @@ const QList<ReglaTaulaCp> &reglesCompeticio()
          "_754"},
         {"Horari", {},
          {{"Subdivisio", 0, "319"}, {"Rotacio", 0, "318"}, {"HE", 0, "_756"}, {"HC", 0, "_757"}}, "310"},
-        {"Baixes", {},
+        {"Baixes", {"IdGim"},
          {{"Licencia", 1, "419"}, {"cognoms", 2, "143"}, {"categoria", 3, "93"}, {"Dataneix", 4, "234"},
           {"Club", 5, "117"}, {"Fed", 6, "269,268"}, {"NoEquip", 7, "471,472,117"}, {"Dorsal", 8, "473"},
           {"Grup", 9, "235"}},
          "215"},
-        {"gim", {},
+        {"gim", {"IdGim"},
          {{"Licencia", 1, "419"},      {"cognoms", 2, "143"},        {"categoria", 3, "93"},
           {"Dataneix", 4, "234"},      {"Club", 5, "117"},           {"Fed", 6, "269,268"},
           {"NoEquip", 7, "471,472,117"}, {"Dorsal", 8, "473"},        {"Grup", 9, "235"},
@@ -195,7 +195,8 @@ const QList<ReglaTaulaCp> &reglesCompeticio()
           {"Desempat", 0, "=Time"}},
          "69"},
         // The copy is made for others: the competition's web password (Clau) stays out of it.
-        {"Dades", {"Concurs", "NumGm", "NumNt", "Compe", "TipusRot", "NumPar", "1LogoNom", "Versio", "RanquinCat", "Clau"},
+        {"Dades", {"Concurs", "NumGm", "NumNt", "Compe", "TipusRot", "NumPar", "1LogoNom", "Versio", "RanquinCat", "Clau",
+          "UltimaClauGim"},
          {{"Titol", 0, "63"}, {"Lloc", 0, "469"}, {"Data", 0, "470"}}, "63"},
     };
     return regles;
@@ -331,6 +332,11 @@ void traduirCopia(store::Database &db, const OpcionsCopia &o)
                    {valors[i] ? 1 : 0});
 
     if (!o.consulta) {
+        // The participants' keys are the competition file's own bookkeeping: the copy made for others
+        // has neither them nor the triggers that give them (which name the tables renamed here).
+        for (const char *sql : {"DROP TRIGGER IF EXISTS [gim_IdGim_Nova]", "DROP TRIGGER IF EXISTS [gim_IdGim_Buida]",
+                                "DROP INDEX IF EXISTS [gim_IdGim]"})
+            executarCp(db, QString::fromLatin1(sql));
         for (const char *t : {"Concurs", "Grups", "PenEquip", "Tasques", "AparellsConjunts", "Conjunts"})
             if (db.hasTable(QString::fromLatin1(t)))
                 executarCp(db, QStringLiteral("DROP TABLE ") + q(QString::fromLatin1(t)));

@@ -140,7 +140,7 @@ void esborrarGrups(store::Database &db, const QList<qint64> &ids)
 namespace {
 
 const QString ColumnesBaixa = QStringLiteral(
-    "rowid, Cognoms, Dorsal, Categoria, Dataneix, Club, Grup, Licencia, Fed, NoEquip, Institucio, Conjunt");
+    "rowid, Cognoms, Dorsal, Categoria, Dataneix, Club, Grup, Licencia, Fed, NoEquip, Institucio, Conjunt, IdGim");
 
 Baixa filaBaixa(const QVariantList &r)
 {
@@ -157,6 +157,7 @@ Baixa filaBaixa(const QVariantList &r)
     b.noEquip = r.value(9).toInt() != 0;
     b.institucio = r.value(10).toString();
     b.conjunt = r.value(11).toInt() != 0;
+    b.clau = r.value(12);
     return b;
 }
 
@@ -170,9 +171,16 @@ bool coincideix(const QVariant &guardat, const QVariant &cella)
 
 bool present(store::Database &db, const Baixa &b)
 {
+    // A participant withdrawn with her key is present only under it: another with the same fields
+    // is someone else (her licence, which no two share, is still checked).
+    const bool ambClau = !b.clau.isNull() && b.clau.toLongLong() != 0;
+    if (ambClau && db.scalar(QStringLiteral("select count(*) from gim where IdGim = ?"), {b.clau}).toInt() != 0)
+        return true;
     if (!b.licencia.isNull() && !b.licencia.toString().isEmpty() && b.licencia.toLongLong() != 0
         && db.scalar(QStringLiteral("select count(*) from gim where Licencia = ?"), {b.licencia}).toInt() != 0)
         return true;
+    if (ambClau)
+        return false;
     const QList<QVariantList> iguals =
         db.rows(QStringLiteral("select Categoria, Dataneix, Club from gim where Cognoms = ? limit 1"), {b.cognoms});
     if (iguals.isEmpty())
@@ -217,10 +225,11 @@ Reinsercio reinsertar(store::Database &db, const QList<qint64> &ids)
                 qint64 dorsal = b.dorsal.isNull() ? 0 : b.dorsal.toLongLong();
                 if (dorsal <= 0 || db.scalar(QStringLiteral("select count(*) from gim where Dorsal = ?"), {dorsal}).toInt() != 0)
                     dorsal = db.scalar(QStringLiteral("select coalesce(max(Dorsal), 0) from gim")).toLongLong() + 1;
+                // She comes back with her key (the file gives one to a row withdrawn without).
                 db.execute(QStringLiteral("insert into gim (Cognoms, Dorsal, Categoria, Dataneix, Club, Grup, Licencia, Fed, NoEquip, "
-                                          "Institucio, Conjunt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                          "Institucio, Conjunt, IdGim) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                            {b.cognoms, dorsal, nul(b.categoria), b.dataneix, nul(b.club), nul(b.grup), b.licencia, nul(b.fed),
-                            b.noEquip, nul(b.institucio), b.conjunt});
+                            b.noEquip, nul(b.institucio), b.conjunt, b.clau});
                 r.afegits << dorsal;
             }
             db.execute(QStringLiteral("delete from Baixes where rowid = ?"), {id});

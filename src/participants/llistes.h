@@ -52,13 +52,15 @@ struct Baixa {
     qint64 id = 0;
     QString cognoms, categoria, club, grup, fed, institucio;
     QVariant dorsal, dataneix, licencia;
+    QVariant clau;  // her key (IdGim) when she was withdrawn with one
     bool noEquip = false, conjunt = false;
 };
 QList<Baixa> llegirBaixes(store::Database &db);
 void esborrarBaixes(store::Database &db, const QList<qint64> &ids);
 
 // Puts withdrawn participants back into the competition, in the order given. A participant already
-// present (same licence, or same name with the same category, birth date and club) is not added.
+// present (her key, or the same licence; withdrawn without a key, the same name with the same
+// category, birth date and club) is not added; she comes back with her key.
 // The bib is kept when free, else the highest bib plus 1. The rows put back or found present leave
 // Baixes; a row that could not be put back stays. Returns the bibs added.
 struct Reinsercio {

@@ -24,6 +24,8 @@ Identitat deFitxa(const QVariantList &r)
 {
     Identitat i;
     i.buida = false;
+    i.clau = r.value(6).isNull() ? 0 : r.value(6).toLongLong();
+    i.dorsal = r.value(5).toLongLong();
     i.licencia = r.value(0).isNull() ? 0 : r.value(0).toLongLong();
     i.nom = textIdentitat(r.value(1));
     i.categoria = textIdentitat(r.value(2));
@@ -32,7 +34,7 @@ Identitat deFitxa(const QVariantList &r)
     return i;
 }
 
-const QString ColumnesFitxa = QStringLiteral("Licencia, Cognoms, Categoria, Club, Dataneix, Dorsal");
+const QString ColumnesFitxa = QStringLiteral("Licencia, Cognoms, Categoria, Club, Dataneix, Dorsal, IdGim");
 
 }  // namespace
 
@@ -40,12 +42,11 @@ bool Identitat::operator==(const Identitat &o) const
 {
     if (buida || o.buida)
         return buida == o.buida;
-    if (senseFitxa != o.senseFitxa || licencia != o.licencia)
+    if (senseFitxa != o.senseFitxa)
         return false;
-    if (licencia != 0)
-        return true;
-    return mateixText(nom, o.nom) && mateixText(categoria, o.categoria) && mateixText(club, o.club) &&
-           dataNaixement == o.dataNaixement;
+    if (!senseFitxa)
+        return clau == o.clau;
+    return dorsal == o.dorsal && mateixText(nom, o.nom) && mateixText(categoria, o.categoria) && mateixText(club, o.club);
 }
 
 Identitat identitatDelDorsal(store::Database &db, qint64 dorsal)
@@ -61,37 +62,39 @@ Identitat identitatDelDorsal(store::Database &db, qint64 dorsal)
         return i;
     i.buida = false;
     i.senseFitxa = true;
+    i.dorsal = dorsal;
     i.nom = textIdentitat(r.first().value(0));
     i.categoria = textIdentitat(r.first().value(1));
     i.club = textIdentitat(r.first().value(2));
     return i;
 }
 
+std::optional<qint64> dorsalDeLaClau(store::Database &db, qint64 clau)
+{
+    if (clau == 0)
+        return std::nullopt;
+    const QList<QVariantList> g = db.rows(QStringLiteral("select Dorsal from gim where IdGim = ?"), {clau});
+    if (g.size() != 1)
+        return std::nullopt;
+    return g.first().value(0).toLongLong();
+}
+
+qint64 clauDelDorsal(store::Database &db, qint64 dorsal)
+{
+    const QVariant v = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = ?"), {dorsal});
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
 std::optional<qint64> dorsalDe(store::Database &db, const Identitat &qui)
 {
     if (qui.buida)
         return std::nullopt;
-    QList<qint64> dorsals;
-    if (qui.senseFitxa) {
-        for (const QVariantList &r :
-             db.rows(QStringLiteral("select distinct Num, Nom, Categoria, Club from Rot where Num is not null and "
-                                    "not exists (select * from gim where gim.Dorsal = Rot.Num)")))
-            if (mateixText(textIdentitat(r.value(1)), qui.nom) && mateixText(textIdentitat(r.value(2)), qui.categoria) &&
-                mateixText(textIdentitat(r.value(3)), qui.club) && !dorsals.contains(r.value(0).toLongLong()))
-                dorsals << r.value(0).toLongLong();
-    } else {
-        const QList<QVariantList> g =
-            qui.licencia != 0
-                ? db.rows(QStringLiteral("select ") + ColumnesFitxa + QStringLiteral(" from gim where Licencia = ?"), {qui.licencia})
-                : db.rows(QStringLiteral("select ") + ColumnesFitxa +
-                          QStringLiteral(" from gim where Licencia is null or Licencia = 0"));
-        for (const QVariantList &r : g)
-            if (deFitxa(r) == qui)
-                dorsals << r.value(5).toLongLong();
-    }
-    if (dorsals.size() != 1)
-        return std::nullopt;
-    return dorsals.first();
+    if (!qui.senseFitxa)
+        return dorsalDeLaClau(db, qui.clau);
+    // Rows without a participant stay under their bib: they are still there, or gone.
+    if (identitatDelDorsal(db, qui.dorsal) == qui)
+        return qui.dorsal;
+    return std::nullopt;
 }
 
 std::optional<qint64> dorsalDeLExercici(store::Database &db, const Identitat &qui, int aparell)

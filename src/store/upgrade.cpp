@@ -182,6 +182,27 @@ const std::vector<const char *> CompetitionIndexes = {
     "CREATE INDEX IF NOT EXISTS [gim_Categoria] ON [gim] ([Categoria])",
 };
 
+// Every participant has a key of her own (gim.IdGim), which no other participant shares, a bib
+// change carries along and a newcomer never inherits: the triggers give one from a counter that
+// never goes back to every row added without one (or with one another row holds), and to a row
+// whose key is emptied. The template has the same triggers (resources/schema/competition.sql).
+#define TORVEL_CLAU_NOVA                                                                                            \
+    " BEGIN UPDATE [Dades] SET [UltimaClauGim] = max(coalesce([UltimaClauGim], 0), coalesce((SELECT "              \
+    "max([IdGim]) FROM [gim]), 0), coalesce((SELECT max([IdGim]) FROM [Baixes]), 0)) + 1; UPDATE [gim] SET "       \
+    "[IdGim] = (SELECT max([UltimaClauGim]) FROM [Dades]) WHERE [Dorsal] = NEW.[Dorsal]; END"
+#define TORVEL_CLAU_SENSE                                                                                           \
+    " WHEN NEW.[IdGim] IS NULL OR EXISTS (SELECT 1 FROM [gim] WHERE [IdGim] = NEW.[IdGim] AND [Dorsal] <> "        \
+    "NEW.[Dorsal])"
+const std::vector<const char *> ClauParticipants = {
+    "CREATE INDEX IF NOT EXISTS [gim_IdGim] ON [gim] ([IdGim])",
+    "CREATE TRIGGER IF NOT EXISTS [gim_IdGim_Nova] AFTER INSERT ON [gim]" TORVEL_CLAU_SENSE TORVEL_CLAU_NOVA,
+    "CREATE TRIGGER IF NOT EXISTS [gim_IdGim_Buida] AFTER UPDATE OF [IdGim] ON [gim]" TORVEL_CLAU_SENSE TORVEL_CLAU_NOVA,
+    // The participants of the file take their keys in the order of their bibs.
+    "UPDATE [gim] SET [IdGim] = NULL",
+};
+#undef TORVEL_CLAU_NOVA
+#undef TORVEL_CLAU_SENSE
+
 const std::vector<DadesStep> &competitionSteps()
 {
     static const std::vector<DadesStep> steps = {
@@ -227,6 +248,8 @@ const std::vector<DadesStep> &competitionSteps()
         {17, {{"Rot", "TOTALEA", "TEXT(6)"}, {"Rot", "TOTALET", "TEXT(6)"}}, {}, {}},
         {18, {{"Dades", "NotaEDeduccio", Boolean}}, {{"NotaEDeduccio", false}}, {}},
         {19, {{"gim", "free1", Text}, {"gim", "free2", Text}, {"gim", "free3", Text}}, {}, CompetitionIndexes},
+        {20, {{"Dades", "UltimaClauGim", Integer}, {"gim", "IdGim", Integer}, {"Baixes", "IdGim", Integer}}, {},
+         ClauParticipants},
     };
     return steps;
 }

@@ -513,7 +513,7 @@ private slots:
         QVERIFY(rotNoms(path, 10).isEmpty());
 
         // Withdrawn twice (put back in between): one notebook row.
-        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Dataneix, Club) select Dorsal, Cognoms, Categoria, Dataneix, Club from Baixes where Dorsal = 10"));
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Dataneix, Club, IdGim) select Dorsal, Cognoms, Categoria, Dataneix, Club, IdGim from Baixes where Dorsal = 10"));
         QVERIFY(!llista::donarDeBaixa(db, 10));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Baixes")).toInt(), 2);
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "store/upgrade.h"
 #include "common/marks.h"
 #include "common/paths.h"
 #include "queries/construir.h"
@@ -361,7 +362,7 @@ private slots:
         QTest::newRow("2^32+5") << QVariant(qint64(4294967301LL));
         QTest::newRow("negative") << QVariant(qint64(-2000000000LL));
         QTest::newRow("text") << QVariant(QStringLiteral("vint"));
-        QTest::newRow("newer") << QVariant(qint64(21));
+        QTest::newRow("newer") << QVariant(qint64(store::VersioCompeticio + 1));
     }
     void buildRefusesStoredVersions()
     {

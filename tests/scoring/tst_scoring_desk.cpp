@@ -816,10 +816,10 @@ private slots:
         QTest::addColumn<int>("desada");  // the bib whose exercise takes the mark (0: none)
         QTest::addColumn<int>("segueix");  // the bib the desk shows afterwards (0: emptied)
         QTest::newRow("licence, her name corrected") << true << "nom" << 10 << 10;
-        QTest::newRow("no licence, her name corrected") << false << "nom" << 0 << 0;
+        QTest::newRow("no licence, her name corrected") << false << "nom" << 10 << 10;
         QTest::newRow("no licence, her bib given to a namesake of another club") << false << "club" << 0 << 50;
         QTest::newRow("no licence, her bib given to a namesake born another day") << false << "data" << 0 << 50;
-        QTest::newRow("no licence, her bib given to her double") << false << "doble" << 0 << 0;
+        QTest::newRow("no licence, her bib given to her double") << false << "doble" << 0 << 50;
         QTest::newRow("licence, her bib given to her double with another licence") << true << "doble" << 0 << 50;
     }
     void identityTellsParticipantsApart()

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "store/upgrade.h"
 #include "support/testmain.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -116,7 +117,7 @@ private slots:
         QCOMPARE(d[7].toInt(), flags ? -1 : 0);
         QCOMPARE(d[8].toString(), p.identitat);
         QCOMPARE(d[9].toString(), QStringLiteral("ARIT"));
-        QCOMPARE(d[10].toInt(), 20);
+        QCOMPARE(d[10].toInt(), store::VersioCompeticio);
         QCOMPARE(d[11].toInt(), 7);
         QCOMPARE(d[12].toInt(), 5);
         QCOMPARE(d[13].toInt(), 2);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "store/upgrade.h"
 #include "support/testmain.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
@@ -231,7 +232,7 @@ private slots:
         QTest::addColumn<int>("versio");
         QTest::addColumn<QString>("extraColumn");
         QTest::newRow("higher version") << 23 << QString();
-        QTest::newRow("unknown column") << 20 << QStringLiteral("NouCamp");
+        QTest::newRow("unknown column") << store::VersioCompeticio << QStringLiteral("NouCamp");
     }
     void newerFileRefused()
     {
@@ -250,7 +251,7 @@ private slots:
         const QString told = d().lastMessage().text;
         QVERIFY2(told.startsWith(QStringLiteral("NEWER.MDB és d'una versió més nova del programa.")), qPrintable(told));
         QCOMPARE(told.contains(QStringLiteral("gim.") + extraColumn), !extraColumn.isEmpty());
-        QCOMPARE(told.contains(QStringLiteral("%1; aquest programa arriba a la 20").arg(versio)), extraColumn.isEmpty());
+        QCOMPARE(told.contains(QStringLiteral("%1; aquest programa arriba a la %2").arg(versio).arg(store::VersioCompeticio)), extraColumn.isEmpty());
         QCOMPARE(st::NomBaseDades, file(QStringLiteral("anterior.mdb")));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -271,7 +272,7 @@ private slots:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<qint64>("newer");  // the version told; -1 for a damaged file
         for (const char *model : {"ARIT", "CRIT"}) {
-            const int program = QByteArray(model) == "CRIT" ? 2 : 20;
+            const int program = QByteArray(model) == "CRIT" ? store::VersioConsulta : store::VersioCompeticio;
             QTest::addRow("%s 2^31", model) << model << QVariant(qint64(2147483648LL)) << qint64(2147483648LL);
             QTest::addRow("%s 2^32+5", model) << model << QVariant(qint64(4294967301LL)) << qint64(4294967301LL);
             QTest::addRow("%s negative", model) << model << QVariant(qint64(-2000000000LL)) << qint64(-1);

@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(dades.size(), 1);
         const QVariantList &d = dades.first();
         QCOMPARE(d.at(0).toString(), QString("ARIT"));
-        QCOMPARE(d.at(1).toInt(), 20);
+        QCOMPARE(d.at(1).toInt(), 21);
         const int quotas[] = {24, 2, 3, 8, 2, 3, 8, 8};
         for (int i = 0; i < 8; ++i)
             QCOMPARE(d.at(2 + i).toInt(), quotas[i]);

@@ -49,6 +49,7 @@ const Added CompetitionColumns[] = {
     {17, "Rot", "TOTALEA"}, {17, "Rot", "TOTALET"},
     {18, "Dades", "NotaEDeduccio"},
     {19, "gim", "free1"}, {19, "gim", "free2"}, {19, "gim", "free3"},
+    {20, "Dades", "UltimaClauGim"}, {20, "gim", "IdGim"}, {20, "Baixes", "IdGim"},
 };
 
 struct Expected {
@@ -108,6 +109,9 @@ void buildOldCompetition(const QString &path, int version)
     copyFile(shippedFile(QStringLiteral("Gim~¬.mdb")), path);
     Database db = Database::open(path);
     store::Transaction tx(db);
+    if (version <= 20)
+        for (const char *o : {"TRIGGER [gim_IdGim_Nova]", "TRIGGER [gim_IdGim_Buida]", "INDEX [gim_IdGim]"})
+            db.execute(QStringLiteral("DROP ") + QString::fromLatin1(o));
     for (const Added &a : CompetitionColumns)
         if (a.step >= version)
             dropColumn(db, QString::fromLatin1(a.table), QString::fromLatin1(a.column));
@@ -334,7 +338,15 @@ private slots:
         Database shipped = Database::open(shippedFile(QStringLiteral("Gim~¬.mdb")));
         for (const QString &table : shipped.tableNames())
             QCOMPARE(lowerColumns(db, table), lowerColumns(shipped, table));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 20);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), store::VersioCompeticio);
+        // The participants' keys: the same triggers and index as the template, a key for the
+        // participant the file had, and one for each newcomer after her.
+        const QString objectes = QStringLiteral("SELECT name, replace(sql, ' IF NOT EXISTS', '') FROM sqlite_master "
+                                                "WHERE type IN ('trigger', 'index') AND tbl_name = 'gim' ORDER BY name");
+        QCOMPARE(db.rows(objectes), shipped.rows(objectes));
+        QCOMPARE(text(db, QStringLiteral("SELECT IdGim FROM gim WHERE Dorsal = 10")), QStringLiteral("1"));
+        db.execute(QStringLiteral("INSERT INTO gim (Dorsal, Cognoms) VALUES (11, 'Anna')"));
+        QCOMPARE(text(db, QStringLiteral("SELECT IdGim FROM gim WHERE Dorsal = 11")), QStringLiteral("2"));
         for (const Expected &e : CompetitionValues) {
             const QString got = text(db, QStringLiteral("SELECT [%1] FROM Dades").arg(QString::fromLatin1(e.column)));
             QCOMPARE(got, e.step < from ? QStringLiteral("77") : QString::fromLatin1(e.value));
@@ -369,7 +381,7 @@ private slots:
     void currentFileUntouched_data()
     {
         QTest::addColumn<int>("version");
-        QTest::newRow("current") << 20;
+        QTest::newRow("current") << store::VersioCompeticio;
         QTest::newRow("later") << 23;
     }
     void currentFileUntouched()
@@ -520,7 +532,7 @@ private slots:
             db.execute(QStringLiteral("ALTER TABLE Dades ADD COLUMN QInd INTEGER"));
             db.execute(QStringLiteral("ALTER TABLE gim ADD COLUMN QCor INTEGER"));
         }
-        QCOMPARE(store::ActualitzarVersioCompeticio(path), 20);
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
         Database db = Database::open(path);
         QCOMPARE(text(db, QStringLiteral("SELECT QInd FROM Dades")), QStringLiteral("24"));
         QVERIFY(db.hasColumn(QStringLiteral("gim"), QStringLiteral("QConjun")));
@@ -554,7 +566,7 @@ private slots:
             Database db = Database::open(path);
             dropColumn(db, QStringLiteral("Dades"), QStringLiteral("Versio"));
         }
-        QCOMPARE(store::ActualitzarVersioCompeticio(path), 20);
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
         Database db = Database::open(path);
         for (const char *c : {"Institucio", "NoEquip", "Conjunt"})
             QVERIFY(db.hasColumn(QStringLiteral("Baixes"), QString::fromLatin1(c)));
@@ -624,7 +636,7 @@ private slots:
         QVERIFY(upgrade(competition));
         {
             Database db = Database::open(competition);
-            QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), 20);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), store::VersioCompeticio);
         }
 
         const QString query = m_env->path(QStringLiteral("open-query.mdb"));
