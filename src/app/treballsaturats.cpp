@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "common/databasefile.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "import_export/copia.h"
@@ -40,10 +39,6 @@ void netejarTreballsAturats()
     const QString programa = common::Paths::programFolder();
     queries::escombrarConstruccionsAturades(programa);
     import_export::escombrarCopiesAturades(programa);
-    // The one working file that earlier versions shared between the query window and the database
-    // export; none is made there any more.
-    const QDir dir(programa);
-    for (const QString &nom : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (nom.compare(QLatin1String("temp.mdb"), Qt::CaseInsensitive) == 0)
-            common::removeOldWorkingDatabase(dir.filePath(nom));
+    // (The working file earlier versions shared between the query window and the database export,
+    // temp.mdb in the program folder, stays: nothing marks it as the program's.)
 }

@@ -87,15 +87,4 @@ bool isDatabaseCompanion(const QString &path)
     return false;
 }
 
-bool removeOldWorkingDatabase(const QString &path)
-{
-    QStringList files;
-    for (const QString &companion : databaseCompanions(path))
-        if (isDatabaseCompanion(companion))
-            files << companion;
-    if (isDatabaseFile(path))
-        files << path;
-    return unlinkAll(files);
-}
-
 }  // namespace common

@@ -26,10 +26,4 @@ bool isDatabaseFile(const QString &path);
 // nothing yet. A file of such a name that holds anything else is someone else's.
 bool isDatabaseCompanion(const QString &path);
 
-// Removes a working file that an earlier version of the program left (with its journal and logs),
-// only where it is one of its own: the file only when it is a database, each file beside it only
-// when SQLite wrote it. Anything else of those names stays. True when nothing of the program's is
-// left.
-bool removeOldWorkingDatabase(const QString &path);
-
 }  // namespace common

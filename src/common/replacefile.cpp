@@ -222,6 +222,9 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
             if (m_lock >= 0) {
                 m_folder = QFileInfo(left).absolutePath();
                 m_working = left;
+                // This save's now, kept fresh while it lasts.
+                claimWorkingFolder(m_folder);
+                keepWorkingFolder(m_folder);
                 return;
             }
         }
@@ -236,7 +239,9 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
                 QDir(folder).removeRecursively();
             ::close(fd);
         }
-        removeOldWorkingDatabase(olderWorkingFile(m_resolved));
+        // (A file named like the working file of earlier versions, "<name>.part", is not the
+        // program's to remove: a browser names a download in progress so, and it may be a
+        // database as well.)
     }
     const QString prefix = folderPrefix(fi.fileName());
     int error = faultAt(ReplaceStep::Prepare, m_target);
@@ -254,6 +259,7 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
             error = markWorkingFolder(folder, {fi.fileName()});
             if (error)
                 break;
+            keepWorkingFolder(folder);
             m_working = QDir(folder).filePath(fi.fileName());
             return;
         }
@@ -278,8 +284,10 @@ FileReplacement::~FileReplacement()
 {
     if (!m_committed)
         removeDatabaseFile(m_working);
-    if (!m_folder.isEmpty())
+    if (!m_folder.isEmpty()) {
+        letGoOfWorkingFolder(m_folder);
         QDir(m_folder).removeRecursively();
+    }
     if (m_lock >= 0)
         ::close(m_lock);
 }
@@ -377,6 +385,53 @@ QString FileReplacement::commit()
     // The rename and the removals reach the disk with the folder.
     flushToDisk(QFileInfo(m_resolved).absolutePath(), true);
     return QString();
+}
+
+bool copyFileTo(const QString &source, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat s {};
+    const int out = ::fstat(in, &s) == 0 ? ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, s.st_mode & 0777) : -1;
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        errno = error;
+        return false;
+    }
+    int error = 0;
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n && !error;) {
+            const ssize_t w = ::write(out, block + done, size_t(n - done));
+            if (w < 0 && errno != EINTR)
+                error = errno;
+            else if (w > 0)
+                done += w;
+        }
+        if (error)
+            break;
+    }
+    if (!error && ::fchmod(out, s.st_mode & 0777) != 0)
+        error = errno;
+    if (::close(out) != 0 && !error)
+        error = errno;
+    ::close(in);
+    if (error) {
+        ::unlink(to.constData());
+        errno = error;
+        return false;
+    }
+    return true;
 }
 
 QString replaceFile(const QString &target, const std::function<QString(const QString &working)> &write,

@@ -31,11 +31,13 @@
 // is passed over (and stays).
 //
 // Each save works in a private folder of its own beside the target (".<name>.part-XXXXXX"), held
-// locked while it lasts and marked as the program's (workingfolder.h), so two saves of one target
-// never share a working file, and one that a stopped run left behind (with any journal in it) is
-// removed by the next save of that target. A folder of that kind of name that the program did not
-// make, or that holds anything but the working file and its journals, stays; so does a file named
-// like the working file of earlier versions ("<name>.part") unless it is a database.
+// while it lasts and marked as the program's (workingfolder.h), so two saves of one target never
+// share a working file, and one that a stopped run left behind (with any journal in it) is removed
+// by the next save of that target; never one a save running now holds, on this computer or on
+// another one sharing the folder. A folder of that kind of name that the program did not make, or
+// that holds anything but the working file and its journals, stays; so does any file beside the
+// target, whatever its name and content (a file named like the working file of earlier versions,
+// "<name>.part", is a browser's download in progress as likely as anything).
 namespace common {
 
 enum class ReplaceStep {
@@ -126,6 +128,12 @@ private:
     bool m_committed = false;
     ReplaceFailure m_failure = ReplaceFailure::None;
 };
+
+// Copies the file at source to a new file at target, written there directly (no temporary file of
+// another name is made beside it: in a working folder, only the files its mark names are made),
+// with the source's permissions. False when it could not be done (errno says why); what was
+// written of the target is removed then.
+bool copyFileTo(const QString &source, const QString &target);
 
 // The whole save: `write` fills the working file it is given and returns "" or the reason it
 // failed (it may also throw; the working file is removed and the exception passed on). Returns

@@ -5,8 +5,19 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <signal.h>
+#include <thread>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,6 +27,239 @@
 
 namespace common {
 
+namespace {
+
+// The mark's file name, and its first line.
+const QString MarkName = QStringLiteral(".torvel-working");
+const QByteArray MarkHeading = QByteArrayLiteral("Working files of Torvel RG; removed with this folder once unused.\n");
+// The line of the mark that names who made it: "/owner <computer> <process> <its start>". (No
+// file name begins with "/".)
+const QByteArray OwnerLine = QByteArrayLiteral("/owner ");
+
+std::mutex &hooksMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::function<qint64()> &clockHook()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
+QByteArray &computerHook()
+{
+    static QByteArray name;
+    return name;
+}
+std::atomic<int> &heartbeatPeriod()
+{
+    static std::atomic<int> ms{0};
+    return ms;
+}
+
+qint64 now()
+{
+    std::function<qint64()> clock;
+    {
+        const std::lock_guard<std::mutex> lock(hooksMutex());
+        clock = clockHook();
+    }
+    return clock ? clock() : qint64(std::time(nullptr));
+}
+
+QByteArray standIn()
+{
+    const std::lock_guard<std::mutex> lock(hooksMutex());
+    return computerHook();
+}
+
+QByteArray firstLine(const char *path)
+{
+    QFile f(QString::fromLatin1(path));
+    return f.open(QIODevice::ReadOnly) ? f.readLine(256).trimmed() : QByteArray();
+}
+
+// This computer in this boot, as a process here sees it: the boot's random id and the process
+// numbering it sees (two containers on one computer number processes apart). "" when the system
+// does not tell.
+QByteArray thisComputer()
+{
+    if (const QByteArray name = standIn(); !name.isEmpty())
+        return name;
+    static const QByteArray id = [] {
+        const QByteArray boot = firstLine("/proc/sys/kernel/random/boot_id");
+        struct stat ns {};
+        if (boot.isEmpty() || boot.contains(' ') || ::stat("/proc/self/ns/pid", &ns) != 0)
+            return QByteArray();
+        return boot + ':' + QByteArray::number(quint64(ns.st_ino));
+    }();
+    return id;
+}
+
+// When the process started (clock ticks since the boot), and whether it is a zombie: from
+// /proc/<pid>/stat. Nothing when there is no such process (or the system does not tell).
+struct ProcessStart {
+    qint64 ticks = 0;
+    bool zombie = false;
+};
+std::optional<ProcessStart> processStart(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = f.readAll();
+    // After the command's name (which may hold anything) come the state and, 19 fields on, the start.
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+    if (fields.size() < 20)
+        return std::nullopt;
+    return ProcessStart{fields.at(19).toLongLong(), fields.at(0) == "Z" || fields.at(0) == "X"};
+}
+
+bool procfs()
+{
+    static const bool there = processStart(::getpid()).has_value();
+    return there;
+}
+
+// Whether the process of this computer that made a mark is still running.
+bool processAlive(qint64 pid, qint64 start)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    if (!procfs())
+        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    const std::optional<ProcessStart> s = processStart(pid);
+    // The same number taken by a later process is not it.
+    return s && !s->zombie && (start == 0 || s->ticks == start);
+}
+
+using FolderKey = std::pair<dev_t, ino_t>;
+
+std::optional<FolderKey> folderKey(const QString &folder)
+{
+    struct stat s {};
+    if (::lstat(QFile::encodeName(folder).constData(), &s) != 0 || !S_ISDIR(s.st_mode))
+        return std::nullopt;
+    return FolderKey{s.st_dev, s.st_ino};
+}
+
+// Sets the mark's modification time to the clock's now.
+void refresh(const QByteArray &mark)
+{
+    const qint64 t = now();
+    const struct timespec times[2] = {{time_t(t), 0}, {time_t(t), 0}};
+    ::utimensat(AT_FDCWD, mark.constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// The working folders this process holds, and the thread that keeps their marks fresh.
+class Heartbeat {
+public:
+    ~Heartbeat()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void keep(const FolderKey &key, const QByteArray &mark)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_marks[key] = mark;
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+    }
+    void letGo(const FolderKey &key)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_marks.erase(key);
+    }
+    bool kept(const FolderKey &key)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_marks.count(key) > 0;
+    }
+    void wake() { m_wake.notify_all(); }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            const int period = heartbeatPeriod().load();
+            m_wake.wait_for(lock, std::chrono::milliseconds(period > 0 ? period : WorkingFolderHeartbeat));
+            if (m_stop)
+                break;
+            std::vector<QByteArray> marks;
+            for (const auto &[key, mark] : m_marks)
+                marks.push_back(mark);
+            // (A slow disk holds up no one who takes or lets go of a folder meanwhile.)
+            lock.unlock();
+            for (const QByteArray &mark : marks)
+                refresh(mark);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<FolderKey, QByteArray> m_marks;
+    std::thread m_thread;
+    bool m_stop = false;
+};
+
+Heartbeat &heartbeat()
+{
+    static Heartbeat h;
+    return h;
+}
+
+QByteArray markPathOf(const QString &folder)
+{
+    return QFile::encodeName(QDir(folder).filePath(MarkName));
+}
+
+// Whether a running job, of this process or another, here or on another computer, holds the
+// working folder by its mark (one without a mark is held by its lock alone).
+bool markedAsHeld(const QString &folder)
+{
+    const QByteArray markPath = markPathOf(folder);
+    struct stat s {};
+    if (::lstat(markPath.constData(), &s) != 0 || !S_ISREG(s.st_mode))
+        return false;
+    QFile mark(QFile::decodeName(markPath));
+    // A mark that cannot be read may say anything.
+    if (!mark.open(QIODevice::ReadOnly))
+        return true;
+    QByteArray owner;
+    for (const QByteArray &line : mark.read(64 * 1024).split('\n'))
+        if (line.startsWith(OwnerLine))
+            owner = line.mid(OwnerLine.size());
+    const QList<QByteArray> fields = owner.split(' ');
+    const QByteArray here = thisComputer();
+    if (fields.size() == 3 && !here.isEmpty() && fields.at(0) == here) {
+        bool pidOk = false, startOk = false;
+        const qint64 pid = fields.at(1).toLongLong(&pidOk), start = fields.at(2).toLongLong(&startOk);
+        if (pidOk && startOk) {
+            if (pid == ::getpid()) {
+                const std::optional<FolderKey> key = folderKey(folder);
+                return key && heartbeat().kept(*key);
+            }
+            return processAlive(pid, start);
+        }
+    }
+    // Another computer's (or an earlier boot's, or a mark that does not say whose): held while
+    // it is kept fresh. (A time ahead of the clock is fresh.)
+    return qint64(s.st_mtime) > now() - WorkingFolderStaleAfter;
+}
+
+}  // namespace
+
 int holdWorkingFolder(const QString &folder)
 {
     const QByteArray name = QFile::encodeName(folder);
@@ -23,13 +267,45 @@ int holdWorkingFolder(const QString &folder)
     if (fd < 0)
         return -1;
     struct stat held {}, named {};
+    // (A process that stands in for another computer takes locks nobody else sees: none.)
+    const bool lock = standIn().isEmpty();
     // The folder locked must still be the one of that name (a sweep may have removed it meanwhile).
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::lstat(name.constData(), &named) != 0
-        || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+    if ((lock && ::flock(fd, LOCK_EX | LOCK_NB) != 0) || ::fstat(fd, &held) != 0 || ::lstat(name.constData(), &named) != 0
+        || held.st_ino != named.st_ino || held.st_dev != named.st_dev || markedAsHeld(folder)) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+void keepWorkingFolder(const QString &folder)
+{
+    if (const std::optional<FolderKey> key = folderKey(folder))
+        heartbeat().keep(*key, markPathOf(folder));
+}
+
+void letGoOfWorkingFolder(const QString &folder)
+{
+    if (const std::optional<FolderKey> key = folderKey(folder))
+        heartbeat().letGo(*key);
+}
+
+void setWorkingFolderClock(std::function<qint64()> clock)
+{
+    const std::lock_guard<std::mutex> lock(hooksMutex());
+    clockHook() = std::move(clock);
+}
+
+void setWorkingFolderHeartbeat(int milliseconds)
+{
+    heartbeatPeriod() = milliseconds;
+    heartbeat().wake();
+}
+
+void setWorkingFolderComputer(const QByteArray &name)
+{
+    const std::lock_guard<std::mutex> lock(hooksMutex());
+    computerHook() = name;
 }
 
 int flushToDisk(const QString &path, bool folder)
@@ -43,10 +319,6 @@ int flushToDisk(const QString &path, bool folder)
 }
 
 namespace {
-
-// The mark's file name, and its first line.
-const QString MarkName = QStringLiteral(".torvel-working");
-const QByteArray MarkHeading = QByteArrayLiteral("Working files of Torvel RG; removed with this folder once unused.\n");
 
 // A name the mark can hold: one file name on its own line.
 bool plainName(const QString &name)
@@ -75,14 +347,27 @@ int appendToMark(const QString &folder, const QByteArray &text, bool create)
         done += n;
     }
     ::close(fd);
+    // Fresh by the clock the marks are judged by.
+    if (!error)
+        refresh(path);
     return error;
+}
+
+// The mark's line naming this process, on this computer.
+QByteArray ownerLine()
+{
+    const QByteArray here = thisComputer();
+    if (here.isEmpty())
+        return QByteArray();
+    const std::optional<ProcessStart> start = processStart(::getpid());
+    return OwnerLine + here + ' ' + QByteArray::number(qint64(::getpid())) + ' ' + QByteArray::number(start ? start->ticks : 0) + '\n';
 }
 
 }  // namespace
 
 int markWorkingFolder(const QString &folder, const QStringList &names)
 {
-    QByteArray text = MarkHeading;
+    QByteArray text = MarkHeading + ownerLine();
     for (const QString &name : names) {
         if (!plainName(name))
             return EINVAL;
@@ -102,6 +387,11 @@ int addToWorkingFolderMark(const QString &folder, const QString &name)
     if (!plainName(name))
         return EINVAL;
     return appendToMark(folder, QFile::encodeName(name) + '\n', false);
+}
+
+int claimWorkingFolder(const QString &folder)
+{
+    return appendToMark(folder, ownerLine(), false);
 }
 
 bool isOwnWorkingFolder(const QString &folder)
@@ -126,9 +416,11 @@ bool isOwnWorkingFolder(const QString &folder)
         return false;
     QSet<QString> names;
     for (const QByteArray &line : text.mid(MarkHeading.size()).split('\n'))
-        if (!line.isEmpty())
+        if (!line.isEmpty() && !line.startsWith('/'))
             names.insert(QFile::decodeName(line));
-    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    // (What Qt's copy wrote under a name of its own in earlier versions, which copied files into
+    // working folders with it.)
+    static const QRegularExpression temporary(QStringLiteral("^qt_temp\\.[A-Za-z0-9]{6}$"));
     for (const QString &entry : entries) {
         if (entry == MarkName)
             continue;
@@ -140,11 +432,7 @@ bool isOwnWorkingFolder(const QString &folder)
         for (const char *suffix : {"-journal", "-wal", "-shm"})
             if (entry.endsWith(QLatin1String(suffix)) && names.contains(entry.chopped(int(qstrlen(suffix)))))
                 own = true;
-        if (!own) {
-            const QRegularExpressionMatch m = temporary.match(entry);
-            own = m.hasMatch() && (names.contains(m.captured(1)) || m.captured(1) == QLatin1String("qt_temp"));
-        }
-        if (!own)
+        if (!own && !temporary.match(entry).hasMatch())
             return false;
     }
     return true;
@@ -162,7 +450,7 @@ int sweepWorkingFolders(const QString &folder, const QString &prefix)
         const int fd = holdWorkingFolder(path);
         if (fd < 0)
             continue;
-        // Checked under the lock: what nobody holds does not change meanwhile.
+        // Checked once held: what nobody holds does not change meanwhile.
         if (isOwnWorkingFolder(path) && QDir(path).removeRecursively())
             ++swept;
         ::close(fd);
@@ -197,6 +485,7 @@ WorkingFolder::WorkingFolder(const QString &folder, const QString &prefix)
                 return;
             }
             m_path = made;
+            keepWorkingFolder(m_path);
             return;
         }
         // Swept by another job before it was locked: another name.
@@ -209,6 +498,7 @@ WorkingFolder::~WorkingFolder()
 {
     if (m_lock < 0)
         return;
+    letGoOfWorkingFolder(m_path);
     QDir(m_path).removeRecursively();
     ::close(m_lock);
 }

@@ -466,7 +466,7 @@ bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailu
     // The copy is written beside the target and takes its place complete; the working copy goes
     // only after that.
     const QString error = common::replaceFile(
-        desti, [&](const QString &nou) { return QFile::copy(copia, nou) ? QString() : QStringLiteral("copy"); }, causa);
+        desti, [&](const QString &nou) { return common::copyFileTo(copia, nou) ? QString() : QStringLiteral("copy"); }, causa);
     if (!error.isEmpty())
         return false;
     common::removeDatabaseFile(copia);

@@ -10,6 +10,7 @@
 
 #include "common/databasefile.h"
 #include "common/marks.h"
+#include "common/replacefile.h"
 #include "common/workingfolder.h"
 #include "ranking/classificacio.h"
 #include "ranking/opcions.h"
@@ -303,7 +304,7 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
     // file goes with it: it would be rolled into the new one.
     if (!common::removeDatabaseFile(e.temp))
         throw store::StoreError(3051, e.temp);
-    if (!QFile::copy(e.plantilla, e.temp))
+    if (!common::copyFileTo(e.plantilla, e.temp))
         throw store::StoreError(3024, e.plantilla);
     QFile::setPermissions(e.temp, QFile::permissions(e.temp) | QFileDevice::WriteOwner);
     store::Database temp = store::Database::open(e.temp, e.connect);

@@ -61,7 +61,7 @@ ResultatDesar desarConsulta(const QString &temp, const QString &desti, const QSt
         error = common::replaceFile(
             desti,
             [&](const QString &nou) {
-                if (!QFile::copy(temp, nou))
+                if (!common::copyFileTo(temp, nou))
                     return QStringLiteral("copy");
                 QFile::setPermissions(nou, QFile::permissions(nou) | QFileDevice::WriteOwner);
                 store::Database db = store::Database::open(nou, connect);

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <stdexcept>
 
 #include "common/apparatus.h"
@@ -31,17 +30,6 @@ QString preferencia(const char *key)
 // The working folders of creations: ".torvel-creation-XXXXXX" beside the target, each holding the
 // file under construction under the target's name.
 const QString PrefixCreacio = QStringLiteral(".torvel-creation-");
-
-// The working file earlier versions built beside the target: ".<name>.part-<hex>" (with its
-// journal). Those versions are gone from this computer once this one runs, so no creation holds it.
-// The name alone does not make it one: a user's file may bear such a name. Returns the working
-// file the name is of ("" when it is none).
-QString creacioAntiga(const QString &nom)
-{
-    static const QRegularExpression patro(QStringLiteral("^(\\..+\\.part-[0-9a-f]{1,8})(-journal)?$"));
-    const QRegularExpressionMatch m = patro.match(nom);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
 
 void esborrarFitxer(const QString &path)
 {
@@ -158,12 +146,9 @@ void escombrarCreacionsAturades(const QString &carpeta)
 {
     if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
         return;
+    // (What earlier versions built beside the target under a name of its own, unmarked, stays: by
+    // its name and content alone it cannot be told from a user's file.)
     common::sweepWorkingFolders(carpeta, PrefixCreacio);
-    const QDir dir(carpeta);
-    // Only one of the program's databases, and journals SQLite wrote beside it, go.
-    for (const QString &nom : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (const QString fitxer = creacioAntiga(nom); !fitxer.isEmpty())
-            common::removeOldWorkingDatabase(dir.filePath(fitxer));
 }
 
 QuotesDesades quotesDesades()

@@ -109,10 +109,10 @@ struct ResultatCreacio {
 ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p);
 
 // Removes what creations stopped by a crash left in a folder: their working folders (with the file
-// and journal in them) and the working files earlier versions left beside the target. The working
-// folder of a creation running now, in this process or another, is left alone, and so is anything
-// the program cannot tell is its own (a folder without its mark or with other files in it, a
-// file of such a name that is no database, a journal SQLite did not write), whatever its name.
+// and journal in them). The working folder of a creation running now, in this process or another,
+// on this computer or another sharing the folder, is left alone, and so is anything the program
+// cannot tell is its own (a folder without its mark or with other files in it, any file beside
+// them), whatever its name and content.
 void escombrarCreacionsAturades(const QString &carpeta);
 
 // Test hook: told the steps of a creation with the file under construction.

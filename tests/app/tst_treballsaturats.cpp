@@ -1,8 +1,9 @@
 // What a new competition's creation, a query build, a query window's build and a database export
 // leave when their process is killed (at their own step, or as they make a working folder's mark):
-// the next job of the kind, or the next start, removes it; a job running now in another process
-// keeps its working files. The user's own files and folders named like those leftovers,
-// or like the working files and journals of a save, stay through every sweep and save.
+// the next job of the kind, or the next start, removes it (a mark left empty once it is stale); a
+// job running now in another process, on this computer or on another one sharing the folders,
+// keeps its working files. The user's own files and folders named like those leftovers, or like
+// the working files and journals of a save, whatever they hold, stay through every sweep and save.
 #include <QtTest>
 
 #include <QDir>
@@ -76,14 +77,18 @@ queries::EntradaConstruccio entradaConstruccio(const QString &temp, const QStrin
     return e;
 }
 
-// The child: "<job>\n<mode>\n<target>\n<template>\n<other>", job "creacio" (other: General.mdb),
-// "consulta" (other: the competition the query reads), "finestra" (a query window's build: the
-// target is the program folder its working folder goes in) or "copia" (a database export's working
-// copy, made in the program folder the target names, of the competition `other`).
+// The child: "<job>\n<mode>\n<target>\n<template>\n<other>[\n<computer>]", job "creacio" (other:
+// General.mdb), "consulta" (other: the competition the query reads), "finestra" (a query window's
+// build: the target is the program folder its working folder goes in) or "copia" (a database
+// export's working copy, made in the program folder the target names, of the competition `other`).
+// With a computer named, the child stands in for that computer, sharing the folders: its locks are
+// not seen here.
 int treballAturat()
 {
     const QStringList a = qEnvironmentVariable(VariableTreball).split(QLatin1Char('\n'));
     const QString feina = a.value(0), mode = a.value(1);
+    if (!a.value(5).isEmpty())
+        common::setWorkingFolderComputer(a.value(5).toUtf8());
     const bool pas = mode != QLatin1String("marca");
     if (!pas)
         common::workingFolderMarkHook() = [](const QString &) { aturar(QStringLiteral("mor")); };
@@ -149,11 +154,11 @@ class TstTreballsAturats : public QObject {
     }
 
     // Runs a job in a child process that stops at its step as `mode` says.
-    void iniciar(QProcess &p, const QString &feina, const QString &mode, const QString &desti)
+    void iniciar(QProcess &p, const QString &feina, const QString &mode, const QString &desti, const QString &ordinador = QString())
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QString::fromLatin1(VariableTreball),
-                 QStringList{feina, mode, desti, plantilla(feina), altre(feina)}.join(QLatin1Char('\n')));
+                 QStringList{feina, mode, desti, plantilla(feina), altre(feina), ordinador}.join(QLatin1Char('\n')));
         p.setProcessEnvironment(e);
         p.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(p.waitForStarted(-1));
@@ -226,7 +231,7 @@ private slots:
     // killed after copying a competition leaves that copy (and a query window's build its working
     // file); an export killed with its working copy open leaves that copy; any of them killed as it
     // made a working folder's mark leaves the folder with an empty mark. The next job of the kind,
-    // or the next start, removes them (and the working files earlier versions left beside a target).
+    // or the next start, removes them (the empty mark once it is stale).
     void aturatIEscombrat_data()
     {
         QTest::addColumn<QString>("feina");
@@ -249,14 +254,8 @@ private slots:
         QFETCH(bool, inici);
         const bool creacio = feina == QLatin1String("creacio");
         const QString desti = this->desti(feina, QStringLiteral("Matada%1.mdb"));
-        if (creacio) {
-            // As the creation of an earlier version left them: the new competition with the journal
-            // of the transaction it was killed in.
-            const QString antiga = QDir(carpeta).filePath(QStringLiteral(".Antiga.mdb.part-1f3a9c2e"));
-            QVERIFY(QFile::copy(competicio, antiga));
-            QVERIFY(testsupport::journalAbandonat(antiga));
+        if (creacio)
             common::Settings::write(QStringLiteral("ProvisionalPath"), QStringLiteral("CarpetaCreacio"), carpeta);
-        }
         QProcess p;
         iniciar(p, feina, mode, desti);
         QVERIFY(p.waitForFinished(-1));
@@ -287,14 +286,26 @@ private slots:
                 QVERIFY2(hiEs(QStringLiteral(".torvel-query-"), QStringLiteral("/temp.mdb")), qPrintable(deixat.join(u' ')));
         }
 
-        if (inici)
-            netejarTreballsAturats();
-        else
-            ferFeina(feina);
+        const auto escombrar = [&] {
+            if (inici)
+                netejarTreballsAturats();
+            else
+                ferFeina(feina);
+        };
+        std::optional<testsupport::RellotgeAvancat> rellotge;
+        if (mode == QLatin1String("marca")) {
+            // A mark left empty does not say whose it is: while it is fresh, a job on another
+            // computer may be about to write it; it goes once it is stale.
+            escombrar();
+            QCOMPARE(restes(), deixat);
+            rellotge.emplace();
+        }
+        escombrar();
         QCOMPARE(restes(), QStringList());
     }
 
-    // Files and folders of the user's named like the program's leftovers stay, with their content,
+    // Files and folders of the user's named like the program's leftovers (databases among them, one
+    // with a journal SQLite wrote) stay, with their content,
     // through a start (beside a recent file, and in the program folder), a creation, a query build, each save that replaces a
     // file (workbook, database copy, query, new or over an old file) and the making of a
     // competition's roster. Beside a file that is saved, a file of a journal's name that SQLite did
@@ -346,8 +357,24 @@ private slots:
         QCOMPARE(common::markWorkingFolder(dir.filePath(QStringLiteral(".torvel-creation-mark")), {QStringLiteral("Nova.mdb")}), 0);
         semblants.insert(QStringLiteral(".torvel-creation-mark/.torvel-working"), testsupport::contingut(dir.filePath(QStringLiteral(".torvel-creation-mark/.torvel-working"))));
         posar(QStringLiteral(".torvel-creation-mark/letter.txt"), "another letter");
+        // Databases of the user's named like what creations of earlier versions left (with the
+        // journal of a transaction a writer was killed in), and like the working file of saves of
+        // earlier versions.
+        const auto baseDeDades = [&](const QString &nom, bool journal) {
+            QVERIFY(QFile::copy(competicio, dir.filePath(nom)));
+            QFile::setPermissions(dir.filePath(nom), QFile::permissions(dir.filePath(nom)) | QFileDevice::WriteOwner);
+            if (journal) {
+                QVERIFY(testsupport::journalAbandonat(dir.filePath(nom)));
+                semblants.insert(nom + QStringLiteral("-journal"), testsupport::contingut(dir.filePath(nom + QStringLiteral("-journal"))));
+            }
+            semblants.insert(nom, testsupport::contingut(dir.filePath(nom)));
+        };
+        baseDeDades(QStringLiteral(".x.part-2a"), true);
+        // A folder with a mark left empty that holds a file of the user's.
+        posar(QStringLiteral(".torvel-creation-buida/.torvel-working"), QByteArray());
+        posar(QStringLiteral(".torvel-creation-buida/letter.txt"), "a letter beside an empty mark");
         // Named like the working files of saves of the file.
-        posar(fitxer + QStringLiteral(".part"), "a download in progress");
+        baseDeDades(fitxer + QStringLiteral(".part"), false);
         posar(fitxer + QStringLiteral(".part-journal"), "the download's log");
         posar(QStringLiteral(".") + fitxer + QStringLiteral(".part-old/notes.txt"), "notes");
         // Named like the copies of query builds, in the temporary folder.
@@ -392,10 +419,19 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("program folder notes");
         }
+        // A folder with the mark of an export that holds, besides, a file named like a copy of its
+        // working file.
+        const QString exportacio = programa.filePath(QStringLiteral(".torvel-export-backup"));
+        QVERIFY(QDir().mkpath(exportacio));
+        QCOMPARE(common::markWorkingFolder(exportacio, {QStringLiteral("Temp.mdb")}), 0);
+        QVERIFY(QFile::copy(competicio, exportacio + QStringLiteral("/Temp.mdb.backup")));
         const auto treurePrograma = qScopeGuard([&] {
             for (const QString &nom : dePrograma)
                 QDir(QFileInfo(programa.filePath(nom)).absolutePath()).removeRecursively();
+            QDir(exportacio).removeRecursively();
         });
+        // Every mark is stale by the time the jobs look: only what is in the folders decides.
+        const testsupport::RellotgeAvancat rellotge;
 
         bool fet = true;
         common::ReplaceFailure causa = common::ReplaceFailure::None;
@@ -441,37 +477,48 @@ private slots:
         QCOMPARE(testsupport::contingut(copies), QByteArray("query notes"));
         for (const QString &nom : dePrograma)
             QCOMPARE(testsupport::contingut(programa.filePath(nom)), QByteArray("program folder notes"));
+        QCOMPARE(testsupport::contingut(exportacio + QStringLiteral("/Temp.mdb.backup")), testsupport::contingut(competicio));
         if (desat && feina != QLatin1String("inici") && feina != QLatin1String("usuaris"))
             QVERIFY(QFileInfo(desti).size() > 0);
     }
 
     // A creation, a build, a query window's build or an export running in another process keeps
-    // its working folder through the next job and a start in between, and then ends as it should,
-    // leaving nothing behind.
+    // its working folder through the next job or a start, and then ends as it should, leaving
+    // nothing behind; so does one running on another computer that shares the folders, whose lock
+    // is not seen here.
     void enCursNoEsToca_data()
     {
         QTest::addColumn<QString>("feina");
-        QTest::newRow("creation") << "creacio";
-        QTest::newRow("query build") << "consulta";
-        QTest::newRow("query window") << "finestra";
-        QTest::newRow("database copy") << "copia";
+        QTest::addColumn<bool>("altre");  // the job runs on another computer
+        QTest::addColumn<bool>("inici");  // a start here, else the next job of the kind
+        const std::pair<const char *, const char *> feines[] = {
+            {"creation", "creacio"}, {"query build", "consulta"}, {"query window", "finestra"}, {"database copy", "copia"}};
+        for (const auto &[nom, feina] : feines)
+            for (const bool altre : {false, true})
+                for (const bool inici : {false, true})
+                    QTest::addRow("%s on %s, %s", nom, altre ? "another computer" : "this computer", inici ? "a start" : "the next job")
+                        << QString::fromLatin1(feina) << altre << inici;
     }
 
     void enCursNoEsToca()
     {
         QFETCH(QString, feina);
+        QFETCH(bool, altre);
+        QFETCH(bool, inici);
         const QString desti = this->desti(feina, QStringLiteral("Viva%1.mdb"));
         common::Settings::write(QStringLiteral("ProvisionalPath"), QStringLiteral("CarpetaCreacio"), carpeta);
         QProcess p;
-        iniciar(p, feina, QStringLiteral("espera"), desti);
+        iniciar(p, feina, QStringLiteral("espera"), desti, altre ? QStringLiteral("another computer") : QString());
         while (!p.canReadLine())
             QVERIFY2(p.waitForReadyRead(-1), "the job did not reach its step");
         QCOMPARE(p.readLine().trimmed(), QByteArray("aturat"));
         const QStringList viu = restes();
         QVERIFY(!viu.isEmpty());
 
-        ferFeina(feina);
-        netejarTreballsAturats();
+        if (inici)
+            netejarTreballsAturats();
+        else
+            ferFeina(feina);
         QCOMPARE(restes(), viu);
 
         p.write("\n");

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +233,68 @@ private slots:
         QCOMPARE(QFileInfo(enllac).symLinkTarget(), real);
         QCOMPARE(testsupport::restesDesament(c), QStringList());
         QCOMPARE(testsupport::restesDesament(altra), QStringList());
+    }
+
+    // Working folders held on another computer that shares the folder, whose locks are not seen
+    // here (a save's and a job's): each stays while the process there keeps its mark fresh, however
+    // late the clock says it is; one whose mark is no longer refreshed (its computer switched off)
+    // stays until it is stale, and then goes.
+    void heldOnAnotherComputer()
+    {
+        const QString c = carpeta();
+        const QString desti = c + QStringLiteral("/Q.mdb");
+        // No refresh but those the test asks for.
+        common::setWorkingFolderHeartbeat(24 * 3600 * 1000);
+        const auto enrere = qScopeGuard([] {
+            common::setWorkingFolderHeartbeat(0);
+            common::setWorkingFolderComputer(QByteArray());
+        });
+        common::setWorkingFolderComputer("computer A");
+        std::optional<common::FileReplacement> desament(std::in_place, desti);
+        std::optional<common::WorkingFolder> viva(std::in_place, c, QStringLiteral(".torvel-creation-"));
+        std::optional<common::WorkingFolder> parada(std::in_place, c, QStringLiteral(".torvel-creation-"));
+        QVERIFY(viva->valid() && parada->valid());
+        escriure(desament->working(), "A's new file");
+        escriure(viva->filePath(QStringLiteral("Nova.mdb")), "A's new competition");
+        escriure(parada->filePath(QStringLiteral("Nova.mdb")), "a competition A never finished");
+        const QString carpetaViva = viva->path(), carpetaParada = parada->path();
+        // Computer A stops refreshing this one's mark.
+        common::letGoOfWorkingFolder(carpetaParada);
+
+        common::setWorkingFolderComputer(QByteArray());
+        const auto hiSon = [&] {
+            return QStringList{QFileInfo(desament->working()).isFile() ? QStringLiteral("save") : QString(),
+                               QFileInfo::exists(carpetaViva) ? QStringLiteral("live") : QString(),
+                               QFileInfo::exists(carpetaParada) ? QStringLiteral("stopped") : QString()};
+        };
+        const QStringList totes = {QStringLiteral("save"), QStringLiteral("live"), QStringLiteral("stopped")};
+        // Fresh: a save of the same target here and a sweep leave all three.
+        { const common::FileReplacement aqui(desti); }
+        QCOMPARE(common::sweepWorkingFolders(c, QStringLiteral(".torvel-creation-")), 0);
+        QCOMPARE(hiSon(), totes);
+        // Just short of stale.
+        {
+            const testsupport::RellotgeAvancat rellotge(common::WorkingFolderStaleAfter - 120);
+            { const common::FileReplacement aqui(desti); }
+            QCOMPARE(common::sweepWorkingFolders(c, QStringLiteral(".torvel-creation-")), 0);
+            QCOMPARE(hiSon(), totes);
+        }
+        // Well past it: A's process keeps its two marks fresh, the stopped one goes.
+        const testsupport::RellotgeAvancat rellotge(2 * common::WorkingFolderStaleAfter);
+        const qint64 ara = qint64(std::time(nullptr)) + 2 * common::WorkingFolderStaleAfter;
+        common::setWorkingFolderHeartbeat(10);
+        for (const QString &marca : {QFileInfo(desament->working()).absolutePath(), carpetaViva})
+            QTRY_VERIFY(QFileInfo(marca + QStringLiteral("/.torvel-working")).lastModified().toSecsSinceEpoch() >= ara);
+        { const common::FileReplacement aqui(desti); }
+        QCOMPARE(common::sweepWorkingFolders(c, QStringLiteral(".torvel-creation-")), 1);
+        QCOMPARE(hiSon(), (QStringList{QStringLiteral("save"), QStringLiteral("live"), QString()}));
+        // A's save and job end as they should.
+        QCOMPARE(desament->commit(), QString());
+        QCOMPARE(testsupport::contingut(desti), QByteArray("A's new file"));
+        desament.reset();
+        viva.reset();
+        parada.reset();
+        QCOMPARE(QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Q.mdb")});
     }
 
     // Two saves of one target at once work in files of their own; each puts a whole file in place.
@@ -542,14 +605,34 @@ private slots:
             escriure(c + u'/' + fitxer, contingut);
             seus.insert(fitxer, contingut);
         };
-        posar(nom + QStringLiteral(".part"), "a download in progress");
+        // Named like the working file of earlier versions: a download in progress, or a database of
+        // the user's.
+        if (baseDeDades) {
+            QCOMPARE(baseDades(c + u'/' + nom + QStringLiteral(".part"), 3), QString());
+            seus.insert(nom + QStringLiteral(".part"), testsupport::contingut(c + u'/' + nom + QStringLiteral(".part")));
+        } else {
+            posar(nom + QStringLiteral(".part"), "a download in progress");
+        }
         posar(nom + QStringLiteral(".part-journal"), "the download's log");
         posar(QStringLiteral(".") + nom + QStringLiteral(".part-old/notes.txt"), "notes");
-        // A folder with the program's mark that holds a file the mark does not name.
+        // Folders with the program's mark that hold a file the mark does not name: any file, one
+        // named like a copy's temporary file of a file the mark names, one beside a mark left
+        // empty.
         const QString marcada = QStringLiteral(".") + nom + QStringLiteral(".part-marked");
         QVERIFY(QDir().mkpath(c + u'/' + marcada));
         QCOMPARE(common::markWorkingFolder(c + u'/' + marcada, {nom}), 0);
         posar(marcada + QStringLiteral("/letter.txt"), "a letter");
+        const QString copia = QStringLiteral(".") + nom + QStringLiteral(".part-backup");
+        QVERIFY(QDir().mkpath(c + u'/' + copia));
+        QCOMPARE(common::markWorkingFolder(c + u'/' + copia, {nom}), 0);
+        posar(copia + u'/' + nom + QStringLiteral(".backup"), "the user's backup");
+        const QString buida = QStringLiteral(".") + nom + QStringLiteral(".part-empty");
+        posar(buida + QStringLiteral("/.torvel-working"), QByteArray());
+        posar(buida + QStringLiteral("/letter.txt"), "a letter beside an empty mark");
+        // Every mark is stale by the time the save looks: only what is in the folders decides.
+        std::optional<testsupport::RellotgeAvancat> rellotge;
+        if (pas != MortALaMarca)
+            rellotge.emplace();
         // Beside a database this would stop the save.
         if (!baseDeDades)
             posar(nom + QStringLiteral("-shm"), "a shelf");
@@ -570,6 +653,19 @@ private slots:
         QString motiu;
         if (mort) {
             QVERIFY(testsupport::fillMatat(VariableAturat, desti + u'|' + (baseDeDades ? m_llavor : QString()) + u'|' + QString::number(pas)));
+            if (pas == MortALaMarca) {
+                // A mark left empty does not say whose it is: while it is fresh a job on another
+                // computer may be writing it, and the next save leaves it.
+                const auto llista = [&] {
+                    QStringList l = QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+                    l.removeAll(nom);
+                    return l;
+                };
+                const QStringList abans = llista();
+                QCOMPARE(common::replaceFile(desti, escriptor), QString());
+                QCOMPARE(llista(), abans);
+                rellotge.emplace();
+            }
             // The next save removes what the killed one left.
             motiu = common::replaceFile(desti, escriptor);
         } else {
@@ -594,6 +690,8 @@ private slots:
         QCOMPARE(restes, QStringList());
         QCOMPARE(QDir(c + u'/' + marcada).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{QStringLiteral(".torvel-working"), QStringLiteral("letter.txt")}));
+        QCOMPARE(QDir(c + u'/' + copia).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral(".torvel-working"), nom + QStringLiteral(".backup")}));
     }
 
     // Beside a file that is saved, new or over an old one, a file named as its journal or log that

@@ -854,7 +854,9 @@ private slots:
     }
 
     // A query saved again over one that a killed run left with a journal (beside it, or beside
-    // the working file of an earlier save) is whole and holds the new options.
+    // the working file of an earlier save) is whole and holds the new options. (The journal of a
+    // file named like the working file of earlier versions is no concern of the save: SQLite plays
+    // it into no file but that one, and it is not the program's to remove.)
     void resaveOverStaleJournals()
     {
         const QString desti = m_env->path(QStringLiteral("Refeta.mdb"));
@@ -873,6 +875,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT TxNum FROM Dades")).toString(), QStringLiteral("4"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 1);
         QVERIFY(!db.hasTable(QStringLiteral("Abandonada")));
+        QVERIFY(QFile::remove(desti + QStringLiteral(".part-journal")));
     }
 
     // A query saved over one a killed writer left with its journal, by a run killed right after

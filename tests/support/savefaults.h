@@ -12,8 +12,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 #include "common/replacefile.h"
+#include "common/workingfolder.h"
 
 namespace testsupport {
 
@@ -35,6 +37,19 @@ public:
     }
     FallidaDesament(const FallidaDesament &) = delete;
     FallidaDesament &operator=(const FallidaDesament &) = delete;
+};
+
+// While alive, the clock the marks of working folders are refreshed and judged by runs `ahead`
+// seconds ahead of the system's (by default, past the time a mark nobody refreshes stays fresh).
+class RellotgeAvancat {
+public:
+    explicit RellotgeAvancat(qint64 ahead = common::WorkingFolderStaleAfter + 60)
+    {
+        common::setWorkingFolderClock([ahead] { return qint64(std::time(nullptr)) + ahead; });
+    }
+    ~RellotgeAvancat() { common::setWorkingFolderClock(nullptr); }
+    RellotgeAvancat(const RellotgeAvancat &) = delete;
+    RellotgeAvancat &operator=(const RellotgeAvancat &) = delete;
 };
 
 // In a copy of the test program: the copy is killed at `step` of the replacement of a file named
