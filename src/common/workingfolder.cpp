@@ -157,6 +157,14 @@ void refresh(const QByteArray &mark)
 // The working folders this process holds, and the thread that keeps their marks fresh.
 class Heartbeat {
 public:
+    Heartbeat()
+    {
+        // What the thread uses outlives it, down to the end of the process.
+        hooksMutex();
+        clockHook();
+        computerHook();
+        heartbeatPeriod();
+    }
     ~Heartbeat()
     {
         {
