@@ -308,7 +308,35 @@ QString FileReplacement::refuse(int refusal)
     return QStringLiteral("the file may not be written by this user");
 }
 
+QString FileReplacement::ready()
+{
+    QStringList foreign;
+    return beforeSwap(foreign);
+}
+
 QString FileReplacement::commit()
+{
+    QStringList foreign;
+    if (const QString reason = beforeSwap(foreign); !reason.isEmpty())
+        return reason;
+    const QByteArray working = QFile::encodeName(m_working);
+    const QByteArray target = QFile::encodeName(m_resolved);
+    // rename() puts the new file in the target's place in one step, replacing it.
+    if (::rename(working.constData(), target.constData()) != 0)
+        return fail(errno, QStringLiteral("the file cannot be replaced"));
+    m_committed = true;
+    m_failure = ReplaceFailure::None;
+    faultAt(ReplaceStep::Swapped, m_target);
+    // Only what SQLite left goes: an empty journal, the old file's shared memory.
+    for (const QString &companion : databaseCompanions(m_resolved))
+        if (!foreign.contains(companion) && isDatabaseCompanion(companion))
+            ::unlink(QFile::encodeName(companion).constData());
+    // The rename and the removals reach the disk with the folder.
+    flushToDisk(QFileInfo(m_resolved).absolutePath(), true);
+    return QString();
+}
+
+QString FileReplacement::beforeSwap(QStringList &foreign)
 {
     if (!m_prepared)
         return m_reason.isEmpty() ? QStringLiteral("the working file cannot be made beside the target") : m_reason;
@@ -339,7 +367,8 @@ QString FileReplacement::commit()
     // be the journal of what was a database). Only shared memory beside files that are no
     // databases does not matter.
     const QStringList there = companionsThere(m_resolved);
-    QStringList companions, foreign;
+    QStringList companions;
+    foreign.clear();
     // (One this user may not read is SQLite's as far as is known: putting it back then fails
     // with its cause.)
     for (const QString &companion : there)
@@ -372,18 +401,6 @@ QString FileReplacement::commit()
             return QStringLiteral("the journal beside the file cannot be put back into it");
         }
     }
-    // rename() puts the new file in the target's place in one step, replacing it.
-    if (::rename(working.constData(), target.constData()) != 0)
-        return fail(errno, QStringLiteral("the file cannot be replaced"));
-    m_committed = true;
-    m_failure = ReplaceFailure::None;
-    faultAt(ReplaceStep::Swapped, m_target);
-    // Only what SQLite left goes: an empty journal, the old file's shared memory.
-    for (const QString &companion : databaseCompanions(m_resolved))
-        if (!foreign.contains(companion) && isDatabaseCompanion(companion))
-            ::unlink(QFile::encodeName(companion).constData());
-    // The rename and the removals reach the disk with the folder.
-    flushToDisk(QFileInfo(m_resolved).absolutePath(), true);
     return QString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Saves that replace a file the user keeps. The new version is written complete into a working
@@ -109,12 +110,19 @@ public:
     // failure the target is as it was (or as any opening finds it, once its journal was put
     // back) and the working file stays until this object goes.
     QString commit();
+    // Everything commit() does before the rename, for saves of several files that replace all of
+    // them or none: the target's refusals, the permissions, the flush, the journal beside it. ""
+    // when the working file may now take the target's place (commit() checks again), else the
+    // reason, with failure() its cause; the target is as it was.
+    QString ready();
     bool committed() const { return m_committed; }
     // After a failure: its cause.
     ReplaceFailure failure() const { return m_failure; }
 
 private:
     QString fail(int error, const QString &reason);
+    // commit() up to the rename; `foreign`: the files beside the target that SQLite did not write.
+    QString beforeSwap(QStringList &foreign);
     // Takes a refusal of the target (an errno value, or its other names) as the failure; the reason.
     QString refuse(int refusal);
 

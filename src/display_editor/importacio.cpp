@@ -18,7 +18,11 @@
 #include "common/replacefile.h"
 #include "common/workingfolder.h"
 #include "display_editor/contingutmedia.h"
+#include "display/disseny.h"
+#include "display/dissenycrono.h"
+#include "display/dissenyllistats.h"
 #include "display/recursos.h"
+#include "display_editor/taules.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -149,8 +153,10 @@ int posarSenseSubstituir(const QString &copia, const QString &desti)
 // in desti's folder when first needed), flushed, and only then takes its name, which it never
 // takes from a file that came there meanwhile: a copy cut short is never under a media name. The
 // checks and the copy read the same open file.
-Copia copiarMedia(const QString &origen, QString &desti, std::optional<common::WorkingFolder> &treball)
+Copia copiarMedia(const QString &origen, QString &desti, std::optional<common::WorkingFolder> &treball,
+                  common::ReplaceFailure &causa)
 {
+    causa = common::ReplaceFailure::None;
     const int fd = ::open(QFile::encodeName(origen).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ELOOP ? Copia::NoMedia : Copia::Fallada;
@@ -168,29 +174,49 @@ Copia copiarMedia(const QString &origen, QString &desti, std::optional<common::W
         return Copia::NoMedia;
     const QString carpeta = QFileInfo(desti).absolutePath();
     QString copia;  // the working copy, once written
-    const auto fallada = [&copia] {
+    int errorEscriptura = 0;  // why the Image folder could not be written (0: the source could not be read)
+    const auto fallada = [&] {
         if (!copia.isEmpty())
             QFile::remove(copia);
+        if (errorEscriptura)
+            causa = common::writeFailureIn(carpeta, errorEscriptura);
         return Copia::Fallada;
+    };
+    const auto noEscrit = [&errorEscriptura](int error) {
+        errorEscriptura = error ? error : EIO;
+        return false;
     };
     // Writes the working copy, flushed to the disk.
     const auto escriure = [&](const QString &nom) {
         if (!treball)
             treball.emplace(carpeta, PrefixCopiesMedia);
         if (!treball->valid())
-            return false;
+            return noEscrit(treball->error());
         copia = treball->filePath(QFileInfo(desti).fileName());
         QFile sortida(copia);
+        errno = 0;
         if (!sortida.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-            return false;
+            return noEscrit(errno);
         QByteArray bloc(1 << 16, Qt::Uninitialized);
         qint64 n = 0;
         while ((n = font.read(bloc.data(), bloc.size())) > 0) {
-            if (pasFallat(common::ReplaceStep::Write, nom) || sortida.write(bloc.constData(), n) != n)
-                return false;
+            if (const int error = pasFallat(common::ReplaceStep::Write, nom))
+                return noEscrit(error);
+            errno = 0;
+            if (sortida.write(bloc.constData(), n) != n)
+                return noEscrit(errno);
         }
+        errno = 0;
         sortida.close();
-        return n == 0 && !pasFallat(common::ReplaceStep::Flush, nom) && common::flushToDisk(copia, false) == 0;
+        if (sortida.error() != QFileDevice::NoError)
+            return noEscrit(errno);
+        if (n != 0)
+            return false;
+        if (const int error = pasFallat(common::ReplaceStep::Flush, nom))
+            return noEscrit(error);
+        if (const int error = common::flushToDisk(copia, false))
+            return noEscrit(error);
+        return true;
     };
     int vinguts = 0;
     for (int n = 1; n <= NomsMedia;) {
@@ -213,8 +239,10 @@ Copia copiarMedia(const QString &origen, QString &desti, std::optional<common::W
             error = posarSenseSubstituir(copia, nom);
         if (error == EEXIST && ++vinguts < NomsMedia)
             continue;  // a file came there meanwhile: it is looked at as the others
-        if (error)
+        if (error) {
+            errorEscriptura = error;
             return fallada();
+        }
         common::flushToDisk(carpeta, true);
         desti = nom;
         return Copia::Feta;
@@ -312,6 +340,22 @@ void comprovarConfiguracio(const QString &fitxer)
             throw ErrorImportacio("damaged");
     } catch (const store::StoreError &e) {
         throw ErrorImportacio(e.what());
+    }
+    // The configuration is read as the display and the layout editor read it: every layer's
+    // layout, the resources. One they could not read (a column renamed or missing, a value of
+    // another kind) is refused with what could not be read.
+    try {
+        store::Database db = store::Database::openReadOnly(fitxer);
+        display::llegirDissenyNotes(db);
+        display::llegirDissenyLlistats(db);
+        display::llegirDissenyCrono(db);
+        for (const Taula t : {Taula::Notes, Taula::Llistats, Taula::Crono})
+            llegirFiles(db, t);
+        display::llistaRecursos(db);
+        db.rows(QStringLiteral("Select rowid, Direccio from Recursos order by rowid"));
+    } catch (const store::StoreError &e) {
+        throw ErrorImportacio(e.what(), common::ReplaceFailure::None,
+                              QString::number(e.number()) + QStringLiteral(": ") + e.description());
     }
 }
 
@@ -594,20 +638,32 @@ ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma)
                 ++r.refusats;
                 continue;
             }
+            errno = 0;
             if (!QDir().mkpath(carpetaImatges))
-                throw ErrorImportacio("Image");
+                throw ErrorImportacio("Image", common::writeFailureIn(carpetaPrograma, errno));
             QString desti = QDir(carpetaImatges).filePath(nom);
-            const Copia c = copiarMedia(trobat, desti, treball);
+            common::ReplaceFailure causa = common::ReplaceFailure::None;
+            const Copia c = copiarMedia(trobat, desti, treball, causa);
             if (c == Copia::NoMedia) {
                 ++r.refusats;
                 continue;
             }
             if (c == Copia::Fallada)
-                throw ErrorImportacio("copy");
+                throw ErrorImportacio("copy", causa);
+            try {
+                nou.execute(QStringLiteral("Update Recursos set Direccio = ? where rowid = ?"),
+                            {desti, filesNou[i].value(0)});
+            } catch (const store::StoreError &e) {
+                throw ErrorImportacio(e.what(), store::writeFailureOf(e, carpetaPrograma));
+            }
             ++(c == Copia::Reutilitzada ? r.reutilitzats : r.copiats);
-            nou.execute(QStringLiteral("Update Recursos set Direccio = ? where rowid = ?"),
-                        {desti, filesNou[i].value(0)});
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            // The resource keeps its path; the first cause a write in the program folder gave is
+            // kept to be told.
+            ++r.fallats;
+            const auto *importacio = dynamic_cast<const ErrorImportacio *>(&e);
+            if (r.causa == common::ReplaceFailure::None && importacio)
+                r.causa = importacio->causa();
             if (r.comptats >= LimitRecursos) {
                 r.aturat = true;
                 return r;

@@ -15,17 +15,21 @@ namespace display_editor {
 
 // A step of the import failed: the import stops there. Its cause is why a file of the program
 // folder could not be written (a full disk, no permission, a file in use, another), or none when
-// a file is open, damaged or no display configuration.
+// a file is open, damaged or no display configuration; for a configuration the display could not
+// read, lectura says what could not be read (the engine's number and description).
 class ErrorImportacio : public std::runtime_error {
 public:
-    explicit ErrorImportacio(const std::string &what, common::ReplaceFailure causa = common::ReplaceFailure::None)
-        : std::runtime_error(what), m_causa(causa)
+    explicit ErrorImportacio(const std::string &what, common::ReplaceFailure causa = common::ReplaceFailure::None,
+                             const QString &lectura = QString())
+        : std::runtime_error(what), m_causa(causa), m_lectura(lectura)
     {
     }
     common::ReplaceFailure causa() const { return m_causa; }
+    QString lectura() const { return m_lectura; }
 
 private:
     common::ReplaceFailure m_causa;
+    QString m_lectura;
 };
 
 // The chosen file is taken when its name on disk is exactly "RScreen.mdb" and it is not the program
@@ -46,8 +50,10 @@ QString nomFitxerRecurs(const QString &direccio);
 // of its folder ("..").
 QStringList candidatsRecurs(const QString &direccio, const QString &origen);
 
-// Throws ErrorImportacio unless the file is a readable display configuration: a database with the
-// layout tables of the three layers and the resources.
+// Throws ErrorImportacio unless the file is a readable display configuration: a sound database
+// with the layout tables of the three layers and the resources, which the display's and the layout
+// editor's own readers read through (a column they read that is renamed or missing refuses it,
+// with what could not be read in lectura()).
 void comprovarConfiguracio(const QString &fitxer);
 // Checks the chosen file, then keeps the program folder's RScreen.mdb as ScreenOld.mdb (replacing
 // the older copy) and puts the chosen file in its place. Throws ErrorImportacio; after a failure
@@ -76,6 +82,11 @@ struct ResultatMedia {
     int refusats = 0;     // resources whose path climbs out of its folder, names no picture or
                           // video or a link, or whose file holds none (their path stays, nothing
                           // is copied)
+    int fallats = 0;      // resources whose file could not be brought into Image or whose new
+                          // path could not be stored (their path stays)
+    common::ReplaceFailure causa = common::ReplaceFailure::None;  // why the first of them could not
+                          // be written in the program folder (a full disk...; None when it was the
+                          // source file that could not be read)
     bool aturat = false;  // an error once 10000 resources were counted ended the walk
 };
 // Walks the source's resources and the new file's together: each resource with a path has its file
@@ -86,7 +97,8 @@ struct ResultatMedia {
 // (Image/.torvel-media-XXXXXX) and takes its name only then, so a stopped import never leaves a
 // copy cut short under a media file's name. Only files whose content is a picture or a video (or
 // sound) the display plays come over (esContingutMedia). A failure with one file leaves that
-// resource's path. Throws ErrorImportacio when a file cannot be opened.
+// resource's path and is counted (fallats, with the first cause a write gave), and the walk goes
+// on with the next. Throws ErrorImportacio when a file cannot be opened.
 ResultatMedia portarMedia(const QString &origen, const QString &carpetaPrograma);
 
 }  // namespace display_editor

@@ -132,6 +132,8 @@ ResultatImpressio TreballImpressio::BtImprimir_Click()
         r.estat = ResultatImpressio::ErrorDispositiu;
         r.error = m_output.error();
         r.causa = m_output.failure();
+        r.escrits = m_output.written();
+        r.noEscrits = m_output.notWritten();
     } else if (m_dialeg.tab == 0 && !m_estat.DocumentIniciat) {
         r.estat = ResultatImpressio::SenseClassificacions;
     } else if (r.pagines == 0) {

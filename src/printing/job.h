@@ -22,6 +22,9 @@ struct ResultatImpressio {
     Estat estat = Imprès;
     QString error;  // the device's or file's name when it failed
     common::ReplaceFailure causa = common::ReplaceFailure::None;  // why the file could not be written, when known
+    // When a swap failed after other files took their places: those files, and the ones that
+    // keep their old version.
+    QStringList escrits, noEscrits;
     int documents = 0;
     int pagines = 0;
 };

@@ -227,14 +227,24 @@ bool PdfOutput::finish()
 {
     if (!closeCurrent() || !m_error.isEmpty())
         return false;
-    // Every file was written whole. All reach the disk before the first takes its target's place,
-    // so that a disk that fills at the flush leaves every target as it was.
+    // Every file was written whole. All reach the disk, and every target is found ready to be
+    // replaced (a refusal, a journal beside it...), before the first takes its target's place:
+    // a disk that fills at the flush or one target refused leaves every target as it was.
     for (std::unique_ptr<File> &file : m_done)
         if (const common::ReplaceFailure cause = file->flush(); cause != common::ReplaceFailure::None)
             return fail(file->target, cause);
-    for (std::unique_ptr<File> &file : m_done) {
-        if (!file->replacement.commit().isEmpty())
+    for (std::unique_ptr<File> &file : m_done)
+        if (!file->replacement.ready().isEmpty())
             return fail(file->target, file->replacement.failure());
+    // Only a swap itself can still fail: the files already in place are then told apart from
+    // those that keep their old version.
+    for (std::size_t i = 0; i < m_done.size(); ++i) {
+        std::unique_ptr<File> &file = m_done[i];
+        if (!file->replacement.commit().isEmpty()) {
+            for (std::size_t j = i; j < m_done.size(); ++j)
+                m_notWritten << m_done[j]->target;
+            return fail(file->target, file->replacement.failure());
+        }
         m_written << file->target;
     }
     m_done.clear();

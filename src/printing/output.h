@@ -30,6 +30,10 @@ public:
     virtual bool finish() { return true; }
     // Pages drawn over every document so far.
     virtual int pagesDrawn() const = 0;
+    // When the job failed after some of its files took their targets' places: those files, and
+    // the targets that keep their old version. Both empty when nothing was replaced.
+    virtual QStringList written() const { return {}; }
+    virtual QStringList notWritten() const { return {}; }
     QString error() const { return m_error; }
     common::ReplaceFailure failure() const { return m_failure; }
 
@@ -68,8 +72,9 @@ private:
 // Each file is a save of a file the user keeps (common/replacefile.h): the PDF is written into a
 // working file beside its target, every write checked (the PDF engine itself does not look at what
 // its device answers), and only when the job finishes with every file written whole do they take
-// their targets' places. A failure at any step (a full disk, a write refused) leaves every target
-// as it was, with the cause in failure().
+// their targets' places. A failure at any step before the swaps (a full disk, a write refused, a
+// target refused) leaves every target as it was, with the cause in failure(); a swap that itself
+// fails leaves the files before it replaced, and says which (written(), notWritten()).
 class PdfOutput : public Output {
 public:
     explicit PdfOutput(const QString &path, bool separateFiles = false,
@@ -82,8 +87,12 @@ public:
     bool finish() override;
     int pagesDrawn() const override;
 
-    // The files written (only those in which something was drawn).
+    // The files written (only those in which something was drawn). After a failure, the files
+    // that took their targets' places before a swap failed (none when the failure came earlier).
     QStringList files() const { return m_written; }
+    QStringList written() const override { return m_written; }
+    // After a swap that failed: the targets that keep their old version (the one that failed first).
+    QStringList notWritten() const override { return m_notWritten; }
     // The name of copy n (from 1) in separate-files mode.
     static QString copyFileName(const QString &path, int copy);
 
@@ -101,6 +110,7 @@ private:
     // Files written whole, waiting for the end of the job to take their targets' places.
     std::vector<std::unique_ptr<File>> m_done;
     QStringList m_written;
+    QStringList m_notWritten;
 };
 
 // Margins of the printable area of the PDF pages, in millimetres.

@@ -40,6 +40,11 @@ namespace {
 using common::Missatge;
 using common::Settings;
 
+// The configuration the display could not read (%1: what could not be read).
+constexpr int MissatgeNoLlegible = 1258;
+// The imported configuration's media that could not be copied (%1 of %2).
+constexpr int MissatgeMediaNoCopiats = 1256;
+
 const QString Pantalla = QStringLiteral("Pantalla");
 
 QPointer<RestringPanel> g_editor;
@@ -1116,7 +1121,11 @@ void RestringPanel::BtImportar_Click()
                 return true;
             } catch (const ErrorImportacio &e) {
                 if (e.causa() == common::ReplaceFailure::None) {
-                    common::Dialogs::message(this, QMessageBox::Critical, titol, Missatge(1024));
+                    // A configuration the display could not read says what could not be read.
+                    const QString lectura = e.lectura().isEmpty()
+                                                ? QString()
+                                                : QStringLiteral("\n\n") + Missatge(MissatgeNoLlegible).arg(e.lectura());
+                    common::Dialogs::message(this, QMessageBox::Critical, titol, Missatge(1024) + lectura);
                     return false;
                 }
                 if (!common::tornarAProvarDesament(this, titol, e.causa()))
@@ -1130,9 +1139,19 @@ void RestringPanel::BtImportar_Click()
     if (recursos > 0) {
         if (common::Dialogs::message(this, QMessageBox::Information, titol, Missatge(1023),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes) {
+            // Files that could not be written into the Image folder say why (Retry runs the walk
+            // again: what was brought over is used again), then which resources kept their paths.
             ResultatMedia r;
-            if (!pas([&] { r = portarMedia(triat, programa); }) || r.aturat)
-                return;
+            for (;;) {
+                if (!pas([&] { r = portarMedia(triat, programa); }) || r.aturat)
+                    return;
+                if (r.fallats == 0 || r.causa == common::ReplaceFailure::None
+                    || !common::tornarAProvarDesament(this, titol, r.causa))
+                    break;
+            }
+            if (r.fallats > 0)
+                common::Dialogs::message(this, QMessageBox::Warning, titol,
+                                         Missatge(MissatgeMediaNoCopiats).arg(r.fallats).arg(r.comptats));
             if (hooksEditor().refrescarRecursos)
                 hooksEditor().refrescarRecursos();
         } else if (!pas([&] { esborrarRecursos(programa); })) {

@@ -152,13 +152,24 @@ ResultatImpressio Form19::BtImprimir_Click()
         if (result.estat != ResultatImpressio::ErrorDispositiu || path.isEmpty()
             || result.causa == common::ReplaceFailure::None || result.causa == common::ReplaceFailure::Other)
             break;
-        if (!common::tornarAProvarDesament(this, m(593), result.causa))
-            return result;
+        if (!common::tornarAProvarDesament(this, m(593), result.causa)) {
+            // Not tried again: files already replaced are still told.
+            if (result.escrits.isEmpty())
+                return result;
+            break;
+        }
     }
     switch (result.estat) {
-    case ResultatImpressio::ErrorDispositiu:
-        common::Dialogs::message(this, QMessageBox::Critical, m(593), m(592) + QLatin1Char('\n') + result.error);
+    case ResultatImpressio::ErrorDispositiu: {
+        // Files of a job that were replaced before a swap failed are named, and so are those
+        // that keep their old version.
+        const QString parcial = result.escrits.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("\n\n") + m(1257).arg(result.escrits.join(QStringLiteral(", ")),
+                                                                        result.noEscrits.join(QStringLiteral(", ")));
+        common::Dialogs::message(this, QMessageBox::Critical, m(593), m(592) + QLatin1Char('\n') + result.error + parcial);
         break;
+    }
     case ResultatImpressio::ResPerImprimir:
         common::Dialogs::message(this, QMessageBox::Information, m(103), text(ResPerImprimir, st::Idioma));
         break;

@@ -43,6 +43,9 @@ namespace st = common::state;
 
 namespace {
 
+// The built query's working file was removed before it could be saved.
+constexpr int MissatgeConsultaPerduda = 1255;
+
 QString text(int code)
 {
     return common::Missatge(code);
@@ -233,17 +236,24 @@ void Consulta::BtAfegir_Click()
         error(this, 50, text(61).toUpper());
         return;
     }
+    // The file is opened as the open opens it, and so gets the open's verdict: a journal a
+    // stopped writer left is put back into it, and what the open refuses (a format the engine
+    // does not know, a file another computer holds locked past the wait, one that cannot be
+    // read) is refused here with the same cause, before anything is listed.
     ModelFitxer model;
     std::optional<store::Database> db;
     try {
-        db.emplace(store::Database::openReadOnly(path));
+        db.emplace(store::Database::open(path, common::connexioCompeticio()));
         model = llegirModel(*db);
     } catch (const store::StoreError &e) {
-        if (e.number() == 3011 || e.number() == 3265 || e.number() == 3343 || e.number() == 3049) {
+        if (e.number() == 3011 || e.number() == 3265 || e.number() == 3343 || e.number() == 3049)
             error(this, 50, text(42).toUpper());
-            return;
-        }
-    } catch (const std::exception &) {
+        else
+            error(this, 50, store::causaRefus(e, st::Idioma));
+        return;
+    } catch (const std::exception &e) {
+        error(this, 50, store::causaRefus(e, st::Idioma));
+        return;
     }
     if (model.tipus == TipusFitxer::Rebutjat) {
         error(this, 50, text(58).toUpper() + QLatin1Char(' ') + text(model.missatgeTipus).toUpper() + QLatin1Char('.'));
@@ -619,10 +629,20 @@ void Consulta::DESARCONSULTA()
     ResultatDesar r;
     for (;;) {
         common::ReplaceFailure causa = common::ReplaceFailure::None;
+        const QString temp = fitxerTemp();
         try {
-            r = desarConsulta(fitxerTemp(), path, common::connexioCompeticio(), m_opConsul->opcions(), logo, &causa);
+            r = desarConsulta(temp, path, common::connexioCompeticio(), m_opConsul->opcions(), logo, &causa);
             break;
         } catch (const store::StoreError &e) {
+            // The built query's working file was removed while the window waited: that is said,
+            // nothing was written, and there is nothing left to save until the next build (made
+            // in a working folder of its own again).
+            if (temp.isEmpty() || !QFileInfo::exists(temp)) {
+                error(this, 34, text(MissatgeConsultaPerduda));
+                m_treball.reset();
+                BtDesar->setEnabled(false);
+                return;
+            }
             // A file that could not be written says why; Retry where freeing room or closing the
             // file can help. The working file and the chosen file are as they were.
             if (causa != common::ReplaceFailure::None) {
