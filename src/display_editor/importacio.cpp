@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,6 +36,17 @@ constexpr int LimitRecursos = 10000;
 
 // The tables of a display configuration: the three layers' layouts and the resources.
 const char *const TaulesConfiguracio[] = {"Notes", "Llistats", "Crono", "Recursos"};
+
+// The columns the display and the layout editor read, to name those a refused file lacks.
+#define TORVEL_COLUMNES_DISSENY "NomRecurs", "NomObjecte", "Left", "Top", "Tamany", "Llarg", "Bold", "Italic", "Under", \
+                                "Font", "Visible", "CFons", "CFont", "IdAuto"
+const std::pair<const char *, std::array<const char *, 15>> ColumnesLlegides[] = {
+    {"Notes", {TORVEL_COLUMNES_DISSENY, "Transparent"}},
+    {"Llistats", {TORVEL_COLUMNES_DISSENY, nullptr}},
+    {"Crono", {TORVEL_COLUMNES_DISSENY, nullptr}},
+    {"Recursos", {"Nom", "Tecla", "Recurs", "Direccio", "Enllas", "Completa"}},
+};
+#undef TORVEL_COLUMNES_DISSENY
 
 int primerSeparadorDes(const QString &s, int des)
 {
@@ -354,8 +367,20 @@ void comprovarConfiguracio(const QString &fitxer)
         display::llistaRecursos(db);
         db.rows(QStringLiteral("Select rowid, Direccio from Recursos order by rowid"));
     } catch (const store::StoreError &e) {
+        // What could not be read: the columns of theirs the file lacks, else the engine's word.
+        QStringList absents;
+        try {
+            store::Database db = store::Database::openReadOnly(fitxer);
+            for (const auto &[taula, columnes] : ColumnesLlegides)
+                for (const char *columna : columnes)
+                    if (columna && !db.hasColumn(QString::fromLatin1(taula), QString::fromLatin1(columna)))
+                        absents << QString::fromLatin1(taula) + QLatin1Char('.') + QString::fromLatin1(columna);
+        } catch (const store::StoreError &) {
+        }
         throw ErrorImportacio(e.what(), common::ReplaceFailure::None,
-                              QString::number(e.number()) + QStringLiteral(": ") + e.description());
+                              absents.isEmpty() ? QString::number(e.number()) + QStringLiteral(": ") + e.description()
+                                                : QString(),
+                              absents);
     }
 }
 

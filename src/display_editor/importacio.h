@@ -15,21 +15,24 @@ namespace display_editor {
 
 // A step of the import failed: the import stops there. Its cause is why a file of the program
 // folder could not be written (a full disk, no permission, a file in use, another), or none when
-// a file is open, damaged or no display configuration; for a configuration the display could not
-// read, lectura says what could not be read (the engine's number and description).
+// a file is open, damaged or no display configuration. For a configuration the display could not
+// read: the columns it reads that the file lacks ("table.column"), or else what could not be read
+// (the engine's number and description).
 class ErrorImportacio : public std::runtime_error {
 public:
     explicit ErrorImportacio(const std::string &what, common::ReplaceFailure causa = common::ReplaceFailure::None,
-                             const QString &lectura = QString())
-        : std::runtime_error(what), m_causa(causa), m_lectura(lectura)
+                             const QString &lectura = QString(), const QStringList &absents = {})
+        : std::runtime_error(what), m_causa(causa), m_lectura(lectura), m_absents(absents)
     {
     }
     common::ReplaceFailure causa() const { return m_causa; }
     QString lectura() const { return m_lectura; }
+    QStringList absents() const { return m_absents; }
 
 private:
     common::ReplaceFailure m_causa;
     QString m_lectura;
+    QStringList m_absents;
 };
 
 // The chosen file is taken when its name on disk is exactly "RScreen.mdb" and it is not the program
@@ -53,7 +56,7 @@ QStringList candidatsRecurs(const QString &direccio, const QString &origen);
 // Throws ErrorImportacio unless the file is a readable display configuration: a sound database
 // with the layout tables of the three layers and the resources, which the display's and the layout
 // editor's own readers read through (a column they read that is renamed or missing refuses it,
-// with what could not be read in lectura()).
+// naming it in absents()).
 void comprovarConfiguracio(const QString &fitxer);
 // Checks the chosen file, then keeps the program folder's RScreen.mdb as ScreenOld.mdb (replacing
 // the older copy) and puts the chosen file in its place. Throws ErrorImportacio; after a failure

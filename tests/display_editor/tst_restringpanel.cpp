@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QScopeGuard>
+#include <optional>
 #include <QTimer>
 #include <QtTest>
 #include <cerrno>
@@ -29,6 +30,7 @@
 #include "display_editor/ui/hooks.h"
 #include "display_editor/ui/restringpanel.h"
 #include "store/database.h"
+#include "support/limitfitxers.h"
 #include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -448,6 +450,147 @@ private slots:
         QCOMPARE(w.SgNotes->item(1, 0)->text() == QLatin1String("777"), feta);
         QCOMPARE(fets.contains(QStringLiteral("aplicarNotes")), feta);
         QCOMPARE(testsupport::restesDesament(common::Paths::programFolder()), QStringList());
+    }
+
+    // A configuration the display or the layout editor could not read (a column of theirs renamed
+    // or missing) is refused before anything is replaced, with what could not be read: the
+    // configuration in use and its older copy stay as they were, and the layer is not reloaded.
+    void importRefusesWhatTheDisplayCannotRead_data()
+    {
+        QTest::addColumn<QString>("dany");
+        QTest::addColumn<QString>("columna");
+        QTest::newRow("score layout column renamed") << "ALTER TABLE Notes RENAME COLUMN Tamany TO Mida" << "Notes.Tamany";
+        QTest::newRow("score box flag missing") << "ALTER TABLE Notes DROP COLUMN Transparent" << "Notes.Transparent";
+        QTest::newRow("ranking column renamed") << "ALTER TABLE Llistats RENAME COLUMN CFons TO Fons" << "Llistats.CFons";
+        QTest::newRow("countdown column renamed") << "ALTER TABLE Crono RENAME COLUMN Visible TO Veure" << "Crono.Visible";
+        QTest::newRow("resource path renamed") << "ALTER TABLE Recursos RENAME COLUMN Direccio TO Cami" << "Recursos.Direccio";
+    }
+
+    void importRefusesWhatTheDisplayCannotRead()
+    {
+        QFETCH(QString, dany);
+        QFETCH(QString, columna);
+        const QString carpeta = env->path(QStringLiteral("illegible"));
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString font = carpeta + QStringLiteral("/RScreen.mdb");
+        QFile::remove(font);
+        QVERIFY(QFile::copy(original, font));
+        QFile(font).setPermissions(QFile(font).permissions() | QFileDevice::WriteOwner);
+        {
+            store::Database db = store::Database::open(font);
+            db.execute(QStringLiteral("Update Notes set [Left] = 777 where NomObjecte = 'Nom'"));
+            db.execute(dany);
+        }
+        const QString vell = common::Paths::programFile(QStringLiteral("ScreenOld.mdb"));
+        {
+            QFile v(vell);
+            QVERIFY(v.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            v.write(testsupport::contingut(original));
+        }
+        const QByteArray abans = testsupport::contingut(rscreen), abansVell = testsupport::contingut(vell);
+        common::ScopedScriptedDialogs dialogs;
+        RestringPanel w;
+        dialogs->answerFile(font);
+        dialogs->answerButton(QMessageBox::Yes);
+        w.BtImportar->click();
+        const auto asked = dialogs->messages();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[1].text, common::Missatge(1024, 1) + QStringLiteral("\n\n") + common::Missatge(1258, 1).arg(columna));
+        QCOMPARE(asked[1].icon, QMessageBox::Critical);
+        QCOMPARE(testsupport::contingut(rscreen), abans);
+        QCOMPARE(testsupport::contingut(vell), abansVell);
+        QVERIFY(w.SgNotes->item(1, 0)->text() != QLatin1String("777"));
+        QVERIFY(!fets.contains(QStringLiteral("aplicarNotes")));
+        QCOMPARE(testsupport::restesDesament(common::Paths::programFolder()), QStringList());
+    }
+
+    // The pictures of an imported configuration copied onto a full disk (no file of the process
+    // may grow past a size, as the system refuses writes on a full disk): the cause is said, with
+    // Retry; given up, the window says how many were not copied, those resources keep their paths
+    // and no copy cut short is left in Image; with room made, Retry brings them all over.
+    void importOntoAFullDiskSaysWhatWasNotCopied_data()
+    {
+        QTest::addColumn<bool>("espai");  // room is made and the copy tried again
+        QTest::newRow("given up") << false;
+        QTest::newRow("room made") << true;
+    }
+
+    void importOntoAFullDiskSaysWhatWasNotCopied()
+    {
+        QFETCH(bool, espai);
+        const QString carpeta = env->path(QStringLiteral("ple-%1").arg(espai));
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString font = carpeta + QStringLiteral("/RScreen.mdb");
+        QFile::remove(font);
+        QVERIFY(QFile::copy(original, font));
+        QFile(font).setPermissions(QFile(font).permissions() | QFileDevice::WriteOwner);
+        const QStringList noms{QStringLiteral("ple-%1-a.png").arg(espai), QStringLiteral("ple-%1-b.png").arg(espai)};
+        {
+            store::Database db = store::Database::open(font);
+            db.execute(QStringLiteral("Update Notes set [Left] = 777 where NomObjecte = 'Nom'"));
+            for (const QString &n : noms)
+                db.execute(QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values (?, ?, 'Imatge', ?)"),
+                           {n, n.right(5).left(1).toUpper(), QStringLiteral("C:\\Prog\\") + n});
+        }
+        // Pictures far larger than what a file may hold while the disk is full.
+        for (int i = 0; i < noms.size(); ++i) {
+            QImage img(160, 160, QImage::Format_RGB32);
+            quint32 x = 12345u + quint32(i);
+            for (int y = 0; y < img.height(); ++y)
+                for (int c = 0; c < img.width(); ++c) {
+                    x = x * 1664525u + 1013904223u;
+                    img.setPixel(c, y, x >> 8);
+                }
+            QVERIFY(img.save(carpeta + QLatin1Char('/') + noms[i]));
+            QVERIFY(QFileInfo(carpeta + QLatin1Char('/') + noms[i]).size() > 64 * 1024);
+        }
+        const QString imatges = common::Paths::programFolder() + QStringLiteral("/Image");
+        // The disk fills once the media are wanted; the first message after makes room.
+        class Dialegs : public common::ScriptedDialogBackend {
+        public:
+            std::optional<testsupport::LimitFitxers> limit;
+            QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                                   const QString &text, QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton) override
+            {
+                limit.reset();
+                const auto r = ScriptedDialogBackend::messageBox(parent, icon, title, text, buttons, defaultButton);
+                if (text == common::Missatge(1023, 1))
+                    limit.emplace(16 * 1024);
+                return r;
+            }
+        } dialegs;
+        dialegs.answerFile(font);
+        dialegs.answerButton(QMessageBox::Yes);
+        dialegs.answerButton(QMessageBox::Yes);
+        dialegs.answerButton(espai ? QMessageBox::Retry : QMessageBox::Cancel);
+        common::Dialogs::setBackend(&dialegs);
+        RestringPanel w;
+        w.BtImportar->click();
+        common::Dialogs::setBackend(nullptr);
+        dialegs.limit.reset();
+        const auto asked = dialegs.messages();
+        QCOMPARE(asked.size(), espai ? 3 : 4);
+        QCOMPARE(asked[1].text, common::Missatge(1023, 1));
+        QCOMPARE(asked[2].text, common::Missatge(1118, 1));
+        QCOMPARE(asked[2].buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        if (!espai) {
+            QCOMPARE(asked[3].icon, QMessageBox::Warning);
+            QCOMPARE(asked[3].text, common::Missatge(1256, 1).arg(2).arg(2));
+        }
+        // The configuration went through either way, and the layer shows it.
+        QCOMPARE(w.SgNotes->item(1, 0)->text(), QStringLiteral("777"));
+        QVERIFY(fets.contains(QStringLiteral("aplicarNotes")));
+        store::Database db = store::Database::open(rscreen);
+        for (const QString &n : noms) {
+            const QString direccio = db.scalar(QStringLiteral("Select Direccio from Recursos where Nom = ?"), {n}).toString();
+            const QString copia = imatges + QLatin1Char('/') + n;
+            QCOMPARE(direccio, espai ? copia : QStringLiteral("C:\\Prog\\") + n);
+            QCOMPARE(QFileInfo::exists(copia), espai);
+            if (espai)
+                QCOMPARE(testsupport::contingut(copia), testsupport::contingut(carpeta + QLatin1Char('/') + n));
+        }
+        QCOMPARE(QDir(imatges).entryList({QStringLiteral(".torvel-media-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
     // In English the captions follow the language; the final mark reads "Final Value".

@@ -16,10 +16,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QtTest>
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 #include "common/messages.h"
 #include "common/paths.h"
@@ -31,6 +30,7 @@
 #include "store/database.h"
 #include "support/destiillegible.h"
 #include "support/fixture.h"
+#include "support/limitfitxers.h"
 #include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -85,30 +85,7 @@ void llistaAPdf(Form19 &form)
     form.CbImpresora->setCurrentIndex(form.CbImpresora->count() - 1);
 }
 
-// While alive, no file of this process may grow past a size: the system refuses the writes
-// beyond it (EFBIG), as it refuses them on a full disk.
-class LimitFitxers {
-public:
-    explicit LimitFitxers(qint64 bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_abans);
-        m_senyal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = m_abans;
-        r.rlim_cur = rlim_t(bytes);
-        ::setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~LimitFitxers()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_abans);
-        std::signal(SIGXFSZ, m_senyal);
-    }
-    LimitFitxers(const LimitFitxers &) = delete;
-    LimitFitxers &operator=(const LimitFitxers &) = delete;
-
-private:
-    rlimit m_abans {};
-    void (*m_senyal)(int) = nullptr;
-};
+using testsupport::LimitFitxers;
 
 // Scripted answers; the first message box shown first makes room on the disk.
 class DialegsAmbEspai : public common::ScriptedDialogBackend {
@@ -139,6 +116,8 @@ private slots:
     void unreadableTargetNeverReplaced();
     void fullDiskKeepsTheOldPdf_data();
     void fullDiskKeepsTheOldPdf();
+    void separateFilesAllOrNothing_data();
+    void separateFilesAllOrNothing();
     void orderOfPassageAndScoreSheetsToPdf();
     void subdivisionList();
     void openingFromMainWindow();
@@ -409,6 +388,71 @@ void TstPrintingUi::fullDiskKeepsTheOldPdf()
     QCOMPARE(dialegs.lastMessage().buttons, QMessageBox::Retry | QMessageBox::Cancel);
     // Nothing of the print is left beside the files.
     QCOMPARE(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), fitxers.size());
+}
+
+// Separate files replace every target or none. One target refused before the swaps (beside it a
+// file of the user's named as its journal) leaves every target as it was; a swap that itself fails
+// after the first file took its place is told with the files that hold the new version and those
+// that keep the old one.
+void TstPrintingUi::separateFilesAllOrNothing_data()
+{
+    QTest::addColumn<bool>("refusat");  // else the second swap fails
+    QTest::newRow("second target refused") << true;
+    QTest::newRow("second swap fails") << false;
+}
+
+void TstPrintingUi::separateFilesAllOrNothing()
+{
+    QFETCH(bool, refusat);
+    unaPenalitzacio();
+    const QString carpeta = m_env->path(QStringLiteral("separats-%1").arg(refusat));
+    QVERIFY(QDir().mkpath(carpeta));
+    const QString pdf = carpeta + QStringLiteral("/llista.pdf"), pdf2 = carpeta + QStringLiteral("/llista (2).pdf");
+    Form19 form(nullptr, competicio());
+    llistaAPdf(form);
+    form.ChFitxersSeparats->setChecked(true);
+    form.TxCopia->setText(QStringLiteral("2"));
+    QList<QByteArray> abans;
+    for (const QString &f : {pdf, pdf2}) {
+        abans << QByteArray("%PDF-1.4\n% the old list of ") + QFileInfo(f).fileName().toUtf8() + "\n%%EOF\n";
+        QFile o(f);
+        QVERIFY(o.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(o.write(abans.last()), qint64(abans.last().size()));
+    }
+    const QString journal = pdf2 + QStringLiteral("-journal");
+    const QByteArray notes("the user's notes on the second list\n");
+    int preguntes = 0;
+    if (refusat) {
+        QFile j(journal);
+        QVERIFY(j.open(QIODevice::WriteOnly));
+        j.write(notes);
+    } else {
+        // The second target's swap fails the second time it is asked for (at its rename).
+        common::replaceFaultError() = EIO;
+        common::replaceFaultHook() = [&](common::ReplaceStep s, const QString &target) {
+            return s != common::ReplaceStep::Swap || QFileInfo(target).fileName() != QLatin1String("llista (2).pdf")
+                   || ++preguntes < 2;
+        };
+    }
+    const auto neteja = qScopeGuard([] { common::replaceFaultHook() = nullptr; });
+    common::ScopedScriptedDialogs dialogs;
+    dialogs->answerFile(pdf);
+    QTest::mouseClick(form.BtImprimir, Qt::LeftButton);
+    QCOMPARE(dialogs->messages().size(), 1);
+    QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(testsupport::contingut(pdf2), abans.at(1));
+    if (refusat) {
+        QCOMPARE(testsupport::contingut(pdf), abans.at(0));
+        QCOMPARE(testsupport::contingut(journal), notes);
+        QVERIFY(!dialogs->lastMessage().text.contains(common::Missatge(1257, 1).section(QLatin1Char('%'), 0, 0)));
+    } else {
+        const QByteArray nou = testsupport::contingut(pdf);
+        QVERIFY(nou.startsWith("%PDF") && nou.trimmed().endsWith("%%EOF") && nou != abans.at(0));
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(592, 1) + QLatin1Char('\n') + pdf2 + QStringLiteral("\n\n")
+                                                  + common::Missatge(1257, 1).arg(pdf, pdf2));
+    }
+    // Nothing of the print is left beside the files.
+    QCOMPARE(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), refusat ? 3 : 2);
 }
 
 void TstPrintingUi::orderOfPassageAndScoreSheetsToPdf()

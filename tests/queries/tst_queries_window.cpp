@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "common/messages.h"
 #include "common/paths.h"
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include "queries/ui/hooks.h"
 #include "queries/ui/opconsul.h"
+#include "shell/openfile.h"
+#include "common/ui/current.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "support/fixture.h"
@@ -219,6 +222,126 @@ private slots:
         QCOMPARE(w.LbResum->text(), QStringLiteral("Consulta feta. Competicions: 2. Participants: 3. Resultats: 6."));
         w.BtNova_Click();
         QVERIFY(w.LbResum->text().isEmpty());
+    }
+
+    // The Add gets the open's verdict on a competition: one whose file format the engine does not
+    // know, or that another connection holds locked past the wait, is refused with the cause the
+    // open gives and not listed, its bytes untouched; one beside a journal a killed writer left is
+    // taken as the open takes it (the journal put back into it) and the build reads it.
+    void addGivesTheOpensVerdict_data()
+    {
+        QTest::addColumn<int>("cas");     // 0 format, 1 locked, 2 journal
+        QTest::addColumn<int>("numero");  // the engine's number of the refusal (0: taken)
+        QTest::newRow("unsupported file format") << 0 << 3000;
+        QTest::newRow("locked past the wait") << 1 << 3218;
+        QTest::newRow("journal of a killed writer") << 2 << 0;
+    }
+
+    void addGivesTheOpensVerdict()
+    {
+        QFETCH(int, cas);
+        QFETCH(int, numero);
+        const QString a = m_env->path(QStringLiteral("veredicte-a.mdb"));
+        const QString b = m_env->path(QStringLiteral("veredicte-%1.mdb").arg(cas));
+        competicio(a, QStringLiteral("Primera"), 5);
+        competicio(b, QStringLiteral("Segona"), 7);
+        std::optional<store::Database> bloqueig;
+        if (cas == 0) {
+            // The header's schema format number (four bytes from byte 44): 9, one the engine does
+            // not support.
+            QFile f(b);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(44));
+            QCOMPARE(f.write(QByteArray("\0\0\0\x09", 4)), qint64(4));
+        } else if (cas == 1) {
+            bloqueig.emplace(store::Database::open(b));
+            bloqueig->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        } else {
+            QVERIFY(testsupport::journalAbandonat(b));
+        }
+        const QByteArray abans = testsupport::contingut(b);
+        common::ScopedScriptedDialogs dialogs;
+        queries::Consulta w;
+        w.show();
+        for (const QString &f : {a, b}) {
+            dialogs->answerFile(f);
+            QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        }
+        if (numero != 0) {
+            QCOMPARE(w.LsFitxers, QStringList{a});
+            QCOMPARE(dialogs->messages().size(), 1);
+            QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+            QCOMPARE(dialogs->lastMessage().title, common::Missatge(50, 1));
+            QVERIFY2(dialogs->lastMessage().text.startsWith(QString::number(numero) + QStringLiteral(": ")),
+                     qPrintable(dialogs->lastMessage().text));
+            QCOMPARE(testsupport::contingut(b), abans);
+            if (bloqueig)
+                bloqueig->execute(QStringLiteral("ROLLBACK"));
+            // What the open says of the same file.
+            if (cas == 0) {
+                try {
+                    shell::llegirDades(b, common::connexioCompeticio());
+                    QFAIL("the open took the file");
+                } catch (const store::StoreError &e) {
+                    QCOMPARE(dialogs->lastMessage().text, QString::number(e.number()) + QStringLiteral(": ") + e.description());
+                }
+            }
+            return;
+        }
+        QCOMPARE(w.LsFitxers, (QStringList{a, b}));
+        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(!QFileInfo::exists(b + QStringLiteral("-journal")));
+        w.opConsul()->ChPunts->setChecked(false);
+        w.opConsul()->ChPercent->setChecked(false);
+        QTimer espera;
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<queries::ConsulControl *>(QApplication::activeModalWidget())) {
+                espera.stop();
+                QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+            }
+        });
+        espera.start(20);
+        QTest::mouseClick(w.BtCrear, Qt::LeftButton);
+        // Nothing left out: both competitions are in the query.
+        QVERIFY(dialogs->messages().isEmpty());
+        QCOMPARE(w.LbResum->text(), QStringLiteral("Consulta feta. Competicions: 2. Participants: 3. Resultats: 6."));
+        w.BtDesar->setEnabled(false);
+    }
+
+    // A save whose built query's working file (or its whole working folder) was removed while
+    // the window waited says so, as the export says it: nothing is written, the chosen file is not
+    // made, and Save goes off until the next build.
+    void saveOfARemovedWorkingFileSaysSo_data()
+    {
+        QTest::addColumn<bool>("carpeta");
+        QTest::newRow("working file removed") << false;
+        QTest::newRow("working folder removed") << true;
+    }
+
+    void saveOfARemovedWorkingFileSaysSo()
+    {
+        QFETCH(bool, carpeta);
+        common::ScopedScriptedDialogs dialogs;
+        queries::Consulta w;
+        w.show();
+        const QString temp = w.fitxerTemp();
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
+        w.BtDesar->setEnabled(true);
+        if (carpeta)
+            QVERIFY(QDir(QFileInfo(temp).absolutePath()).removeRecursively());
+        else
+            QVERIFY(QFile::remove(temp));
+        const QString desti = m_env->path(QStringLiteral("Perduda.mdb"));
+        QFile::remove(desti);
+        dialogs->answerFile(desti);
+        QTest::mouseClick(w.BtDesar, Qt::LeftButton);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->lastMessage().title, common::Missatge(34, 1));
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1255, 1));
+        QVERIFY(!QFileInfo::exists(desti));
+        QVERIFY(!w.BtDesar->isEnabled());
+        QCOMPARE(testsupport::restesDesament(m_env->root()), QStringList());
+        // The next build has a working folder of its own again.
+        QVERIFY(QFileInfo(QFileInfo(w.fitxerTemp()).absolutePath()).isDir());
     }
 
     // A best-results step that fails is said, and the window neither offers to save nor counts

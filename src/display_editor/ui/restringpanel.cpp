@@ -40,8 +40,9 @@ namespace {
 using common::Missatge;
 using common::Settings;
 
-// The configuration the display could not read (%1: what could not be read).
-constexpr int MissatgeNoLlegible = 1258;
+// The configuration the display could not read: %1 the columns it lacks, or what could not be read.
+constexpr int MissatgeSenseColumnes = 1258;
+constexpr int MissatgeNoLlegible = 1259;
 // The imported configuration's media that could not be copied (%1 of %2).
 constexpr int MissatgeMediaNoCopiats = 1256;
 
@@ -1122,9 +1123,11 @@ void RestringPanel::BtImportar_Click()
             } catch (const ErrorImportacio &e) {
                 if (e.causa() == common::ReplaceFailure::None) {
                     // A configuration the display could not read says what could not be read.
-                    const QString lectura = e.lectura().isEmpty()
-                                                ? QString()
-                                                : QStringLiteral("\n\n") + Missatge(MissatgeNoLlegible).arg(e.lectura());
+                    QString lectura;
+                    if (!e.absents().isEmpty())
+                        lectura = QStringLiteral("\n\n") + Missatge(MissatgeSenseColumnes).arg(e.absents().join(QStringLiteral(", ")));
+                    else if (!e.lectura().isEmpty())
+                        lectura = QStringLiteral("\n\n") + Missatge(MissatgeNoLlegible).arg(e.lectura());
                     common::Dialogs::message(this, QMessageBox::Critical, titol, Missatge(1024) + lectura);
                     return false;
                 }
