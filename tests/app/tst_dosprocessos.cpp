@@ -302,8 +302,8 @@ private slots:
         }
 
         if (cas == QLatin1String("perduda")) {
-            // The save says why nothing was written.
-            QCOMPARE(a.missatges, QStringList{QString::fromUtf8(unaLinia(common::Missatge(feina == QLatin1String("copia") ? 1220 : 41, 1)))});
+            // The save says why nothing was written: its working copy is gone.
+            QCOMPARE(a.missatges, QStringList{QString::fromUtf8(unaLinia(common::Missatge(feina == QLatin1String("copia") ? 1220 : 1255, 1)))});
             QVERIFY(!QFileInfo::exists(destiA));
         } else {
             QCOMPARE(a.missatges, QStringList());
