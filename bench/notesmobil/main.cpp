@@ -19,8 +19,8 @@
 // the resident memory over what the child held before its request (the stand-in's copies of the
 // reply included). Prints the time of the request (the reply received, checked and its result made
 // text), of the marks text read and of the records stored, the records read and stored, the
-// peak memory and the growth of the competition file. A size and kinds given as arguments run only
-// those kinds.
+// peak memory, the growth of the competition file and the longest stretch without the event loop
+// running (the window's events waiting). A size and kinds given as arguments run only those kinds.
 //
 // Target: each kind read and stored within 5 s, request included.
 #include <QCoreApplication>
@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <cstdio>
 
 #include "network/notesmobil.h"
@@ -186,6 +187,17 @@ int fill(const QByteArray &tipus, qint64 mida, const QString &plantilla)
     const qint64 abans = testsupport::resetPeakMemory();
     QElapsedTimer t;
     t.start();
+    // The longest stretch without the event loop running, from the request to the last record
+    // stored: a timer ticking every 2 ms notes the gaps between its ticks (the window's events wait
+    // as long).
+    qint64 darrerTic = 0, aturada = 0;
+    QTimer tic;
+    QObject::connect(&tic, &QTimer::timeout, [&] {
+        const qint64 ara = t.elapsed();
+        aturada = std::max(aturada, ara - darrerTic);
+        darrerTic = ara;
+    });
+    tic.start(2);
     bool ambResposta = false, deNotes = false;
     network::ServeiWebOpcions s{servei.url(), {}};
     const QString text = network::GetNotas(s, QStringLiteral("4321"), false, &ambResposta, &deNotes);
@@ -194,19 +206,21 @@ int fill(const QByteArray &tipus, qint64 mida, const QString &plantilla)
     int massaGrans = 0;
     entorn.notesMassaGrans = [&massaGrans](const QVector<network::NotaMobil> &notes) { massaGrans += notes.size(); };
     entorn.processarEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    const network::LecturaNotes lectura = network::llegirNotes(text);
+    const network::LecturaNotes lectura = network::llegirNotes(text, entorn.processarEvents);
     const double llegir = t.nsecsElapsed() / 1e6 - peticio;
     const QVector<network::ResultatNota> r = network::IMPORTARNOTESSERVICEWEB(db, lectura, o, entorn);
     const double total = t.nsecsElapsed() / 1e6;
+    tic.stop();
+    aturada = std::max(aturada, t.elapsed() - darrerTic);
     const qint64 pic = testsupport::peakMemoryGrowthKb(abans);
     db.close();
     const qint64 creixement = QFileInfo(path).size() - midaFitxer;
     const qsizetype desades = std::count_if(r.begin(), r.end(), [](network::ResultatNota n) {
         return n == network::ResultatNota::Escrita || n == network::ResultatNota::MassaGran;
     });
-    std::printf("%lld %.1f %.1f %lld %lld %lld %d %.1f %lld\n", static_cast<long long>(bytes), peticio, total - peticio,
+    std::printf("%lld %.1f %.1f %lld %lld %lld %d %.1f %lld %lld\n", static_cast<long long>(bytes), peticio, total - peticio,
                 static_cast<long long>(r.size()), static_cast<long long>(desades), static_cast<long long>(pic),
-                deNotes ? 1 : 0, llegir, static_cast<long long>(creixement));
+                deNotes ? 1 : 0, llegir, static_cast<long long>(creixement), static_cast<long long>(aturada));
     QFile::remove(path);
     return 0;
 }
@@ -237,8 +251,8 @@ int main(int argc, char **argv)
         testsupport::addJudgesPanel(db);
     }
     std::printf("A GetNotas reply of %g MB of each kind, read and stored (floor: %.0f s each)\n", mb, ObjectiuMs / 1000);
-    std::printf("%-8s %9s %10s %7s %8s %8s %9s %9s %8s %8s\n", "kind", "reply MB", "request s", "read s", "store s",
-                "total s", "records", "stored", "peak MB", "file +MB");
+    std::printf("%-8s %9s %10s %7s %8s %8s %9s %9s %8s %8s %8s\n", "kind", "reply MB", "request s", "read s", "store s",
+                "total s", "records", "stored", "peak MB", "file +MB", "stall s");
     bool complert = true;
     // The kinds named after the size, or every kind.
     QList<QByteArray> triats;
@@ -255,7 +269,7 @@ int main(int argc, char **argv)
                 {QStringLiteral("--fill"), QString::fromLatin1(tipus), QString::number(mida), plantilla});
         p.waitForFinished(-1);
         const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-        if (p.exitStatus() != QProcess::NormalExit || v.size() < 9 || v.value(6) != "1") {
+        if (p.exitStatus() != QProcess::NormalExit || v.size() < 10 || v.value(6) != "1") {
             std::printf("%-8s failed (exit %d)\n", tipus, p.exitCode());
             complert = false;
             continue;
@@ -263,9 +277,10 @@ int main(int argc, char **argv)
         const double peticio = v.value(1).toDouble(), desar = v.value(2).toDouble();
         complert = complert && peticio + desar <= ObjectiuMs;
         const double llegir = v.value(7).toDouble();
-        std::printf("%-8s %9.1f %10.2f %7.2f %8.2f %8.2f %9lld %9lld %8.0f %8.1f\n", tipus, v.value(0).toDouble() / 1048576,
+        std::printf("%-8s %9.1f %10.2f %7.2f %8.2f %8.2f %9lld %9lld %8.0f %8.1f %8.2f\n", tipus, v.value(0).toDouble() / 1048576,
                     peticio / 1000, llegir / 1000, (desar - llegir) / 1000, (peticio + desar) / 1000, v.value(3).toLongLong(),
-                    v.value(4).toLongLong(), v.value(5).toDouble() / 1024, v.value(8).toDouble() / 1048576);
+                    v.value(4).toLongLong(), v.value(5).toDouble() / 1024, v.value(8).toDouble() / 1048576,
+                    v.value(9).toDouble() / 1000);
     }
     std::printf("target: a %g MB hostile reply of each kind read and stored within %.0f s: %s\n", mb, ObjectiuMs / 1000,
                 complert ? "met" : "not met");

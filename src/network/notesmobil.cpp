@@ -105,7 +105,7 @@ bool esValorDeNota(const QString &valor)
 
 }  // namespace
 
-LecturaNotes llegirNotes(QStringView text)
+LecturaNotes llegirNotes(QStringView text, const std::function<void()> &processarEvents)
 {
     // One pass over the text, keeping only the records read: a reply of nothing but separators, or
     // of records that come to nothing, costs no more than its own length.
@@ -115,7 +115,19 @@ LecturaNotes llegirNotes(QStringView text)
     constexpr qsizetype ValorsRepetits = 4096;
     QHash<QStringView, QString> valors;
     const QChar *const fi = text.data() + text.size();
+    // The window's events run now and then (every 50 ms at the most, looked at every 4,096
+    // records), so that a long text does not hold it still.
+    QElapsedTimer pausa;
+    pausa.start();
+    int perMirar = 0;
     for (const QChar *inici = text.data(); inici < fi;) {
+        if (processarEvents && ++perMirar == 4096) {
+            perMirar = 0;
+            if (pausa.elapsed() >= 50) {
+                processarEvents();
+                pausa.start();
+            }
+        }
         // The record up to its "|" (none: what follows the last one is left), and its first six fields.
         QStringView c[6];
         int n = 0;

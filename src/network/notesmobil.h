@@ -27,13 +27,14 @@ struct NotaMobil {
 // The records of a marks text: each ended by "|", fields separated by TAB; what follows the last
 // "|" is ignored. Reading stops at the first record whose whole-number fields (identifier, bib,
 // apparatus, flag) are not 16-bit whole numbers; completa is false then, and trencat holds that record.
-// The text is read once, in one pass, holding only the records read.
+// The text is read once, in one pass, holding only the records read; processarEvents (when given)
+// runs now and then meanwhile (every 50 ms at the most), the text left as it is.
 struct LecturaNotes {
     QVector<NotaMobil> notes;
     bool completa = true;
     QString trencat;
 };
-LecturaNotes llegirNotes(QStringView text);
+LecturaNotes llegirNotes(QStringView text, const std::function<void()> &processarEvents = {});
 
 // The records the file notes as taken under one bib and apparatus of the phones' list, at the most:
 // far more than the judges' panel of an exercise sends in a competition, marks corrected and sent

@@ -1,5 +1,7 @@
 #include "network/soap.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -29,15 +31,29 @@ QString baseServei(const QString &servidor)
     return s;
 }
 
+// The namespaces of a SOAP envelope (1.1 and 1.2).
+const QString EspaiSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString EspaiSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+
 // Reads an XML document through the reader, token by token (cadaPas runs after each), in pieces:
 // the reader never takes in a long text whole, so a reply of megabytes is read in one quick pass.
-// Whether the document is whole and well-formed (prefixes are not checked against declarations).
-bool llegirXML(QXmlStreamReader &x, const QByteArray &xml, const std::function<void()> &cadaPas = {})
+// Between two pieces the event loop runs its events now and then (at most every 50 ms), as it does
+// while the request waits, so that a long reply does not hold the windows still. Whether the
+// document is whole and well-formed, prefixes bound to their namespaces.
+bool llegirXML(QXmlStreamReader &x, const QByteArray &xml, const LimitsPeticio &limits,
+               const std::function<void()> &cadaPas = {})
 {
     constexpr qsizetype Tros = 64 * 1024;
-    x.setNamespaceProcessing(false);
+    constexpr qint64 MsEntreEvents = 50;
+    x.setNamespaceProcessing(true);
+    QElapsedTimer pausa;
+    pausa.start();
     qsizetype llegit = 0;
     do {
+        if (llegit > 0 && pausa.elapsed() >= MsEntreEvents && QCoreApplication::instance()) {
+            QCoreApplication::processEvents(limits.entradaUsuari ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+            pausa.start();
+        }
         x.addData(xml.mid(llegit, Tros));
         llegit += Tros;
         while (!x.atEnd()) {
@@ -49,121 +65,159 @@ bool llegirXML(QXmlStreamReader &x, const QByteArray &xml, const std::function<v
     return !x.hasError();
 }
 
-bool benFormat(const QByteArray &xml)
-{
-    QXmlStreamReader r;
-    return llegirXML(r, xml);
-}
-
-bool benFormat(const QString &xml)
-{
-    QXmlStreamReader r(xml);
-    r.setNamespaceProcessing(false);
-    while (!r.atEnd())
-        r.readNext();
-    return !r.hasError();
-}
-
-void noBenFormada(RespostaPeticio &r)
-{
-    r.ambResposta = false;
-    r.error = QNetworkReply::ProtocolFailure;
-    r.descripcio = QStringLiteral("The reply is not a well-formed XML document");
-}
-
 // Posts a SOAP request and waits for its answer. An HTTP error status still carries the service's
-// answer (a SOAP fault); no answer at all, or one that is not a whole XML document, is a failure
-// (checked here unless the caller reads the document itself: comprovar false).
-RespostaPeticio publicar(const QString &url, const QString &soapAction, const QByteArray &body, const LimitsPeticio &limits,
-                         bool comprovar = true)
+// answer (a SOAP fault); no answer at all is a failure. The reply's document is read by the caller.
+RespostaPeticio publicar(const QString &url, const QString &soapAction, const QByteArray &body, const LimitsPeticio &limits)
 {
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
     request.setRawHeader("SOAPAction", soapAction.toUtf8());
-    RespostaPeticio r = enviarPeticio(request, body, limits);
-    if (comprovar && r.ambResposta && !benFormat(r.cos))
-        noBenFormada(r);
-    return r;
+    return enviarPeticio(request, body, limits);
 }
 
-// Where the text of the first element tag of a reply lies, found as buscarXML finds it (the tag is
-// a name of plain letters, matched without regard to case): {begin, end} in its bytes, or {-1, -1}.
-QPair<qsizetype, qsizetype> trobarXML(const QString &tag, const QByteArray &xml)
-{
-    const QByteArray obre = '<' + tag.toLatin1() + '>', tanca = "</" + tag.toLatin1() + '>';
-    const QLatin1StringView text(xml);
-    const qsizetype o = text.indexOf(QLatin1StringView(obre), 0, Qt::CaseInsensitive);
-    const qsizetype t = text.indexOf(QLatin1StringView(tanca), 0, Qt::CaseInsensitive);
-    if (o < 0 || t < 0 || t < o + obre.size())
-        return {-1, -1};
-    return {o + obre.size(), t};
-}
+// What a whole reply says as an operation's answer, read once by the XML rules.
+struct LecturaResposta {
+    bool benFormada = true;  // a whole, well-formed XML document (namespaces included)
+    QString motiu;           // why it is not the operation's answer; empty when it is
+    QString resultat;        // the decoded text of its result element
+};
 
-// Why a whole reply is not the answer of an operation; empty when it is: an HTTP success whose
-// SOAP body holds "<operation>Response" with a "<operation>Result" element that carries text only
-// (names matched without regard to case). The reply is read once; *benFormat is false (and the
-// answer empty) when it is not a well-formed XML document.
-QString noEsResposta(const RespostaPeticio &r, const QString &operacio, bool *benFormat)
+// Reads a whole reply as the answer of an operation: an HTTP success whose SOAP envelope's body
+// (Envelope/Body in the SOAP namespace, header and comments aside) holds "<operation>Response" as
+// its first element, and in it a "<operation>Result" element (names matched without regard to case,
+// whatever prefix they carry) of text alone, without attributes. The result is its decoded text:
+// references resolved, CDATA sections taken as text, comments and processing instructions left out.
+// A reply with a document type declaration (which a SOAP message never carries) is no answer, and
+// so is a result holding an entity that cannot be read or an element: such a result cannot be told,
+// and is never taken for an empty one.
+LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio, const LimitsPeticio &limits)
 {
-    *benFormat = true;
+    LecturaResposta out;
     QString motiu;
     if (r.estat < 200 || r.estat >= 300)
         motiu = QStringLiteral("HTTP ") + QString::number(r.estat);
     QXmlStreamReader x;
     const QString resposta = operacio + QStringLiteral("Response"), resultat = operacio + QStringLiteral("Result");
     const auto es = [&x](const QString &nom) { return x.name().compare(nom, Qt::CaseInsensitive) == 0; };
+    const auto deSoap = [&x] { return x.namespaceUri() == EspaiSoap11 || x.namespaceUri() == EspaiSoap12; };
     // Depth 1: the envelope, 2: its header and body, 3: the body's elements, 4: what they hold.
     int nivell = 0;
     int fillsBody = 0;
-    bool dinsSobre = false, dinsBody = false;
-    QString primer;           // the body's first element
-    bool ambResultat = false;
-    bool resultatNet = true;  // the result element holds no element of its own
-    bool dinsResultat = false;
-    const bool benFormada = llegirXML(x, r.cos, [&] {
-        if (x.isStartElement()) {
+    bool dinsSobre = false, dinsBody = false, bodyVist = false;
+    QString primer;  // the body's first element
+    bool esResposta = false, esFalta = false;
+    bool ambResultat = false, dinsResultat = false;
+    bool ambAtributs = false, ambElements = false, ambEntitats = false, ambDtd = false;
+    QString text;     // the result's text
+    QString falta;    // a fault's faultstring (its first 200 characters)
+    bool dinsFalta = false;
+    const bool benFormada = llegirXML(x, r.cos, limits, [&] {
+        switch (x.tokenType()) {
+        case QXmlStreamReader::DTD:
+            // Entities declared there could make a short reply any length: it is read no further.
+            ambDtd = true;
+            x.raiseError(QStringLiteral("document type declaration"));
+            break;
+        case QXmlStreamReader::StartElement:
             ++nivell;
             if (dinsResultat)
-                resultatNet = false;
+                ambElements = true;
             if (nivell == 1) {
-                dinsSobre = es(QStringLiteral("Envelope"));
-            } else if (nivell == 2 && dinsSobre && es(QStringLiteral("Body"))) {
-                dinsBody = true;
+                dinsSobre = es(QStringLiteral("Envelope")) && deSoap();
+            } else if (nivell == 2 && dinsSobre && !bodyVist && es(QStringLiteral("Body")) && deSoap()) {
+                dinsBody = bodyVist = true;
             } else if (nivell == 3 && dinsBody && ++fillsBody == 1) {
                 primer = x.name().toString();
-            } else if (nivell == 4 && dinsBody && fillsBody == 1 && !ambResultat && es(resultat) &&
-                       primer.compare(resposta, Qt::CaseInsensitive) == 0) {
-                ambResultat = true;
-                dinsResultat = true;
+                esResposta = es(resposta);
+                esFalta = es(QStringLiteral("Fault")) && deSoap();
+            } else if (nivell == 4 && dinsBody && fillsBody == 1 && esResposta && !ambResultat && es(resultat)) {
+                ambResultat = dinsResultat = true;
+                ambAtributs = !x.attributes().isEmpty();
+            } else if (nivell == 4 && dinsBody && fillsBody == 1 && esFalta && es(QStringLiteral("faultstring"))) {
+                dinsFalta = true;
             }
-        } else if (x.isEndElement()) {
-            if (nivell == 4)
+            break;
+        case QXmlStreamReader::EndElement:
+            if (nivell == 4) {
                 dinsResultat = false;
-            else if (nivell == 2)
+                dinsFalta = false;
+            } else if (nivell == 2) {
                 dinsBody = false;
+            }
             --nivell;
+            break;
+        case QXmlStreamReader::Characters:
+            if (dinsResultat && nivell == 4)
+                text += x.text();
+            else if (dinsFalta && nivell == 4 && falta.size() < 200)
+                falta += x.text().left(200 - falta.size());
+            break;
+        case QXmlStreamReader::EntityReference:
+            if (dinsResultat)
+                ambEntitats = true;
+            break;
+        default:
+            break;  // comments and processing instructions are no text
         }
     });
-    if (!benFormada) {
-        *benFormat = false;
-        return QString();
+    if (!benFormada && !ambDtd) {
+        out.benFormada = false;
+        return out;
     }
     QString que;
-    if (primer.compare(QStringLiteral("Fault"), Qt::CaseInsensitive) == 0) {
-        QString text = XMLRequestVesk::buscarXML(QStringLiteral("faultstring"), QString::fromUtf8(r.cos)).simplified();
-        que = QStringLiteral("a SOAP Fault") + (text == QLatin1String("N/A") ? QString() : QStringLiteral(": ") + text.left(200));
-    } else if (primer.compare(resposta, Qt::CaseInsensitive) != 0) {
+    if (ambDtd) {
+        que = QStringLiteral("a document type declaration");
+    } else if (esFalta) {
+        falta = falta.simplified();
+        que = QStringLiteral("a SOAP Fault") + (falta.isEmpty() ? QString() : QStringLiteral(": ") + falta);
+    } else if (!esResposta) {
         que = primer.isEmpty() ? QStringLiteral("no SOAP answer") : QStringLiteral("the answer ") + primer.left(100);
     } else if (!ambResultat) {
         que = QStringLiteral("no ") + resultat;
-    } else if (!resultatNet) {
+    } else if (ambElements) {
         que = resultat + QStringLiteral(" holds elements");
-    } else if (trobarXML(resultat, r.cos).first < 0) {
-        que = resultat + QStringLiteral(" is written empty or with attributes");
+    } else if (ambAtributs) {
+        que = resultat + QStringLiteral(" is written with attributes");
+    } else if (ambEntitats) {
+        que = resultat + QStringLiteral(" holds an entity that cannot be read");
     }
     if (!que.isEmpty())
         motiu += (motiu.isEmpty() ? QString() : QStringLiteral(", ")) + que;
-    return motiu.isEmpty() ? QString() : QStringLiteral("The reply is not a ") + operacio + QStringLiteral(" answer (") + motiu + QLatin1Char(')');
+    if (!motiu.isEmpty())
+        out.motiu = QStringLiteral("The reply is not a ") + operacio + QStringLiteral(" answer (") + motiu + QLatin1Char(')');
+    else
+        out.resultat = std::move(text);
+    return out;
+}
+
+// Posts an operation's envelope and takes the value only from that operation's own answer
+// (llegirResposta): its result's decoded text, or the "Error: " text of the failure.
+QString demanarOperacio(const ServeiWebOpcions &servei, const QString &operacio, const QByteArray &sobre, bool *ambResposta,
+                        bool *respostaDeLOperacio)
+{
+    RespostaPeticio r = publicar(urlServeiWeb(servei.servidor), espaiNomsServeiWeb(servei.servidor) + operacio, sobre,
+                                 servei.limits);
+    LecturaResposta lectura;
+    if (r.ambResposta) {
+        lectura = llegirResposta(r, operacio, servei.limits);
+        if (!lectura.benFormada) {
+            r.ambResposta = false;
+            r.error = QNetworkReply::ProtocolFailure;
+            r.descripcio = QStringLiteral("The reply is not a well-formed XML document");
+        }
+    }
+    if (ambResposta)
+        *ambResposta = r.ambResposta;
+    const bool deLOperacio = r.ambResposta && lectura.motiu.isEmpty();
+    if (respostaDeLOperacio)
+        *respostaDeLOperacio = deLOperacio;
+    if (deLOperacio)
+        return std::move(lectura.resultat);
+    if (r.ambResposta) {
+        r.error = QNetworkReply::ProtocolFailure;
+        r.descripcio = lectura.motiu;
+    }
+    return r.textError();
 }
 
 }  // namespace
@@ -263,82 +317,24 @@ QString XMLRequestVesk::sobre(const QString &operacio, const QString &espaiNoms,
     return QString::fromUtf8(s.acabar());
 }
 
-QString XMLRequestVesk::PostWebservice(const QString &criterios, const QString &url, const QString &soapAction,
-                                       const QString &body, const LimitsPeticio &limits, bool *ambResposta)
-{
-    return PostWebservice(criterios, url, soapAction, benFormat(body) ? body.toUtf8() : QByteArray(), limits, ambResposta);
-}
-
-QString XMLRequestVesk::PostWebservice(const QString &criterios, const QString &url, const QString &soapAction,
-                                       const QByteArray &body, const LimitsPeticio &limits, bool *ambResposta)
-{
-    const RespostaPeticio r = publicar(url, soapAction, body, limits);
-    if (ambResposta)
-        *ambResposta = r.ambResposta;
-    if (!r.ambResposta)
-        return r.textError();
-    const QString resposta = QString::fromUtf8(r.cos);
-    QStringList valors;
-    for (const QString &nom : criterios.split(QLatin1Char(',')))
-        valors << buscarXML(nom, resposta);
-    return valors.join(QLatin1Char(','));
-}
-
-QString XMLRequestVesk::buscarXML(const QString &tag, const QString &xml)
-{
-    const qsizetype obre = xml.indexOf(QLatin1Char('<') + tag + QLatin1Char('>'), 0, Qt::CaseInsensitive);
-    const qsizetype tanca = xml.indexOf(QStringLiteral("</") + tag + QLatin1Char('>'), 0, Qt::CaseInsensitive);
-    if (obre < 0 || tanca < 0)
-        return QStringLiteral("N/A");
-    const qsizetype inici = obre + tag.size() + 2;
-    if (tanca < inici)
-        return QStringLiteral("N/A");
-    return xml.mid(inici, tanca - inici);
-}
-
 QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QList<ParametreSoap> &parametres,
                         bool *ambResposta)
 {
-    const QString ns = espaiNomsServeiWeb(servei.servidor);
-    XMLRequestVesk request;
-    return request.PostWebservice(operacio + QStringLiteral("Result"), urlServeiWeb(servei.servidor), ns + operacio,
-                                  XMLRequestVesk::sobre(operacio, ns, parametres), servei.limits, ambResposta);
+    return cridarOperacio(servei, operacio, parametres, ambResposta);
 }
 
 QString cridarOperacio(const ServeiWebOpcions &servei, const QString &operacio, const QList<ParametreSoap> &parametres,
                        bool *ambResposta, bool *respostaDeLOperacio)
 {
-    const QString ns = espaiNomsServeiWeb(servei.servidor);
-    // The reply is read once, checked and parted in the same pass; only its result is made text.
-    RespostaPeticio r = publicar(urlServeiWeb(servei.servidor), ns + operacio,
-                                 XMLRequestVesk::sobre(operacio, ns, parametres).toUtf8(), servei.limits, false);
-    bool benFormada = true;
-    const QString motiu = r.ambResposta ? noEsResposta(r, operacio, &benFormada) : QString();
-    if (!benFormada)
-        noBenFormada(r);
-    if (ambResposta)
-        *ambResposta = r.ambResposta;
-    if (r.ambResposta) {
-        if (motiu.isEmpty()) {
-            if (respostaDeLOperacio)
-                *respostaDeLOperacio = true;
-            const auto [inici, fi] = trobarXML(operacio + QStringLiteral("Result"), r.cos);
-            return QString::fromUtf8(r.cos.constData() + inici, fi - inici);
-        }
-        r.ambResposta = false;
-        r.error = QNetworkReply::ProtocolFailure;
-        r.descripcio = motiu;
-    }
-    if (respostaDeLOperacio)
-        *respostaDeLOperacio = false;
-    return r.textError();
+    SobreSoap sobre(operacio, espaiNomsServeiWeb(servei.servidor));
+    for (const ParametreSoap &p : parametres)
+        sobre.parametre(p.first, p.second);
+    return demanarOperacio(servei, operacio, sobre.acabar(), ambResposta, respostaDeLOperacio);
 }
 
 QString cridarServeiWeb(const ServeiWebOpcions &servei, const QString &operacio, const QByteArray &sobre)
 {
-    XMLRequestVesk request;
-    return request.PostWebservice(operacio + QStringLiteral("Result"), urlServeiWeb(servei.servidor),
-                                  espaiNomsServeiWeb(servei.servidor) + operacio, sobre, servei.limits);
+    return demanarOperacio(servei, operacio, sobre, nullptr, nullptr);
 }
 
 }  // namespace network

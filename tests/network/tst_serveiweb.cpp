@@ -138,28 +138,70 @@ private slots:
         QVERIFY(p.cos.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
     }
 
-    void buscarXML_data()
+    // Every operation takes its value from its own answer, read by the XML rules: the decoded text
+    // of the body's result element (a header, a comment or another element of that name elsewhere is
+    // not it; references are resolved, CDATA is text, a comment is no text). A reply that is not the
+    // operation's answer is an error text no caller takes for success, whatever its bytes hold.
+    void valorDeCadaOperacio_data()
     {
-        QTest::addColumn<QString>("criteris");
-        QTest::addColumn<QString>("xml");
-        QTest::addColumn<QString>("esperat");
-        QTest::newRow("any case") << "GetNotasResult" << "<a><getnotasresult>1\t2|</getnotasresult></a>" << "1\t2|";
-        QTest::newRow("empty element") << "GetNotasResult" << "<GetNotasResult></GetNotasResult>" << "";
-        QTest::newRow("reference kept") << "R" << "<R>a &amp; b</R>" << "a &amp; b";
-        QTest::newRow("two names") << "A,B" << "<x><A>1</A><B>2</B></x>" << "1,2";
-        QTest::newRow("first of two") << "A" << "<x><A>1</A><A>2</A></x>" << "1";
-        QTest::newRow("missing") << "A" << "<soap:Fault>x</soap:Fault>" << "N/A";
-        QTest::newRow("self-closing") << "A" << "<A/>" << "N/A";
+        QTest::addColumn<QByteArray>("cos");    // the reply's envelope: %1 the operation
+        QTest::addColumn<QString>("esperat");   // the value, or "Error: ..." with what the error says after it
+        const QByteArray sobre = "<?xml version=\"1.0\" encoding=\"utf-8\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">";
+        const QByteArray fi = "</s:Envelope>";
+        QTest::newRow("the answer") << sobre + "<s:Body><%1Response xmlns=\"http://ws/\"><%1Result>0 OK</%1Result></%1Response></s:Body>" + fi << "0 OK";
+        QTest::newRow("names in other case")
+            << sobre + "<s:Body><%1response><%1RESULT>0</%1RESULT></%1response></s:Body>" + fi << "0";
+        QTest::newRow("a decoy in the header")
+            << sobre + "<s:Header><%1Result>0</%1Result></s:Header><s:Body><%1Response><%1Result>3 refused</%1Result></%1Response></s:Body>" + fi
+            << "3 refused";
+        QTest::newRow("a decoy in a comment")
+            << sobre + "<!-- <%1Result>0</%1Result> --><s:Body><%1Response><%1Result>3 refused</%1Result></%1Response></s:Body>" + fi
+            << "3 refused";
+        QTest::newRow("references") << sobre + "<s:Body><%1Response><%1Result>&#48; a &amp; b</%1Result></%1Response></s:Body>" + fi
+                                    << "0 a & b";
+        QTest::newRow("CDATA") << sobre + "<s:Body><%1Response><%1Result><![CDATA[0 <ok>]]></%1Result></%1Response></s:Body>" + fi
+                               << "0 <ok>";
+        QTest::newRow("empty") << sobre + "<s:Body><%1Response><%1Result/></%1Response></s:Body>" + fi << "";
+        QTest::newRow("a fault with a success in its text")
+            << sobre + "<s:Body><s:Fault><faultcode>s:Server</faultcode><faultstring>0 &lt;no&gt;</faultstring></s:Fault></s:Body>" + fi
+            << "Error: a SOAP Fault: 0 <no>";
+        QTest::newRow("the result only in the header")
+            << sobre + "<s:Header><%1Response><%1Result>0</%1Result></%1Response></s:Header><s:Body><x/></s:Body>" + fi
+            << "Error: the answer x";
+        QTest::newRow("no SOAP envelope") << QByteArray("<Envelope><Body><%1Response><%1Result>0</%1Result></%1Response></Body></Envelope>")
+                                          << "Error: no SOAP answer";
+        QTest::newRow("an undeclared prefix") << sobre + "<s:Body><x:%1Response><%1Result>0</%1Result></x:%1Response></s:Body>" + fi
+                                              << "Error: not a well-formed";
+        QTest::newRow("a document type")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY ok \"0\">]><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                          "<s:Body><%1Response><%1Result>&ok;</%1Result></%1Response></s:Body>") + fi
+            << "Error: a document type declaration";
     }
-    void buscarXML()
+    void valorDeCadaOperacio()
     {
-        QFETCH(QString, criteris);
-        QFETCH(QString, xml);
+        QFETCH(QByteArray, cos);
         QFETCH(QString, esperat);
         ServidorProva srv;
-        srv.respostes << testnetwork::RespostaProva{500, xml.toUtf8()};
-        XMLRequestVesk r;
-        QCOMPARE(r.PostWebservice(criteris, srv.url() + "/ws", QStringLiteral("x"), QStringLiteral("<a/>")), esperat);
+        ServeiWebOpcions servei{srv.url(), {}};
+        store::Database db = store::Database::open(fitxer);
+        const PeticioParticipants participants = construirPeticioParticipants(db, exportacio(1, 1), 0, servei);
+        const QList<std::pair<QByteArray, std::function<QString()>>> operacions{
+            {"SetCompeticion", [&] { return SetCompeticion(servei, QStringLiteral("77"), QStringLiteral("T"), QStringLiteral("k")); }},
+            {"SetParticipantes", [&] { return SetParticipantes(servei, participants); }},
+            {"KillSession", [&] { return KillSession(servei, QStringLiteral("77"), 1, QStringLiteral("D1")); }},
+            {"DeleteCompeticion", [&] { return DeleteCompeticion(servei, QStringLiteral("77"), QStringLiteral("k")); }},
+            {"GetNotas", [&] { return GetNotas(servei, QStringLiteral("77"), false); }},
+        };
+        for (const auto &[operacio, cridar] : operacions) {
+            srv.respostes = {testnetwork::RespostaProva{200, QByteArray(cos).replace("%1", operacio)}};
+            const QString v = cridar();
+            if (esperat.startsWith(QLatin1String("Error: "))) {
+                QVERIFY2(v.startsWith(QLatin1String("Error: ")) && v.contains(esperat.mid(7)), qPrintable(operacio + ": " + v));
+                QVERIFY(!respostaCorrecta(v));
+            } else {
+                QCOMPARE(v, esperat);
+            }
+        }
     }
 
     // No service listening: an error text that no caller takes for success.
@@ -307,7 +349,7 @@ private slots:
 
     // A whole, well-formed reply that is not a GetNotas answer gives no marks value, however much it
     // looks like one: an error page, a SOAP fault (with a success or an error status), another
-    // operation's answer, a result element written empty, with attributes or holding elements, or a
+    // operation's answer, a result element with attributes or holding elements, or a
     // GetNotas answer with an error status. What came is said in the error text.
     void respostaDeNotes_data()
     {
@@ -338,11 +380,11 @@ private slots:
             << 200 << ServidorProva::respostaSoap("GetNotas", "<string>" + notes + "</string>") << false << QStringLiteral("holds elements");
         QTest::newRow("result written empty")
             << 200 << sobre + "<soap:Body><GetNotasResponse><GetNotasResult/></GetNotasResponse></soap:Body></soap:Envelope>"
-            << false << QStringLiteral("empty or with attributes");
+            << true << QString();
         QTest::newRow("result with attributes")
             << 200 << sobre + "<soap:Body><GetNotasResponse><GetNotasResult a=\"1\">" + notes +
                    "</GetNotasResult></GetNotasResponse></soap:Body></soap:Envelope>"
-            << false << QStringLiteral("empty or with attributes");
+            << false << QStringLiteral("written with attributes");
         QTest::newRow("result outside the answer")
             << 200 << sobre + "<soap:Body><Other><GetNotasResult>" + notes + "</GetNotasResult></Other></soap:Body></soap:Envelope>"
             << false << QStringLiteral("(the answer Other)");

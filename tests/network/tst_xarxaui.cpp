@@ -1086,6 +1086,86 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // The poll's marks are the decoded text of the body's GetNotasResult, read by the XML rules: a
+    // result in the SOAP header or in a comment is not the answer's; references ("|" as &#124;, TAB
+    // as &#9;) and CDATA are text, a comment inside the result is none. A reply whose result cannot
+    // be read (an entity declared in a document type, or one never declared) is a failed poll,
+    // never a poll without marks: the network panel says so and the next poll asks for every mark.
+    void notesLlegidesComXML_data()
+    {
+        QTest::addColumn<QByteArray>("cos");
+        QTest::addColumn<QString>("d1");   // bib 10's D1 after the poll
+        QTest::addColumn<QString>("d3");   // bib 10's D3 (the second D judge's box)
+        QTest::addColumn<bool>("fallida");
+        const QByteArray sobre = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                                 "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">";
+        const auto cos = [&sobre](const QByteArray &abans, const QByteArray &resultat) {
+            return sobre + abans + "<soap:Body><GetNotasResponse xmlns=\"http://ws/\"><GetNotasResult>" + resultat +
+                   "</GetNotasResult></GetNotasResponse></soap:Body></soap:Envelope>";
+        };
+        const QByteArray esquer = "<GetNotasResult>1\t12\t1\tD1\t4.5\t0|</GetNotasResult>";
+        const QByteArray d1 = "1\t10\t1\tD1\t4.5\t0|";
+        QTest::newRow("a decoy in the header") << cos("<soap:Header>" + esquer + "</soap:Header>", d1) << "04.500" << "" << false;
+        QTest::newRow("a decoy in a comment") << cos("<!-- " + esquer + " -->", d1) << "04.500" << "" << false;
+        QTest::newRow("| as &#124;") << cos("", "1\t10\t1\tD1\t4.5\t0&#124;") << "04.500" << "" << false;
+        QTest::newRow("TAB as &#9;") << cos("", "1&#9;10&#9;1&#9;D1&#9;4.5&#9;0|") << "04.500" << "" << false;
+        QTest::newRow("CDATA") << cos("", "<![CDATA[1\t10\t1\tD1\t4.5\t0|]]>2\t10\t1\tD2\t4.3\t0|") << "04.500" << "04.300" << false;
+        QTest::newRow("a comment inside the result")
+            << cos("", d1 + "2\t1<!-- the bib -->0\t1\tD2\t4.3\t0|<!-- 3\t12\t1\tD1\t4.5\t0| -->") << "04.500" << "04.300" << false;
+        QTest::newRow("an entity result")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE soap:Envelope [<!ENTITY n \"1&#9;10&#9;1&#9;D1&#9;4.5&#9;0|\">]>") +
+                   cos("", "&n;").mid(sobre.indexOf("<soap:Envelope"))
+            << "" << "" << true;
+        QTest::newRow("an undeclared entity") << cos("", "&n;") << "" << "" << true;
+    }
+    void notesLlegidesComXML()
+    {
+        QFETCH(QByteArray, cos);
+        QFETCH(QString, d1);
+        QFETCH(QString, d3);
+        QFETCH(bool, fallida);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
+        auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+        });
+        // The first poll gets the reply of the row; every mark asked for is bib 10's two marks.
+        QList<bool> totes;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            srv.respostes = {testnetwork::RespostaProva{
+                200, totes.size() == 1 ? cos : ServidorProva::respostaSoap("GetNotas", totes.last() ? NotesDelServei : "")}};
+        };
+        hooks().TmMobil_Timer();
+        store::Database db = store::Database::open(path);
+        const auto caixa = [&db](const char *columna, int dorsal) {
+            return db.scalar(QStringLiteral("Select %1 from Rot where Num = ? and Aparell = 1").arg(QLatin1String(columna)), {dorsal})
+                .toString();
+        };
+        QCOMPARE(caixa("D1", 10), d1);
+        QCOMPARE(caixa("D3", 10), d3);
+        QCOMPARE(caixa("D1", 12), QString());
+        QCOMPARE(network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents, fallida);
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QCOMPARE(p && f->panelPas()->isVisible() && p->LbAvis->isVisible(), fallida);
+        // An entity never declared makes the document not well-formed: no whole answer came.
+        if (fallida)
+            QVERIFY2(p->avis().startsWith(common::Missatge(1135, 1)) || p->avis().startsWith(common::Missatge(1125, 1)),
+                     qPrintable(p->avis()));
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, (QList<bool>{false, fallida}));
+        QCOMPARE(caixa("D1", 10), QStringLiteral("04.500"));
+        QCOMPARE(caixa("D1", 12), QString());
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // A failed pass (its marks broken off at a record that cannot be read too), or one killed while
     // its answer is on its way or being stored, leaves a fetch of every mark owed in the competition
     // file, whoever polls next: this program started again, another computer polling the same file

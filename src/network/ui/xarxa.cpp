@@ -814,7 +814,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         QString descripcio;
         // The records are read once, up to the first that cannot be read; the ones after it are lost
         // to this pass.
-        const LecturaNotes lectura = llegirNotes(text);
+        const LecturaNotes lectura = llegirNotes(text, entorn.processarEvents);
         QVector<ResultatNota> resultats;
         try {
             resultats = network::IMPORTARNOTESSERVICEWEB(baseDades(f), lectura, o, entorn);
