@@ -204,7 +204,8 @@ int telefons(const QString &path)
 // her out: her bib changed to 50; that and bib 10 given to bib 12's gymnast, or to bib 11's, her
 // namesake (same name and category, another licence); the list renumbered; the order of passage
 // saved; she placed again on another apparatus (her exercise on this one taken out, her bib kept);
-// her deletion; her deletion and a newcomer on bib 10 and her apparatus.
+// her deletion; her deletion and a newcomer on bib 10 and her apparatus; bibs 10 and 11 swapped;
+// bib 12's participant given every field of hers (name, licence, birth date, category, club ...).
 void pasDeLlista(store::Database &db, const QString &pas)
 {
     namespace passos = testsupport::passos;
@@ -222,6 +223,19 @@ void pasDeLlista(store::Database &db, const QString &pas)
         passos::recollocar(db, 10, {2});
     else if (pas == QLatin1String("deletion"))
         passos::esborrar(db, 10);
+    else if (pas == QLatin1String("bibs swapped")) {
+        passos::donarDorsal(db, 10, 50, 11);
+        passos::canviarDorsal(db, 50, 11);
+    } else if (pas == QLatin1String("another renamed to her fields")) {
+        // Bib 12's participant given every field bib 10's holds, in the list and the order of passage.
+        store::Transaction tx(db);
+        db.execute(QStringLiteral("update gim set (Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, Conjunt, "
+                                  "NoEquip) = (select Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, Conjunt, "
+                                  "NoEquip from gim where Dorsal = 10) where Dorsal = 12"));
+        db.execute(QStringLiteral("update Rot set (Nom, Club, Categoria, Institucio, Grup, Conjunt) = (select Cognoms, Club, "
+                                  "Categoria, Institucio, Grup, Conjunt from gim where Dorsal = 12) where Num = 12"));
+        tx.commit();
+    }
     else if (pas == QLatin1String("deletion, a newcomer on her bib")) {
         passos::esborrar(db, 10);
         passos::afegir(db, 10, QStringLiteral("NOVA, Gimnasta"), QStringLiteral("ALTRA"), 999999, {1});
@@ -881,6 +895,217 @@ private slots:
                 totals << desk.valor(Camp(c));
             QCOMPARE(totals, calcularTotals(casellesDeFila(caixes), OpcionsTotals::de(10, 10, false)).enOrdre());
         }
+    }
+
+    // Two participants the file holds apart whom no field tells apart (two gymnasts without a
+    // licence who agree in name, birth date, category, club and every other field; two groups of
+    // one name), bib 10's exercise loaded on this desk and its marks typed; then she is deleted by
+    // this computer's list or another's, the two swap bibs (here or elsewhere), or a third
+    // participant is given every field of hers; then the desk validates, stores as it moves on,
+    // stores on the timer, closes or marks the exercise not to score. Each participant is found by
+    // a tag of the test's own (gim.free3), never by her fields: whatever the desk writes lands on
+    // her exercise under the bib she holds now, or, once she is gone, on nobody's, and the typed
+    // marks are named; no other participant's row changes; the strip shows her exercise or none.
+    void participantsWhoAgreeInEveryFieldKeepTheirOwnExercise_data()
+    {
+        QTest::addColumn<bool>("grups");
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<bool>("aqui");
+        QTest::addColumn<QString>("accio");
+        const struct {
+            const char *nom;
+            const char *pas;
+            bool aqui;
+        } passos[] = {{"none", "", false},
+                      {"deleted here", "deletion", true},
+                      {"deleted elsewhere", "deletion", false},
+                      {"bibs swapped here", "bibs swapped", true},
+                      {"bibs swapped elsewhere", "bibs swapped", false},
+                      {"another renamed to her fields", "another renamed to her fields", false}};
+        for (const bool grups : {false, true})
+            for (const auto &p : passos)
+                for (const char *accio : {"validates", "stores moving on", "timer store", "closes", "does not score"})
+                    QTest::newRow(QByteArray(grups ? "groups of one name, " : "individuals without a licence, ")
+                                      .append(p.nom)
+                                      .append(", ")
+                                      .append(accio)
+                                      .constData())
+                        << grups << QString::fromLatin1(p.pas) << p.aqui << QString::fromLatin1(accio);
+    }
+    void participantsWhoAgreeInEveryFieldKeepTheirOwnExercise()
+    {
+        QFETCH(bool, grups);
+        QFETCH(QString, pas);
+        QFETCH(bool, aqui);
+        QFETCH(QString, accio);
+        static QMap<bool, QString> bases;
+        if (!bases.contains(grups)) {
+            const QString base = competicioCompartida(QStringLiteral("iguals%1.mdb").arg(int(grups)), 1,
+                                                      {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"});
+            store::Database db = store::Database::open(base);
+            db.execute(QStringLiteral("update gim set free3 = 'T' || Dorsal"));
+            if (grups)
+                db.execute(QStringLiteral("update gim set Conjunt = 1, Cognoms = 'CONJUNT ESTEL', Licencia = null, Dataneix = null "
+                                          "where Dorsal = 10"));
+            else
+                db.execute(QStringLiteral("update gim set Licencia = null where Dorsal = 10"));
+            db.execute(QStringLiteral("update gim set (Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, Conjunt, "
+                                      "NoEquip) = (select Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, "
+                                      "Conjunt, NoEquip from gim where Dorsal = 10) where Dorsal = 11"));
+            db.execute(QStringLiteral("update Rot set (Nom, Club, Categoria, Institucio, Grup, Conjunt) = (select Cognoms, Club, "
+                                      "Categoria, Institucio, Grup, Conjunt from gim where Dorsal = Rot.Num) where Num in (10, 11)"));
+            db.execute(QStringLiteral("update Rot set D1 = '04.400', D3 = '04.000', E3 = '07.900' where Num in (10, 11) and Aparell = 1"));
+            QCOMPARE(db.scalar(QStringLiteral("select count(distinct Cognoms || '|' || coalesce(Licencia, '') || '|' || "
+                                              "coalesce(Dataneix, '') || '|' || Categoria || '|' || Club || '|' || Conjunt) "
+                                              "from gim where Dorsal in (10, 11)"))
+                         .toInt(),
+                     1);
+            bases.insert(grups, base);
+        }
+        static int n = 0;
+        const QString path = env->path(QStringLiteral("iguals-%1.mdb").arg(++n));
+        QVERIFY(QFile::copy(bases.value(grups), path));
+        const bool noPuntuar = accio == QLatin1String("does not score");
+        if (noPuntuar) {
+            // The toggle needs an exercise without a total: only the judges' E marks.
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update Rot set D1 = null, D3 = null where Num in (10, 11) and Aparell = 1"));
+        }
+        // Every participant's exercise on apparatus 1 and her list's mark, by her tag.
+        const QString columnes = QStringLiteral("r.D1, r.D3, r.E3, r.E4, r.TOTAL, r.Control, r.NoPuntuar, g.Corda");
+        const auto perEtiqueta = [&columnes](store::Database &db) {
+            QMap<QString, QVariantList> out;
+            for (QVariantList f : db.rows(QStringLiteral("select g.free3, ") + columnes +
+                                          QStringLiteral(" from gim g join Rot r on r.Num = g.Dorsal and r.Aparell = 1")))
+                out.insert(f.takeFirst().toString(), f);
+            return out;
+        };
+        const auto etiqueta = [](store::Database &db, int dorsal) {
+            return db.scalar(QStringLiteral("select free3 from gim where Dorsal = ?"), {dorsal}).toString();
+        };
+
+        QProcess *p = !pas.isEmpty() && !aqui ? fill({{QStringLiteral("TST_SCORING_ALTRE"), path}}) : nullptr;
+        if (p)
+            QVERIFY(p->waitForStarted());
+        auto acabar = qScopeGuard([p] {
+            if (p && p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(-1);
+            }
+        });
+        Estacio estacio(path);
+        DeskEngine &desk = *estacio.desk;
+        FinestraProva &finestra = estacio.finestra;
+        store::Database &dbDesk = estacio.db;
+        const QMap<QString, QVariantList> abans = perEtiqueta(dbDesk);
+        QList<QString> acceptades;  // the tags of the participants this desk accepted
+        desk.hooks().llistaFilaCanviada = [&](int num) { acceptades << etiqueta(dbDesk, num); };
+
+        buscarA(desk, 10);
+        QVERIFY(desk.teExercici());
+        QCOMPARE(desk.exercici().num, 10);
+        if (!noPuntuar)
+            teclejarNotes(desk, QStringLiteral("5"));  // D1 05.000, E3 08.000
+        const QString mostrat = desk.valor(CampTOTAL);
+        QVERIFY(noPuntuar || !mostrat.isEmpty());
+        if (aqui) {
+            pasDeLlista(dbDesk, pas);
+            desk.seguirExercici();  // as the list does after its change
+        } else if (p) {
+            p->write(("llista " + pas + '\n').toLatin1());
+            QVERIFY(p->waitForReadyRead(60000) || p->canReadLine());
+            QCOMPARE(p->readLine().trimmed(), QByteArray("ok"));
+        }
+        const qsizetype missatgesAbans = finestra.missatges.size();
+        if (accio == QLatin1String("validates")) {
+            desk.TbAceptar_ButtonClick(7);
+        } else if (accio == QLatin1String("stores moving on")) {
+            buscarA(desk, 13);
+        } else if (accio == QLatin1String("timer store")) {
+            desk.escriureNotes();
+        } else if (accio == QLatin1String("closes")) {
+            if (desk.validarCaixaEnCurs() && desk.v().ExerciciModificat == 1 && desk.botoActiu(7))
+                desk.AcceptarExercici();
+        } else {
+            desk.TbAceptar_ButtonClick(17);
+        }
+        if (p) {
+            p->write("fi\n");
+            p->closeWriteChannel();
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        }
+
+        store::Database db = store::Database::open(path);
+        const QMap<QString, QVariantList> ara = perEtiqueta(db);
+        QStringList textos;
+        for (const auto &m : finestra.missatges)
+            textos << m.text;
+        const QString dit = textos.join(QLatin1String(" | "));
+        const QString a = QStringLiteral("T10");
+        const bool hiEs = ara.contains(a);
+        QCOMPARE(hiEs, pas != QLatin1String("deletion"));
+        // No other participant's exercise or list's mark changes.
+        for (auto it = ara.cbegin(); it != ara.cend(); ++it)
+            if (it.key() != a)
+                QVERIFY2(it.value() == abans.value(it.key()), qPrintable(it.key() + QStringLiteral(" changed | ") + dit));
+        const auto seu = [&](const QString &columna) {
+            const QString nom = (columna == QLatin1String("Corda") ? QStringLiteral("g.") : QStringLiteral("r.")) + columna;
+            return ara.value(a).value(int(columnes.split(QStringLiteral(", ")).indexOf(nom))).toString();
+        };
+        if (!hiEs) {
+            // She is gone: nothing was accepted, the strip shows no exercise, and the scorer is told
+            // of the typed marks that reached nobody.
+            QVERIFY(acceptades.isEmpty());
+            if (accio == QLatin1String("stores moving on"))
+                QCOMPARE(desk.exercici().num, 13);
+            else
+                QVERIFY2(!desk.teExercici(), qPrintable(QString::number(desk.exercici().num)));
+            if (!noPuntuar)
+                QVERIFY2(dit.contains(common::Missatge(1200, 1)) && dit.contains(QStringLiteral("D1 05.000")) &&
+                             dit.contains(QStringLiteral("E3 08.000")),
+                         qPrintable(dit));
+            return;
+        }
+        const auto alSeuExercici = [&] {
+            if (accio == QLatin1String("stores moving on")) {
+                QCOMPARE(desk.exercici().num, 13);
+            } else {
+                QVERIFY(desk.teExercici());
+                QCOMPARE(etiqueta(db, desk.exercici().num), a);
+                QCOMPARE(desk.TxNum(), QString::number(desk.exercici().num));
+            }
+        };
+        if (pas == QLatin1String("bibs swapped") && !aqui) {
+            // Her bib changed on another computer under the strip: the desk writes nothing under the
+            // bib it loaded (the other participant's now), and tells the scorer it follows her
+            // (or left her, moving on) with the typed marks not stored.
+            QVERIFY(acceptades.isEmpty());
+            QVERIFY2(ara.value(a) == abans.value(a), qPrintable(dit));
+            QVERIFY2(dit.contains(common::Missatge(accio == QLatin1String("stores moving on") ? 1200 : 1196, 1)), qPrintable(dit));
+            if (!noPuntuar)
+                QVERIFY2(dit.contains(QStringLiteral("D1 05.000")) && dit.contains(QStringLiteral("E3 08.000")), qPrintable(dit));
+            alSeuExercici();
+            return;
+        }
+        // She is there, under whatever bib: the desk's word landed on her exercise, nothing said.
+        QVERIFY2(finestra.missatges.size() == missatgesAbans, qPrintable(dit));
+        if (accio == QLatin1String("validates") || accio == QLatin1String("closes")) {
+            QCOMPARE(acceptades, QList<QString>{a});
+            QCOMPARE(seu(QStringLiteral("Control")), QStringLiteral("1"));
+            QCOMPARE(seu(QStringLiteral("TOTAL")), mostrat);
+            QCOMPARE(seu(QStringLiteral("Corda")), mostrat);
+        } else {
+            QVERIFY(acceptades.isEmpty());
+        }
+        if (noPuntuar) {
+            QVERIFY(seu(QStringLiteral("NoPuntuar")).toInt() != 0);
+            QCOMPARE(seu(QStringLiteral("Control")), QStringLiteral("1"));
+        } else {
+            QCOMPARE(seu(QStringLiteral("D1")), QStringLiteral("05.000"));
+            QCOMPARE(seu(QStringLiteral("E3")), QStringLiteral("08.000"));
+        }
+        alSeuExercici();
     }
 
     // A bounded run of the two-desk soak (bench_desksoak runs it for minutes).
