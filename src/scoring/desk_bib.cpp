@@ -343,8 +343,22 @@ void DeskEngine::seguirExercici()
         emetre();
         return;
     }
-    if (*nou == abans.num)
+    if (*nou == abans.num) {
+        // Still on her bib: the strip names her as the file holds her now (her name edited in the
+        // list, or filled in from the registry).
+        try {
+            const FilaGim fg = llegirFilaGim(abans.num);
+            const QString nom = QString::number(fg.dorsal) + QStringLiteral("   ") + fg.cognoms;
+            if (fg.trobada && m_franja.LbNom != nom) {
+                m_franja.LbNom = nom;
+                for (FilaExercici &f : m_files)
+                    f.nom = fg.cognoms;
+                emetre();
+            }
+        } catch (const store::StoreError &) {
+        }
         return;
+    }
     // The same exercise under her new bib, with the marks typed on it still pending. What the desk
     // counts as loaded stays as it was: the scorer has not been shown the file's row.
     const QVector<FilaExercici> files = m_files;

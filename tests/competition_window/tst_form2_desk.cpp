@@ -2,6 +2,7 @@
 // apparatus in the locator, types the marks and accepts; the exercise is accepted, the
 // participant's apparatus mark and all-around are written and the participant list shows them.
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
@@ -10,6 +11,7 @@
 
 #include "support/testmain.h"
 #include "common/apparatus.h"
+#include "common/dates.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/messages.h"
@@ -773,6 +775,109 @@ private slots:
             QVERIFY2(dialogs->lastMessage().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D1 05.000.")),
                      qPrintable(dialogs->lastMessage().text));
         }
+        f->Variables.ExerciciModificat = 0;
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The list edits a cell of the gymnast on the desk (her name, category, birth date, club or
+    // group) while a mark typed on her exercise is pending: the desk stays on her exercise, shows
+    // her as the file holds her now, and its validation accepts the typed mark onto her exercise,
+    // nothing said. She has no licence, and bib 11 agrees with her in every field before the edit;
+    // each is found by a tag of the test's own.
+    void listCellEditsKeepTheDeskOnItsGymnast_data()
+    {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("camp");  // gim's column
+        QTest::newRow("name") << 0 << "NOVA GIMNASTA, Nom" << "Cognoms";
+        QTest::newRow("category") << 2 << "Categoria 2" << "Categoria";
+        QTest::newRow("birth date") << 3 << "12/05/2009" << "Dataneix";
+        QTest::newRow("club") << 4 << "Club 3" << "Club";
+        QTest::newRow("group") << 5 << "Grup B" << "Grup";
+    }
+    void listCellEditsKeepTheDeskOnItsGymnast()
+    {
+        QFETCH(int, columna);
+        QFETCH(QString, valor);
+        QFETCH(QString, camp);
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        const auto tornar = competicioPropia();
+        const QString fitxer = st::NomBaseDades;
+        {
+            store::Database db = store::Database::open(fitxer);
+            db.execute(QStringLiteral("update gim set free3 = 'T' || Dorsal"));
+            db.execute(QStringLiteral("update gim set Licencia = null, Grup = 'Grup A' where Dorsal = 10"));
+            db.execute(QStringLiteral("update gim set (Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, Conjunt, "
+                                      "NoEquip) = (select Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, "
+                                      "Conjunt, NoEquip from gim where Dorsal = 10) where Dorsal = 11"));
+            db.execute(QStringLiteral("update Rot set (Nom, Club, Categoria, Grup) = (select Cognoms, Club, Categoria, Grup from gim "
+                                      "where Dorsal = Rot.Num) where Num in (10, 11)"));
+        }
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
+        QVERIFY(adapter);
+        scoring::DeskWidget *w = adapter->widget();
+        w->v().ConvertDeduccio = false;
+        f->Variables.ColumnaAparellDemanada = 6;
+        teclejarDorsal(w, 10);
+        QCOMPARE(w->desk().exercici().num, 10);
+        QCOMPARE(w->desk().exercici().aparell, 1);
+        w->caixa({Caixa::D, 0})->setFocus();
+        QTRY_COMPARE(focus(), w->caixa({Caixa::D, 0}));
+        QTest::keyClicks(focus(), QStringLiteral("5"));
+        QTest::keyClick(focus(), Qt::Key_Return);  // the box left: the mark is read
+        QCOMPARE(w->desk().valor(scoring::CampD1), QStringLiteral("05.000"));
+
+        // Her cell edited in the list (the questions about the change answered yes).
+        QTableView *grid = ctl(f).SgGim();
+        const int fila = ctl(f).DtGim()->filaDorsal(10);
+        grid->selectRow(fila);
+        grid->selectionModel()->setCurrentIndex(ctl(f).DtGim()->index(fila, columna), QItemSelectionModel::NoUpdate);
+        grid->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = nullptr;
+        QTRY_VERIFY((editor = grid->findChild<QLineEdit *>(QStringLiteral("EdLlista%1").arg(columna))) ||
+                    (editor = grid->findChild<QComboBox *>(QStringLiteral("SdLlista%1").arg(columna))));
+        QLineEdit *le = qobject_cast<QLineEdit *>(editor);
+        if (auto *cb = qobject_cast<QComboBox *>(editor))
+            le = cb->lineEdit();
+        QVERIFY(le);
+        dialogs->clear();
+        dialogs->answerButton(QMessageBox::Ok);
+        le->selectAll();
+        QTest::keyClicks(le, valor);
+        QTest::keyClick(le, Qt::Key_Return);
+        store::Database db = store::Database::open(fitxer);
+        const QVariant desat = db.scalar(QStringLiteral("select [%1] from gim where free3 = 'T10'").arg(camp));
+        QTRY_VERIFY2(columna == 3 ? common::dataDesada(db.scalar(QStringLiteral("select Dataneix from gim where free3 = 'T10'"))) ==
+                                        QDate(2009, 5, 12)
+                                  : db.scalar(QStringLiteral("select [%1] from gim where free3 = 'T10'").arg(camp)).toString() == valor,
+                     qPrintable(desat.toString()));
+        QCOMPARE(db.scalar(QStringLiteral("select Dorsal from gim where free3 = 'T10'")).toInt(), 10);
+
+        // The desk is still on her exercise, with the typed mark pending; its validation accepts it.
+        QVERIFY(w->desk().teExercici());
+        QCOMPARE(w->desk().exercici().num, 10);
+        QCOMPARE(w->desk().valor(scoring::CampD1), QStringLiteral("05.000"));
+        if (columna == 0)
+            QVERIFY2(w->desk().franja().LbNom.contains(valor), qPrintable(w->desk().franja().LbNom));
+        dialogs->clear();
+        w->desk().TbAceptar_ButtonClick(7);
+        QStringList dit;
+        for (const auto &m : dialogs->messages())
+            dit << m.text;
+        QVERIFY2(dit.isEmpty(), qPrintable(dit.join(QStringLiteral(" | "))));
+        const QVariantList r = db.rows(QStringLiteral("select r.D1, r.Control, r.TOTAL, g.Corda from Rot r join gim g on g.Dorsal = r.Num "
+                                                      "where g.free3 = 'T10' and r.Aparell = 1"))
+                                   .value(0);
+        QCOMPARE(r.value(0).toString(), QStringLiteral("05.000"));
+        QCOMPARE(r.value(1).toInt(), 1);
+        QVERIFY(!r.value(2).toString().isEmpty());
+        QCOMPARE(r.value(3).toString(), r.value(2).toString());
+        QVERIFY(db.scalar(QStringLiteral("select r.D1 from Rot r join gim g on g.Dorsal = r.Num where g.free3 = 'T11' and r.Aparell = 1"))
+                    .isNull());
         f->Variables.ExerciciModificat = 0;
         f->close();
         QTRY_VERIFY(f.isNull());

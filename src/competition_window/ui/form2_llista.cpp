@@ -290,6 +290,7 @@ bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) != QMessageBox::Ok)
                 return false;
             llista::canviarNom(db, dorsal, vell, nou);
+            m_desk->seguirExercici();
             refrescarLlista(dorsal, 0);
             return true;
         }
@@ -479,6 +480,7 @@ void Form2::afegirPerLlicencia(int row, qint64 licencia)
         } else {
             bib = DtGim->dorsal(row);
             llista::omplirDesDeRegistre(db, bib, *fitxa);
+            m_desk->seguirExercici();
         }
         DtGim->tancarFilaNova();
         refrescarLlista(bib, 0);
