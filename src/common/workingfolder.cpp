@@ -275,10 +275,11 @@ int holdWorkingFolder(const QString &folder)
     if (fd < 0)
         return -1;
     struct stat held {}, named {};
-    // (A process that stands in for another computer takes locks nobody else sees: none.)
+    // (A process that stands in for another computer takes locks nobody else sees: none. Where
+    // the file system takes no locks at all, the mark alone tells.)
     const bool lock = standIn().isEmpty();
     // The folder locked must still be the one of that name (a sweep may have removed it meanwhile).
-    if ((lock && ::flock(fd, LOCK_EX | LOCK_NB) != 0) || ::fstat(fd, &held) != 0 || ::lstat(name.constData(), &named) != 0
+    if ((lock && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || ::fstat(fd, &held) != 0 || ::lstat(name.constData(), &named) != 0
         || held.st_ino != named.st_ino || held.st_dev != named.st_dev || markedAsHeld(folder)) {
         ::close(fd);
         return -1;

@@ -76,6 +76,7 @@ bool isOwnWorkingFolder(const QString &folder);
 // when a job holds it (on this computer or another: its lock, or its mark, see above), the folder
 // is gone or a link stands at its name. The lock (flock on the folder) goes with the process that
 // holds it, however that process ends; a folder that has no mark yet is held by its lock alone.
+// (Where the file system takes no locks, the mark alone tells.)
 int holdWorkingFolder(const QString &folder);
 
 // How long the mark of a working folder a job on another computer holds stays fresh after the job

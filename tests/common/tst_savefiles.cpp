@@ -131,8 +131,29 @@ int desarIMorirAlPas()
     }).isEmpty() ? 0 : 1;
 }
 
+const char *const VariableMarques = "TST_SAVEFILES_MARKS";
+
+// A process of this computer that marks the working folders named by the variable ("|" between
+// them) as its own, each with its new competition, takes no lock on them (as where the file system
+// takes none), says "marcat" and waits for a line on its standard input before it ends.
+int marcarIEsperar()
+{
+    for (const QString &carpeta : qEnvironmentVariable(VariableMarques).split(u'|')) {
+        if (!QDir().mkpath(carpeta) || common::markWorkingFolder(carpeta, {QStringLiteral("Nova.mdb")}) != 0)
+            return 1;
+        QFile f(carpeta + QStringLiteral("/Nova.mdb"));
+        if (!f.open(QIODevice::WriteOnly) || f.write("a new competition") < 0)
+            return 1;
+    }
+    std::printf("marcat\n");
+    std::fflush(stdout);
+    char linia[8];
+    return std::fgets(linia, sizeof linia, stdin) ? 0 : 1;
+}
+
 }  // namespace
 
+TORVEL_TEST_CHILD(marquesDUnAltre, VariableMarques, marcarIEsperar)
 TORVEL_TEST_CHILD(desamentAturat, VariableAturat, desarIMorirAlPas)
 TORVEL_TEST_CHILD(desamentUnAltre, VariableDesament, desarUnAltre)
 TORVEL_TEST_CHILD(desamentIMort, VariableCanvi, desarIMorirDespresDelCanvi)
@@ -295,6 +316,57 @@ private slots:
         viva.reset();
         parada.reset();
         QCOMPARE(QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Q.mdb")});
+    }
+
+    // Working folders whose mark names a process of this computer that holds no lock on them (the
+    // file system takes none): each stays while that process runs, and goes once it has ended, or
+    // when the process running under that number is a later one.
+    void heldByAProcessOfThisComputer()
+    {
+        const QString c = carpeta();
+        const QString prefix = QStringLiteral(".torvel-creation-");
+        const QString viva = c + u'/' + prefix + QStringLiteral("viva"), altra = c + u'/' + prefix + QStringLiteral("altra");
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QString::fromLatin1(VariableMarques), viva + u'|' + altra);
+        p.setProcessEnvironment(e);
+        p.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(p.waitForStarted(-1));
+        while (!p.canReadLine())
+            QVERIFY2(p.waitForReadyRead(-1), "the process did not mark its folders");
+        QCOMPARE(p.readLine().trimmed(), QByteArray("marcat"));
+
+        QCOMPARE(common::sweepWorkingFolders(c, prefix), 0);
+        QVERIFY(QFileInfo::exists(viva + QStringLiteral("/Nova.mdb")) && QFileInfo::exists(altra + QStringLiteral("/Nova.mdb")));
+        // The mark names the process by its number and its start: another start under that number is
+        // another process.
+        {
+            QFile marca(altra + QStringLiteral("/.torvel-working"));
+            QVERIFY(marca.open(QIODevice::ReadWrite));
+            QList<QByteArray> linies = marca.readAll().split('\n');
+            bool canviada = false;
+            for (QByteArray &l : linies)
+                if (l.startsWith("/owner ")) {
+                    QList<QByteArray> camps = l.split(' ');
+                    QCOMPARE(camps.size(), 4);
+                    camps[3] = QByteArray::number(camps[3].toLongLong() + 1);
+                    l = camps.join(' ');
+                    canviada = true;
+                }
+            QVERIFY(canviada);
+            QVERIFY(marca.resize(0));
+            marca.write(linies.join('\n'));
+        }
+        QCOMPARE(common::sweepWorkingFolders(c, prefix), 1);
+        QVERIFY(!QFileInfo::exists(altra));
+        QVERIFY(QFileInfo::exists(viva + QStringLiteral("/Nova.mdb")));
+
+        p.write("\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(-1));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(common::sweepWorkingFolders(c, prefix), 1);
+        QCOMPARE(QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     // Two saves of one target at once work in files of their own; each puts a whole file in place.
