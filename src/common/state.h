@@ -115,14 +115,15 @@ inline int OperadorCriteri = 0;
 inline QString TextCriteri;
 inline int CriteriAplicat = 0;
 // The column code kept for the selection dialog, the number of participants the selection by
-// criterion holds, their row indexes in the participant list and their bibs (the rows the list
-// marks).
+// criterion holds, their row indexes in the participant list when it was built, and their keys
+// (gim.IdGim) in the list's order: the participants the list marks and steps through, whatever
+// bibs they carry afterwards.
 inline int ColumnaCriteriDesada = 0;
 inline int NumFilesSeleccio = 0;
 inline QVector<int> FilesSeleccio;
-inline QVector<qint64> DorsalsSeleccio;
+inline QVector<qint64> ClausSeleccio;
 // The gim column the selection by criterion tests, the value it compares with ("" = no criterion)
-// and the participant of the selection (her place in FilesSeleccio and DorsalsSeleccio) that the
+// and the participant of the selection (her place in FilesSeleccio and ClausSeleccio) that the
 // competition window's list last stepped to.
 inline QString CampCriteri;
 inline QString ValorCriteri;
@@ -133,7 +134,7 @@ inline void buidarSeleccio()
 {
     NumFilesSeleccio = 0;
     FilesSeleccio.clear();
-    DorsalsSeleccio.clear();
+    ClausSeleccio.clear();
     PosicioSeleccio = 0;
 }
 

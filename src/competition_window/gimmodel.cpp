@@ -22,12 +22,16 @@ const char *const Camps[GimModel::NumColumnes] = {
 }  // namespace
 
 namespace {
-// The list: every participant with a name, in the list order, read by bib.
+// The participant's key, read with her row after the list's columns and never shown.
+constexpr int ColumnaClauGim = GimModel::NumColumnes;
+
+// The list: every participant with a name, in the list order, read by bib, each row with her key.
 store::PagedModel::Consulta consultaLlista(const QString &ordre)
 {
     store::PagedModel::Consulta c;
     for (const char *camp : Camps)
         c.columnes << QString::fromLatin1(camp);
+    c.columnes << QStringLiteral("IdGim");
     c.origen = QStringLiteral("gim");
     c.condicio = QStringLiteral("Cognoms <> ''");
     c.ordre = ordre;
@@ -110,6 +114,11 @@ void GimModel::tancarFilaNova()
     endRemoveRows();
 }
 
+int GimModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : NumColumnes;
+}
+
 int GimModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
@@ -151,6 +160,11 @@ int GimModel::filaDorsal(qint64 dorsal) const
     return filaClau(dorsal);
 }
 
+qint64 GimModel::clauGim(int row) const
+{
+    return esFilaNova(row) ? 0 : valor(row, ColumnaClauGim).toLongLong();
+}
+
 QString GimModel::text(int row, int column) const
 {
     const QVariant v = valor(row, column);
@@ -189,9 +203,10 @@ int GimModel::columnaDeCamp(const QString &camp)
     return -1;
 }
 
-void GimModel::setSeleccio(const QVector<qint64> &dorsals, int columna)
+void GimModel::setSeleccio(const QVector<qint64> &claus, int columna)
 {
-    m_seleccio = QSet<qint64>(dorsals.cbegin(), dorsals.cend());
+    m_seleccio = QSet<qint64>(claus.cbegin(), claus.cend());
+    m_seleccio.remove(0);
     m_columnaCriteri = columna;
     emit headerDataChanged(Qt::Horizontal, 0, NumColumnes - 1);
     if (rowCount() > 0)
@@ -200,7 +215,7 @@ void GimModel::setSeleccio(const QVector<qint64> &dorsals, int columna)
 
 bool GimModel::seleccionada(int row) const
 {
-    return !m_seleccio.isEmpty() && !esFilaNova(row) && m_seleccio.contains(dorsal(row));
+    return !m_seleccio.isEmpty() && !esFilaNova(row) && m_seleccio.contains(clauGim(row));
 }
 
 int GimModel::filaSeleccionada(int row, int step) const

@@ -56,6 +56,8 @@ public:
     int dorsal(int row) const;
     // The row holding a bib; -1 when none.
     int filaDorsal(qint64 dorsal) const;
+    // The key (gim.IdGim) of the participant of a row, read with the row's cells; 0 for the new row.
+    qint64 clauGim(int row) const;
     using store::PagedModel::valor;
     QString text(int row, int column) const;
 
@@ -63,11 +65,12 @@ public:
     void setAlineacio(int column, Qt::Alignment alignment);
     // The list column of a gim field; -1 when the list has none.
     static int columnaDeCamp(const QString &camp);
-    // The participants the selection by criterion holds, by bib, and the list column of the field
-    // it tests (-1 none: the field is not listed). A selected row shows grey with its name, bib and
-    // total in bold and its cell of that column in red; that column's header is shown in the
-    // selection style.
-    void setSeleccio(const QVector<qint64> &dorsals, int columna);
+    // The participants the selection by criterion holds, by their keys (so a renumbering or a bib
+    // swap, here or on another computer, never moves a mark to someone else), and the list column
+    // of the field it tests (-1 none: the field is not listed). A selected row shows grey with its
+    // name, bib and total in bold and its cell of that column in red; that column's header is shown
+    // in the selection style.
+    void setSeleccio(const QVector<qint64> &claus, int columna);
     int columnaCriteri() const { return m_columnaCriteri; }
     bool seleccionada(int row) const;
     // The first row after `row` (step 1) or before it (step -1) of a participant the selection holds,
@@ -92,6 +95,8 @@ public:
     int participants() const { return store::PagedModel::rowCount(); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // The 18 list columns (the key read with each row is not one of them).
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

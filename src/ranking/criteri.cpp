@@ -73,18 +73,18 @@ bool compleix(int c, int operador)
 }
 
 QVector<int> seleccionarCriteri(store::Database &db, const QString &camp, int operador, const QString &valor,
-                                const QString &ordre, QVector<qint64> *dorsals)
+                                const QString &ordre, QVector<qint64> *claus)
 {
     QVector<int> files;
-    if (dorsals)
-        dorsals->clear();
+    if (claus)
+        claus->clear();
     const ColumnaCriteri *columna = columnaPerCamp(camp);
     static const QRegularExpression ordreValid(QStringLiteral("^[A-Za-z0-9_, ]+$"));
     if (valor.isEmpty() || !columna || !ordreValid.match(ordre).hasMatch())
         return files;
     // The rows and the order of the competition window's list.
     store::Query q = db.query(QStringLiteral("select ") + columna->camp
-                              + QStringLiteral(", Dorsal from gim where Cognoms <> '' order by ") + ordre);
+                              + QStringLiteral(", IdGim from gim where Cognoms <> '' order by ") + ordre);
     // Birth dates compare as dates, whatever form the file keeps them in.
     const bool data = columna->entrada == EntradaCriteri::Data;
     const QDate dataCriteri = data ? common::dataTeclejada(valor) : QDate();
@@ -102,8 +102,8 @@ QVector<int> seleccionarCriteri(store::Database &db, const QString &camp, int op
         }
         if (compleixFila) {
             files << posicio;
-            if (dorsals)
-                *dorsals << q.value(1).toLongLong();
+            if (claus)
+                *claus << q.value(1).toLongLong();
         }
         ++posicio;
     }

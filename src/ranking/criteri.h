@@ -44,10 +44,10 @@ bool compleix(int comparacio, int operador);
 // compared as texts of the stored form; birth dates as dates (the value typed dd/mm/yyyy, the file
 // keeping them in its own form); a missing value never matches. An empty
 // value, a column that is not offered or an order clause with other characters selects nothing.
-// The bibs of those participants, in the same order, go to `dorsals` when given. Throws
-// store::StoreError.
+// The keys of those participants (gim.IdGim), in the same order, go to `claus` when given: they
+// name them through any later bib change. Throws store::StoreError.
 QVector<int> seleccionarCriteri(store::Database &db, const QString &camp, int operador, const QString &valor,
-                                const QString &ordre, QVector<qint64> *dorsals = nullptr);
+                                const QString &ordre, QVector<qint64> *claus = nullptr);
 
 // A typed value as the box leaves it: a date becomes dd/mm/yyyy, a mark "09.500" (with a blank in
 // front below 100 for the all-around), a text that reads 0 or is not a date stays as typed.

@@ -260,7 +260,7 @@ void PagedModel::rellegirFila(int row)
     const int page = row / m_midaPagina;
     m_pagines.remove(page);
     m_ordreLectura.removeAll(page);
-    emit dataChanged(index(row, 0), index(row, qMax(0, int(m_noms.size()) - 1)));
+    emit dataChanged(index(row, 0), index(row, qMax(0, columnCount() - 1)));
 }
 
 int PagedModel::afegirClau(const QVariant &key)

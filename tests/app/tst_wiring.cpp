@@ -32,6 +32,8 @@
 #include "competition_window/form2controls.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/ui/panels.h"
+#include "import_export/mapeig.h"
+#include "import_export/ui/importar.h"
 #include "participants/ui/inscripcio.h"
 #include "participants/ui/jutges.h"
 #include "printing/ui/form19.h"
@@ -703,26 +705,32 @@ private slots:
     // The selection by criterion over every column it offers: the list marks exactly the
     // participants it counts (those the criterion holds for), the status panel names the
     // criterion's own column, and only that column's header and cells take the selection's style
-    // (none for the second clubs, which the list does not show).
+    // (none for the second clubs, which the list does not show). After an import from another
+    // file, whose renumbering in name order puts the newcomer first and moves every bib one up,
+    // the list still marks those participants, told by a tag of the test's own.
     void selectionMarksTheRowsItCounts_data()
     {
         QTest::addColumn<int>("codi");
         QTest::addColumn<int>("operador");
         QTest::addColumn<QString>("valor");  // typed, or chosen from the value list
-        QTest::addColumn<QList<int>>("dorsals");
+        QTest::addColumn<QList<int>>("dorsals");  // the bibs they held when selected
         QTest::addColumn<int>("columna");  // the list column marked, -1 none
-        QTest::newRow("category") << 2 << 0 << "Cat B" << QList<int>{11, 13, 15} << 2;
-        QTest::newRow("birth date") << 3 << 2 << "01/01/2011" << QList<int>{11, 12} << 3;
-        QTest::newRow("team") << 4 << 0 << "Club Nord" << QList<int>{12, 13, 14, 15} << 4;
-        QTest::newRow("group") << 5 << 0 << "Tarda" << QList<int>{14, 15} << 5;
-        QTest::newRow("rope") << 6 << 2 << "9,5" << QList<int>{10, 11, 14} << 6;
-        QTest::newRow("hoop") << 7 << 3 << "9" << QList<int>{12, 15} << 7;
-        QTest::newRow("ball") << 8 << 0 << "9.5" << QList<int>{11} << 8;
-        QTest::newRow("clubs") << 9 << 1 << "10" << QList<int>{11, 12, 14, 15} << 9;
-        QTest::newRow("second clubs") << 10 << 2 << "9,5" << QList<int>{10, 11, 14} << -1;
-        QTest::newRow("ribbon") << 11 << 2 << "15,5" << QList<int>{14} << 10;
-        QTest::newRow("free hands") << 12 << 3 << "8" << QList<int>{15} << 11;
-        QTest::newRow("total") << 13 << 2 << "90" << QList<int>{10, 11, 14} << 12;
+        QTest::addColumn<bool>("importar");
+        QTest::newRow("category") << 2 << 0 << "Cat B" << QList<int>{11, 13, 15} << 2 << false;
+        QTest::newRow("birth date") << 3 << 2 << "01/01/2011" << QList<int>{11, 12} << 3 << false;
+        QTest::newRow("team") << 4 << 0 << "Club Nord" << QList<int>{12, 13, 14, 15} << 4 << false;
+        QTest::newRow("group") << 5 << 0 << "Tarda" << QList<int>{14, 15} << 5 << false;
+        QTest::newRow("rope") << 6 << 2 << "9,5" << QList<int>{10, 11, 14} << 6 << false;
+        QTest::newRow("hoop") << 7 << 3 << "9" << QList<int>{12, 15} << 7 << false;
+        QTest::newRow("ball") << 8 << 0 << "9.5" << QList<int>{11} << 8 << false;
+        QTest::newRow("clubs") << 9 << 1 << "10" << QList<int>{11, 12, 14, 15} << 9 << false;
+        QTest::newRow("second clubs") << 10 << 2 << "9,5" << QList<int>{10, 11, 14} << -1 << false;
+        QTest::newRow("ribbon") << 11 << 2 << "15,5" << QList<int>{14} << 10 << false;
+        QTest::newRow("free hands") << 12 << 3 << "8" << QList<int>{15} << 11 << false;
+        QTest::newRow("total") << 13 << 2 << "90" << QList<int>{10, 11, 14} << 12 << false;
+        QTest::newRow("category, then an import") << 2 << 0 << "Cat B" << QList<int>{11, 13, 15} << 2 << true;
+        QTest::newRow("total, then an import") << 13 << 2 << "90" << QList<int>{10, 11, 14} << 12 << true;
+        QTest::newRow("birth date, then an import") << 3 << 2 << "01/01/2011" << QList<int>{11, 12} << 3 << true;
     }
 
     void selectionMarksTheRowsItCounts()
@@ -732,9 +740,15 @@ private slots:
         QFETCH(QString, valor);
         QFETCH(QList<int>, dorsals);
         QFETCH(int, columna);
-        const QString path = competicioOberta(QStringLiteral("criteri%1.mdb").arg(codi), 6);
+        QFETCH(bool, importar);
+        const QString path = competicioOberta(QStringLiteral("criteri%1%2.mdb").arg(codi).arg(importar ? "i" : ""), 6);
         omplirCriteris(path);
-        common::state::CodisOrdreGim = QStringLiteral("2");
+        {
+            // Each participant's tag: the bib she was given first.
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Institucio = 'tag ' || Dorsal"));
+        }
+        common::state::CodisOrdreGim = importar ? QString() : QStringLiteral("2");
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
         w.carregar();
@@ -746,24 +760,66 @@ private slots:
         f->Form_Activate();
 
         competition_window::GimModel *m = ctl(f).DtGim();
-        QList<int> marcades, comptades;
-        for (int r = 0; r < m->participants(); ++r)
-            if (m->seleccionada(r))
-                marcades << m->dorsal(r);
+        const auto etiqueta = [m](int r) { return m->text(r, 16).mid(4).toInt(); };
+        QList<int> comptades;
         for (int r : std::as_const(common::state::FilesSeleccio))
             comptades << m->dorsal(r);
-        QCOMPARE(marcades, dorsals);
         QCOMPARE(comptades, dorsals);
+        if (importar) {
+            // File > Import: one gymnast from another file, the list in name order: she comes first.
+            const QString font = env->path(QStringLiteral("font%1.mdb").arg(codi));
+            {
+                store::Database db = store::Database::create(font);
+                db.execute(QStringLiteral("create table [Entrades] ([Nom] TEXT, [Cognoms] TEXT)"));
+                db.execute(QStringLiteral("insert into [Entrades] values ('Anna', 'ABRIL')"));
+            }
+            bool fet = false;
+            QTimer espera;
+            espera.setInterval(20);
+            QObject::connect(&espera, &QTimer::timeout, [&] {
+                auto *d = qobject_cast<import_export::ui::Importar *>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                espera.stop();
+                dialogs->answerFile(font);
+                d->BtExaminar->click();
+                d->CbTaula->setCurrentIndex(d->CbTaula->findText(QStringLiteral("Entrades")));
+                d->CbTaula_Click();
+                d->CbCamp[import_export::SlotNom]->setCurrentIndex(d->CbCamp[import_export::SlotNom]->findText(QStringLiteral("Nom")));
+                d->CbCamp[import_export::SlotCognoms]->setCurrentIndex(
+                    d->CbCamp[import_export::SlotCognoms]->findText(QStringLiteral("Cognoms")));
+                d->OpOrdre[1]->setChecked(true);  // by name
+                dialogs->answerButton(QMessageBox::No);  // not in the registry: inscribed as she is
+                d->BtImportar->click();
+                fet = true;
+                d->BtSortir->click();
+            });
+            espera.start();
+            f->findChild<QAction *>(QStringLiteral("MnuFitxerImportar"))->trigger();
+            QVERIFY(fet);
+            store::Database db = store::Database::open(path);
+            QCOMPARE(db.scalar(QStringLiteral("select Dorsal from gim where Cognoms = 'ABRIL, Anna'")).toInt(), 10);
+            QCOMPARE(db.scalar(QStringLiteral("select Dorsal from gim where Institucio = 'tag 10'")).toInt(), 11);
+            f->Form_Activate();
+        }
+        QList<int> marcades;
+        for (int r = 0; r < m->participants(); ++r)
+            if (m->seleccionada(r))
+                marcades << etiqueta(r);
+        std::sort(marcades.begin(), marcades.end());
+        QCOMPARE(marcades, dorsals);
         QCOMPARE(common::state::NumFilesSeleccio, int(dorsals.size()));
         QCOMPARE(ctl(f).PnNumSel()->text(), common::Missatge(226) + QString::number(dorsals.size()));
         const ranking::ColumnaCriteri *c = ranking::columnaPerCodi(codi);
         QVERIFY(ctl(f).PnSelec()->text().startsWith(ranking::nomColumnaCriteri(*c, common::state::Idioma) + QLatin1Char(' ')));
         QVERIFY(ctl(f).PnSelec()->text().endsWith(common::state::TextCriteri));
         // Only the criterion's own column carries its style.
+        int primera = 0;
+        while (!m->seleccionada(primera))
+            ++primera;
         for (int col = 1; col < competition_window::GimModel::NumColumnes; ++col) {
             const bool blava = m->headerData(col, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color() == QColor(Qt::blue);
-            const bool vermella = m->index(m->filaDorsal(dorsals.first()), col).data(Qt::ForegroundRole).value<QBrush>().color()
-                                  == QColor(255, 0, 0);
+            const bool vermella = m->index(primera, col).data(Qt::ForegroundRole).value<QBrush>().color() == QColor(255, 0, 0);
             QVERIFY2(blava == (col == columna) && vermella == (col == columna), qPrintable(QString::number(col)));
         }
         f->Variables.ExerciciModificat = 0;

@@ -855,35 +855,53 @@ private slots:
     }
 
     // Enter steps through the participants the selection counted (Shift+Enter backwards), in the
-    // list's order as it stands, from the one the list stands on; one that left the list is passed
-    // over. The criterion "category 1" counts bibs 10, 12 and 14 of five listed by name, or by total
-    // (60 for 14, 50 for 10, then 11, 12, 13); then another computer or this window changes the list
-    // and the keys are pressed.
+    // list's order as it stands, on from the row the list stands on, whatever its column and
+    // whether the selection holds it, again and again; one that left the list is passed over. The
+    // criterion "category 1" counts gymnasts 0, 2 and 4 of five (bibs 10 to 14, listed by name; by
+    // total 4, 0, 1, 2, 3), each told by a tag of the test's own. Then another computer or this
+    // window changes the list (bibs too) and the keys are pressed; the list marks the same
+    // participants all along.
     void enterStepsThroughTheSelection_data()
     {
         QTest::addColumn<QString>("canvi");
+        QTest::addColumn<int>("inici");   // the gymnast the list stands on first
+        QTest::addColumn<int>("columna");  // and the column
         QTest::addColumn<QString>("abans");  // keys pressed before the change: + Enter, - Shift+Enter
         QTest::addColumn<QString>("despres");
-        QTest::addColumn<QList<int>>("dorsals");  // the bibs the list stands on after each key
-        QTest::newRow("as selected") << "" << "" << "+++-" << QList<int>{12, 14, 10, 14};
-        QTest::newRow("row added before") << "afegir" << "" << "+++" << QList<int>{12, 14, 10};
-        QTest::newRow("unselected row deleted") << "esborrar 11" << "" << "++" << QList<int>{12, 14};
-        QTest::newRow("selected row deleted") << "esborrar 12" << "" << "++-" << QList<int>{14, 10, 14};
-        QTest::newRow("the row stood on deleted") << "esborrar 12" << "+" << "+" << QList<int>{12, 14};
-        QTest::newRow("the row stood on deleted, back") << "esborrar 12" << "+" << "-" << QList<int>{12, 10};
-        QTest::newRow("re-sorted by total") << "total" << "+" << "++" << QList<int>{12, 14, 10};
-        QTest::newRow("marks re-order the list, with a tie") << "empat" << "" << "+++" << QList<int>{10, 12, 14};
+        QTest::addColumn<QList<int>>("vistes");  // the gymnasts the list stands on after each key
+        QTest::newRow("as selected") << "" << 0 << 2 << "" << "+++-" << QList<int>{2, 4, 0, 4};
+        QTest::newRow("from the name column") << "" << 0 << 0 << "" << "++++-" << QList<int>{2, 4, 0, 2, 0};
+        QTest::newRow("from a row outside, name column") << "" << 1 << 0 << "" << "+++" << QList<int>{2, 4, 0};
+        QTest::newRow("from a row outside, club column") << "" << 3 << 4 << "" << "++" << QList<int>{4, 0};
+        QTest::newRow("from a row outside, back") << "" << 3 << 4 << "" << "--" << QList<int>{2, 0};
+        QTest::newRow("from a row outside, licence column") << "" << 1 << 13 << "" << "-+" << QList<int>{0, 2};
+        QTest::newRow("row added before") << "afegir" << 0 << 2 << "" << "+++" << QList<int>{2, 4, 0};
+        QTest::newRow("unselected row deleted") << "esborrar 11" << 0 << 2 << "" << "++" << QList<int>{2, 4};
+        QTest::newRow("selected row deleted") << "esborrar 12" << 0 << 2 << "" << "++-" << QList<int>{4, 0, 4};
+        QTest::newRow("the row stood on deleted") << "esborrar 12" << 0 << 2 << "+" << "+" << QList<int>{2, 4};
+        QTest::newRow("the row stood on deleted, back") << "esborrar 12" << 0 << 2 << "+" << "-" << QList<int>{2, 0};
+        QTest::newRow("re-sorted by total") << "total" << 0 << 2 << "+" << "++" << QList<int>{2, 4, 0};
+        QTest::newRow("marks re-order the list, with a tie") << "empat" << 4 << 2 << "" << "+++" << QList<int>{0, 2, 4};
+        // Sorted by total and renumbered here: bibs 10 to 14 go to gymnasts 4, 0, 1, 2, 3.
+        QTest::newRow("renumbered") << "renumerar" << 0 << 2 << "+" << "+++" << QList<int>{2, 4, 0, 2};
+        // Another computer swaps the bibs of gymnasts 1 and 2 (categories 2 and 1).
+        QTest::newRow("bibs swapped elsewhere") << "bescanvi" << 0 << 2 << "" << "+++" << QList<int>{2, 4, 0};
+        QTest::newRow("bibs swapped elsewhere, back") << "bescanvi" << 3 << 0 << "" << "--" << QList<int>{2, 0};
     }
     void enterStepsThroughTheSelection()
     {
         QFETCH(QString, canvi);
+        QFETCH(int, inici);
+        QFETCH(int, columna);
         QFETCH(QString, abans);
         QFETCH(QString, despres);
-        QFETCH(QList<int>, dorsals);
+        QFETCH(QList<int>, vistes);
         const QString path = competicio();
         store::Database db = store::Database::open(path);
         db.execute(QStringLiteral("update gim set Total = case Dorsal when 10 then ' 50.000' when 11 then ' 40.000' "
                                   "when 12 then ' 30.000' when 13 then ' 20.000' else ' 60.000' end"));
+        // The test's own tag of each gymnast, in a column the keys and the change leave alone.
+        db.execute(QStringLiteral("update gim set Institucio = 'tag ' || (Dorsal - 10)"));
         auto f = obrir(path);
         QVERIFY(f);
         if (canvi == QLatin1String("empat")) {
@@ -903,44 +921,85 @@ private slots:
         QCOMPARE(st::NumFilesSeleccio, 3);
         QTableView *v = ctl(f).SgGim();
         GimModel *m = ctl(f).DtGim();
-        // The list on the first participant counted, in a column that steps.
-        int primera = 0;
-        while (!m->seleccionada(primera))
-            ++primera;
-        v->setCurrentIndex(m->index(primera, 2));
+        for (int c = 0; c < GimModel::NumColumnes; ++c)
+            v->setColumnHidden(c, false);
+        const auto etiqueta = [m](int r) { return m->text(r, 16).mid(4).toInt(); };
+        const auto filaDe = [&](int gimnasta) {
+            for (int r = 0; r < m->participants(); ++r)
+                if (etiqueta(r) == gimnasta)
+                    return r;
+            return -1;
+        };
+        const auto marcades = [&] {
+            QList<int> t;
+            for (int r = 0; r < m->participants(); ++r)
+                if (m->seleccionada(r))
+                    t << etiqueta(r);
+            std::sort(t.begin(), t.end());
+            return t;
+        };
+        QCOMPARE(marcades(), (QList<int>{0, 2, 4}));
+        v->setCurrentIndex(m->index(filaDe(inici), columna));
         QList<int> vistos;
+        // The keys go to the list where it stands: the cell a step lands on is the next key's.
         const auto premer = [&](const QString &tecles) {
             for (const QChar t : tecles) {
-                v->setCurrentIndex(m->index(v->currentIndex().row(), 2));
                 QTest::keyClick(v, Qt::Key_Return, t == u'-' ? Qt::ShiftModifier : Qt::NoModifier);
-                vistos << m->dorsal(v->currentIndex().row());
+                vistos << etiqueta(v->currentIndex().row());
             }
         };
         premer(abans);
+        QList<int> queden{0, 2, 4};
         if (canvi == QLatin1String("afegir")) {
             // Another computer adds a participant of the category, listed first: not counted.
-            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club) values (20, 'AAA, Nova', 'Categoria 1', 'Club 1')"));
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Institucio) "
+                                      "values (20, 'AAA, Nova', 'Categoria 1', 'Club 1', 'tag 9')"));
             f->TimerRefresh();
         } else if (canvi.startsWith(QLatin1String("esborrar"))) {
             // Another computer deletes a participant.
-            db.execute(QStringLiteral("delete from gim where Dorsal = ?"), {canvi.mid(9).toInt()});
+            const int dorsal = canvi.mid(9).toInt();
+            db.execute(QStringLiteral("delete from gim where Dorsal = ?"), {dorsal});
+            queden.removeAll(dorsal - 10);
             f->TimerRefresh();
         } else if (canvi == QLatin1String("total")) {
-            // This window sorts by total, highest first (14, 10, 11, 12, 13), and the user clicks
+            // This window sorts by total, highest first (4, 0, 1, 2, 3), and the user clicks
             // on the participant she stood on.
             ctl(f).MnuOpcionsOrdre()[1]->trigger();
             ctl(f).MnuOpcionsOrdre()[6]->trigger();
             QCOMPARE(st::ClausulaOrdreGim, QStringLiteral("Total desc"));
-            v->setCurrentIndex(m->index(m->filaDorsal(12), 2));
+            v->setCurrentIndex(m->index(filaDe(2), 2));
         } else if (canvi == QLatin1String("empat")) {
-            // Another computer's marks take 11 to the top, tied with 14: 11, 14, 10, 12, 13.
+            // Another computer's marks take 1 to the top, tied with 4: 1, 4, 0, 2, 3.
             db.execute(QStringLiteral("update gim set Total = ' 60.000' where Dorsal = 11"));
             f->TimerRefresh();
-            QCOMPARE(m->dorsal(0), 11);
-            QCOMPARE(m->dorsal(1), 14);
+            QCOMPARE(etiqueta(0), 1);
+            QCOMPARE(etiqueta(1), 4);
+        } else if (canvi == QLatin1String("renumerar")) {
+            // This window sorts by total, the list is renumbered in that order (Edit > Renumber),
+            // and the user clicks on the participant she stood on.
+            ctl(f).MnuOpcionsOrdre()[1]->trigger();
+            ctl(f).MnuOpcionsOrdre()[6]->trigger();
+            dialogs.answerButton(QMessageBox::Yes);
+            ctl(f).MnuEditarRenumerar()->trigger();
+            dialogs.clear();
+            QCOMPARE(db.scalar(QStringLiteral("select Institucio from gim where Dorsal = 10")).toString(), QStringLiteral("tag 4"));
+            QCOMPARE(db.scalar(QStringLiteral("select Institucio from gim where Dorsal = 12")).toString(), QStringLiteral("tag 1"));
+            v->setCurrentIndex(m->index(filaDe(2), 2));
+        } else if (canvi == QLatin1String("bescanvi")) {
+            // Another computer swaps bibs 11 and 12, as its list's bib cells do.
+            store::Transaction tx(db);
+            for (const auto &[de, a] : {std::pair{11, -1}, std::pair{12, 11}, std::pair{-1, 12}}) {
+                db.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {a, de});
+                db.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {a, de});
+            }
+            tx.commit();
+            f->TimerRefresh();
+            QCOMPARE(m->text(filaDe(2), 1), QStringLiteral("11"));
         }
+        QCOMPARE(marcades(), queden);
         premer(despres);
-        QCOMPARE(vistos, dorsals);
+        QCOMPARE(vistos, vistes);
+        QCOMPARE(marcades(), queden);
     }
 
     // ---- List columns dialog -------------------------------------------------------------------

@@ -1143,7 +1143,7 @@ void Form2::mostrarNumSeleccio(int count)
 {
     PnNumSel->setText(common::Missatge(226) + QString::number(count));
     const ranking::ColumnaCriteri *c = st::ColumnaCriteri != 0 ? ranking::columnaPerCodi(st::ColumnaCriteri) : nullptr;
-    DtGim->setSeleccio(count > 0 ? st::DorsalsSeleccio : QVector<qint64>(), c ? GimModel::columnaDeCamp(c->camp) : -1);
+    DtGim->setSeleccio(count > 0 ? st::ClausSeleccio : QVector<qint64>(), c ? GimModel::columnaDeCamp(c->camp) : -1);
 }
 
 QString Form2::textCriteri() const

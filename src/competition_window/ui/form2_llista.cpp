@@ -756,23 +756,16 @@ bool Form2::teclaLlista(QKeyEvent *e)
             SgGim->setCurrentIndex(DtGim->index(cur.row(), next));
             return true;
         }
-        if (col != 0 && !escriptoriMostrat && st::NumFilesSeleccio > 0 && !st::DorsalsSeleccio.isEmpty()) {
-            // Stepping through the participants the selection counted, known by the bibs it keeps,
-            // in the list's order as it stands now: on from the one the list stands on, else from
-            // the one last stepped to; one that left the list is passed over, and where she stood
-            // the list's row is the place to go on from.
+        if (!escriptoriMostrat && st::NumFilesSeleccio > 0 && !st::ClausSeleccio.isEmpty()) {
+            // Stepping through the participants the selection counted, known by their keys, in the
+            // list's order as it stands now: on from the row the list stands on (a row the selection
+            // does not hold included), to the next one counted, or the one before with Shift, going
+            // on at the other end. One that left the list is passed over. A licence typed into the
+            // name is the cell editor's, which takes its own Enter.
             const int pas = e->modifiers() == Qt::ShiftModifier ? -1 : 1;
-            int des = cur.row();
-            if (!DtGim->seleccionada(des)) {
-                const int darrera = DtGim->filaDorsal(st::DorsalsSeleccio.value(st::PosicioSeleccio, -1));
-                if (darrera >= 0 && DtGim->seleccionada(darrera))
-                    des = darrera;
-                else if (pas > 0)
-                    --des;
-            }
-            const int fila = DtGim->filaSeleccionada(des, pas);
+            const int fila = DtGim->filaSeleccionada(cur.row(), pas);
             if (fila >= 0) {
-                st::PosicioSeleccio = int(st::DorsalsSeleccio.indexOf(DtGim->dorsal(fila)));
+                st::PosicioSeleccio = std::max(0, int(st::ClausSeleccio.indexOf(DtGim->clauGim(fila))));
                 SgGim->setCurrentIndex(DtGim->index(fila, 0));
             }
             return true;

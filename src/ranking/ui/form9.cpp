@@ -33,7 +33,7 @@ void SeleccionarCriteri()
         st::buidarSeleccio();
         store::Database db = obrirFitxerObert();
         st::FilesSeleccio = seleccionarCriteri(db, st::CampCriteri, st::OperadorCriteri, st::ValorCriteri,
-                                               st::ClausulaOrdreGim, &st::DorsalsSeleccio);
+                                               st::ClausulaOrdreGim, &st::ClausSeleccio);
         st::NumFilesSeleccio = int(st::FilesSeleccio.size());
     }
 }

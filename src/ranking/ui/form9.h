@@ -13,7 +13,7 @@ class QFrame;
 namespace ranking {
 
 // Rebuilds the selection by criterion from the program-wide state (CampCriteri, OperadorCriteri,
-// ValorCriteri, ClausulaOrdreGim) on the open file: FilesSeleccio, DorsalsSeleccio,
+// ValorCriteri, ClausulaOrdreGim) on the open file: FilesSeleccio, ClausSeleccio,
 // NumFilesSeleccio and PosicioSeleccio (0). Throws store::StoreError.
 void SeleccionarCriteri();
 
