@@ -341,7 +341,11 @@ QStringList candidatsRecurs(const QString &direccio, const QString &origen)
     return c;
 }
 
-void comprovarConfiguracio(const QString &fitxer)
+namespace {
+
+// A whole database with the four tables (what a copy of the configuration kept by an import must
+// be to be put back: the one in use may be one the readers below would refuse, and stays the user's).
+void comprovarSencera(const QString &fitxer)
 {
     try {
         store::Database db = store::Database::openReadOnly(fitxer);
@@ -354,6 +358,13 @@ void comprovarConfiguracio(const QString &fitxer)
     } catch (const store::StoreError &e) {
         throw ErrorImportacio(e.what());
     }
+}
+
+}  // namespace
+
+void comprovarConfiguracio(const QString &fitxer)
+{
+    comprovarSencera(fitxer);
     // The configuration is read as the display and the layout editor read it: every layer's
     // layout, the resources. One they could not read (a column renamed or missing, a value of
     // another kind) is refused with what could not be read.
@@ -389,7 +400,7 @@ namespace {
 bool configuracioSana(const QString &fitxer)
 {
     try {
-        comprovarConfiguracio(fitxer);
+        comprovarSencera(fitxer);
         return true;
     } catch (const ErrorImportacio &) {
         return false;

@@ -329,7 +329,9 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
     MemoriaCategoria memoria;
 
     // Each competition is read from a copy of its own: the upgrade and the ranking under the
-    // query's per-category choice happen on the copy, so the user's file is only ever read.
+    // query's per-category choice happen on the copy, so the user's file is only ever read (opened
+    // as the open opens it, which puts back into it the journal a stopped writer left: a file the
+    // open takes is read, one it refuses is left out with the same cause).
     // The copies live in a working folder of this build, held while it runs: one that a stopped
     // build left is removed by the next build or the next start.
     std::unique_ptr<common::WorkingFolder> copies = std::make_unique<common::WorkingFolder>(QDir::tempPath(), PrefixCopies);
@@ -351,7 +353,7 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
         // up to date as a query, as the open takes it.
         bool consulta = false;
         try {
-            store::Database original = store::Database::openReadOnly(c.path);
+            store::Database original = store::Database::open(c.path, e.connect);
             consulta = store::esConsulta(original);
             original.compactInto(copia);
             if (pasConstruccioHook())

@@ -230,11 +230,12 @@ private slots:
     // taken as the open takes it (the journal put back into it) and the build reads it.
     void addGivesTheOpensVerdict_data()
     {
-        QTest::addColumn<int>("cas");     // 0 format, 1 locked, 2 journal
+        QTest::addColumn<int>("cas");     // 0 format, 1 locked, 2 journal, 3 journal once listed
         QTest::addColumn<int>("numero");  // the engine's number of the refusal (0: taken)
         QTest::newRow("unsupported file format") << 0 << 3000;
         QTest::newRow("locked past the wait") << 1 << 3218;
         QTest::newRow("journal of a killed writer") << 2 << 0;
+        QTest::newRow("journal of a writer killed once listed") << 3 << 0;
     }
 
     void addGivesTheOpensVerdict()
@@ -255,7 +256,7 @@ private slots:
         } else if (cas == 1) {
             bloqueig.emplace(store::Database::open(b));
             bloqueig->execute(QStringLiteral("BEGIN EXCLUSIVE"));
-        } else {
+        } else if (cas == 2) {
             QVERIFY(testsupport::journalAbandonat(b));
         }
         const QByteArray abans = testsupport::contingut(b);
@@ -290,6 +291,9 @@ private slots:
         QCOMPARE(w.LsFitxers, (QStringList{a, b}));
         QVERIFY(dialogs->messages().isEmpty());
         QVERIFY(!QFileInfo::exists(b + QStringLiteral("-journal")));
+        // The build reads it as the open does too.
+        if (cas == 3)
+            QVERIFY(testsupport::journalAbandonat(b));
         w.opConsul()->ChPunts->setChecked(false);
         w.opConsul()->ChPercent->setChecked(false);
         QTimer espera;
