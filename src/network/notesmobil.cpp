@@ -665,15 +665,26 @@ const QString TaulaPassosEnCurs = QStringLiteral("NotesEnCurs");
 
 }  // namespace
 
-QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio)
+QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio, const QString &ordinador, const QString &login)
 {
     const QString nota = QUuid::createUuid().toString(QUuid::WithoutBraces);
     store::Transaction tx(db);
     db.execute(QStringLiteral("Create table if not exists NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
-                              "Competicio TEXT COLLATE JET NOT NULL)"));
-    db.execute(QStringLiteral("Insert into NotesEnCurs (Nota, Competicio) values (?, ?)"), {nota, idCompeticio});
+                              "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT)"));
+    // A table of an earlier program, whose notes were a poll's each, gets the computer's columns.
+    for (const QString &columna : {QStringLiteral("Ordinador"), QStringLiteral("Login")})
+        if (!db.hasColumn(TaulaPassosEnCurs, columna))
+            db.addColumn(TaulaPassosEnCurs, columna, QStringLiteral("TEXT"));
+    db.execute(QStringLiteral("Insert into NotesEnCurs (Nota, Competicio, Ordinador, Login) values (?, ?, ?, ?)"),
+               {nota, idCompeticio, ordinador, login});
     tx.commit();
     return nota;
+}
+
+bool pasEnCursAnotat(store::Database &db, const QString &nota)
+{
+    return !nota.isEmpty() && db.hasTable(TaulaPassosEnCurs) &&
+           db.scalar(QStringLiteral("Select count(*) from NotesEnCurs where Nota = ?"), {nota}).toInt() > 0;
 }
 
 void treurePasEnCurs(store::Database &db, const QString &nota)
@@ -682,13 +693,16 @@ void treurePasEnCurs(store::Database &db, const QString &nota)
         db.execute(QStringLiteral("Delete from NotesEnCurs where Nota = ?"), {nota});
 }
 
-QStringList passosEnCurs(store::Database &db, const QString &idCompeticio)
+QVector<PasEnCurs> passosEnCurs(store::Database &db, const QString &idCompeticio)
 {
-    QStringList out;
+    QVector<PasEnCurs> out;
     if (!db.hasTable(TaulaPassosEnCurs))
         return out;
-    for (const QVariantList &r : db.rows(QStringLiteral("Select Nota from NotesEnCurs where Competicio = ?"), {idCompeticio}))
-        out << r.value(0).toString();
+    const bool ambOrdinador = db.hasColumn(TaulaPassosEnCurs, QStringLiteral("Ordinador"));
+    const QString consulta = ambOrdinador ? QStringLiteral("Select Nota, Ordinador, Login from NotesEnCurs where Competicio = ?")
+                                          : QStringLiteral("Select Nota from NotesEnCurs where Competicio = ?");
+    for (const QVariantList &r : db.rows(consulta, {idCompeticio}))
+        out << PasEnCurs{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()};
     return out;
 }
 

@@ -119,12 +119,13 @@ bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring
 // limit) counts as one pass owed, and the next note or settlement rewrites it sound. A pass only reads the file before it asks, and
 // writes to it only when its answer brings marks (noted before the first is stored, settled once
 // all are) or when it fails: a poll that brings nothing leaves the file as it was, so the computers
-// following the file see no change. A pass whose request waits longer than one interval of its
-// computer notes itself in flight (one short write, in a table of its own made on first use) and
-// takes the note back once its answer has come and is noted (or its failure): a pass killed while
-// it waited leaves its note, and another computer polling the file that finds that note there long
-// after any live pass would have taken it back turns it into a fetch of every mark owed. The first
-// pass of every competition window also asks for every mark.
+// following the file see no change. A window that polls notes itself in flight before its first
+// request (one short write, in a table of its own made on first use, with its computer's name in
+// the roster of connected computers) and takes the note back when it closes: so every moment of
+// every poll, from the request to the storing of its last mark, is covered. A computer killed or
+// switched off leaves its note, and another computer polling the file that finds in the roster no
+// sign of that note's computer for longer than any live poll waits turns it into a fetch of every
+// mark owed. The first pass of every competition window also asks for every mark.
 
 // Notes a failed pass of the competition (its own write transaction). Throws store::StoreError when
 // the file cannot be written.
@@ -155,20 +156,32 @@ qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio);
 // file cannot be written.
 void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint64 fallits);
 
-// A pass's request has waited one interval: notes it in flight (one short write transaction); the
-// note's key. Throws store::StoreError when the file cannot be written.
-QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio);
+// A window polling the phones' marks of a competition notes itself in the file before its first
+// request, and again whenever it finds its note gone (one short write transaction), with its
+// computer as the roster of connected computers names it (ordinador, login); the note's key.
+// Throws store::StoreError when the file cannot be written.
+QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio, const QString &ordinador, const QString &login);
 
-// The pass's answer has come and is noted, or its failure: takes its note back (nothing happens
-// when another computer has turned it into a fetch owed already). Throws store::StoreError.
+// Whether the note is in the file.
+bool pasEnCursAnotat(store::Database &db, const QString &nota);
+
+// The window stops polling (it closes): takes its note back (nothing happens when another computer
+// has turned it into a fetch owed already). Throws store::StoreError.
 void treurePasEnCurs(store::Database &db, const QString &nota);
 
-// The keys of the competition's passes noted in flight.
-QStringList passosEnCurs(store::Database &db, const QString &idCompeticio);
+// The competition's notes in flight: a polling window's, with its computer; or, with no computer, a
+// single poll's noted by an earlier program.
+struct PasEnCurs {
+    QString nota;
+    QString ordinador;
+    QString login;
+};
+QVector<PasEnCurs> passosEnCurs(store::Database &db, const QString &idCompeticio);
 
-// Notes in flight a computer found unchanged longer than any live pass waits (a pass killed while
-// its request was out): those of `notes` still in the file become one pass owed, noted as a failed
-// pass is, in the same write transaction; true when any did. Throws store::StoreError.
+// Notes in flight of windows that stopped polling without taking them back (a computer killed or
+// switched off, at any moment of a poll): those of `notes` still in the file become one pass owed,
+// noted as a failed pass is, in the same write transaction; true when any did. Throws
+// store::StoreError.
 bool vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const QStringList &notes);
 
 // One import pass over a marks text: each record is written into its exercise's Rot row with

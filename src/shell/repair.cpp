@@ -24,7 +24,7 @@ namespace {
 const char *const TaulesDelPrograma[] = {
     "Correccions",  // the marks a scorer stored on an exercise not accepted yet
     "NotesPendents",  // the phones' marks a failed pass left owed (a fetch of every mark)
-    "NotesEnCurs",    // the phones' polls whose request waited longer than one interval
+    "NotesEnCurs",    // the windows polling the phones' marks, each noted while it polls
     "RutesMobils",  // which participant each bib the phones know stands for
     "NotesMobilsPreses",  // the phones' marks taken, and by which of those
 };

@@ -145,8 +145,9 @@ QByteArray notesAmbRegistreTrencat(int lloc)
 // "retinguda" polls the test's own service, whose address is the variable's third line: after the
 // window's first pass it polls again, and the test kills it while that poll waits for its answer.
 // "encurs" does the same at an interval of 1 s, writes "encurs" on the standard output once that
-// poll has waited one interval and is noted in flight, and closes its window and ends (0) when the
-// answer comes.
+// poll is noted in flight and "esperat" once it has waited one second, and closes its window and
+// ends (0) when the answer comes; "encursrapid" the same at an interval of 600 s; "encursabans" is
+// killed once noted in flight, before its request goes out. Its login is another.
 int pasEnUnAltre()
 {
     const QStringList a = qEnvironmentVariable(VariablePasAltre).split(QLatin1Char('\n'));
@@ -162,13 +163,13 @@ int pasEnUnAltre()
     network::ui::instalarHooks(hooks());
     ServidorProva srv;
     common::ScopedScriptedDialogs dialogs;
-    const bool enCurs = stop == QLatin1String("encurs");
+    const bool enCurs = stop.startsWith(QLatin1String("encurs"));
     const bool retinguda = stop == QLatin1String("retinguda") || enCurs;
     common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), retinguda ? a.value(2) : srv.url());
     common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
     common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), QStringLiteral("1"));
     common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"),
-                            enCurs ? QStringLiteral("1") : QStringLiteral("600"));
+                            stop == QLatin1String("encurs") ? QStringLiteral("1") : QStringLiteral("600"));
     st::NomBaseDades = a.value(1);
     srv.respondreSoap("SetCompeticion", "0");
     QPointer<Form2> f = openForm2(nullptr);
@@ -178,12 +179,24 @@ int pasEnUnAltre()
         return seguirElFitxer(f, dialogs);
     if (retinguda) {
         hooks().TmMobil_Timer();
-        network::ui::pasNotesHook() = [](network::ui::PasNotes pas) {
+        network::ui::pasNotesHook() = [stop](network::ui::PasNotes pas) {
             if (pas == network::ui::PasNotes::EnCursAnotat) {
+                if (stop == QLatin1String("encursabans")) {
+                    std::fflush(nullptr);
+                    std::raise(SIGKILL);
+                }
                 std::fputs("encurs\n", stdout);
                 std::fflush(stdout);
             }
         };
+        // Once its request has waited one interval, it says so.
+        QTimer esperat;
+        esperat.setSingleShot(true);
+        QObject::connect(&esperat, &QTimer::timeout, [] {
+            std::fputs("esperat\n", stdout);
+            std::fflush(stdout);
+        });
+        esperat.start(1000);
         hooks().TmMobil_Timer();
         if (!enCurs)
             return 5;
@@ -249,6 +262,7 @@ private:
     {
         path = env->path(QStringLiteral("Xarxa.mdb"));
         QFile::remove(path);
+        QFile::remove(network::fitxerUsuaris(path));
         testsupport::FixtureSpec spec;
         spec.individuals = 4;
         spec.categories = 1;
@@ -363,6 +377,9 @@ private:
     void iniciarAltre(QProcess &p, const QString &stop, const QString &servei = QString())
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        // Another computer: the roster of connected computers names it apart from this one.
+        e.insert(QStringLiteral("USER"), QStringLiteral("altre"));
+        e.insert(QStringLiteral("LOGNAME"), QStringLiteral("altre"));
         e.insert(QString::fromLatin1(VariablePasAltre),
                  stop + QLatin1Char('\n') + path + (servei.isEmpty() ? QString() : QLatin1Char('\n') + servei));
         p.setProcessEnvironment(e);
@@ -1339,24 +1356,31 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
-    // Two control computers poll the service. The service counts two marks as sent to the other
-    // computer's poll and holds its reply; that poll, slower than one interval, notes itself in
-    // flight, and the other computer is killed while it waits (or its reply comes after all). This
-    // window, polling on, asks for the new marks only while the note may still be a live poll's (a
-    // request waits 30 s at the most, and three of this computer's intervals, here 600 s each, are
-    // longer), counted on its own clock from the poll that first found the note; at the next poll
+    // Two control computers poll the service on one file; the other computer dies at any moment of
+    // a poll, whatever its reply would take: before its request goes out, as the service takes it
+    // (counting two marks as sent to it, its reply held: due within an interval of 600 s, as a reply
+    // of 0.5-5 s is within one of 5 s), or once its request has waited an interval (1 s); or its
+    // reply comes and it closes its window. The other window stands in the file with a note in
+    // flight while it polls. This window, polling on, asks for the new marks only while the roster
+    // of connected computers may still see the other as live (a request waits 30 s at the most, and
+    // three of this computer's intervals, 600 s each, more), on its own clock; at the next poll
     // after that it asks for every mark and stores the two, and the poll after asks for the new
-    // marks only. A reply that comes takes the note back: the other computer stores the marks, and
-    // this window never asks for every mark.
+    // marks only. A window that closes takes its note back: this window never asks for every mark.
     void notesEnCursDUnOrdinadorMort_data()
     {
-        QTest::addColumn<bool>("mort");
-        QTest::newRow("killed while its reply is held") << true;
-        QTest::newRow("its reply comes late") << false;
+        QTest::addColumn<QString>("stop");  // the other computer's pass (pasEnUnAltre)
+        QTest::addColumn<QString>("mort");  // how it ends: killed at "nota" (its own step), "servei", "espera"; "viu"
+        QTest::newRow("killed before its request goes out") << "encursabans" << "nota";
+        QTest::newRow("killed as the service takes its request, reply due within an interval") << "encursrapid" << "servei";
+        QTest::newRow("killed once its request has waited an interval") << "encurs" << "espera";
+        QTest::newRow("its reply comes after an interval") << "encurs" << "viu";
+        QTest::newRow("its reply comes within an interval") << "encursrapid" << "viu";
     }
     void notesEnCursDUnOrdinadorMort()
     {
-        QFETCH(bool, mort);
+        QFETCH(QString, stop);
+        QFETCH(QString, mort);
+        const bool viu = mort == QLatin1String("viu");
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
         competicioAmbServei(srv, 1, QStringLiteral("abcd"), QStringLiteral("1"));
@@ -1379,7 +1403,7 @@ private slots:
         QList<bool> totes;      // what each request for marks of this window asked for
         bool altreViu = false;  // the other computer's process runs (this window makes no request meanwhile)
         int delAltre = 0;       // its requests for marks
-        bool marcades = false;
+        bool marcades = false, comptades = false;
         srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
             if (!p.cos.contains("<IncluirEnviadas>")) {
                 srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")}};
@@ -1388,7 +1412,7 @@ private slots:
             const bool totesNotes = p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
             bool envia = marcades && totesNotes;
             if (altreViu && ++delAltre == 2) {
-                envia = true;
+                envia = comptades = true;
                 srv.conducta = testnetwork::Conducta::Rete;
             }
             if (!altreViu)
@@ -1402,47 +1426,57 @@ private slots:
         QCOMPARE(totes, QList<bool>{true});  // the window's first pass
 
         altreViu = true;
-        iniciarAltre(altre, QStringLiteral("encurs"), srv.url());
+        iniciarAltre(altre, stop, srv.url());
         QByteArray sortida;
+        // Until the other computer dies at its own step, its request is taken, or it has waited.
         QVERIFY(QTest::qWaitFor([&] {
             sortida += altre.readAllStandardOutput();
-            return sortida.contains("encurs") || altre.state() == QProcess::NotRunning;
+            if (altre.state() == QProcess::NotRunning)
+                return true;
+            if (delAltre < 2)
+                return false;
+            if (mort == QLatin1String("espera"))
+                return sortida.contains("encurs") && sortida.contains("esperat");
+            return stop == QLatin1String("encursrapid") || sortida.contains("esperat");
         }, 120000));
-        QVERIFY2(sortida.contains("encurs"), altre.readAllStandardError().constData());
-        QCOMPARE(delAltre, 2);
         store::Database db = store::Database::open(path);
-        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), 1);
-        if (mort) {
-            altre.kill();
-            QVERIFY(altre.waitForFinished(-1));
-        } else {
+        if (viu) {
             srv.conducta = testnetwork::Conducta::Respon;
             srv.alliberar();
             QVERIFY(QTest::qWaitFor([&] { return altre.state() == QProcess::NotRunning; }, 120000));
             QCOMPARE(altre.exitStatus(), QProcess::NormalExit);
             QCOMPARE(altre.exitCode(), 0);
+        } else {
+            if (altre.state() != QProcess::NotRunning) {
+                altre.kill();
+                QVERIFY(altre.waitForFinished(-1));
+            }
+            QCOMPARE(altre.exitStatus(), QProcess::CrashExit);
         }
+        QVERIFY2(!altre.readAllStandardError().contains("FAIL"), "the other computer's pass");
         altreViu = false;
         srv.conducta = testnetwork::Conducta::Respon;
-        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), mort ? 1 : 0);
-        const QString d1 = mort ? QString() : QStringLiteral("04.500");
+        QCOMPARE(comptades, mort != QLatin1String("nota"));
+        const QString d1 = viu ? QStringLiteral("04.500") : QString();
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), d1);
 
-        // This window's polls: the first finds the note (at 0), then up to three intervals later.
-        constexpr qint64 espera = 3 * 600 * 1000;
-        for (const qint64 t : {qint64(0), qint64(600 * 1000), espera - 1}) {
+        // This window's polls while the other may still be live: the new marks only.
+        const qint64 espera = (30 + 3 * 600) * 1000;
+        for (const qint64 t : {qint64(0), qint64(600 * 1000), espera - 60 * 1000}) {
             ara = t;
             hooks().TmMobil_Timer();
             QCOMPARE(totes.last(), false);
         }
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), d1);
-        ara = espera;
+        // Then every mark, once, when the other was killed.
+        ara = espera + 60 * 1000;
         hooks().TmMobil_Timer();
-        QCOMPARE(totes.last(), mort);
+        QCOMPARE(totes.last(), !viu);
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
-        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), 0);
         QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
+        // Only this window's own note stands.
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs where Login = 'altre'")).toInt(), 0);
         ara += 600 * 1000;
         hooks().TmMobil_Timer();
         QCOMPARE(totes.last(), false);
@@ -1452,6 +1486,78 @@ private slots:
         network::ui::rellotgeMobilHook() = nullptr;
         f->close();
         QTRY_VERIFY(f.isNull());
+        // The window closed has taken its note back.
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), 0);
+    }
+
+    // Notes in flight left in the file by an earlier start: one of this computer's window (killed),
+    // taken away by the first poll of the window opened again, which asks for every mark itself;
+    // and one of a single poll an earlier program noted (its table without the computers' columns,
+    // which the window's own note adds), a dead poll's once this computer has found it there for
+    // longer than any live poll waits: then every mark is asked for once.
+    void notesEnCursDUnaEngegadaAnterior()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        competicioAmbServei(srv, 1, QStringLiteral("abcd"), QStringLiteral("1"));
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("Create table NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, Competicio TEXT NOT NULL)"));
+            db.execute(QStringLiteral("Insert into NotesEnCurs (Nota, Competicio) values ('antiga', '4321')"));
+        }
+        QString login = qEnvironmentVariable("USER");
+        if (login.isEmpty())
+            login = qEnvironmentVariable("LOGNAME");
+        if (login.isEmpty())
+            login = QDir::home().dirName();
+        {
+            store::Database db = store::Database::open(path);
+            network::anotarPasEnCurs(db, QStringLiteral("4321"), QSysInfo::machineHostName(), login);
+            QCOMPARE(network::passosEnCurs(db, QStringLiteral("4321")).size(), 2);
+        }
+        qint64 ara = 0;
+        network::ui::rellotgeMobilHook() = [&ara] { return ara; };
+        QPointer<Form2> f;
+        auto tancar = qScopeGuard([&f] {
+            network::ui::rellotgeMobilHook() = nullptr;
+            if (f)
+                f->close();
+        });
+        QList<bool> totes;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            if (!p.cos.contains("<IncluirEnviadas>")) {
+                srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")}};
+                return;
+            }
+            totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", totes.last() ? NotesDelServei : "")}};
+        };
+        f = openForm2(nullptr);
+        QVERIFY(f && QTest::qWaitForWindowActive(f.data()));
+        hooks().TmMobil_Timer();
+        store::Database db = store::Database::open(path);
+        QStringList notes;
+        for (const network::PasEnCurs &p : network::passosEnCurs(db, QStringLiteral("4321")))
+            notes << (p.ordinador.isEmpty() ? p.nota : QStringLiteral("window"));
+        notes.sort();
+        QCOMPARE(notes, (QStringList{"antiga", "window"}));
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
+        const qint64 espera = (30 + 3 * 600) * 1000;
+        ara = espera - 1;
+        hooks().TmMobil_Timer();
+        ara = espera;
+        hooks().TmMobil_Timer();
+        ara += 600 * 1000;
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, (QList<bool>{true, false, true, false}));
+        QCOMPARE(network::passosEnCurs(db, QStringLiteral("4321")).size(), 1);
+        QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
+        network::ui::rellotgeMobilHook() = nullptr;
+        f->close();
+        QTRY_VERIFY(f.isNull());
+        QCOMPARE(network::passosEnCurs(db, QStringLiteral("4321")).size(), 0);
     }
 
     // A control computer whose judge keys were left by an earlier competition without phones (the

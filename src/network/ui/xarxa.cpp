@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
@@ -14,7 +15,9 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "common/apparatus.h"
@@ -57,9 +60,11 @@ struct EstatXarxa {
     // program stopped while a poll's reply was on its way never stored the marks the service
     // counted as sent to it.
     bool primeraPassada = true;
-    // The notes of passes in flight (on any computer) this window found in the file, each with the
-    // time it first found it on this computer's monotonic clock.
+    // The notes of single polls in flight an earlier program left in the file, each with the time
+    // this window first found it on this computer's monotonic clock.
     QHash<QString, qint64> passosEnCursVistos;
+    // This window's own note in flight in the file, once made.
+    QString notaEnCurs;
 };
 
 EstatXarxa &estat(FinestraXarxa &f)
@@ -71,6 +76,7 @@ EstatXarxa &estat(FinestraXarxa &f)
         e.notesPendents = false;
         e.primeraPassada = true;
         e.passosEnCursVistos.clear();
+        e.notaEnCurs.clear();
     }
     return e;
 }
@@ -588,6 +594,22 @@ std::function<qint64()> &rellotgeMobilHook()
 
 namespace {
 
+// This computer as the roster of connected computers names it.
+struct OrdinadorAlRoster {
+    QString nom;
+    QString login;
+};
+
+OrdinadorAlRoster aquestOrdinador()
+{
+    QString login = qEnvironmentVariable("USER");
+    if (login.isEmpty())
+        login = qEnvironmentVariable("LOGNAME");
+    if (login.isEmpty())
+        login = QDir::home().dirName();
+    return {QSysInfo::machineHostName(), login};
+}
+
 void passarPas(PasNotes pas)
 {
     if (pasNotesHook())
@@ -616,32 +638,92 @@ qint64 rellotgeMobil()
     return rellotge.elapsed();
 }
 
-// A pass killed while its request was out (or whose computer went off) leaves its note in flight
-// in the file. A live pass takes its note back within the time limit of its request; a note this
-// computer has found in the file for longer than that, and for three of its own intervals, is a
-// dead pass's: it becomes a fetch of every mark owed, which this pass then makes. Measured on this
-// computer's own clock from the poll that first found the note, never against another computer's.
+// How long a live poll can go without its computer being seen in the roster: the time limit of its
+// request and three of this computer's intervals.
+qint64 esperaPassosMorts()
+{
+    return LimitsPeticio::TempsMaximMs + 3 * qint64(profile::intervalXarxaMs());
+}
+
+// A window polling the file stands in it with a note in flight from before its first request until
+// it closes; a window killed, or whose computer went off, at any moment leaves its note. Every
+// computer polling the file turns a note whose computer the roster of connected computers has not
+// seen for longer than any live poll waits (esperaPassosMorts) into a fetch of every mark owed,
+// which this pass then makes. The roster's times are its own, never one computer's clock against
+// another's; a roster that cannot be read, or does not show this computer yet, tells nothing. A note
+// of another window of this computer is an earlier start's: this window's first pass, which asks
+// for every mark, covers it, and takes it away. A note of a single poll an earlier program left
+// (without its computer) is a dead poll's once this computer has found it there that long, on its
+// own clock.
 void vencerPassosMorts(FinestraXarxa &f, EstatXarxa &e)
 {
     try {
         store::Database &db = baseDades(f);
-        const QStringList enCurs = passosEnCurs(db, f.idCompeticio());
+        const QVector<PasEnCurs> enCurs = passosEnCurs(db, f.idCompeticio());
         const qint64 ara = rellotgeMobil();
-        const qint64 espera = qMax<qint64>(3 * qint64(profile::intervalXarxaMs()), LimitsPeticio::TempsMaximMs);
+        const qint64 espera = esperaPassosMorts();
+        const OrdinadorAlRoster jo = aquestOrdinador();
         QHash<QString, qint64> vistos;
-        QStringList morts;
-        for (const QString &nota : enCurs) {
-            const qint64 vist = e.passosEnCursVistos.value(nota, ara);
-            vistos.insert(nota, vist);
-            if (ara - vist >= espera)
-                morts << nota;
+        QStringList morts, anteriors;
+        std::optional<QVector<UsuariConnectat>> roster;
+        for (const PasEnCurs &p : enCurs) {
+            if (p.nota == e.notaEnCurs)
+                continue;
+            if (p.ordinador.isEmpty()) {
+                const qint64 vist = e.passosEnCursVistos.value(p.nota, ara);
+                vistos.insert(p.nota, vist);
+                if (ara - vist >= espera)
+                    morts << p.nota;
+                continue;
+            }
+            if (p.ordinador == jo.nom && p.login == jo.login) {
+                if (e.primeraPassada)
+                    anteriors << p.nota;
+                continue;
+            }
+            if (!roster)
+                roster = llegirUsuaris(st::NomBaseDades, int(espera / 1000));
+            const auto es = [](const UsuariConnectat &u, const QString &nom, const QString &login) {
+                return u.connectat && u.ordinador == nom && u.login == login;
+            };
+            const bool llegible = std::any_of(roster->begin(), roster->end(), [&](const UsuariConnectat &u) { return es(u, jo.nom, jo.login); });
+            if (llegible && std::none_of(roster->begin(), roster->end(), [&](const UsuariConnectat &u) { return es(u, p.ordinador, p.login); }))
+                morts << p.nota;
         }
         e.passosEnCursVistos = vistos;
+        for (const QString &nota : std::as_const(anteriors))
+            treurePasEnCurs(db, nota);
         if (!morts.isEmpty())
             vencerPassosEnCurs(db, f.idCompeticio(), morts);
     } catch (...) {
         // Read or noted later: the notes stay in the file.
     }
+}
+
+// This window's note in flight, made before its first request and again when it is found gone (one
+// short write); taken back when the window closes. A file that cannot take it now tries again at
+// the next pass.
+void anotarEnCurs(FinestraXarxa &f, EstatXarxa &e)
+{
+    try {
+        store::Database &db = baseDades(f);
+        if (!pasEnCursAnotat(db, e.notaEnCurs)) {
+            const OrdinadorAlRoster jo = aquestOrdinador();
+            e.notaEnCurs = anotarPasEnCurs(db, f.idCompeticio(), jo.nom, jo.login);
+            if (QMainWindow *finestra = f.finestra())
+                QObject::connect(finestra, &QObject::destroyed, [cami = st::NomBaseDades, nota = e.notaEnCurs] {
+                    try {
+                        store::Database db = store::Database::open(cami);
+                        treurePasEnCurs(db, nota);
+                    } catch (...) {
+                        // Left in the file: the computers polling it turn it into a fetch owed.
+                    }
+                });
+        }
+    } catch (...) {
+        return;
+    }
+    passarPas(PasNotes::EnCursAnotat);
 }
 
 // A phone's mark as the network panel names it: its bib as the phone showed it, the apparatus and
@@ -683,12 +765,13 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // nothing, so the computers following the file see no change. An answer with marks is noted in
     // the file at once, before the first mark is stored, and settled once they all are: a kill (or
     // a computer switched off) while they are being stored leaves the fetch of every mark owed to
-    // the next pass of any computer on the file. A request out longer than one interval notes the
-    // pass in flight (one short write) and takes the note back once its answer is noted: a kill
-    // while it waits leaves the note, which the computers still polling the file turn into a fetch
-    // of every mark owed once it has stood longer than any live pass waits (within about a minute
-    // at the usual interval of 5 s); a request answered within the interval writes nothing. The
-    // first pass of every window opened on the file asks for every mark too. A file that cannot be
+    // the next pass of any computer on the file. The window stands in the file with a note in flight
+    // from before its first request until it closes (one short write, again only if another
+    // computer took it away): a kill at any moment of a poll leaves the note, which the computers
+    // still polling the file turn into a fetch of every mark owed once the roster has not seen this
+    // computer for longer than any live pass waits (within about a minute at the usual interval of
+    // 5 s); a poll that brings nothing writes nothing. The first pass of every window opened on the
+    // file asks for every mark too. A file that cannot be
     // read or noted now (busy, read-only) leaves it to this window's memory.
     vencerPassosMorts(f, e);
     PassosAnotats alFitxer;
@@ -719,39 +802,17 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     };
     bool ambResposta = false, respostaDeNotes = false;
     QString text;
-    // The pass's note in flight, once its request has waited one interval; taken back once the
-    // answer is noted.
-    QString enCurs;
-    const auto treureEnCurs = [&f, &enCurs] {
-        try {
-            treurePasEnCurs(baseDades(f), std::exchange(enCurs, QString()));
-        } catch (...) {
-            // Left in the file: another computer turns it into a fetch of every mark owed.
-        }
-    };
     {
         const PeticioEnCurs peticio;
-        QTimer lenta;
-        lenta.setSingleShot(true);
-        QObject::connect(&lenta, &QTimer::timeout, [&f, &enCurs] {
-            try {
-                enCurs = anotarPasEnCurs(baseDades(f), f.idCompeticio());
-            } catch (...) {
-                return;
-            }
-            passarPas(PasNotes::EnCursAnotat);
-        });
-        lenta.start(profile::intervalXarxaMs());
+        anotarEnCurs(f, e);
         text = GetNotas(serveiWeb(), f.idCompeticio(), totes, &ambResposta, &respostaDeNotes);
     }
     if (!respostaDeNotes) {
         e.notesPendents = true;
         anotarFallida(f);
-        treureEnCurs();
         avisXarxa(f, msg(ambResposta ? 1135 : 1125) + QStringLiteral("\n") + text);
     } else if (!text.contains(QLatin1Char('|'))) {
         // Every mark asked for came, and there was none left to store.
-        treureEnCurs();
         saldar();
         e.primeraPassada = false;
         if (e.notesPendents) {
@@ -770,7 +831,6 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             // too, and a failed pass is noted or kept in this window's memory.
             aSaldar = 0;
         }
-        treureEnCurs();
         passarPas(PasNotes::RespostaRebuda);
         OpcionsImportacio o;
         o.jutges = jutgesComptats();
@@ -1047,12 +1107,11 @@ void anotarAquestOrdinador()
 {
     if (st::NomBaseDades.isEmpty())
         return;
-    QString login = qEnvironmentVariable("USER");
-    if (login.isEmpty())
-        login = qEnvironmentVariable("LOGNAME");
-    if (login.isEmpty())
-        login = QDir::home().dirName();
-    if (anotarPresencia(st::NomBaseDades, QSysInfo::machineHostName(), login))
+    const OrdinadorAlRoster jo = aquestOrdinador();
+    // The roster measures the time passed by this computer's clock; a clock replaced by a test
+    // moves it on as far.
+    const QDateTime ara = QDateTime::currentDateTimeUtc().addMSecs(rellotgeMobilHook() ? rellotgeMobilHook()() : 0);
+    if (anotarPresencia(st::NomBaseDades, jo.nom, jo.login, ara))
         s_rosterReiniciat = true;
 }
 

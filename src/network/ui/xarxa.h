@@ -38,7 +38,7 @@ void IMPORTARNOTESSERVICEWEB(competition_window::FinestraXarxa &f, bool incloure
 // competition file (a fetch of every mark is owed); the service's answer with marks has come and is
 // noted in the file, nothing of it stored yet; a mark's write transaction is open, the marks before
 // it stored; the pass has stored every mark it asked for, and what it owes is not settled yet; the
-// pass's request has waited one interval and the pass is noted in flight.
+// window is noted in flight in the file, its request about to go out.
 enum class PasNotes {
     FallidaAnotada,
     RespostaRebuda,
@@ -47,8 +47,9 @@ enum class PasNotes {
     EnCursAnotat,
 };
 std::function<void(PasNotes pas)> &pasNotesHook();
-// The monotonic clock, in milliseconds, by which a window tells how long it has found another
-// pass's note in flight in the file (tests may replace it).
+// The monotonic clock, in milliseconds, by which a window tells how long it has found an earlier
+// program's note of a poll in flight in the file, and by which this computer moves its time on in
+// the roster of connected computers (tests may replace it).
 std::function<qint64()> &rellotgeMobilHook();
 void TmMobil_Timer(competition_window::FinestraXarxa &f);
 void TmFun_Timer(competition_window::FinestraXarxa &f);
