@@ -3,11 +3,12 @@
 // twelfth pass and then fetches every mark again), random lookups, corrections, acceptances, follows
 // of exercises accepted elsewhere and answers to the question about them, and each computer's list
 // changing bibs under the desks (bibs changed, given away or to a namesake, renumbering, the order
-// of passage saved, deletions and newcomers). The run lasts the number of seconds given as the first
+// of passage saved, deletions and newcomers, some agreeing in every field with a participant without
+// a licence). The run lasts the number of seconds given as the first
 // argument (600 when none), over the number of gymnasts given as the second (30 when none), from the
 // seed given as the third (the clock's when none). Prints what the desks did and what the checks found.
 //
-// Target, each gymnast found by her licence: no accepted result changed unless a desk that changed
+// Target, each participant found by a tag of the harness's own: no accepted result changed unless a desk that changed
 // it asked or had loaded it as it stood; every typed mark ended on the row of the gymnast it was
 // typed for, or was named (or asked about); no desk wrote on another gymnast's row; every acceptance
 // stored the total its strip showed or said why not; every accepted row's participant shows its
@@ -81,7 +82,7 @@ int main(int argc, char **argv)
     for (const QString &f : r.faltes.mid(0, 20))
         std::printf("  %s\n", qPrintable(f));
     const bool met = processos && r.faltes.isEmpty();
-    std::printf("target: by licence, no accepted result replaced without the question, every typed mark on its "
+    std::printf("target: by tag, no accepted result replaced without the question, every typed mark on its "
                 "gymnast's row or named, no write on another gymnast, every acceptance of the total shown, the list's "
                 "mark the TOTAL, every accepted row's totals made from its marks, no stored correction replaced by the "
                 "re-fetch: %s\n",

@@ -1134,6 +1134,7 @@ private slots:
         QVERIFY(r.xifres.value(QStringLiteral("llistaDorsalsCanviats")) > 0);
         QVERIFY(r.xifres.value(QStringLiteral("ordresDePasDesats")) > 0);
         QVERIFY(r.xifres.value(QStringLiteral("llistaEsborradesINouvingudes")) > 0);
+        QVERIFY(r.xifres.value(QStringLiteral("nouvingudesIguals")) > 0);
         QVERIFY(r.xifres.value(QStringLiteral("llistesComprovades")) > 0);
     }
 };

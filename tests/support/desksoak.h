@@ -8,12 +8,14 @@
 // corrections, accept, follow exercises accepted elsewhere, answer the question about a result
 // accepted elsewhere at random, now and then mark an exercise not to score, and their computers'
 // lists change bibs under them: a bib changed, a bib given to another gymnast or to a namesake
-// (same name and category, another licence), the list renumbered, the order of passage saved,
-// a gymnast deleted (and a newcomer added, on a new bib or on hers and her apparatus), each
-// followed by that computer's desk as its window follows it; desk 1 also starts accepted exercises
-// over now and then (a new round of marks), so that the run keeps exercises open.
+// (same name and category, another licence, or no licence and every field the same), the list
+// renumbered, the order of passage saved, a gymnast deleted (and a newcomer added, on a new bib or
+// on hers and her apparatus, now and then one who agrees in every field with a gymnast without a
+// licence), each followed by that computer's desk as its window follows it; desk 1 also starts
+// accepted exercises over now and then (a new round of marks), so that the run keeps exercises open.
 //
-// Every gymnast has a licence, and every check finds her by it. Triggers on the file (a test's own,
+// Every participant carries a tag of the harness's own (gim.free3, never read by the program), and
+// every check finds her by it, never by fields two participants may share. Triggers on the file (a test's own,
 // never the program's) note every state an accepted row takes and every change of an accepted
 // row's result; each desk's own connection notes every change its own writes make to a row. The
 // checks:
@@ -38,6 +40,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
 
 #include "common/messages.h"
 #include "network/notesmobil.h"
@@ -74,14 +77,15 @@ inline QString columnesFila()
     return c.join(QStringLiteral(", "));
 }
 
-// The licence of the gymnast holding a bib, in a trigger's words.
-inline QString llicenciaDeNum()
+// The tag of the participant holding a bib, in a trigger's words.
+inline QString etiquetaDeNum()
 {
-    return QStringLiteral("(select Licencia from gim where Dorsal = new.Num)");
+    return QStringLiteral("(select free3 from gim where Dorsal = new.Num)");
 }
 
-// The competition: `participants` gymnasts on apparatus 1, every fourth one a namesake of the one
-// before (her name and category, another licence), no marks, two D and four E judges, and the
+// The competition: `participants` gymnasts on apparatus 1, each tagged by her first bib ("T10"),
+// every second one a namesake of the one before: her name and category with another licence, or,
+// every other pair, no licence and every field the same; no marks, two D and four E judges, and the
 // test's triggers.
 inline void prepararFitxer(const QString &path, int participants)
 {
@@ -94,10 +98,21 @@ inline void prepararFitxer(const QString &path, int participants)
     db.execute(QStringLiteral("delete from Jutges"));
     for (const char *j : {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"})
         db.execute(QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('J', 0, ?)"), {QString::fromLatin1(j)});
-    for (int d = 11; d < 10 + participants; d += 4) {
-        const QVariantList a = db.rows(QStringLiteral("select Cognoms, Categoria from gim where Dorsal = ?"), {d - 1}).first();
-        db.execute(QStringLiteral("update gim set Cognoms = ?, Categoria = ? where Dorsal = ?"), a + QVariantList{d});
-        db.execute(QStringLiteral("update Rot set Nom = ?, Categoria = ? where Num = ?"), a + QVariantList{d});
+    db.execute(QStringLiteral("update gim set free3 = 'T' || Dorsal"));
+    for (int d = 11; d < 10 + participants; d += 2) {
+        if (d % 4 == 3) {
+            db.execute(QStringLiteral("update gim set Licencia = null where Dorsal = ?"), {d - 1});
+            db.execute(QStringLiteral("update gim set (Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, Conjunt, "
+                                      "NoEquip) = (select Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, "
+                                      "Conjunt, NoEquip from gim where Dorsal = ?) where Dorsal = ?"),
+                       {d - 1, d});
+        } else {
+            const QVariantList a = db.rows(QStringLiteral("select Cognoms, Categoria from gim where Dorsal = ?"), {d - 1}).first();
+            db.execute(QStringLiteral("update gim set Cognoms = ?, Categoria = ? where Dorsal = ?"), a + QVariantList{d});
+        }
+        db.execute(QStringLiteral("update Rot set (Nom, Club, Categoria, Grup) = (select Cognoms, Club, Categoria, Grup from gim "
+                                  "where Dorsal = Rot.Num) where Num = ?"),
+                   {d});
     }
     QStringList nous, tipus, canvis;
     for (const QString &c : columnesFila().split(QStringLiteral(", "))) {
@@ -112,14 +127,14 @@ inline void prepararFitxer(const QString &path, int participants)
     db.execute(QStringLiteral("CREATE TRIGGER SoakAcceptada AFTER UPDATE ON Rot WHEN new.Control = 1 BEGIN "
                               "INSERT INTO SoakAcceptades (") +
                columnesFila() + QStringLiteral(") VALUES (") + nous.join(QStringLiteral(", ")) + QStringLiteral("); END"));
-    db.execute(QStringLiteral("CREATE TABLE SoakSubstitucions (Licencia INTEGER, Num INTEGER, Abans TEXT, Despres TEXT)"));
+    db.execute(QStringLiteral("CREATE TABLE SoakSubstitucions (Etiqueta TEXT, Num INTEGER, Abans TEXT, Despres TEXT)"));
     db.execute(QStringLiteral("CREATE TRIGGER SoakSubstitucio AFTER UPDATE ON Rot WHEN old.Control = 1 AND new.Control = 1 AND (") +
-               canvis.join(QStringLiteral(" OR ")) + QStringLiteral(") BEGIN INSERT INTO SoakSubstitucions VALUES (") + llicenciaDeNum() +
+               canvis.join(QStringLiteral(" OR ")) + QStringLiteral(") BEGIN INSERT INTO SoakSubstitucions VALUES (") + etiquetaDeNum() +
                QStringLiteral(", new.Num, old.TOTAL, new.TOTAL); END"));
 }
 
-// The rows of apparatus 1 with their participant's licence and mark in the list, as one reading of
-// the file: the columns of columnesFila(), then Control, Licencia and the list's mark.
+// The rows of apparatus 1 with their participant's tag and mark in the list, as one reading of the
+// file: the columns of columnesFila(), then Control, the tag and the list's mark.
 inline QList<QVariantList> filesAmbLlista(store::Database &db)
 {
     QStringList cols;
@@ -127,7 +142,7 @@ inline QList<QVariantList> filesAmbLlista(store::Database &db)
         cols << QStringLiteral("r.") + c;
     store::Transaction tx(db, false);
     QList<QVariantList> files = db.rows(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) +
-                                        QStringLiteral(", r.Control, g.Licencia, g.Corda from Rot r join gim g on g.Dorsal = r.Num "
+                                        QStringLiteral(", r.Control, g.free3, g.Corda from Rot r join gim g on g.Dorsal = r.Num "
                                                        "where r.Aparell = 1"));
     tx.commit();
     return files;
@@ -142,8 +157,8 @@ inline QStringList llistaSenseElTotal(store::Database &db)
         const QString llista = f.at(f.size() - 1).toString();
         const QString total = acceptada ? f.at(1 + int(std::size(MarquesRot)) + 6).toString() : QString();
         if (llista != total)
-            out << QStringLiteral("licence %1 (bib %2): the list shows %3, the accepted total is %4")
-                       .arg(f.at(f.size() - 2).toLongLong())
+            out << QStringLiteral("%1 (bib %2): the list shows %3, the accepted total is %4")
+                       .arg(f.at(f.size() - 2).toString())
                        .arg(f.at(0).toInt())
                        .arg(llista, total);
     }
@@ -156,7 +171,7 @@ struct Xifres {
     void operator()(const char *nom, qint64 d = 1) { n[QString::fromLatin1(nom)] += d; }
 };
 
-// One desk process. Prints "ok <licence>" for every "replace" answer, "falta <text>" for every
+// One desk process. Prints "ok <tag>" for every "replace" answer, "falta <text>" for every
 // check that failed on its own steps, "trepitjada ..." for a phone mark written over a noted
 // correction, the figures, and ends with 0 (anything else: the run failed).
 inline int estacio(const QString &path, int qui, int participants, int passos, qint64 duradaMs, quint32 llavor)
@@ -174,7 +189,7 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
     struct Finestra : scoring::DeskUi {
         QRandomGenerator *rng = nullptr;
         Xifres *xifres = nullptr;
-        scoring::DeskEngine *desk = nullptr;
+        std::function<QString()> etiqueta;  // the tag of the participant the strip is on
         QStringList dits;      // the texts shown since the harness last looked
         bool preguntat = false;  // the question about a result accepted elsewhere was asked since then
         bool substituir = false;  // and answered to replace it
@@ -189,7 +204,7 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
                     return scoring::BotoCancel;
                 (*xifres)("substitucions");
                 substituir = true;
-                printf("ok %lld\n", desk->gimnasta().licencia);
+                printf("ok %s\n", qPrintable(etiqueta()));
                 return scoring::BotoOk;
             }
             if (conte(1141))
@@ -218,7 +233,18 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
     scoring::DeskEngine desk(entorn);
     finestra.rng = &rng;
     finestra.xifres = &xifres;
-    finestra.desk = &desk;
+    // The tag of the participant the desk's strip stands for: the row holding her key now ("" when
+    // no row does).
+    const auto etiquetaDelDesk = [&]() -> QString {
+        if (!desk.teExercici())
+            return QString();
+        try {
+            return db.scalar(QStringLiteral("select free3 from gim where IdGim = ?"), {desk.gimnasta().clau}).toString();
+        } catch (const store::StoreError &) {
+            return QStringLiteral("?");
+        }
+    };
+    finestra.etiqueta = etiquetaDelDesk;
     desk.setUi(&finestra);
     desk.v().ConvertDeduccio = false;
     desk.v().RegistreVisible = true;
@@ -232,7 +258,7 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
     // Every row this desk's own writes touch in the order of passage, as written (this connection's
     // writes only; a later step of the other computer may change the row again).
     {
-        QStringList cols{QStringLiteral("Licencia INTEGER"), QStringLiteral("Num INTEGER")}, valors{llicenciaDeNum(), QStringLiteral("new.Num")};
+        QStringList cols{QStringLiteral("Etiqueta TEXT"), QStringLiteral("Num INTEGER")}, valors{etiquetaDeNum(), QStringLiteral("new.Num")};
         for (const char *c : MarquesRot) {
             cols << QString::fromLatin1(c) + QStringLiteral(" TEXT");
             valors << QStringLiteral("new.") + QString::fromLatin1(c);
@@ -270,8 +296,8 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
         return r;
     };
 
-    // The marks typed on the strip and not yet stored or named: (column, mark), for the gymnast of
-    // the licence loaded.
+    // The marks typed on the strip and not yet stored or named: (column, mark), for the participant
+    // the strip stands for.
     QList<QPair<QString, QString>> pendents;
     // One of the desk's actions, checked: what it wrote, what it said, what stays pending.
     const auto accio = [&](const char *nom, bool valida, const std::function<void()> &fer) {
@@ -279,12 +305,13 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
         // phones' marks): none of them changes an accepted result.
         for (const QVariantList &e : escrites())
             if (e.value(colSubstituida).toInt() != 0)
-                falta(QStringLiteral("a write outside the desk's actions replaced the accepted result of licence %1 (bib %2) with %3, "
+                falta(QStringLiteral("a write outside the desk's actions replaced the accepted result of %1 (bib %2) with %3, "
                                      "before %4")
-                          .arg(e.value(0).toLongLong())
+                          .arg(e.value(0).toString())
                           .arg(e.value(1).toLongLong())
                           .arg(e.value(colTotal).toString(), QString::fromLatin1(nom)));
-        const qint64 licencia = desk.teExercici() ? desk.gimnasta().licencia : 0;
+        const QString etiqueta = etiquetaDelDesk();
+        const qint64 clau = desk.teExercici() ? desk.gimnasta().clau : 0;
         const QString mostrat = desk.valor(scoring::CampTOTAL);
         const bool pendent = desk.teExercici() && desk.v().ExerciciModificat == 1;
         const scoring::FilaExercici carregada = desk.exercici();  // what the desk counts as loaded
@@ -299,12 +326,11 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
         const QString dit = finestra.dits.join(QLatin1Char('\n'));
         bool totalMostrat = true;
         for (const QVariantList &e : fetes) {
-            if (e.value(0).toLongLong() != licencia)
-                falta(QStringLiteral("%1 wrote on licence %2 (bib %3), the desk had loaded licence %4")
-                          .arg(QString::fromLatin1(nom))
-                          .arg(e.value(0).toLongLong())
+            if (e.value(0).toString() != etiqueta || etiqueta.isEmpty())
+                falta(QStringLiteral("%1 wrote on %2 (bib %3), the desk stood for %4")
+                          .arg(QString::fromLatin1(nom), e.value(0).toString())
                           .arg(e.value(1).toLongLong())
-                          .arg(licencia));
+                          .arg(etiqueta.isEmpty() ? QStringLiteral("nobody in the file") : etiqueta));
             else if (valida && e.value(colTotal + 1).toInt() == 1 && e.value(colTotal).toString() != mostrat)
                 totalMostrat = false;
             if (e.value(colSubstituida).toInt() == 0 || finestra.substituir)
@@ -315,37 +341,50 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
                 comCarregada = e.value(colSubstituida + 1 + c).toString() == carregada.valors[c];
             const QString abans = e.value(colSubstituida + 1 + int(std::size(MarquesRot))).toString();
             if (!comCarregada || abans != carregada.valors[scoring::CampTOTAL])
-                falta(QStringLiteral("%1 replaced the accepted result of licence %2 (bib %3), %4 -> %5, without the question (the desk "
+                falta(QStringLiteral("%1 replaced the accepted result of %2 (bib %3), %4 -> %5, without the question (the desk "
                                      "had loaded bib %6, %7, total %8)")
-                          .arg(QString::fromLatin1(nom))
-                          .arg(e.value(0).toLongLong())
+                          .arg(QString::fromLatin1(nom), e.value(0).toString())
                           .arg(e.value(1).toLongLong())
                           .arg(abans, e.value(colTotal).toString())
                           .arg(carregada.num)
                           .arg(carregadaAcceptada ? QStringLiteral("accepted") : QStringLiteral("open"), carregada.valors[scoring::CampTOTAL]));
         }
         if (!totalMostrat && !finestra.preguntat)
-            falta(QStringLiteral("%1 accepted a total the strip did not show (%2), licence %3").arg(QString::fromLatin1(nom), mostrat).arg(licencia));
+            falta(QStringLiteral("%1 accepted a total the strip did not show (%2), %3").arg(QString::fromLatin1(nom), mostrat, etiqueta));
+        // Outside a lookup (which leaves the exercise wherever her bib went), the desk lets her
+        // exercise go only once no row holds her key with it: a key never comes back, so she is
+        // still without it now.
+        if (clau != 0 && !QByteArray(nom).startsWith("the lookup") && dit.contains(common::Missatge(1200, 1))) {
+            int seus = 0;
+            try {
+                seus = db.scalar(QStringLiteral("select count(*) from gim g join Rot r on r.Num = g.Dorsal and r.Aparell = 1 "
+                                                "where g.IdGim = ?"),
+                                 {clau})
+                           .toInt();
+            } catch (const store::StoreError &) {
+            }
+            if (seus > 0)
+                falta(QStringLiteral("%1 let the exercise of %2 go as no longer hers while she holds it (said: %3)")
+                          .arg(QString::fromLatin1(nom), etiqueta, QString(dit).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        }
         if (valida && pendent && acceptacions == acceptadesAbans && finestra.dits.isEmpty())
-            falta(QStringLiteral("%1 accepted nothing and said nothing, licence %2").arg(QString::fromLatin1(nom)).arg(licencia));
-        const bool alSeu = desk.teExercici() && desk.gimnasta().licencia == licencia;
+            falta(QStringLiteral("%1 accepted nothing and said nothing, %2").arg(QString::fromLatin1(nom), etiqueta));
+        const bool alSeu = desk.teExercici() && clau != 0 && desk.gimnasta().clau == clau;
         QList<QPair<QString, QString>> queden;
         for (const auto &[columna, marca] : pendents) {
             const int c = indexMarca(columna);
             bool desada = false;
             for (const QVariantList &e : fetes)
-                desada = desada || (e.value(0).toLongLong() == licencia && e.value(2 + c).toString() == marca);
+                desada = desada || (e.value(0).toString() == etiqueta && !etiqueta.isEmpty() && e.value(2 + c).toString() == marca);
             if (desada || dit.contains(columna + QLatin1Char(' ') + marca) || finestra.preguntat)
                 continue;
             if (alSeu && desk.valor(scoring::Camp(c)) == marca) {
                 queden << qMakePair(columna, marca);  // still on her strip, for a later store or naming
                 continue;
             }
-            falta(QStringLiteral("%1 lost the typed mark %2 %3 of licence %4 without a word (the desk then on licence %5, bib %6, "
+            falta(QStringLiteral("%1 lost the typed mark %2 %3 of %4 without a word (the desk then on %5, bib %6, "
                                  "showing %7, pending %8; %9 writes; said: %10)")
-                      .arg(QString::fromLatin1(nom), columna, marca)
-                      .arg(licencia)
-                      .arg(desk.teExercici() ? desk.gimnasta().licencia : 0)
+                      .arg(QString::fromLatin1(nom), columna, marca, etiqueta, etiquetaDelDesk())
                       .arg(desk.teExercici() ? desk.exercici().num : 0)
                       .arg(desk.valor(scoring::Camp(c)))
                       .arg(desk.v().ExerciciModificat)
@@ -405,6 +444,7 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
     // This computer's list (or its order of passage) changes bibs, then its desk follows, as the
     // window makes it follow.
     qint64 novaLlicencia = qint64(qui) * 1000000;
+    int nouvingudes = 0;
     const auto pasDeLlista = [&] {
         // Each step is one write of the file, its bibs read inside it: the other computer's steps
         // fall between two steps, never inside one (a bib chosen as free is still free, a
@@ -416,20 +456,34 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
                 return;
             const int a = algun(d);
             const int lliure = d.last() + 1 + int(rng.bounded(5));
-            // A newcomer, every other one a namesake of a gymnast in the list (her name and
-            // category), so that the list keeps namesakes whatever it deleted.
+            // A newcomer, one in four a namesake of a gymnast in the list (her name and category),
+            // one in four agreeing in every field with a gymnast without a licence, so that the
+            // list keeps namesakes whatever it deleted; each with a tag of her own.
             const auto nouvinguda = [&](int dorsal) {
                 const qint64 llicencia = ++novaLlicencia;
                 QString nom = QStringLiteral("NOVA %1, Gimnasta").arg(llicencia);
                 QString categoria = testsupport::fixtureCategory(0, testsupport::FixtureSpec());
-                const QList<QVariantList> h = rng.bounded(2) == 0
-                                                  ? db.rows(QStringLiteral("select Cognoms, Categoria from gim where Dorsal = ?"), {algun(d)})
-                                                  : QList<QVariantList>();
-                if (!h.isEmpty()) {
-                    nom = h.first().value(0).toString();
-                    categoria = h.first().value(1).toString();
+                const int tria = rng.bounded(4);
+                QList<int> sense;  // the gymnasts without a licence
+                if (tria == 0)
+                    for (const QVariantList &r : db.rows(QStringLiteral("select Dorsal from gim where Licencia is null and Dorsal <> ?"),
+                                                         {dorsal}))
+                        sense << r.value(0).toInt();
+                const QList<QVariantList> h =
+                    tria == 1 ? db.rows(QStringLiteral("select Cognoms, Categoria from gim where Dorsal = ?"), {algun(d)})
+                              : QList<QVariantList>();
+                if (!sense.isEmpty()) {
+                    testsupport::passos::afegirIgual(db, dorsal, algun(sense), {1});
+                    xifres("nouvingudesIguals");
+                } else {
+                    if (!h.isEmpty()) {
+                        nom = h.first().value(0).toString();
+                        categoria = h.first().value(1).toString();
+                    }
+                    testsupport::passos::afegir(db, dorsal, nom, categoria, llicencia, {1});
                 }
-                testsupport::passos::afegir(db, dorsal, nom, categoria, llicencia, {1});
+                db.execute(QStringLiteral("update gim set free3 = ? where Dorsal = ?"),
+                           {QStringLiteral("N%1.%2").arg(qui).arg(++nouvingudes), dorsal});
             };
             const char *fet = nullptr;
             switch (rng.bounded(9)) {
@@ -685,12 +739,12 @@ struct Resultat {
 inline Resultat comprovar(const QString &path, const QList<QByteArray> &sortides)
 {
     Resultat r;
-    QMap<qint64, int> permeses;  // replace answers per licence
+    QMap<QString, int> permeses;  // replace answers per tag
     for (const QByteArray &s : sortides)
         for (const QByteArray &l : s.split('\n')) {
             const QList<QByteArray> p = l.trimmed().split(' ');
             if (p.value(0) == "ok")
-                ++permeses[p.value(1).toLongLong()];
+                ++permeses[QString::fromLatin1(p.value(1))];
             else if (p.value(0) == "fig")
                 r.xifres[QString::fromLatin1(p.value(1))] += p.value(2).toLongLong();
             else if (p.value(0) == "falta")
@@ -721,11 +775,11 @@ inline Resultat comprovar(const QString &path, const QList<QByteArray> &sortides
             r.faltes << QStringLiteral("accepted row with totals its marks do not give (state %1): ").arg(estats) + e;
     }
     r.xifres[QStringLiteral("estatsAcceptatsComprovats")] = estats;
-    QMap<qint64, int> substitucions;
-    for (const QVariantList &f : db.rows(QStringLiteral("select Licencia, Num, Abans, Despres from SoakSubstitucions")))
-        if (++substitucions[f.at(0).toLongLong()] > permeses.value(f.at(0).toLongLong()))
-            r.faltes << QStringLiteral("accepted result replaced without the question: licence %1 (bib %2), %3 -> %4")
-                            .arg(f.at(0).toLongLong())
+    QMap<QString, int> substitucions;
+    for (const QVariantList &f : db.rows(QStringLiteral("select Etiqueta, Num, Abans, Despres from SoakSubstitucions")))
+        if (++substitucions[f.at(0).toString()] > permeses.value(f.at(0).toString()))
+            r.faltes << QStringLiteral("accepted result replaced without the question: %1 (bib %2), %3 -> %4")
+                            .arg(f.at(0).toString())
                             .arg(f.at(1).toInt())
                             .arg(f.at(2).toString(), f.at(3).toString());
     r.xifres[QStringLiteral("resultatsSubstituits")] = db.scalar(QStringLiteral("select count(*) from SoakSubstitucions")).toLongLong();

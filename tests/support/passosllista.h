@@ -87,6 +87,29 @@ inline void afegir(store::Database &db, qint64 dorsal, const QString &nom, const
     participants::collocar(db, qui, l);
 }
 
+// A newcomer added with the bib `dorsal` (free), agreeing in every field with the participant of bib
+// `model` (who has no licence), and placed on the apparatus given, subdivision 1.
+inline void afegirIgual(store::Database &db, qint64 dorsal, qint64 model, const QList<int> &aparells)
+{
+    participants::Participant p = participants::llegir(db, model);
+    p.dorsal = 0;
+    p.licencia = 0;
+    const qint64 d = participants::afegir(db, p, int(dorsal));
+    db.execute(QStringLiteral("update gim set (Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, Conjunt, NoEquip) = "
+                              "(select Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, Conjunt, NoEquip from gim "
+                              "where Dorsal = ?) where Dorsal = ?"),
+               {model, d});
+    participants::Identitat qui;
+    qui.dorsal = d;
+    qui.nom = p.nom;
+    qui.categoria = p.categoria;
+    qui.club = p.club;
+    participants::Lloc l;
+    l.subdivisio = 1;
+    l.aparells = aparells;
+    participants::collocar(db, qui, l);
+}
+
 // What breaks the bond between the order of passage and the participants, one text each: a row
 // under a bib no participant carries, a participant with two rows on one apparatus. Empty: none.
 inline QStringList incoherencies(store::Database &db)
