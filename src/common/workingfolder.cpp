@@ -279,8 +279,8 @@ int holdWorkingFolder(const QString &folder)
     // the file system takes no locks at all, the mark alone tells.)
     const bool lock = standIn().isEmpty();
     // The folder locked must still be the one of that name (a sweep may have removed it meanwhile).
-    if ((lock && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || ::fstat(fd, &held) != 0 || ::lstat(name.constData(), &named) != 0
-        || held.st_ino != named.st_ino || held.st_dev != named.st_dev || markedAsHeld(folder)) {
+    if ((lock && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || ::fstat(fd, &held) != 0
+        || ::lstat(name.constData(), &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev || markedAsHeld(folder)) {
         ::close(fd);
         return -1;
     }

@@ -30,7 +30,8 @@ namespace common {
 class WorkingFolder {
 public:
     // Removes the folders that stopped jobs of this prefix left in `folder` (sweepWorkingFolders()),
-    // then makes, locks and marks a new one there, kept fresh while this object lasts. valid() is false when none could be made, and error() says why.
+    // then makes, locks and marks a new one there, kept fresh while this object lasts. valid() is
+    // false when none could be made, and error() says why.
     // (A test makes it fail through replaceFaultHook(), at ReplaceStep::Prepare of the target
     // "<folder>/<prefix>".)
     WorkingFolder(const QString &folder, const QString &prefix);
