@@ -761,8 +761,9 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // cannot be read. Such a pass on any computer polling the file, or on this one before a restart,
     // is noted in the file; this window's own failures are also kept in its memory.
     EstatXarxa &e = estat(f);
-    // The pass only reads the file before its request goes out: a poll that brings nothing writes
-    // nothing, so the computers following the file see no change. An answer with marks is noted in
+    // Besides the window's note in flight (below), the pass only reads the file before its request
+    // goes out: a poll that brings nothing writes nothing, so the computers following the file see
+    // no change. An answer with marks is noted in
     // the file at once, before the first mark is stored, and settled once they all are: a kill (or
     // a computer switched off) while they are being stored leaves the fetch of every mark owed to
     // the next pass of any computer on the file. The window stands in the file with a note in flight
