@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include "common/textnet.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -29,7 +30,7 @@ void esborrarDeTaula(store::Database &db, const char *taula, const QList<qint64>
 
 QString textTeclejat(QString text)
 {
-    return text.replace(QLatin1Char('\''), QChar(0x00B4)).trimmed();
+    return common::textNet(text.replace(QLatin1Char('\''), QChar(0x00B4)));
 }
 
 QList<Entrenador> llegirEntrenadors(store::Database &db)

@@ -12,8 +12,9 @@ class Database;
 // withdrawals (Baixes), with what the registry gives them.
 namespace participants::llistes {
 
-// A text typed in a cell of the lists (coaches, groups, judges) as they store it: trimmed, and a
-// typed apostrophe as the acute accent.
+// A text typed in a cell of the lists (coaches, groups, judges) as they store it: as the cell shows
+// it (common::textNet: a tab or line break is a blank, trimmed), and a typed apostrophe as the
+// acute accent.
 QString textTeclejat(QString text);
 
 // ---- Coaches ------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "registry/tecleig.h"
 
+#include "common/textnet.h"
+
 namespace registry {
 
 QChar caracterTeclejat(QChar c)
@@ -16,7 +18,7 @@ QString senseApostrofs(const QString &text)
 
 QString textTeclejat(const QString &text)
 {
-    return senseApostrofs(text).trimmed();
+    return common::textNet(senseApostrofs(text));
 }
 
 bool esColumnaNotaD(int columna)

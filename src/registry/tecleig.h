@@ -13,7 +13,8 @@ constexpr QChar Apostrof = QChar(0x00B4);
 QChar caracterTeclejat(QChar c);
 // A text with every apostrophe replaced by the acute accent (pasted or imported text).
 QString senseApostrofs(const QString &text);
-// A text typed into a cell of the registry's lists as they store it: trimmed, without apostrophes.
+// A text typed into a cell of the registry's lists as they store it: as the cell shows it
+// (common::textNet: a tab or line break is a blank, trimmed), without apostrophes.
 QString textTeclejat(const QString &text);
 
 // The reference difficulty columns of the category list (grid columns 7 to 13).

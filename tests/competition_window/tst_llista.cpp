@@ -5,6 +5,7 @@
 // columns dialog.
 #include <QMouseEvent>
 #include <QtTest>
+#include <QClipboard>
 
 #include <QAction>
 #include <QApplication>
@@ -393,6 +394,73 @@ private slots:
         dialogs.clear();
         QCOMPARE(ctl(f).DtGim()->participants(), 6);
         QVERIFY(!ctl(f).DtGim()->filaNovaOberta());
+    }
+
+    // A text pasted into a cell with a tab or a line break in it (the cell shows a blank there) is
+    // stored as the cell showed it: each run of them one blank, trimmed, in the participant's row
+    // and her rows of the order of passage; on the new row too.
+    void pastedTextsStoredAsTheCellShows_data()
+    {
+        QTest::addColumn<int>("dorsal");  // 0: the new row
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("desat");
+        QTest::newRow("name with a tab") << 11 << 0 << "NOVA,\tMaria" << "NOVA, Maria";
+        QTest::newRow("name with a line break and tabs") << 11 << 0 << "\tNOVA\r\n\tMaria\n" << "NOVA Maria";
+        QTest::newRow("new row, name with a tab") << 0 << 0 << "NOVA\t\tMaria" << "NOVA Maria";
+        QTest::newRow("category with a tab") << 11 << 2 << "NOVA\tCAT" << "NOVA CAT";
+        QTest::newRow("club with a line break") << 11 << 4 << "Club\nNou" << "Club Nou";
+    }
+    void pastedTextsStoredAsTheCellShows()
+    {
+        QFETCH(int, dorsal);
+        QFETCH(int, columna);
+        QFETCH(QString, text);
+        QFETCH(QString, desat);
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        QTableView *v = ctl(f).SgGim();
+        for (int c = 0; c < GimModel::NumColumnes; ++c)
+            v->setColumnHidden(c, false);
+        int row = fila(*f, dorsal);
+        if (dorsal == 0) {
+            ctl(f).MnuEditarAfegir()->trigger();
+            processar();
+            row = ctl(f).DtGim()->participants();
+        }
+        const QModelIndex idx = ctl(f).DtGim()->index(row, columna);
+        v->setCurrentIndex(idx);
+        if (!v->findChild<QLineEdit *>(QStringLiteral("EdLlista%1").arg(columna))
+            && !v->findChild<QComboBox *>(QStringLiteral("SdLlista%1").arg(columna)))
+            v->edit(idx);
+        QLineEdit *le = v->findChild<QLineEdit *>(QStringLiteral("EdLlista%1").arg(columna));
+        if (auto *cb = v->findChild<QComboBox *>(QStringLiteral("SdLlista%1").arg(columna)))
+            le = cb->lineEdit();
+        QVERIFY2(le, "no editor opened");
+        le->selectAll();
+        QTest::keyClick(le, Qt::Key_Delete);
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(le, QKeySequence::Paste);
+        QCOMPARE(le->text(), text);
+        for (int i = 0; i < 4; ++i)
+            dialogs.answerButton(QMessageBox::Ok);  // the name or the category changed
+        QTest::keyClick(le, Qt::Key_Return);
+        processar();
+        dialogs.clear();
+        store::Database db = store::Database::open(path);
+        static const char *const camps[] = {"Cognoms", "", "Categoria", "", "Club"};
+        const QString camp = QString::fromLatin1(camps[columna]);
+        if (dorsal == 0) {
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Cognoms = ?"), {desat}).toInt(), 1);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Cognoms like '%' || char(9) || '%'")).toInt(), 0);
+            return;
+        }
+        QCOMPARE(gim(path, camp, dorsal).toString(), desat);
+        const QString rot = columna == 0 ? QStringLiteral("Nom") : camp;
+        QCOMPARE(db.rows(QStringLiteral("select distinct [%1] from Rot where Num = ?").arg(rot), {dorsal}),
+                 (QList<QVariantList>{{desat}}));
+        QCOMPARE(ctl(f).DtGim()->text(fila(*f, dorsal), columna), desat);
     }
 
     // A category change with its carry-over happens as one: Cancel at the registry question

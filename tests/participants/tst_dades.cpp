@@ -2,6 +2,7 @@
 // completion of categories, a category new to the competition, duplicate names, two participants
 // saved in one opening, and a group's members (rename, delete, apparatus kept).
 #include <QtTest>
+#include <QClipboard>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -444,19 +445,28 @@ private slots:
 
     // A name, club, federation or institution typed with blanks around it and saved by the
     // button, by its shortcut with the focus still in the box, or by its shortcut after Enter or
-    // Tab: the form stores the text trimmed and shows it so.
+    // Tab: the form stores the text trimmed and shows it so. Pasted with a tab or a line break in
+    // it (which the box shows as a blank), it is stored as shown, in the participant's row and in
+    // her rows of the order of passage.
     void typedTextsStoredTrimmedByEverySave_data()
     {
         QTest::addColumn<QString>("com");
         QTest::addColumn<int>("caixa");
         QTest::addColumn<QString>("columna");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("desat");
         for (const char *com : {"click", "shortcut", "enter", "tab"}) {
-            QTest::addRow("%s, name", com) << com << 0 << "Cognoms" << "  Nou Text  ";
-            QTest::addRow("%s, club", com) << com << 3 << "Club" << "  Nou Text ";
-            QTest::addRow("%s, federation", com) << com << 5 << "Fed" << " FN ";  // four characters at most
-            QTest::addRow("%s, institution", com) << com << 6 << "Institucio" << " Nou Text  ";
+            QTest::addRow("%s, name", com) << com << 0 << "Cognoms" << "  Nou Text  " << "Nou Text";
+            QTest::addRow("%s, club", com) << com << 3 << "Club" << "  Nou Text " << "Nou Text";
+            QTest::addRow("%s, federation", com) << com << 5 << "Fed" << " FN " << "FN";  // four characters at most
+            QTest::addRow("%s, institution", com) << com << 6 << "Institucio" << " Nou Text  " << "Nou Text";
         }
+        QTest::addRow("pasted, name with a tab") << "paste" << 0 << "Cognoms" << "Nou\tText" << "Nou Text";
+        QTest::addRow("pasted, name with tabs around") << "paste" << 0 << "Cognoms" << "\tNou, Text\t\t" << "Nou, Text";
+        QTest::addRow("pasted, club with a line break") << "paste" << 3 << "Club" << "Nou\r\nText" << "Nou Text";
+        QTest::addRow("pasted, institution with line breaks")
+            << "paste" << 6 << "Institucio" << "Nou\nText \n\tLlarg\n" << "Nou Text  Llarg";
+        QTest::addRow("pasted, federation with a tab") << "paste" << 5 << "Fed" << "F\tN" << "F N";
     }
 
     void typedTextsStoredTrimmedByEverySave()
@@ -465,6 +475,7 @@ private slots:
         QFETCH(int, caixa);
         QFETCH(QString, columna);
         QFETCH(QString, text);
+        QFETCH(QString, desat);
         auto d = obrir(fila(11));
         QVERIFY(d);
         d->activateWindow();
@@ -473,19 +484,30 @@ private slots:
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-        if (com == QLatin1String("click")) {
+        if (com == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(text);
+            QTest::keySequence(box, QKeySequence::Paste);
+            QCOMPARE(box->text(), text);
             QTest::mouseClick(d->BtSortir, Qt::LeftButton);
         } else {
-            if (com == QLatin1String("enter"))
-                QTest::keyClick(box, Qt::Key_Return);
-            else if (com == QLatin1String("tab"))
-                QTest::keyClick(box, Qt::Key_Tab);
-            drecera(d->BtSortir);
+            QTest::keyClicks(box, text);
+            if (com == QLatin1String("click")) {
+                QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+            } else {
+                if (com == QLatin1String("enter"))
+                    QTest::keyClick(box, Qt::Key_Return);
+                else if (com == QLatin1String("tab"))
+                    QTest::keyClick(box, Qt::Key_Tab);
+                drecera(d->BtSortir);
+            }
         }
         store::Database db = store::Database::open(path);
-        QCOMPARE(db.scalar(QStringLiteral("select %1 from gim where Dorsal = 11").arg(columna)).toString(), text.trimmed());
-        QCOMPARE(box->text(), text.trimmed());
+        QCOMPARE(db.scalar(QStringLiteral("select %1 from gim where Dorsal = 11").arg(columna)).toString(), desat);
+        if (columna != QLatin1String("Fed")) {
+            const QString rot = columna == QLatin1String("Cognoms") ? QStringLiteral("Nom") : columna;
+            QCOMPARE(db.rows(QStringLiteral("select distinct %1 from Rot where Num = 11").arg(rot)), (QList<QVariantList>{{desat}}));
+        }
+        QCOMPARE(box->text(), desat);
     }
 
     void categoryCompletionAndANewCategory()

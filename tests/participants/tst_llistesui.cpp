@@ -1,6 +1,7 @@
 // The judges panel, the judges draw and the lists of coaches, groups and withdrawals driven through
 // their widgets with scripted message boxes.
 #include <QtTest>
+#include <QClipboard>
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +42,9 @@ class TstLlistesUi : public QObject {
     store::Database db() { return store::Database::open(path); }
 
     // Types a text into a cell of a grid and presses Enter, as the user does.
-    static void escriure(QTableWidget *t, int row, int col, const QString &text)
+    // Types the text into the cell's editor, or pastes it there (a pasted text may hold tabs and
+    // line breaks), and presses Enter.
+    static void escriure(QTableWidget *t, int row, int col, const QString &text, bool pegar = false)
     {
         t->setFocus();
         t->setCurrentCell(row, col);
@@ -53,7 +56,13 @@ class TstLlistesUi : public QObject {
                 e = candidat;
         QVERIFY(e);
         e->selectAll();
-        QTest::keyClicks(e, text);
+        if (pegar) {
+            QApplication::clipboard()->setText(text);
+            QTest::keySequence(e, QKeySequence::Paste);
+            QCOMPARE(e->text(), text);
+        } else {
+            QTest::keyClicks(e, text);
+        }
         QTest::keyClick(e, Qt::Key_Return);
         testsupport::processarPendents();
     }
@@ -347,13 +356,26 @@ private slots:
     {
         QTest::addColumn<QString>("llista");
         QTest::addColumn<QString>("consulta");
-        QTest::newRow("coaches") << "Entrena" << "select Entrenador from Entrenador";
-        QTest::newRow("groups") << "Form12" << "select Grup from Grups where instr(Grup, 'Neill') > 0";
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("pegar");
+        QTest::addColumn<QString>("desat");
+        QTest::newRow("coaches") << "Entrena" << "select Entrenador from Entrenador" << "  O'Neill  " << false
+                                 << "O\u00B4Neill";
+        QTest::newRow("groups") << "Form12" << "select Grup from Grups where instr(Grup, 'Neill') > 0" << "  O'Neill  "
+                                << false << "O\u00B4Neill";
+        // Pasted with a tab or line break, which the cell shows as a blank: stored so.
+        QTest::newRow("coaches, pasted") << "Entrena" << "select Entrenador from Entrenador" << "O'Neill,\tAnna\n"
+                                         << true << "O\u00B4Neill, Anna";
+        QTest::newRow("groups, pasted") << "Form12" << "select Grup from Grups where instr(Grup, 'Neill') > 0"
+                                        << "\tO'Neill\r\nTarda" << true << "O\u00B4Neill Tarda";
     }
     void sideListsStoreTrimmedNames()
     {
         QFETCH(QString, llista);
         QFETCH(QString, consulta);
+        QFETCH(QString, text);
+        QFETCH(bool, pegar);
+        QFETCH(QString, desat);
         std::unique_ptr<participants::ui::LlistaLateral> f;
         if (llista == QLatin1String("Entrena"))
             f = std::make_unique<participants::ui::Entrena>(QStringLiteral("Trainers"));
@@ -362,9 +384,9 @@ private slots:
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         QTableWidget *t = f->SgPen;
-        escriure(t, t->rowCount() - 1, 0, QStringLiteral("  O'Neill  "));
-        QTRY_VERIFY(filaDe(t, QStringLiteral("O\u00B4Neill")) >= 0);
-        QCOMPARE(db().scalar(consulta).toString(), QStringLiteral("O\u00B4Neill"));
+        escriure(t, t->rowCount() - 1, 0, text, pegar);
+        QTRY_VERIFY(filaDe(t, desat) >= 0);
+        QCOMPARE(db().scalar(consulta).toString(), desat);
     }
 
     // Coaches: a registry code fills the row; two rows deleted with one question.

@@ -2,6 +2,7 @@
 // browse and editing states, saving with the browser's counts, new records with the values they
 // inherit, cancelling, deleting from the browser, keys, the federation boxes and the teams.
 #include <QtTest>
+#include <QClipboard>
 
 #include "support/testmain.h"
 
@@ -281,6 +282,13 @@ private slots:
             QTest::addRow("%s, club, padded address", com)
                 << com << 2 << "Club" << 3 << false << "TxFitxa6" << " C/ Nova, 2 " << "Direccio" << "C/ Nova, 2" << 0;
         }
+        // Pasted with tabs or line breaks, which the box shows as blanks: stored as shown.
+        QTest::addRow("paste, gymnast, town with a tab")
+            << "paste" << 1 << "Gimnasta" << 20 << false << "TxFitxa11" << "Valls\tAlt" << "ciutat" << "Valls Alt" << 0;
+        QTest::addRow("paste, gymnast, club with a line break")
+            << "paste" << 1 << "Gimnasta" << 20 << false << "CbClub" << "Club\nNou" << "Club" << "Club Nou" << 0;
+        QTest::addRow("paste, club, address with line breaks") << "paste" << 2 << "Club" << 3 << false << "TxFitxa6"
+                                                               << "C/ Nova, 2\r\n08001\n" << "Direccio" << "C/ Nova, 2 08001" << 0;
     }
 
     void typedBoxReadByEverySave()
@@ -321,11 +329,21 @@ private slots:
         if (box == c->ScDataNeix) {
             c->ScDataNeix->selectAll();
             QTest::keyClicks(c->ScDataNeix, text);
+        } else if (com == QLatin1String("paste")) {
+            QLineEdit *e = combo ? combo->lineEdit() : c->TxFitxa(caixa.mid(7).toInt());
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QApplication::clipboard()->setText(text);
+            QTest::keySequence(e, QKeySequence::Paste);
+            QCOMPARE(e->text(), text);
         } else {
             escriure(combo ? combo->lineEdit() : c->TxFitxa(caixa.mid(7).toInt()), text);
         }
         QVERIFY(c->editant());
-        if (com == QLatin1String("click")) {
+        // What the box shows once saved.
+        const QString mostrat = com == QLatin1String("paste") ? desat : text.trimmed();
+        if (com == QLatin1String("click") || com == QLatin1String("paste")) {
             QTest::mouseClick(c->BtGravar, Qt::LeftButton);
         } else {
             if (com == QLatin1String("enter"))
@@ -344,9 +362,9 @@ private slots:
             QCOMPARE(consultaGeneral(QStringLiteral("select fed from Gimnasta where licencia = ?"), {codi}), QStringLiteral("FBG"));
         // The card shows what it stored.
         if (combo && !missatges)
-            QCOMPARE(combo->currentText(), text.trimmed() == st::TextCap ? QString() : text.trimmed());
+            QCOMPARE(combo->currentText(), mostrat == st::TextCap ? QString() : mostrat);
         else if (box != c->ScDataNeix)
-            QCOMPARE(c->TxFitxa(caixa.mid(7).toInt())->text(), text.trimmed());
+            QCOMPARE(c->TxFitxa(caixa.mid(7).toInt())->text(), mostrat);
     }
 
     // A date being typed is a change of the card before it is a whole date: the card goes into

@@ -3,16 +3,20 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "common/textnet.h"
+
 namespace common {
 
 void retallarText(QWidget *caixa)
 {
     if (auto *e = qobject_cast<QLineEdit *>(caixa)) {
-        if (e->text() != e->text().trimmed())
-            e->setText(e->text().trimmed());
+        const QString net = textNet(e->text());
+        if (e->text() != net)
+            e->setText(net);
     } else if (auto *cb = qobject_cast<QComboBox *>(caixa); cb && cb->isEditable()) {
-        if (cb->currentText() != cb->currentText().trimmed())
-            cb->setEditText(cb->currentText().trimmed());
+        const QString net = textNet(cb->currentText());
+        if (cb->currentText() != net)
+            cb->setEditText(net);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/textnet.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "competition_window/datacontrol.h"
@@ -247,7 +248,8 @@ void Form2::refrescarLlista(qint64 dorsal, int column)
 
 bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
 {
-    QString nou = value.toString().trimmed();
+    // Stored as the cell shows it: a tab or line break pasted in is a blank.
+    QString nou = common::textNet(value.toString());
     if (!st::TextCap.isEmpty() && nou == st::TextCap)
         nou.clear();
     const bool filaNova = DtGim->esFilaNova(row);
