@@ -900,8 +900,8 @@ private slots:
     // Two participants the file holds apart whom no field tells apart (two gymnasts without a
     // licence who agree in name, birth date, category, club and every other field; two groups of
     // one name), bib 10's exercise loaded on this desk and its marks typed; then she is deleted by
-    // this computer's list or another's, the two swap bibs (here or elsewhere), or a third
-    // participant is given every field of hers; then the desk validates, stores as it moves on,
+    // this computer's list or another's, the two swap bibs or the list is renumbered (here or
+    // elsewhere), or a third participant is given every field of hers; then the desk validates, stores as it moves on,
     // stores on the timer, closes or marks the exercise not to score. Each participant is found by
     // a tag of the test's own (gim.free3), never by her fields: whatever the desk writes lands on
     // her exercise under the bib she holds now, or, once she is gone, on nobody's, and the typed
@@ -921,6 +921,8 @@ private slots:
                       {"deleted elsewhere", "deletion", false},
                       {"bibs swapped here", "bibs swapped", true},
                       {"bibs swapped elsewhere", "bibs swapped", false},
+                      {"renumbered here", "renumbering", true},
+                      {"renumbered elsewhere", "renumbering", false},
                       {"another renamed to her fields", "another renamed to her fields", false}};
         for (const bool grups : {false, true})
             for (const auto &p : passos)
@@ -1017,6 +1019,9 @@ private slots:
             QCOMPARE(p->readLine().trimmed(), QByteArray("ok"));
         }
         const qsizetype missatgesAbans = finestra.missatges.size();
+        // Another computer gave her another bib under the strip.
+        const bool mogudaFora = p && dbDesk.scalar(QStringLiteral("select Dorsal from gim where free3 = 'T10'")).toInt() != 10 &&
+                                pas != QLatin1String("deletion");
         if (accio == QLatin1String("validates")) {
             desk.TbAceptar_ButtonClick(7);
         } else if (accio == QLatin1String("stores moving on")) {
@@ -1076,7 +1081,7 @@ private slots:
                 QCOMPARE(desk.TxNum(), QString::number(desk.exercici().num));
             }
         };
-        if (pas == QLatin1String("bibs swapped") && !aqui) {
+        if (mogudaFora) {
             // Her bib changed on another computer under the strip: the desk writes nothing under the
             // bib it loaded (the other participant's now), and tells the scorer it follows her
             // (or left her, moving on) with the typed marks not stored.
