@@ -901,11 +901,12 @@ private slots:
     // licence who agree in name, birth date, category, club and every other field; two groups of
     // one name), bib 10's exercise loaded on this desk and its marks typed; then she is deleted by
     // this computer's list or another's, the two swap bibs or the list is renumbered (here or
-    // elsewhere), or a third participant is given every field of hers; then the desk validates, stores as it moves on,
-    // stores on the timer, closes or marks the exercise not to score. Each participant is found by
-    // a tag of the test's own (gim.free3), never by her fields: whatever the desk writes lands on
-    // her exercise under the bib she holds now, or, once she is gone, on nobody's, and the typed
-    // marks are named; no other participant's row changes; the strip shows her exercise or none.
+    // elsewhere), or a third participant is given every field of hers; then the desk validates,
+    // stores as it moves on, stores on the timer, is refreshed, closes or marks the exercise not to
+    // score. Each participant is found by a tag of the test's own (gim.free3), never by her fields:
+    // whatever the desk writes lands on her exercise under the bib she holds now, or, once she is
+    // gone, on nobody's, and the typed marks are named; no other participant's row changes; the
+    // strip shows her exercise or none.
     void participantsWhoAgreeInEveryFieldKeepTheirOwnExercise_data()
     {
         QTest::addColumn<bool>("grups");
@@ -926,7 +927,7 @@ private slots:
                       {"another renamed to her fields", "another renamed to her fields", false}};
         for (const bool grups : {false, true})
             for (const auto &p : passos)
-                for (const char *accio : {"validates", "stores moving on", "timer store", "closes", "does not score"})
+                for (const char *accio : {"validates", "stores moving on", "timer store", "refreshed", "closes", "does not score"})
                     QTest::newRow(QByteArray(grups ? "groups of one name, " : "individuals without a licence, ")
                                       .append(p.nom)
                                       .append(", ")
@@ -1028,6 +1029,12 @@ private slots:
             buscarA(desk, 13);
         } else if (accio == QLatin1String("timer store")) {
             desk.escriureNotes();
+        } else if (accio == QLatin1String("refreshed")) {
+            // The shared-file refresh of the competition window.
+            if (!desk.caixaEnCurs() && desk.escriureNotes() && desk.v().ExerciciModificat == 1) {
+                desk.MostrarGimnastaActual();
+                desk.v().ExerciciModificat = 0;
+            }
         } else if (accio == QLatin1String("closes")) {
             if (desk.validarCaixaEnCurs() && desk.v().ExerciciModificat == 1 && desk.botoActiu(7))
                 desk.AcceptarExercici();
