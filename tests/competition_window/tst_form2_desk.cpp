@@ -15,6 +15,7 @@
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/messages.h"
+#include "common/paths.h"
 #include "common/state.h"
 #include "competition_window/ui/deskadapter.h"
 #include "competition_window/ui/form2.h"
@@ -781,7 +782,8 @@ private slots:
     }
 
     // The list edits a cell of the gymnast on the desk (her name, category, birth date, club or
-    // group) while a mark typed on her exercise is pending: the desk stays on her exercise, shows
+    // group, or her licence typed into the name, which fills her row from the registry) while a
+    // mark typed on her exercise is pending: the desk stays on her exercise, shows
     // her as the file holds her now, and its validation accepts the typed mark onto her exercise,
     // nothing said. She has no licence, and bib 11 agrees with her in every field before the edit;
     // each is found by a tag of the test's own.
@@ -795,6 +797,8 @@ private slots:
         QTest::newRow("birth date") << 3 << "12/05/2009" << "Dataneix";
         QTest::newRow("club") << 4 << "Club 3" << "Club";
         QTest::newRow("group") << 5 << "Grup B" << "Grup";
+        // A licence typed into the name fills her row from the registry.
+        QTest::newRow("licence") << 0 << "779" << "Licencia";
     }
     void listCellEditsKeepTheDeskOnItsGymnast()
     {
@@ -805,6 +809,12 @@ private slots:
         hooks() = Hooks{};
         const auto tornar = competicioPropia();
         const QString fitxer = st::NomBaseDades;
+        if (camp == QLatin1String("Licencia")) {
+            store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            general.execute(QStringLiteral("delete from gimnasta where licencia = 779"));
+            general.execute(QStringLiteral("insert into gimnasta (licencia, Gimnasta, Categoria, Club, fed, Dataneix, Rit) "
+                                           "values (779, 'REGISTRE, Berta', 'Categoria 2', 'Club 1', 'FCG', '2010-03-04', true)"));
+        }
         {
             store::Database db = store::Database::open(fitxer);
             db.execute(QStringLiteral("update gim set free3 = 'T' || Dorsal"));
@@ -861,8 +871,10 @@ private slots:
         QVERIFY(w->desk().teExercici());
         QCOMPARE(w->desk().exercici().num, 10);
         QCOMPARE(w->desk().valor(scoring::CampD1), QStringLiteral("05.000"));
-        if (columna == 0)
-            QVERIFY2(w->desk().franja().LbNom.contains(valor), qPrintable(w->desk().franja().LbNom));
+        if (columna == 0) {
+            const QString nom = camp == QLatin1String("Licencia") ? QStringLiteral("REGISTRE, Berta") : valor;
+            QTRY_VERIFY2(w->desk().franja().LbNom == QStringLiteral("10   ") + nom, qPrintable(w->desk().franja().LbNom));
+        }
         dialogs->clear();
         w->desk().TbAceptar_ButtonClick(7);
         QStringList dit;
