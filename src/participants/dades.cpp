@@ -5,6 +5,7 @@
 
 #include "competition_window/llista.h"
 #include "participants/placament.h"
+#include "scoring/identitat.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -52,8 +53,8 @@ Participant llegir(store::Database &db, qint64 dorsal)
 {
     Participant p;
     const QList<QVariantList> r = db.rows(
-        QStringLiteral("select Dorsal, Cognoms, Categoria, Club, Institucio, Fed, Dataneix, Licencia, NoEquip, Conjunt, Total "
-                       "from gim where Dorsal = ?"),
+        QStringLiteral("select Dorsal, Cognoms, Categoria, Club, Institucio, Fed, Dataneix, Licencia, NoEquip, Conjunt, Total, "
+                       "IdGim from gim where Dorsal = ?"),
         {dorsal});
     if (r.isEmpty())
         return p;
@@ -69,6 +70,7 @@ Participant llegir(store::Database &db, qint64 dorsal)
     p.noEquip = f.value(8).toInt() != 0;
     p.conjunt = f.value(9).toInt() != 0;
     p.total = text(f.value(10)).trimmed();
+    p.clau = f.value(11).toLongLong();
     return p;
 }
 
@@ -82,15 +84,25 @@ bool llicenciaRepetida(store::Database &db, qint64 licencia, qint64 exceptDorsal
     return db.scalar(QStringLiteral("select count(*) from gim where Licencia = ? and Dorsal <> ?"), {licencia, exceptDorsal}).toInt() > 0;
 }
 
-qint64 afegir(store::Database &db, const Participant &p, int desde)
+qint64 afegir(store::Database &db, const Participant &p, int desde, qint64 *clau)
 {
     store::Transaction tx(db);
     const qint64 dorsal = competition_window::llista::dorsalLliure(db, desde);
+    // The file gives her a key above every key given before (its counter never goes back): the one
+    // row holding a key above them after the insert is hers, whatever bib she carries by then.
+    const QString darreraClau = QStringLiteral(
+        "select max(coalesce((select max(UltimaClauGim) from Dades), 0), coalesce((select max(IdGim) from gim), 0), "
+        "coalesce((select max(IdGim) from Baixes), 0))");
+    const qint64 abans = clau ? db.scalar(darreraClau).toLongLong() : 0;
     db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Institucio, Fed, Dataneix, Licencia, NoEquip, "
                               "Conjunt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {dorsal, p.nom.trimmed(), nullSiBuit(p.categoria), nullSiBuit(p.club), nullSiBuit(p.institucio),
                 nullSiBuit(p.fed), p.conjunt ? QVariant() : data(p.dataneix),
                 (p.conjunt || p.licencia == 0) ? QVariant() : QVariant(p.licencia), !p.conjunt && p.noEquip, p.conjunt});
+    if (clau) {
+        const QList<QVariantList> nova = db.rows(QStringLiteral("select IdGim from gim where IdGim > ?"), {abans});
+        *clau = nova.size() == 1 ? nova.first().value(0).toLongLong() : 0;
+    }
     tx.commit();
     return dorsal;
 }
@@ -98,17 +110,12 @@ qint64 afegir(store::Database &db, const Participant &p, int desde)
 qint64 modificar(store::Database &db, const Participant &carregat, const Participant &ara)
 {
     store::Transaction tx(db);
-    // The bib is read again with the rows it writes: another computer may have given it to another
-    // participant, or moved hers, since the form read her.
-    Identitat qui;
-    qui.dorsal = carregat.dorsal;
-    qui.nom = carregat.nom;
-    qui.categoria = carregat.categoria;
-    qui.club = carregat.club;
-    qui.licencia = carregat.conjunt ? 0 : carregat.licencia;
-    const qint64 d = dorsalDe(db, qui);
-    if (d == 0)
+    // Her bib is read again, by her key, with the rows it writes: another computer may have given
+    // hers to another participant (a namesake too), or moved hers, since the form read her.
+    const std::optional<qint64> bib = scoring::dorsalDeLaClau(db, carregat.clau);
+    if (!bib)
         return 0;
+    const qint64 d = *bib;
     const Participant abans = llegir(db, d);
     if (ara.nom.trimmed() != abans.nom) {
         db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = ?"), {ara.nom.trimmed(), d});

@@ -16,6 +16,7 @@ namespace participants {
 
 struct Participant {
     qint64 dorsal = 0;        // 0: not stored yet
+    qint64 clau = 0;          // her key (gim.IdGim); 0: not stored yet
     QString nom, categoria, club, institucio, fed;
     QVariant dataneix;        // a QDate or null
     qint64 licencia = 0;      // 0: none
@@ -32,12 +33,14 @@ bool nomRepetit(store::Database &db, const QString &nom, qint64 exceptDorsal);
 // Another participant carries this licence.
 bool llicenciaRepetida(store::Database &db, qint64 licencia, qint64 exceptDorsal);
 
-// Stores a new participant with the lowest free bib from `desde`; returns the bib.
-qint64 afegir(store::Database &db, const Participant &p, int desde);
-// Stores the changes of a participant, found by who she was when `carregat` was read (the bib she
-// carries now), against what she is now; its rows of the order of passage follow (name, category,
-// club, institution) and a group's members keep their link when it is renamed. One transaction.
-// Returns her bib; 0 when she is no longer found (or not alone): nothing is written.
+// Stores a new participant with the lowest free bib from `desde`; returns the bib, and in `clau`
+// (when given) the key the file gave her (0 when another step took her row out at once).
+qint64 afegir(store::Database &db, const Participant &p, int desde, qint64 *clau = nullptr);
+// Stores the changes of a participant, found by the key of `carregat` (the bib she carries now,
+// whatever bib changes, swaps or renumberings happened since she was read), against what she is
+// now; its rows of the order of passage follow (name, category, club, institution) and a group's
+// members keep their link when it is renamed. One transaction. Returns her bib; 0 when no
+// participant holds her key any more (deleted or withdrawn): nothing is written.
 qint64 modificar(store::Database &db, const Participant &carregat, const Participant &ara);
 
 // A member of a group (table Conjunts).

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "scoring/correccions.h"
+#include "scoring/identitat.h"
 #include "store/database.h"
 
 namespace participants {
@@ -58,10 +59,12 @@ QList<EntradaAparell> aparellsCategoria(store::Database &db, const QString &cate
 QList<FilaRotacio> primeraRotacio(store::Database &db, int subdivisio)
 {
     QList<FilaRotacio> files;
-    for (const QVariantList &r : db.rows(QStringLiteral("select OrdrePas, Num, Nom, Club, Aparell from Rot where Subdivisio = ? and "
-                                                         "Rotacio = 1 order by OrdrePas, rowid"),
-                                         {subdivisio}))
-        files << FilaRotacio{r.value(0).toInt(), r.value(1).toLongLong(), textPlacament(r.value(2)), textPlacament(r.value(3)), r.value(4).toInt()};
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("select r.OrdrePas, r.Num, r.Nom, r.Club, r.Aparell, g.IdGim from Rot r left join gim g on g.Dorsal = r.Num "
+                                "where r.Subdivisio = ? and r.Rotacio = 1 order by r.OrdrePas, r.rowid"),
+                 {subdivisio}))
+        files << FilaRotacio{r.value(0).toInt(), r.value(1).toLongLong(), textPlacament(r.value(2)), textPlacament(r.value(3)),
+                             r.value(4).toInt(), r.value(5).toLongLong()};
     return files;
 }
 
@@ -82,30 +85,18 @@ QList<int> exercicisPerdudes(store::Database &db, qint64 dorsal, const QList<int
     return perdudes;
 }
 
-qint64 dorsalDe(store::Database &db, const Identitat &p)
-{
-    const QString qui = QStringLiteral("coalesce(Cognoms, '') = ? and coalesce(Categoria, '') = ? and coalesce(Club, '') = ? "
-                                       "and (? = 0 or coalesce(Licencia, 0) = ?)");
-    const QVariantList valors{p.nom, p.categoria, p.club, p.licencia, p.licencia};
-    if (p.dorsal != 0
-        && db.scalar(QStringLiteral("select count(*) from gim where Dorsal = ? and %1").arg(qui), QVariantList{p.dorsal} + valors)
-                   .toInt()
-               > 0)
-        return p.dorsal;
-    const QList<QVariantList> r = db.rows(QStringLiteral("select Dorsal from gim where Dorsal is not null and %1").arg(qui), valors);
-    return r.size() == 1 ? r.first().value(0).toLongLong() : 0;
-}
-
 qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l)
 {
     if (l.aparells.isEmpty())
         return 0;
     store::Transaction tx(db);
-    // The bib is read again with the rows it writes: another computer may have moved it since.
-    Identitat p = qui;
-    p.dorsal = dorsalDe(db, qui);
-    if (p.dorsal == 0)
+    // Her bib is read again, by her key, with the rows it writes: another computer may have moved
+    // it, or given hers to another participant, since.
+    const std::optional<qint64> bib = scoring::dorsalDeLaClau(db, qui.clau);
+    if (!bib)
         return 0;
+    Identitat p = qui;
+    p.dorsal = *bib;
     // The participant's present rows, by apparatus (their marks go to the new row of the same
     // apparatus).
     QStringList columnes;

@@ -23,12 +23,14 @@ struct EntradaAparell {
 // noms: the six apparatus names in the user's language.
 QList<EntradaAparell> aparellsCategoria(store::Database &db, const QString &categoria, bool conjunt, const QStringList &noms);
 
-// A row of the first rotation of a subdivision.
+// A row of the first rotation of a subdivision; clau is the key of the participant holding its
+// bib (0 when none does).
 struct FilaRotacio {
     int ordrePas = 0;
     qint64 num = 0;
     QString nom, club;
     int aparell = 0;
+    qint64 clau = 0;
 };
 QList<FilaRotacio> primeraRotacio(store::Database &db, int subdivisio);
 
@@ -45,10 +47,10 @@ struct Lloc {
     bool despres = false;
 };
 struct Identitat {
-    qint64 dorsal = 0;
-    QString nom{}, categoria{}, club{}, institucio{};
+    qint64 clau = 0;      // her key (gim.IdGim): what finds her, whatever bib she carries now
+    qint64 dorsal = 0;    // the bib she was read under
+    QString nom{}, categoria{}, club{}, institucio{};  // what her new rows carry
     bool conjunt = false;
-    qint64 licencia = 0;  // compared when not 0: tells apart namesakes of one club and category
 };
 // The apparatus of the participant's present rows that would be removed with their results (an
 // exercise accepted or with a mark) by placing it on `aparells`.
@@ -56,11 +58,8 @@ QList<int> exercicisPerdudes(store::Database &db, qint64 dorsal, const QList<int
 // Places the participant: its rows are taken out, the others renumbered, and one row per
 // apparatus put before (after) the reference gymnast's row of each rotation; an exercise on an
 // apparatus the participant keeps keeps its marks. The order of passage stays numbered 1 to n in
-// (subdivision, order) order. One transaction, which finds the participant by dorsalDe: returns
-// the bib she was placed under, 0 (nothing placed) when she is not found.
+// (subdivision, order) order. One transaction, which finds the participant by her key: returns
+// the bib she was placed under, 0 (nothing placed) when no participant holds her key any more.
 qint64 collocar(store::Database &db, const Identitat &p, const Lloc &l);
-// The bib the participant carries now: p.dorsal while it stands for her name, category and club,
-// else the one bib of a participant with them (another computer moved hers); 0 for none or several.
-qint64 dorsalDe(store::Database &db, const Identitat &p);
 
 }  // namespace participants

@@ -75,11 +75,17 @@ public:
     int filaActual() const { return m_actual; }
     void setFilaActual(int row);
 
-    // The participants the file's bibs stood for when the grid was loaded (bib -> name, category and
-    // club as the participants' list held them). Emptying the grid keeps them; a grid never loaded
-    // from the file has none.
-    void setTitulars(const QHash<int, QString> &titulars) { m_titulars = titulars; }
+    // The participants the file's bibs stood for when the grid was loaded (bib -> her key, name,
+    // category and club as the participants' list held them), and the exercises the order of
+    // passage held then (bib and apparatus of each row, in order). Emptying the grid keeps them; a
+    // grid never loaded from the file has none.
+    void setTitulars(const QHash<int, QString> &titulars, const QVector<QPair<int, int>> &exercicis)
+    {
+        m_titulars = titulars;
+        m_exercicis = exercicis;
+    }
     const std::optional<QHash<int, QString>> &titulars() const { return m_titulars; }
+    const std::optional<QVector<QPair<int, int>>> &exercicis() const { return m_exercicis; }
 
     // ---- Loading -------------------------------------------------------------------------------
     void buidar();                          // every row removed
@@ -131,6 +137,7 @@ private:
     mutable bool m_imatgesLlegides = false;
     int m_idioma = 1;
     std::optional<QHash<int, QString>> m_titulars;
+    std::optional<QVector<QPair<int, int>>> m_exercicis;
 };
 
 // The next apparatus of the competitor whose bib is txNum (BuscarGimnasta): scanned over the grid

@@ -51,14 +51,27 @@ AparellsCategoria llegirAparells(store::Database &db, const QString &taula, cons
     return fa;
 }
 
-// Each bib of the participants' list with the participant who holds it, as one text.
+// Each bib of the participants' list with the participant who holds it, as one text: her key
+// (which tells apart participants who agree in every field) with the name, category and club the
+// grid's rows carry.
 QHash<int, QString> llegirTitulars(store::Database &db)
 {
     QHash<int, QString> titulars;
-    store::Query q = db.query(QStringLiteral("select Dorsal, Cognoms, Categoria, Club from gim where Dorsal is not null"));
+    store::Query q = db.query(QStringLiteral("select Dorsal, IdGim, Cognoms, Categoria, Club from gim where Dorsal is not null"));
     while (q.next())
-        titulars.insert(q.value(0).toInt(), q.text(1) + QChar(0x1f) + q.text(2) + QChar(0x1f) + q.text(3));
+        titulars.insert(q.value(0).toInt(),
+                        q.text(1) + QChar(0x1f) + q.text(2) + QChar(0x1f) + q.text(3) + QChar(0x1f) + q.text(4));
     return titulars;
+}
+
+// The exercises of the order of passage (bib and apparatus of each row), in one order.
+QVector<QPair<int, int>> llegirExercicis(store::Database &db)
+{
+    QVector<QPair<int, int>> exercicis;
+    store::Query q = db.query(QStringLiteral("select Num, Aparell from Rot order by Num, Aparell"));
+    while (q.next())
+        exercicis.append({q.value(0).toInt(), q.value(1).toInt()});
+    return exercicis;
 }
 
 // Whether every bib the grid writes and every bib of the order of passage it replaces stands for
@@ -103,6 +116,7 @@ void CarregarOrdrePas(store::Database &db, ModelOrdrePas &model)
     // The rows and the participants their bibs stand for, read as one state of the file.
     store::Transaction lectura(db, false);
     const QHash<int, QString> titulars = llegirTitulars(db);
+    const QVector<QPair<int, int>> exercicis = llegirExercicis(db);
     {
         store::Query q = db.query(QStringLiteral(
             "select OrdrePas, Num, Nom, Club, Categoria, Grup, Aparell, Rotacio, Conjunt, Subdivisio from Rot "
@@ -136,7 +150,7 @@ void CarregarOrdrePas(store::Database &db, ModelOrdrePas &model)
     }
     lectura.commit();
     model.setFiles(files);
-    model.setTitulars(titulars);
+    model.setTitulars(titulars, exercicis);
 }
 
 SubdivisionsRot OmplirSubdivisions(store::Database &db)
@@ -243,6 +257,10 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
     store::Transaction tx(db);
     if (model.titulars() && !mateixosTitulars(db, model)) {
         r.participantsCanviats = true;
+        return r;
+    }
+    if (model.exercicis() && *model.exercicis() != llegirExercicis(db)) {
+        r.ordreCanviat = true;
         return r;
     }
     if (esborrarResultats) {

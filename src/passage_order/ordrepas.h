@@ -71,6 +71,10 @@ struct ResultatGravar {
     // the order of passage to another participant (or to none), so the grid's rows would land on
     // the wrong people or drop someone's exercises. The grid must be loaded again.
     bool participantsCanviats = false;
+    // Nothing was written: since the grid was loaded another computer added or took out exercises
+    // of the order of passage (a participant placed, or taken out, from her form), which the grid
+    // would drop or bring back. The grid must be loaded again.
+    bool ordreCanviat = false;
 };
 // Writes the grid into Rot in one transaction: rows without results go; with esborrarResultats
 // every row goes and the participants' results are erased. Each competitor row of the grid becomes
@@ -79,7 +83,8 @@ struct ResultatGravar {
 // scored flag and Control. Rows with results that no longer stand in the grid keep their place in
 // their subdivision and rotation and are numbered after the grid's rows. A failure rolls back and
 // leaves Rot as it was (StoreError). A grid loaded from the file is checked first, in the same
-// transaction, against the participants its bibs stood for then (participantsCanviats).
+// transaction, against the participants its bibs stood for then, by their keys
+// (participantsCanviats), and against the exercises the order of passage held then (ordreCanviat).
 ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, bool esborrarResultats);
 
 // Erases the participants' results in gim (the marks, the all-around, the team values, the tie-

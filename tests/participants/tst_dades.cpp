@@ -27,6 +27,7 @@
 #include "common/state.h"
 #include "common/units.h"
 #include "common/ui/dialogs.h"
+#include "competition_window/llista.h"
 #include "participants/dades.h"
 #include "participants/ui/dades.h"
 #include "store/database.h"
@@ -713,7 +714,9 @@ private slots:
         ordrePetit();
         {
             store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("create trigger altre after insert on gim begin %1; end").arg(altreOrdinador));
+            // It acts once the file has given her row its key, as the insert that stores her ends.
+            db.execute(QStringLiteral("create trigger altre after update of IdGim on gim when old.IdGim is null begin %1; end")
+                           .arg(altreOrdinador));
         }
         int collocats = 0;
         QVERIFY(afegirNovaAbansDe11(collocats));
@@ -728,7 +731,7 @@ private slots:
     }
 
     // Another computer changes the list while G1's form is open; her new club goes to the bib she
-    // carries at the save, and to no one when she is gone or not alone.
+    // carries at the save (also when a namesake has come), and to no one when she is gone.
     void changesSavedUnderTheBibSheCarries_data()
     {
         QTest::addColumn<QStringList>("altreOrdinador");
@@ -745,7 +748,7 @@ private slots:
         QTest::newRow("deleted") << QStringList({"delete from gim where Dorsal = 11", "delete from Rot where Num = 11"}) << 0;
         QTest::newRow("namesake") << QStringList({"update gim set Dorsal = 21 where Dorsal = 11",
                                                   "insert into gim (Dorsal, Cognoms, Categoria, Club) values (22, 'G1', 'Indiv', 'C')"})
-                                  << 0;
+                                  << 21;
     }
 
     void changesSavedUnderTheBibSheCarries()
@@ -778,6 +781,117 @@ private slots:
         } else {
             QCOMPARE(d->dorsalDesat(), qint64(dorsal));
         }
+    }
+
+    // Two participants the file holds apart while their fields do not: namesakes without a licence
+    // (other birth dates), a namesake whose other one has a licence, two groups of one name. Each
+    // is found by a tag of this test (free3: "meva" is the one whose form is open, "altra" her
+    // namesake, "tercera" someone else). Both namesakes start on rope, the other one's exercise
+    // with a judge's mark.
+    void homonimes(const QString &tipus)
+    {
+        const bool conjunt = tipus == QLatin1String("groups of one name");
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("delete from Rot"));
+        db.execute(QStringLiteral("delete from gim"));
+        db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCorI, DesAroI, DesPil, DesCor) "
+                                  "values ('Indiv', '1', '1', '4', '0')"));
+        const QString nom = conjunt ? QStringLiteral("CONJUNT BESSÓ") : QStringLiteral("HOMÒNIMA, Anna");
+        const auto gim = [&](int dorsal, const QString &n, const QVariant &data, const QVariant &licencia, const QString &tag) {
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Dataneix, Licencia, Conjunt, free3) "
+                                      "values (?, ?, 'Indiv', 'C', ?, ?, ?, ?)"),
+                       {dorsal, n, conjunt ? QVariant() : data, conjunt ? QVariant() : licencia, conjunt, tag});
+        };
+        gim(10, nom, QStringLiteral("2010-01-01"), QVariant(), QStringLiteral("meva"));
+        gim(11, nom, QStringLiteral("2011-02-02"), tipus == QLatin1String("a namesake with a licence") ? QVariant(100001) : QVariant(),
+            QStringLiteral("altra"));
+        gim(12, QStringLiteral("TERCERA, Pia"), QStringLiteral("2012-05-05"), QVariant(), QStringLiteral("tercera"));
+        int ordre = 0;
+        for (int dorsal : {10, 11, 12})
+            db.execute(QStringLiteral("insert into Rot (Num, Aparell, Nom, Categoria, Club, Conjunt, Subdivisio, Rotacio, OrdrePas) "
+                                      "select Dorsal, ?, Cognoms, Categoria, Club, Conjunt, 1, 1, ? from gim where Dorsal = ?"),
+                       {dorsal == 12 ? 2 : 1, ++ordre, dorsal});
+        db.execute(QStringLiteral("update Rot set D1 = '09.000', Control = 1 where Num = 11"));
+    }
+
+    // Each participant by her tag: her list row, then her rows of the order of passage.
+    QList<QVariantList> perEtiqueta(const QString &tag)
+    {
+        store::Database db = store::Database::open(path);
+        return db.rows(QStringLiteral("select Dorsal, IdGim, Cognoms, Categoria, Club, Licencia, Dataneix from gim where free3 = ?"), {tag}) +
+               db.rows(QStringLiteral("select r.Aparell, r.Rotacio, r.Subdivisio, r.Nom, r.Categoria, r.Club, r.D1, r.Control from Rot r "
+                                      "join gim g on g.Dorsal = r.Num where g.free3 = ? order by r.Rotacio, r.Aparell"),
+                       {tag});
+    }
+
+    // B opens her form; another computer's list moves the namesakes' bibs; B saves a change or a
+    // new place. It lands on her, under the bib she carries now, whatever her namesake shares with
+    // her; her namesake and the third participant keep everything, her judge's mark included.
+    void namesakesKeepTheirOwnCard_data()
+    {
+        QTest::addColumn<QString>("tipus");
+        QTest::addColumn<QStringList>("altreOrdinador");
+        QTest::addColumn<bool>("collocar");
+        const QStringList intercanvi{"update gim set Dorsal = 99 where Dorsal = 10", "update gim set Dorsal = 10 where Dorsal = 11",
+                                     "update gim set Dorsal = 11 where Dorsal = 99", "update Rot set Num = 99 where Num = 10",
+                                     "update Rot set Num = 10 where Num = 11", "update Rot set Num = 11 where Num = 99"};
+        const QStringList donat{"update gim set Dorsal = 30 where Dorsal = 10", "update Rot set Num = 30 where Num = 10",
+                                "update gim set Dorsal = 10 where Dorsal = 11", "update Rot set Num = 10 where Num = 11"};
+        for (const char *tipus : {"namesakes without a licence", "a namesake with a licence", "groups of one name"})
+            for (const auto &[pas, sql] : {std::pair{"bib swap", intercanvi}, std::pair{"bib given away", donat},
+                                           std::pair{"renumbering", QStringList{"renumerar"}}})
+                for (bool collocar : {false, true})
+                    QTest::addRow("%s, %s, %s", tipus, pas, collocar ? "place" : "save")
+                        << QString::fromLatin1(tipus) << sql << collocar;
+    }
+
+    void namesakesKeepTheirOwnCard()
+    {
+        QFETCH(QString, tipus);
+        QFETCH(QStringList, altreOrdinador);
+        QFETCH(bool, collocar);
+        const bool conjunt = tipus == QLatin1String("groups of one name");
+        homonimes(tipus);
+        auto d = obrir(fila(10));
+        QVERIFY(d);
+        QCOMPARE(d->esConjunt(), conjunt);
+        {
+            store::Database db = store::Database::open(path);
+            for (const QString &sql : altreOrdinador) {
+                if (sql == QLatin1String("renumerar"))
+                    competition_window::llista::renumerar(db, QStringLiteral("Cognoms asc, Dorsal desc"));
+                else
+                    db.execute(sql);
+            }
+        }
+        const QList<QVariantList> altra = perEtiqueta(QStringLiteral("altra")), tercera = perEtiqueta(QStringLiteral("tercera"));
+        QList<QVariantList> meva = perEtiqueta(QStringLiteral("meva"));
+        QVERIFY(meva.first().value(0).toInt() != 10);  // her bib is now another one
+        const int aparell = conjunt ? 3 : 2;            // the second entry: "3 Pilota 2 Cinta", hoop
+        if (collocar) {
+            d->CbApa->setCurrentIndex(2);
+            meva = {meva.first(),
+                    {aparell, QStringLiteral("1"), 1, meva.at(1).value(3), QStringLiteral("Indiv"), QStringLiteral("C"), QVariant(), 0},
+                    {1, QStringLiteral("2"), 1, meva.at(1).value(3), QStringLiteral("Indiv"), QStringLiteral("C"), QVariant(), 0}};
+        } else if (conjunt) {
+            escriure(d->TxDades[1], QStringLiteral("Zeta Grups"));
+            meva[0][3] = QStringLiteral("Zeta Grups");
+            meva[1][4] = QStringLiteral("Zeta Grups");
+        } else {
+            escriure(d->TxDades[4], QStringLiteral("200002"));
+            d->ScDataNeix->setDate(QDate(2012, 3, 3));
+            meva[0][5] = 200002;
+            meva[0][6] = QStringLiteral("2012-03-03");
+        }
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QVERIFY(d->desat());
+        QCOMPARE(d->dorsalDesat(), meva.first().value(0).toLongLong());
+        QCOMPARE(perEtiqueta(QStringLiteral("altra")), altra);
+        QCOMPARE(perEtiqueta(QStringLiteral("tercera")), tercera);
+        QList<QVariantList> ara = perEtiqueta(QStringLiteral("meva"));
+        if (!ara[0][6].isNull())
+            ara[0][6] = ara[0][6].toString().left(10);  // the day of a date as stored
+        QCOMPARE(ara, meva);
     }
 
     void movedParticipantKeepsItsMarks()

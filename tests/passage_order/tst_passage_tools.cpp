@@ -13,6 +13,7 @@
 #include "passage_order/subdivisions.h"
 #include "participants/placament.h"
 #include "passagefixture.h"
+#include "scoring/identitat.h"
 #include "store/database.h"
 #include "support/passosllista.h"
 #include "support/testenv.h"
@@ -252,6 +253,7 @@ private slots:
 
         fx::afegirGim(db, 50, QStringLiteral("Nova, Gimnasta"), QStringLiteral("Aleví"));
         participants::Identitat p;
+        p.clau = scoring::clauDelDorsal(db, 50);
         p.dorsal = 50;
         p.nom = QStringLiteral("Nova, Gimnasta");
         p.categoria = QStringLiteral("Aleví");
@@ -328,15 +330,14 @@ private slots:
         };
         if (!entreAfegirIColocar)
             altreOrdinador();
-        dorsalNova = participants::afegir(db, nova, 15);
+        participants::Identitat qui;
+        dorsalNova = participants::afegir(db, nova, 15, &qui.clau);
         if (entreAfegirIColocar)
             altreOrdinador();
-        participants::Identitat qui;
         qui.dorsal = dorsalNova;
         qui.nom = nova.nom;
         qui.categoria = nova.categoria;
         qui.club = nova.club;
-        qui.licencia = nova.licencia;
         participants::Lloc l;
         l.subdivisio = 1;
         l.aparells = {3, 4};

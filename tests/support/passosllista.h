@@ -53,8 +53,9 @@ inline void esborrar(store::Database &db, qint64 dorsal)
 // (subdivision 1): her exercises on the others are taken out, her bib kept.
 inline void recollocar(store::Database &db, qint64 dorsal, const QList<int> &aparells)
 {
-    const QVariantList r = db.rows(QStringLiteral("select Cognoms, Categoria, Club from gim where Dorsal = ?"), {dorsal}).value(0);
+    const QVariantList r = db.rows(QStringLiteral("select Cognoms, Categoria, Club, IdGim from gim where Dorsal = ?"), {dorsal}).value(0);
     participants::Identitat qui;
+    qui.clau = r.value(3).toLongLong();
     qui.dorsal = dorsal;
     qui.nom = r.value(0).toString();
     qui.categoria = r.value(1).toString();
@@ -74,13 +75,11 @@ inline void afegir(store::Database &db, qint64 dorsal, const QString &nom, const
     p.categoria = categoria;
     p.club = QStringLiteral("Club Nou");
     p.licencia = licencia;
-    const qint64 d = participants::afegir(db, p, int(dorsal));
     participants::Identitat qui;
-    qui.dorsal = d;
+    qui.dorsal = participants::afegir(db, p, int(dorsal), &qui.clau);
     qui.nom = nom;
     qui.categoria = categoria;
     qui.club = p.club;
-    qui.licencia = licencia;
     participants::Lloc l;
     l.subdivisio = 1;
     l.aparells = aparells;

@@ -38,6 +38,7 @@
 #include "common/ui/textnet.h"
 #include "common/units.h"
 #include "participants/llistes.h"
+#include "scoring/identitat.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -864,10 +865,11 @@ void Dades::BtSortir_Click()
         store::Database db = competicio();
         if (m_fila.dorsal == 0) {
             m_fila = ara;
-            m_fila.dorsal = afegir(db, ara, std::max(10, st::SeguentDorsal));
+            m_fila.dorsal = afegir(db, ara, std::max(10, st::SeguentDorsal), &m_fila.clau);
             st::SeguentDorsal = static_cast<int>(m_fila.dorsal) + 1;
         } else {
-            // Saved onto the bib she carries now, which another computer may have changed.
+            // Saved onto the bib she carries now (found by her key), which another computer may have
+            // changed.
             const qint64 dorsal = modificar(db, m_fila, ara);
             if (dorsal == 0) {
                 Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1242));
@@ -1041,7 +1043,8 @@ void Dades::BuscarRotacio()
         return;
     int propi = -1, despresDelDarrer = -1;
     for (const FilaRotacio &f : files) {
-        if (m_fila.dorsal != 0 && f.num == m_fila.dorsal) {
+        // Her own row: the one of her key, whatever bib she carries now.
+        if (m_fila.clau != 0 && f.clau == m_fila.clau) {
             propi = LsPos->count();
             continue;
         }
@@ -1131,17 +1134,23 @@ void Dades::collocarParticipant()
         }
     }
     Identitat p;
+    p.clau = m_fila.clau;
     p.dorsal = m_fila.dorsal;
     p.nom = TxDades[0]->text().trimmed();
     p.categoria = TxDades[1]->text().trimmed();
     p.club = TxDades[3]->text().trimmed();
     p.institucio = TxDades[6]->text().trimmed();
     p.conjunt = esConjunt();
-    p.licencia = p.conjunt ? 0 : m_fila.licencia;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     store::Database db = competicio();
-    const QList<int> perdudes = exercicisPerdudes(db, dorsalDe(db, p), l.aparells);
+    // The question about results is asked about her exercises: those of the bib her key holds now.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<qint64> ara = scoring::dorsalDeLaClau(db, p.clau);
+    const QList<int> perdudes = ara ? exercicisPerdudes(db, *ara, l.aparells) : QList<int>();
     QApplication::restoreOverrideCursor();
+    if (!ara) {
+        Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1241));
+        return;
+    }
     // An exercise with results is not removed without asking.
     if (!perdudes.isEmpty() &&
         Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(812) + QStringLiteral("\t\n\n") + Missatge(1099),

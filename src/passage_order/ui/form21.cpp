@@ -544,12 +544,14 @@ bool Form21::GravarOrdrePas()
         m_pnCent->show();
         const ResultatGravar r = passage_order::GravarOrdrePas(m_db, m_model, esborrar);
         m_pnCent->setValue(100);
-        if (r.participantsCanviats) {
-            // The grid's bibs no longer stand for the people it shows: nothing was written, and the
-            // organiser starts again from the file as it is now.
+        if (r.participantsCanviats || r.ordreCanviat) {
+            // The grid's bibs no longer stand for the people it shows, or the order of passage
+            // gained or lost exercises elsewhere: nothing was written, and the organiser starts
+            // again from the file as it is now.
             m_pnCent->hide();
             m_gdRot->setUpdatesEnabled(true);  // the grid fills the bar's place behind the message
-            common::Dialogs::message(this, QMessageBox::Warning, missatgeForm21(321), missatgeForm21(1240));
+            common::Dialogs::message(this, QMessageBox::Warning, missatgeForm21(321),
+                                     missatgeForm21(r.participantsCanviats ? 1240 : 1275));
             recarregar();
             ControlGravar = 0;
             OmplirSubdivisions();
