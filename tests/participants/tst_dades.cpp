@@ -884,14 +884,14 @@ private slots:
             meva[0][6] = QStringLiteral("2012-03-03");
         }
         QTest::mouseClick(d->BtSortir, Qt::LeftButton);
-        QVERIFY(d->desat());
-        QCOMPARE(d->dorsalDesat(), meva.first().value(0).toLongLong());
         QCOMPARE(perEtiqueta(QStringLiteral("altra")), altra);
         QCOMPARE(perEtiqueta(QStringLiteral("tercera")), tercera);
         QList<QVariantList> ara = perEtiqueta(QStringLiteral("meva"));
         if (!ara[0][6].isNull())
             ara[0][6] = ara[0][6].toString().left(10);  // the day of a date as stored
         QCOMPARE(ara, meva);
+        QVERIFY(d->desat());
+        QCOMPARE(d->dorsalDesat(), meva.first().value(0).toLongLong());
     }
 
     void movedParticipantKeepsItsMarks()

@@ -362,13 +362,17 @@ private slots:
     // A grid loaded before another computer moved the participants' bibs is not written over the
     // file: its bibs would stand for other people (or nobody), and the other computer's rows would
     // go. The same step made before the grid was loaded changes nothing for the save.
+    // Another computer's step, before or after the grid is loaded; the save after it. A grid whose
+    // bibs no longer stand for the participants they stood for at the load (her key tells apart
+    // namesakes who agree in every field), or whose order of passage gained or lost exercises since
+    // (a participant placed from her form elsewhere, nobody's bib changed), writes nothing.
     void staleGridSave_data()
     {
         QTest::addColumn<int>("pas");
         QTest::addColumn<bool>("abansDeCarregar");
         const char *const noms[] = {"bib changed", "participant deleted", "bibs renumbered", "newcomer placed",
-                                    "order saved, nobody moved"};
-        for (int pas = 0; pas < 5; ++pas)
+                                    "order saved, nobody moved", "namesakes' bibs swapped", "another placed elsewhere"};
+        for (int pas = 0; pas < 7; ++pas)
             for (bool abans : {false, true})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(noms[pas]),
                                                                       abans ? QStringLiteral("before the load")
@@ -388,13 +392,24 @@ private slots:
             fx::afegirRot(db, b, 3, 1, 2, ++ordre);
         }
         db.execute(QStringLiteral("update Rot set Total = '9.000', Control = 1 where Num = 12 and Aparell = 2"));
+        if (pas == 5) {
+            // 12 and 13 agree in every field.
+            db.execute(QStringLiteral("update gim set Cognoms = 'Bessona, Nom' where Dorsal in (12, 13)"));
+            db.execute(QStringLiteral("update Rot set Nom = 'Bessona, Nom' where Num in (12, 13)"));
+        }
         const auto altreOrdinador = [&] {
             switch (pas) {
             case 0: passos::canviarDorsal(db, 12, 50); break;
             case 1: passos::esborrar(db, 12); break;
             case 2: passos::renumerar(db); break;
             case 3: passos::afegir(db, 60, QStringLiteral("Nova, Gimnasta"), QStringLiteral("Aleví"), 9001, {4}); break;
-            default: passos::desarOrdre(db); break;
+            case 4: passos::desarOrdre(db); break;
+            case 5:
+                passos::canviarDorsal(db, 12, 99);
+                passos::canviarDorsal(db, 13, 12);
+                passos::canviarDorsal(db, 99, 13);
+                break;
+            default: passos::recollocar(db, 40, {4}); break;
             }
         };
         if (abansDeCarregar)
@@ -408,7 +423,8 @@ private slots:
 
         const ResultatGravar r = GravarOrdrePas(db, model, false);
         const bool refusat = !abansDeCarregar && pas != 4;
-        QCOMPARE(r.participantsCanviats, refusat);
+        QCOMPARE(r.participantsCanviats, refusat && pas != 6);
+        QCOMPARE(r.ordreCanviat, refusat && pas == 6);
         if (refusat) {
             QCOMPARE(r.escrites, 0);
             QCOMPARE(rot(db), fitxer);
@@ -416,6 +432,8 @@ private slots:
             QVERIFY(r.escrites > 0);
         }
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Total is not null")).toInt(), acceptats);
+        // The one placed elsewhere keeps her exercise.
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 40")).toInt(), pas == 6 ? 1 : 0);
         QCOMPARE(passos::incoherencies(db), QStringList());
         QVERIFY(!db.inTransaction());
     }

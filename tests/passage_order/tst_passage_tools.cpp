@@ -289,12 +289,14 @@ private slots:
 
     // A newcomer is added, then placed by the bib she was given; another computer's list moves
     // bibs in between (or before). She is placed under the bib she carries when the placement is
-    // written, never under one another participant (or nobody) carries now; gone, nothing is placed.
+    // written, never under one another participant (or nobody) carries now, not even a namesake
+    // who agrees with her in every field; gone, nothing is placed. She is found by a tag of the test.
     void placementFollowsTheNewcomer_data()
     {
         QTest::addColumn<QString>("pas");
         QTest::addColumn<bool>("entreAfegirIColocar");
-        for (const char *pas : {"renumbering", "her bib changed", "her bib given to another", "she is deleted"})
+        for (const char *pas : {"renumbering", "her bib changed", "her bib given to another", "her bib given to her namesake",
+                                "she is deleted"})
             for (bool entre : {true, false})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(pas),
                                                                       entre ? QStringLiteral("between add and place")
@@ -314,7 +316,6 @@ private slots:
         nova.nom = QStringLiteral("Nova, Gimnasta");
         nova.categoria = QStringLiteral("Aleví");
         nova.club = QStringLiteral("Club Nou");
-        nova.licencia = 4242;
         qint64 dorsalNova = 0;
         const auto altreOrdinador = [&] {
             if (pas == QLatin1String("renumbering"))
@@ -323,6 +324,11 @@ private slots:
                 passos::canviarDorsal(db, dorsalNova, 70);
             else if (pas == QLatin1String("her bib given to another") && dorsalNova)
                 passos::donarDorsal(db, dorsalNova, 70, 12);
+            else if (pas == QLatin1String("her bib given to her namesake") && dorsalNova) {
+                db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club) values (80, ?, ?, ?)"),
+                           {nova.nom, nova.categoria, nova.club});
+                passos::donarDorsal(db, dorsalNova, 70, 80);
+            }
             else if (pas == QLatin1String("she is deleted") && dorsalNova)
                 passos::esborrar(db, dorsalNova);
             else
@@ -332,6 +338,7 @@ private slots:
             altreOrdinador();
         participants::Identitat qui;
         dorsalNova = participants::afegir(db, nova, 15, &qui.clau);
+        db.execute(QStringLiteral("update gim set free3 = 'nova' where IdGim = ?"), {qui.clau});
         if (entreAfegirIColocar)
             altreOrdinador();
         qui.dorsal = dorsalNova;
@@ -343,7 +350,7 @@ private slots:
         l.aparells = {3, 4};
         const qint64 colocada = participants::collocar(db, qui, l);
 
-        const QVariant seva = db.scalar(QStringLiteral("select Dorsal from gim where Licencia = 4242"));
+        const QVariant seva = db.scalar(QStringLiteral("select Dorsal from gim where free3 = 'nova'"));
         QCOMPARE(colocada, seva.isNull() ? 0 : seva.toLongLong());
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {colocada}).toInt(), colocada ? 2 : 0);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Nom = ?"), {nova.nom}).toInt(), colocada ? 2 : 0);

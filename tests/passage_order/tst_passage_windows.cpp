@@ -416,6 +416,51 @@ private slots:
         QCOMPARE(passos::incoherencies(db), QStringList());
     }
 
+    // Another computer places a participant from her form while the organiser holds changes (nobody's
+    // bib changes): saving writes nothing, says the order of passage changed, and loads it again
+    // with her rows, which the organiser's grid would have dropped.
+    void saveAfterAPlacementElsewhereReloads()
+    {
+        namespace passos = testsupport::passos;
+        const QString path = competicio();
+        ordreComplet(path);
+        store::Database db = store::Database::open(path);
+        fx::afegirGim(db, 13, QStringLiteral("Cognom13, Nom"), QStringLiteral("Aleví"));
+        auto f = obrir();
+        QVERIFY(f);
+        f->model().setFilaActual(5);
+        f->StFormat_ButtonClick(3);
+        QCOMPARE(f->ControlGravar, 1);
+        passos::recollocar(db, 13, {2, 3});
+        const QStringList abans = [&] {
+            QStringList out;
+            for (const QVariantList &r : db.rows(QStringLiteral("select Num, Aparell, OrdrePas from Rot order by OrdrePas")))
+                out << QStringLiteral("%1/%2/%3").arg(r[0].toInt()).arg(r[1].toInt()).arg(r[2].toInt());
+            return out;
+        }();
+        f->boto(1)->trigger();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.lastMessage().text, m(1275));
+        QCOMPARE(dialogs.lastMessage().icon, QMessageBox::Warning);
+        dialogs.clear();
+        QCOMPARE(f->ControlGravar, 0);
+        QStringList ara;
+        for (const QVariantList &r : db.rows(QStringLiteral("select Num, Aparell, OrdrePas from Rot order by OrdrePas")))
+            ara << QStringLiteral("%1/%2/%3").arg(r[0].toInt()).arg(r[1].toInt()).arg(r[2].toInt());
+        QCOMPARE(ara, abans);
+        int seves = 0;
+        for (const passage_order::FilaOrdre &fila : f->model().files())
+            seves += fila.esCompetidor() && fila.num == QLatin1String("13");
+        QCOMPARE(seves, 2);
+        // Saved again from the grid as it now stands: her rows stay.
+        f->model().setFilaActual(1);
+        f->StFormat_ButtonClick(3);
+        f->boto(1)->trigger();
+        QVERIFY(dialogs.messages().isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 13")).toInt(), 2);
+        QCOMPARE(passos::incoherencies(db), QStringList());
+    }
+
     // Through the program's wiring: the competition window's order-of-passage button opens the
     // organiser under that command's caption; a bib typed there lands in the grid, and closing saves
     // on request, checks the order and puts the exercise in progress back in the window's bib box.
