@@ -93,12 +93,12 @@ inline void afegirIgual(store::Database &db, qint64 dorsal, qint64 model, const 
     participants::Participant p = participants::llegir(db, model);
     p.dorsal = 0;
     p.licencia = 0;
-    const qint64 d = participants::afegir(db, p, int(dorsal));
+    participants::Identitat qui;
+    const qint64 d = participants::afegir(db, p, int(dorsal), &qui.clau);
     db.execute(QStringLiteral("update gim set (Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, Conjunt, NoEquip) = "
                               "(select Cognoms, Licencia, Dataneix, Categoria, Club, Fed, Institucio, Grup, Conjunt, NoEquip from gim "
                               "where Dorsal = ?) where Dorsal = ?"),
                {model, d});
-    participants::Identitat qui;
     qui.dorsal = d;
     qui.nom = p.nom;
     qui.categoria = p.categoria;
