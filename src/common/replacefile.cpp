@@ -79,12 +79,6 @@ QString folderPrefix(const QString &fileName)
     return QLatin1Char('.') + fileName + QStringLiteral(".part-");
 }
 
-// The working file earlier versions wrote beside the target.
-QString olderWorkingFile(const QString &resolved)
-{
-    return resolved + QStringLiteral(".part");
-}
-
 // The working folders of saves of `resolved` that nobody holds (their saves were stopped), newest
 // first: only folders the program made, holding nothing but their working files; a folder of the
 // same kind of name that is not one of them is the user's. (Names are compared as text: a name may
@@ -194,9 +188,10 @@ QString FileReplacement::workingFile(const QString &target)
         if (QFileInfo::exists(file))
             return file;
     }
-    // One of the old kind only when it is a database: a file of that name may be anything else
-    // (a download in progress, say).
-    return isDatabaseFile(olderWorkingFile(resolved)) ? olderWorkingFile(resolved) : QString();
+    // Only one in a working folder the program made and marked: a file beside the target, whatever
+    // its name and content ("<name>.part" of earlier versions, a download in progress, a user's
+    // database), is not the program's to take up.
+    return QString();
 }
 
 FileReplacement::FileReplacement(const QString &target, Leftover leftover)
@@ -213,10 +208,6 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
     }
     if (leftover == KeepWorking) {
         const QString left = workingFile(m_target);
-        if (left == olderWorkingFile(m_resolved)) {
-            m_working = left;
-            return;
-        }
         if (!left.isEmpty()) {
             m_lock = holdWorkingFolder(QFileInfo(left).absolutePath());
             if (m_lock >= 0) {

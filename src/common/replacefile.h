@@ -91,8 +91,9 @@ public:
     // KeepWorking instead takes up the working file a stopped save left (workingFile()), to finish
     // that save with commit(); with none left it starts afresh.
     explicit FileReplacement(const QString &target, Leftover leftover = RemoveLeftover);
-    // The working file a stopped save of target left behind (the newest, when several); "" when
-    // there is none.
+    // The working file a stopped save of target left behind (the newest, when several): only one in
+    // a working folder the program made and marked, that no save holds; "" when there is none. A
+    // file beside the target is never one, whatever its name and content.
     static QString workingFile(const QString &target);
     // Removes the working file unless it took the target's place, and the working folder.
     ~FileReplacement();

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <atomic>
@@ -427,9 +426,8 @@ bool isOwnWorkingFolder(const QString &folder)
     for (const QByteArray &line : text.mid(MarkHeading.size()).split('\n'))
         if (!line.isEmpty() && !line.startsWith('/'))
             names.insert(QFile::decodeName(line));
-    // (What Qt's copy wrote under a name of its own in earlier versions, which copied files into
-    // working folders with it.)
-    static const QRegularExpression temporary(QStringLiteral("^qt_temp\\.[A-Za-z0-9]{6}$"));
+    // Nothing else is the program's: the files it makes there are named in the mark before they are
+    // made (a temporary file of another name, such as a copy's "qt_temp.XXXXXX", is not made there).
     for (const QString &entry : entries) {
         if (entry == MarkName)
             continue;
@@ -441,7 +439,7 @@ bool isOwnWorkingFolder(const QString &folder)
         for (const char *suffix : {"-journal", "-wal", "-shm"})
             if (entry.endsWith(QLatin1String(suffix)) && names.contains(entry.chopped(int(qstrlen(suffix)))))
                 own = true;
-        if (!own && !temporary.match(entry).hasMatch())
+        if (!own)
             return false;
     }
     return true;

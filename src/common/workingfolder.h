@@ -21,9 +21,9 @@
 //
 // A folder is the program's own by its mark, not by its name: made with the folder, it names the
 // working files the job makes there, each before it is made. Only a folder with that mark and
-// nothing in it but those files and the journals and logs SQLite keeps beside them (and a copy's
-// temporary file "qt_temp.XXXXXX" of earlier versions) is ever removed; a folder of the same kind
-// of name that holds anything else is the user's, and stays. A job stopped right as it made the
+// nothing in it but those files and the journals and logs SQLite keeps beside them is ever
+// removed; a folder of the same kind of name that holds anything else (whatever its name: a copy's
+// temporary file "qt_temp.XXXXXX" included) is the user's, and stays. A job stopped right as it made the
 // mark leaves it empty: an empty mark alone in its folder is the program's too, once stale.
 namespace common {
 
@@ -69,8 +69,8 @@ int claimWorkingFolder(const QString &folder);
 std::function<void(const QString &folder)> &workingFolderMarkHook();
 // Whether the folder at path is a working folder the program made, holding nothing but its working
 // files: a folder (not a link) with the mark, where every other entry is a file (not a link) the
-// mark names, a journal, log or shared memory of one of them, or a copy's temporary file of earlier
-// versions ("qt_temp.XXXXXX"); or a folder holding nothing but an empty mark.
+// mark names, or a journal, log or shared memory of one of them; or a folder holding nothing but
+// an empty mark.
 bool isOwnWorkingFolder(const QString &folder);
 
 // Takes the lock of a working folder without waiting: the descriptor (closing it lets go), or -1

@@ -419,8 +419,8 @@ QString prefixTreball(const QString &nom)
     return QLatin1Char('.') + nom + QStringLiteral(".part-");
 }
 
-// Puts the working file a stopped import left in the place of the file it was made for (the file
-// of its name beside its working folder, or the one it extends by ".part"): flushed to the disk,
+// Puts the working file a stopped import left in its marked working folder in the place of the
+// file it was made for (the file of its name beside that folder): flushed to the disk,
 // the journal left beside the old file put back into it by SQLite (left there, the next opening
 // would roll the old file's pages into the new one), then renamed over it, and what SQLite left
 // beside the old file removed. Returns None when done, else the cause of the step that failed;
@@ -429,12 +429,20 @@ common::ReplaceFailure posarAlLloc(const QString &treball)
 {
     const QFileInfo fi(treball);
     const QFileInfo carpeta(fi.absolutePath());
-    const bool privada = carpeta.fileName().startsWith(prefixTreball(fi.fileName()));
-    const QString desti = privada ? carpeta.absoluteDir().filePath(fi.fileName()) : treball.chopped(5);
-    // A save that holds the folder is running: its file is not a leftover.
-    const int bloqueig = privada ? common::holdWorkingFolder(carpeta.absoluteFilePath()) : -1;
-    if (privada && bloqueig < 0)
+    // (Only a file in a working folder of the program's is ever taken; FileReplacement::workingFile()
+    // finds no other.)
+    if (!carpeta.fileName().startsWith(prefixTreball(fi.fileName())))
+        return common::ReplaceFailure::Other;
+    const QString desti = carpeta.absoluteDir().filePath(fi.fileName());
+    // A save that holds the folder is running: its file is not a leftover. Checked again under its
+    // lock: a folder that is not the program's own is the user's.
+    const int bloqueig = common::holdWorkingFolder(carpeta.absoluteFilePath());
+    if (bloqueig < 0)
         return common::ReplaceFailure::InUse;
+    if (!common::isOwnWorkingFolder(carpeta.absoluteFilePath())) {
+        ::close(bloqueig);
+        return common::ReplaceFailure::Other;
+    }
     int error = pasFallat(common::ReplaceStep::Flush, desti);
     if (!error)
         error = common::flushToDisk(treball, false);
@@ -450,11 +458,9 @@ common::ReplaceFailure posarAlLloc(const QString &treball)
         for (const QString &acompanyant : common::databaseCompanions(desti))
             ::unlink(QFile::encodeName(acompanyant).constData());
         common::flushToDisk(QFileInfo(desti).absolutePath(), true);
-        if (privada)
-            QDir(carpeta.absoluteFilePath()).removeRecursively();
+        QDir(carpeta.absoluteFilePath()).removeRecursively();
     }
-    if (bloqueig >= 0)
-        ::close(bloqueig);
+    ::close(bloqueig);
     return fallida;
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "common/paths.h"
+#include "common/replacefile.h"
 #include "common/workingfolder.h"
 #include "display/disseny.h"
 #include "display/dissenycrono.h"
@@ -178,6 +179,64 @@ private:
             return QString();
         QFile(f).setPermissions(QFile(f).permissions() | QFileDevice::WriteOwner);
         return f;
+    }
+
+    // The copy of `origen` that a save of `desti` leaves in its marked working folder when the
+    // program is killed before the flush (as an earlier version left the configuration it moved
+    // away): the path of the copy, "" when none was left.
+    static QString copiaDeixada(const QString &origen, const QString &desti)
+    {
+        if (!testsupport::fillMatat("TST_PANTALLA_COPIA", origen + QLatin1Char('|') + desti))
+            return QString();
+        const QFileInfo fi(desti);
+        const QStringList carpetes = fi.absoluteDir().entryList(
+            {QLatin1Char('.') + fi.fileName() + QStringLiteral(".part-*")}, QDir::Dirs | QDir::Hidden, QDir::Time);
+        const QString copia = carpetes.isEmpty() ? QString() : fi.absoluteDir().filePath(carpetes.first() + QLatin1Char('/') + fi.fileName());
+        return QFileInfo::exists(copia) ? copia : QString();
+    }
+
+    // A user's files in a program folder, named like what imports leave: display configurations
+    // (SQLite, whole and readable) "RScreen.mdb.part" and "ScreenOld.mdb.part" (a browser's
+    // downloads, say), and working folders the program once marked (of the configuration's copy
+    // and of a media copy) that hold a file of the user's, "qt_temp.ABCDEF". The names, relative
+    // to the folder, of what is there.
+    QStringList posarFitxersUsuari(const QString &programa)
+    {
+        QStringList noms;
+        for (const QString &nom : {QStringLiteral("RScreen.mdb.part"), QStringLiteral("ScreenOld.mdb.part")}) {
+            const QString f = copiaRScreen();
+            store::Database::open(f).execute(
+                QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values (?, 'U', 'Imatge', '')"), {nom});
+            if (!QFile::rename(f, programa + QLatin1Char('/') + nom))
+                return {};
+            noms << nom;
+        }
+        for (const auto &[carpeta, fitxer] : {std::pair{QStringLiteral(".ScreenOld.mdb.part-ABCDEF"), QStringLiteral("ScreenOld.mdb")},
+                                              std::pair{QStringLiteral("Image/.torvel-media-ABCDEF"), QStringLiteral("logo.png")}}) {
+            const QString c = programa + QLatin1Char('/') + carpeta;
+            if (!QDir().mkpath(c) || common::markWorkingFolder(c, {fitxer}) != 0)
+                return {};
+            QFile f(c + QStringLiteral("/qt_temp.ABCDEF"));
+            if (!f.open(QIODevice::WriteOnly) || f.write("the user's own") != 14)
+                return {};
+            for (const QString &nom : QDir(c).entryList(QDir::Files | QDir::Hidden))
+                noms << carpeta + QLatin1Char('/') + nom;
+        }
+        return noms;
+    }
+
+    // What is in those files, and whether anything else is in their folders.
+    static QMap<QString, QByteArray> fitxersUsuari(const QString &programa, const QStringList &noms)
+    {
+        QMap<QString, QByteArray> r;
+        for (const QString &nom : noms) {
+            r.insert(nom, testsupport::contingut(programa + QLatin1Char('/') + nom));
+            if (nom.contains(QLatin1Char('/'))) {
+                const QFileInfo fi(programa + QLatin1Char('/') + nom);
+                r.insert(QFileInfo(nom).path(), fi.absoluteDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toUtf8());
+            }
+        }
+        return r;
     }
 
 private slots:
@@ -719,23 +778,30 @@ private slots:
     // The program killed during an import, before either swap, between the two swaps, or (as an
     // earlier version could leave it) with the replaced configuration only in its working copy:
     // RScreen.mdb is the old or the new configuration, and after the next start the old one is in
-    // RScreen.mdb or ScreenOld.mdb, with no working file left.
+    // RScreen.mdb or ScreenOld.mdb, with no working file left. A user's files named like what
+    // imports leave (usuari) are neither taken up nor removed, by the start or by an import after
+    // it: they stay byte for byte.
     void importKilledKeepsTheConfiguration_data()
     {
         QTest::addColumn<int>("pas");         // the step the program is killed before
         QTest::addColumn<QString>("fitxer");  // on the working file of; "" when not killed
         QTest::addColumn<bool>("llegat");     // the replaced configuration only in its working copy
         QTest::addColumn<bool>("recuperant"); // killed at start, putting that copy back
+        QTest::addColumn<bool>("usuari");     // a user's files named like leftovers in the folder
         const int write = int(common::ReplaceStep::Write), flush = int(common::ReplaceStep::Flush),
                   swap = int(common::ReplaceStep::Swap);
-        QTest::newRow("chosen copy written") << write << "RScreen.mdb" << false << false;
-        QTest::newRow("backup copy written") << write << "ScreenOld.mdb" << false << false;
-        QTest::newRow("before the backup's flush") << flush << "ScreenOld.mdb" << false << false;
-        QTest::newRow("before the backup's swap") << swap << "ScreenOld.mdb" << false << false;
-        QTest::newRow("between the swaps") << swap << "RScreen.mdb" << false << false;
-        QTest::newRow("replaced one only in its working copy") << -1 << "" << true << false;
-        QTest::newRow("start killed flushing that copy") << flush << "ScreenOld.mdb" << true << true;
-        QTest::newRow("start killed putting that copy back") << swap << "ScreenOld.mdb" << true << true;
+        for (const bool usuari : {false, true}) {
+            const char *mes = usuari ? ", the user's files beside" : "";
+            QTest::addRow("not killed%s", mes) << -1 << "" << false << false << usuari;
+            QTest::addRow("chosen copy written%s", mes) << write << "RScreen.mdb" << false << false << usuari;
+            QTest::addRow("backup copy written%s", mes) << write << "ScreenOld.mdb" << false << false << usuari;
+            QTest::addRow("before the backup's flush%s", mes) << flush << "ScreenOld.mdb" << false << false << usuari;
+            QTest::addRow("before the backup's swap%s", mes) << swap << "ScreenOld.mdb" << false << false << usuari;
+            QTest::addRow("between the swaps%s", mes) << swap << "RScreen.mdb" << false << false << usuari;
+            QTest::addRow("replaced one only in its working copy%s", mes) << -1 << "" << true << false << usuari;
+            QTest::addRow("start killed flushing that copy%s", mes) << flush << "ScreenOld.mdb" << true << true << usuari;
+            QTest::addRow("start killed putting that copy back%s", mes) << swap << "ScreenOld.mdb" << true << true << usuari;
+        }
     }
     void importKilledKeepsTheConfiguration()
     {
@@ -743,8 +809,12 @@ private slots:
         QFETCH(QString, fitxer);
         QFETCH(bool, llegat);
         QFETCH(bool, recuperant);
+        QFETCH(bool, usuari);
         const QString programa = env->path(QStringLiteral("tall-") + QString::number(++copia));
         QVERIFY(QDir().mkpath(programa));
+        const QStringList deUsuari = usuari ? posarFitxersUsuari(programa) : QStringList();
+        QVERIFY(deUsuari.isEmpty() != usuari);
+        const QMap<QString, QByteArray> abansUsuari = fitxersUsuari(programa, deUsuari);
         const QString actual = programa + QStringLiteral("/RScreen.mdb");
         const QString vell = programa + QStringLiteral("/ScreenOld.mdb");
         QVERIFY(QFile::copy(copiaRScreen(), actual));
@@ -762,7 +832,8 @@ private slots:
         const QByteArray nou = testsupport::contingut(triat);
         if (llegat) {
             // The new configuration in place, the one it replaced only in ScreenOld.mdb's working copy.
-            QVERIFY(QFile::rename(actual, vell + QStringLiteral(".part")));
+            QVERIFY(!copiaDeixada(actual, vell).isEmpty());
+            QVERIFY(QFile::remove(actual));
             QVERIFY(QFile::copy(triat, actual));
         }
         if (!fitxer.isEmpty()) {
@@ -778,15 +849,25 @@ private slots:
         }
         QVERIFY(testsupport::contingut(actual) == enUs || testsupport::contingut(actual) == nou);
 
-        recuperarImportacio(programa);
+        QCOMPARE(fitxersUsuari(programa, deUsuari), abansUsuari);
+
+        QCOMPARE(int(recuperarImportacio(programa)), int(common::ReplaceFailure::None));
         const QByteArray ara = testsupport::contingut(actual);
         QVERIFY(ara == enUs || ara == nou);
         QVERIFY(ara == enUs || testsupport::contingut(vell) == enUs);
-        // Nothing of the stopped import is left: no working file, no working folder.
-        QCOMPARE(testsupport::restesDesament(programa), QStringList());
-        // An import after it keeps what is in use.
+        // Nothing of the stopped import is left: no working file, no working folder; the user's
+        // files are as they were.
+        QCOMPARE(fitxersUsuari(programa, deUsuari), abansUsuari);
+        const QStringList deixat = usuari ? QStringList{QStringLiteral(".ScreenOld.mdb.part-ABCDEF"), QStringLiteral("RScreen.mdb.part"),
+                                                        QStringLiteral("ScreenOld.mdb.part")}
+                                          : QStringList();
+        QCOMPARE(testsupport::restesDesament(programa), deixat);
+        // An import after it keeps what is in use and puts the chosen one in place.
         substituirConfiguracio(triat, programa);
         QCOMPARE(testsupport::contingut(vell), ara);
+        QCOMPARE(testsupport::contingut(actual), nou);
+        QCOMPARE(fitxersUsuari(programa, deUsuari), abansUsuari);
+        QCOMPARE(testsupport::restesDesament(programa), deixat);
     }
 
     // The program killed right after a swap of an import (or of the start that puts back the copy
@@ -822,7 +903,8 @@ private slots:
             QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('nou', 'B', 'Imatge', '')"));
         if (recuperant) {
             // The new configuration in place, the one it replaced only in ScreenOld.mdb's working copy.
-            QVERIFY(QFile::rename(actual, vell + QStringLiteral(".part")));
+            QVERIFY(!copiaDeixada(actual, vell).isEmpty());
+            QVERIFY(QFile::remove(actual));
             QVERIFY(QFile::copy(triat, actual));
         }
         QVERIFY(testsupport::journalAbandonat(actual));
@@ -855,24 +937,22 @@ private slots:
     void recoveryKeepsTheOnlyCopy_data()
     {
         QTest::addColumn<QString>("fitxer");
-        QTest::addColumn<bool>("carpeta");  // in a working folder, or beside as <name>.part
         QTest::addColumn<int>("pas");       // the step that fails; -1: the target is a folder
         QTest::addColumn<int>("error");
         QTest::addColumn<int>("causa");
         using F = common::ReplaceFailure;
         const int flush = int(common::ReplaceStep::Flush), swap = int(common::ReplaceStep::Swap);
-        QTest::newRow("older working file, no permission") << "ScreenOld.mdb" << false << swap << EACCES << int(F::NoPermission);
-        QTest::newRow("working folder, read-only disk") << "ScreenOld.mdb" << true << swap << EROFS << int(F::NoPermission);
-        QTest::newRow("working folder, disk full") << "ScreenOld.mdb" << true << flush << ENOSPC << int(F::DiskFull);
-        QTest::newRow("working folder, in use") << "ScreenOld.mdb" << true << swap << EBUSY << int(F::InUse);
-        QTest::newRow("ScreenOld.mdb is a folder") << "ScreenOld.mdb" << true << -1 << 0 << int(F::Other);
-        QTest::newRow("chosen one, RScreen.mdb missing") << "RScreen.mdb" << true << swap << EACCES << int(F::NoPermission);
+        QTest::newRow("no permission") << "ScreenOld.mdb" << swap << EACCES << int(F::NoPermission);
+        QTest::newRow("read-only disk") << "ScreenOld.mdb" << swap << EROFS << int(F::NoPermission);
+        QTest::newRow("disk full") << "ScreenOld.mdb" << flush << ENOSPC << int(F::DiskFull);
+        QTest::newRow("in use") << "ScreenOld.mdb" << swap << EBUSY << int(F::InUse);
+        QTest::newRow("ScreenOld.mdb is a folder") << "ScreenOld.mdb" << -1 << 0 << int(F::Other);
+        QTest::newRow("chosen one, RScreen.mdb missing") << "RScreen.mdb" << swap << EACCES << int(F::NoPermission);
     }
 
     void recoveryKeepsTheOnlyCopy()
     {
         QFETCH(QString, fitxer);
-        QFETCH(bool, carpeta);
         QFETCH(int, pas);
         QFETCH(int, error);
         QFETCH(int, causa);
@@ -890,22 +970,18 @@ private slots:
             QVERIFY(QFile::copy(copiaRScreen(), actual));
         QVERIFY(QFile::copy(copiaRScreen(), vell));
         store::Database::open(vell).execute(QStringLiteral("delete from Recursos"));
-        QString treball = desti + QStringLiteral(".part");
-        if (carpeta) {
-            const QString c = programa + QStringLiteral("/.") + fitxer + QStringLiteral(".part-a1b2c3");
-            QVERIFY(QDir().mkpath(c));
-            QCOMPARE(common::markWorkingFolder(c, {fitxer}), 0);
-            treball = c + QLatin1Char('/') + fitxer;
-        }
-        QVERIFY(QFile::rename(unica, treball));
+        // Left in its working folder by a save killed before its flush.
+        const QString treball = copiaDeixada(unica, desti);
+        QVERIFY(!treball.isEmpty());
+        QVERIFY(QFile::remove(unica));
         const QByteArray abansActual = testsupport::contingut(actual);
-        // Leftovers of other stopped imports: an empty working folder, one with a copy's stray
-        // temporary file.
+        // Leftovers of other stopped imports: an empty working folder, one with a journal its
+        // working file left.
         QVERIFY(QDir().mkpath(programa + QStringLiteral("/.RScreen.mdb.part-zz0001")));
         QCOMPARE(common::markWorkingFolder(programa + QStringLiteral("/.RScreen.mdb.part-zz0001"), {QStringLiteral("RScreen.mdb")}), 0);
         QVERIFY(QDir().mkpath(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002")));
         QCOMPARE(common::markWorkingFolder(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002"), {QStringLiteral("ScreenOld.mdb")}), 0);
-        QFile(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002/qt_temp.x1y2z3")).open(QIODevice::WriteOnly);
+        QFile(programa + QStringLiteral("/.ScreenOld.mdb.part-zz0002/ScreenOld.mdb-journal")).open(QIODevice::WriteOnly);
 
         // A journal a stopped run left beside the file the copy replaces stays with it until the swap.
         const QString journal = desti + QStringLiteral("-journal");
@@ -1048,7 +1124,21 @@ static int copiaMediaTallada()
     return 0;
 }
 
+// A copy of this program that saves a copy of a file over another ("<source>|<target>") and is
+// killed before the flush, leaving the copy in its marked working folder.
+static int copiaTallada()
+{
+    const QStringList a = qEnvironmentVariable("TST_PANTALLA_COPIA").split(QLatin1Char('|'));
+    common::FileReplacement r(a.at(1));
+    if (!common::copyFileTo(a.at(0), r.working()))
+        return 1;
+    testsupport::morirAlPas(common::ReplaceStep::Flush, QFileInfo(a.at(1)).fileName());
+    r.commit();
+    return 2;
+}
+
 TORVEL_TEST_CLASS(TstDisplayEditor)
 TORVEL_TEST_CHILD(copiaMediaTallada, "TST_MEDIA_TALL", copiaMediaTallada)
 TORVEL_TEST_CHILD(importacioTallada, "TST_PANTALLA_TALL", importacioTallada)
+TORVEL_TEST_CHILD(copiaTallada, "TST_PANTALLA_COPIA", copiaTallada)
 #include "tst_display_editor.moc"
