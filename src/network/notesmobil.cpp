@@ -178,7 +178,7 @@ common::NotaComprovada notaMobil(const NotaMobil &nota, const QString &columna, 
     return common::NotaComprovada{v.text, v.tooLarge};
 }
 
-bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring::RecompteJutges &jutges)
+bool exerciciComplet(store::Database &db, qint64 dorsal, int aparell, const scoring::RecompteJutges &jutges)
 {
     const QList<QVariantList> files =
         db.rows(QStringLiteral("Select D1, D2, D3, D4, E1, E2, E3, E4, E5, E6 from Rot where Num = ? and Aparell = ?;"),
@@ -428,7 +428,7 @@ private:
             m_taules = scoring::taulesRutesMobils(m_db);
         }
         ++m_alLot;
-        int dorsal = 0;
+        qint64 dorsal = 0;
         const ResultatNota resultat = escriure(nota, &dorsal);
         if (resultat == ResultatNota::MassaGran)
             m_massaGransLot << nota;
@@ -448,11 +448,11 @@ private:
     // exercise is open: a computer accepting the exercise meanwhile never sees its marks change
     // after its total was made. The record's way to its gymnast is read and noted in the same
     // transaction. *dorsal: the bib of the exercise it reached.
-    ResultatNota escriure(const NotaMobil &nota, int *dorsal)
+    ResultatNota escriure(const NotaMobil &nota, qint64 *dorsal)
     {
         const QString &competicio = m_opcions.idCompeticio;
         const scoring::RegistreMobil registre{nota.id, nota.dorsal, nota.aparell, nota.funcio, nota.valor};
-        const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(m_db, competicio, registre, m_taules);
+        const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(m_db, competicio, registre, m_taules, m_opcions.araRutes);
         // A bib and apparatus of the phones' list takes no more records than a judges' panel ever
         // sends it: the file grows by so much at the most, whatever the service sends.
         if (!ruta.presa && notats(nota).nombre >= RegistresPerExercici)
@@ -471,7 +471,8 @@ private:
                 cridar([&] { m_entorn.notaPerduda(nota, ruta.dita); });
             return ResultatNota::Perduda;
         }
-        *dorsal = int(ruta.dorsal);
+        // The bib whole, as the file holds it: a route's bib beyond any exercise leads to none.
+        *dorsal = ruta.dorsal;
         const QList<QVariantList> files =
             m_db.rows(QStringLiteral("Select Control from Rot Where Num = ? and aparell = ?;"), {*dorsal, nota.aparell});
         // Under a bib no route knows, only a record that finds an exercise there tells whose it is.

@@ -56,6 +56,9 @@ struct OpcionsImportacio {
     // mark whose box a scorer stored on the open exercise, on any computer, is left out.
     bool conservarCorreccions = false;
     int notesPerLot = NotesPerLot;   // the records taken to the file in one write transaction, at the most
+    // The time the records are taken at, for the routes' doubt after a re-export
+    // (scoring::araRutesMobils); 0: the clock's.
+    qint64 araRutes = 0;
 };
 
 // How one record was taken.
@@ -77,21 +80,21 @@ struct EntornImportacio {
     // the pass (or of the part of it stored, when it fails), the file free (the window shows its message).
     std::function<void(const QVector<NotaMobil> &notes)> notesMassaGrans;
     // The exercise is complete: the window loads it on its marks strip and accepts it.
-    std::function<void(int dorsal, int aparell)> acceptar;
+    std::function<void(qint64 dorsal, int aparell)> acceptar;
     // Lets the window process its events, the file free: before the first record, then at least
     // every 50 ms and every OpcionsImportacio::notesPerLot records taken to the file.
     std::function<void()> processarEvents;
     // Given, a mark whose box (Rot column) the scorer changed at the desk is left out when it
     // answers true: a fetch of every mark again must not put a judge's earlier mark back over it.
-    std::function<bool(int dorsal, int aparell, const QString &columna)> corregidaAlTaulell;
+    std::function<bool(qint64 dorsal, int aparell, const QString &columna)> corregidaAlTaulell;
     // Told of each mark left out because a scorer changed its box (the window names them).
-    std::function<void(int dorsal, int aparell, const QString &columna)> correccioConservada;
+    std::function<void(qint64 dorsal, int aparell, const QString &columna)> correccioConservada;
     // Told of each mark left out because the gymnast it was given for is gone or cannot be told (the
     // window names them); jaDita: it was left out and named before.
     std::function<void(const NotaMobil &nota, bool jaDita)> notaPerduda;
     // Runs inside a record's write transaction, between the check that the exercise is open and
     // the write of its mark (tests place another computer's write there).
-    std::function<void(int dorsal, int aparell)> abansDEscriure;
+    std::function<void(qint64 dorsal, int aparell)> abansDEscriure;
 };
 
 // The mark a phone's value is stored as in the box (Rot column) it lands in: the desk's validation of
@@ -104,7 +107,7 @@ common::NotaComprovada notaMobil(const NotaMobil &nota, const QString &columna, 
 // Whether a complete set of marks stands in the exercise's row: the box of every D judge counted
 // (at most 4; with two judges D1 and D3, one in each pair, as the desk's strip shows them) and of
 // every E judge counted (at most 6; with 2 to 5 judges E1 and the execution boxes from E3) holds a mark.
-bool exerciciComplet(store::Database &db, int dorsal, int aparell, const scoring::RecompteJutges &jutges);
+bool exerciciComplet(store::Database &db, qint64 dorsal, int aparell, const scoring::RecompteJutges &jutges);
 
 // The fetch of every mark a failed or unfinished pass leaves owed. The service counts a mark as
 // sent once it is asked for, whatever becomes of its reply: after a pass whose reply was lost or

@@ -79,7 +79,9 @@ int recorrerParticipants(store::Database &db, const OpcionsExportacio &opcions, 
     if (total == 0)
         return 0;
     // The rows are read one at a time: only the request grows with the selection.
-    store::Query f = db.query(QStringLiteral("Select Num, Nom, Aparell, OrdrePas, Categoria, Club, Subdivisio") + condicio +
+    // With each row, the key of the participant holding its bib: the phones' route names her.
+    store::Query f = db.query(QStringLiteral("Select Num, Nom, Aparell, OrdrePas, Categoria, Club, Subdivisio, "
+                                             "(Select g.IdGim from gim g where g.Dorsal = Rot.Num)") + condicio +
                                   QStringLiteral(" order by ordrepas;"),
                               params);
     cStringBuilder exercici;  // the records of one exercise
@@ -98,7 +100,8 @@ int recorrerParticipants(store::Database &db, const OpcionsExportacio &opcions, 
                                     enterDe(f.value(6)));
         afegir(exercici.ToString());
         if (exercicis)
-            *exercicis << scoring::ExerciciExportat{dorsal, aparell, f.value(1), f.value(4)};
+            *exercicis << scoring::ExerciciExportat{dorsal, aparell, f.value(1), f.value(4),
+                                                    f.value(7).isNull() ? 0 : f.value(7).toLongLong()};
     }
     return total;
 }

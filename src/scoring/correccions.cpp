@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "scoring/identitat.h"
 #include "scoring/rutesmobils.h"
 #include "store/database.h"
 
@@ -22,36 +23,94 @@ const QStringList &columnesDeNota()
     return c;
 }
 
+// The record names the exercise by its participant's key (IdGim) and apparatus, so that it stays
+// hers through every bib change without being moved; rows of the order of passage without a
+// participant are named by their bib (Num) and keep no key. Every row also keeps the bib it was
+// noted under. A file whose record is from before the key gets it on the first write: each row
+// then names the participant holding its bib, which the record's moves kept true.
+void assegurarClau(store::Database &db)
+{
+    if (db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim")))
+        return;
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("Alter table Correccions rename to CorreccionsSenseClau"));
+    db.execute(QStringLiteral("Create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
+                              "Columna TEXT COLLATE JET NOT NULL, IdGim INTEGER)"));
+    db.execute(QStringLiteral("Create unique index if not exists CorreccionsClau on Correccions (IdGim, Aparell, Columna) "
+                              "where IdGim is not null"));
+    db.execute(QStringLiteral("Create unique index if not exists CorreccionsNum on Correccions (Num, Aparell, Columna) "
+                              "where IdGim is null"));
+    db.execute(QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna, IdGim) Select c.Num, c.Aparell, "
+                              "c.Columna, (Select g.IdGim from gim g where g.Dorsal = c.Num) from CorreccionsSenseClau c"));
+    db.execute(QStringLiteral("Drop table CorreccionsSenseClau"));
+    tx.commit();
+}
+
+void crearCorreccions(store::Database &db)
+{
+    if (db.hasTable(TaulaCorreccions)) {
+        assegurarClau(db);
+        return;
+    }
+    db.execute(QStringLiteral("Create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
+                              "Columna TEXT COLLATE JET NOT NULL, IdGim INTEGER)"));
+    db.execute(QStringLiteral("Create unique index if not exists CorreccionsClau on Correccions (IdGim, Aparell, Columna) "
+                              "where IdGim is not null"));
+    db.execute(QStringLiteral("Create unique index if not exists CorreccionsNum on Correccions (Num, Aparell, Columna) "
+                              "where IdGim is null"));
+}
+
+// The rows of the exercise of the bib on any apparatus: its participant's by her key; rows
+// without a participant by their bib. Appends the values to bind.
+QString onDelDorsal(store::Database &db, qint64 dorsal, QVariantList &valors)
+{
+    if (!db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim"))) {
+        valors << dorsal;
+        return QStringLiteral("Num = ?");
+    }
+    if (const qint64 clau = clauDelDorsal(db, dorsal); clau != 0) {
+        valors << clau;
+        return QStringLiteral("IdGim = ?");
+    }
+    valors << dorsal;
+    return QStringLiteral("(IdGim is null and Num = ?)");
+}
+
 }  // namespace
 
-void anotarCorreccions(store::Database &db, int dorsal, int aparell, const QStringList &columnes)
+void anotarCorreccions(store::Database &db, qint64 dorsal, int aparell, const QStringList &columnes)
 {
     if (columnes.isEmpty())
         return;
     store::Transaction tx(db);
-    db.execute(QStringLiteral("Create table if not exists Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
-                              "Columna TEXT COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))"));
+    crearCorreccions(db);
+    const qint64 clau = clauDelDorsal(db, dorsal);
     for (const QString &c : columnes)
         if (columnesDeNota().contains(c))
-            db.execute(QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna) values (?, ?, ?)"),
-                       {dorsal, aparell, c});
+            db.execute(QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna, IdGim) values (?, ?, ?, ?)"),
+                       {dorsal, aparell, c, clau != 0 ? QVariant(clau) : QVariant()});
     tx.commit();
 }
 
-void oblidarCorreccions(store::Database &db, int dorsal, int aparell)
+void oblidarCorreccions(store::Database &db, qint64 dorsal, int aparell)
 {
     if (!db.hasTable(TaulaCorreccions))
         return;
-    db.execute(QStringLiteral("Delete from Correccions where Num = ? and Aparell = ?"), {dorsal, aparell});
+    QVariantList valors;
+    const QString on = onDelDorsal(db, dorsal, valors);
+    db.execute(QStringLiteral("Delete from Correccions where ") + on + QStringLiteral(" and Aparell = ?"), valors << aparell);
 }
 
-QStringList correccionsDesades(store::Database &db, int dorsal, int aparell)
+QStringList correccionsDesades(store::Database &db, qint64 dorsal, int aparell)
 {
     if (!db.hasTable(TaulaCorreccions))
         return {};
+    QVariantList valors;
+    const QString on = onDelDorsal(db, dorsal, valors);
     QStringList desades;
-    for (const QVariantList &r :
-         db.rows(QStringLiteral("Select Columna from Correccions where Num = ? and Aparell = ?"), {dorsal, aparell}))
+    for (const QVariantList &r : db.rows(QStringLiteral("Select Columna from Correccions where ") + on +
+                                             QStringLiteral(" and Aparell = ?"),
+                                         valors << aparell))
         desades << r.value(0).toString();
     QStringList out;
     for (const QString &c : columnesDeNota())
@@ -64,19 +123,21 @@ void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous)
 {
     if (nous.isEmpty())
         return;
-    // The phones' routes follow the same participants.
+    // The phones' routes without a key follow the same rows.
     seguirRutesMobils(db, nous);
     store::Transaction tx(db);
     if (!db.hasTable(TaulaCorreccions))
         return;
+    assegurarClau(db);
+    // Only the record of rows without a participant moves: a participant's stays hers by her key.
     // Every record that moves is taken out first and then put under its new bib, so that a bib
     // moving onto one that moves away in the same call never meets its old record.
     QList<QVariantList> mogudes;
-    for (const QVariantList &r : db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions")))
+    for (const QVariantList &r : db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions where IdGim is null")))
         if (nous.contains(r.value(0).toLongLong()))
             mogudes << r;
     for (const QVariantList &r : mogudes)
-        db.execute(QStringLiteral("Delete from Correccions where Num = ? and Aparell = ? and Columna = ?"), r);
+        db.execute(QStringLiteral("Delete from Correccions where IdGim is null and Num = ? and Aparell = ? and Columna = ?"), r);
     for (const QVariantList &r : mogudes)
         db.execute(QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna) values (?, ?, ?)"),
                    {nous.value(r.value(0).toLongLong()), r.value(1), r.value(2)});
@@ -85,11 +146,17 @@ void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous)
 
 void oblidarCorreccionsDelDorsal(store::Database &db, qint64 dorsal)
 {
-    // Her bib's exercises go with her: no phone's mark given for her reaches a newcomer on the bib.
+    // The phones' routes without a key to the bib's rows lead nowhere; a route with her key leads
+    // nowhere by itself once she is gone.
     perdreRutesMobilsDelDorsal(db, dorsal);
     if (!db.hasTable(TaulaCorreccions))
         return;
-    db.execute(QStringLiteral("Delete from Correccions where Num = ?"), {dorsal});
+    // Her exercises go with her: no record of hers reaches a newcomer on the bib.
+    QVariantList valors;
+    const QString on = onDelDorsal(db, dorsal, valors);
+    db.execute(QStringLiteral("Delete from Correccions where ") + on, valors);
+    if (db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim")))
+        db.execute(QStringLiteral("Delete from Correccions where IdGim is null and Num = ?"), {dorsal});
 }
 
 void oblidarTotesLesCorreccions(store::Database &db)
@@ -103,8 +170,19 @@ void oblidarCorreccionsSenseExercici(store::Database &db)
 {
     if (!db.hasTable(TaulaCorreccions))
         return;
-    db.execute(QStringLiteral("Delete from Correccions where not exists (Select * from Rot where Rot.Num = Correccions.Num "
-                              "and Rot.Aparell = Correccions.Aparell)"));
+    if (!db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim"))) {
+        db.execute(QStringLiteral("Delete from Correccions where not exists (Select * from Rot where Rot.Num = Correccions.Num "
+                                  "and Rot.Aparell = Correccions.Aparell)"));
+        return;
+    }
+    // A participant's record goes when she has no exercise on the apparatus under the bib she holds
+    // (or is gone); one of rows without a participant when its rows are gone, or a participant
+    // holds the bib now (the record was not hers).
+    db.execute(QStringLiteral("Delete from Correccions where IdGim is not null and not exists (Select * from gim g join Rot "
+                              "on Rot.Num = g.Dorsal where g.IdGim = Correccions.IdGim and Rot.Aparell = Correccions.Aparell)"));
+    db.execute(QStringLiteral("Delete from Correccions where IdGim is null and (not exists (Select * from Rot where Rot.Num = "
+                              "Correccions.Num and Rot.Aparell = Correccions.Aparell) or exists (Select * from gim g where "
+                              "g.Dorsal = Correccions.Num))"));
 }
 
 }  // namespace scoring

@@ -17,30 +17,33 @@ namespace scoring {
 // scorer's mark: a fetch of every phone mark again leaves those boxes as they are. An acceptance
 // does not end the record (an accepted exercise takes no phone marks, and once it is reopened every
 // box a scorer set before is still kept); it ends when the exercise's row leaves the order of
-// passage or its marks are erased, and it moves with the row when its bib changes.
+// passage or its marks are erased. It names the exercise by its participant's key (gim.IdGim) and
+// apparatus, so it stays hers through every bib change, swap and renumbering without being moved,
+// and a newcomer on her bib never finds it; an exercise is given by the bib its participant holds
+// now. Rows of the order of passage without a participant are named by their bib.
 
 // Notes the columns as corrected on the exercise (inside the caller's write transaction when it
 // has one). Throws store::StoreError when the file cannot be written.
-void anotarCorreccions(store::Database &db, int dorsal, int aparell, const QStringList &columnes);
+void anotarCorreccions(store::Database &db, qint64 dorsal, int aparell, const QStringList &columnes);
 
 // Forgets the exercise's corrections (nothing happens on a file without the record).
-void oblidarCorreccions(store::Database &db, int dorsal, int aparell);
+void oblidarCorreccions(store::Database &db, qint64 dorsal, int aparell);
 
 // The columns noted as corrected on the exercise, in the order of the strip's boxes; none on a
 // file without the record.
-QStringList correccionsDesades(store::Database &db, int dorsal, int aparell);
+QStringList correccionsDesades(store::Database &db, qint64 dorsal, int aparell);
 
-// The record follows its exercise. Every path that changes a bib of the order of passage, takes an
-// exercise row out or erases its marks calls one of these inside its own write transaction, so that
-// no other computer ever sees the rows and the record disagree. Each does nothing on a file without
-// the record, and throws store::StoreError when the file cannot be written.
+// The record goes with its exercise. Every path that takes an exercise row out or erases its marks
+// calls one of these inside its own write transaction, so that no other computer ever sees the rows
+// and the record disagree. Each does nothing on a file without the record, and throws
+// store::StoreError when the file cannot be written.
 
-// The exercises of each bib in `nous` now stand under its new bib (old bib -> new bib, all moved at
-// once: a swap of two bibs is one call). The record of a bib left out stays as it is. The phones'
-// routes (rutesmobils.h) follow the same participants.
+// The rows of each bib in `nous` now stand under its new bib (old bib -> new bib, all moved at
+// once: a swap of two bibs is one call). Only the record of rows without a participant moves (a
+// participant's is hers by her key), and so do the phones' routes without a key (rutesmobils.h).
 void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous);
 
-// Every exercise of the bib is gone, with its participant: the phones' routes to her lead nowhere.
+// Every exercise of the bib is gone, with its participant (call it before her row goes).
 void oblidarCorreccionsDelDorsal(store::Database &db, qint64 dorsal);
 
 // Every exercise's marks are erased, or the order of passage is emptied.

@@ -1,11 +1,13 @@
 #include "scoring/rutesmobils.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QPair>
 #include <QSet>
 #include <QUuid>
 #include <optional>
 
+#include "scoring/identitat.h"
 #include "store/database.h"
 
 namespace scoring {
@@ -14,14 +16,32 @@ namespace {
 
 const QString TaulaRutes = QStringLiteral("RutesMobils");
 
-// A route: the participant (by her bib now, null once she is gone) that a bib the phones know
-// meant on an apparatus. In force (Vigent), pending while its export waits for the service
-// (Exportacio, the export's mark), or out of force and kept only for the records taken by it.
+// A route: the participant (by her key, gim.IdGim) that a bib the phones know meant on an
+// apparatus; a route to no participant (only order of passage rows held the bib) keeps the bib
+// instead, and one to nobody neither. In force (Vigent), pending while its export waits for the
+// service (Exportacio, the export's mark), or out of force and kept only for the records taken by
+// it. A route a re-export gave to another participant than the one before is in doubt until
+// DubteFins (milliseconds since the epoch, UTC).
+void assegurarColumnesRutes(store::Database &db)
+{
+    if (!db.hasColumn(TaulaRutes, QStringLiteral("IdGim"))) {
+        db.execute(QStringLiteral("Alter table RutesMobils add column IdGim INTEGER"));
+        // A route noted before the key followed its participant's bib through every change: she is
+        // the participant holding it now.
+        db.execute(QStringLiteral("Update RutesMobils set IdGim = (Select g.IdGim from gim g where g.Dorsal = RutesMobils.Dorsal) "
+                                  "where Dorsal is not null"));
+    }
+    if (!db.hasColumn(TaulaRutes, QStringLiteral("DubteFins")))
+        db.execute(QStringLiteral("Alter table RutesMobils add column DubteFins INTEGER"));
+}
+
 void crearTaulesRutes(store::Database &db)
 {
     db.execute(QStringLiteral("Create table if not exists RutesMobils (Id INTEGER PRIMARY KEY, "
                               "Competicio TEXT COLLATE JET NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
-                              "Dorsal INTEGER, Vigent INTEGER NOT NULL DEFAULT 0, Exportacio TEXT)"));
+                              "Dorsal INTEGER, Vigent INTEGER NOT NULL DEFAULT 0, Exportacio TEXT, IdGim INTEGER, "
+                              "DubteFins INTEGER)"));
+    assegurarColumnesRutes(db);
     db.execute(QStringLiteral("Create index if not exists RutesMobilsNum on RutesMobils (Competicio, Num, Aparell)"));
     db.execute(QStringLiteral("Create index if not exists RutesMobilsDorsal on RutesMobils (Dorsal)"));
     db.execute(QStringLiteral("Create table if not exists NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, "
@@ -32,15 +52,54 @@ void crearTaulesRutes(store::Database &db)
     db.execute(QStringLiteral("Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"));
 }
 
-// Where a route leads: to the participant under her bib, or nowhere.
-void seguirRuta(RutaMobil &out, const QVariant &dorsal)
+// A whole number as the file stores one (a value of another kind, damaged, is none).
+bool enterDeLaRuta(const QVariant &v, qint64 *out)
 {
-    if (dorsal.isNull()) {
-        out.tipus = RutaMobil::Perduda;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+        *out = v.toLongLong();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The route's participant, as two routes are compared: her key, or the bib of a route to rows
+// without a participant; null for a route to nobody.
+QVariant participantDeLaRuta(const QVariant &clau, const QVariant &dorsal)
+{
+    if (!clau.isNull())
+        return QStringLiteral("k") + clau.toString();
+    if (!dorsal.isNull())
+        return QStringLiteral("d") + dorsal.toString();
+    return {};
+}
+
+// Where a route leads: to the participant of its key under the bib she holds now (none when no
+// participant holds the key: she was deleted or withdrawn), or for a route without a key to the
+// rows of its bib while no participant holds it (one who does now is a newcomer, not the one it
+// was noted for), or nowhere.
+void seguirRuta(store::Database &db, RutaMobil &out, const QVariant &clau, const QVariant &dorsal)
+{
+    out.tipus = RutaMobil::Perduda;
+    qint64 n = 0;
+    if (!clau.isNull()) {
+        if (!enterDeLaRuta(clau, &n) || n == 0)
+            return;
+        out.clau = n;
+        if (const std::optional<qint64> ara = dorsalDeLaClau(db, n)) {
+            out.tipus = RutaMobil::Participant;
+            out.dorsal = *ara;
+        }
         return;
     }
+    if (dorsal.isNull() || !enterDeLaRuta(dorsal, &n) || clauDelDorsal(db, n) != 0)
+        return;
     out.tipus = RutaMobil::Participant;
-    out.dorsal = dorsal.toLongLong();
+    out.dorsal = n;
 }
 
 // A record's value as its note keeps it: as the phone sent it when short (every judge's mark is), a
@@ -65,12 +124,21 @@ QVariantList clauRegistre(const QString &competicio, const RegistreMobil &r)
 
 bool taulesRutesMobils(store::Database &db)
 {
-    return db.scalar(QStringLiteral("Select count(*) from sqlite_master where type = 'table' and "
-                                    "lower(name) in ('rutesmobils', 'notesmobilspreses')"))
-               .toInt() == 2;
+    const bool taules = db.scalar(QStringLiteral("Select count(*) from sqlite_master where type = 'table' and "
+                                                 "lower(name) in ('rutesmobils', 'notesmobilspreses')"))
+                            .toInt() == 2;
+    // Tables of a file from before the participant's key take it now.
+    if (taules)
+        assegurarColumnesRutes(db);
+    return taules;
 }
 
-RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules)
+qint64 araRutesMobils()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules, qint64 ara)
 {
     RutaMobil out;
     out.dorsal = r.num;
@@ -78,39 +146,58 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
     // Two reads a record: this runs for every record of every pass.
     if (!taules)
         return out;
-    // Taken before: the way it went then.
+    // Taken before: the way it went then (a record left out as given maybe under an earlier list
+    // was noted with no route: it leads nowhere for good).
     const QList<QVariantList> presa = db.rows(
-        QStringLiteral("Select p.Ruta, p.Dita, r.Dorsal from NotesMobilsPreses p left join RutesMobils r on r.Id = p.Ruta "
+        QStringLiteral("Select p.Ruta, p.Dita, r.IdGim, r.Dorsal from NotesMobilsPreses p left join RutesMobils r on r.Id = p.Ruta "
                        "where p.Competicio = ? and p.Id = ? and p.Num = ? and p.Aparell = ? and p.Funcio = ? and p.Valor in (?, ?)"),
         clauRegistre(competicio, r));
     if (!presa.isEmpty()) {
         out.presa = true;
         out.ruta = presa.first().value(0).toLongLong();
         out.dita = presa.first().value(1).toInt() != 0;
-        seguirRuta(out, presa.first().value(2));
+        seguirRuta(db, out, presa.first().value(2), presa.first().value(3));
         return out;
     }
     // The route in force for the bib on the apparatus. Without one, a bib of the phones' list means
     // one participant on every apparatus: the one its routes on the other apparatus follow; when they
-    // lead to different ones, she cannot be told.
+    // lead to different ones, she cannot be told. A route in doubt leads nowhere while it is.
     const QList<QVariantList> rutes =
-        db.rows(QStringLiteral("Select Id, Dorsal, Aparell from RutesMobils where Competicio = ? and Num = ? and Vigent <> 0"),
+        db.rows(QStringLiteral("Select Id, IdGim, Dorsal, Aparell, DubteFins from RutesMobils where Competicio = ? and Num = ? "
+                               "and Vigent <> 0"),
                 {competicio, r.num});
+    if (ara <= 0)
+        ara = araRutesMobils();
+    const auto enDubte = [ara](const QVariantList &ruta) {
+        qint64 fins = 0;
+        return !ruta.value(4).isNull() && (!enterDeLaRuta(ruta.value(4), &fins) || ara < fins);
+    };
     for (const QVariantList &ruta : rutes)
-        if (ruta.value(2).toInt() == r.aparell) {
+        if (ruta.value(3).toLongLong() == r.aparell) {
             out.ruta = ruta.value(0).toLongLong();
-            seguirRuta(out, ruta.value(1));
+            if (enDubte(ruta)) {
+                out.tipus = RutaMobil::Perduda;
+                out.dubte = true;
+                return out;
+            }
+            seguirRuta(db, out, ruta.value(1), ruta.value(2));
             return out;
         }
     if (rutes.isEmpty())
         return out;
-    const QVariant dorsal = rutes.first().value(1);
-    for (const QVariantList &ruta : rutes)
-        if (ruta.value(1).isNull() != dorsal.isNull() || ruta.value(1).toLongLong() != dorsal.toLongLong()) {
+    const QVariant qui = participantDeLaRuta(rutes.first().value(1), rutes.first().value(2));
+    for (const QVariantList &ruta : rutes) {
+        if (enDubte(ruta)) {
+            out.tipus = RutaMobil::Perduda;
+            out.dubte = true;
+            return out;
+        }
+        if (participantDeLaRuta(ruta.value(1), ruta.value(2)) != qui) {
             out.tipus = RutaMobil::Perduda;
             return out;
         }
-    seguirRuta(out, dorsal);
+    }
+    seguirRuta(db, out, rutes.first().value(1), rutes.first().value(2));
     return out;
 }
 
@@ -132,14 +219,24 @@ void anotarRegistreMobil(store::Database &db, const QString &competicio, const R
     if (!ruta.taules)
         crearTaulesRutes(db);
     qint64 id = ruta.ruta;
-    if (id == 0) {
-        db.execute(QStringLiteral("Insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent) values (?, ?, ?, ?, 1)"),
-                   {competicio, r.num, r.aparell, perduda ? QVariant() : QVariant(ruta.dorsal)});
+    if (id == 0 && !ruta.dubte) {
+        // The participant holding the bib now, by her key; rows without a participant by their bib.
+        QVariant clau, dorsal;
+        if (!perduda) {
+            const qint64 k = ruta.clau != 0 ? ruta.clau : clauDelDorsal(db, ruta.dorsal);
+            if (k != 0)
+                clau = k;
+            dorsal = ruta.dorsal;
+        }
+        db.execute(QStringLiteral("Insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent, IdGim) "
+                                  "values (?, ?, ?, ?, 1, ?)"),
+                   {competicio, r.num, r.aparell, dorsal, clau});
         id = db.lastInsertRowId();
     }
+    // A record in doubt is noted by no route: it never goes anywhere afterwards.
     db.execute(QStringLiteral("Insert or ignore into NotesMobilsPreses (Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita) "
                               "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-               {competicio, r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor), id, perduda ? 1 : 0});
+               {competicio, r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor), ruta.dubte ? 0 : id, perduda ? 1 : 0});
     if (tx)
         tx->commit();
 }
@@ -193,28 +290,59 @@ QString prepararRutesExportades(store::Database &db, const QString &competicio, 
     // An export whose answer never came, or that this computer did not live to confirm.
     db.execute(QStringLiteral("Delete from RutesMobils where Competicio = ? and Exportacio is not null"), {competicio});
     for (const ExerciciExportat &e : exercicis) {
-        const bool seva = db.scalar(QStringLiteral("Select count(*) from Rot where Num = ? and Aparell = ? and Nom is ? and "
-                                                   "Categoria is ?"),
-                                    {e.num, e.aparell, e.nom, e.categoria})
-                              .toInt() > 0;
-        db.execute(QStringLiteral("Insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent, Exportacio) "
-                                  "values (?, ?, ?, ?, 0, ?)"),
-                   {competicio, e.num, e.aparell, seva ? QVariant(e.num) : QVariant(), marca});
+        // The participant whose row was read, by her key; rows without a participant by their bib,
+        // when they still show the name and category read.
+        QVariant clau, dorsal;
+        if (e.clau != 0) {
+            clau = e.clau;
+            dorsal = e.num;
+        } else if (clauDelDorsal(db, e.num) == 0 &&
+                   db.scalar(QStringLiteral("Select count(*) from Rot where Num = ? and Aparell = ? and Nom is ? and "
+                                            "Categoria is ?"),
+                             {e.num, e.aparell, e.nom, e.categoria})
+                           .toInt() > 0) {
+            dorsal = e.num;
+        }
+        db.execute(QStringLiteral("Insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent, Exportacio, IdGim) "
+                                  "values (?, ?, ?, ?, 0, ?, ?)"),
+                   {competicio, e.num, e.aparell, dorsal, marca, clau});
     }
     tx.commit();
     return marca;
 }
 
-void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio)
+namespace {
+
+// Whether the route v leads to the participant of the route RutesMobils (the row being written).
+const QString MateixParticipant =
+    QStringLiteral("((RutesMobils.IdGim is not null and v.IdGim = RutesMobils.IdGim) or (RutesMobils.IdGim is null and "
+                   "v.IdGim is null and RutesMobils.Dorsal is not null and v.Dorsal = RutesMobils.Dorsal))");
+
+}  // namespace
+
+void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio, qint64 ara)
 {
+    if (ara <= 0)
+        ara = araRutesMobils();
     store::Transaction tx(db);
     crearTaulesRutes(db);
     // Sent again to the participant it follows: the route in force stays, with the records taken by it.
-    db.execute(QStringLiteral("Delete from RutesMobils where Exportacio = ? and Competicio = ? and Dorsal is not null and "
-                              "exists (Select * from RutesMobils v where v.Competicio = RutesMobils.Competicio and "
-                              "v.Num = RutesMobils.Num and v.Aparell = RutesMobils.Aparell and v.Vigent <> 0 and "
-                              "v.Dorsal = RutesMobils.Dorsal)"),
+    db.execute(QStringLiteral("Delete from RutesMobils where Exportacio = ? and Competicio = ? and (IdGim is not null or "
+                              "Dorsal is not null) and exists (Select * from RutesMobils v where v.Competicio = "
+                              "RutesMobils.Competicio and v.Num = RutesMobils.Num and v.Aparell = RutesMobils.Aparell and "
+                              "v.Vigent <> 0 and ") +
+                   MateixParticipant + QStringLiteral(")"),
                {exportacio, competicio});
+    // A bib the phones knew for another participant (on the apparatus, or on the others when no
+    // route knew it there): a record not taken yet may have been given under the earlier list,
+    // during the export or before the phones have the new one. The route is in doubt for a while.
+    db.execute(QStringLiteral("Update RutesMobils set DubteFins = ? where Exportacio = ? and Competicio = ? and exists "
+                              "(Select * from RutesMobils v where v.Competicio = RutesMobils.Competicio and v.Num = "
+                              "RutesMobils.Num and v.Vigent <> 0 and (v.Aparell = RutesMobils.Aparell or not exists "
+                              "(Select * from RutesMobils w where w.Competicio = v.Competicio and w.Num = v.Num and "
+                              "w.Aparell = RutesMobils.Aparell and w.Vigent <> 0)) and not ") +
+                   MateixParticipant + QStringLiteral(")"),
+               {ara + DubteRutesMs, exportacio, competicio});
     db.execute(QStringLiteral("Update RutesMobils set Vigent = 0 where Vigent <> 0 and exists (Select * from RutesMobils p "
                               "where p.Exportacio = ? and p.Competicio = RutesMobils.Competicio and p.Num = RutesMobils.Num "
                               "and p.Aparell = RutesMobils.Aparell)"),
@@ -249,10 +377,13 @@ void seguirRutesMobils(store::Database &db, const QHash<qint64, qint64> &nous)
     if (nous.isEmpty() || !db.hasTable(TaulaRutes))
         return;
     store::Transaction tx(db);
+    assegurarColumnesRutes(db);
+    // Only a route without a key moves: one with a key finds her under whatever bib she holds.
     // Every route that moves is read first and then written by its row, so that a bib moving onto
     // one that moves away in the same call never takes the other's routes.
     QList<QPair<qint64, qint64>> mogudes;
-    for (const QVariantList &r : db.rows(QStringLiteral("Select Id, Dorsal from RutesMobils where Dorsal is not null")))
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("Select Id, Dorsal from RutesMobils where Dorsal is not null and IdGim is null")))
         if (nous.contains(r.value(1).toLongLong()))
             mogudes << qMakePair(r.value(0).toLongLong(), nous.value(r.value(1).toLongLong()));
     for (const auto &[id, dorsal] : mogudes)
@@ -264,7 +395,11 @@ void perdreRutesMobilsDelDorsal(store::Database &db, qint64 dorsal)
 {
     if (!db.hasTable(TaulaRutes))
         return;
-    db.execute(QStringLiteral("Update RutesMobils set Dorsal = null where Dorsal = ?"), {dorsal});
+    store::Transaction tx(db);
+    assegurarColumnesRutes(db);
+    // A route with a key leads nowhere once her key is gone, and to her again when she returns.
+    db.execute(QStringLiteral("Update RutesMobils set Dorsal = null where Dorsal = ? and IdGim is null"), {dorsal});
+    tx.commit();
 }
 
 }  // namespace scoring

@@ -16,15 +16,33 @@ namespace scoring {
 // exercises last exported to the web service, and the service sends each record under the bib its
 // judge used, again and again whenever every mark is asked for. A bib is a place, not a person: the
 // competition file keeps, per competition on the service, which participant each bib the phones
-// know meant on each apparatus (a route), and which records were taken already and by which route.
-// A route follows its participant through every bib change of the order of passage (the calls that
-// move the scorers' corrections move the routes in the same transaction) and loses her when she is
-// deleted: a newcomer on her freed bib is not her. A record taken before goes by the route it took
-// then; one not taken yet by the route in force for its bib and apparatus (the last export the
-// service took, or the first record taken under that bib); a record whose participant is gone, or
-// cannot be told, is left out. A record is noted with its value as the phone sent it, or a digest of
-// fixed size for a value too long for any mark. The two tables are made on first use; a bib no route knows (a file
-// from before them included) sends its record to the exercise under that bib now.
+// know meant on each apparatus (a route, naming her by her key, gim.IdGim), and which records were
+// taken already and by which route. Nothing follows a bib change: a route finds her under whatever
+// bib she holds when a record is taken (scoring::dorsalDeLaClau), leads nowhere while her key is
+// gone (deleted, or withdrawn: her return brings her key, and the route leads to her again) and
+// never to a newcomer on her freed bib. A record taken before goes by the route it took then; one
+// not taken yet by the route in force for its bib and apparatus (the last export the service
+// took, or the first record taken under that bib); a record whose participant is gone, or cannot be
+// told, is left out.
+//
+// A re-export that gives a bib the phones knew to another participant cannot tell whose a record
+// of that bib is for a while: the phones keep the earlier list during the export and until they
+// fetch the new one. The window takes the marks owed before it sends the list; after the service
+// has taken it, a record not taken yet under such a bib and apparatus, within DubteRutesMs of the
+// confirmation (on the clock of the computer taking it), is left out and named, and noted with no
+// route, so that no later fetch writes it either. Other bibs are not in doubt.
+//
+// A record is noted with its value as the phone sent it, or a digest of fixed size for a value too
+// long for any mark. The two tables are made on first use, and tables from before the key get it
+// then (a route noted before follows the participant holding its bib then); a bib no route knows
+// (a file from before them included) sends its record to the exercise under that bib now. A route
+// to rows of the order of passage without a participant keeps their bib and no key.
+
+// How long after a re-export's confirmation a bib it gave to another participant is in doubt.
+constexpr qint64 DubteRutesMs = 2 * 60 * 1000;
+
+// The clock the routes' doubt is measured on: milliseconds since the epoch, UTC.
+qint64 araRutesMobils();
 
 // One record of the service's marks text, as the service tells it from the others.
 struct RegistreMobil {
@@ -43,19 +61,23 @@ struct RutaMobil {
     };
     Tipus tipus = PelDorsal;
     qint64 dorsal = 0;     // the bib whose exercise takes the record (PelDorsal, Participant)
+    qint64 clau = 0;       // the key of the participant the route follows; 0: none
     qint64 ruta = 0;       // the route's row; 0 when none is noted for the bib and apparatus yet
     bool presa = false;    // the record was taken before
     bool dita = false;     // the record was left out before, and named then
     bool taules = false;   // the file has the routes' tables
+    bool dubte = false;    // left out: a re-export gave its bib to another participant a moment ago
 };
 
 // Whether the file has the routes' tables: read once per write transaction by a caller that takes
-// many records in it.
+// many records in it (tables from before the participant's key get it then).
 bool taulesRutesMobils(store::Database &db);
 
 // The way of a record (read inside the caller's write transaction, with its write); taules: what
-// taulesRutesMobils read in that transaction (or since, the caller noting a record).
-RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules);
+// taulesRutesMobils read in that transaction (or since, the caller noting a record); ara: the time
+// it is taken (araRutesMobils; 0: now).
+RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules,
+                            qint64 ara = 0);
 
 // Notes the record as taken by its way (inside the caller's write transaction, or in one of its
 // own): a record without a route of its own gives its bib and apparatus one to where it goes now,
@@ -88,25 +110,29 @@ bool registreMobilEntre(const ClausPreses &claus, const RegistreMobil &r);
 
 // ---- Exports ---------------------------------------------------------------------------------
 
-// An exercise whose records are being sent to the service: its bib and apparatus, and the name and
-// category its row had when it was read.
+// An exercise whose records are being sent to the service: its bib and apparatus, the name and
+// category its row had when it was read, and the key of the participant holding the bib then (0:
+// none, only order of passage rows).
 struct ExerciciExportat {
     qint64 num = 0;
     int aparell = 0;
     QVariant nom;
     QVariant categoria;
+    qint64 clau = 0;
 };
 
 // Before the records go out: notes a route for each exercise sent, pending until the service takes
-// them, to the participant under its bib now (to nobody, who cannot be told, when her row no longer
-// has the name and category read). The pending routes follow their participants like the others.
-// An earlier export never confirmed is dropped. Returns the export's mark. Throws store::StoreError.
+// them, to the participant whose row was read, by her key (rows without a participant by their
+// bib, or to nobody, who cannot be told, when a participant holds the bib now or the rows no longer
+// have the name and category read). An earlier export never confirmed is dropped. Returns the
+// export's mark. Throws store::StoreError.
 QString prepararRutesExportades(store::Database &db, const QString &competicio, const QVector<ExerciciExportat> &exercicis);
 
 // The service took the export: its routes come into force in place of those of the same bibs and
 // apparatus (a route the export sends again to the participant it already follows stays as it
-// was). Throws store::StoreError.
-void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio);
+// was); one that gives a bib to another participant than the phones knew is in doubt until
+// DubteRutesMs after ara (araRutesMobils; 0: now). Throws store::StoreError.
+void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio, qint64 ara = 0);
 
 // The export was not taken: its pending routes go.
 void descartarRutesExportades(store::Database &db, const QString &exportacio);
@@ -115,13 +141,14 @@ void descartarRutesExportades(store::Database &db, const QString &exportacio);
 // from the start again): its routes and the records taken go too.
 void oblidarRutesMobils(store::Database &db, const QString &competicio);
 
-// ---- Following the participants (each inside the caller's write transaction; nothing happens on
-// a file without routes; throws store::StoreError when the file cannot be written) ---------------
+// ---- Routes without a key (to order of passage rows without a participant) follow their bib
+// (each inside the caller's write transaction; nothing happens on a file without routes; throws
+// store::StoreError when the file cannot be written). A route with a key needs neither. -----------
 
-// The participants of each bib in `nous` now hold its new bib (old bib -> new bib, all at once).
+// The rows of each bib in `nous` now stand under its new bib (old bib -> new bib, all at once).
 void seguirRutesMobils(store::Database &db, const QHash<qint64, qint64> &nous);
 
-// The participant of the bib is deleted: the routes to her lead nowhere now.
+// The rows of the bib are deleted: the routes to them lead nowhere now.
 void perdreRutesMobilsDelDorsal(store::Database &db, qint64 dorsal);
 
 }  // namespace scoring

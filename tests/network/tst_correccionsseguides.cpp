@@ -52,7 +52,10 @@ QStringList correccionsAlFitxer(store::Database &db)
     QStringList out;
     if (!db.hasTable(QStringLiteral("Correccions")))
         return out;
-    for (const QVariantList &r : db.rows(QStringLiteral("select Num, Aparell, Columna from Correccions order by Num, Aparell, Columna")))
+    // Each record under the bib its participant holds now.
+    for (const QVariantList &r : db.rows(QStringLiteral("select coalesce((select g.Dorsal from gim g where g.IdGim = c.IdGim), "
+                                                        "c.Num) as n, Aparell, Columna from Correccions c order by n, Aparell, "
+                                                        "Columna")))
         out << QStringLiteral("%1 %2 %3").arg(r.value(0).toInt()).arg(r.value(1).toInt()).arg(r.value(2).toString());
     return out;
 }

@@ -65,18 +65,15 @@ private slots:
         QTest::addColumn<QString>("canvi");
         QTest::addColumn<Moment>("moment");
         QTest::addColumn<bool>("presa");  // the service took the export
-        QTest::addColumn<QString>("sensePoderDir");  // licences whose marks cannot be told whose
         const QList<QPair<const char *, Moment>> moments{{"before the read", Moment::AbansDeLlegir},
                                                           {"between the read and the note", Moment::AbansDAnotar},
                                                           {"during the wait", Moment::DurantLEspera},
                                                           {"after the answer", Moment::DespresDeLaResposta}};
         for (const auto &[nom, moment] : moments)
             for (const bool presa : {true, false}) {
-                const bool sense = moment == Moment::AbansDAnotar && presa;
-                QTest::addRow("swap %s, export %s", nom, presa ? "taken" : "refused")
-                    << "intercanvi" << moment << presa << (sense ? "100000 100001" : "");
+                QTest::addRow("swap %s, export %s", nom, presa ? "taken" : "refused") << "intercanvi" << moment << presa;
                 QTest::addRow("newcomer on a deleted gymnast's bib %s, export %s", nom, presa ? "taken" : "refused")
-                    << "nouvinguda" << moment << presa << "";
+                    << "nouvinguda" << moment << presa;
             }
     }
     void marquesDeLaLlistaQueTenenElsMobils()
@@ -84,7 +81,6 @@ private slots:
         QFETCH(QString, canvi);
         QFETCH(Moment, moment);
         QFETCH(bool, presa);
-        QFETCH(QString, sensePoderDir);
         static int n = 0;
         const QString fitxer = env->path(QStringLiteral("rutes%1.mdb").arg(++n));
         testsupport::FixtureSpec spec;
@@ -156,6 +152,8 @@ private slots:
         oi.jutges = o.jutges;
         oi.xarxaMobil = 1;
         oi.idCompeticio = competicio;
+        // Once the phones have had time to fetch the list.
+        oi.araRutes = scoring::araRutesMobils() + scoring::DubteRutesMs + 1000;
         network::EntornImportacio entorn;
         QStringList perdudes;
         entorn.notaPerduda = [&](const network::NotaMobil &nota, bool) {
@@ -163,9 +161,9 @@ private slots:
         };
         network::IMPORTARNOTESSERVICEWEB(db, text, oi, entorn);
 
-        // Each gymnast holds her own marks, or none when the list that showed her cannot be told
-        // from the change; the marks of a gymnast gone, or not to be told, are named.
-        const QStringList sense = sensePoderDir.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // Each gymnast holds her own marks (the list read names her by her key, whatever changed
+        // since); the marks of a gymnast gone are named.
+        const QStringList sense;
         QSet<qint64> presents;
         QStringList te, ha;
         for (const QVariantList &g : db.rows(QStringLiteral("select Dorsal, Licencia from gim order by Licencia"))) {

@@ -144,11 +144,14 @@ QString captioBoto(FinestraXarxa &f, const char *key)
 }
 
 // Loads an exercise on the strip and accepts it there without the confirmation question.
-void acceptarAqui(FinestraXarxa &f, int dorsal, int aparell, bool totals)
+void acceptarAqui(FinestraXarxa &f, qint64 dorsal, int aparell, bool totals)
 {
     // A mark being typed on the strip is read first; one the box refuses keeps the desk where it
     // is, and no other exercise is accepted in its place.
     if (!f.desk().validarCaixaEnCurs())
+        return;
+    // The desk numbers no exercise beyond its own bibs: no other one is loaded for it.
+    if (dorsal != int(dorsal))
         return;
     f.desk().setNumberText(QString::number(dorsal));
     f.variables().ColumnaAparellDemanada = aparell + 5;
@@ -728,7 +731,7 @@ void anotarEnCurs(FinestraXarxa &f, EstatXarxa &e)
 
 // A phone's mark as the network panel names it: its bib as the phone showed it, the apparatus and
 // the function or box.
-QString nomNota(int dorsal, int aparell, const QString &funcio)
+QString nomNota(qint64 dorsal, int aparell, const QString &funcio)
 {
     QString nom = QString::number(dorsal) + QLatin1Char(' ') + common::apparatusName(aparell, st::Idioma);
     if (!funcio.isEmpty())
@@ -849,18 +852,19 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             avis(f, QMessageBox::Critical, common::comprovarNotaTitle(st::Idioma),
                  common::comprovarNotaMessage(st::Idioma) + QStringLiteral("\n\n") + msg(1215) + QLatin1Char(' ') + llistaNoms(noms));
         };
-        entorn.acceptar = [&f](int dorsal, int aparell) { acceptarAqui(f, dorsal, aparell, true); };
+        entorn.acceptar = [&f](qint64 dorsal, int aparell) { acceptarAqui(f, dorsal, aparell, true); };
         entorn.processarEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-        entorn.abansDEscriure = [](int, int) { passarPas(PasNotes::EscrivintNota); };
+        entorn.abansDEscriure = [](qint64, int) { passarPas(PasNotes::EscrivintNota); };
         // The marks stored by a scorer on any computer are in the file; the ones still pending on
         // this desk's strip are asked of the desk.
         o.conservarCorreccions = represa;
         QStringList corregides;
         if (represa) {
-            entorn.corregidaAlTaulell = [&f](int dorsal, int aparell, const QString &columna) {
-                return f.desk().columnesCorregides(dorsal, aparell).contains(columna);
+            entorn.corregidaAlTaulell = [&f](qint64 dorsal, int aparell, const QString &columna) {
+                // The desk holds no exercise of a bib beyond its own numbers.
+                return dorsal == int(dorsal) && f.desk().columnesCorregides(int(dorsal), aparell).contains(columna);
             };
-            entorn.correccioConservada = [&corregides](int dorsal, int aparell, const QString &columna) {
+            entorn.correccioConservada = [&corregides](qint64 dorsal, int aparell, const QString &columna) {
                 corregides << nomNota(dorsal, aparell, columna);
             };
         }
