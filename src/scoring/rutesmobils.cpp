@@ -354,6 +354,12 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
     tx.commit();
 }
 
+bool rutesMobilsEnVigor(store::Database &db, const QString &competicio)
+{
+    return db.hasTable(TaulaRutes) &&
+           db.scalar(QStringLiteral("Select count(*) from RutesMobils where Competicio = ? and Vigent <> 0"), {competicio}).toInt() > 0;
+}
+
 void descartarRutesExportades(store::Database &db, const QString &exportacio)
 {
     if (!db.hasTable(TaulaRutes))

@@ -134,6 +134,9 @@ QString prepararRutesExportades(store::Database &db, const QString &competicio, 
 // DubteRutesMs after ara (araRutesMobils; 0: now). Throws store::StoreError.
 void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio, qint64 ara = 0);
 
+// Whether the competition has routes in force: the phones hold a list of it.
+bool rutesMobilsEnVigor(store::Database &db, const QString &competicio);
+
 // The export was not taken: its pending routes go.
 void descartarRutesExportades(store::Database &db, const QString &exportacio);
 

@@ -4,6 +4,7 @@
 // while the service's answer is awaited, or after it; the service takes the export or not. The
 // phones then hold the list the service took last, and their judges' marks reach the gymnast that
 // list showed, or no one (named) when the program cannot tell who she is: never another gymnast.
+#include <QMap>
 #include <QSet>
 #include <QtTest>
 
@@ -12,6 +13,7 @@
 #include "network/notesmobil.h"
 #include "network/operacions.h"
 #include "participants/dades.h"
+#include "participants/llistes.h"
 #include "participantsprova.h"
 #include "scoring/rutesmobils.h"
 #include "store/database.h"
@@ -45,6 +47,107 @@ QList<QPair<network::NotaMobil, qint64>> llistaDelsMobils(store::Database &db, c
 QString marca(qint64 licencia, int aparell)
 {
     return QStringLiteral("%1.%2").arg(licencia % 10 + 1).arg(aparell);
+}
+
+
+// A competition of four gymnasts on two apparatus, open, each tagged by the test in gim.Institucio
+// ("tag0" ... "tag3" by bib order), which nothing in the program reads.
+void competicioEtiquetada(const QString &fitxer)
+{
+    testsupport::FixtureSpec spec;
+    spec.individuals = 4;
+    spec.apparatusPerIndividual = 2;
+    spec.categories = 1;
+    spec.withMarks = false;
+    spec.apostrophes = false;
+    testsupport::buildCompetition(fitxer, spec);
+    store::Database db = store::Database::open(fitxer);
+    db.execute(QStringLiteral("update gim set Institucio = 'tag' || (Dorsal - 10)"));
+    db.execute(QStringLiteral("update Rot set Control = 0"));
+}
+
+// Two D judges (D1 and D3 boxes) and one E judge on every apparatus.
+scoring::RecompteJutges jutgesDos()
+{
+    scoring::RecompteJutges j;
+    j.comptats = true;
+    for (int a = 1; a <= 6; ++a) {
+        j.d[a] = 2;
+        j.e[a] = 1;
+    }
+    return j;
+}
+
+// The exercises a list sends the phones, read as an export reads them: (bib, apparatus) -> tag.
+QMap<QPair<int, int>, QString> llistaEtiquetada(store::Database &db, const QVector<scoring::ExerciciExportat> &e)
+{
+    QMap<QPair<int, int>, QString> out;
+    for (const scoring::ExerciciExportat &x : e)
+        out.insert({int(x.num), x.aparell},
+                   db.scalar(QStringLiteral("select Institucio from gim where Dorsal = ?"), {x.num}).toString());
+    return out;
+}
+
+// The mark a judge gives the gymnast of a tag on an apparatus: D1 from 1, D2 from 5.
+QString marcaEtiqueta(const QString &tag, int aparell, int jutge)
+{
+    return QStringLiteral("%1.%2").arg(tag.mid(3).toInt() + (jutge == 1 ? 1 : 5)).arg(aparell);
+}
+
+network::OpcionsExportacio opcionsExportacio(const QString &competicio)
+{
+    network::OpcionsExportacio o;
+    o.idCompeticio = competicio;
+    o.jutges = jutgesDos();
+    return o;
+}
+
+// The records a judge gives on every exercise of a list.
+QString registres(const QMap<QPair<int, int>, QString> &llista, int jutge, int *id)
+{
+    QString text;
+    for (auto it = llista.cbegin(); it != llista.cend(); ++it)
+        text += QStringLiteral("%1\t%2\t%3\tD%4\t%5\t0|")
+                    .arg(++*id)
+                    .arg(it.key().first)
+                    .arg(it.key().second)
+                    .arg(jutge)
+                    .arg(marcaEtiqueta(it.value(), it.key().second, jutge));
+    return text;
+}
+
+// One pass over a marks text at a time on the routes' clock; the records named, as "bib apparatus".
+QStringList prendre(store::Database &db, const QString &competicio, const QString &text, qint64 ara)
+{
+    network::OpcionsImportacio oi;
+    oi.jutges = jutgesDos();
+    oi.xarxaMobil = 1;
+    oi.idCompeticio = competicio;
+    oi.araRutes = ara;
+    network::EntornImportacio entorn;
+    QStringList perdudes;
+    entorn.notaPerduda = [&](const network::NotaMobil &nota, bool) {
+        perdudes << QStringLiteral("%1 %2").arg(nota.dorsal).arg(nota.aparell);
+    };
+    network::IMPORTARNOTESSERVICEWEB(db, text, oi, entorn);
+    return perdudes;
+}
+
+// Each tagged gymnast's D1 and D3 boxes on both apparatus, by her tag.
+QStringList caixesPerEtiqueta(store::Database &db)
+{
+    QStringList out;
+    for (const QVariantList &g : db.rows(QStringLiteral("select Dorsal, Institucio from gim order by Institucio")))
+        for (int aparell = 1; aparell <= 2; ++aparell) {
+            const QVariantList r =
+                db.rows(QStringLiteral("select D1, D3 from Rot where Num = ? and Aparell = ?"), {g.value(0), aparell}).value(0);
+            out << QStringLiteral("%1/%2 %3 %4")
+                       .arg(g.value(1).toString())
+                       .arg(aparell)
+                       .arg(r.value(0).isNull() ? QStringLiteral("-") : r.value(0).toString(),
+                            r.value(1).isNull() ? QStringLiteral("-") : r.value(1).toString());
+        }
+    return out;
 }
 
 }  // namespace
@@ -188,6 +291,226 @@ private slots:
             if (!presents.contains(licencia) || sense.contains(QString::number(licencia)))
                 sensePropietaria << QStringLiteral("%1 %2").arg(nota.dorsal).arg(nota.aparell);
         QCOMPARE(perdudes, sensePropietaria);
+    }
+
+    // A re-export after the list changed who holds some bibs. The marks given before it are taken
+    // by the list the phones held; those given under that list during the export or right after it,
+    // for a bib the re-export gave to someone else, are named and written nowhere; once the phones
+    // have had time to fetch the new list, its marks reach the gymnast it shows.
+    void reexportacio_data()
+    {
+        QTest::addColumn<QString>("canvi");
+        QTest::addColumn<QString>("quan");
+        for (const char *canvi : {"intercanvi", "renumerar", "nouvinguda"})
+            for (const char *quan : {"abans", "durant", "just despres", "despres"})
+                QTest::addRow("%s, marks %s", canvi, quan) << canvi << quan;
+    }
+    void reexportacio()
+    {
+        QFETCH(QString, canvi);
+        QFETCH(QString, quan);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("reexportacio%1.mdb").arg(++n));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+        const network::OpcionsExportacio o = opcionsExportacio(competicio);
+        const qint64 t0 = 1'800'000'000'000;
+
+        // The first list, and D1 from every judge, taken.
+        const network::PeticioParticipants primera = network::construirPeticioParticipants(db, o, 0, servei);
+        scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, primera.exercicis), t0);
+        const auto llista1 = llistaEtiquetada(db, primera.exercicis);
+        int id = 0;
+        QString enviades = registres(llista1, 1, &id);
+        QCOMPARE(prendre(db, competicio, enviades, t0 + 1000), QStringList());
+
+        // The list changes.
+        if (canvi == QLatin1String("intercanvi")) {
+            competition_window::llista::canviarDorsal(db, 10, 99);
+            competition_window::llista::canviarDorsal(db, 11, 10);
+            competition_window::llista::canviarDorsal(db, 99, 11);
+        } else if (canvi == QLatin1String("renumerar")) {
+            competition_window::llista::renumerar(db, QStringLiteral("Cognoms desc"));
+        } else {
+            QVERIFY(competition_window::llista::esborrar(db, {12}, true));
+            participants::Participant p;
+            p.nom = QStringLiteral("NOVA, Gimnasta");
+            p.categoria = db.scalar(QStringLiteral("select Categoria from gim where Dorsal = 10")).toString();
+            QCOMPARE(participants::afegir(db, p, 12), qint64(12));
+            db.execute(QStringLiteral("update gim set Institucio = 'tag9' where Dorsal = 12"));
+            testnetwork::collocarA(db, 12, {1, 2});
+            db.execute(QStringLiteral("update Rot set Control = 0"));
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        // D2 from every judge: before the re-export (taken by the pass the window makes before
+        // it), during it, right after it (the phones on the first list), or once the phones have
+        // the second list.
+        QStringList nomenades;
+        const qint64 t1 = t0 + 10 * 60 * 1000;
+        const QString d2 = registres(llista1, 2, &id);
+        enviades += d2;
+        if (quan == QLatin1String("abans"))
+            nomenades = prendre(db, competicio, d2, t1 - 1000);
+        const network::PeticioParticipants segona = network::construirPeticioParticipants(db, o, 0, servei);
+        const auto llista2 = llistaEtiquetada(db, segona.exercicis);
+        scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, segona.exercicis), t1);
+        if (quan == QLatin1String("durant")) {
+            nomenades = prendre(db, competicio, d2, t1 + 1000);
+        } else if (quan == QLatin1String("just despres")) {
+            nomenades = prendre(db, competicio, d2, t1 + scoring::DubteRutesMs - 1000);
+        } else if (quan == QLatin1String("despres")) {
+            // The phones have the second list: its D2 instead.
+            int idDespres = id;
+            enviades.chop(d2.size());
+            const QString d2Nova = registres(llista2, 2, &idDespres);
+            enviades += d2Nova;
+            nomenades = prendre(db, competicio, d2Nova, t1 + scoring::DubteRutesMs + 1000);
+        }
+
+        // Each gymnast's boxes by her tag: her own D1; her own D2, or none when it was given under
+        // a bib the re-export gave to another (named then, as are the marks of the deleted one).
+        const bool llistaVella = quan != QLatin1String("abans") && quan != QLatin1String("despres");
+        const auto &donades = quan == QLatin1String("despres") ? llista2 : llista1;
+        QStringList esperades, esperadesNomenades;
+        for (const QVariantList &g : db.rows(QStringLiteral("select Institucio from gim order by Institucio"))) {
+            const QString tag = g.value(0).toString();
+            for (int aparell = 1; aparell <= 2; ++aparell) {
+                const auto teva = [&](const QMap<QPair<int, int>, QString> &l) {
+                    for (auto it = l.cbegin(); it != l.cend(); ++it)
+                        if (it.value() == tag && it.key().second == aparell)
+                            return it.key();
+                    return QPair<int, int>{0, 0};
+                };
+                const QPair<int, int> a1 = teva(llista1), d = teva(donades);
+                const bool dubte = llistaVella && llista2.value(d) != tag;
+                esperades << QStringLiteral("%1/%2 %3 %4")
+                                 .arg(tag)
+                                 .arg(aparell)
+                                 .arg(a1.first ? common::ComprovarNota(marcaEtiqueta(tag, aparell, 1)).text : QStringLiteral("-"),
+                                      d.first && !dubte ? common::ComprovarNota(marcaEtiqueta(tag, aparell, 2)).text
+                                                        : QStringLiteral("-"));
+            }
+        }
+        for (auto it = donades.cbegin(); it != donades.cend(); ++it) {
+            const bool present = db.scalar(QStringLiteral("select count(*) from gim where Institucio = ?"), {it.value()}).toInt() > 0;
+            if (!present || (llistaVella && llista2.value(it.key()) != it.value()))
+                esperadesNomenades << QStringLiteral("%1 %2").arg(it.key().first).arg(it.key().second);
+        }
+        QCOMPARE(caixesPerEtiqueta(db), esperades);
+        QCOMPARE(nomenades, esperadesNomenades);
+        // A fetch of every mark again, once the doubt is over, writes none of the named ones on the
+        // gymnast holding their bib now, nor changes any other box.
+        const QStringList caixes = caixesPerEtiqueta(db);
+        prendre(db, competicio, enviades, t1 + scoring::DubteRutesMs + 5000);
+        QCOMPARE(caixesPerEtiqueta(db), caixes);
+    }
+
+    // A gymnast withdrawn and brought back on her own bib: while she is away her judges' marks are
+    // named and written nowhere; back, a fetch of every mark writes them into her exercises, and a
+    // new mark reaches her.
+    void retornadaAlSeuDorsal()
+    {
+        const QString fitxer = env->path(QStringLiteral("retornada.mdb"));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("79");
+        const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+        const network::PeticioParticipants llista =
+            network::construirPeticioParticipants(db, opcionsExportacio(competicio), 0, servei);
+        scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, llista.exercicis));
+
+        QVERIFY(competition_window::llista::donarDeBaixa(db, 11));
+        QVERIFY(competition_window::llista::esborrar(db, {11}, true));
+        const QString d1 = QStringLiteral("1\t11\t1\tD1\t3.5\t0|2\t10\t1\tD1\t2.5\t0|");
+        QCOMPARE(prendre(db, competicio, d1, 0), QStringList{QStringLiteral("11 1")});
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), 1);
+
+        const qint64 baixa = db.scalar(QStringLiteral("select rowid from Baixes where Institucio = 'tag1'")).toLongLong();
+        QCOMPARE(participants::llistes::reinsertar(db, {baixa}).afegits, QList<qint64>{11});
+        testnetwork::collocarA(db, 11, {1, 2});
+        db.execute(QStringLiteral("update Rot set Control = 0"));
+        // Every mark again, and a new one.
+        QCOMPARE(prendre(db, competicio, d1 + QStringLiteral("3\t11\t2\tD2\t4.5\t0|"), 0), QStringList());
+        QCOMPARE(caixesPerEtiqueta(db).mid(0, 4),
+                 (QStringList{"tag0/1 02.500 -", "tag0/2 - -", "tag1/1 03.500 -", "tag1/2 - 04.500"}));
+    }
+
+    // A route's bib as the file holds it, whole: a route row damaged to a bib beyond 32 bits leads
+    // to no exercise (never to the bib its low bits name), and neither does a damaged key.
+    void rutaDeDorsalLlarg_data()
+    {
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<qint64>("valor");
+        QTest::newRow("bib 2^32+10") << "Dorsal" << (qint64(1) << 32) + 10;
+        QTest::newRow("bib -2^32+10") << "Dorsal" << -(qint64(1) << 32) + 10;
+        QTest::newRow("bib 2^32+12") << "Dorsal" << (qint64(1) << 32) + 12;
+        QTest::newRow("key 2^32+1") << "IdGim" << (qint64(1) << 32) + 1;
+    }
+    void rutaDeDorsalLlarg()
+    {
+        QFETCH(QString, columna);
+        QFETCH(qint64, valor);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("llarg%1.mdb").arg(++n));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("80");
+        const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+        const network::PeticioParticipants llista =
+            network::construirPeticioParticipants(db, opcionsExportacio(competicio), 0, servei);
+        scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, llista.exercicis));
+        // Bib 12's routes damaged; a route with a damaged bib has no key to go by.
+        if (columna == QLatin1String("Dorsal") && db.hasColumn(QStringLiteral("RutesMobils"), QStringLiteral("IdGim")))
+            db.execute(QStringLiteral("update RutesMobils set IdGim = null where Num = 12"));
+        db.execute(QStringLiteral("update RutesMobils set [%1] = ? where Num = 12").arg(columna), {valor});
+        const QStringList abans = caixesPerEtiqueta(db);
+        prendre(db, competicio, QStringLiteral("1\t12\t1\tD1\t3.5\t0|2\t12\t2\tD1\t3.5\t0|"), 0);
+        QCOMPARE(caixesPerEtiqueta(db), abans);
+    }
+
+    // Two routes of one bib on different apparatus to different gymnasts (a list of apparatus 1,
+    // then after a swap a list of apparatus 2 only): each record goes by its own apparatus's
+    // route, and a record of an apparatus neither names cannot be told whose it is.
+    void rutesDUnDorsalPerAparell()
+    {
+        const QString fitxer = env->path(QStringLiteral("peraparell.mdb"));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        db.execute(QStringLiteral("update gim set Institucio = 'tag' || (Dorsal - 10)"));
+        testnetwork::collocarA(db, 10, {1, 2, 3});
+        testnetwork::collocarA(db, 11, {1, 2, 3});
+        db.execute(QStringLiteral("update Rot set Control = 0"));
+        const QString competicio = QStringLiteral("81");
+        const auto exportar = [&](int aparell) {
+            QVector<scoring::ExerciciExportat> e;
+            for (const QVariantList &r : db.rows(
+                     QStringLiteral("select Num, Nom, Categoria, (select IdGim from gim where Dorsal = Num) from Rot where "
+                                    "Aparell = ? order by Num"),
+                     {aparell}))
+                e << scoring::ExerciciExportat{r.value(0).toLongLong(), aparell, r.value(1), r.value(2), r.value(3).toLongLong()};
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, e), 1000);
+        };
+        exportar(1);
+        competition_window::llista::canviarDorsal(db, 10, 99);
+        competition_window::llista::canviarDorsal(db, 11, 10);
+        competition_window::llista::canviarDorsal(db, 99, 11);
+        exportar(2);
+        // Bib 10: tag0 on apparatus 1 (now bib 11), tag1 on apparatus 2 (now bib 10).
+        const QStringList nomenades = prendre(
+            db, competicio, QStringLiteral("1\t10\t2\tD1\t2.2\t0|2\t10\t1\tD1\t1.1\t0|3\t10\t3\tD1\t3.3\t0|"),
+            1000 + scoring::DubteRutesMs + 1);
+        QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Aparell = 1 and Num = (select Dorsal from gim where "
+                                          "Institucio = 'tag0')")).toString(),
+                 QStringLiteral("01.100"));
+        QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Aparell = 2 and Num = (select Dorsal from gim where "
+                                          "Institucio = 'tag1')")).toString(),
+                 QStringLiteral("02.200"));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), 2);
+        QCOMPARE(nomenades, QStringList{QStringLiteral("10 3")});
     }
 };
 

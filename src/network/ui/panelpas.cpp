@@ -560,6 +560,16 @@ void PanelPas::mostrarDeNou(Pagina pagina)
 
 void PanelPas::exportar()
 {
+    // The marks the judges gave under the list their phones hold are taken first, by its routes:
+    // once the new list is in force they could no longer be told whose they are. When they cannot
+    // all be taken, the list is not sent.
+    if (!prendreNotesAbansDExportar(m_form)) {
+        common::Dialogs::message(m_form.finestra(), QMessageBox::Critical, m(466), m(1265));
+        if (!m_form.panelPas()->isVisible())
+            mostrarDeNou(Pagina::Exportar);
+        m_form.desk().focusNumber();
+        return;
+    }
     // The phones' polling and the shared-file refresh wait for the whole export: nothing writes to
     // the file being read, and no box comes up under the wait.
     const PeticioEnCurs peticioEnCurs;
@@ -634,7 +644,7 @@ void PanelPas::exportar()
                     avisar(QMessageBox::Critical, m(1065),
                            m(1062) + QStringLiteral(" :") + resposta + QStringLiteral("\t\n\n") + m(1061).toUpper());
                 } else if (const QString error = ambCompeticio([&](store::Database &db) {
-                               scoring::confirmarRutesExportades(db, m_form.idCompeticio(), exportacio);
+                               scoring::confirmarRutesExportades(db, m_form.idCompeticio(), exportacio, araRutes());
                            });
                            !error.isEmpty()) {
                     // The phones have the list, the file does not know it: only another export mends it.

@@ -589,6 +589,17 @@ std::function<void(PasNotes)> &pasNotesHook()
     return h;
 }
 
+std::function<qint64()> &rellotgeRutesHook()
+{
+    static std::function<qint64()> h;
+    return h;
+}
+
+qint64 araRutes()
+{
+    return rellotgeRutesHook() ? rellotgeRutesHook()() : scoring::araRutesMobils();
+}
+
 std::function<qint64()> &rellotgeMobilHook()
 {
     static std::function<qint64()> h;
@@ -843,6 +854,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         o.notaMaximaE = st::OpcioNotaMaximaE;
         o.xarxaMobil = st::OpcioXarxaMobil;
         o.idCompeticio = f.idCompeticio();
+        o.araRutes = araRutes();
         EntornImportacio entorn;
         // The marks of 100 or more, said once for the pass, naming them.
         entorn.notesMassaGrans = [&f](const QVector<NotaMobil> &notes) {
@@ -934,6 +946,27 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             avisXarxa(f, avisos.join(QLatin1Char('\n')));
     }
     reprendreMobil(f);
+}
+
+bool prendreNotesAbansDExportar(FinestraXarxa &f)
+{
+    if (f.variables().TipusTerminal == 3)
+        return true;
+    try {
+        if (!scoring::rutesMobilsEnVigor(baseDades(f), f.idCompeticio()))
+            return true;
+    } catch (...) {
+        // Routes the file cannot read cannot be noted either: the export's own note says so.
+        return true;
+    }
+    IMPORTARNOTESSERVICEWEB(f, false);
+    if (estat(f).notesPendents)
+        return false;
+    try {
+        return !llegirPassosAnotats(baseDades(f), f.idCompeticio()).pendents;
+    } catch (...) {
+        return false;
+    }
 }
 
 void TmMobil_Timer(FinestraXarxa &f)

@@ -51,6 +51,14 @@ std::function<void(PasNotes pas)> &pasNotesHook();
 // program's note of a poll in flight in the file, and by which this computer moves its time on in
 // the roster of connected computers (tests may replace it).
 std::function<qint64()> &rellotgeMobilHook();
+// The clock, in milliseconds since the epoch (UTC), by which the phones' routes tell how long ago a
+// re-export was taken (scoring::araRutesMobils; tests may replace it).
+std::function<qint64()> &rellotgeRutesHook();
+qint64 araRutes();
+// Before a list goes to the phones again: a pass takes the marks owed under the list they hold, by
+// its routes, when the competition has any that the file can read (a poller only). False when marks stay owed (the pass
+// failed, or the file owes a fetch of every mark): the new list must not be sent then.
+bool prendreNotesAbansDExportar(competition_window::FinestraXarxa &f);
 void TmMobil_Timer(competition_window::FinestraXarxa &f);
 void TmFun_Timer(competition_window::FinestraXarxa &f);
 void TbXarxa_ButtonClick(competition_window::FinestraXarxa &f, const QString &key);
