@@ -946,6 +946,88 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // A re-export after two gymnasts swapped bibs. The window first takes the marks the judges gave
+    // under the list their phones hold (a GetNotas goes out before the list), so they reach the
+    // gymnasts they were given for; a mark given under that list while the service takes the new
+    // one is named and written nowhere. When the service cannot give the marks owed, the new list
+    // is not sent.
+    void reexportacioPrenLesNotesAbans_data()
+    {
+        QTest::addColumn<bool>("notesRebudes");
+        QTest::newRow("marks owed taken") << true;
+        QTest::newRow("marks owed not given") << false;
+    }
+    void reexportacioPrenLesNotesAbans()
+    {
+        QFETCH(bool, notesRebudes);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        qint64 ara = 1'900'000'000'000;
+        network::ui::rellotgeRutesHook() = [&ara] { return ara; };
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = qScopeGuard([&f] {
+            network::ui::rellotgeRutesHook() = nullptr;
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        f->findChild<network::ui::PanelPas *>()->OK->click();
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1059, 1));
+        store::Database db = store::Database::open(path);
+        const qint64 primera = db.scalar(QStringLiteral("select Licencia from gim where Dorsal = 10")).toLongLong();
+        const qint64 segona = db.scalar(QStringLiteral("select Licencia from gim where Dorsal = 11")).toLongLong();
+        srv.respostes = {testnetwork::RespostaProva{
+            200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t1.1\t0|2\t11\t1\tD1\t2.1\t0|")}};
+        hooks().TmMobil_Timer();
+
+        competition_window::llista::canviarDorsal(db, 10, 99);
+        competition_window::llista::canviarDorsal(db, 11, 10);
+        competition_window::llista::canviarDorsal(db, 99, 11);
+        // D2 given under the phones' list before the export; E1 while the service takes it.
+        const qsizetype enviades = srv.rebudes.size();
+        srv.respostes = {notesRebudes ? testnetwork::RespostaProva{200, ServidorProva::respostaSoap(
+                                                                            "GetNotas", "3\t10\t1\tD2\t1.5\t0|4\t11\t1\tD2\t2.5\t0|")}
+                                      : testnetwork::RespostaProva{500, "down"},
+                         testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+        f->findChild<network::ui::PanelPas *>()->OK->click();
+        QStringList peticions;
+        for (const testnetwork::PeticioRebuda &p : srv.rebudes.mid(enviades))
+            peticions << (p.cos.contains("<GetNotas ") ? QStringLiteral("GetNotas")
+                                                       : p.cos.contains("<SetParticipantes ") ? QStringLiteral("SetParticipantes")
+                                                                                              : QString::fromLatin1(p.cos.left(40)));
+        if (!notesRebudes) {
+            QCOMPARE(peticions, QStringList{QStringLiteral("GetNotas")});
+            QCOMPARE(dialogs->lastMessage().text, common::Missatge(1265, 1));
+            return;
+        }
+        QCOMPARE(peticions, (QStringList{QStringLiteral("GetNotas"), QStringLiteral("SetParticipantes")}));
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1059, 1));
+        ara += 1000;
+        srv.respostes = {testnetwork::RespostaProva{
+            200, ServidorProva::respostaSoap("GetNotas", "5\t10\t1\tE1\t1.0\t0|6\t11\t1\tE1\t2.0\t0|")}};
+        hooks().TmMobil_Timer();
+
+        // Each gymnast's apparatus-1 boxes, by her licence.
+        QStringList caixes;
+        for (const qint64 licencia : {primera, segona}) {
+            const QVariantList r = db.rows(QStringLiteral("select D1, D3, E1 from Rot where Aparell = 1 and Num = (select Dorsal "
+                                                          "from gim where Licencia = ?)"),
+                                           {licencia})
+                                       .value(0);
+            caixes << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), r.value(1).toString(),
+                                                     r.value(2).isNull() ? QStringLiteral("-") : r.value(2).toString());
+        }
+        QCOMPARE(caixes, (QStringList{QStringLiteral("01.100 01.500 -"), QStringLiteral("02.100 02.500 -")}));
+        const QString avis = f->findChild<network::ui::PanelPas *>()->avis();
+        QVERIFY2(avis.startsWith(common::Missatge(1210, 1)), qPrintable(avis));
+        for (const char *dorsal : {"10 ", "11 "})
+            QVERIFY2(avis.contains(QLatin1String(dorsal) + common::apparatusName(1, 1) + QStringLiteral(" E1")), qPrintable(avis));
+    }
+
     // A click on a widget as the window system delivers it: to the window, which hands it to the
     // widget under the cursor.
     static void clicReal(QWidget *w)
