@@ -15,6 +15,7 @@
 #include "participants/dades.h"
 #include "participants/llistes.h"
 #include "participantsprova.h"
+#include "scoring/correccions.h"
 #include "scoring/rutesmobils.h"
 #include "store/database.h"
 #include "support/fixture.h"
@@ -407,6 +408,59 @@ private slots:
         const QStringList caixes = caixesPerEtiqueta(db);
         prendre(db, competicio, enviades, t1 + scoring::DubteRutesMs + 5000);
         QCOMPARE(caixesPerEtiqueta(db), caixes);
+    }
+
+
+    // A file whose phones' routes and scorers' corrections were noted before the participant's key
+    // (kept under the bib their participant held, moved with every bib change): the first use
+    // gives each the key of the participant holding its bib, and from then on they stay hers
+    // through a swap without moving.
+    void taulesDAbansDeLaClau_data()
+    {
+        QTest::addColumn<bool>("registreAbans");  // a record is taken before the swap
+        QTest::newRow("swap first") << false;
+        QTest::newRow("a record first") << true;
+    }
+    void taulesDAbansDeLaClau()
+    {
+        QFETCH(bool, registreAbans);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("abansclau%1.mdb").arg(++n));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("82");
+        db.execute(QStringLiteral("Create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Columna TEXT "
+                                  "COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))"));
+        db.execute(QStringLiteral("Insert into Correccions values (11, 1, 'D1')"));
+        db.execute(QStringLiteral("Create table RutesMobils (Id INTEGER PRIMARY KEY, Competicio TEXT COLLATE JET NOT NULL, "
+                                  "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Dorsal INTEGER, Vigent INTEGER NOT NULL "
+                                  "DEFAULT 0, Exportacio TEXT)"));
+        db.execute(QStringLiteral("Create table NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
+                                  "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
+                                  "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
+                                  "Aparell, Funcio, Valor))"));
+        for (const int aparell : {1, 2})
+            db.execute(QStringLiteral("Insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent) values (?, 11, ?, 11, 1)"),
+                       {competicio, aparell});
+        QCOMPARE(scoring::correccionsDesades(db, 11, 1), QStringList{QStringLiteral("D1")});
+        if (registreAbans)
+            QCOMPARE(prendre(db, competicio, QStringLiteral("1\t11\t2\tD1\t3.2\t0|"), 0), QStringList());
+        competition_window::llista::canviarDorsal(db, 10, 99);
+        competition_window::llista::canviarDorsal(db, 11, 10);
+        competition_window::llista::canviarDorsal(db, 99, 11);
+        QCOMPARE(prendre(db, competicio, QStringLiteral("1\t11\t2\tD1\t3.2\t0|2\t11\t1\tD1\t3.1\t0|"), 0), QStringList());
+        // tag1 holds bib 10 now.
+        QCOMPARE(caixesPerEtiqueta(db).mid(0, 4), (QStringList{"tag0/1 - -", "tag0/2 - -", "tag1/1 03.100 -", "tag1/2 03.200 -"}));
+        QCOMPARE(scoring::correccionsDesades(db, 10, 1), QStringList{QStringLiteral("D1")});
+        QCOMPARE(scoring::correccionsDesades(db, 11, 1), QStringList());
+        // The record names her by her key; none of them moved.
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Correccions")).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Correccions where Num = 11 and IdGim = (select IdGim from gim "
+                                          "where Dorsal = 10)")).toInt(),
+                 1);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils where Dorsal = 11 and IdGim = (select IdGim from gim "
+                                          "where Dorsal = 10)")).toInt(),
+                 2);
     }
 
     // A gymnast withdrawn and brought back on her own bib: while she is away her judges' marks are
