@@ -61,7 +61,8 @@ void crearCorreccions(store::Database &db)
 }
 
 // The rows of the exercise of the bib on any apparatus: its participant's by her key; rows
-// without a participant by their bib. Appends the values to bind.
+// without a participant by their bib (also the record a participant gone left under the bib with
+// its rows, which stayed there). Appends the values to bind.
 QString onDelDorsal(store::Database &db, qint64 dorsal, QVariantList &valors)
 {
     if (!db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim"))) {
@@ -73,7 +74,7 @@ QString onDelDorsal(store::Database &db, qint64 dorsal, QVariantList &valors)
         return QStringLiteral("IdGim = ?");
     }
     valors << dorsal;
-    return QStringLiteral("(IdGim is null and Num = ?)");
+    return QStringLiteral("(Num = ? and (IdGim is null or not exists (Select * from gim g where g.IdGim = Correccions.IdGim)))");
 }
 
 }  // namespace
@@ -176,10 +177,14 @@ void oblidarCorreccionsSenseExercici(store::Database &db)
         return;
     }
     // A participant's record goes when she has no exercise on the apparatus under the bib she holds
-    // (or is gone); one of rows without a participant when its rows are gone, or a participant
-    // holds the bib now (the record was not hers).
+    // (or, gone, her rows left under the bib are gone too, or another holds it); one of rows without
+    // a participant when its rows are gone, or a participant holds the bib now (the record was not
+    // hers).
     db.execute(QStringLiteral("Delete from Correccions where IdGim is not null and not exists (Select * from gim g join Rot "
-                              "on Rot.Num = g.Dorsal where g.IdGim = Correccions.IdGim and Rot.Aparell = Correccions.Aparell)"));
+                              "on Rot.Num = g.Dorsal where g.IdGim = Correccions.IdGim and Rot.Aparell = Correccions.Aparell) "
+                              "and (exists (Select * from gim g where g.IdGim = Correccions.IdGim) or exists (Select * from "
+                              "gim g where g.Dorsal = Correccions.Num) or not exists (Select * from Rot where Rot.Num = "
+                              "Correccions.Num and Rot.Aparell = Correccions.Aparell))"));
     db.execute(QStringLiteral("Delete from Correccions where IdGim is null and (not exists (Select * from Rot where Rot.Num = "
                               "Correccions.Num and Rot.Aparell = Correccions.Aparell) or exists (Select * from gim g where "
                               "g.Dorsal = Correccions.Num))"));

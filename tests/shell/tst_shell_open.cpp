@@ -858,8 +858,8 @@ private slots:
                  lost.contains(before.firstKey()) ? 0 : 2);
         // The key still refuses a second note of a column.
         QVERIFY_THROWS_EXCEPTION(store::StoreError,
-                                 db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna) values (?, ?, ?)"),
-                                            {first.value(1), first.value(2), first.value(3)}));
+                                 db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (?, ?, ?, ?)"),
+                                            {first.value(1), first.value(2), first.value(3), first.value(4)}));
         bool told = false;
         for (const shell::TaulaRecuperada &t : r.taules) {
             QVERIFY(t.taula != QLatin1String("Afegida"));
