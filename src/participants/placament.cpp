@@ -129,10 +129,14 @@ qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l)
         numeros.insert(r.value(0).toLongLong(), r.value(1).isNull() ? -1 : r.value(1).toInt());
         nums.insert(r.value(0).toLongLong(), r.value(2).toLongLong());
     }
+    // The reference gymnast's bib now: another computer may have moved hers too.
+    qint64 referencia = l.referencia;
+    if (l.clauReferencia != 0)
+        referencia = scoring::dorsalDeLaClau(db, l.clauReferencia).value_or(0);
     QList<qint64> filesReferencia;
-    if (l.referencia != 0)
+    if (referencia != 0)
         for (qint64 id : ordre)
-            if (nums.value(id) == l.referencia)
+            if (nums.value(id) == referencia)
                 filesReferencia << id;
     for (int k = 0; k < l.aparells.size(); ++k) {
         const qint64 marca = -1 - k;

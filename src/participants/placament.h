@@ -38,12 +38,15 @@ QList<FilaRotacio> primeraRotacio(store::Database &db, int subdivisio);
 int subdivisioCategoria(store::Database &db, const QString &categoria);
 
 // Where a participant goes: its subdivision, its apparatus in rotation order (the chosen one
-// first), and the gymnast it goes before (or, with despres, after); referencia 0 appends the
-// rows after the last.
+// first), and the gymnast it goes before (or, with despres, after): the participant of key
+// clauReferencia, under the bib she carries when the placement is written, else (rows without a
+// participant) the rows of bib referencia; no reference (or one no longer there) appends the rows
+// after the last.
 struct Lloc {
     int subdivisio = 0;
     QList<int> aparells;
     qint64 referencia = 0;
+    qint64 clauReferencia = 0;
     bool despres = false;
 };
 struct Identitat {

@@ -824,9 +824,11 @@ private slots:
                        {tag});
     }
 
-    // B opens her form; another computer's list moves the namesakes' bibs; B saves a change or a
-    // new place. It lands on her, under the bib she carries now, whatever her namesake shares with
-    // her; her namesake and the third participant keep everything, her judge's mark included.
+    // B opens her form (and chooses a new place before her namesake); another computer's list moves
+    // the namesakes' bibs; B saves a change or the new place. It lands on her, under the bib she
+    // carries now, whatever her namesake shares with her, and her place is before her namesake
+    // wherever that one's bib went; her namesake and the third participant keep everything, her
+    // judge's mark included.
     void namesakesKeepTheirOwnCard_data()
     {
         QTest::addColumn<QString>("tipus");
@@ -855,6 +857,11 @@ private slots:
         auto d = obrir(fila(10));
         QVERIFY(d);
         QCOMPARE(d->esConjunt(), conjunt);
+        // Her new place is chosen before the other computer's step: before her namesake.
+        if (collocar) {
+            d->CbApa->setCurrentIndex(2);
+            QCOMPARE(d->LsPos->currentRow(), 0);
+        }
         {
             store::Database db = store::Database::open(path);
             for (const QString &sql : altreOrdinador) {
@@ -869,7 +876,6 @@ private slots:
         QVERIFY(meva.first().value(0).toInt() != 10);  // her bib is now another one
         const int aparell = conjunt ? 3 : 2;            // the second entry: "3 Pilota 2 Cinta", hoop
         if (collocar) {
-            d->CbApa->setCurrentIndex(2);
             meva = {meva.first(),
                     {aparell, QStringLiteral("1"), 1, meva.at(1).value(3), QStringLiteral("Indiv"), QStringLiteral("C"), QVariant(), 0},
                     {1, QStringLiteral("2"), 1, meva.at(1).value(3), QStringLiteral("Indiv"), QStringLiteral("C"), QVariant(), 0}};
@@ -890,6 +896,13 @@ private slots:
         if (!ara[0][6].isNull())
             ara[0][6] = ara[0][6].toString().left(10);  // the day of a date as stored
         QCOMPARE(ara, meva);
+        if (collocar) {
+            // Right before her namesake, under the bibs both carry now.
+            store::Database db = store::Database::open(path);
+            const QString primera = QStringLiteral("select r.OrdrePas from Rot r join gim g on g.Dorsal = r.Num "
+                                                   "where g.free3 = ? and r.Rotacio = 1");
+            QCOMPARE(db.scalar(primera, {QStringLiteral("meva")}).toInt() + 1, db.scalar(primera, {QStringLiteral("altra")}).toInt());
+        }
         QVERIFY(d->desat());
         QCOMPARE(d->dorsalDesat(), meva.first().value(0).toLongLong());
     }

@@ -1052,6 +1052,7 @@ void Dades::BuscarRotacio()
                                              nomDeColumna(f.nom, LsPos->fontMetrics()) + QLatin1Char('\t') + f.club,
                                          LsPos);
         item->setData(Qt::UserRole, f.num);
+        item->setData(Qt::UserRole + 1, f.clau);
         if (f.aparell == aparell)
             despresDelDarrer = LsPos->count();
     }
@@ -1124,13 +1125,18 @@ void Dades::collocarParticipant()
         l.aparells << m_entrades.at(i - 1).aparell;
     const int pos = LsPos->currentRow();
     if (LsPos->count() > 0 && pos >= 0) {
+        QListWidgetItem *referencia = nullptr;
         if (pos == LsPos->count() - 1) {
             if (pos > 0) {
-                l.referencia = LsPos->item(pos - 1)->data(Qt::UserRole).toLongLong();
+                referencia = LsPos->item(pos - 1);
                 l.despres = true;
             }
         } else {
-            l.referencia = LsPos->item(pos)->data(Qt::UserRole).toLongLong();
+            referencia = LsPos->item(pos);
+        }
+        if (referencia) {
+            l.referencia = referencia->data(Qt::UserRole).toLongLong();
+            l.clauReferencia = referencia->data(Qt::UserRole + 1).toLongLong();
         }
     }
     Identitat p;
