@@ -173,6 +173,9 @@ void omplirDesDeRegistre(store::Database &db, qint64 dorsal, const FitxaRegistre
                               "where Dorsal = ?"),
                {nullSiBuit(f.nom), nullSiBuit(f.categoria), nullSiBuit(f.dataneix), nullSiBuit(f.club), nullSiBuit(f.fed),
                 f.licencia, dorsal});
+    // Her rows of the order of passage show her as her row does, as after an edit of each cell.
+    db.execute(QStringLiteral("update Rot set Nom = ?, Categoria = ?, Club = ? where Num = ?"),
+               {nullSiBuit(f.nom), nullSiBuit(f.categoria), nullSiBuit(f.club), dorsal});
     tx.commit();
 }
 

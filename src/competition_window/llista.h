@@ -61,7 +61,7 @@ std::optional<FitxaRegistre> buscarLlicencia(store::Database &general, qint64 li
 // Adds a participant with a name and a bib; returns false when the bib is taken.
 void afegirParticipant(store::Database &db, const QString &nom, qint64 dorsal);
 // Adds a participant copied from the registry (a new row), or fills an existing row's identity
-// from it (dorsal of the row).
+// from it (dorsal of the row), her rows of the order of passage with it.
 void afegirDesDeRegistre(store::Database &db, qint64 dorsal, const FitxaRegistre &f);
 void omplirDesDeRegistre(store::Database &db, qint64 dorsal, const FitxaRegistre &f);
 

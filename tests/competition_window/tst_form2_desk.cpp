@@ -866,6 +866,9 @@ private slots:
                                   : db.scalar(QStringLiteral("select [%1] from gim where free3 = 'T10'").arg(camp)).toString() == valor,
                      qPrintable(desat.toString()));
         QCOMPARE(db.scalar(QStringLiteral("select Dorsal from gim where free3 = 'T10'")).toInt(), 10);
+        // Her rows of the order of passage carry her name, category and club as her row holds them.
+        QCOMPARE(db.rows(QStringLiteral("select distinct Nom, Categoria, Club from Rot where Num = 10")),
+                 db.rows(QStringLiteral("select Cognoms, Categoria, Club from gim where free3 = 'T10'")));
 
         // The desk is still on her exercise, with the typed mark pending; its validation accepts it.
         QVERIFY(w->desk().teExercici());
