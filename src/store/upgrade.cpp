@@ -1,5 +1,7 @@
 #include "store/upgrade.h"
 
+#include "common/replacefile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -400,13 +402,17 @@ int replaceFormatFile(Database &db, const QString &path, const QString &stockSet
 {
     if (!QFile::exists(stockSet))
         throw StoreError(jet::FileNotFound, jetDescription(jet::FileNotFound, stockSet));
-    const QString building = path + QStringLiteral(".new");
-    QFile::remove(building);
-    if (!QFile::copy(stockSet, building))
+    // The new file is built in a working folder of its own beside the old one (nothing beside it,
+    // whatever its name, is the program's to remove) and takes its place in one rename.
+    common::FileReplacement nova(path);
+    if (nova.failure() != common::ReplaceFailure::None)
+        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
+    const QString building = nova.working();
+    if (!common::copyFileTo(stockSet, building))
         throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, building));
     QFile::setPermissions(building, QFile::permissions(building) | QFileDevice::WriteOwner);
     int version = 0;
-    try {
+    {
         Database fresh = Database::open(building, connect);
         Transaction tx(fresh);
         for (const QString &table : db.tableNames()) {
@@ -423,16 +429,10 @@ int replaceFormatFile(Database &db, const QString &path, const QString &stockSet
         tx.commit();
         version = readVersion(fresh, QStringLiteral("Versio"), VersioFormat);
         fresh.close();
-    } catch (...) {
-        QFile::remove(building);
-        throw;
     }
     db.close();
-    // rename() replaces the target in one step: the folder never lacks the file.
-    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(building);
+    if (!nova.commit().isEmpty())
         throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
-    }
     return version;
 }
 

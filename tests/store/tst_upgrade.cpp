@@ -1,6 +1,7 @@
 // The version ladders of competition, query, registry and print-format files. Old files are made
 // from the shipped ones by dropping the columns the ladder adds and lowering the stored version.
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QtTest>
@@ -766,8 +767,14 @@ private slots:
         const QString stock = m_env->path(QStringLiteral("NewFor1.mdb"));
         buildOldFormat(path, 1);
         buildStockSet(stock);
+        // A file of the user's beside it, whatever its name, stays as it was.
+        const QString usuari = path + QStringLiteral(".new");
+        copyFile(stock, usuari);
+        const QByteArray seu = fileBytes(usuari);
         QCOMPARE(store::ActualitzarVersioFormat(path, stock, 1), 8);
-        QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
+        QCOMPARE(fileBytes(usuari), seu);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral(".format1.mdb*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
 
         Database db = Database::open(path);
         QCOMPARE(text(db, QStringLiteral("SELECT Versio FROM Versio")), QStringLiteral("8"));
@@ -809,7 +816,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(store::StoreError,
                                  store::ActualitzarVersioFormat(path, m_env->path(QStringLiteral("NewFor9.mdb")), 1));
         QCOMPARE(fileBytes(path), before);
-        QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral(".format2.mdb*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
     }
 
     // Without a Versio table the file gets one and passes every step from the first.
