@@ -186,8 +186,23 @@ void canviarNom(store::Database &db, qint64 dorsal, const QString &vell, const Q
     db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = ?"), {nou, dorsal});
     db.execute(QStringLiteral("update Rot set Nom = ? where Num = ?"), {nou, dorsal});
     if (conjunt && !vell.isEmpty())
-        db.execute(QStringLiteral("update Conjunts set Conjunt = ? where Conjunt = ?"), {nou, vell});
+        seguirMembresDelGrup(db, dorsal, vell, nou);
     tx.commit();
+}
+
+void seguirMembresDelGrup(store::Database &db, qint64 dorsal, const QString &vell, const QString &nou)
+{
+    // The members are kept under the group's name: another group of the old name keeps its list,
+    // and the renamed one takes a copy of it.
+    if (db.scalar(QStringLiteral("select count(*) from gim where Conjunt = true and Cognoms = ? and Dorsal <> ?"), {vell, dorsal})
+            .toInt() == 0) {
+        db.execute(QStringLiteral("update Conjunts set Conjunt = ? where Conjunt = ?"), {nou, vell});
+        return;
+    }
+    db.execute(QStringLiteral("insert into Conjunts (Conjunt, Nom, Licencia, Categoria, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, "
+                              "ApaMan) select ?, Nom, Licencia, Categoria, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, ApaMan "
+                              "from Conjunts where Conjunt = ?"),
+               {nou, vell});
 }
 
 void canviarDorsal(store::Database &db, qint64 vell, qint64 nou)

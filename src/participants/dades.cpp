@@ -121,7 +121,7 @@ qint64 modificar(store::Database &db, const Participant &carregat, const Partici
         db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = ?"), {ara.nom.trimmed(), d});
         db.execute(QStringLiteral("update Rot set Nom = ? where Num = ?"), {ara.nom.trimmed(), d});
         if (abans.conjunt && !abans.nom.isEmpty())
-            db.execute(QStringLiteral("update Conjunts set Conjunt = ? where Conjunt = ?"), {ara.nom.trimmed(), abans.nom});
+            competition_window::llista::seguirMembresDelGrup(db, d, abans.nom, ara.nom.trimmed());
     }
     if (!abans.conjunt) {
         if (data(ara.dataneix) != data(abans.dataneix))

@@ -230,6 +230,45 @@ private slots:
                  db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {g.value(0)}).toInt());
     }
 
+    // Two groups of one name share the members kept under it: renaming one of them, in its form or
+    // in the list, gives it a copy of them and leaves the other its own.
+    void renamedGroupLeavesItsNamesakeItsMembers_data()
+    {
+        QTest::addColumn<bool>("fitxa");
+        QTest::newRow("form") << true;
+        QTest::newRow("list") << false;
+    }
+    void renamedGroupLeavesItsNamesakeItsMembers()
+    {
+        QFETCH(bool, fitxa);
+        store::Database db = store::Database::open(path);
+        const QVariantList g = db.rows(QStringLiteral("select Dorsal, Cognoms from gim where Conjunt = true")).first();
+        const QString nom = g.value(1).toString();
+        db.execute(QStringLiteral("delete from Conjunts"));
+        db.execute(QStringLiteral("insert into Conjunts (Conjunt, Licencia, Nom, ApaPil) values (?, '1', 'Membre A', true), "
+                                  "(?, null, 'Membre B', false)"),
+                   {nom, nom});
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Conjunt) values (90, ?, 'Cat', true)"), {nom});
+        const auto membres = [&](const QString &grup) {
+            return db.rows(QStringLiteral("select Nom, Licencia, ApaPil from Conjunts where Conjunt = ? order by Nom"), {grup});
+        };
+        const QList<QVariantList> seus = membres(nom);
+        if (fitxa) {
+            participants::Participant ara = participants::llegir(db, g.value(0).toLongLong());
+            const participants::Participant carregat = ara;
+            ara.nom = QStringLiteral("CONJUNT NOU");
+            QCOMPARE(participants::modificar(db, carregat, ara), g.value(0).toLongLong());
+        } else {
+            competition_window::llista::canviarNom(db, g.value(0).toLongLong(), nom, QStringLiteral("CONJUNT NOU"));
+        }
+        QCOMPARE(membres(nom), seus);
+        QCOMPARE(membres(QStringLiteral("CONJUNT NOU")), seus);
+        // The last of its name takes them along.
+        competition_window::llista::canviarNom(db, 90, nom, QStringLiteral("CONJUNT ALTRE"));
+        QCOMPARE(membres(nom), QList<QVariantList>());
+        QCOMPARE(membres(QStringLiteral("CONJUNT ALTRE")), seus);
+    }
+
     // "+" over the members grid starts a row whose first cell takes what is typed next; the group
     // name box keeps its name. The form then goes with a member's name being typed: the edit the
     // grid stores as the form goes is not the form's to take.
