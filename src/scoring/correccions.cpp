@@ -28,18 +28,25 @@ const QStringList &columnesDeNota()
 // participant are named by their bib (Num) and keep no key. Every row also keeps the bib it was
 // noted under. A file whose record is from before the key gets it on the first write: each row
 // then names the participant holding its bib, which the record's moves kept true.
-void assegurarClau(store::Database &db)
+// The table as it is made now: a participant's record is unique by her key, one under a bib without
+// a participant by the bib.
+void crearTaulaCorreccions(store::Database &db)
 {
-    if (db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim")))
-        return;
-    store::Transaction tx(db);
-    db.execute(QStringLiteral("Alter table Correccions rename to CorreccionsSenseClau"));
     db.execute(QStringLiteral("Create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
                               "Columna TEXT COLLATE JET NOT NULL, IdGim INTEGER)"));
     db.execute(QStringLiteral("Create unique index if not exists CorreccionsClau on Correccions (IdGim, Aparell, Columna) "
                               "where IdGim is not null"));
     db.execute(QStringLiteral("Create unique index if not exists CorreccionsNum on Correccions (Num, Aparell, Columna) "
                               "where IdGim is null"));
+}
+
+void assegurarClau(store::Database &db)
+{
+    if (db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim")))
+        return;
+    store::Transaction tx(db);
+    db.execute(QStringLiteral("Alter table Correccions rename to CorreccionsSenseClau"));
+    crearTaulaCorreccions(db);
     db.execute(QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna, IdGim) Select c.Num, c.Aparell, "
                               "c.Columna, (Select g.IdGim from gim g where g.Dorsal = c.Num) from CorreccionsSenseClau c"));
     db.execute(QStringLiteral("Drop table CorreccionsSenseClau"));
@@ -52,12 +59,7 @@ void crearCorreccions(store::Database &db)
         assegurarClau(db);
         return;
     }
-    db.execute(QStringLiteral("Create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
-                              "Columna TEXT COLLATE JET NOT NULL, IdGim INTEGER)"));
-    db.execute(QStringLiteral("Create unique index if not exists CorreccionsClau on Correccions (IdGim, Aparell, Columna) "
-                              "where IdGim is not null"));
-    db.execute(QStringLiteral("Create unique index if not exists CorreccionsNum on Correccions (Num, Aparell, Columna) "
-                              "where IdGim is null"));
+    crearTaulaCorreccions(db);
 }
 
 // The rows of the exercise of the bib on any apparatus: its participant's by her key; rows
