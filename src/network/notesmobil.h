@@ -7,6 +7,7 @@
 
 #include "common/marks.h"
 #include "scoring/jutges.h"
+#include "scoring/rutesmobils.h"
 
 namespace store {
 class Database;
@@ -56,9 +57,11 @@ struct OpcionsImportacio {
     // mark whose box a scorer stored on the open exercise, on any computer, is left out.
     bool conservarCorreccions = false;
     int notesPerLot = NotesPerLot;   // the records taken to the file in one write transaction, at the most
-    // The time the records are taken at, for the routes' doubt after a re-export
-    // (scoring::araRutesMobils); 0: the clock's.
+    // The time the records are taken at, for the routes' doubt after a re-export: the roster's
+    // own time (scoring::SenseHoraRutes: none could be read; 0: this computer's clock); and the
+    // process's own watch of a route in doubt whose end that time cannot tell.
     qint64 araRutes = 0;
+    scoring::RutaVistaProu rutaVistaProu;
 };
 
 // How one record was taken.

@@ -78,8 +78,11 @@ QString fitxerUsuaris(const QString &competicio)
     return competicio + QStringLiteral(".usuaris");
 }
 
-bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login, const QDateTime &ara)
+bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login, const QDateTime &ara,
+                     QDateTime *hora)
 {
+    if (hora)
+        *hora = QDateTime();
     const auto anotar = [&] {
         store::Database db = obrirRoster(competicio, true);
         if (!db.hasColumn(QStringLiteral("Usuaris"), QStringLiteral("Rellotge")))
@@ -108,6 +111,8 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
         db.execute(QStringLiteral("Delete from Usuaris where Vist < ? or Vist is null"),
                    {vist.addSecs(-UnDia).toString(Qt::ISODate)});
         t.commit();
+        if (hora)
+            *hora = QDateTime::fromString(vist.toString(Qt::ISODate), Qt::ISODate);
     };
     try {
         anotar();

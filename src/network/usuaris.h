@@ -26,9 +26,11 @@ QString fitxerUsuaris(const QString &competicio);
 // (the answer is then true) when it is one the program made (empty, a database of the roster's
 // table alone, or a damaged database); a file of that name that is anything else is someone
 // else's and stays (the answer is then false), and so do other failures (a roster busy on another
-// computer).
+// computer). hora, when given, receives the roster's own time this note wrote (its newest time
+// then: a time base shared by the computers on the file that never compares their clocks), or an
+// invalid time when no note was written.
 bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login,
-                     const QDateTime &ara = QDateTime::currentDateTimeUtc());
+                     const QDateTime &ara = QDateTime::currentDateTimeUtc(), QDateTime *hora = nullptr);
 
 // The roster, in order of first arrival: connected when seen within marge seconds of its newest
 // note. A roster file of the program's that cannot be read is rewritten empty and *reiniciat set;

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QSet>
 #include <QUuid>
+#include <limits>
 #include <optional>
 
 #include "scoring/identitat.h"
@@ -16,12 +17,17 @@ namespace {
 
 const QString TaulaRutes = QStringLiteral("RutesMobils");
 
+// The end of a doubt confirmed with no shared time: later than any time, so that a program that
+// only compares times keeps the route in doubt.
+constexpr qint64 DubteSenseHora = std::numeric_limits<qint64>::max();
+
 // A route: the participant (by her key, gim.IdGim) that a bib the phones know meant on an
 // apparatus; a route to no participant (only order of passage rows held the bib) keeps the bib
 // instead, and one to nobody neither. In force (Vigent), pending while its export waits for the
 // service (Exportacio, the export's mark), or out of force and kept only for the records taken by
 // it. A route a re-export gave to another participant than the one before is in doubt until
-// DubteFins (milliseconds since the epoch, UTC).
+// DubteFins (the routes' time: the roster's own, in milliseconds), or, noted as DubteSenseHora,
+// until the process taking a record has seen it in force long enough on its own clock.
 void assegurarColumnesRutes(store::Database &db)
 {
     if (!db.hasColumn(TaulaRutes, QStringLiteral("IdGim"))) {
@@ -138,7 +144,8 @@ qint64 araRutesMobils()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules, qint64 ara)
+RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules, qint64 ara,
+                            const RutaVistaProu &vistaProu)
 {
     RutaMobil out;
     out.dorsal = r.num;
@@ -166,11 +173,18 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
         db.rows(QStringLiteral("Select Id, IdGim, Dorsal, Aparell, DubteFins from RutesMobils where Competicio = ? and Num = ? "
                                "and Vigent <> 0"),
                 {competicio, r.num});
-    if (ara <= 0)
+    if (ara == 0)
         ara = araRutesMobils();
-    const auto enDubte = [ara](const QVariantList &ruta) {
+    // Two times compared are both the roster's; without one, this process's own watch decides.
+    const auto enDubte = [ara, &vistaProu](const QVariantList &ruta) {
+        if (ruta.value(4).isNull())
+            return false;
         qint64 fins = 0;
-        return !ruta.value(4).isNull() && (!enterDeLaRuta(ruta.value(4), &fins) || ara < fins);
+        if (!enterDeLaRuta(ruta.value(4), &fins))
+            return true;
+        if (ara > 0 && fins != DubteSenseHora)
+            return ara < fins;
+        return !vistaProu || !vistaProu(ruta.value(0).toLongLong());
     };
     for (const QVariantList &ruta : rutes)
         if (ruta.value(3).toLongLong() == r.aparell) {
@@ -322,8 +336,9 @@ const QString MateixParticipant =
 
 void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio, qint64 ara)
 {
-    if (ara <= 0)
+    if (ara == 0)
         ara = araRutesMobils();
+    const qint64 fins = ara > 0 ? ara + DubteRutesMs : DubteSenseHora;
     store::Transaction tx(db);
     crearTaulesRutes(db);
     // Sent again to the participant it follows: the route in force stays, with the records taken by it.
@@ -342,7 +357,7 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
                               "(Select * from RutesMobils w where w.Competicio = v.Competicio and w.Num = v.Num and "
                               "w.Aparell = RutesMobils.Aparell and w.Vigent <> 0)) and not ") +
                    MateixParticipant + QStringLiteral(")"),
-               {ara + DubteRutesMs, exportacio, competicio});
+               {fins, exportacio, competicio});
     db.execute(QStringLiteral("Update RutesMobils set Vigent = 0 where Vigent <> 0 and exists (Select * from RutesMobils p "
                               "where p.Exportacio = ? and p.Competicio = RutesMobils.Competicio and p.Num = RutesMobils.Num "
                               "and p.Aparell = RutesMobils.Aparell)"),

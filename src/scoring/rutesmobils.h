@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 namespace store {
 class Database;
@@ -29,8 +30,13 @@ namespace scoring {
 // of that bib is for a while: the phones keep the earlier list during the export and until they
 // fetch the new one. The window takes the marks owed before it sends the list; after the service
 // has taken it, a record not taken yet under such a bib and apparatus, within DubteRutesMs of the
-// confirmation (on the clock of the computer taking it), is left out and named, and noted with no
-// route, so that no later fetch writes it either. Other bibs are not in doubt.
+// confirmation, is left out and named, and noted with no route, so that no later fetch writes it
+// either. Other bibs are not in doubt. The window is measured on a time the computers on the file
+// share without comparing their clocks (the roster of connected computers keeps its own, moved on
+// by each computer's elapsed time): the confirmation notes the roster's time then, a record is
+// judged by the roster's time when it is taken. Where no such time can be read, at the
+// confirmation or when the record is taken, the route stays in doubt until the process taking
+// the record has itself seen it in force for DubteRutesMs on its own monotonic clock.
 //
 // A record is noted with its value as the phone sent it, or a digest of fixed size for a value too
 // long for any mark. The two tables are made on first use, and tables from before the key get it
@@ -41,8 +47,20 @@ namespace scoring {
 // How long after a re-export's confirmation a bib it gave to another participant is in doubt.
 constexpr qint64 DubteRutesMs = 2 * 60 * 1000;
 
-// The clock the routes' doubt is measured on: milliseconds since the epoch, UTC.
+// The time the routes' doubt is measured on, in milliseconds: the roster's own time, which the
+// window passes; an engine used alone (0) takes this computer's clock, milliseconds since the
+// epoch, UTC.
 qint64 araRutesMobils();
+
+// No shared time could be read: a confirmation made so, or a record taken so, leaves a route in
+// doubt until the process taking the record has seen it in force for DubteRutesMs on its own
+// monotonic clock.
+constexpr qint64 SenseHoraRutes = -1;
+
+// For a route in doubt whose end no shared time tells: whether this process has seen the route
+// (its row) in force for DubteRutesMs on its own monotonic clock; the first question about a
+// route starts its watch. Null: never.
+using RutaVistaProu = std::function<bool(qint64 ruta)>;
 
 // One record of the service's marks text, as the service tells it from the others.
 struct RegistreMobil {
@@ -75,9 +93,10 @@ bool taulesRutesMobils(store::Database &db);
 
 // The way of a record (read inside the caller's write transaction, with its write); taules: what
 // taulesRutesMobils read in that transaction (or since, the caller noting a record); ara: the time
-// it is taken (araRutesMobils; 0: now).
+// it is taken on the routes' time (the roster's; SenseHoraRutes: none could be read; 0: this
+// computer's clock now); vistaProu: for a route in doubt whose end that time cannot tell.
 RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules,
-                            qint64 ara = 0);
+                            qint64 ara = 0, const RutaVistaProu &vistaProu = {});
 
 // Notes the record as taken by its way (inside the caller's write transaction, or in one of its
 // own): a record without a route of its own gives its bib and apparatus one to where it goes now,
@@ -131,7 +150,9 @@ QString prepararRutesExportades(store::Database &db, const QString &competicio, 
 // The service took the export: its routes come into force in place of those of the same bibs and
 // apparatus (a route the export sends again to the participant it already follows stays as it
 // was); one that gives a bib to another participant than the phones knew is in doubt until
-// DubteRutesMs after ara (araRutesMobils; 0: now). Throws store::StoreError.
+// DubteRutesMs after ara (the routes' time, as rutaRegistreMobil takes it; SenseHoraRutes: none
+// could be read, the route is in doubt until the process taking a record has seen it in force
+// that long). Throws store::StoreError.
 void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio, qint64 ara = 0);
 
 // Whether the competition has routes in force: the phones hold a list of it.

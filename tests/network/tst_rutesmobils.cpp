@@ -566,6 +566,72 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), 2);
         QCOMPARE(nomenades, QStringList{QStringLiteral("10 3")});
     }
+
+    // Where no shared time can be read (no roster kept), at the confirmation or when the record
+    // is taken, a bib the re-export changed stays in doubt until the process taking the record has
+    // itself watched the route in force for the whole window on its own clock; any time compared
+    // otherwise would be one computer's clock against another's.
+    void dubteSenseHoraComuna_data()
+    {
+        QTest::addColumn<bool>("confirmadaSenseHora");
+        QTest::addColumn<bool>("presaSenseHora");
+        QTest::addColumn<bool>("vistaProu");
+        QTest::addColumn<bool>("escrita");
+        QTest::newRow("confirmed without, watched too short") << true << false << false << false;
+        QTest::newRow("confirmed without, watched the window") << true << false << true << true;
+        QTest::newRow("taken without, watched too short") << false << true << false << false;
+        QTest::newRow("taken without, watched the window") << false << true << true << true;
+        QTest::newRow("both without, watched the window") << true << true << true << true;
+        QTest::newRow("shared times, after the window") << false << false << false << true;
+    }
+    void dubteSenseHoraComuna()
+    {
+        QFETCH(bool, confirmadaSenseHora);
+        QFETCH(bool, presaSenseHora);
+        QFETCH(bool, vistaProu);
+        QFETCH(bool, escrita);
+        const QString fitxer = env->path(QStringLiteral("sensehora.mdb"));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        db.execute(QStringLiteral("update gim set Institucio = 'tag' || (Dorsal - 10)"));
+        testnetwork::collocarA(db, 10, {1});
+        testnetwork::collocarA(db, 11, {1});
+        db.execute(QStringLiteral("update Rot set Control = 0"));
+        const QString competicio = QStringLiteral("82");
+        const auto exportar = [&](qint64 ara) {
+            QVector<scoring::ExerciciExportat> e;
+            for (const QVariantList &r : db.rows(QStringLiteral("select Num, Nom, Categoria, (select IdGim from gim where Dorsal = "
+                                                                "Num) from Rot where Aparell = 1 order by Num")))
+                e << scoring::ExerciciExportat{r.value(0).toLongLong(), 1, r.value(1), r.value(2), r.value(3).toLongLong()};
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, e), ara);
+        };
+        exportar(1000);
+        competition_window::llista::canviarDorsal(db, 10, 99);
+        competition_window::llista::canviarDorsal(db, 11, 10);
+        competition_window::llista::canviarDorsal(db, 99, 11);
+        exportar(confirmadaSenseHora ? scoring::SenseHoraRutes : 2000);
+        network::OpcionsImportacio oi;
+        oi.jutges = jutgesDos();
+        oi.xarxaMobil = 1;
+        oi.idCompeticio = competicio;
+        // Long after the window on the shared time, when there is one.
+        oi.araRutes = presaSenseHora ? scoring::SenseHoraRutes : 2000 + 10 * scoring::DubteRutesMs;
+        QList<qint64> preguntades;
+        oi.rutaVistaProu = [&](qint64 ruta) {
+            preguntades << ruta;
+            return vistaProu;
+        };
+        network::EntornImportacio entorn;
+        QStringList nomenades;
+        entorn.notaPerduda = [&](const network::NotaMobil &nota, bool) { nomenades << QString::number(nota.dorsal); };
+        network::IMPORTARNOTESSERVICEWEB(db, QStringLiteral("1\t10\t1\tD1\t1.1\t0|"), oi, entorn);
+        QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Aparell = 1 and Num = (select Dorsal from gim where "
+                                          "Institucio = 'tag1')")),
+                 escrita ? QVariant(QStringLiteral("01.100")) : QVariant());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), escrita ? 1 : 0);
+        QCOMPARE(nomenades, escrita ? QStringList{} : QStringList{QStringLiteral("10")});
+        QCOMPARE(preguntades.size(), confirmadaSenseHora || presaSenseHora ? 1 : 0);
+    }
 };
 
 TORVEL_TEST_CLASS(TstRutesMobils)

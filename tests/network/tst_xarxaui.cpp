@@ -1028,6 +1028,85 @@ private slots:
             QVERIFY2(avis.contains(QLatin1String(dorsal) + common::apparatusName(1, 1) + QStringLiteral(" E1")), qPrintable(avis));
     }
 
+    // The doubt after a re-export is measured on the roster's own time, never on the clock of the
+    // computer taking a mark against the clock of the one that confirmed the list: whatever another
+    // computer's clock says, a mark under a changed bib given within the window is named and written
+    // nowhere, one given after it reaches the bib's new holder. Each gymnast is found by a tag of
+    // the test's own (her licence).
+    void dubteReexportacioSenseCompararRellotges_data()
+    {
+        QTest::addColumn<qint64>("desfasament");
+        QTest::addColumn<qint64>("passat");
+        const QList<QPair<const char *, qint64>> rellotges{
+            {"behind 5 min", -5 * 60 * 1000}, {"ahead 5 min", 5 * 60 * 1000}, {"equal", 0}};
+        for (const auto &[nom, d] : rellotges) {
+            QTest::addRow("%s, during the window", nom) << d << qint64(30 * 1000);
+            QTest::addRow("%s, after it", nom) << d << qint64(150 * 1000);
+        }
+    }
+    void dubteReexportacioSenseCompararRellotges()
+    {
+        QFETCH(qint64, desfasament);
+        QFETCH(qint64, passat);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        const QByteArray usuari = qgetenv("USER");
+        qputenv("USER", "confirma");
+        qint64 ara = 1'900'000'000'000;
+        network::ui::rellotgeRutesHook() = [&ara] { return ara; };
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = qScopeGuard([&f, usuari] {
+            network::ui::rellotgeRutesHook() = nullptr;
+            qputenv("USER", usuari);
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("update gim set Licencia = 770010 where Dorsal = 10"));
+        db.execute(QStringLiteral("update gim set Licencia = 770011 where Dorsal = 11"));
+        network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        f->findChild<network::ui::PanelPas *>()->OK->click();
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1059, 1));
+        srv.respostes = {testnetwork::RespostaProva{
+            200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t1.1\t0|2\t11\t1\tD1\t2.1\t0|")}};
+        hooks().TmMobil_Timer();
+        competition_window::llista::canviarDorsal(db, 10, 99);
+        competition_window::llista::canviarDorsal(db, 11, 10);
+        competition_window::llista::canviarDorsal(db, 99, 11);
+        // The re-export, confirmed on this computer's clock.
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")},
+                         testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+        f->findChild<network::ui::PanelPas *>()->OK->click();
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1059, 1));
+        // Another computer on the file, its clock off by desfasament, seen at that moment; it takes
+        // a mark under bib 10 (which the re-export gave to the other gymnast) passat later.
+        qputenv("USER", "pren");
+        ara += desfasament;
+        network::ui::anotarAquestOrdinador();
+        ara += passat;
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "3\t10\t1\tE1\t1.0\t0|")}};
+        hooks().TmMobil_Timer();
+
+        const bool dins = passat < scoring::DubteRutesMs;
+        QStringList caixes;
+        for (const qint64 etiqueta : {770010, 770011}) {
+            const QVariantList r = db.rows(QStringLiteral("select D1, E1 from Rot where Aparell = 1 and Num = (select Dorsal "
+                                                          "from gim where Licencia = ?)"),
+                                           {etiqueta})
+                                       .value(0);
+            caixes << QStringLiteral("%1: %2 %3").arg(etiqueta).arg(r.value(0).toString(),
+                                                                  r.value(1).isNull() ? QStringLiteral("-") : r.value(1).toString());
+        }
+        QCOMPARE(caixes, (QStringList{QStringLiteral("770010: 01.100 -"),
+                                      dins ? QStringLiteral("770011: 02.100 -") : QStringLiteral("770011: 02.100 09.000")}));
+        const QString avis = f->findChild<network::ui::PanelPas *>()->avis();
+        QCOMPARE(avis.contains(QStringLiteral("10 ") + common::apparatusName(1, 1) + QStringLiteral(" E1")), dins);
+    }
+
     // A click on a widget as the window system delivers it: to the window, which hands it to the
     // widget under the cursor.
     static void clicReal(QWidget *w)

@@ -65,6 +65,9 @@ struct EstatXarxa {
     QHash<QString, qint64> passosEnCursVistos;
     // This window's own note in flight in the file, once made.
     QString notaEnCurs;
+    // The phones' routes in doubt whose end no shared time told, each with the time this window
+    // first found it in force on this computer's monotonic clock.
+    QHash<qint64, qint64> rutesEnDubteVistes;
 };
 
 EstatXarxa &estat(FinestraXarxa &f)
@@ -77,6 +80,7 @@ EstatXarxa &estat(FinestraXarxa &f)
         e.primeraPassada = true;
         e.passosEnCursVistos.clear();
         e.notaEnCurs.clear();
+        e.rutesEnDubteVistes.clear();
     }
     return e;
 }
@@ -595,9 +599,16 @@ std::function<qint64()> &rellotgeRutesHook()
     return h;
 }
 
+namespace {
+QDateTime anotarAquestOrdinadorA();
+}
+
 qint64 araRutes()
 {
-    return rellotgeRutesHook() ? rellotgeRutesHook()() : scoring::araRutesMobils();
+    // The roster's own time once this computer has noted itself in it: never this computer's clock
+    // against another's.
+    const QDateTime hora = anotarAquestOrdinadorA();
+    return hora.isValid() ? hora.toMSecsSinceEpoch() : scoring::SenseHoraRutes;
 }
 
 std::function<qint64()> &rellotgeMobilHook()
@@ -855,6 +866,12 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         o.xarxaMobil = st::OpcioXarxaMobil;
         o.idCompeticio = f.idCompeticio();
         o.araRutes = araRutes();
+        o.rutaVistaProu = [&e](qint64 ruta) {
+            const qint64 ara = rellotgeMobil();
+            if (!e.rutesEnDubteVistes.contains(ruta))
+                e.rutesEnDubteVistes.insert(ruta, ara);
+            return ara - e.rutesEnDubteVistes.value(ruta) >= scoring::DubteRutesMs;
+        };
         EntornImportacio entorn;
         // The marks of 100 or more, said once for the pass, naming them.
         entorn.notesMassaGrans = [&f](const QVector<NotaMobil> &notes) {
@@ -1141,16 +1158,30 @@ bool rosterReiniciat(bool oblidar)
     return r;
 }
 
-void anotarAquestOrdinador()
+namespace {
+
+// Notes this computer in the roster; the roster's time the note wrote (invalid: none).
+QDateTime anotarAquestOrdinadorA()
 {
     if (st::NomBaseDades.isEmpty())
-        return;
+        return {};
     const OrdinadorAlRoster jo = aquestOrdinador();
     // The roster measures the time passed by this computer's clock; a clock replaced by a test
     // moves it on as far.
-    const QDateTime ara = QDateTime::currentDateTimeUtc().addMSecs(rellotgeMobilHook() ? rellotgeMobilHook()() : 0);
-    if (anotarPresencia(st::NomBaseDades, jo.nom, jo.login, ara))
+    const QDateTime rellotge = rellotgeRutesHook() ? QDateTime::fromMSecsSinceEpoch(rellotgeRutesHook()(), Qt::UTC)
+                                                   : QDateTime::currentDateTimeUtc();
+    const QDateTime ara = rellotge.addMSecs(rellotgeMobilHook() ? rellotgeMobilHook()() : 0);
+    QDateTime hora;
+    if (anotarPresencia(st::NomBaseDades, jo.nom, jo.login, ara, &hora))
         s_rosterReiniciat = true;
+    return hora;
+}
+
+}  // namespace
+
+void anotarAquestOrdinador()
+{
+    anotarAquestOrdinadorA();
 }
 
 void instalarHooks(competition_window::Hooks &h)

@@ -51,9 +51,12 @@ std::function<void(PasNotes pas)> &pasNotesHook();
 // program's note of a poll in flight in the file, and by which this computer moves its time on in
 // the roster of connected computers (tests may replace it).
 std::function<qint64()> &rellotgeMobilHook();
-// The clock, in milliseconds since the epoch (UTC), by which the phones' routes tell how long ago a
-// re-export was taken (scoring::araRutesMobils; tests may replace it).
+// This computer's clock, in milliseconds since the epoch (UTC), of which the roster of connected
+// computers takes only the time seen passing (tests may replace it).
 std::function<qint64()> &rellotgeRutesHook();
+// The time by which the phones' routes tell how long ago a re-export was taken: the roster's own
+// time, once this computer has noted itself in it (never one computer's clock against another's);
+// scoring::SenseHoraRutes when no roster can be kept or noted now.
 qint64 araRutes();
 // Before a list goes to the phones again: a pass takes the marks owed under the list they hold, by
 // its routes, when the competition has any that the file can read (a poller only). False when marks stay owed (the pass
