@@ -58,6 +58,7 @@
 #include "ranking/ui/form9.h"
 #include "ranking/ui/verirest.h"
 #include "competition_window/ui/panels.h"
+#include "network/notesmobil.h"
 #include "network/ui/xarxa.h"
 #include "ranking_windows/ui/finestraranquing.h"
 #include "ranking_windows/ui/finestres.h"
@@ -284,6 +285,9 @@ void connectarJutges()
         w.exec();
     });
     participants::ui::hooksJutges().comptarJutges = [] { scoring::ComptarJutges(); };
+    participants::ui::hooksLlistes().participantTornat = [](store::Database &db, qint64 clau) {
+        network::deureNotesDeLaClau(db, clau);
+    };
     participants::ui::hooksLlistes().participantsReinserits = [](qint64 dorsal) {
         if (competition_window::Form2 *f = competition_window::Form2::instance())
             f->anarAParticipant(dorsal);
@@ -938,6 +942,11 @@ QStringList entradesBuides()
         buides << QStringLiteral("display::ui::hooksPanel().") + nom;
     for (const QString &nom : display_editor::ui::entradesBuides(display_editor::ui::hooksEditor()))
         buides << QStringLiteral("display_editor::ui::hooksEditor().") + nom;
+    for (const QString &nom : common::entradesBuides({
+             TORVEL_HOOK_ENTRY(participants::ui::hooksLlistes(), participantsReinserits),
+             TORVEL_HOOK_ENTRY(participants::ui::hooksLlistes(), participantTornat),
+         }))
+        buides << QStringLiteral("participants::ui::hooksLlistes().") + nom;
     const ranking_windows::ui::HooksOpcions &o = ranking_windows::ui::hooksOpcions();
     for (const QString &nom : common::entradesBuides({
              TORVEL_HOOK_ENTRY(o, nomesLectura),

@@ -623,6 +623,14 @@ void anotarPasFallit(store::Database &db, const QString &idCompeticio)
     tx.commit();
 }
 
+void deureNotesDeLaClau(store::Database &db, qint64 clau)
+{
+    store::Transaction tx(db);
+    for (const QString &competicio : scoring::competicionsAmbRutesDeLaClau(db, clau))
+        sumarPas(db, competicio);
+    tx.commit();
+}
+
 PassosAnotats llegirPassosAnotats(store::Database &db, const QString &idCompeticio)
 {
     const FilaPassos fila = llegirFilaPassos(db, idCompeticio);

@@ -137,6 +137,13 @@ bool exerciciComplet(store::Database &db, qint64 dorsal, int aparell, const scor
 // the file cannot be written.
 void anotarPasFallit(store::Database &db, const QString &idCompeticio);
 
+// A participant withdrawn with her key came back: for every competition whose phones' routes lead
+// to her, a fetch of every mark is noted owed (as a failed pass is), so that the next pass of any
+// computer polling the file writes the marks named while she was away into her exercises. Inside the
+// caller's write transaction, or one of its own. Throws store::StoreError when the file cannot be
+// written.
+void deureNotesDeLaClau(store::Database &db, qint64 clau);
+
 // What a pass reads of the file before its request goes out: the count of passes noted so far, and
 // whether a fetch of every mark is owed (a pass failed or unfinished, here or on another computer).
 struct PassosAnotats {

@@ -205,7 +205,8 @@ void esborrarBaixes(store::Database &db, const QList<qint64> &ids)
     esborrarDeTaula(db, "Baixes", ids);
 }
 
-Reinsercio reinsertar(store::Database &db, const QList<qint64> &ids)
+Reinsercio reinsertar(store::Database &db, const QList<qint64> &ids,
+                      const std::function<void(store::Database &db, qint64 clau)> &tornada)
 {
     Reinsercio r;
     for (qint64 id : ids) {
@@ -231,6 +232,8 @@ Reinsercio reinsertar(store::Database &db, const QList<qint64> &ids)
                                           "Institucio, Conjunt, IdGim) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                            {b.cognoms, dorsal, nul(b.categoria), b.dataneix, nul(b.club), nul(b.grup), b.licencia, nul(b.fed),
                             b.noEquip, nul(b.institucio), b.conjunt, b.clau});
+                if (tornada && b.clau.typeId() != QMetaType::UnknownType && !b.clau.isNull() && b.clau.toLongLong() != 0)
+                    tornada(db, b.clau.toLongLong());
                 r.afegits << dorsal;
             }
             db.execute(QStringLiteral("delete from Baixes where rowid = ?"), {id});

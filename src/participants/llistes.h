@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -63,13 +65,16 @@ void esborrarBaixes(store::Database &db, const QList<qint64> &ids);
 // present (her key, or the same licence; withdrawn without a key, the same name with the same
 // category, birth date and club) is not added; she comes back with her key.
 // The bib is kept when free, else the highest bib plus 1. The rows put back or found present leave
-// Baixes; a row that could not be put back stays. Returns the bibs added.
+// Baixes; a row that could not be put back stays. Returns the bibs added. tornada, when given, runs
+// inside the write that brings back a participant withdrawn with her key, with that key (a write of
+// its own that fails leaves her withdrawn).
 struct Reinsercio {
     QList<qint64> afegits;     // bibs of the participants added
     QList<qint64> presents;    // Baixes rows already present in the competition
     QList<qint64> fallits;     // Baixes rows that could not be put back
     QString ultimNom;          // name of the last row put back
 };
-Reinsercio reinsertar(store::Database &db, const QList<qint64> &ids);
+Reinsercio reinsertar(store::Database &db, const QList<qint64> &ids,
+                      const std::function<void(store::Database &db, qint64 clau)> &tornada = {});
 
 }  // namespace participants::llistes

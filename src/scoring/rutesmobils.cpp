@@ -369,6 +369,17 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
     tx.commit();
 }
 
+QStringList competicionsAmbRutesDeLaClau(store::Database &db, qint64 clau)
+{
+    QStringList out;
+    if (clau == 0 || !db.hasTable(TaulaRutes) || !db.hasColumn(TaulaRutes, QStringLiteral("IdGim")))
+        return out;
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("Select distinct Competicio from RutesMobils where IdGim = ? order by Competicio"), {clau}))
+        out << r.value(0).toString();
+    return out;
+}
+
 bool rutesMobilsEnVigor(store::Database &db, const QString &competicio)
 {
     return db.hasTable(TaulaRutes) &&

@@ -155,6 +155,10 @@ QString prepararRutesExportades(store::Database &db, const QString &competicio, 
 // that long). Throws store::StoreError.
 void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio, qint64 ara = 0);
 
+// The competitions on the service whose routes lead to the participant of the key (any route, in
+// force or kept for the records taken by it).
+QStringList competicionsAmbRutesDeLaClau(store::Database &db, qint64 clau);
+
 // Whether the competition has routes in force: the phones hold a list of it.
 bool rutesMobilsEnVigor(store::Database &db, const QString &competicio);
 

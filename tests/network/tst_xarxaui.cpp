@@ -44,6 +44,7 @@
 #include "network/ui/xarxa.h"
 #include "network/usuaris.h"
 #include "participants/dades.h"
+#include "participants/ui/llistes.h"
 #include "participantsprova.h"
 #include "passage_order/ordrepas.h"
 #include "scoring/desk.h"
@@ -1105,6 +1106,70 @@ private slots:
                                       dins ? QStringLiteral("770011: 02.100 -") : QStringLiteral("770011: 02.100 09.000")}));
         const QString avis = f->findChild<network::ui::PanelPas *>()->avis();
         QCOMPARE(avis.contains(QStringLiteral("10 ") + common::apparatusName(1, 1) + QStringLiteral(" E1")), dins);
+    }
+
+    // A gymnast withdrawn while the phones judge: her judges' mark is named and written nowhere;
+    // brought back from the withdrawals list, the next pass of the window asks for every mark, and
+    // the mark named while she was away reaches her exercise. She is found by a tag of the test's
+    // own (her licence).
+    void retornadaRepLesNotesNomenades()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = qScopeGuard([&f] {
+            participants::ui::hooksLlistes() = {};
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        // As the program's wiring fills it.
+        participants::ui::hooksLlistes().participantTornat = [](store::Database &db, qint64 clau) {
+            network::deureNotesDeLaClau(db, clau);
+        };
+        QVERIFY(primeraPassada(srv));
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("update gim set Licencia = 880011 where Dorsal = 11"));
+        network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        f->findChild<network::ui::PanelPas *>()->OK->click();
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1059, 1));
+
+        QVERIFY(competition_window::llista::donarDeBaixa(db, 11));
+        QVERIFY(competition_window::llista::esborrar(db, {11}, true));
+        const QByteArray marca = ServidorProva::respostaSoap("GetNotas", "7\t11\t1\tD1\t3.5\t0|");
+        srv.respostes = {testnetwork::RespostaProva{200, marca}};
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
+        const QString avis = f->findChild<network::ui::PanelPas *>()->avis();
+        QVERIFY2(avis.contains(QStringLiteral("11 ") + common::apparatusName(1, 1) + QStringLiteral(" D1")), qPrintable(avis));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), 0);
+
+        // Brought back from the withdrawals list.
+        {
+            participants::ui::Baixes w(QStringLiteral("Withdrawals"));
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTableWidget *t = w.SgPen;
+            int fila = -1;
+            for (int r = 0; r < t->rowCount(); ++r)
+                if (t->item(r, 1) && t->item(r, 1)->text() == QLatin1String("11"))
+                    fila = r;
+            QVERIFY(fila >= 0);
+            t->selectRow(fila);
+            QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+        }
+        QCOMPARE(db.scalar(QStringLiteral("select Dorsal from gim where Licencia = 880011")).toInt(), 11);
+        testnetwork::collocarA(db, 11, {1});
+        db.execute(QStringLiteral("update Rot set Control = 0 where Num = 11"));
+        // The service sends a mark counted as sent only when asked for every mark.
+        srv.respostes = {testnetwork::RespostaProva{200, marca}};
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
+        QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Aparell = 1 and Num = (select Dorsal from gim where "
+                                          "Licencia = 880011)")).toString(),
+                 QStringLiteral("03.500"));
     }
 
     // A click on a widget as the window system delivers it: to the window, which hands it to the

@@ -488,7 +488,7 @@ void Baixes::Insertar()
             }
     }
     llistes::Reinsercio r;
-    segur([&] { r = llistes::reinsertar(*m_db, ids); });
+    segur([&] { r = llistes::reinsertar(*m_db, ids, hooksLlistes().participantTornat); });
     if (!r.afegits.isEmpty() && hooksLlistes().participantsReinserits)
         hooksLlistes().participantsReinserits(r.afegits.last());
     omplir(0);

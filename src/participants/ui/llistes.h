@@ -24,6 +24,9 @@ bool segur(const std::function<void()> &pas);
 struct HooksLlistes {
     // Participants were put back: the list shows the participant of that bib (the last added).
     std::function<void(qint64 dorsal)> participantsReinserits;
+    // A participant withdrawn with her key comes back (inside the write that brings her back): the
+    // phones' marks named while she was away are owed to her.
+    std::function<void(store::Database &db, qint64 clau)> participantTornat;
 };
 HooksLlistes &hooksLlistes();
 
