@@ -226,7 +226,8 @@ CREATE TABLE [Entrenador] (
 );
 CREATE INDEX [Entrenador_Licencia] ON [Entrenador] ([Licencia]);
 
--- The members of each group and the apparatus each member performs.
+-- The members of each group and the apparatus each member performs. IdGim is the key of the group
+-- the member belongs to (gim.IdGim); Conjunt repeats its name for the readers that go by it.
 CREATE TABLE [Conjunts] (
   [Conjunt] TEXT COLLATE JET,
   [Nom] TEXT COLLATE JET,
@@ -237,7 +238,8 @@ CREATE TABLE [Conjunts] (
   [ApaPil] BOOLEAN NOT NULL DEFAULT 0,
   [ApaMas] BOOLEAN NOT NULL DEFAULT 0,
   [ApaCin] BOOLEAN NOT NULL DEFAULT 0,
-  [ApaMan] BOOLEAN NOT NULL DEFAULT 0
+  [ApaMan] BOOLEAN NOT NULL DEFAULT 0,
+  [IdGim] INTEGER
 );
 
 -- Team penalties. The penalties are renumbered in the order they were added, which IdAuto keeps.

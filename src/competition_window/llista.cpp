@@ -192,17 +192,23 @@ void canviarNom(store::Database &db, qint64 dorsal, const QString &vell, const Q
 
 void seguirMembresDelGrup(store::Database &db, qint64 dorsal, const QString &vell, const QString &nou)
 {
-    // The members are kept under the group's name: another group of the old name keeps its list,
-    // and the renamed one takes a copy of it.
+    // Her own member rows (with her key) follow her new name.
+    const QVariant clau = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = ?"), {dorsal});
+    if (!clau.isNull())
+        db.execute(QStringLiteral("update Conjunts set Conjunt = ? where IdGim = ?"), {nou, clau});
+    // Rows without a key are kept under the group's name: another group of the old name keeps
+    // them, and the renamed one, when it has no rows of its own, takes a copy of them with its key.
     if (db.scalar(QStringLiteral("select count(*) from gim where Conjunt = true and Cognoms = ? and Dorsal <> ?"), {vell, dorsal})
             .toInt() == 0) {
-        db.execute(QStringLiteral("update Conjunts set Conjunt = ? where Conjunt = ?"), {nou, vell});
+        db.execute(QStringLiteral("update Conjunts set Conjunt = ? where Conjunt = ? and IdGim is null"), {nou, vell});
         return;
     }
+    if (!clau.isNull() && db.scalar(QStringLiteral("select count(*) from Conjunts where IdGim = ?"), {clau}).toInt() > 0)
+        return;
     db.execute(QStringLiteral("insert into Conjunts (Conjunt, Nom, Licencia, Categoria, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, "
-                              "ApaMan) select ?, Nom, Licencia, Categoria, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, ApaMan "
-                              "from Conjunts where Conjunt = ?"),
-               {nou, vell});
+                              "ApaMan, IdGim) select ?, Nom, Licencia, Categoria, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, ApaMan, ? "
+                              "from Conjunts where Conjunt = ? and IdGim is null"),
+               {nou, clau, vell});
 }
 
 void canviarDorsal(store::Database &db, qint64 vell, qint64 nou)

@@ -64,8 +64,10 @@ void afegirParticipant(store::Database &db, const QString &nom, qint64 dorsal);
 // from it (dorsal of the row), her rows of the order of passage with it.
 void afegirDesDeRegistre(store::Database &db, qint64 dorsal, const FitxaRegistre &f);
 void omplirDesDeRegistre(store::Database &db, qint64 dorsal, const FitxaRegistre &f);
-// A group renamed (bib `dorsal`, inside the caller's transaction): its members follow it to the new
-// name; when another group still bears the old name they are copied, and that group keeps them.
+// A group renamed (bib `dorsal`, inside the caller's transaction): its member rows (those with its
+// key) follow it to the new name; rows without a key follow it too, unless another group still
+// bears the old name: that group keeps them and the renamed one, when it has none of its own,
+// takes a copy of them with its key.
 void seguirMembresDelGrup(store::Database &db, qint64 dorsal, const QString &vell, const QString &nou);
 
 // Renames a participant: its rows of the order of passage follow by bib; a group's members keep

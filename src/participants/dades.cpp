@@ -152,16 +152,29 @@ qint64 modificar(store::Database &db, const Participant &carregat, const Partici
     return d;
 }
 
-QList<Membre> llegirMembres(store::Database &db, const QString &grup)
+namespace {
+// The member rows of the group whose key is `clau`: those with her key, and those without a key
+// under `nom` (kept before groups had keys) when no other group bears the name.
+const QString FilesDelGrup = QStringLiteral(
+    "(IdGim = ? or (IdGim is null and Conjunt = ? and not exists (select 1 from gim where Conjunt <> 0 and "
+    "Cognoms = ? and (IdGim is null or IdGim <> ?))))");
+QVariantList filesDelGrup(qint64 clau, const QString &nom)
+{
+    return {clau, nom, nom, clau};
+}
+}
+
+QList<Membre> llegirMembres(store::Database &db, qint64 clau, const QString &grup)
 {
     QList<Membre> m;
     for (const QVariantList &r :
-         db.rows(QStringLiteral("select Licencia, Nom, Categoria from Conjunts where Conjunt = ? order by rowid"), {grup}))
+         db.rows(QStringLiteral("select Licencia, Nom, Categoria from Conjunts where %1 order by rowid").arg(FilesDelGrup), filesDelGrup(clau, grup)))
         m << Membre{text(r.value(0)), text(r.value(1)), text(r.value(2))};
     return m;
 }
 
-void gravarMembres(store::Database &db, const QString &nomAnterior, const QString &nomNou, const QList<Membre> &membres)
+void gravarMembres(store::Database &db, qint64 clau, const QString &nomAnterior, const QString &nomNou,
+                   const QList<Membre> &membres)
 {
     store::Transaction tx(db);
     // The apparatus of the members stored before, by licence or (without one) by name.
@@ -171,10 +184,11 @@ void gravarMembres(store::Database &db, const QString &nomAnterior, const QStrin
     };
     QList<Aparells> abans;
     for (const QVariantList &r : db.rows(
-             QStringLiteral("select Licencia, Nom, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, ApaMan from Conjunts where Conjunt = ?"),
-             {nomAnterior}))
+             QStringLiteral("select Licencia, Nom, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, ApaMan from Conjunts where %1")
+                 .arg(FilesDelGrup),
+             filesDelGrup(clau, nomAnterior)))
         abans << Aparells{text(r.value(0)), text(r.value(1)), r.mid(2)};
-    db.execute(QStringLiteral("delete from Conjunts where Conjunt = ?"), {nomAnterior});
+    db.execute(QStringLiteral("delete from Conjunts where %1").arg(FilesDelGrup), filesDelGrup(clau, nomAnterior));
     for (const Membre &m : membres) {
         if (m.nom.trimmed().isEmpty())
             continue;
@@ -188,8 +202,9 @@ void gravarMembres(store::Database &db, const QString &nomAnterior, const QStrin
             }
         }
         db.execute(QStringLiteral("insert into Conjunts (Conjunt, Licencia, Nom, Categoria, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, "
-                                  "ApaMan) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   QVariantList{nomNou.trimmed(), nullSiBuit(m.licencia), m.nom.trimmed(), nullSiBuit(m.categoria)} + aparells);
+                                  "ApaMan, IdGim) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   QVariantList{nomNou.trimmed(), nullSiBuit(m.licencia), m.nom.trimmed(), nullSiBuit(m.categoria)} + aparells +
+                       QVariantList{clau});
     }
     tx.commit();
 }

@@ -49,11 +49,15 @@ struct Membre {
     QString nom;
     QString categoria;
 };
-QList<Membre> llegirMembres(store::Database &db, const QString &grup);
-// Replaces the members stored under nomAnterior by `membres` under nomNou; a member who stays
-// (same licence, or same name when it has none) keeps the apparatus it performs. Members without a
-// name are not stored. One transaction.
-void gravarMembres(store::Database &db, const QString &nomAnterior, const QString &nomNou, const QList<Membre> &membres);
+// The members of the group whose key is `clau` (gim.IdGim): the rows with her key, and the rows
+// without a key under her name `grup` when no other group bears it.
+QList<Membre> llegirMembres(store::Database &db, qint64 clau, const QString &grup);
+// Replaces the group's members (as llegirMembres finds them, under nomAnterior) by `membres`,
+// stored under nomNou with her key; another group's rows, even of the same name, are left alone.
+// A member who stays (same licence, or same name when it has none) keeps the apparatus it
+// performs. Members without a name are not stored. One transaction.
+void gravarMembres(store::Database &db, qint64 clau, const QString &nomAnterior, const QString &nomNou,
+                   const QList<Membre> &membres);
 
 // A gymnast of the registry (discipline rows only), found by licence.
 struct FitxaRegistre {

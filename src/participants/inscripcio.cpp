@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 #include "registry/edats.h"
+#include "scoring/identitat.h"
 #include "store/database.h"
 
 namespace participants::inscripcio {
@@ -240,14 +241,16 @@ void grup(store::Database &db, CategoriesRegistre &cats, const QList<Persona> &s
                 inserirRot(db, rotacio, nom, categoria, o.club, darrera.club, dorsal, k + 1, ordre, true);
             }
         }
-        // The members: one row each, under the group's name, with the apparatus of its exercises.
+        // The members: one row each, under the group's name and with its key, with the apparatus of
+        // its exercises; rows under the name with another key (or none) are another group's.
+        const qint64 clau = scoring::clauDelDorsal(db, dorsal);
         for (int i = 0; i < seleccio.size(); ++i) {
             const Persona &p = seleccio.at(i);
             const QList<QVariantList> trobat =
                 p.licencia != 0
-                    ? db.rows(QStringLiteral("select rowid from Conjunts where Conjunt = ? and Licencia = ?"),
-                              {nom, QString::number(p.licencia)})
-                    : db.rows(QStringLiteral("select rowid from Conjunts where Conjunt = ? and Nom = ?"), {nom, noms.at(i)});
+                    ? db.rows(QStringLiteral("select rowid from Conjunts where IdGim = ? and Licencia = ?"),
+                              {clau, QString::number(p.licencia)})
+                    : db.rows(QStringLiteral("select rowid from Conjunts where IdGim = ? and Nom = ?"), {clau, noms.at(i)});
             if (!trobat.isEmpty()) {
                 for (int k = 0; k < 6; ++k)
                     if (membre[k])
@@ -259,8 +262,9 @@ void grup(store::Database &db, CategoriesRegistre &cats, const QList<Persona> &s
                                 nullSiBuitInscripcio(p.categoria)};
             for (int k = 0; k < 6; ++k)
                 valors << membre[k];
+            valors << clau;
             db.execute(QStringLiteral("insert into Conjunts (Conjunt, Nom, Licencia, Categoria, ApaCor, ApaAro, ApaPil, ApaMas, "
-                                      "ApaCin, ApaMan) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                      "ApaCin, ApaMan, IdGim) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        valors);
         }
         tx.commit();

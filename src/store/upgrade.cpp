@@ -201,6 +201,10 @@ const std::vector<const char *> ClauParticipants = {
     "CREATE TRIGGER IF NOT EXISTS [gim_IdGim_Buida] AFTER UPDATE OF [IdGim] ON [gim]" TORVEL_CLAU_SENSE TORVEL_CLAU_NOVA,
     // The participants of the file take their keys in the order of their bibs.
     "UPDATE [gim] SET [IdGim] = NULL",
+    // A member row belongs to the group whose key it holds: the one group bearing its name, when
+    // exactly one does (groups of one name shared their members' rows; those stay without a key).
+    "UPDATE [Conjunts] SET [IdGim] = (SELECT [IdGim] FROM [gim] WHERE [Conjunt] <> 0 AND [Cognoms] = [Conjunts].[Conjunt]) "
+    "WHERE [IdGim] IS NULL AND (SELECT count(*) FROM [gim] WHERE [Conjunt] <> 0 AND [Cognoms] = [Conjunts].[Conjunt]) = 1",
 };
 #undef TORVEL_CLAU_NOVA
 #undef TORVEL_CLAU_SENSE
@@ -250,7 +254,9 @@ const std::vector<DadesStep> &competitionSteps()
         {17, {{"Rot", "TOTALEA", "TEXT(6)"}, {"Rot", "TOTALET", "TEXT(6)"}}, {}, {}},
         {18, {{"Dades", "NotaEDeduccio", Boolean}}, {{"NotaEDeduccio", false}}, {}},
         {19, {{"gim", "free1", Text}, {"gim", "free2", Text}, {"gim", "free3", Text}}, {}, CompetitionIndexes},
-        {20, {{"Dades", "UltimaClauGim", Integer}, {"gim", "IdGim", Integer}, {"Baixes", "IdGim", Integer}}, {},
+        {20,
+         {{"Dades", "UltimaClauGim", Integer}, {"gim", "IdGim", Integer}, {"Baixes", "IdGim", Integer}, {"Conjunts", "IdGim", Integer}},
+         {},
          ClauParticipants},
     };
     return steps;

@@ -269,6 +269,75 @@ private slots:
         QCOMPARE(membres(QStringLiteral("CONJUNT ALTRE")), seus);
     }
 
+    // Two groups of one name, each with its own members (rows with its key): editing one's members
+    // in its form, or renaming one in its form or in the list, leaves the other's rows as they were
+    // and gives the first exactly its own.
+    void groupsOfOneNameKeepTheirOwnMembers_data()
+    {
+        QTest::addColumn<QString>("accio");
+        QTest::newRow("members edited in its form") << QStringLiteral("membres");
+        QTest::newRow("renamed in its form") << QStringLiteral("fitxa");
+        QTest::newRow("renamed in the list") << QStringLiteral("llista");
+    }
+    void groupsOfOneNameKeepTheirOwnMembers()
+    {
+        QFETCH(QString, accio);
+        const QString nom = QStringLiteral("CONJUNT BESSO");
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Conjunt, free3) values "
+                                  "(91, ?, 'Cat', 'C', true, 'grup-a'), (92, ?, 'Cat', 'C', true, 'grup-b')"),
+                   {nom, nom});
+        const auto clau = [&](const char *tag) {
+            return db.scalar(QStringLiteral("select IdGim from gim where free3 = ?"), {QString::fromLatin1(tag)}).toLongLong();
+        };
+        const qint64 a = clau("grup-a"), b = clau("grup-b");
+        QVERIFY(a != 0 && b != 0 && a != b);
+        db.execute(QStringLiteral("delete from Conjunts"));
+        db.execute(QStringLiteral("insert into Conjunts (Conjunt, Licencia, Nom, ApaPil, ApaMas, IdGim) values "
+                                  "(?, '1', 'Membre A', true, false, ?), (?, null, 'Membre B', false, false, ?), "
+                                  "(?, '9', 'Membre X', false, true, ?)"),
+                   {nom, a, nom, a, nom, b});
+        const auto files = [&](qint64 k) {
+            return db.rows(QStringLiteral("select Conjunt, Nom, Licencia, ApaPil, ApaMas from Conjunts where IdGim = ? order by Nom"), {k});
+        };
+        const QList<QVariantList> seusB = files(b);
+        QString nomA = nom;
+        QList<QVariantList> seusA = files(a);
+        const qint64 dorsalA = db.scalar(QStringLiteral("select Dorsal from gim where free3 = 'grup-a'")).toLongLong();
+        if (accio == QLatin1String("membres")) {
+            auto d = obrir(fila(dorsalA));
+            QVERIFY(d);
+            // Its form shows its own members only; the second is deleted and the form saved.
+            QCOMPARE(d->SgConju->rowCount(), 2);
+            d->SgConju->setCurrentCell(1, 1);
+            QCOMPARE(d->SgConju->item(1, 1)->text(), QStringLiteral("Membre B"));
+            dialogs.answerButton(QMessageBox::Yes);
+            d->TbGrup->actions().at(1)->trigger();
+            missatge();
+            QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+            QVERIFY(d->desat());
+            seusA.removeAt(1);
+        } else {
+            nomA = QStringLiteral("CONJUNT NOU");
+            if (accio == QLatin1String("fitxa")) {
+                participants::Participant ara = participants::llegir(db, dorsalA);
+                const participants::Participant carregat = ara;
+                ara.nom = nomA;
+                QCOMPARE(participants::modificar(db, carregat, ara), dorsalA);
+            } else {
+                competition_window::llista::canviarNom(db, dorsalA, nom, nomA);
+            }
+            for (QVariantList &r : seusA)
+                r[0] = nomA;
+        }
+        QCOMPARE(files(b), seusB);
+        QCOMPARE(files(a), seusA);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Conjunts where IdGim is null")).toInt(), 0);
+        // Each form shows its own.
+        QCOMPARE(participants::llegirMembres(db, b, nom).size(), 1);
+        QCOMPARE(participants::llegirMembres(db, a, nomA).size(), seusA.size());
+    }
+
     // "+" over the members grid starts a row whose first cell takes what is typed next; the group
     // name box keeps its name. The form then goes with a member's name being typed: the edit the
     // grid stores as the form goes is not the form's to take.

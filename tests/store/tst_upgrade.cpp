@@ -50,7 +50,7 @@ const Added CompetitionColumns[] = {
     {17, "Rot", "TOTALEA"}, {17, "Rot", "TOTALET"},
     {18, "Dades", "NotaEDeduccio"},
     {19, "gim", "free1"}, {19, "gim", "free2"}, {19, "gim", "free3"},
-    {20, "Dades", "UltimaClauGim"}, {20, "gim", "IdGim"}, {20, "Baixes", "IdGim"},
+    {20, "Dades", "UltimaClauGim"}, {20, "gim", "IdGim"}, {20, "Baixes", "IdGim"}, {20, "Conjunts", "IdGim"},
 };
 
 struct Expected {

@@ -189,7 +189,7 @@ Dades::Dades(const Participant &fila, QWidget *parent) : QDialog(parent), m_fila
     m_grupDesat = fila.nom;
     m_llicenciaAcceptada = fila.licencia;
     if (esConjunt() && !m_afegir)
-        llegirMembres(fila.nom);
+        llegirMembres(fila.clau, fila.nom);
 }
 
 Dades::~Dades()
@@ -231,7 +231,7 @@ void Dades::construir()
         connect(OpCon[i], &QRadioButton::clicked, this, [this, i] {
             canviTipus(i == 1);
             if (m_afegir && i == 1 && SgConju->rowCount() == 0)
-                llegirMembres(QString());
+                llegirMembres(0, QString());
         });
     }
     tipus->addStretch();
@@ -736,7 +736,7 @@ void Dades::BUSCARBANDERA()
 
 // ---- Members ---------------------------------------------------------------------------------
 
-void Dades::llegirMembres(const QString &grup)
+void Dades::llegirMembres(qint64 clau, const QString &grup)
 {
     const bool obrint = m_obrint;
     m_obrint = true;
@@ -744,7 +744,7 @@ void Dades::llegirMembres(const QString &grup)
     if (!grup.isEmpty()) {
         try {
             store::Database db = competicio();
-            for (const Membre &m : participants::llegirMembres(db, grup)) {
+            for (const Membre &m : participants::llegirMembres(db, clau, grup)) {
                 const int r = SgConju->rowCount();
                 SgConju->insertRow(r);
                 SgConju->setItem(r, 0, new QTableWidgetItem(m.licencia));
@@ -882,7 +882,7 @@ void Dades::BtSortir_Click()
             m_fila.dorsal = dorsal;
         }
         if (esConjunt() && m_membresCanviats) {
-            gravarMembres(db, m_grupDesat, ara.nom, membres());
+            gravarMembres(db, m_fila.clau, m_grupDesat, ara.nom, membres());
             m_membresCanviats = false;
             m_grupDesat = ara.nom;
         }

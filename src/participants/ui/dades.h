@@ -101,7 +101,7 @@ private:
     void completarCaixa(QLineEdit *box, const QString &text);
     void habilitarBotons(bool on);
     QWidget *seguent(QWidget *box) const;
-    void llegirMembres(const QString &grup);
+    void llegirMembres(qint64 clau, const QString &grup);
     void enterMembres();
     QList<Membre> membres() const;
     Participant participantDeCaixes() const;
