@@ -16,6 +16,7 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
+#include "participants/dades.h"
 #include "participants/inscripcio.h"
 #include "participants/noms.h"
 #include "participants/ui/inscripcio.h"
@@ -441,6 +442,44 @@ private slots:
         QCOMPARE(ins::resum(again, o, 1).text,
                  QStringLiteral("No s'han inscrit conjunt Club Nord perquè ja estàn presents en aquesta competició; o hi ha "
                                 "números de codi duplicats."));
+    }
+
+    // A group of the name withdrawn with its members (rows with its key): a group inscribed under
+    // the same name has members of its own, with its key, and leaves the other's rows as they were,
+    // also a member both share.
+    void groupOfANameWithdrawnKeepsItsMembers()
+    {
+        competicioBuida();
+        const QString nom = QStringLiteral("Club Nord");
+        qint64 a = 0;
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Conjunt, free3) values (30, ?, true, 'grup-a')"), {nom});
+            a = db.scalar(QStringLiteral("select IdGim from gim where free3 = 'grup-a'")).toLongLong();
+            QVERIFY(a != 0);
+            db.execute(QStringLiteral("insert into Baixes (Dorsal, Cognoms, Conjunt, IdGim) values (30, ?, true, ?)"), {nom, a});
+            db.execute(QStringLiteral("delete from gim where free3 = 'grup-a'"));
+            db.execute(QStringLiteral("insert into Conjunts (Conjunt, Nom, Licencia, ApaCor, IdGim) values (?, 'Anna', '1', true, ?)"),
+                       {nom, a});
+        }
+        const QString seus = QStringLiteral("select Conjunt, Nom, Licencia, ApaCor, ApaPil, ApaMas from Conjunts where IdGim = %1 order by rowid");
+        const QList<QVariantList> abans = files(path, seus.arg(a));
+        ins::Opcions o;
+        o.conjunt = true;
+        o.club = nom;
+        o.categoriaConjunt = QStringLiteral("Aleví");
+        const ins::Resultat r = inscriure({gimnasta(1, QStringLiteral("Anna"), QStringLiteral("Aleví")),
+                                           gimnasta(0, QStringLiteral("Berta"), QStringLiteral("Aleví"))},
+                                          o, 1);
+        QVERIFY(r.conjuntInscrit);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("update gim set free3 = 'grup-b' where Cognoms = ? and Conjunt <> 0"), {nom});
+        const qint64 b = db.scalar(QStringLiteral("select IdGim from gim where free3 = 'grup-b'")).toLongLong();
+        QVERIFY(b != 0 && b != a);
+        QCOMPARE(files(path, seus.arg(a)), abans);
+        QCOMPARE(files(path, seus.arg(b)),
+                 (QList<QVariantList>{{nom, "Anna", "1", 0, -1, -1}, {nom, "Berta", QVariant(), 0, -1, -1}}));
+        QCOMPARE(participants::llegirMembres(db, b, nom).size(), 2);
     }
 
     // Judges and coaches: no bib, no exercise; present by name; a coach's federation name comes

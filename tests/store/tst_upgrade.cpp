@@ -379,6 +379,29 @@ private slots:
     // A current file, and one of a later version, is opened and closed without any change.
     // A file at the current version is not written at all; a file of a newer version is refused
     // and not written either.
+    // A file of version 20 kept the members of a group under its name only: each member row takes
+    // the key of the one group bearing its name; rows of a name two groups bear, or none, stay
+    // without a key.
+    void membersTakeTheirGroupsKey()
+    {
+        const QString path = m_env->path(QStringLiteral("old-members.mdb"));
+        buildOldCompetition(path, 20);
+        {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Conjunt, free3) VALUES (20, 'Nord', -1, 'grup-nord'), "
+                                      "(21, 'Sud', -1, 'grup-sud-1'), (22, 'Sud', -1, 'grup-sud-2'), (23, 'Oest', 0, 'gimnasta')"));
+            db.execute(QStringLiteral("INSERT INTO Conjunts (Conjunt, Nom) VALUES ('Nord', 'Anna'), ('Nord', 'Berta'), "
+                                      "('Sud', 'Carla'), ('Oest', 'Dora'), ('Est', 'Eva')"));
+        }
+        QCOMPARE(store::ActualitzarVersioCompeticio(path, QString(), QStringLiteral("TORVEL-TEST")), store::VersioCompeticio);
+        Database db = Database::open(path);
+        const QString nord = text(db, QStringLiteral("SELECT IdGim FROM gim WHERE free3 = 'grup-nord'"));
+        QVERIFY(nord != QLatin1String("<null>"));
+        QCOMPARE(db.rows(QStringLiteral("SELECT Nom, IdGim FROM Conjunts ORDER BY Nom")),
+                 (QList<QVariantList>{{"Anna", nord.toLongLong()}, {"Berta", nord.toLongLong()}, {"Carla", QVariant()},
+                                      {"Dora", QVariant()}, {"Eva", QVariant()}}));
+    }
+
     void currentFileUntouched_data()
     {
         QTest::addColumn<int>("version");
