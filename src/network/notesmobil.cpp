@@ -128,7 +128,9 @@ LecturaNotes llegirNotes(QStringView text, const std::function<void()> &processa
                 pausa.start();
             }
         }
-        // The record up to its "|" (none: what follows the last one is left), and its first six fields.
+        // The record up to its "|", and its first six fields. A record the text ends without its
+        // "|" cannot be told whole: the marks text was cut, and reading stops there as at a record
+        // that cannot be read (blanks after the last "|" are no record).
         QStringView c[6];
         int n = 0;
         const QChar *camp = inici, *q = inici;
@@ -138,8 +140,14 @@ LecturaNotes llegirNotes(QStringView text, const std::function<void()> &processa
                 camp = q + 1;
             }
         }
-        if (q == fi)
+        if (q == fi) {
+            const QStringView resta(inici, q);
+            if (!resta.trimmed().isEmpty()) {
+                out.completa = false;
+                out.trencat = resta.toString();
+            }
             break;
+        }
         if (n < 6)
             c[n] = QStringView(camp, q);
         NotaMobil nota;
@@ -484,8 +492,13 @@ private:
         const bool conegut = nota.funcio == QLatin1String("P") || nota.funcio == QLatin1String("Elem") ||
                              !columnaFuncio(nota.funcio, nota.aparell, m_opcions.jutges).isEmpty();
         const bool tanca = nota.valor.trimmed() == QLatin1String("-1");
-        if (!conegut || (!tanca && nota.funcio != QLatin1String("Elem") && !esValorDeNota(nota.valor)))
+        if (!conegut)
             return ResultatNota::Refusada;
+        if (!tanca && nota.funcio != QLatin1String("Elem") && !esValorDeNota(nota.valor)) {
+            if (m_entorn.valorRefusat)
+                cridar([&] { m_entorn.valorRefusat(nota, ruta.presa); });
+            return ResultatNota::Refusada;
+        }
         if (m_entorn.abansDEscriure)
             cridar([&] { m_entorn.abansDEscriure(*dorsal, nota.aparell); });
         const QVariantList clau{*dorsal, nota.aparell};

@@ -25,9 +25,10 @@ struct NotaMobil {
     int indicador = 0;
 };
 
-// The records of a marks text: each ended by "|", fields separated by TAB; what follows the last
-// "|" is ignored. Reading stops at the first record whose whole-number fields (identifier, bib,
-// apparatus, flag) are not 16-bit whole numbers; completa is false then, and trencat holds that record.
+// The records of a marks text: each ended by "|", fields separated by TAB. Reading stops at the
+// first record whose whole-number fields (identifier, bib, apparatus, flag) are not 16-bit whole
+// numbers, or at a record the text ends without its "|" (blanks after the last "|" are none);
+// completa is false then, and trencat holds that record.
 // The text is read once, in one pass, holding only the records read; processarEvents (when given)
 // runs now and then meanwhile (every 50 ms at the most), the text left as it is.
 struct LecturaNotes {
@@ -95,6 +96,10 @@ struct EntornImportacio {
     // Told of each mark left out because the gymnast it was given for is gone or cannot be told (the
     // window names them); jaDita: it was left out and named before.
     std::function<void(const NotaMobil &nota, bool jaDita)> notaPerduda;
+    // Told of each record of an open exercise whose value is not a mark (the mark reader refuses
+    // it: "1e2", "9.5.5", "+5", "-0"...), left out and stored nowhere (the window names them);
+    // jaPresa: the record was taken before, and named then.
+    std::function<void(const NotaMobil &nota, bool jaPresa)> valorRefusat;
     // Runs inside a record's write transaction, between the check that the exercise is open and
     // the write of its mark (tests place another computer's write there).
     std::function<void(qint64 dorsal, int aparell)> abansDEscriure;

@@ -82,10 +82,12 @@ struct LecturaResposta {
     QString resultat;        // the decoded text of its result element
 };
 
-// Reads a whole reply as the answer of an operation: an HTTP success whose SOAP envelope's body
-// (Envelope/Body in the SOAP namespace, header and comments aside) holds "<operation>Response" as
-// its first element, and in it a "<operation>Result" element (names matched without regard to case,
-// whatever prefix they carry) of text alone, without attributes. The result is its decoded text:
+// Reads a whole reply as the answer of an operation: an HTTP success whose SOAP envelope has one
+// body (Envelope/Body in the SOAP namespace, header and comments aside) holding "<operation>Response"
+// alone, and in it a "<operation>Result" element alone (names matched without regard to case,
+// whatever prefix they carry) of text alone, without attributes. A second body, answer or result
+// (an empty one before a full one included), or another element beside them, leaves the value
+// untold: the reply is no answer, never read as its first part. The result is its decoded text:
 // references resolved, CDATA sections taken as text, comments and processing instructions left out.
 // A reply with a document type declaration (which a SOAP message never carries) is no answer, and
 // so is a result holding an entity that cannot be read or an element: such a result cannot be told,
@@ -102,8 +104,8 @@ LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio
     const auto deSoap = [&x] { return x.namespaceUri() == EspaiSoap11 || x.namespaceUri() == EspaiSoap12; };
     // Depth 1: the envelope, 2: its header and body, 3: the body's elements, 4: what they hold.
     int nivell = 0;
-    int fillsBody = 0;
-    bool dinsSobre = false, dinsBody = false, bodyVist = false;
+    int fillsBody = 0, bodies = 0, fillsResposta = 0, resultats = 0;
+    bool dinsSobre = false, dinsBody = false;
     QString primer;  // the body's first element
     bool esResposta = false, esFalta = false;
     bool ambResultat = false, dinsResultat = false;
@@ -124,15 +126,20 @@ LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio
                 ambElements = true;
             if (nivell == 1) {
                 dinsSobre = es(QStringLiteral("Envelope")) && deSoap();
-            } else if (nivell == 2 && dinsSobre && !bodyVist && es(QStringLiteral("Body")) && deSoap()) {
-                dinsBody = bodyVist = true;
+            } else if (nivell == 2 && dinsSobre && es(QStringLiteral("Body")) && deSoap()) {
+                dinsBody = ++bodies == 1;
             } else if (nivell == 3 && dinsBody && ++fillsBody == 1) {
                 primer = x.name().toString();
                 esResposta = es(resposta);
                 esFalta = es(QStringLiteral("Fault")) && deSoap();
-            } else if (nivell == 4 && dinsBody && fillsBody == 1 && esResposta && !ambResultat && es(resultat)) {
-                ambResultat = dinsResultat = true;
-                ambAtributs = !x.attributes().isEmpty();
+            } else if (nivell == 4 && dinsBody && fillsBody == 1 && esResposta) {
+                // The answer holds its result alone: a second one, or another element beside it,
+                // leaves the reply's value untold.
+                ++fillsResposta;
+                if (es(resultat) && ++resultats == 1) {
+                    ambResultat = dinsResultat = true;
+                    ambAtributs = !x.attributes().isEmpty();
+                }
             } else if (nivell == 4 && dinsBody && fillsBody == 1 && esFalta && es(QStringLiteral("faultstring"))) {
                 dinsFalta = true;
             }
@@ -170,10 +177,18 @@ LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio
     } else if (esFalta) {
         falta = falta.simplified();
         que = QStringLiteral("a SOAP Fault") + (falta.isEmpty() ? QString() : QStringLiteral(": ") + falta);
+    } else if (bodies > 1) {
+        que = QString::number(bodies) + QStringLiteral(" SOAP bodies");
     } else if (!esResposta) {
         que = primer.isEmpty() ? QStringLiteral("no SOAP answer") : QStringLiteral("the answer ") + primer.left(100);
+    } else if (fillsBody > 1) {
+        que = QString::number(fillsBody) + QStringLiteral(" elements in the SOAP body");
     } else if (!ambResultat) {
         que = QStringLiteral("no ") + resultat;
+    } else if (resultats > 1) {
+        que = QString::number(resultats) + QLatin1Char(' ') + resultat;
+    } else if (fillsResposta > 1) {
+        que = resposta + QStringLiteral(" holds more than its result");
     } else if (ambElements) {
         que = resultat + QStringLiteral(" holds elements");
     } else if (ambAtributs) {

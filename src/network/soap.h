@@ -57,13 +57,13 @@ private:
 };
 
 // Calls one operation of the web service and returns the value of its answer, read by the XML
-// rules in one pass: an HTTP success whose SOAP envelope's body (Envelope/Body in the SOAP
-// namespace; a header and comments are not the body) holds "<operation>Response" as its first
-// element, with a "<operation>Result" element of text alone and without attributes (names matched
+// rules in one pass: an HTTP success whose SOAP envelope's one body (Envelope/Body in the SOAP
+// namespace; a header and comments are not the body) holds "<operation>Response" alone, with a
+// "<operation>Result" element alone in it, of text alone and without attributes (names matched
 // without regard to case, whatever their prefix); the value is that element's decoded text
 // (references resolved, CDATA taken as text, comments left out). Any other reply (a SOAP fault, an
-// error page, another operation's answer, a result holding elements, with attributes or with an
-// entity that cannot be read, a document type declaration) gives "Error: <number> - <what came>"
+// error page, another operation's answer, two bodies, answers or results, a result holding
+// elements, with attributes or with an entity that cannot be read, a document type declaration) gives "Error: <number> - <what came>"
 // like a transport failure, as do no answer within the time limit, a reply larger than the size
 // cap, a cancelled wait, a reply cut short or one that is not a well-formed XML document. While a
 // long reply is read the event loop runs its events now and then, as during the wait.

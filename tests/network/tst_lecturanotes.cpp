@@ -112,9 +112,9 @@ private:
 private slots:
     void initTestCase() { env = std::make_unique<testsupport::TestEnv>(); }
 
-    // Each record ends with "|" (what follows the last is left); its fields are separated by TAB,
-    // the first six read; the whole numbers are 16-bit, blanks around them allowed. Reading stops
-    // at the first record whose whole numbers cannot be read, which the reading keeps.
+    // Each record ends with "|"; its fields are separated by TAB, the first six read; the whole
+    // numbers are 16-bit, blanks around them allowed. Reading stops at the first record whose whole
+    // numbers cannot be read, or that the text ends without its "|", which the reading keeps.
     void llegirRegistres_data()
     {
         QTest::addColumn<QString>("text");
@@ -122,9 +122,10 @@ private slots:
         QTest::addColumn<bool>("completa");
         QTest::addColumn<QString>("trencat");
         QTest::newRow("empty") << "" << "" << true << "";
-        QTest::newRow("no separator") << "1\t10\t1\tD1\t4.5\t0" << "" << true << "";
-        QTest::newRow("two records and what follows")
-            << "1\t10\t1\tD1\t4.5\t0|2\t11\t2\tE1\t1,2\t0|3\t12" << "1 10 1 D1 [4.5] 0\n2 11 2 E1 [1,2] 0" << true << "";
+        QTest::newRow("no separator") << "1\t10\t1\tD1\t4.5\t0" << "" << false << "1\t10\t1\tD1\t4.5\t0";
+        QTest::newRow("two records and one without its separator")
+            << "1\t10\t1\tD1\t4.5\t0|2\t11\t2\tE1\t1,2\t0|3\t12" << "1 10 1 D1 [4.5] 0\n2 11 2 E1 [1,2] 0" << false << "3\t12";
+        QTest::newRow("blanks after the last separator") << "1\t10\t1\tD1\t4.5\t0| \r\n" << "1 10 1 D1 [4.5] 0" << true << "";
         QTest::newRow("fields after the sixth") << "1\t10\t1\tP\t0.3\t5\tx\ty|" << "1 10 1 P [0.3] 5" << true << "";
         QTest::newRow("blanks, signs and zeros")
             << " 1 \t+10\t-0\tElem\t \t0000000000007 |" << "1 10 0 Elem [ ] 7" << true << "";

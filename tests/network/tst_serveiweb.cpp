@@ -141,7 +141,8 @@ private slots:
     // Every operation takes its value from its own answer, read by the XML rules: the decoded text
     // of the body's result element (a header, a comment or another element of that name elsewhere is
     // not it; references are resolved, CDATA is text, a comment is no text). A reply that is not the
-    // operation's answer is an error text no caller takes for success, whatever its bytes hold.
+    // operation's answer is an error text no caller takes for success, whatever its bytes hold: a
+    // reply of two bodies, answers or results is none, never read as its first part.
     void valorDeCadaOperacio_data()
     {
         QTest::addColumn<QByteArray>("cos");    // the reply's envelope: %1 the operation
@@ -176,6 +177,19 @@ private slots:
             << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY ok \"0\">]><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
                           "<s:Body><%1Response><%1Result>&ok;</%1Result></%1Response></s:Body>") + fi
             << "Error: a document type declaration";
+        const QByteArray resposta = "<%1Response><%1Result>3 refused</%1Result></%1Response>";
+        QTest::newRow("two bodies") << sobre + "<s:Body>" + resposta + "</s:Body><s:Body><%1Response><%1Result>0</%1Result></%1Response></s:Body>" + fi
+                                    << "Error: 2 SOAP bodies";
+        QTest::newRow("two answers") << sobre + "<s:Body>" + resposta + "<%1Response><%1Result>0</%1Result></%1Response></s:Body>" + fi
+                                     << "Error: 2 elements in the SOAP body";
+        QTest::newRow("two results") << sobre + "<s:Body><%1Response><%1Result>3 refused</%1Result><%1Result>0</%1Result></%1Response></s:Body>" + fi
+                                     << "Error: 2 %1Result";
+        QTest::newRow("an empty result, then a full one")
+            << sobre + "<s:Body><%1Response><%1Result/><%1Result>0</%1Result></%1Response></s:Body>" + fi << "Error: 2 %1Result";
+        QTest::newRow("another element beside the result")
+            << sobre + "<s:Body><%1Response><%1Result>0</%1Result><x/></%1Response></s:Body>" + fi << "Error: holds more than its result";
+        QTest::newRow("a result one level deeper")
+            << sobre + "<s:Body><%1Response><x><%1Result>0</%1Result></x></%1Response></s:Body>" + fi << "Error: no %1Result";
     }
     void valorDeCadaOperacio()
     {
@@ -196,7 +210,8 @@ private slots:
             srv.respostes = {testnetwork::RespostaProva{200, QByteArray(cos).replace("%1", operacio)}};
             const QString v = cridar();
             if (esperat.startsWith(QLatin1String("Error: "))) {
-                QVERIFY2(v.startsWith(QLatin1String("Error: ")) && v.contains(esperat.mid(7)), qPrintable(operacio + ": " + v));
+                QVERIFY2(v.startsWith(QLatin1String("Error: ")) && v.contains(QString(esperat.mid(7)).replace(QLatin1String("%1"), QString::fromLatin1(operacio))),
+                         qPrintable(operacio + ": " + v));
                 QVERIFY(!respostaCorrecta(v));
             } else {
                 QCOMPARE(v, esperat);
@@ -589,7 +604,7 @@ private slots:
             "10\t11\t2\tD1\t-1\t0|"       // closes without a score
             "11\t99\t1\tD1\t5\t0|"        // no such exercise
             "12\t11\t1\tD1\tx' or 1=1\t0|"  // not a mark
-            "13\t11\t1\tD1\t5\t0");      // no closing "|": lost
+            "13\t11\t1\tD1\t5\t0");      // no closing "|": not read (the reading tells the pass cut short)
         const QVector<ResultatNota> r = IMPORTARNOTESSERVICEWEB(db, t, o, entorn);
         QCOMPARE(r.size(), 12);
         QCOMPARE(valor(db, "D1", 10, 1), QStringLiteral("03.500"));

@@ -620,6 +620,50 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // A phone's value the mark reader refuses is stored nowhere and named, as one of 100 or more
+    // is: on the network panel and in the desk's error log (bib as the phone showed it, apparatus,
+    // function and value); the pass's other marks are stored.
+    void valorsRefusatsNomenats_data()
+    {
+        QTest::addColumn<QString>("valor");
+        for (const char *v : {"1e2", "9.5.5", "+5", "-0"})
+            QTest::newRow(v) << QString::fromLatin1(v);
+    }
+    void valorsRefusatsNomenats()
+    {
+        QFETCH(QString, valor);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
+        const auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        const QDir carpeta(env->programFolder());
+        const QStringList abans = carpeta.entryList({QStringLiteral("*.log")}, QDir::Files);
+        srv.respostes = {testnetwork::RespostaProva{
+            200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t" + valor.toLatin1() + "\t0|2\t10\t1\tD2\t4.3\t0|")}};
+        hooks().TmMobil_Timer();
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        const QString nom = common::Missatge(1350, 1) + QStringLiteral(" 10 ") + common::apparatusName(1, 1) +
+                            QStringLiteral(" D1 (") + valor + QStringLiteral(").");
+        auto *p = f->findChild<network::ui::PanelPas *>();
+        QVERIFY(p && f->panelPas()->isVisible());
+        QCOMPARE(p->avis(), nom);
+        bool alRegistre = false;
+        for (const QString &nomFitxer : carpeta.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+            QFile log(carpeta.filePath(nomFitxer));
+            alRegistre = alRegistre || (log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(nom));
+        }
+        QVERIFY(alRegistre);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+    }
+
     // The phones' marks reach an exercise the scorer has on the desk. After a pass that could not
     // store them, the next one fetches every mark again: a box the scorer changed at the desk keeps
     // the scorer's mark, whether stored (the scorer moved on) or still on the strip, and the network
@@ -1334,6 +1378,9 @@ private slots:
     // as &#9;) and CDATA are text, a comment inside the result is none. A reply whose result cannot
     // be read (an entity declared in a document type, or one never declared) is a failed poll,
     // never a poll without marks: the network panel says so and the next poll asks for every mark.
+    // So is a reply of more than one body, answer or result (never read as its first part), a
+    // result wrapped one level deeper, and a marks text whose last record has no "|" (the records
+    // before it stored): the next poll brings every mark.
     void notesLlegidesComXML_data()
     {
         QTest::addColumn<QByteArray>("cos");
@@ -1360,6 +1407,23 @@ private slots:
                    cos("", "&n;").mid(sobre.indexOf("<soap:Envelope"))
             << "" << "" << true;
         QTest::newRow("an undeclared entity") << cos("", "&n;") << "" << "" << true;
+        const QByteArray d2 = "2\t10\t1\tD2\t4.3\t0|";
+        const auto resposta = [](const QByteArray &dins) { return "<GetNotasResponse xmlns=\"http://ws/\">" + dins + "</GetNotasResponse>"; };
+        const auto resultat = [](const QByteArray &valor) { return "<GetNotasResult>" + valor + "</GetNotasResult>"; };
+        const auto sencer = [&sobre](const QByteArray &cos) { return sobre + cos + "</soap:Envelope>"; };
+        QTest::newRow("two bodies") << sencer("<soap:Body>" + resposta(resultat(d1)) + "</soap:Body><soap:Body>" +
+                                              resposta(resultat(d2)) + "</soap:Body>")
+                                    << "" << "" << true;
+        QTest::newRow("two answers") << sencer("<soap:Body>" + resposta(resultat(d1)) + resposta(resultat(d2)) + "</soap:Body>")
+                                     << "" << "" << true;
+        QTest::newRow("two results") << sencer("<soap:Body>" + resposta(resultat(d1) + resultat(d2)) + "</soap:Body>") << ""
+                                     << "" << true;
+        QTest::newRow("an empty result, then a full one")
+            << sencer("<soap:Body>" + resposta(resultat("") + resultat(d1 + d2)) + "</soap:Body>") << "" << "" << true;
+        QTest::newRow("a result wrapped one level deeper")
+            << sencer("<soap:Body>" + resposta("<Dins>" + resultat(d1 + d2) + "</Dins>") + "</soap:Body>") << "" << "" << true;
+        QTest::newRow("a record after the last |") << cos("", d1 + d2.chopped(1)) << "04.500" << "" << true;
+        QTest::newRow("one record, no |") << cos("", d1.chopped(1)) << "" << "" << true;
     }
     void notesLlegidesComXML()
     {
@@ -1402,6 +1466,7 @@ private slots:
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{false, fallida}));
         QCOMPARE(caixa("D1", 10), QStringLiteral("04.500"));
+        QCOMPARE(caixa("D3", 10), fallida ? QStringLiteral("04.300") : d3);
         QCOMPARE(caixa("D1", 12), QString());
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         tancar.dismiss();

@@ -837,7 +837,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         e.notesPendents = true;
         anotarFallida(f);
         avisXarxa(f, msg(ambResposta ? 1135 : 1125) + QStringLiteral("\n") + text);
-    } else if (!text.contains(QLatin1Char('|'))) {
+    } else if (text.trimmed().isEmpty()) {
         // Every mark asked for came, and there was none left to store.
         saldar();
         e.primeraPassada = false;
@@ -846,7 +846,8 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             treureAvisXarxa(f);
         }
     }
-    if (respostaDeNotes && text.contains(QLatin1Char('|'))) {
+    // A text of marks, or one the reading tells cut short (a record without its "|").
+    if (respostaDeNotes && !text.trimmed().isEmpty()) {
         CursorEspera espera;
         // Noted before the first mark is stored. A pass of another computer noted since this one
         // read the file is not settled with it: this pass's note is then left owed.
@@ -904,6 +905,15 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             if (!jaDita || incloureEnviades)
                 perdudes << nomNota(nota.dorsal, nota.aparell, nota.funcio);
         };
+        // A value the mark reader refuses is named as a mark of 100 or more is: once, and on every
+        // import the user asks for.
+        QStringList refusades;
+        entorn.valorRefusat = [&refusades, incloureEnviades](const NotaMobil &nota, bool jaPresa) {
+            if (!jaPresa || incloureEnviades)
+                refusades << nomNota(nota.dorsal, nota.aparell, nota.funcio) + QStringLiteral(" (") +
+                                 (nota.valor.size() > 20 ? nota.valor.left(20) + QStringLiteral("...") : nota.valor) +
+                                 QLatin1Char(')');
+        };
         int numero = 0;
         QString descripcio;
         // The records are read once, up to the first that cannot be read; the ones after it are lost
@@ -947,6 +957,11 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             avisos << msg(1117) + QLatin1Char(' ') + llistaNoms(corregides);
         if (!perdudes.isEmpty())
             avisos << msg(1210) + QLatin1Char(' ') + llistaNoms(perdudes);
+        if (!refusades.isEmpty()) {
+            const QString text = msg(1350) + QLatin1Char(' ') + llistaNoms(refusades);
+            avisos << text;
+            common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), 1350, text);
+        }
         // A flood of records for an exercise, beyond what its judges ever send.
         QStringList sobreres;
         QSet<qint64> vistes;
