@@ -124,13 +124,15 @@ CREATE TABLE [gim] (
 CREATE UNIQUE INDEX [gim_Licencia] ON [gim] ([Licencia]);
 CREATE INDEX [gim_Categoria] ON [gim] ([Categoria]);
 CREATE INDEX [gim_IdGim] ON [gim] ([IdGim]);
--- IdGim is the participant's own key: given to every row added without one (or with one another
--- row holds), from a counter that never goes back (Dades.UltimaClauGim, kept above every key in
--- gim and Baixes), so no two participants share it and a newcomer never inherits one. A bib change
--- updates her row and carries it along; a withdrawal keeps it in Baixes and a return brings it back.
--- The upgrade of older files makes the same triggers (store/upgrade.cpp).
-CREATE TRIGGER [gim_IdGim_Nova] AFTER INSERT ON [gim] WHEN NEW.[IdGim] IS NULL OR EXISTS (SELECT 1 FROM [gim] WHERE [IdGim] = NEW.[IdGim] AND [Dorsal] <> NEW.[Dorsal]) BEGIN UPDATE [Dades] SET [UltimaClauGim] = max(coalesce([UltimaClauGim], 0), coalesce((SELECT max([IdGim]) FROM [gim]), 0), coalesce((SELECT max([IdGim]) FROM [Baixes]), 0)) + 1; UPDATE [gim] SET [IdGim] = (SELECT max([UltimaClauGim]) FROM [Dades]) WHERE [Dorsal] = NEW.[Dorsal]; END;
-CREATE TRIGGER [gim_IdGim_Buida] AFTER UPDATE OF [IdGim] ON [gim] WHEN NEW.[IdGim] IS NULL OR EXISTS (SELECT 1 FROM [gim] WHERE [IdGim] = NEW.[IdGim] AND [Dorsal] <> NEW.[Dorsal]) BEGIN UPDATE [Dades] SET [UltimaClauGim] = max(coalesce([UltimaClauGim], 0), coalesce((SELECT max([IdGim]) FROM [gim]), 0), coalesce((SELECT max([IdGim]) FROM [Baixes]), 0)) + 1; UPDATE [gim] SET [IdGim] = (SELECT max([UltimaClauGim]) FROM [Dades]) WHERE [Dorsal] = NEW.[Dorsal]; END;
+-- IdGim is the participant's own key: given to every row added without one (or with one that is no
+-- key: not an integer, not from 1 to the limit, or one another row holds), from a counter that never
+-- goes back (Dades.UltimaClauGim, kept above every key in gim and Baixes, and an integer: past the
+-- limit the row is refused), so no two participants share it and a newcomer never inherits one. A
+-- bib change updates her row and carries it along; a withdrawal keeps it in Baixes and a return
+-- brings it back. The upgrade of older files and the open's check make the same triggers
+-- (store/clauparticipants.cpp).
+CREATE TRIGGER [gim_IdGim_Nova] AFTER INSERT ON [gim] WHEN typeof(NEW.[IdGim]) <> 'integer' OR NEW.[IdGim] NOT BETWEEN 1 AND 9223372036854775806 OR EXISTS (SELECT 1 FROM [gim] WHERE [IdGim] = NEW.[IdGim] AND [Dorsal] <> NEW.[Dorsal]) BEGIN SELECT RAISE(ABORT, 'gim.IdGim: no participant key left') FROM [Dades] WHERE max(CASE WHEN typeof([UltimaClauGim]) = 'integer' THEN [UltimaClauGim] ELSE 0 END, coalesce((SELECT max([IdGim]) FROM [gim] WHERE typeof([IdGim]) = 'integer' AND [Dorsal] <> NEW.[Dorsal]), 0), coalesce((SELECT max([IdGim]) FROM [Baixes] WHERE typeof([IdGim]) = 'integer'), 0)) >= 9223372036854775806; UPDATE [Dades] SET [UltimaClauGim] = max(CASE WHEN typeof([UltimaClauGim]) = 'integer' THEN [UltimaClauGim] ELSE 0 END, coalesce((SELECT max([IdGim]) FROM [gim] WHERE typeof([IdGim]) = 'integer' AND [Dorsal] <> NEW.[Dorsal]), 0), coalesce((SELECT max([IdGim]) FROM [Baixes] WHERE typeof([IdGim]) = 'integer'), 0)) + 1; UPDATE [gim] SET [IdGim] = (SELECT max([UltimaClauGim]) FROM [Dades]) WHERE [Dorsal] = NEW.[Dorsal]; END;
+CREATE TRIGGER [gim_IdGim_Buida] AFTER UPDATE OF [IdGim] ON [gim] WHEN typeof(NEW.[IdGim]) <> 'integer' OR NEW.[IdGim] NOT BETWEEN 1 AND 9223372036854775806 OR EXISTS (SELECT 1 FROM [gim] WHERE [IdGim] = NEW.[IdGim] AND [Dorsal] <> NEW.[Dorsal]) BEGIN SELECT RAISE(ABORT, 'gim.IdGim: no participant key left') FROM [Dades] WHERE max(CASE WHEN typeof([UltimaClauGim]) = 'integer' THEN [UltimaClauGim] ELSE 0 END, coalesce((SELECT max([IdGim]) FROM [gim] WHERE typeof([IdGim]) = 'integer' AND [Dorsal] <> NEW.[Dorsal]), 0), coalesce((SELECT max([IdGim]) FROM [Baixes] WHERE typeof([IdGim]) = 'integer'), 0)) >= 9223372036854775806; UPDATE [Dades] SET [UltimaClauGim] = max(CASE WHEN typeof([UltimaClauGim]) = 'integer' THEN [UltimaClauGim] ELSE 0 END, coalesce((SELECT max([IdGim]) FROM [gim] WHERE typeof([IdGim]) = 'integer' AND [Dorsal] <> NEW.[Dorsal]), 0), coalesce((SELECT max([IdGim]) FROM [Baixes] WHERE typeof([IdGim]) = 'integer'), 0)) + 1; UPDATE [gim] SET [IdGim] = (SELECT max([UltimaClauGim]) FROM [Dades]) WHERE [Dorsal] = NEW.[Dorsal]; END;
 
 -- One row per participant and apparatus: the order of passage and the judges' marks.
 CREATE TABLE [Rot] (

@@ -4,6 +4,7 @@
 
 #include "scoring/identitat.h"
 #include "scoring/rutesmobils.h"
+#include "store/clauparticipants.h"
 #include "store/database.h"
 
 namespace scoring {
@@ -26,40 +27,16 @@ const QStringList &columnesDeNota()
 // The record names the exercise by its participant's key (IdGim) and apparatus, so that it stays
 // hers through every bib change without being moved; rows of the order of passage without a
 // participant are named by their bib (Num) and keep no key. Every row also keeps the bib it was
-// noted under. A file whose record is from before the key gets it on the first write: each row
-// then names the participant holding its bib, which the record's moves kept true.
-// The table as it is made now: a participant's record is unique by her key, one under a bib without
-// a participant by the bib.
-void crearTaulaCorreccions(store::Database &db)
-{
-    db.execute(QStringLiteral("Create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
-                              "Columna TEXT COLLATE JET NOT NULL, IdGim INTEGER)"));
-    db.execute(QStringLiteral("Create unique index if not exists CorreccionsClau on Correccions (IdGim, Aparell, Columna) "
-                              "where IdGim is not null"));
-    db.execute(QStringLiteral("Create unique index if not exists CorreccionsNum on Correccions (Num, Aparell, Columna) "
-                              "where IdGim is null"));
-}
-
-void assegurarClau(store::Database &db)
-{
-    if (db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim")))
-        return;
-    store::Transaction tx(db);
-    db.execute(QStringLiteral("Alter table Correccions rename to CorreccionsSenseClau"));
-    crearTaulaCorreccions(db);
-    db.execute(QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna, IdGim) Select c.Num, c.Aparell, "
-                              "c.Columna, (Select g.IdGim from gim g where g.Dorsal = c.Num) from CorreccionsSenseClau c"));
-    db.execute(QStringLiteral("Drop table CorreccionsSenseClau"));
-    tx.commit();
-}
-
+// noted under. A file whose record is from before the key gets it at the upgrade (or on the first
+// write, for a table the upgrade did not meet): each row then names the participant holding its
+// bib, which the record's moves kept true.
 void crearCorreccions(store::Database &db)
 {
     if (db.hasTable(TaulaCorreccions)) {
-        assegurarClau(db);
+        store::clauCorreccions(db);
         return;
     }
-    crearTaulaCorreccions(db);
+    store::crearTaulaCorreccions(db);
 }
 
 // The rows of the exercise of the bib on any apparatus: its participant's by her key; rows
@@ -131,7 +108,7 @@ void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous)
     store::Transaction tx(db);
     if (!db.hasTable(TaulaCorreccions))
         return;
-    assegurarClau(db);
+    store::clauCorreccions(db);
     // Only the record of rows without a participant moves: a participant's stays hers by her key.
     // Every record that moves is taken out first and then put under its new bib, so that a bib
     // moving onto one that moves away in the same call never meets its old record.

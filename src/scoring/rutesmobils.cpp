@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "scoring/identitat.h"
+#include "store/clauparticipants.h"
 #include "store/database.h"
 
 namespace scoring {
@@ -30,13 +31,8 @@ constexpr qint64 DubteSenseHora = std::numeric_limits<qint64>::max();
 // until the process taking a record has seen it in force long enough on its own clock.
 void assegurarColumnesRutes(store::Database &db)
 {
-    if (!db.hasColumn(TaulaRutes, QStringLiteral("IdGim"))) {
-        db.execute(QStringLiteral("Alter table RutesMobils add column IdGim INTEGER"));
-        // A route noted before the key followed its participant's bib through every change: she is
-        // the participant holding it now.
-        db.execute(QStringLiteral("Update RutesMobils set IdGim = (Select g.IdGim from gim g where g.Dorsal = RutesMobils.Dorsal) "
-                                  "where Dorsal is not null"));
-    }
+    // A table of a file from before the key, which the upgrade did not meet, takes it now.
+    store::clauRutesMobils(db);
     if (!db.hasColumn(TaulaRutes, QStringLiteral("DubteFins")))
         db.execute(QStringLiteral("Alter table RutesMobils add column DubteFins INTEGER"));
 }

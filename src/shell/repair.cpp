@@ -12,6 +12,8 @@
 
 #include "common/paths.h"
 #include "store/jetsql.h"
+#include "store/clauparticipants.h"
+#include "store/upgrade.h"
 #include "store/database.h"
 
 namespace shell {
@@ -480,6 +482,9 @@ bool verify(const QString &copy, const QString &connect, bool needsDades, QStrin
             *error = QStringLiteral("Dades");
             return false;
         }
+        // A competition's copy keeps its participants' keys whole (the triggers included).
+        if (needsDades && !store::esConsulta(db) && db.hasColumn(QStringLiteral("gim"), QStringLiteral("IdGim")))
+            store::garantirClausParticipants(db);
         return true;
     } catch (const store::StoreError &e) {
         *error = e.description();

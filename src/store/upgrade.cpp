@@ -17,6 +17,7 @@
 
 #include "common/messages.h"
 #include "common/paths.h"
+#include "store/clauparticipants.h"
 #include "store/database.h"
 #include "store/jetsql.h"
 
@@ -54,6 +55,7 @@ struct DadesStep {
     std::vector<Value> values;
     std::vector<const char *> statements;  // run after the columns are added
     bool idCompe = false;                  // writes Dades.Id_Compe
+    void (*despres)(Database &) = nullptr; // run after the statements
 };
 
 QString q(const char *name)
@@ -127,6 +129,8 @@ void applyDadesStep(Database &db, const DadesStep &step, const QString &identifi
         addColumnOnce(db, QString::fromLatin1(c.table), QString::fromLatin1(c.name), c.type);
     for (const char *sql : step.statements)
         db.execute(QString::fromLatin1(sql));
+    if (step.despres)
+        step.despres(db);
     QStringList sets;
     QVariantList params;
     for (const Value &v : step.values) {
@@ -147,7 +151,7 @@ const std::vector<DadesStep> &competitionSteps();
 const std::vector<DadesStep> &querySteps();
 
 int runDadesLadder(const QString &path, const QString &connect, bool consulta,
-                   const QString &identificadorInstallacio = QString())
+                   const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr)
 {
     const std::vector<DadesStep> &steps = consulta ? querySteps() : competitionSteps();
     Database db = Database::open(path, connect);
@@ -156,8 +160,17 @@ int runDadesLadder(const QString &path, const QString &connect, bool consulta,
     // A file at the current version is not written at all; a file the check refuses (damaged, or
     // of a newer version), never.
     const int stored = comprovarFitxer(db, consulta);
-    if (stored == current)
+    // A competition's participant keys are checked at every pass: mended in the ladder's transaction,
+    // or in their own at the current version (nothing is written when they are sound).
+    if (stored == current) {
+        if (!consulta) {
+            // Tables an earlier program of this version left naming participants by bib take
+            // their keys first.
+            clauTaulesPerDorsal(db);
+            garantirClausParticipants(db, claus);
+        }
         return stored;
+    }
     // The whole ladder is one transaction: a step that fails leaves the file as it was.
     Transaction tx(db);
     ensureVersionColumn(db, QStringLiteral("Dades"));
@@ -169,6 +182,8 @@ int runDadesLadder(const QString &path, const QString &connect, bool consulta,
                     applyDadesStep(db, s, identificadorInstallacio);
             return true;
         });
+    if (!consulta && reached == current)
+        garantirClausParticipants(db, claus);
     tx.commit();
     return reached;
 }
@@ -186,28 +201,27 @@ const std::vector<const char *> CompetitionIndexes = {
 
 // Every participant has a key of her own (gim.IdGim), which no other participant shares, a bib
 // change carries along and a newcomer never inherits: the triggers give one from a counter that
-// never goes back to every row added without one (or with one another row holds), and to a row
-// whose key is emptied. The template has the same triggers (resources/schema/competition.sql).
-#define TORVEL_CLAU_NOVA                                                                                            \
-    " BEGIN UPDATE [Dades] SET [UltimaClauGim] = max(coalesce([UltimaClauGim], 0), coalesce((SELECT "              \
-    "max([IdGim]) FROM [gim]), 0), coalesce((SELECT max([IdGim]) FROM [Baixes]), 0)) + 1; UPDATE [gim] SET "       \
-    "[IdGim] = (SELECT max([UltimaClauGim]) FROM [Dades]) WHERE [Dorsal] = NEW.[Dorsal]; END"
-#define TORVEL_CLAU_SENSE                                                                                           \
-    " WHEN NEW.[IdGim] IS NULL OR EXISTS (SELECT 1 FROM [gim] WHERE [IdGim] = NEW.[IdGim] AND [Dorsal] <> "        \
-    "NEW.[Dorsal])"
-const std::vector<const char *> ClauParticipants = {
-    "CREATE INDEX IF NOT EXISTS [gim_IdGim] ON [gim] ([IdGim])",
-    "CREATE TRIGGER IF NOT EXISTS [gim_IdGim_Nova] AFTER INSERT ON [gim]" TORVEL_CLAU_SENSE TORVEL_CLAU_NOVA,
-    "CREATE TRIGGER IF NOT EXISTS [gim_IdGim_Buida] AFTER UPDATE OF [IdGim] ON [gim]" TORVEL_CLAU_SENSE TORVEL_CLAU_NOVA,
-    // The participants of the file take their keys in the order of their bibs.
-    "UPDATE [gim] SET [IdGim] = NULL",
+// never goes back (store/clauparticipants.h). A file of version 20 held none: whatever its new
+// columns hold is set aside, and its participants take their keys in the order of their bibs.
+void pasClauParticipants(Database &db)
+{
+    for (const char *sql : {"DROP TRIGGER IF EXISTS [gim_IdGim_Nova]", "DROP TRIGGER IF EXISTS [gim_IdGim_Buida]",
+                            "DROP INDEX IF EXISTS [gim_IdGim]", "UPDATE [gim] SET [IdGim] = NULL",
+                            "UPDATE [Dades] SET [UltimaClauGim] = NULL",
+                            "UPDATE [Baixes] SET [IdGim] = NULL WHERE typeof([IdGim]) <> 'integer' OR [IdGim] NOT BETWEEN 1 AND 9223372036854775806"})
+        db.execute(QString::fromLatin1(sql));
+    for (const QString &sql : objectesClauParticipants())
+        db.execute(sql);
+    db.execute(QStringLiteral("UPDATE [gim] SET [IdGim] = NULL"));
     // A member row belongs to the group whose key it holds: the one group bearing its name, when
     // exactly one does (groups of one name shared their members' rows; those stay without a key).
-    "UPDATE [Conjunts] SET [IdGim] = (SELECT [IdGim] FROM [gim] WHERE [Conjunt] <> 0 AND [Cognoms] = [Conjunts].[Conjunt]) "
-    "WHERE [IdGim] IS NULL AND (SELECT count(*) FROM [gim] WHERE [Conjunt] <> 0 AND [Cognoms] = [Conjunts].[Conjunt]) = 1",
-};
-#undef TORVEL_CLAU_NOVA
-#undef TORVEL_CLAU_SENSE
+    db.execute(QStringLiteral(
+        "UPDATE [Conjunts] SET [IdGim] = (SELECT [IdGim] FROM [gim] WHERE [Conjunt] <> 0 AND [Cognoms] = [Conjunts].[Conjunt]) "
+        "WHERE [IdGim] IS NULL AND (SELECT count(*) FROM [gim] WHERE [Conjunt] <> 0 AND [Cognoms] = [Conjunts].[Conjunt]) = 1"));
+    // The phones' routes and the scorers' corrections named their participant by the bib she held:
+    // each takes the key of the one holding it now, before anything can move a bib.
+    clauTaulesPerDorsal(db);
+}
 
 const std::vector<DadesStep> &competitionSteps()
 {
@@ -257,7 +271,9 @@ const std::vector<DadesStep> &competitionSteps()
         {20,
          {{"Dades", "UltimaClauGim", Integer}, {"gim", "IdGim", Integer}, {"Baixes", "IdGim", Integer}, {"Conjunts", "IdGim", Integer}},
          {},
-         ClauParticipants},
+         {},
+         false,
+         pasClauParticipants},
     };
     return steps;
 }
@@ -495,6 +511,20 @@ FitxerDanyat::FitxerDanyat(const QString &path, const QString &valor, const QStr
 {
 }
 
+FitxerDanyat::FitxerDanyat(const QString &path, Causa causa, const QString &description)
+    : StoreError(jet::Other, description)
+    , m_path(path)
+    , m_causa(causa)
+{
+}
+
+ClausExhaurides::ClausExhaurides(const QString &path)
+    : FitxerDanyat(path, Causa::Claus,
+                   QStringLiteral("'%1' is damaged: a participant's key stands at the limit of the keys, and no "
+                                  "newcomer could be given one.").arg(path))
+{
+}
+
 VersioDanyada::VersioDanyada(const QString &path, const QString &valor)
     : FitxerDanyat(path, valor,
                    QStringLiteral("'%1' holds no version the program can read (%2): the file is damaged.").arg(path, valor))
@@ -649,6 +679,8 @@ QString causaRefus(const std::exception &e, int idioma)
             return Missatge(1230, idioma).arg(d->absents().join(QStringLiteral(", ")));
         case FitxerDanyat::Causa::Versio:
             return Missatge(1232, idioma).arg(d->valor());
+        case FitxerDanyat::Causa::Claus:
+            return Missatge(1291, idioma);
         }
     }
     if (const auto *p = dynamic_cast<const VersioPosterior *>(&e)) {
@@ -701,9 +733,10 @@ QString identitatCompeticio(const QString &identificadorInstallacio, const QDate
         + locale.toString(when.time(), timeFormat.trimmed());
 }
 
-int ActualitzarVersioCompeticio(const QString &path, const QString &connect, const QString &identificadorInstallacio)
+int ActualitzarVersioCompeticio(const QString &path, const QString &connect, const QString &identificadorInstallacio,
+                                InformeClaus *claus)
 {
-    return runDadesLadder(path, connect, false, identificadorInstallacio);
+    return runDadesLadder(path, connect, false, identificadorInstallacio, claus);
 }
 
 int ActualitzarVersioConsulta(const QString &path, const QString &connect)

@@ -14,12 +14,13 @@
 // an older program can pass the step again. The ladder of a competition or query file runs in one
 // transaction: when a step fails the file is left as it was. (The ladders of General.mdb and
 // format.mdb run a transaction per step; the steps completed keep their versions when a later one
-// fails.) A file at the current version is not written; a file of a newer version, or a damaged
-// one (its version table does not hold exactly one row, or comprovarFitxer refuses it), is refused
-// before anything is written.
+// fails.) A file at the current version is not written (but for a competition whose participant
+// keys need mending); a file of a newer version, or a damaged one (its version table does not hold
+// exactly one row, or comprovarFitxer refuses it), is refused before anything is written.
 namespace store {
 
 class Database;
+struct InformeClaus;
 
 constexpr int VersioCompeticio = 21;  // competition files (Dades.Versio)
 constexpr int VersioConsulta = 2;     // query files (Dades.Versio)
@@ -50,7 +51,7 @@ private:
 // lacks.
 class FitxerDanyat : public StoreError {
 public:
-    enum class Causa { Files, Absents, Versio };
+    enum class Causa { Files, Absents, Versio, Claus };
     // A one-row table (taula) holding `files` rows.
     FitxerDanyat(const QString &path, const QString &taula, qint64 files);
     // Tables ("table") or columns ("table.column") missing.
@@ -65,6 +66,7 @@ public:
 
 protected:
     FitxerDanyat(const QString &path, const QString &valor, const QString &description);
+    FitxerDanyat(const QString &path, Causa causa, const QString &description);
 
 private:
     QString m_path;
@@ -73,6 +75,13 @@ private:
     qint64 m_files = 0;
     QStringList m_absents;
     QString m_valor;
+};
+
+// A competition whose participants can be given no more keys: a key it names already stands at
+// the limit of the keys (store/clauparticipants.h).
+class ClausExhaurides : public FitxerDanyat {
+public:
+    explicit ClausExhaurides(const QString &path);
 };
 
 // A file whose stored version is no version at all (no value, a text, a fraction, a negative
@@ -151,8 +160,11 @@ bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *
 // A file without its version (no Dades.Versio column, no El Meu Equip.Versio column, no Versio
 // table in format.mdb) gets it, at 0, and passes every step: columns it already has are skipped.
 // identificadorInstallacio begins the Id_Compe that step 10 -> 11 gives the file.
+// A competition file, at the current version or brought up to it, then has its participants' key
+// guarantees checked and mended (garantirClausParticipants, in the ladder's transaction): what was
+// found is told in *claus when given; ClausExhaurides when they cannot be mended.
 int ActualitzarVersioCompeticio(const QString &path, const QString &connect = QString(),
-                                const QString &identificadorInstallacio = QString());
+                                const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr);
 int ActualitzarVersioConsulta(const QString &path, const QString &connect = QString());
 // newGener: the file of stock federations imported by step 2 -> 3.
 int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect = QString());

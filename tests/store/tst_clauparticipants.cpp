@@ -5,7 +5,10 @@
 #include <QtTest>
 
 #include "support/testmain.h"
+#include "scoring/identitat.h"
+#include "store/clauparticipants.h"
 #include "store/database.h"
+#include "store/upgrade.h"
 
 using store::Database;
 
@@ -19,6 +22,29 @@ QString plantilla()
 qint64 clau(Database &db, qint64 dorsal)
 {
     return db.scalar(QStringLiteral("select IdGim from gim where Dorsal = ?"), {dorsal}).toLongLong();
+}
+
+QByteArray contingut(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The key guarantees as the file holds them, by SQL: every key an integer from 1 up, no two rows on
+// one, the counter an integer at or above every key, and the triggers and index as the template's.
+void comprovarSencer(Database &db)
+{
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where typeof(IdGim) <> 'integer' or IdGim < 1 "
+                                      "or IdGim > ?"), {store::ClauParticipantMaxima}).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("select count(distinct IdGim) from gim")).toInt(),
+             db.scalar(QStringLiteral("select count(*) from gim")).toInt());
+    QCOMPARE(db.scalar(QStringLiteral("select typeof(UltimaClauGim) from Dades")).toString(), QStringLiteral("integer"));
+    QVERIFY(db.scalar(QStringLiteral("select UltimaClauGim from Dades")).toLongLong()
+            >= db.scalar(QStringLiteral("select max(IdGim) from gim")).toLongLong());
+    Database model = Database::open(plantilla());
+    const QString objectes = QStringLiteral("select name, replace(sql, ' IF NOT EXISTS', '') from sqlite_master "
+                                            "where name like 'gim_IdGim%' order by name");
+    QCOMPARE(db.rows(objectes), model.rows(objectes));
 }
 
 }  // namespace
@@ -96,6 +122,144 @@ private slots:
         db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (2, 'Dana')"));
         QCOMPARE(clau(db, 1), 500);
         QCOMPARE(clau(db, 2), 901);
+    }
+
+    // A file whose keys another tool damaged: the open's check finds it (a read-only look writes
+    // nothing), mends it in one go and says so; then two newcomers, a bib change and a mark stored
+    // at the desk each reach the right participant (found by her tag in Institucio).
+    void clausDanyades_data()
+    {
+        QTest::addColumn<QString>("dany");         // SQL run with the triggers away (":v20" builds a version-20 file)
+        QTest::addColumn<bool>("senseDisparadors"); // the triggers stay away
+        QTest::addColumn<QString>("alterat");      // a trigger of the same name that gives no key
+        QTest::addColumn<QStringList>("noves");    // the tags whose key the open renews
+        QTest::newRow("text") << "update gim set IdGim = 'abc' where Institucio = 'b'" << false << QString() << QStringList{"b"};
+        QTest::newRow("real") << "update gim set IdGim = 2.9 where Institucio = 'b'" << false << QString() << QStringList{"b"};
+        QTest::newRow("zero") << "update gim set IdGim = 0 where Institucio = 'b'" << false << QString() << QStringList{"b"};
+        QTest::newRow("negative") << "update gim set IdGim = -3 where Institucio = 'b'" << false << QString() << QStringList{"b"};
+        QTest::newRow("shared") << "update gim set IdGim = 1 where Institucio = 'b'" << false << QString() << QStringList{"a", "b"};
+        QTest::newRow("key at the limit") << "update gim set IdGim = 9223372036854775807 where Institucio = 'b'" << false
+                                          << QString() << QStringList{"b"};
+        QTest::newRow("counter at the limit") << "update Dades set UltimaClauGim = 9223372036854775807" << false << QString()
+                                              << QStringList{};
+        QTest::newRow("counter text") << "update Dades set UltimaClauGim = 'abc'" << false << QString() << QStringList{};
+        QTest::newRow("triggers dropped") << QString() << true << QString() << QStringList{};
+        QTest::newRow("trigger altered")
+            << QString() << false
+            << "create trigger gim_IdGim_Nova after insert on gim when 0 begin select 1; end" << QStringList{};
+        QTest::newRow("version 20, counter at the limit") << ":v20" << false << QString() << QStringList{};
+    }
+    void clausDanyades()
+    {
+        QFETCH(QString, dany);
+        QFETCH(bool, senseDisparadors);
+        QFETCH(QString, alterat);
+        QFETCH(QStringList, noves);
+        const QString path = nou(QStringLiteral("danyat-%1.mdb").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QHash<QString, qint64> abans;
+        {
+            Database db = Database::open(path);
+            for (const char *tag : {"a", "b", "c"}) {
+                db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Institucio) values "
+                                          "((select coalesce(max(Dorsal), 9) + 1 from gim), 'Anna', ?)"), {QString::fromLatin1(tag)});
+                db.execute(QStringLiteral("insert into Rot (Num, Aparell) select Dorsal, 1 from gim where Institucio = ?"),
+                           {QString::fromLatin1(tag)});
+            }
+            for (const QVariantList &r : db.rows(QStringLiteral("select Institucio, IdGim from gim")))
+                abans.insert(r.value(0).toString(), r.value(1).toLongLong());
+            QCOMPARE(abans.value(QStringLiteral("c")), 3);
+            db.execute(QStringLiteral("drop trigger gim_IdGim_Nova"));
+            db.execute(QStringLiteral("drop trigger gim_IdGim_Buida"));
+            if (dany == QLatin1String(":v20")) {
+                // A file of version 20 whose counter column (made by another tool) holds the limit.
+                db.execute(QStringLiteral("drop index gim_IdGim"));
+                for (const char *t : {"gim", "Baixes", "Conjunts"})
+                    db.execute(QStringLiteral("alter table %1 drop column IdGim").arg(QString::fromLatin1(t)));
+                db.execute(QStringLiteral("update Dades set Versio = 20, UltimaClauGim = 9223372036854775807"));
+            } else if (!dany.isEmpty()) {
+                db.execute(dany);
+            }
+            if (dany != QLatin1String(":v20") && !senseDisparadors)
+                for (const QString &sql : store::objectesClauParticipants())
+                    if (sql.contains(QLatin1String("TRIGGER")))
+                        db.execute(sql);
+            if (!alterat.isEmpty()) {
+                db.execute(QStringLiteral("drop trigger gim_IdGim_Nova"));
+                db.execute(alterat);
+            }
+        }
+        // A read-only look finds it and writes nothing.
+        const QByteArray danyat = contingut(path);
+        if (dany != QLatin1String(":v20")) {
+            Database lectura = Database::openReadOnly(path);
+            QVERIFY(!store::garantirClausParticipants(lectura, nullptr, false));
+        }
+        QCOMPARE(contingut(path), danyat);
+
+        // The open.
+        store::InformeClaus informe;
+        QCOMPARE(store::ActualitzarVersioCompeticio(path, QString(), QString(), &informe), store::VersioCompeticio);
+        QCOMPARE(informe.danyat(), dany != QLatin1String(":v20"));
+        QCOMPARE(informe.clausNoves, int(noves.size()));
+        Database db = Database::open(path);
+        comprovarSencer(db);
+        for (auto it = abans.cbegin(); it != abans.cend(); ++it) {
+            const qint64 ara = db.scalar(QStringLiteral("select IdGim from gim where Institucio = ?"), {it.key()}).toLongLong();
+            if (noves.contains(it.key()))
+                QVERIFY(ara > 3);
+            else
+                QCOMPARE(ara, it.value());
+        }
+        // Checked again, sound: nothing more to mend.
+        store::InformeClaus despres;
+        QVERIFY(store::garantirClausParticipants(db, &despres, false));
+        QVERIFY(!despres.danyat());
+
+        // Two newcomers, each on a key of her own above every other.
+        const qint64 maxim = db.scalar(QStringLiteral("select max(IdGim) from gim")).toLongLong();
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Institucio) values (20, 'Anna', 'd'), (21, 'Anna', 'e')"));
+        for (const QVariantList &r : db.rows(QStringLiteral("select typeof(IdGim), IdGim from gim where Institucio in ('d', 'e')"))) {
+            QCOMPARE(r.value(0).toString(), QStringLiteral("integer"));
+            QVERIFY(r.value(1).toLongLong() > maxim);
+        }
+        comprovarSencer(db);
+
+        // A bib change carries her key along; the desk stores her mark on her exercise.
+        const qint64 b = db.scalar(QStringLiteral("select IdGim from gim where Institucio = 'b'")).toLongLong();
+        db.execute(QStringLiteral("update gim set Dorsal = 30 where Institucio = 'b'"));
+        db.execute(QStringLiteral("update Rot set Num = 30 where Num = 11"));
+        QCOMPARE(db.scalar(QStringLiteral("select IdGim from gim where Institucio = 'b'")).toLongLong(), b);
+        const scoring::Identitat ella = scoring::identitatDelDorsal(db, 30);
+        const std::optional<qint64> on = scoring::dorsalDeLExercici(db, ella, 1);
+        QVERIFY(on.has_value());
+        QCOMPARE(*on, 30);
+        for (const char *tag : {"a", "c", "d"}) {
+            const qint64 dorsal = db.scalar(QStringLiteral("select Dorsal from gim where Institucio = ?"), {QString::fromLatin1(tag)}).toLongLong();
+            QCOMPARE(scoring::dorsalDe(db, scoring::identitatDelDorsal(db, dorsal)), std::optional<qint64>(dorsal));
+        }
+        comprovarSencer(db);
+    }
+
+    // A key that the file gives no room above (a sound key at the limit): the open refuses the file
+    // with its cause and leaves it as it was.
+    void clausExhaurides()
+    {
+        const QString path = nou(QStringLiteral("exhaurides.mdb"));
+        {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("drop trigger gim_IdGim_Nova"));
+            db.execute(QStringLiteral("drop trigger gim_IdGim_Buida"));
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, IdGim) values (10, 'Anna', ?)"), {store::ClauParticipantMaxima});
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, IdGim) values (11, 'Berta', 0)"));
+        }
+        const QByteArray abans = contingut(path);
+        try {
+            store::ActualitzarVersioCompeticio(path);
+            QFAIL("a file without room for a key was taken");
+        } catch (const store::ClausExhaurides &e) {
+            QCOMPARE(e.causa(), store::FitxerDanyat::Causa::Claus);
+        }
+        QCOMPARE(contingut(path), abans);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "shell/ui/mdiform1.h"
 #include "shell/repair.h"
 #include "store/database.h"
+#include "store/clauparticipants.h"
 #include "store/upgrade.h"
 #include "shell/ui/text.h"
 
@@ -239,10 +240,15 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
 bool MDIForm1::actualitzarFitxer(const DadesFitxer &d)
 {
     try {
-        if (d.consulta)
+        if (d.consulta) {
             store::ActualitzarVersioConsulta(d.path, connexioCompeticio());
-        else
-            store::ActualitzarVersioCompeticio(d.path, connexioCompeticio(), st::IdentificadorInstallacio);
+            return true;
+        }
+        // The participants' keys are checked at every open; what had to be mended is told.
+        store::InformeClaus claus;
+        store::ActualitzarVersioCompeticio(d.path, connexioCompeticio(), st::IdentificadorInstallacio, &claus);
+        if (claus.danyat())
+            common::Dialogs::message(this, QMessageBox::Warning, text(50), text(1290).arg(claus.clausNoves), QMessageBox::Ok);
         return true;
     } catch (const store::VersioPosterior &e) {
         missatgeError(text(50), textVersioPosterior(d.path, e.versio(), e.versioPrograma(), e.columnes()));
@@ -270,8 +276,21 @@ bool MDIForm1::carregarFitxer(const DadesFitxer &d)
     // left as it was). A read-only file of this version has nothing to bring up.
     if (!(nomesLectura && d.versio >= d.versioPrograma) && !actualitzarFitxer(d))
         return false;
-    if (nomesLectura)
+    if (nomesLectura) {
         common::Dialogs::message(this, QMessageBox::Warning, text(50), text(1096), QMessageBox::Ok);
+        // Keys it cannot mend are said too: it is only for viewing.
+        if (!d.consulta) {
+            bool sanes = true;
+            try {
+                store::Database db = store::Database::openReadOnly(d.path);
+                sanes = store::garantirClausParticipants(db, nullptr, false);
+            } catch (const std::exception &) {
+                // Unread, they are not told: the file's reads fail with their own word.
+            }
+            if (!sanes)
+                common::Dialogs::message(this, QMessageBox::Warning, text(50), text(1292), QMessageBox::Ok);
+        }
+    }
     // Every check has passed: from here on the chosen file is the open file.
     aplicarDades(d);
     st::NomesLectura = nomesLectura;
