@@ -203,7 +203,6 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
         // Nothing is touched, not even what stopped saves left.
         m_prepared = false;
         m_reason = refuse(refusal);
-        m_working = dir.filePath(folderPrefix(fi.fileName()) + QStringLiteral("unavailable/") + fi.fileName());
         return;
     }
     if (leftover == KeepWorking) {
@@ -265,15 +264,15 @@ FileReplacement::FileReplacement(const QString &target, Leftover leftover)
         ::close(m_lock);
         m_lock = -1;
     }
+    // No working file then: nothing is written, and nothing is removed (whatever is at any name
+    // beside the target is not this save's).
     m_prepared = false;
     fail(error, QString());
-    // The writer's file then cannot be made either.
-    m_working = dir.filePath(prefix + QStringLiteral("unavailable/") + fi.fileName());
 }
 
 FileReplacement::~FileReplacement()
 {
-    if (!m_committed)
+    if (!m_committed && !m_working.isEmpty())
         removeDatabaseFile(m_working);
     if (!m_folder.isEmpty()) {
         letGoOfWorkingFolder(m_folder);

@@ -104,7 +104,8 @@ public:
     // The file replaced: the target, or the file a link there points to.
     QString resolvedTarget() const { return m_resolved; }
     // The working file: beside the resolved target, so that the swap is a rename. Nothing is
-    // there at first.
+    // there at first. "" when the working folder could not be made or the target may not be
+    // replaced (failure() says why): nothing may be written then.
     QString working() const { return m_working; }
     // Flushes the working file, settles the journal beside the target (settleJournal()) and
     // renames the working file over the target. Returns "" on success, else the reason; after a

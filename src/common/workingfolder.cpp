@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <atomic>
@@ -34,6 +35,12 @@ const QByteArray MarkHeading = QByteArrayLiteral("Working files of Torvel RG; re
 // The line of the mark that names who made it: "/owner <computer> <process> <its start>". (No
 // file name begins with "/".)
 const QByteArray OwnerLine = QByteArrayLiteral("/owner ");
+// The line of the mark that the job's heartbeat changes while it runs: "/beat <16 hex digits>", a
+// number that starts anywhere and goes up by one at each beat. Other computers judge whether the
+// job runs by whether it changes, never by a time another computer's clock wrote. (Older versions
+// of the program pass over it, as over any line that begins with "/".)
+const QByteArray BeatLine = QByteArrayLiteral("/beat ");
+constexpr int BeatDigits = 16;
 
 std::mutex &hooksMutex()
 {
@@ -64,6 +71,22 @@ qint64 now()
         clock = clockHook();
     }
     return clock ? clock() : qint64(std::time(nullptr));
+}
+
+// The clock this process measures how long it has watched a mark with: one nobody sets, which
+// runs on while the computer sleeps (seconds).
+qint64 ownClock()
+{
+    std::function<qint64()> clock;
+    {
+        const std::lock_guard<std::mutex> lock(hooksMutex());
+        clock = clockHook();
+    }
+    if (clock)
+        return clock();
+    struct timespec t {};
+    ::clock_gettime(CLOCK_BOOTTIME, &t);
+    return qint64(t.tv_sec);
 }
 
 QByteArray standIn()
@@ -145,12 +168,81 @@ std::optional<FolderKey> folderKey(const QString &folder)
     return FolderKey{s.st_dev, s.st_ino};
 }
 
-// Sets the mark's modification time to the clock's now.
+// Sets the mark's modification time to the clock's now (what older versions judge a mark by).
 void refresh(const QByteArray &mark)
 {
     const qint64 t = now();
     const struct timespec times[2] = {{time_t(t), 0}, {time_t(t), 0}};
     ::utimensat(AT_FDCWD, mark.constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// Where the number of the mark's last beat line is in its text, or -1.
+qsizetype beatAt(const QByteArray &text)
+{
+    const qsizetype line = text.lastIndexOf('\n' + BeatLine);
+    const qsizetype at = line + 1 + BeatLine.size();
+    return line >= 0 && text.size() > at + BeatDigits && text.at(at + BeatDigits) == '\n' ? at : -1;
+}
+
+// One beat of a running job: the number of the mark's beat line goes up by one (written in place,
+// so the mark does not grow), then the modification time is refreshed.
+void beat(const QByteArray &mark)
+{
+    const int fd = ::open(mark.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) {
+        QByteArray text(64 * 1024, '\0');
+        const ssize_t n = ::pread(fd, text.data(), size_t(text.size()), 0);
+        text.truncate(n > 0 ? n : 0);
+        if (const qsizetype at = beatAt(text); at >= 0) {
+            bool ok = false;
+            const quint64 number = text.mid(at, BeatDigits).toULongLong(&ok, 16);
+            const QByteArray next = QByteArray::number(number + 1, 16).rightJustified(BeatDigits, '0').right(BeatDigits);
+            if (ok)
+                (void)::pwrite(fd, next.constData(), size_t(next.size()), off_t(at));
+        }
+        ::close(fd);
+    }
+    refresh(mark);
+}
+
+// A new beat line, its number taken at random (so that no two jobs show one number).
+QByteArray beatLine()
+{
+    return BeatLine + QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(BeatDigits, '0') + '\n';
+}
+
+// What this process has seen of the marks of jobs on other computers: each folder's owner and
+// beat when first seen so, and when (ownClock()).
+struct Watched {
+    QByteArray state;
+    qint64 since = 0;
+};
+std::mutex &watchedMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::map<QString, Watched> &watched()
+{
+    static std::map<QString, Watched> w;
+    return w;
+}
+
+// Whether this process has watched the mark of the folder show the same owner and beat for
+// WorkingFolderStaleAfter: its job no longer runs. One seen for the first time, or changed since
+// it was last seen, is watched from now on.
+bool watchedUnchanged(const QString &folder, const QByteArray &state)
+{
+    const qint64 t = ownClock();
+    // (What a process standing in for another computer sees is that computer's.)
+    const QString key = QString::fromUtf8(standIn()) + u'\n' + folder;
+    const std::lock_guard<std::mutex> lock(watchedMutex());
+    Watched &w = watched()[key];
+    if (w.state != state || w.since == 0) {
+        w = Watched{state, t};
+        return false;
+    }
+    return t - w.since >= WorkingFolderStaleAfter;
 }
 
 // The working folders this process holds, and the thread that keeps their marks fresh.
@@ -208,7 +300,7 @@ private:
             // (A slow disk holds up no one who takes or lets go of a folder meanwhile.)
             lock.unlock();
             for (const QByteArray &mark : marks)
-                refresh(mark);
+                beat(mark);
             lock.lock();
         }
     }
@@ -243,10 +335,12 @@ bool markedAsHeld(const QString &folder)
     // A mark that cannot be read may say anything.
     if (!mark.open(QIODevice::ReadOnly))
         return true;
-    QByteArray owner;
+    QByteArray owner, beats;
     for (const QByteArray &line : mark.read(64 * 1024).split('\n'))
         if (line.startsWith(OwnerLine))
             owner = line.mid(OwnerLine.size());
+        else if (line.startsWith(BeatLine))
+            beats = line;
     const QList<QByteArray> fields = owner.split(' ');
     const QByteArray here = thisComputer();
     if (fields.size() == 3 && !here.isEmpty() && fields.at(0) == here) {
@@ -260,8 +354,12 @@ bool markedAsHeld(const QString &folder)
             return processAlive(pid, start);
         }
     }
-    // Another computer's (or an earlier boot's, or a mark that does not say whose): held while
-    // it is kept fresh. (A time ahead of the clock is fresh.)
+    // Another computer's (or an earlier boot's, or a mark that does not say whose): held while its
+    // beat changes, as this process sees it on its own clock (the clocks of two computers may be
+    // days apart). A mark without a beat (an older version's, or one left empty) is held while
+    // its time is fresh by this computer's clock. (A time ahead of the clock is fresh.)
+    if (!beats.isEmpty())
+        return !watchedUnchanged(folder, owner + '\n' + beats);
     return qint64(s.st_mtime) > now() - WorkingFolderStaleAfter;
 }
 
@@ -375,7 +473,7 @@ QByteArray ownerLine()
 
 int markWorkingFolder(const QString &folder, const QStringList &names)
 {
-    QByteArray text = MarkHeading + ownerLine();
+    QByteArray text = MarkHeading + ownerLine() + beatLine();
     for (const QString &name : names) {
         if (!plainName(name))
             return EINVAL;
@@ -399,7 +497,7 @@ int addToWorkingFolderMark(const QString &folder, const QString &name)
 
 int claimWorkingFolder(const QString &folder)
 {
-    return appendToMark(folder, ownerLine(), false);
+    return appendToMark(folder, ownerLine() + beatLine(), false);
 }
 
 bool isOwnWorkingFolder(const QString &folder)

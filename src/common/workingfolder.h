@@ -9,15 +9,19 @@
 // copies a query build reads): "<folder>/<prefix>XXXXXX", held while the job runs. The folders may
 // be on a folder several computers share, so what tells that a job still holds one is its mark, not
 // a lock only the computer that took it may see: the mark names the computer (this boot of it) and
-// the process that made it, and the running job keeps it fresh (its modification time is set anew
-// every minute or so, by a thread of its own, whatever the job is doing). A folder is left while
-// its job runs:
+// the process that made it, and the running job keeps it beating (a number in it goes up every
+// minute or so, by a thread of its own, whatever the job is doing; its modification time is set
+// anew too, for older versions of the program). A folder is left while its job runs:
 //  - on this computer, as long as the process the mark names is alive (or holds the folder's lock);
 //  - on another computer (or in an earlier boot of this one, or where the mark does not say), as
-//    long as the mark was refreshed within WorkingFolderStaleAfter, a margin far above any pause.
+//    long as its beat changes: only once a process here has itself watched the mark unchanged for
+//    WorkingFolderStaleAfter, a margin far above any pause, on its own clock, is the job taken as
+//    stopped. No clock of another computer is compared with this one's: they may be days apart.
+//    (A mark without a beat, an older version's or one left empty, is judged by its modification
+//    time against this computer's clock, as older versions do.)
 // A job that was stopped (a killed process) leaves a folder the next job of the same kind, or the
 // next start, on this computer removes at once; one that another computer left (or a computer
-// switched off) goes once its mark has gone stale.
+// switched off) goes once its mark has stood still that long before a process's eyes.
 //
 // A folder is the program's own by its mark, not by its name: made with the folder, it names the
 // working files the job makes there, each before it is made. Only a folder with that mark and
@@ -80,9 +84,9 @@ bool isOwnWorkingFolder(const QString &folder);
 // (Where the file system takes no locks, the mark alone tells.)
 int holdWorkingFolder(const QString &folder);
 
-// How long the mark of a working folder a job on another computer holds stays fresh after the job
-// last refreshed it (seconds): far above any pause of a running job (a computer asleep for a night,
-// the clocks of two computers apart).
+// How long a process watches the mark of a working folder of another computer's job unchanged
+// before it takes the job as stopped, and how long an older version's mark stays fresh after it
+// was last refreshed (seconds): far above any pause of a running job (a computer asleep for a night).
 constexpr qint64 WorkingFolderStaleAfter = 24 * 3600;
 // How often a running job refreshes the marks of the folders it holds (milliseconds).
 constexpr int WorkingFolderHeartbeat = 60 * 1000;
@@ -93,8 +97,9 @@ constexpr int WorkingFolderHeartbeat = 60 * 1000;
 void keepWorkingFolder(const QString &folder);
 void letGoOfWorkingFolder(const QString &folder);
 
-// Test hooks. The clock the marks are refreshed by and judged by (seconds since the epoch; an
-// empty function: the system's). The time between two refreshes (0: WorkingFolderHeartbeat).
+// Test hooks. This computer's clock (seconds): the time the marks' modification time is set to and
+// older versions' marks are judged by, and the clock a process measures how long it has watched a
+// mark unchanged with (an empty function: the system's, and for that measure one nobody sets). The time between two refreshes (0: WorkingFolderHeartbeat).
 // A name that makes this process stand in for another computer sharing the folders: its marks
 // name that computer, and the locks it takes are seen by no other process, as on a shared folder
 // whose locks stay on the computer that took them ("": this computer).

@@ -61,13 +61,15 @@ QPageLayout layoutFor(const QPageSize &paper, Orientation orientation)
 }  // namespace
 
 // The working file a PDF is written into. Every write is checked, and the first that fails is
-// kept with its errno value; the writes after it are refused.
+// kept with its errno value; the writes after it are refused. Without a working file (its save
+// was refused) nothing is opened and every write is refused.
 class EscripturaPdf : public QIODevice {
 public:
     explicit EscripturaPdf(const QString &working)
     {
-        m_fd = ::open(QFile::encodeName(working).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (m_fd < 0)
+        if (working.isEmpty())
+            m_errno = ENOENT;
+        else if ((m_fd = ::open(QFile::encodeName(working).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666)) < 0)
             m_errno = errno ? errno : EIO;
         QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }

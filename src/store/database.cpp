@@ -147,6 +147,27 @@ const bool journalSettlerInstalled = [] {
 
 namespace {
 
+// A file beside the database named as its journal or log (or, beside a log, as its shared memory)
+// that SQLite did not write is someone else's: opening the database would take it for its own,
+// play it back and remove it. The opening stops there with that cause, and the file stays, as a
+// save stops on it. (One this user may not read is left to SQLite, which then fails on it.)
+void refuseForeignJournal(const QString &path)
+{
+    const QString log = path + QStringLiteral("-wal");
+    for (const QString &companion : common::databaseCompanions(path)) {
+        const QByteArray name = QFile::encodeName(companion);
+        struct stat s {};
+        if (::lstat(name.constData(), &s) != 0 || common::isDatabaseCompanion(companion)
+            || (companion.endsWith(QLatin1String("-shm")) && !QFileInfo::exists(log))
+            || (S_ISREG(s.st_mode) && ::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) != 0))
+            continue;
+        throw StoreError(jet::CannotOpen,
+                         QStringLiteral("Cannot open the file '%1': beside it is '%2', which is not a journal of this "
+                                        "database and would be removed by opening it. Move it away and try again.")
+                             .arg(path, companion));
+    }
+}
+
 // The checks open() makes before the engine sees a file.
 void checkExistingFile(const QString &path)
 {
@@ -160,6 +181,7 @@ void checkExistingFile(const QString &path)
     // An empty or foreign file is not a database of this program.
     if (info.size() == 0 || !isSqliteFile(path))
         throw StoreError(jet::UnrecognizedFormat, jetDescription(jet::UnrecognizedFormat, path));
+    refuseForeignJournal(path);
 }
 
 bool schemaNameValid(const QString &name)
@@ -368,6 +390,8 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
         throw StoreError(jet::InvalidPath, jetDescription(jet::InvalidPath, path));
     if (mustExist)
         checkExistingFile(path);
+    else
+        refuseForeignJournal(path);
 
     m_connectionName = QStringLiteral("torvel-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     m_path = info.absoluteFilePath();
@@ -1004,6 +1028,7 @@ int Database::changes() const
 
 void Database::compactInto(const QString &target)
 {
+    refuseForeignJournal(target);
     execute(QStringLiteral("VACUUM INTO ?"), {target});
 }
 

@@ -5,7 +5,9 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -257,58 +259,77 @@ private slots:
     }
 
     // Working folders held on another computer that shares the folder, whose locks are not seen
-    // here (a save's and a job's): each stays while the process there keeps its mark fresh, however
-    // late the clock says it is; one whose mark is no longer refreshed (its computer switched off)
-    // stays until it is stale, and then goes.
+    // here (a save's and a job's): each stays while the process there keeps its mark beating,
+    // whatever that computer's clock says (here it is two days behind this one's); one whose beat
+    // stopped (its computer switched off) stays until this process has watched it stand still
+    // for the stale margin, and then goes. An older version's mark, which does not beat, is judged
+    // by its time as before.
     void heldOnAnotherComputer()
     {
         const QString c = carpeta();
         const QString desti = c + QStringLiteral("/Q.mdb");
-        // No refresh but those the test asks for.
+        const QString prefix = QStringLiteral(".torvel-creation-");
+        // The clock of the computer this process stands for at each moment.
+        static std::atomic<qint64> rellotge;
+        const qint64 aqui = qint64(std::time(nullptr));
+        rellotge = aqui - 2 * common::WorkingFolderStaleAfter;
+        common::setWorkingFolderClock([] { return rellotge.load(); });
+        // No beat but those the test asks for.
         common::setWorkingFolderHeartbeat(24 * 3600 * 1000);
         const auto enrere = qScopeGuard([] {
             common::setWorkingFolderHeartbeat(0);
             common::setWorkingFolderComputer(QByteArray());
+            common::setWorkingFolderClock(nullptr);
         });
         common::setWorkingFolderComputer("computer A");
         std::optional<common::FileReplacement> desament(std::in_place, desti);
-        std::optional<common::WorkingFolder> viva(std::in_place, c, QStringLiteral(".torvel-creation-"));
-        std::optional<common::WorkingFolder> parada(std::in_place, c, QStringLiteral(".torvel-creation-"));
+        std::optional<common::WorkingFolder> viva(std::in_place, c, prefix);
+        std::optional<common::WorkingFolder> parada(std::in_place, c, prefix);
         QVERIFY(viva->valid() && parada->valid());
         escriure(desament->working(), "A's new file");
         escriure(viva->filePath(QStringLiteral("Nova.mdb")), "A's new competition");
         escriure(parada->filePath(QStringLiteral("Nova.mdb")), "a competition A never finished");
+        const QString carpetaDesament = QFileInfo(desament->working()).absolutePath();
         const QString carpetaViva = viva->path(), carpetaParada = parada->path();
-        // Computer A stops refreshing this one's mark.
+        // Computer A stops this one's beat.
         common::letGoOfWorkingFolder(carpetaParada);
+        // A job of an older version on computer B, its mark refreshed just now by the clock here.
+        const QString antiga = c + u'/' + prefix + QStringLiteral("older");
+        QVERIFY(QDir().mkpath(antiga));
+        escriure(antiga + QStringLiteral("/.torvel-working"),
+                 "Working files of Torvel RG; removed with this folder once unused.\n/owner computer-B 77 1\nNova.mdb\n");
+        escriure(antiga + QStringLiteral("/Nova.mdb"), "B's new competition");
+        const struct timespec temps[2] = {{time_t(aqui), 0}, {time_t(aqui), 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(antiga + QStringLiteral("/.torvel-working")).constData(), temps, 0), 0);
 
         common::setWorkingFolderComputer(QByteArray());
+        rellotge = aqui;
         const auto hiSon = [&] {
             return QStringList{QFileInfo(desament->working()).isFile() ? QStringLiteral("save") : QString(),
                                QFileInfo::exists(carpetaViva) ? QStringLiteral("live") : QString(),
-                               QFileInfo::exists(carpetaParada) ? QStringLiteral("stopped") : QString()};
+                               QFileInfo::exists(carpetaParada) ? QStringLiteral("stopped") : QString(),
+                               QFileInfo::exists(antiga) ? QStringLiteral("older") : QString()};
         };
-        const QStringList totes = {QStringLiteral("save"), QStringLiteral("live"), QStringLiteral("stopped")};
-        // Fresh: a save of the same target here and a sweep leave all three.
+        const QStringList totes = {QStringLiteral("save"), QStringLiteral("live"), QStringLiteral("stopped"), QStringLiteral("older")};
+        // Seen here for the first time: a save of the same target here and a sweep leave all.
         { const common::FileReplacement aqui(desti); }
-        QCOMPARE(common::sweepWorkingFolders(c, QStringLiteral(".torvel-creation-")), 0);
+        QCOMPARE(common::sweepWorkingFolders(c, prefix), 0);
         QCOMPARE(hiSon(), totes);
-        // Just short of stale.
-        {
-            const testsupport::RellotgeAvancat rellotge(common::WorkingFolderStaleAfter - 120);
-            { const common::FileReplacement aqui(desti); }
-            QCOMPARE(common::sweepWorkingFolders(c, QStringLiteral(".torvel-creation-")), 0);
-            QCOMPARE(hiSon(), totes);
-        }
-        // Well past it: A's process keeps its two marks fresh, the stopped one goes.
-        const testsupport::RellotgeAvancat rellotge(2 * common::WorkingFolderStaleAfter);
-        const qint64 ara = qint64(std::time(nullptr)) + 2 * common::WorkingFolderStaleAfter;
-        common::setWorkingFolderHeartbeat(10);
-        for (const QString &marca : {QFileInfo(desament->working()).absolutePath(), carpetaViva})
-            QTRY_VERIFY(QFileInfo(marca + QStringLiteral("/.torvel-working")).lastModified().toSecsSinceEpoch() >= ara);
+        // Just short of the margin, nothing having beaten meanwhile.
+        rellotge = aqui + common::WorkingFolderStaleAfter - 120;
         { const common::FileReplacement aqui(desti); }
-        QCOMPARE(common::sweepWorkingFolders(c, QStringLiteral(".torvel-creation-")), 1);
-        QCOMPARE(hiSon(), (QStringList{QStringLiteral("save"), QStringLiteral("live"), QString()}));
+        QCOMPARE(common::sweepWorkingFolders(c, prefix), 0);
+        QCOMPARE(hiSon(), totes);
+        // A's process beats on for its two folders; the stopped one and the older version's stand still.
+        const QByteArray marcaDesament = testsupport::contingut(carpetaDesament + QStringLiteral("/.torvel-working"));
+        const QByteArray marcaViva = testsupport::contingut(carpetaViva + QStringLiteral("/.torvel-working"));
+        common::setWorkingFolderHeartbeat(10);
+        QTRY_VERIFY(testsupport::contingut(carpetaDesament + QStringLiteral("/.torvel-working")) != marcaDesament
+                    && testsupport::contingut(carpetaViva + QStringLiteral("/.torvel-working")) != marcaViva);
+        rellotge = aqui + 2 * common::WorkingFolderStaleAfter;
+        { const common::FileReplacement aqui(desti); }
+        QCOMPARE(common::sweepWorkingFolders(c, prefix), 2);
+        QCOMPARE(hiSon(), (QStringList{QStringLiteral("save"), QStringLiteral("live"), QString(), QString()}));
         // A's save and job end as they should.
         QCOMPARE(desament->commit(), QString());
         QCOMPARE(testsupport::contingut(desti), QByteArray("A's new file"));
@@ -812,6 +833,92 @@ private slots:
             QFile::rename(desti + sufix, c + QStringLiteral("/apart"));
             QCOMPARE(estat(desti), QStringLiteral("50 rows"));
         }
+    }
+
+    // A save that cannot make its working folder, or whose target may not be replaced, writes and
+    // removes nothing: a folder of the user's named as a working folder keeps all it holds.
+    void refusedSaveTouchesNothing_data()
+    {
+        QTest::addColumn<bool>("enllacat");  // the target has a second name, else no working folder can be made
+        QTest::newRow("working folder cannot be made") << false;
+        QTest::newRow("target refused") << true;
+    }
+    void refusedSaveTouchesNothing()
+    {
+        QFETCH(bool, enllacat);
+        const QString c = carpeta();
+        const QString desti = c + QStringLiteral("/Q.mdb");
+        QCOMPARE(baseDades(desti, 5), QString());
+        if (enllacat)
+            QCOMPARE(::link(QFile::encodeName(desti).constData(), QFile::encodeName(c + QStringLiteral("/Altre.mdb")).constData()), 0);
+        const QString seva = c + QStringLiteral("/.Q.mdb.part-unavailable");
+        QVERIFY(QDir().mkpath(seva));
+        const QStringList noms = {QStringLiteral("Q.mdb"), QStringLiteral("Q.mdb-journal"), QStringLiteral("Q.mdb-shm"), QStringLiteral("Q.mdb-wal")};
+        for (const QString &nom : noms)
+            escriure(seva + u'/' + nom, nom.toUtf8() + " of the user's");
+        std::optional<testsupport::FallidaDesament> fallida;
+        if (!enllacat)
+            fallida.emplace(common::ReplaceStep::Prepare, QStringLiteral("Q.mdb"), EROFS);
+        common::ReplaceFailure f = common::ReplaceFailure::None;
+        bool escrit = false;
+        QVERIFY(!common::replaceFile(desti, [&](const QString &w) {
+            escrit = true;
+            return baseDades(w, 7, m_llavor);
+        }, &f).isEmpty());
+        QCOMPARE(int(f), int(enllacat ? common::ReplaceFailure::Linked : common::ReplaceFailure::NoPermission));
+        QVERIFY(!escrit);
+        QCOMPARE(QDir(seva).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), noms);
+        for (const QString &nom : noms)
+            QCOMPARE(testsupport::contingut(seva + u'/' + nom), nom.toUtf8() + " of the user's");
+        QCOMPARE(estat(desti), QStringLiteral("5 rows"));
+    }
+
+    // A file named as a database's journal or log that SQLite did not write stops every opening of
+    // the database (the opening would play it back and remove it) with that cause, and stays; so
+    // does it beside a new file and a compaction's target. (A journal a killed writer left is
+    // still played back at the opening: staleJournalNeverReachesTheSavedFile.)
+    void someoneElsesJournalStopsTheOpening_data()
+    {
+        QTest::addColumn<QString>("sufix");
+        QTest::addColumn<QString>("manera");
+        for (const char *sufix : {"-journal", "-wal"})
+            for (const char *manera : {"open", "read-only", "attach", "create", "compact"})
+                QTest::addRow("%s, %s", sufix, manera) << QString::fromLatin1(sufix) << QString::fromLatin1(manera);
+    }
+    void someoneElsesJournalStopsTheOpening()
+    {
+        QFETCH(QString, sufix);
+        QFETCH(QString, manera);
+        const QString c = carpeta();
+        const QString font = c + QStringLiteral("/Copa.mdb");
+        QCOMPARE(baseDades(font, 5), QString());
+        const bool nou = manera == QLatin1String("create") || manera == QLatin1String("compact");
+        const QString fitxer = nou ? c + QStringLiteral("/Nova.mdb") : font;
+        escriure(fitxer + sufix, "the user's notes");
+        const QByteArray abans = testsupport::contingut(font);
+        try {
+            if (manera == QLatin1String("open"))
+                store::Database::open(fitxer);
+            else if (manera == QLatin1String("read-only"))
+                store::Database::openReadOnly(fitxer);
+            else if (manera == QLatin1String("create"))
+                store::Database::create(fitxer);
+            else if (manera == QLatin1String("compact"))
+                store::Database::open(font).compactInto(fitxer);
+            else {
+                QCOMPARE(baseDades(c + QStringLiteral("/Altra.mdb"), 1), QString());
+                store::Database::open(c + QStringLiteral("/Altra.mdb")).attach(fitxer, QStringLiteral("copa"));
+            }
+            QFAIL("opened");
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), store::jet::CannotOpen);
+            QVERIFY2(e.description().contains(QFileInfo(fitxer).fileName() + sufix), qPrintable(e.description()));
+        }
+        QCOMPARE(testsupport::contingut(fitxer + sufix), QByteArray("the user's notes"));
+        QCOMPARE(QFileInfo::exists(fitxer), !nou);
+        QCOMPARE(testsupport::contingut(font), abans);
+        QVERIFY(QFile::rename(fitxer + sufix, c + QStringLiteral("/notes.txt")));
+        QCOMPARE(estat(font), QStringLiteral("5 rows"));
     }
 
     // A failure names its cause: the errno value of the step, or what the folder shows.

@@ -22,6 +22,7 @@
 #include "printing/recipe.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "printtest.h"
@@ -751,6 +752,29 @@ void TstPrinting::pdfErrorsAndSeparateFiles()
         QCOMPARE(job.BtImprimir_Click().estat, ResultatImpressio::Imprès);
         QCOMPARE(out.files(), (QStringList{pdf, m_env->path(QStringLiteral("copies (2).pdf"))}));
         QVERIFY(QFile::exists(m_env->path(QStringLiteral("copies (2).pdf"))));
+    }
+    {
+        // A print whose working folder cannot be made writes nothing and removes nothing: a folder
+        // of the user's named as a working folder keeps what it holds.
+        const QString pdf = m_env->path(QStringLiteral("refused.pdf"));
+        const QString seva = m_env->path(QStringLiteral(".refused.pdf.part-unavailable"));
+        QVERIFY(QDir().mkpath(seva));
+        for (const char *nom : {"refused.pdf", "refused.pdf-journal"}) {
+            QFile f(seva + u'/' + QLatin1String(nom));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the user's");
+        }
+        const testsupport::FallidaDesament fallida(common::ReplaceStep::Prepare, QStringLiteral("refused.pdf"), EROFS);
+        PdfOutput out(pdf);
+        TreballImpressio job(*m_fdb, *m_cdb, d, out);
+        QCOMPARE(job.BtImprimir_Click().estat, ResultatImpressio::ErrorDispositiu);
+        QVERIFY(!QFileInfo::exists(pdf));
+        QCOMPARE(QDir(seva).entryList(QDir::Files | QDir::Hidden), (QStringList{"refused.pdf", "refused.pdf-journal"}));
+        for (const char *nom : {"refused.pdf", "refused.pdf-journal"}) {
+            QFile f(seva + u'/' + QLatin1String(nom));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("the user's"));
+        }
     }
     {
         // One file: each copy is a page range of it.
