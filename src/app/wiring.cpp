@@ -37,6 +37,7 @@
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "participants/dades.h"
+#include "scoring/identitat.h"
 #include "participants/ui/dades.h"
 #include "participants/ui/inscripcio.h"
 #include "registry/ui/equipsclub.h"
@@ -221,11 +222,20 @@ void connectarParticipants()
     auto obrir = [](bool afegir) {
         competition_window::Form2 *f = competition_window::Form2::instance();
         participants::Participant fila;
-        if (f && !afegir && f->dorsalActual() != 0) {
+        // The current row's participant, by her key, at the bib she holds now (one read).
+        const qint64 clau = f && !afegir ? f->clauActual() : 0;
+        if (clau != 0) {
             try {
                 store::Database db = store::Database::open(common::state::NomBaseDades, common::connexioCompeticio());
-                fila = participants::llegir(db, f->dorsalActual());
+                store::Transaction tx(db, false);
+                if (const std::optional<qint64> dorsal = scoring::dorsalDeLaClau(db, clau))
+                    fila = participants::llegir(db, *dorsal);
+                tx.commit();
             } catch (const store::StoreError &) {
+                return;
+            }
+            if (fila.dorsal == 0) {
+                f->avisarFilaActualAbsent(common::Missatge(410));
                 return;
             }
         }

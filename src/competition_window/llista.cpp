@@ -7,6 +7,7 @@
 #include "competition_window/gimmodel.h"
 #include "scoring/allaround.h"
 #include "scoring/correccions.h"
+#include "scoring/identitat.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -147,6 +148,17 @@ std::optional<FitxaRegistre> buscarLlicencia(store::Database &general, qint64 li
     f.fed = r.value(4).toString();
     f.dataneix = r.value(5);
     return f;
+}
+
+std::optional<qint64> ambLaClau(store::Database &db, qint64 clau, const std::function<void(qint64 dorsal)> &accio)
+{
+    store::Transaction tx(db);
+    const std::optional<qint64> dorsal = scoring::dorsalDeLaClau(db, clau);
+    if (!dorsal)
+        return std::nullopt;
+    accio(*dorsal);
+    tx.commit();
+    return dorsal;
 }
 
 void afegirParticipant(store::Database &db, const QString &nom, qint64 dorsal)
@@ -327,6 +339,7 @@ bool esborrar(store::Database &db, const QList<qint64> &dorsals, bool ambRot)
 
 bool donarDeBaixa(store::Database &db, qint64 dorsal)
 {
+    store::Transaction tx(db);
     const QList<QVariantList> g = db.rows(
         QStringLiteral("select Cognoms, Categoria, Dataneix, Club, Grup, Dorsal, Licencia, Fed, NoEquip, Institucio, Conjunt, "
                        "IdGim from gim where Dorsal = ?"),
@@ -334,7 +347,6 @@ bool donarDeBaixa(store::Database &db, qint64 dorsal)
     if (g.isEmpty())
         return false;
     const QVariantList &r = g.first();
-    store::Transaction tx(db);
     const QVariant licencia = r.value(6);
     if (!licencia.isNull() && licencia.toLongLong() != 0 &&
         db.scalar(QStringLiteral("select count(*) from Baixes where Licencia = ?"), {licencia}).toInt() > 0)

@@ -15,7 +15,8 @@ class Database;
 // names, bibs, identity fields and their carry-over into the order of passage, the categories'
 // apparatus and the registry), the next free bib, adding by licence, deleting, withdrawing and
 // renumbering. Every write runs in one transaction; a participant's rows of the order of passage
-// follow it by bib.
+// follow it by bib. A list row acts on the participant it shows through ambLaClau: the bib the
+// functions below take is the one her key holds inside that same transaction.
 namespace competition_window::llista {
 
 // ---- Marks -------------------------------------------------------------------------------------
@@ -57,6 +58,13 @@ struct FitxaRegistre {
 std::optional<FitxaRegistre> buscarLlicencia(store::Database &general, qint64 licencia);
 
 // ---- Changes ---------------------------------------------------------------------------------
+
+// Runs `accio` with the bib the participant of key `clau` (gim.IdGim) holds now, found by the one
+// lookup (scoring::dorsalDeLaClau) inside one transaction with the writes `accio` makes: a bib
+// swapped, changed or renumbered elsewhere since the row was read never sends them to another
+// participant. Returns that bib; none, with nothing written, when no row holds her key (another
+// computer deleted or withdrew her). A StoreError thrown by `accio` rolls everything back.
+std::optional<qint64> ambLaClau(store::Database &db, qint64 clau, const std::function<void(qint64 dorsal)> &accio);
 
 // Adds a participant with a name and a bib; returns false when the bib is taken.
 void afegirParticipant(store::Database &db, const QString &nom, qint64 dorsal);
@@ -109,8 +117,8 @@ void canviarNota(store::Database &db, qint64 dorsal, int aparell, const Nota &no
 bool esborrar(store::Database &db, const QList<qint64> &dorsals, bool ambRot);
 
 // Writes the participant into the withdrawals notebook unless it is already there (same licence,
-// or same name with the same category, birth date and club). Throws StoreError on a failed write.
-// Returns true when a row was written.
+// or same name with the same category, birth date and club), reading her row inside its
+// transaction. Throws StoreError on a failed write. Returns true when a row was written.
 bool donarDeBaixa(store::Database &db, qint64 dorsal);
 
 // Renumbers the bibs from 10 in the list order (an ORDER BY over the list's fields; participants

@@ -181,6 +181,11 @@ public:
     // on a participant.
     qint64 dorsalActual() const;
     void anarAParticipant(qint64 dorsal);
+    // The key of the list's current row's participant (0 on the new row or none), and the word
+    // when the file no longer holds her: the list is read again and the user told (under `titol`),
+    // naming her as the row shows her.
+    qint64 clauActual() const;
+    void avisarFilaActualAbsent(const QString &titol);
     // The desk's bib box is shown; the marks strip is shown.
     bool numeroVisible() const;
     bool franjaNotesVisible() const;
@@ -469,12 +474,17 @@ private:
     void SgGim_RowColChange(const QModelIndex &current, const QModelIndex &previous);
     // After a move the list's current cell did not end on, that cell is shown selected.
     void seleccionarCellaActual();
-    void afegirPerLlicencia(int row, qint64 licencia);
+    void afegirPerLlicencia(bool filaNova, qint64 clau, qint64 licenciaFila, const QString &nom, qint64 licencia);
     void refrescarLlista(qint64 dorsal, int column);
     QList<int> filesSeleccionades() const;
-    void esborrarFiles(const QList<int> &rows);
+    // Deletes the rows' participants (withdraws them: baixa, after the caller asked), each by her key.
+    void esborrarFiles(const QList<int> &rows, bool baixa = false);
+    // A written row read again: by its bib while it still holds her, else the whole list.
+    void mostrarFilaDesada(int row, qint64 dorsal, int column);
+    // Participants of the list whose keys are gone: the list is read again and the user told, by
+    // their names as the rows showed them.
+    void avisarAbsents(const QString &titol, const QStringList &noms);
     void habilitarOrdresExternes();
-    bool m_esborrarSensePreguntar = false;
     int m_columnaTornada = 0;
     int m_darreraTecla = 0;
     bool m_movent = false;

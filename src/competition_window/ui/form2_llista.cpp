@@ -31,6 +31,7 @@
 #include "competition_window/hooks.h"
 #include "competition_window/llista.h"
 #include "competition_window/ui/form8.h"
+#include "scoring/identitat.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -246,6 +247,35 @@ void Form2::refrescarLlista(qint64 dorsal, int column)
     });
 }
 
+void Form2::mostrarFilaDesada(int row, qint64 dorsal, int column)
+{
+    // The row still under her bib is read again; a list whose bibs moved under it is read whole.
+    if (DtGim->dorsal(row) == dorsal)
+        DtGim->rellegirFila(row);
+    else
+        refrescarLlista(dorsal, column);
+}
+
+void Form2::avisarAbsents(const QString &titol, const QStringList &noms)
+{
+    refrescarLlista(0, std::max(0, SgGim->currentIndex().column()));
+    Dialogs::message(this, QMessageBox::Warning, titol, noms.join(QLatin1Char('\n')) + QStringLiteral("\t\n\n") + Missatge(1320));
+}
+
+qint64 Form2::clauActual() const
+{
+    const QModelIndex cur = SgGim->currentIndex();
+    if (!cur.isValid() || DtGim->esFilaNova(cur.row()))
+        return 0;
+    return DtGim->clauGim(cur.row());
+}
+
+void Form2::avisarFilaActualAbsent(const QString &titol)
+{
+    const QModelIndex cur = SgGim->currentIndex();
+    avisarAbsents(titol, {cur.isValid() ? DtGim->text(cur.row(), 0) : QString()});
+}
+
 bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
 {
     // Stored as the cell shows it: a tab or line break pasted in is a blank.
@@ -253,9 +283,16 @@ bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
     if (!st::TextCap.isEmpty() && nou == st::TextCap)
         nou.clear();
     const bool filaNova = DtGim->esFilaNova(row);
+    // The row acts on the participant it shows, known by her key; the bib it was read with is only
+    // what the user sees (another computer may have given it to someone else since).
     const qint64 dorsal = filaNova ? 0 : DtGim->dorsal(row);
+    const qint64 clau = filaNova ? 0 : DtGim->clauGim(row);
     const QString vell = filaNova ? QString() : DtGim->text(row, column);
     const QString nom = filaNova ? QString() : DtGim->text(row, 0);
+    const auto absent = [this, nom](int titol) {
+        avisarAbsents(Missatge(titol), {nom});
+        return false;
+    };
     try {
         store::Database db = obrirCompeticio();
         if (column == 0) {
@@ -269,15 +306,27 @@ bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
             if (totDigits(nou)) {
                 // A number typed into the name: the gymnast of that licence in the registry.
                 const qint64 lic = nou.toLongLong();
-                QTimer::singleShot(0, this, [this, row, lic] { afegirPerLlicencia(row, lic); });
+                const qint64 licFila = filaNova ? 0 : DtGim->valor(row, 13).toLongLong();
+                QTimer::singleShot(0, this, [this, filaNova, clau, licFila, nom, lic] {
+                    afegirPerLlicencia(filaNova, clau, licFila, nom, lic);
+                });
                 return false;
             }
             if (nou == vell)
                 return false;
-            if (llista::nomRepetit(db, nou, dorsal)) {
+            const auto repetit = [this, &nou] {
                 Dialogs::message(this, QMessageBox::Critical, Missatge(191),
                                  Missatge(170) + QLatin1Char(' ') + nou + QLatin1Char(' ') + Missatge(229));
                 return false;
+            };
+            if (!filaNova) {
+                const std::optional<qint64> ara = scoring::dorsalDeLaClau(db, clau);
+                if (!ara)
+                    return absent(490);
+                if (llista::nomRepetit(db, nou, *ara))
+                    return repetit();
+            } else if (llista::nomRepetit(db, nou, 0)) {
+                return repetit();
             }
             if (filaNova) {
                 const int bib = llista::dorsalLliure(db, st::SeguentDorsal);
@@ -291,29 +340,50 @@ bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
                                  Missatge(245) + QLatin1Char(' ') + vell + QLatin1Char('.'),
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) != QMessageBox::Ok)
                 return false;
-            llista::canviarNom(db, dorsal, vell, nou);
+            bool duplicat = false;
+            const std::optional<qint64> ara = llista::ambLaClau(db, clau, [&](qint64 d) {
+                if ((duplicat = llista::nomRepetit(db, nou, d)))
+                    return;
+                // The members of a group follow her from the name she bears now.
+                const QString actual = db.scalar(QStringLiteral("select Cognoms from gim where Dorsal = ?"), {d}).toString();
+                llista::canviarNom(db, d, actual, nou);
+            });
+            if (!ara)
+                return absent(490);
+            if (duplicat)
+                return repetit();
             m_desk->seguirExercici();
-            refrescarLlista(dorsal, 0);
+            refrescarLlista(*ara, 0);
             return true;
         }
         if (filaNova)
             return false;
         if (column == 1) {
             const qint64 numero = nou.isEmpty() ? 0 : static_cast<qint64>(common::Settings::leadingNumber(nou));
-            qint64 nouDorsal = numero;
-            if (numero == 0) {
-                // A cleared bib: the row takes the next free one.
-                DescartarValidacio = 1;
-                nouDorsal = llista::dorsalLliure(db, st::SeguentDorsal);
-                st::SeguentDorsal = static_cast<int>(nouDorsal) + 1;
-            } else if (numero == dorsal) {
+            if (numero == 0)
+                DescartarValidacio = 1;  // a cleared bib: the row takes the next free one
+            else if (numero == dorsal)
                 return false;
-            } else if (llista::dorsalRepetit(db, numero)) {
+            qint64 nouDorsal = numero;
+            bool ocupat = false;
+            const std::optional<qint64> ara = llista::ambLaClau(db, clau, [&](qint64 d) {
+                if (numero == 0)
+                    nouDorsal = llista::dorsalLliure(db, st::SeguentDorsal);
+                else if (d == numero)
+                    return;  // she carries it already
+                else if ((ocupat = llista::dorsalRepetit(db, numero)))
+                    return;
+                llista::canviarDorsal(db, d, nouDorsal);
+            });
+            if (!ara)
+                return absent(244);
+            if (numero == 0)
+                st::SeguentDorsal = static_cast<int>(nouDorsal) + 1;
+            if (ocupat) {
                 Dialogs::message(this, QMessageBox::Critical, Missatge(244),
                                  Missatge(242) + QLatin1Char(' ') + nou + QLatin1Char(' ') + Missatge(229));
                 return false;
             }
-            llista::canviarDorsal(db, dorsal, nouDorsal);
             m_desk->seguirExercici();
             refrescarLlista(nouDorsal, 1);
             return true;
@@ -342,7 +412,6 @@ bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
                 }
             }
             llista::CanviIdentitat c;
-            c.dorsal = dorsal;
             c.columna = column;
             c.nou = valor;
             c.licencia = DtGim->valor(row, 13).toLongLong();
@@ -372,15 +441,23 @@ bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
                 }
                 return r == QMessageBox::No ? llista::RespostaRegistre::No : llista::RespostaRegistre::Cancel;
             };
+            bool fet = false;
+            std::optional<qint64> ara;
             try {
-                if (!llista::canviarIdentitat(db, general.get(), c, pregunta))
-                    return false;
+                ara = llista::ambLaClau(db, clau, [&](qint64 d) {
+                    c.dorsal = d;
+                    fet = llista::canviarIdentitat(db, general.get(), c, pregunta);
+                });
             } catch (const store::StoreError &e) {
                 if (e.number() == store::jet::DuplicateKey)
                     Dialogs::message(this, QMessageBox::Critical, Missatge(247), Missatge(251));
                 return false;
             }
-            DtGim->rellegirFila(row);
+            if (!ara)
+                return absent(490);
+            if (!fet)
+                return false;
+            mostrarFilaDesada(row, *ara, column);
             return true;
         }
         if (esAparell(column)) {
@@ -395,8 +472,11 @@ bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
             llista::OpcionsTotal o;
             o.selNotes = !conjunt && st::OpcioSelNotesIndividual != 0;
             o.numNotes = st::OpcioNumNotesIndividual;
-            llista::canviarNota(db, dorsal, column - 5, nota, o);
-            DtGim->rellegirFila(row);
+            const std::optional<qint64> ara =
+                llista::ambLaClau(db, clau, [&](qint64 d) { llista::canviarNota(db, d, column - 5, nota, o); });
+            if (!ara)
+                return absent(490);
+            mostrarFilaDesada(row, *ara, column);
             return true;
         }
     } catch (const store::StoreError &) {
@@ -452,7 +532,7 @@ void Form2::anarAParticipant(qint64 dorsal)
     }
 }
 
-void Form2::afegirPerLlicencia(int row, qint64 licencia)
+void Form2::afegirPerLlicencia(bool filaNova, qint64 clau, qint64 licenciaFila, const QString &nom, qint64 licencia)
 {
     auto abandonar = [this] { DtGim->tancarFilaNova(); };
     try {
@@ -463,8 +543,7 @@ void Form2::afegirPerLlicencia(int row, qint64 licencia)
             abandonar();
             return;
         }
-        const bool filaNova = DtGim->esFilaNova(row);
-        if (!filaNova && DtGim->valor(row, 13).toLongLong() == licencia) {
+        if (!filaNova && licenciaFila == licencia) {
             abandonar();
             return;
         }
@@ -480,8 +559,14 @@ void Form2::afegirPerLlicencia(int row, qint64 licencia)
             llista::afegirDesDeRegistre(db, bib, *fitxa);
             st::SeguentDorsal = static_cast<int>(bib) + 1;
         } else {
-            bib = DtGim->dorsal(row);
-            llista::omplirDesDeRegistre(db, bib, *fitxa);
+            // The row's participant, wherever her bib is now.
+            const std::optional<qint64> ara =
+                llista::ambLaClau(db, clau, [&](qint64 d) { llista::omplirDesDeRegistre(db, d, *fitxa); });
+            if (!ara) {
+                avisarAbsents(Missatge(230), {nom});
+                return;
+            }
+            bib = *ara;
             m_desk->seguirExercici();
         }
         DtGim->tancarFilaNova();
@@ -544,13 +629,11 @@ void Form2::MnuEditarEsborrar_Click()
     esborrarFiles(rows);
 }
 
-void Form2::esborrarFiles(const QList<int> &rows)
+void Form2::esborrarFiles(const QList<int> &rows, bool baixa)
 {
     if (rows.isEmpty())
         return;
-    if (m_esborrarSensePreguntar) {
-        m_esborrarSensePreguntar = false;
-    } else {
+    if (!baixa) {
         const QString text = rows.size() == 1
                                  ? Missatge(253) + QLatin1Char(' ') + DtGim->text(rows.first(), 0).toUpper() + QStringLiteral(" ?.")
                                  : Missatge(252) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
@@ -562,17 +645,37 @@ void Form2::esborrarFiles(const QList<int> &rows)
             return;
         }
     }
-    QList<qint64> dorsals;
+    // Each row's participant, known by her key, found at the bib she holds now inside the one
+    // transaction (withdrawals write her notebook row first): another computer's bib swap sends
+    // nothing to someone else, and one it deleted or withdrew is left out and named.
+    QList<QPair<qint64, QString>> qui;
     for (int r : rows)
-        dorsals << DtGim->dorsal(r);
+        qui << qMakePair(DtGim->clauGim(r), DtGim->text(r, 0));
     const int primera = rows.first();
+    QStringList absents;
+    bool rot = false;
     try {
         store::Database db = obrirCompeticio();
-        if (llista::esborrar(db, dorsals, true))
-            OrdrePasPendent = true;
-    } catch (const store::StoreError &) {
+        store::Transaction tx(db);
+        for (const auto &[clau, nom] : qui) {
+            const std::optional<qint64> d = llista::ambLaClau(db, clau, [&](qint64 dorsal) {
+                if (baixa)
+                    llista::donarDeBaixa(db, dorsal);
+                rot = llista::esborrar(db, {dorsal}, true) || rot;
+            });
+            if (!d)
+                absents << nom;
+        }
+        tx.commit();
+    } catch (const store::StoreError &e) {
+        if (baixa) {
+            Dialogs::message(this, QMessageBox::Critical, Missatge(103), e.description());
+            SgGim->clearSelection();
+        }
         return;
     }
+    if (rot)
+        OrdrePasPendent = true;
     m_desk->seguirExercici();
     st::ResultatsCanviats = 1;
     SgGim->clearSelection();
@@ -603,6 +706,8 @@ void Form2::esborrarFiles(const QList<int> &rows)
     }
     if (st::ColumnaCriteri != 0 && hooks().SeleccionarCriteri)
         hooks().SeleccionarCriteri();
+    if (!absents.isEmpty())
+        avisarAbsents(Missatge(baixa ? 103 : 96), absents);
 }
 
 void Form2::MnuBlocAfegir_Click()
@@ -657,18 +762,8 @@ void Form2::MnuBlocAfegir_Click()
         SgGim->setCurrentIndex(DtGim->index(actual, 0));
         return;
     }
-    // The notebook row is written first; a participant whose row cannot be written stays.
-    try {
-        store::Database db = obrirCompeticio();
-        for (int r : confirmades)
-            llista::donarDeBaixa(db, DtGim->dorsal(r));
-    } catch (const store::StoreError &e) {
-        Dialogs::message(this, QMessageBox::Critical, Missatge(103), e.description());
-        SgGim->clearSelection();
-        return;
-    }
-    m_esborrarSensePreguntar = true;
-    esborrarFiles(confirmades);
+    // The notebook rows are written with the deletion; when one cannot be written, nobody leaves.
+    esborrarFiles(confirmades, true);
 }
 
 // ---- Renumbering -------------------------------------------------------------------------------
