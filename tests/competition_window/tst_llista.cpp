@@ -607,6 +607,155 @@ private slots:
         QCOMPARE(rotNoms(path, 12).size(), 2);
     }
 
+    // Each action of a list row lands on the participant the row shows, whatever another computer
+    // did to the file after the list was read: it swapped bibs 10 and 11 (the row still shows
+    // gymnast 0 under bib 10), or deleted or withdrew gymnast 0. Every participant is told by a tag
+    // of the test's own; the other computer is a second connection to the file.
+    void rowActsOnTheParticipantItShows_data()
+    {
+        QTest::addColumn<QString>("canvi");  // bescanvi, esborrar, baixa
+        QTest::addColumn<QString>("accio");  // esborrar, baixa, or the list column typed into
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("camp");   // gim field of gymnast 0 written, and its expected value
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("campRot");  // the field of her rows of the order of passage it reaches
+        struct Accio {
+            const char *nom;
+            int columna;
+            const char *text, *camp, *valor, *campRot;
+        };
+        static const Accio accions[] = {
+            {"delete", -1, "", "", "", ""},
+            {"withdraw", -2, "", "", "", ""},
+            {"name", 0, "NOVA, Anna", "Cognoms", "NOVA, Anna", "Nom"},
+            {"bib", 1, "30", "Dorsal", "30", "Num"},
+            {"category", 2, "Categoria 9", "Categoria", "Categoria 9", "Categoria"},
+            {"birth date", 3, "01/02/2011", "Dataneix", "2011-02-01", ""},
+            {"club", 4, "Club 9", "Club", "Club 9", "Club"},
+            {"group", 5, "G9", "Grup", "G9", "Grup"},
+            {"registry licence", 0, "777", "Cognoms", "REGISTRE, Anna", "Nom"},
+            {"mark", 6, "9.5", "Corda", "09.500", ""},
+        };
+        for (const char *canvi : {"bescanvi", "esborrar", "baixa"})
+            for (const Accio &a : accions)
+                QTest::addRow("%s, %s", canvi, a.nom)
+                    << canvi << (a.columna == -1 ? "esborrar" : a.columna == -2 ? "baixa" : "cella") << a.columna << a.text
+                    << a.camp << a.valor << a.campRot;
+    }
+
+    void rowActsOnTheParticipantItShows()
+    {
+        QFETCH(QString, canvi);
+        QFETCH(QString, accio);
+        QFETCH(int, columna);
+        QFETCH(QString, text);
+        QFETCH(QString, camp);
+        QFETCH(QString, valor);
+        QFETCH(QString, campRot);
+        const QString path = competicio();
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("update gim set Licencia = null, Institucio = 'tag ' || (Dorsal - 10)"));
+        // A participant as the file holds her, by her tag: her row and her rows of the order of passage.
+        const auto estat = [&db](int tag) {
+            const QVariantList g = db.rows(QStringLiteral("select Dorsal, Cognoms, Categoria, Dataneix, Club, Grup, Licencia, "
+                                                          "Corda, Total from gim where Institucio = ?"),
+                                           {QStringLiteral("tag %1").arg(tag)})
+                                       .value(0);
+            QStringList t;
+            for (const QVariant &v : g)
+                t << v.toString();
+            for (const QVariantList &r : db.rows(QStringLiteral("select Aparell, Nom, Categoria, Club, Grup from Rot where Num = ? "
+                                                                "order by Aparell"),
+                                                 {g.value(0).isNull() ? QVariant(-1) : g.value(0)}))
+                t << QStringLiteral("rot %1 %2 %3 %4 %5").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                                             r.value(3).toString(), r.value(4).toString());
+            return t.join(QLatin1Char('|'));
+        };
+        const auto fitxer = [&db, &estat] {
+            QStringList t;
+            for (int tag = 0; tag < 5; ++tag)
+                t << estat(tag);
+            for (const QVariantList &r : db.rows(QStringLiteral("select Cognoms, Institucio from Baixes order by Cognoms")))
+                t << QStringLiteral("baixa %1 %2").arg(r.value(0).toString(), r.value(1).toString());
+            t << QStringLiteral("rot %1").arg(db.scalar(QStringLiteral("select count(*) from Rot")).toInt());
+            return t;
+        };
+        const QString nomX = QStringLiteral("GIMNASTA 0, Nom");
+        auto f = obrir(path);
+        QVERIFY(f);
+        GimModel *m = ctl(f).DtGim();
+        QTableView *v = ctl(f).SgGim();
+        const int fila = TstLlista::fila(*f, 10);
+        QCOMPARE(m->text(fila, 16), QStringLiteral("tag 0"));
+
+        // The other computer's change; this list is not read again.
+        if (canvi == QLatin1String("bescanvi")) {
+            store::Transaction tx(db);
+            llista::canviarDorsal(db, 10, 99);
+            llista::canviarDorsal(db, 11, 10);
+            llista::canviarDorsal(db, 99, 11);
+            tx.commit();
+        } else {
+            if (canvi == QLatin1String("baixa"))
+                QVERIFY(llista::donarDeBaixa(db, 10));
+            QVERIFY(llista::esborrar(db, {10}, true));
+        }
+        const QStringList abans = fitxer();
+        QCOMPARE(m->text(fila, 0), nomX);
+
+        // The user's action on the row showing gymnast 0.
+        if (accio == QLatin1String("cella")) {
+            if (columna == 0 || columna == 2 || columna == 4)
+                dialogs.answerButton(QMessageBox::Ok);  // a name, category or club replaced
+            escriure(*f, fila, columna, text);
+        } else {
+            v->clearSelection();
+            v->setCurrentIndex(m->index(fila, 0));
+            dialogs.answerButton(QMessageBox::Yes);
+            (accio == QLatin1String("esborrar") ? ctl(f).MnuEditarEsborrar() : ctl(f).MnuBlocAfegir())->trigger();
+            QCOMPARE(dialogs.messages().value(0).text,
+                     QStringLiteral("Segur que vols %1 la gimnasta GIMNASTA 0, NOM ?.")
+                         .arg(accio == QLatin1String("esborrar") ? QStringLiteral("esborrar") : QStringLiteral("donar de baixa")));
+        }
+        processar();
+        const QString darrer = dialogs.messages().isEmpty() ? QString() : dialogs.lastMessage().text;
+        dialogs.clear();
+
+        const QStringList ara = fitxer();
+        if (canvi != QLatin1String("bescanvi")) {
+            // She is gone: nothing is written, and the user is told who.
+            QCOMPARE(ara, abans);
+            QCOMPARE(darrer, nomX + QStringLiteral("\t\n\n") + common::Missatge(1320));
+        } else {
+            // Every other participant stays as the file held her.
+            QCOMPARE(ara.mid(1, 4), abans.mid(1, 4));
+            QVERIFY2(!darrer.contains(common::Missatge(1320)), qPrintable(darrer));
+            if (accio != QLatin1String("cella")) {
+                QCOMPARE(ara.first(), QString());
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Nom = ?"), {nomX}).toInt(), 0);
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 8);
+                QCOMPARE(db.scalar(QStringLiteral("select group_concat(Institucio) from Baixes")).toString(),
+                         accio == QLatin1String("baixa") ? QStringLiteral("tag 0") : QString());
+            } else {
+                const QVariantList x = db.rows(QStringLiteral("select [%1], Dorsal from gim where Institucio = 'tag 0'").arg(camp)).value(0);
+                QCOMPARE(camp == QLatin1String("Dataneix") ? x.value(0).toDate().toString(Qt::ISODate) : x.value(0).toString(), valor);
+                if (!campRot.isEmpty()) {
+                    const QList<QVariantList> rot =
+                        db.rows(QStringLiteral("select [%1] from Rot where Num = ?").arg(campRot), {x.value(1)});
+                    QCOMPARE(rot.size(), 2);
+                    for (const QVariantList &r : rot)
+                        QCOMPARE(r.value(0).toString(), valor);
+                }
+            }
+        }
+        // The list shows the file as it stands: each row's bib is its participant's.
+        QCOMPARE(m->participants(), db.scalar(QStringLiteral("select count(*) from gim")).toInt());
+        for (int r = 0; r < m->participants(); ++r)
+            QCOMPARE(m->text(r, 1),
+                     db.scalar(QStringLiteral("select Dorsal from gim where Institucio = ?"), {m->text(r, 16)}).toString());
+    }
+
     // ---- Sorting and renumbering ----------------------------------------------------------------
 
     void sortKeysFromTheMenu()
