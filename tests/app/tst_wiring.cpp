@@ -31,6 +31,7 @@
 #include "competition_window/ui/form2.h"
 #include "competition_window/form2controls.h"
 #include "competition_window/gimmodel.h"
+#include "competition_window/llista.h"
 #include "competition_window/ui/panels.h"
 #include "import_export/mapeig.h"
 #include "import_export/ui/importar.h"
@@ -594,6 +595,67 @@ private slots:
         dialogs->answerButton(QMessageBox::No);
         competition_window::hooks().Renumerar();
         QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control of Number"));
+        QVERIFY(f->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The Edit command opens the participant form on the participant the list's row shows, known by
+    // her key, after another computer swapped bibs 10 and 11 (the row still shows gymnast 0 under
+    // bib 10) or deleted or withdrew her: then no form opens and the user is told.
+    void editCommandOpensTheRowsParticipant_data()
+    {
+        QTest::addColumn<QString>("canvi");
+        QTest::newRow("bibs swapped elsewhere") << "bescanvi";
+        QTest::newRow("deleted elsewhere") << "esborrar";
+        QTest::newRow("withdrawn elsewhere") << "baixa";
+    }
+    void editCommandOpensTheRowsParticipant()
+    {
+        QFETCH(QString, canvi);
+        const QString path = competicioOberta(QStringLiteral("edita.mdb"), 3);
+        common::state::CodisOrdreGim = QStringLiteral("1");
+        common::ScopedScriptedDialogs dialogs;
+        shell::MDIForm1 w;
+        w.carregar();
+        competition_window::Form2 *f = competition_window::openForm2(&w);
+        QVERIFY(f);
+        f->Form_Activate();
+        competition_window::Form2Controls c(f);
+        const int fila = c.DtGim()->filaDorsal(10);
+        const QString nom = c.DtGim()->text(fila, 0);
+        c.SgGim()->setCurrentIndex(c.DtGim()->index(fila, 0));
+        {
+            // The other computer, on its own connection; this list is not read again.
+            namespace llista = competition_window::llista;
+            store::Database db = store::Database::open(path);
+            if (canvi == QLatin1String("bescanvi")) {
+                llista::canviarDorsal(db, 10, 99);
+                llista::canviarDorsal(db, 11, 10);
+                llista::canviarDorsal(db, 99, 11);
+            } else {
+                if (canvi == QLatin1String("baixa"))
+                    QVERIFY(llista::donarDeBaixa(db, 10));
+                QVERIFY(llista::esborrar(db, {10}, true));
+            }
+        }
+        QStringList titols;
+        QTimer::singleShot(0, [&titols] {
+            QWidget *d = QApplication::activeModalWidget();
+            titols << (d ? d->windowTitle() : QString());
+            if (d)
+                d->close();
+        });
+        f->findChild<QAction *>(QStringLiteral("MnuEditarEditar"))->trigger();
+        QCoreApplication::processEvents();
+        if (canvi == QLatin1String("bescanvi")) {
+            QCOMPARE(titols, QStringList{nom});
+            QVERIFY(dialogs->messages().isEmpty());
+        } else {
+            QCOMPARE(titols, QStringList{QString()});
+            QCOMPARE(dialogs->messages().size(), 1);
+            QCOMPARE(dialogs->lastMessage().text, nom + QStringLiteral("\t\n\n") + common::Missatge(1320));
+        }
+        dialogs->clear();
         QVERIFY(f->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
