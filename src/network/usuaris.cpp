@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <QVariant>
 #include <algorithm>
 
@@ -23,7 +24,7 @@ store::Database obrirRoster(const QString &competicio, bool crear)
             return store::Database();
         store::Database db = store::Database::create(path);
         db.execute(QStringLiteral("Create table if not exists Usuaris (Ordinador TEXT, Login TEXT, Vist TEXT, Rellotge TEXT, "
-                                  "primary key (Ordinador, Login))"));
+                                  "Roster TEXT, Proces TEXT, Monotonic INTEGER, primary key (Ordinador, Login))"));
         return db;
     }
     return store::Database::open(path);
@@ -78,41 +79,58 @@ QString fitxerUsuaris(const QString &competicio)
     return competicio + QStringLiteral(".usuaris");
 }
 
-bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login, const QDateTime &ara,
-                     QDateTime *hora)
+bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login,
+                     const RellotgesPresencia &rellotges, HoraRoster *hora)
 {
     if (hora)
-        *hora = QDateTime();
+        *hora = HoraRoster();
     const auto anotar = [&] {
         store::Database db = obrirRoster(competicio, true);
-        if (!db.hasColumn(QStringLiteral("Usuaris"), QStringLiteral("Rellotge")))
-            db.addColumn(QStringLiteral("Usuaris"), QStringLiteral("Rellotge"), QStringLiteral("TEXT"));
+        for (const auto &[columna, tipus] : {std::pair{"Rellotge", "TEXT"}, std::pair{"Roster", "TEXT"},
+                                             std::pair{"Proces", "TEXT"}, std::pair{"Monotonic", "INTEGER"}})
+            if (!db.hasColumn(QStringLiteral("Usuaris"), QLatin1String(columna)))
+                db.addColumn(QStringLiteral("Usuaris"), QLatin1String(columna), QLatin1String(tipus));
         store::Transaction t(db);
         // The roster keeps its own time, so that no computer's clock decides who has gone: a
-        // computer joins at the roster's newest time and moves it on by the time its own clock
-        // saw pass since its last note. A clock a day ahead or behind the others then neither
-        // drops them nor looks a day old itself.
-        const QDateTime rellotge = ara.toUTC();
+        // computer joins at the roster's newest time and moves it on by the time its own
+        // monotonic clock saw pass since its last note, in the same process. A clock a day ahead
+        // or behind the others, or set right meanwhile, then neither drops them nor looks a day
+        // old itself. Only a roster with no note at all starts at this computer's clock, under a
+        // new identity: a time measured on the roster before is not measured on this one.
         const QDateTime darrer = QDateTime::fromString(
             db.scalar(QStringLiteral("Select max(Vist) from Usuaris")).toString(), Qt::ISODate);
+        QString roster = db.scalar(QStringLiteral("Select Roster from Usuaris where Roster is not null and Roster <> '' "
+                                                  "order by Vist desc limit 1"))
+                             .toString();
+        if (roster.isEmpty() || !darrer.isValid())
+            roster = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QList<QVariantList> propi = db.rows(
-            QStringLiteral("Select Vist, Rellotge from Usuaris where Ordinador = ? and Login = ?"), {ordinador, login});
-        QDateTime vist = darrer.isValid() ? darrer : rellotge;
-        if (!propi.isEmpty()) {
+            QStringLiteral("Select Vist, Proces, Monotonic from Usuaris where Ordinador = ? and Login = ?"), {ordinador, login});
+        QDateTime vist = darrer.isValid() ? darrer : rellotges.paret.toUTC();
+        if (!propi.isEmpty() && !rellotges.proces.isEmpty() && propi.first().value(1).toString() == rellotges.proces) {
             const QDateTime abans = QDateTime::fromString(propi.first().value(0).toString(), Qt::ISODate);
-            const QDateTime rellotgeAbans = QDateTime::fromString(propi.first().value(1).toString(), Qt::ISODate);
-            if (abans.isValid() && rellotgeAbans.isValid())
-                vist = std::max(vist, abans.addSecs(std::max<qint64>(0, rellotgeAbans.secsTo(rellotge))));
+            bool llegible = false;
+            const qint64 monotonicAbans = propi.first().value(2).toLongLong(&llegible);
+            if (abans.isValid() && llegible)
+                vist = std::max(vist, abans.addMSecs(std::clamp<qint64>(rellotges.monotonic - monotonicAbans, 0,
+                                                                        PasMaximRosterMs)));
         }
         // The times are UTC in one ISO form, so text order is time order.
-        const QVariantList valors{vist.toString(Qt::ISODate), rellotge.toString(Qt::ISODate), ordinador, login};
-        if (db.execute(QStringLiteral("Update Usuaris set Vist = ?, Rellotge = ? where Ordinador = ? and Login = ?"), valors) == 0)
-            db.execute(QStringLiteral("Insert into Usuaris (Vist, Rellotge, Ordinador, Login) values (?, ?, ?, ?)"), valors);
+        const QString text = vist.toString(Qt::ISODate);
+        const QVariantList valors{text, rellotges.paret.toUTC().toString(Qt::ISODate), roster, rellotges.proces,
+                                  rellotges.monotonic, ordinador, login};
+        if (db.execute(QStringLiteral("Update Usuaris set Vist = ?, Rellotge = ?, Roster = ?, Proces = ?, Monotonic = ? "
+                                      "where Ordinador = ? and Login = ?"),
+                       valors) == 0)
+            db.execute(QStringLiteral("Insert into Usuaris (Vist, Rellotge, Roster, Proces, Monotonic, Ordinador, Login) "
+                                      "values (?, ?, ?, ?, ?, ?, ?)"),
+                       valors);
+        db.execute(QStringLiteral("Update Usuaris set Roster = ? where Roster is not ?"), {roster, roster});
         db.execute(QStringLiteral("Delete from Usuaris where Vist < ? or Vist is null"),
                    {vist.addSecs(-UnDia).toString(Qt::ISODate)});
         t.commit();
         if (hora)
-            *hora = QDateTime::fromString(vist.toString(Qt::ISODate), Qt::ISODate);
+            *hora = HoraRoster{roster, QDateTime::fromString(text, Qt::ISODate)};
     };
     try {
         anotar();

@@ -19,18 +19,44 @@ struct UsuariConnectat {
 // The roster file of a competition file: its full path followed by ".usuaris".
 QString fitxerUsuaris(const QString &competicio);
 
+// The clocks a note of presence reads.
+struct RellotgesPresencia {
+    // This computer's clock: only the first time of a roster started afresh.
+    QDateTime paret = QDateTime::currentDateTimeUtc();
+    // This process's monotonic clock, in milliseconds, and the process it belongs to (any text
+    // that tells the process apart, made once per process): a note moves the roster's time on by
+    // the time this clock saw pass since the previous note of the same computer and process. An
+    // empty process never moves it on.
+    qint64 monotonic = 0;
+    QString proces;
+};
+
+// The roster's own time, as a note wrote it: the roster it is measured on (an identity made with
+// the roster: a roster deleted, emptied, made again or another file's has another) and its time
+// then. An empty identity: no note was written.
+struct HoraRoster {
+    QString roster;
+    QDateTime hora;
+    bool valida() const { return !roster.isEmpty() && hora.isValid(); }
+};
+
+// The most a note moves the roster's time on, however long its process went without a note.
+constexpr qint64 PasMaximRosterMs = 60 * 60 * 1000;
+
 // Notes this computer (or the one named) as seen now, and drops the computers not seen for a day.
-// ara is this computer's clock, which only measures the time passed since its last note: a
-// computer joins the roster at its newest time and moves it on by that much, so a clock set a day
-// ahead or behind the others drops nobody. A roster file that is not a sound database is rewritten
-// (the answer is then true) when it is one the program made (empty, a database of the roster's
-// table alone, or a damaged database); a file of that name that is anything else is someone
-// else's and stays (the answer is then false), and so do other failures (a roster busy on another
-// computer). hora, when given, receives the roster's own time this note wrote (its newest time
-// then: a time base shared by the computers on the file that never compares their clocks), or an
-// invalid time when no note was written.
+// The roster keeps its own time: a computer joins it at its newest time and moves it on only by
+// the time its own monotonic clock saw pass since its previous note (PasMaximRosterMs at the
+// most), never by its clock, so a clock set a day ahead or behind, or set right while the program
+// runs, drops nobody. A roster with no note takes the noting computer's clock as its first time
+// and a new identity. A roster file that is not a sound database is rewritten (the answer is then
+// true) when it is one the program made (empty, a database of the roster's table alone, or a
+// damaged database); a file of that name that is anything else is someone else's and stays (the
+// answer is then false), and so do other failures (a roster busy on another computer). hora, when
+// given, receives the roster and its time this note wrote (its newest time then: a time base
+// shared by the computers on the file that never compares their clocks), or none when no note was
+// written.
 bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login,
-                     const QDateTime &ara = QDateTime::currentDateTimeUtc(), QDateTime *hora = nullptr);
+                     const RellotgesPresencia &rellotges = {}, HoraRoster *hora = nullptr);
 
 // The roster, in order of first arrival: connected when seen within marge seconds of its newest
 // note. A roster file of the program's that cannot be read is rewritten empty and *reiniciat set;

@@ -27,14 +27,19 @@ constexpr qint64 DubteSenseHora = std::numeric_limits<qint64>::max();
 // instead, and one to nobody neither. In force (Vigent), pending while its export waits for the
 // service (Exportacio, the export's mark), or out of force and kept only for the records taken by
 // it. A route a re-export gave to another participant than the one before is in doubt until
-// DubteFins (the routes' time: the roster's own, in milliseconds), or, noted as DubteSenseHora,
-// until the process taking a record has seen it in force long enough on its own clock.
+// DubteFins (the routes' time: the roster's own, in milliseconds) on the time base DubteBase (the
+// roster's identity), or, noted as DubteSenseHora or judged on another base, until the process
+// taking a record has seen it in force long enough on its own clock.
 void assegurarColumnesRutes(store::Database &db)
 {
     // A table of a file from before the key, which the upgrade did not meet, takes it now.
     store::clauRutesMobils(db);
     if (!db.hasColumn(TaulaRutes, QStringLiteral("DubteFins")))
         db.execute(QStringLiteral("Alter table RutesMobils add column DubteFins INTEGER"));
+    // A doubt noted before its base was: no time tells its end but the one of this computer's
+    // clock alone (an engine used alone); a window watches it.
+    if (!db.hasColumn(TaulaRutes, QStringLiteral("DubteBase")))
+        db.execute(QStringLiteral("Alter table RutesMobils add column DubteBase TEXT"));
 }
 
 void crearTaulesRutes(store::Database &db)
@@ -42,7 +47,7 @@ void crearTaulesRutes(store::Database &db)
     db.execute(QStringLiteral("Create table if not exists RutesMobils (Id INTEGER PRIMARY KEY, "
                               "Competicio TEXT COLLATE JET NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
                               "Dorsal INTEGER, Vigent INTEGER NOT NULL DEFAULT 0, Exportacio TEXT, IdGim INTEGER, "
-                              "DubteFins INTEGER)"));
+                              "DubteFins INTEGER, DubteBase TEXT)"));
     assegurarColumnesRutes(db);
     db.execute(QStringLiteral("Create index if not exists RutesMobilsNum on RutesMobils (Competicio, Num, Aparell)"));
     db.execute(QStringLiteral("Create index if not exists RutesMobilsDorsal on RutesMobils (Dorsal)"));
@@ -140,8 +145,8 @@ qint64 araRutesMobils()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules, qint64 ara,
-                            const RutaVistaProu &vistaProu)
+RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules,
+                            const HoraRutes &hora, const RutaVistaProu &vistaProu)
 {
     RutaMobil out;
     out.dorsal = r.num;
@@ -166,19 +171,20 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
     // one participant on every apparatus: the one its routes on the other apparatus follow; when they
     // lead to different ones, she cannot be told. A route in doubt leads nowhere while it is.
     const QList<QVariantList> rutes =
-        db.rows(QStringLiteral("Select Id, IdGim, Dorsal, Aparell, DubteFins from RutesMobils where Competicio = ? and Num = ? "
-                               "and Vigent <> 0"),
+        db.rows(QStringLiteral("Select Id, IdGim, Dorsal, Aparell, DubteFins, DubteBase from RutesMobils where Competicio = ? "
+                               "and Num = ? and Vigent <> 0"),
                 {competicio, r.num});
-    if (ara == 0)
-        ara = araRutesMobils();
-    // Two times compared are both the roster's; without one, this process's own watch decides.
-    const auto enDubte = [ara, &vistaProu](const QVariantList &ruta) {
+    const qint64 ara = hora.ms == 0 ? araRutesMobils() : hora.ms;
+    // Two times compared are both of the base the doubt was noted on, and this one no earlier
+    // than its confirmation; otherwise (no time then or now, a roster deleted, emptied or made
+    // again since, another file's) this process's own watch decides.
+    const auto enDubte = [ara, &hora, &vistaProu](const QVariantList &ruta) {
         if (ruta.value(4).isNull())
             return false;
         qint64 fins = 0;
         if (!enterDeLaRuta(ruta.value(4), &fins))
             return true;
-        if (ara > 0 && fins != DubteSenseHora)
+        if (ara > 0 && fins != DubteSenseHora && ruta.value(5).toString() == hora.base && ara >= fins - DubteRutesMs)
             return ara < fins;
         return !vistaProu || !vistaProu(ruta.value(0).toLongLong());
     };
@@ -330,10 +336,9 @@ const QString MateixParticipant =
 
 }  // namespace
 
-void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio, qint64 ara)
+void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio, const HoraRutes &hora)
 {
-    if (ara == 0)
-        ara = araRutesMobils();
+    const qint64 ara = hora.ms == 0 ? araRutesMobils() : hora.ms;
     const qint64 fins = ara > 0 ? ara + DubteRutesMs : DubteSenseHora;
     store::Transaction tx(db);
     crearTaulesRutes(db);
@@ -347,13 +352,13 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
     // A bib the phones knew for another participant (on the apparatus, or on the others when no
     // route knew it there): a record not taken yet may have been given under the earlier list,
     // during the export or before the phones have the new one. The route is in doubt for a while.
-    db.execute(QStringLiteral("Update RutesMobils set DubteFins = ? where Exportacio = ? and Competicio = ? and exists "
+    db.execute(QStringLiteral("Update RutesMobils set DubteFins = ?, DubteBase = ? where Exportacio = ? and Competicio = ? and exists "
                               "(Select * from RutesMobils v where v.Competicio = RutesMobils.Competicio and v.Num = "
                               "RutesMobils.Num and v.Vigent <> 0 and (v.Aparell = RutesMobils.Aparell or not exists "
                               "(Select * from RutesMobils w where w.Competicio = v.Competicio and w.Num = v.Num and "
                               "w.Aparell = RutesMobils.Aparell and w.Vigent <> 0)) and not ") +
                    MateixParticipant + QStringLiteral(")"),
-               {fins, exportacio, competicio});
+               {fins, ara > 0 ? QVariant(hora.base) : QVariant(), exportacio, competicio});
     db.execute(QStringLiteral("Update RutesMobils set Vigent = 0 where Vigent <> 0 and exists (Select * from RutesMobils p "
                               "where p.Exportacio = ? and p.Competicio = RutesMobils.Competicio and p.Num = RutesMobils.Num "
                               "and p.Aparell = RutesMobils.Aparell)"),
@@ -363,6 +368,44 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
     db.execute(QStringLiteral("Delete from RutesMobils where Vigent = 0 and Exportacio is null and not exists "
                               "(Select * from NotesMobilsPreses p where p.Ruta = RutesMobils.Id)"));
     tx.commit();
+}
+
+QVector<qint64> rutesMobilsEnDubte(store::Database &db, const QString &competicio)
+{
+    QVector<qint64> out;
+    if (!db.hasTable(TaulaRutes) || !db.hasColumn(TaulaRutes, QStringLiteral("DubteFins")))
+        return out;
+    for (const QVariantList &r : db.rows(QStringLiteral("Select Id from RutesMobils where Competicio = ? and Vigent <> 0 and "
+                                                        "DubteFins is not null"),
+                                         {competicio}))
+        out << r.value(0).toLongLong();
+    return out;
+}
+
+int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, const HoraRutes &hora,
+                            const QVector<qint64> &vistes)
+{
+    if (!db.hasTable(TaulaRutes) || !db.hasColumn(TaulaRutes, QStringLiteral("DubteBase")))
+        return 0;
+    const qint64 ara = hora.ms == 0 ? araRutesMobils() : hora.ms;
+    QVariantList acabades;
+    for (const QVariantList &r : db.rows(QStringLiteral("Select Id, DubteFins, DubteBase from RutesMobils where Competicio = ? and "
+                                                        "Vigent <> 0 and DubteFins is not null"),
+                                         {competicio})) {
+        const qint64 id = r.value(0).toLongLong();
+        qint64 fins = 0;
+        const bool perLaHora = ara > 0 && enterDeLaRuta(r.value(1), &fins) && fins != DubteSenseHora &&
+                               r.value(2).toString() == hora.base && ara >= fins;
+        if (perLaHora || vistes.contains(id))
+            acabades << id;
+    }
+    if (acabades.isEmpty())
+        return 0;
+    store::Transaction tx(db);
+    for (const QVariant &id : std::as_const(acabades))
+        db.execute(QStringLiteral("Update RutesMobils set DubteFins = null, DubteBase = null where Id = ?"), {id});
+    tx.commit();
+    return int(acabades.size());
 }
 
 QStringList competicionsAmbRutesDeLaClau(store::Database &db, qint64 clau)

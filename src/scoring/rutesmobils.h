@@ -33,10 +33,12 @@ namespace scoring {
 // confirmation, is left out and named, and noted with no route, so that no later fetch writes it
 // either. Other bibs are not in doubt. The window is measured on a time the computers on the file
 // share without comparing their clocks (the roster of connected computers keeps its own, moved on
-// by each computer's elapsed time): the confirmation notes the roster's time then, a record is
-// judged by the roster's time when it is taken. Where no such time can be read, at the
-// confirmation or when the record is taken, the route stays in doubt until the process taking
-// the record has itself seen it in force for DubteRutesMs on its own monotonic clock.
+// by each computer's elapsed time): the confirmation notes the roster (its identity) and its time
+// then, a record is judged by the roster's time when it is taken, on that same roster only. Where
+// no such time can be read, at the confirmation or when the record is taken, or the roster is
+// another by then (deleted, emptied, made again, another file's), the route stays in doubt until
+// the process taking the record has itself seen it in force for DubteRutesMs on its own monotonic
+// clock: never ended early by a time of another base, and never longer than that.
 //
 // A record is noted with its value as the phone sent it, or a digest of fixed size for a value too
 // long for any mark. The two tables are made on first use, and tables from before the key get it
@@ -56,6 +58,16 @@ qint64 araRutesMobils();
 // doubt until the process taking the record has seen it in force for DubteRutesMs on its own
 // monotonic clock.
 constexpr qint64 SenseHoraRutes = -1;
+
+// A time on the routes' time: milliseconds (0: this computer's clock now; SenseHoraRutes: none),
+// and the time base they count on (the roster's identity; empty: this computer's clock, as an
+// engine used alone takes it). A doubt is judged by a time only on the base it was noted on: a
+// roster deleted, emptied, made again or another file's is another base.
+struct HoraRutes {
+    qint64 ms = 0;
+    QString base;
+    HoraRutes(qint64 ms = 0, QString base = {}) : ms(ms), base(std::move(base)) {}
+};
 
 // For a route in doubt whose end no shared time tells: whether this process has seen the route
 // (its row) in force for DubteRutesMs on its own monotonic clock; the first question about a
@@ -94,9 +106,10 @@ bool taulesRutesMobils(store::Database &db);
 // The way of a record (read inside the caller's write transaction, with its write); taules: what
 // taulesRutesMobils read in that transaction (or since, the caller noting a record); ara: the time
 // it is taken on the routes' time (the roster's; SenseHoraRutes: none could be read; 0: this
-// computer's clock now); vistaProu: for a route in doubt whose end that time cannot tell.
+// computer's clock now); vistaProu: for a route in doubt whose end that time cannot tell (none
+// could be read, at the confirmation or now, or they are on different bases).
 RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules,
-                            qint64 ara = 0, const RutaVistaProu &vistaProu = {});
+                            const HoraRutes &ara = {}, const RutaVistaProu &vistaProu = {});
 
 // Notes the record as taken by its way (inside the caller's write transaction, or in one of its
 // own): a record without a route of its own gives its bib and apparatus one to where it goes now,
@@ -150,10 +163,22 @@ QString prepararRutesExportades(store::Database &db, const QString &competicio, 
 // The service took the export: its routes come into force in place of those of the same bibs and
 // apparatus (a route the export sends again to the participant it already follows stays as it
 // was); one that gives a bib to another participant than the phones knew is in doubt until
-// DubteRutesMs after ara (the routes' time, as rutaRegistreMobil takes it; SenseHoraRutes: none
-// could be read, the route is in doubt until the process taking a record has seen it in force
-// that long). Throws store::StoreError.
-void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio, qint64 ara = 0);
+// DubteRutesMs after ara on its base (the routes' time, as rutaRegistreMobil takes it;
+// SenseHoraRutes: none could be read, the route is in doubt until the process taking a record has
+// seen it in force that long). Throws store::StoreError.
+void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio,
+                              const HoraRutes &ara = {});
+
+// The routes of the competition in force noted in doubt (a doubt past its end stays noted until
+// acabarDubtesRutesMobils), whose watch a window starts as soon as it sees them.
+QVector<qint64> rutesMobilsEnDubte(store::Database &db, const QString &competicio);
+
+// The doubts that are over go: those noted on the base of ara whose end it has reached, and the
+// routes `vistes` (which a window watched in doubt for DubteRutesMs on its own clock). Once gone,
+// no later roster or window keeps them in doubt again. Writes only when one goes; returns how many.
+// Throws store::StoreError.
+int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, const HoraRutes &ara,
+                            const QVector<qint64> &vistes);
 
 // The competitions on the service whose routes lead to the participant of the key (any route, in
 // force or kept for the records taken by it).

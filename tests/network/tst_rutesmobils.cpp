@@ -568,21 +568,25 @@ private slots:
     }
 
     // Where no shared time can be read (no roster kept), at the confirmation or when the record
-    // is taken, a bib the re-export changed stays in doubt until the process taking the record has
-    // itself watched the route in force for the whole window on its own clock; any time compared
-    // otherwise would be one computer's clock against another's.
+    // is taken, or the record is taken on another roster than the one the doubt was noted on (one
+    // deleted and made again, another file's), a bib the re-export changed stays in doubt until
+    // the process taking the record has itself watched the route in force for the whole window on
+    // its own clock; any time compared otherwise would be one clock or roster against another.
     void dubteSenseHoraComuna_data()
     {
         QTest::addColumn<bool>("confirmadaSenseHora");
         QTest::addColumn<bool>("presaSenseHora");
         QTest::addColumn<bool>("vistaProu");
         QTest::addColumn<bool>("escrita");
-        QTest::newRow("confirmed without, watched too short") << true << false << false << false;
-        QTest::newRow("confirmed without, watched the window") << true << false << true << true;
-        QTest::newRow("taken without, watched too short") << false << true << false << false;
-        QTest::newRow("taken without, watched the window") << false << true << true << true;
-        QTest::newRow("both without, watched the window") << true << true << true << true;
-        QTest::newRow("shared times, after the window") << false << false << false << true;
+        QTest::addColumn<bool>("altreRoster");
+        QTest::newRow("confirmed without, watched too short") << true << false << false << false << false;
+        QTest::newRow("confirmed without, watched the window") << true << false << true << true << false;
+        QTest::newRow("taken without, watched too short") << false << true << false << false << false;
+        QTest::newRow("taken without, watched the window") << false << true << true << true << false;
+        QTest::newRow("both without, watched the window") << true << true << true << true << false;
+        QTest::newRow("shared times, after the window") << false << false << false << true << false;
+        QTest::newRow("another roster, watched too short") << false << false << false << false << true;
+        QTest::newRow("another roster, watched the window") << false << false << true << true << true;
     }
     void dubteSenseHoraComuna()
     {
@@ -590,6 +594,7 @@ private slots:
         QFETCH(bool, presaSenseHora);
         QFETCH(bool, vistaProu);
         QFETCH(bool, escrita);
+        QFETCH(bool, altreRoster);
         const QString fitxer = env->path(QStringLiteral("sensehora.mdb"));
         competicioEtiquetada(fitxer);
         store::Database db = store::Database::open(fitxer);
@@ -598,7 +603,7 @@ private slots:
         testnetwork::collocarA(db, 11, {1});
         db.execute(QStringLiteral("update Rot set Control = 0"));
         const QString competicio = QStringLiteral("82");
-        const auto exportar = [&](qint64 ara) {
+        const auto exportar = [&](const scoring::HoraRutes &ara) {
             QVector<scoring::ExerciciExportat> e;
             for (const QVariantList &r : db.rows(QStringLiteral("select Num, Nom, Categoria, (select IdGim from gim where Dorsal = "
                                                                 "Num) from Rot where Aparell = 1 order by Num")))
@@ -609,13 +614,15 @@ private slots:
         competition_window::llista::canviarDorsal(db, 10, 99);
         competition_window::llista::canviarDorsal(db, 11, 10);
         competition_window::llista::canviarDorsal(db, 99, 11);
-        exportar(confirmadaSenseHora ? scoring::SenseHoraRutes : 2000);
+        exportar(confirmadaSenseHora ? scoring::HoraRutes(scoring::SenseHoraRutes) : scoring::HoraRutes(2000, QStringLiteral("r1")));
         network::OpcionsImportacio oi;
         oi.jutges = jutgesDos();
         oi.xarxaMobil = 1;
         oi.idCompeticio = competicio;
         // Long after the window on the shared time, when there is one.
-        oi.araRutes = presaSenseHora ? scoring::SenseHoraRutes : 2000 + 10 * scoring::DubteRutesMs;
+        oi.araRutes = presaSenseHora ? scoring::HoraRutes(scoring::SenseHoraRutes)
+                                     : scoring::HoraRutes(2000 + 10 * scoring::DubteRutesMs, altreRoster ? QStringLiteral("r2")
+                                                                                                       : QStringLiteral("r1"));
         QList<qint64> preguntades;
         oi.rutaVistaProu = [&](qint64 ruta) {
             preguntades << ruta;
@@ -630,7 +637,7 @@ private slots:
                  escrita ? QVariant(QStringLiteral("01.100")) : QVariant());
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), escrita ? 1 : 0);
         QCOMPARE(nomenades, escrita ? QStringList{} : QStringList{QStringLiteral("10")});
-        QCOMPARE(preguntades.size(), confirmadaSenseHora || presaSenseHora ? 1 : 0);
+        QCOMPARE(preguntades.size(), confirmadaSenseHora || presaSenseHora || altreRoster ? 1 : 0);
     }
 };
 

@@ -1099,10 +1099,14 @@ private slots:
         qputenv("USER", "confirma");
         qint64 ara = 1'900'000'000'000;
         network::ui::rellotgeRutesHook() = [&ara] { return ara; };
+        // The monotonic clock of the process, by which the roster's time moves on.
+        qint64 monotonic = 1000;
+        network::ui::rellotgeMobilHook() = [&monotonic] { return monotonic; };
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
         const auto tancar = qScopeGuard([&f, usuari] {
             network::ui::rellotgeRutesHook() = nullptr;
+            network::ui::rellotgeMobilHook() = nullptr;
             qputenv("USER", usuari);
             if (f)
                 f->close();
@@ -1133,6 +1137,7 @@ private slots:
         ara += desfasament;
         network::ui::anotarAquestOrdinador();
         ara += passat;
+        monotonic += passat;
         srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "3\t10\t1\tE1\t1.0\t0|")}};
         hooks().TmMobil_Timer();
 
@@ -1150,6 +1155,147 @@ private slots:
                                       dins ? QStringLiteral("770011: 02.100 -") : QStringLiteral("770011: 02.100 09.000")}));
         const QString avis = f->findChild<network::ui::PanelPas *>()->avis();
         QCOMPARE(avis.contains(QStringLiteral("10 ") + common::apparatusName(1, 1) + QStringLiteral(" E1")), dins);
+    }
+
+    // The doubt after a re-export is judged only on the roster it was noted on. Computer B began
+    // the roster with its clock 10 min behind; A (another login, its clock right) re-exports after
+    // swapping bibs 10 and 11. The roster is then lost (deleted; emptied; deleted and made again by
+    // a computer whose clock is an hour ahead; the competition file renamed while the program was
+    // closed, a new roster under the new name; someone else's file at its name, no roster kept)
+    // before the re-export, during the doubt or after it, and the phones send D2 under bib 10
+    // (swapped) and bib 12 (unchanged): in doubt, the swapped one is named and written nowhere,
+    // whatever time the new roster starts at; after it, it reaches bib 10's new holder. The
+    // unchanged bib's mark always reaches its gymnast. The doubt is then measured on the window's
+    // own monotonic clock, from when it saw the list taken (or, opened again, from its first
+    // poll), and ends: an E1 two minutes later reaches the new holder. Each gymnast is found by
+    // her licence.
+    void dubteAmbElRosterPerdut_data()
+    {
+        QTest::addColumn<QString>("roster");
+        QTest::addColumn<QString>("quan");
+        for (const char *roster : {"deleted", "emptied", "made again", "file renamed", "unreadable"})
+            for (const char *quan : {"before", "during", "after"})
+                QTest::addRow("%s %s the doubt", roster, quan) << roster << quan;
+    }
+    void dubteAmbElRosterPerdut()
+    {
+        QFETCH(QString, roster);
+        QFETCH(QString, quan);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        const QByteArray usuari = qgetenv("USER");
+        // Each computer's clock is off by its own amount; time passes alike for all.
+        qint64 ara = 1'900'000'000'000, monotonic = 5'000'000, desfasament = 0;
+        network::ui::rellotgeRutesHook() = [&] { return ara + desfasament; };
+        network::ui::rellotgeMobilHook() = [&] { return monotonic; };
+        const auto passar = [&](qint64 ms) {
+            ara += ms;
+            monotonic += ms;
+        };
+        const auto com = [&](const char *login, qint64 d) {
+            qputenv("USER", login);
+            desfasament = d;
+        };
+        const QString reanomenat = env->path(QStringLiteral("Reanomenada.mdb"));
+        QFile::remove(reanomenat);
+        QFile::remove(network::fitxerUsuaris(reanomenat));
+        com("b", -10 * 60 * 1000);
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = qScopeGuard([&f, usuari] {
+            network::ui::rellotgeRutesHook() = nullptr;
+            network::ui::rellotgeMobilHook() = nullptr;
+            qputenv("USER", usuari);
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        network::ui::anotarAquestOrdinador();
+        com("a", 0);
+        store::Database db = store::Database::open(path);
+        for (const int dorsal : {10, 11, 12})
+            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"), {770000 + dorsal, dorsal});
+        const auto exportar = [&] {
+            network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+            f->findChild<network::ui::PanelPas *>()->OK->click();
+            return dialogs->lastMessage().text == common::Missatge(1059, 1);
+        };
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        QVERIFY(exportar());
+        srv.respostes = {testnetwork::RespostaProva{
+            200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t1.1\t0|2\t11\t1\tD1\t2.1\t0|3\t12\t1\tD1\t3.1\t0|")}};
+        hooks().TmMobil_Timer();
+        competition_window::llista::canviarDorsal(db, 10, 99);
+        competition_window::llista::canviarDorsal(db, 11, 10);
+        competition_window::llista::canviarDorsal(db, 99, 11);
+
+        const auto perdre = [&] {
+            const QString fitxer = network::fitxerUsuaris(st::NomBaseDades);
+            if (roster == QLatin1String("emptied")) {
+                store::Database r = store::Database::open(fitxer);
+                r.execute(QStringLiteral("delete from Usuaris"));
+            } else if (roster == QLatin1String("file renamed")) {
+                // The window makes its last poll and closes; the file is renamed and opened again
+                // under its new name.
+                srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
+                hooks().TmMobil_Timer();
+                f->close();
+                QTRY_VERIFY(f.isNull());
+                db = store::Database();
+                QVERIFY(QFile::rename(path, reanomenat));
+                st::NomBaseDades = path = reanomenat;
+                db = store::Database::open(path);
+                f = openForm2(nullptr);
+                QVERIFY(f && QTest::qWaitForWindowActive(f.data()));
+            } else {
+                QVERIFY(QFile::remove(fitxer));
+            }
+            if (roster == QLatin1String("made again")) {
+                com("c", 60 * 60 * 1000);
+                network::ui::anotarAquestOrdinador();
+                com("a", 0);
+            } else if (roster == QLatin1String("unreadable")) {
+                QFile altre(fitxer);
+                QVERIFY(altre.open(QIODevice::WriteOnly));
+                altre.write("someone else's notes\n");
+            }
+        };
+        if (quan == QLatin1String("before"))
+            perdre();
+        passar(1000);
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")},
+                         testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        QVERIFY(exportar());
+        const bool despres = quan == QLatin1String("after");
+        passar(despres ? scoring::DubteRutesMs + 30 * 1000 : 3000);
+        if (quan != QLatin1String("before"))
+            perdre();
+        if (QTest::currentTestFailed())
+            return;
+        srv.respostes = {testnetwork::RespostaProva{
+            200, ServidorProva::respostaSoap("GetNotas", "4\t10\t1\tD2\t1.5\t0|5\t12\t1\tD2\t3.5\t0|")}};
+        hooks().TmMobil_Timer();
+        const QString avis = f->findChild<network::ui::PanelPas *>()->avis();
+        QCOMPARE(avis.contains(QStringLiteral("10 ") + common::apparatusName(1, 1) + QStringLiteral(" D2")), !despres);
+        passar(scoring::DubteRutesMs);
+        srv.respostes = {testnetwork::RespostaProva{
+            200, ServidorProva::respostaSoap("GetNotas", "6\t10\t1\tE1\t1.0\t0|7\t12\t1\tE1\t1.0\t0|")}};
+        hooks().TmMobil_Timer();
+
+        QStringList caixes;
+        for (const qint64 licencia : {770010, 770011, 770012}) {
+            const QVariantList r = db.rows(QStringLiteral("select D1, D3, E1 from Rot where Aparell = 1 and Num = (select "
+                                                          "Dorsal from gim where Licencia = ?)"),
+                                           {licencia})
+                                       .value(0);
+            QStringList c{QString::number(licencia)};
+            for (const QVariant &v : r)
+                c << (v.isNull() ? QStringLiteral("-") : v.toString());
+            caixes << c.join(QLatin1Char(' '));
+        }
+        QCOMPARE(caixes, (QStringList{QStringLiteral("770010 01.100 - -"),
+                                      despres ? QStringLiteral("770011 02.100 01.500 09.000") : QStringLiteral("770011 02.100 - 09.000"),
+                                      QStringLiteral("770012 03.100 03.500 09.000")}));
     }
 
     // A gymnast withdrawn while the phones judge: her judges' mark is named and written nowhere;
@@ -3045,25 +3191,41 @@ private slots:
     }
 
     // The roster keeps its own time: a computer not seen for a day of it leaves, while a clock a day
-    // ahead of the others drops nobody; a roster that cannot be read is started afresh and the
-    // connected-users window says so.
+    // ahead of the others, or set right a day forward while the program runs, drops nobody (each
+    // computer moves the roster's time on only by the time its own monotonic clock saw pass since
+    // its previous note, an hour at the most); a roster that cannot be read is started afresh and
+    // the connected-users window says so.
     void rosterUsuaris()
     {
         const QString fitxer = env->path(QStringLiteral("Roster.mdb"));
         const QDateTime ara = QDateTime::currentDateTimeUtc();
-        network::anotarPresencia(fitxer, QStringLiteral("VELL"), QStringLiteral("a"), ara);
-        network::anotarPresencia(fitxer, QStringLiteral("AHIR"), QStringLiteral("b"), ara);
+        // A computer's note at its clock (seconds from ara) and its process's monotonic clock (s).
+        const auto anotar = [&](const char *ordinador, const char *login, qint64 rellotge, qint64 monotonic) {
+            return network::anotarPresencia(fitxer, QLatin1String(ordinador), QLatin1String(login),
+                                            {ara.addSecs(rellotge), monotonic * 1000, QLatin1String(ordinador)});
+        };
+        const auto llista = [&] {
+            QStringList noms;
+            for (const network::UsuariConnectat &u : network::llegirUsuaris(fitxer, 15))
+                noms << u.ordinador + (u.connectat ? QStringLiteral(" on") : QStringLiteral(" off"));
+            return noms;
+        };
+        anotar("VELL", "a", 0, 0);
+        anotar("AHIR", "b", 0, 0);
         // AHIR works on for more than a day; VELL is not seen again.
-        network::anotarPresencia(fitxer, QStringLiteral("AHIR"), QStringLiteral("b"), ara.addSecs(20 * 3600));
-        network::anotarPresencia(fitxer, QStringLiteral("AHIR"), QStringLiteral("b"), ara.addSecs(25 * 3600));
+        for (qint64 h = 1; h <= 25; ++h)
+            anotar("AHIR", "b", h * 3600, h * 3600);
         // A computer whose clock runs a day ahead joins and ticks; AHIR ticks too.
-        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("DEMA"), QStringLiteral("c"), ara.addSecs(50 * 3600)));
-        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("DEMA"), QStringLiteral("c"), ara.addSecs(50 * 3600 + 5)));
-        network::anotarPresencia(fitxer, QStringLiteral("AHIR"), QStringLiteral("b"), ara.addSecs(25 * 3600 + 5));
-        QStringList noms;
-        for (const network::UsuariConnectat &u : network::llegirUsuaris(fitxer, 15))
-            noms << u.ordinador + (u.connectat ? QStringLiteral(" on") : QStringLiteral(" off"));
-        QCOMPARE(noms, QStringList({"AHIR on", "DEMA on"}));
+        QVERIFY(!anotar("DEMA", "c", 50 * 3600, 7));
+        QVERIFY(!anotar("DEMA", "c", 50 * 3600 + 5, 12));
+        anotar("AHIR", "b", 25 * 3600 + 5, 25 * 3600 + 5);
+        QCOMPARE(llista(), QStringList({"AHIR on", "DEMA on"}));
+        // DEMA's clock is set right, a day forward; another note says three days passed on its
+        // monotonic clock (at most an hour counts); nobody leaves.
+        anotar("DEMA", "c", 74 * 3600 + 10, 17);
+        QCOMPARE(llista(), QStringList({"AHIR on", "DEMA on"}));
+        anotar("DEMA", "c", 74 * 3600 + 15, 17 + 3 * 24 * 3600);
+        QCOMPARE(llista(), QStringList({"AHIR off", "DEMA on"}));
 
         // A damaged roster: its header is a database's, the rest is garbage.
         QFile roster(network::fitxerUsuaris(fitxer));
@@ -3079,15 +3241,60 @@ private slots:
             QCOMPARE(w.LbAvis->text(), common::Missatge(1111, 1));
             QCOMPARE(w.ListView1->topLevelItemCount(), 0);
         }
-        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("ARA"), QStringLiteral("c"), ara));
+        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("ARA"), QStringLiteral("c"), {ara}));
         QCOMPARE(network::llegirUsuaris(fitxer, 15).size(), 1);
         // A damaged roster met while noting this computer is rewritten too, and said when the
         // window opens.
         QVERIFY(roster.open(QIODevice::WriteOnly | QIODevice::Truncate));
         roster.write(malmes);
         roster.close();
-        QVERIFY(network::anotarPresencia(fitxer, QStringLiteral("ARA"), QStringLiteral("c"), ara));
+        QVERIFY(network::anotarPresencia(fitxer, QStringLiteral("ARA"), QStringLiteral("c"), {ara}));
         QCOMPARE(network::llegirUsuaris(fitxer, 15).size(), 1);
+    }
+
+    // Another computer's clock set right a day forward while it runs drops nobody from the roster:
+    // this window stays in it, seen. A note in flight another computer took away (as it does with
+    // the note of a computer its roster no longer shows) is made again at the window's next pass.
+    void rellotgeCorregitNoTreuNingu()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        const QByteArray usuari = qgetenv("USER");
+        qputenv("USER", "finestra");
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = qScopeGuard([&f, usuari] {
+            qputenv("USER", usuari);
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        QVERIFY(primeraPassada(srv));
+        network::ui::anotarAquestOrdinador();
+        network::RellotgesPresencia altre{QDateTime::currentDateTimeUtc(), 1000, QStringLiteral("altre")};
+        QVERIFY(!network::anotarPresencia(path, QStringLiteral("ALTRE"), QStringLiteral("x"), altre));
+        altre.paret = altre.paret.addDays(1);
+        altre.monotonic += 5000;
+        QVERIFY(!network::anotarPresencia(path, QStringLiteral("ALTRE"), QStringLiteral("x"), altre));
+        QStringList vistos;
+        for (const network::UsuariConnectat &u : network::llegirUsuaris(path, 60))
+            vistos << u.ordinador + QLatin1Char(' ') + u.login + (u.connectat ? QStringLiteral(" on") : QStringLiteral(" off"));
+        QCOMPARE(vistos, (QStringList{QSysInfo::machineHostName() + QStringLiteral(" finestra on"), QStringLiteral("ALTRE x on")}));
+
+        store::Database db = store::Database::open(path);
+        const auto meves = [&] {
+            QStringList notes;
+            for (const network::PasEnCurs &p : network::passosEnCurs(db, QStringLiteral("4321")))
+                if (p.ordinador == QSysInfo::machineHostName() && p.login == QLatin1String("finestra"))
+                    notes << p.nota;
+            return notes;
+        };
+        const QStringList abans = meves();
+        QCOMPARE(abans.size(), 1);
+        network::vencerPassosEnCurs(db, QStringLiteral("4321"), abans);
+        QVERIFY(meves().isEmpty());
+        QVERIFY(primeraPassada(srv));
+        QCOMPARE(meves().size(), 1);
     }
 
     // The password page refuses a short password and a repetition that differs, and stores a good one.

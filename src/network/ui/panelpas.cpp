@@ -650,6 +650,9 @@ void PanelPas::exportar()
                     // The phones have the list, the file does not know it: only another export mends it.
                     fallat = true;
                     avisar(QMessageBox::Critical, m(466), m(1211) + QStringLiteral("\n") + error);
+                } else {
+                    // This window watches the doubts of its own list from the moment the service took it.
+                    vigilarRutesEnDubte(m_form);
                 }
             }
         }

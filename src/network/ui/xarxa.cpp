@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSysInfo>
 #include <QTimer>
+#include <QUuid>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
@@ -600,21 +601,52 @@ std::function<qint64()> &rellotgeRutesHook()
 }
 
 namespace {
-QDateTime anotarAquestOrdinadorA();
+HoraRoster anotarAquestOrdinadorA();
 }
 
-qint64 araRutes()
+scoring::HoraRutes araRutes()
 {
     // The roster's own time once this computer has noted itself in it: never this computer's clock
-    // against another's.
-    const QDateTime hora = anotarAquestOrdinadorA();
-    return hora.isValid() ? hora.toMSecsSinceEpoch() : scoring::SenseHoraRutes;
+    // against another's, and never one roster's time against another's.
+    const HoraRoster hora = anotarAquestOrdinadorA();
+    return hora.valida() ? scoring::HoraRutes(hora.hora.toMSecsSinceEpoch(), hora.roster)
+                         : scoring::HoraRutes(scoring::SenseHoraRutes);
 }
 
 std::function<qint64()> &rellotgeMobilHook()
 {
     static std::function<qint64()> h;
     return h;
+}
+
+namespace {
+qint64 rellotgeMobil();
+}
+
+void vigilarRutesEnDubte(FinestraXarxa &f)
+{
+    EstatXarxa &e = estat(f);
+    try {
+        store::Database &db = baseDades(f);
+        const qint64 ara = rellotgeMobil();
+        QHash<qint64, qint64> vistes;
+        QVector<qint64> prou;
+        const QVector<qint64> enDubte = scoring::rutesMobilsEnDubte(db, f.idCompeticio());
+        for (const qint64 ruta : enDubte) {
+            const qint64 des = e.rutesEnDubteVistes.value(ruta, ara);
+            vistes.insert(ruta, des);
+            if (ara - des >= scoring::DubteRutesMs)
+                prou << ruta;
+        }
+        e.rutesEnDubteVistes = vistes;
+        if (enDubte.isEmpty())
+            return;
+        // A doubt over, by the roster it was noted on or by this window's watch, goes from the
+        // file: no roster made afresh later brings it back.
+        scoring::acabarDubtesRutesMobils(db, f.idCompeticio(), araRutes(), prou);
+    } catch (...) {
+        // Unread or unwritten now: the first record under such a route starts its watch.
+    }
 }
 
 namespace {
@@ -800,6 +832,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // file asks for every mark too. A file that cannot be
     // read or noted now (busy, read-only) leaves it to this window's memory.
     vencerPassosMorts(f, e);
+    vigilarRutesEnDubte(f);
     PassosAnotats alFitxer;
     try {
         alFitxer = llegirPassosAnotats(baseDades(f), f.idCompeticio());
@@ -1175,19 +1208,22 @@ bool rosterReiniciat(bool oblidar)
 
 namespace {
 
-// Notes this computer in the roster; the roster's time the note wrote (invalid: none).
-QDateTime anotarAquestOrdinadorA()
+// Notes this computer in the roster; the roster and its time the note wrote (none: invalid).
+HoraRoster anotarAquestOrdinadorA()
 {
     if (st::NomBaseDades.isEmpty())
         return {};
     const OrdinadorAlRoster jo = aquestOrdinador();
-    // The roster measures the time passed by this computer's clock; a clock replaced by a test
-    // moves it on as far.
-    const QDateTime rellotge = rellotgeRutesHook() ? QDateTime::fromMSecsSinceEpoch(rellotgeRutesHook()(), Qt::UTC)
-                                                   : QDateTime::currentDateTimeUtc();
-    const QDateTime ara = rellotge.addMSecs(rellotgeMobilHook() ? rellotgeMobilHook()() : 0);
-    QDateTime hora;
-    if (anotarPresencia(st::NomBaseDades, jo.nom, jo.login, ara, &hora))
+    // The roster moves its time on by the time this process's monotonic clock saw pass; this
+    // computer's clock only starts a roster afresh.
+    static const QString proces = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    RellotgesPresencia rellotges;
+    if (rellotgeRutesHook())
+        rellotges.paret = QDateTime::fromMSecsSinceEpoch(rellotgeRutesHook()(), Qt::UTC);
+    rellotges.monotonic = rellotgeMobil();
+    rellotges.proces = proces;
+    HoraRoster hora;
+    if (anotarPresencia(st::NomBaseDades, jo.nom, jo.login, rellotges, &hora))
         s_rosterReiniciat = true;
     return hora;
 }

@@ -6,6 +6,7 @@
 #include "network/resultats.h"
 #include "network/soap.h"
 #include "scoring/jutges.h"
+#include "scoring/rutesmobils.h"
 
 namespace competition_window {
 struct Hooks;
@@ -56,8 +57,13 @@ std::function<qint64()> &rellotgeMobilHook();
 std::function<qint64()> &rellotgeRutesHook();
 // The time by which the phones' routes tell how long ago a re-export was taken: the roster's own
 // time, once this computer has noted itself in it (never one computer's clock against another's);
-// scoring::SenseHoraRutes when no roster can be kept or noted now.
-qint64 araRutes();
+// scoring::SenseHoraRutes when no roster can be kept or noted now. It names the roster it was
+// read on: a doubt is judged by it only on that roster.
+scoring::HoraRutes araRutes();
+// Starts this window's own watch (on the monotonic clock) of each route of the phones in doubt it
+// has not seen yet: at each poll and at its own re-export's confirmation, so that a doubt whose
+// roster is gone lasts DubteRutesMs from then at the most, not from a later mark.
+void vigilarRutesEnDubte(competition_window::FinestraXarxa &f);
 // Before a list goes to the phones again: a pass takes the marks owed under the list they hold, by
 // its routes, when the competition has any that the file can read (a poller only). False when marks stay owed (the pass
 // failed, or the file owes a fetch of every mark): the new list must not be sent then.
