@@ -1296,6 +1296,9 @@ private slots:
         QCOMPARE(caixes, (QStringList{QStringLiteral("770010 01.100 - -"),
                                       despres ? QStringLiteral("770011 02.100 01.500 09.000") : QStringLiteral("770011 02.100 - 09.000"),
                                       QStringLiteral("770012 03.100 03.500 09.000")}));
+        // The doubts it saw end are gone from the file: no window opened later nor roster made
+        // afresh keeps those bibs in doubt again.
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt(), 0);
     }
 
     // A gymnast withdrawn while the phones judge: her judges' mark is named and written nowhere;
