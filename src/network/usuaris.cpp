@@ -115,8 +115,9 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
                 vist = std::max(vist, abans.addMSecs(std::clamp<qint64>(rellotges.monotonic - monotonicAbans, 0,
                                                                         PasMaximRosterMs)));
         }
-        // The times are UTC in one ISO form, so text order is time order.
-        const QString text = vist.toString(Qt::ISODate);
+        // The times are UTC in one ISO form, so text order is time order; to the millisecond, so
+        // that notes closer than a second apart lose none of the time passed.
+        const QString text = vist.toString(Qt::ISODateWithMs);
         const QVariantList valors{text, rellotges.paret.toUTC().toString(Qt::ISODate), roster, rellotges.proces,
                                   rellotges.monotonic, ordinador, login};
         if (db.execute(QStringLiteral("Update Usuaris set Vist = ?, Rellotge = ?, Roster = ?, Proces = ?, Monotonic = ? "
@@ -127,7 +128,7 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
                        valors);
         db.execute(QStringLiteral("Update Usuaris set Roster = ? where Roster is not ?"), {roster, roster});
         db.execute(QStringLiteral("Delete from Usuaris where Vist < ? or Vist is null"),
-                   {vist.addSecs(-UnDia).toString(Qt::ISODate)});
+                   {vist.addSecs(-UnDia).toString(Qt::ISODateWithMs)});
         t.commit();
         if (hora)
             *hora = HoraRoster{roster, QDateTime::fromString(text, Qt::ISODate)};

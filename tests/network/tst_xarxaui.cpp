@@ -3229,6 +3229,16 @@ private slots:
         QCOMPARE(llista(), QStringList({"AHIR on", "DEMA on"}));
         anotar("DEMA", "c", 74 * 3600 + 15, 17 + 3 * 24 * 3600);
         QCOMPARE(llista(), QStringList({"AHIR off", "DEMA on"}));
+        // Notes closer than a second apart lose none of the time passed.
+        network::HoraRoster primera, darrera;
+        network::RellotgesPresencia rellotges{ara, 0, QStringLiteral("RAPID")};
+        network::anotarPresencia(fitxer, QStringLiteral("RAPID"), QStringLiteral("d"), rellotges, &primera);
+        for (int n = 0; n < 10; ++n) {
+            rellotges.monotonic += 600;
+            network::anotarPresencia(fitxer, QStringLiteral("RAPID"), QStringLiteral("d"), rellotges, &darrera);
+        }
+        QCOMPARE(darrera.roster, primera.roster);
+        QCOMPARE(primera.hora.msecsTo(darrera.hora), 6000);
 
         // A damaged roster: its header is a database's, the rest is garbage.
         QFile roster(network::fitxerUsuaris(fitxer));

@@ -52,8 +52,8 @@ std::function<void(PasNotes pas)> &pasNotesHook();
 // program's note of a poll in flight in the file, and by which this computer moves its time on in
 // the roster of connected computers (tests may replace it).
 std::function<qint64()> &rellotgeMobilHook();
-// This computer's clock, in milliseconds since the epoch (UTC), of which the roster of connected
-// computers takes only the time seen passing (tests may replace it).
+// This computer's clock, in milliseconds since the epoch (UTC), which the roster of connected
+// computers takes only as the first time of a roster started afresh (tests may replace it).
 std::function<qint64()> &rellotgeRutesHook();
 // The time by which the phones' routes tell how long ago a re-export was taken: the roster's own
 // time, once this computer has noted itself in it (never one computer's clock against another's);
