@@ -6,6 +6,7 @@
 #include "competition_window/llista.h"
 #include "participants/placament.h"
 #include "scoring/identitat.h"
+#include "store/canvis.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -173,40 +174,84 @@ QList<Membre> llegirMembres(store::Database &db, qint64 clau, const QString &gru
     return m;
 }
 
-void gravarMembres(store::Database &db, qint64 clau, const QString &nomAnterior, const QString &nomNou,
-                   const QList<Membre> &membres)
+namespace {
+// A member's cells as Conjunts stores them.
+QVariantList cellesMembre(const Membre &m)
+{
+    return {nullSiBuit(m.licencia), m.nom.trimmed(), nullSiBuit(m.categoria)};
+}
+}  // namespace
+
+bool gravarMembres(store::Database &db, qint64 clau, const QList<Membre> &carregats, const QList<Membre> &membres)
 {
     store::Transaction tx(db);
-    // The apparatus of the members stored before, by licence or (without one) by name.
-    struct Aparells {
-        QString licencia, nom;
-        QVariantList valors;
+    const QList<QVariantList> grup =
+        db.rows(QStringLiteral("select Cognoms from gim where IdGim = ? and Conjunt <> 0"), {clau});
+    if (clau == 0 || grup.isEmpty())
+        return false;
+    const QString nom = text(grup.first().value(0));
+    // The group's rows as the file holds them now.
+    struct Fila {
+        qint64 rowid;
+        QVariantList celles;
+        bool presa = false;
     };
-    QList<Aparells> abans;
+    QList<Fila> files;
     for (const QVariantList &r : db.rows(
-             QStringLiteral("select Licencia, Nom, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, ApaMan from Conjunts where %1")
-                 .arg(FilesDelGrup),
-             filesDelGrup(clau, nomAnterior)))
-        abans << Aparells{text(r.value(0)), text(r.value(1)), r.mid(2)};
-    db.execute(QStringLiteral("delete from Conjunts where %1").arg(FilesDelGrup), filesDelGrup(clau, nomAnterior));
-    for (const Membre &m : membres) {
-        if (m.nom.trimmed().isEmpty())
+             QStringLiteral("select rowid, Licencia, Nom, Categoria from Conjunts where %1 order by rowid").arg(FilesDelGrup),
+             filesDelGrup(clau, nom)))
+        files << Fila{r.value(0).toLongLong(), r.mid(1)};
+    // The row that holds a member: the one with the same cells, else the one with the same licence
+    // (the same name when it has none); each row answers for one member only.
+    const auto trobar = [&files](const QVariantList &m) -> Fila * {
+        for (Fila &f : files)
+            if (!f.presa && store::mateixValor(f.celles.value(0), m.value(0)) &&
+                store::mateixValor(f.celles.value(1), m.value(1)) && store::mateixValor(f.celles.value(2), m.value(2)))
+                return &f;
+        const QString llicencia = text(m.value(0)), nomMembre = text(m.value(1));
+        for (Fila &f : files) {
+            if (f.presa)
+                continue;
+            const bool mateix = !llicencia.isEmpty() ? text(f.celles.value(0)) == llicencia
+                                                     : (text(f.celles.value(0)).isEmpty() &&
+                                                        text(f.celles.value(1)).compare(nomMembre, Qt::CaseInsensitive) == 0);
+            if (mateix)
+                return &f;
+        }
+        return nullptr;
+    };
+    QList<QVariantList> abans;
+    for (const Membre &m : carregats)
+        abans << cellesMembre(m);
+    QList<store::FilaGraella> ara;
+    for (const Membre &m : membres)
+        if (!m.nom.trimmed().isEmpty())
+            ara << store::FilaGraella{m.origen, cellesMembre(m)};
+    const QStringList columnes{QStringLiteral("Licencia"), QStringLiteral("Nom"), QStringLiteral("Categoria")};
+    // Changed and added members first (a member taken out and typed again keeps its row), then the
+    // removed ones.
+    for (const store::CanviFila &c : store::canvisDeGraella(abans, ara)) {
+        Fila *f = trobar(c.treta || c.origen >= 0 ? c.carregada : c.ara);
+        if (c.treta) {
+            if (f)
+                db.execute(QStringLiteral("delete from Conjunts where rowid = ?"), {f->rowid});
             continue;
-        QVariantList aparells{false, false, false, false, false, false};
-        for (const Aparells &a : abans) {
-            const bool mateix = !m.licencia.isEmpty() ? a.licencia == m.licencia
-                                                      : (a.licencia.isEmpty() && a.nom.compare(m.nom.trimmed(), Qt::CaseInsensitive) == 0);
-            if (mateix) {
-                aparells = a.valors;
-                break;
-            }
+        }
+        if (f) {
+            f->presa = true;
+            // A member added here that the file holds already takes the cells typed here.
+            store::escriureCanvis(db, QStringLiteral("Conjunts"), QStringLiteral("rowid = ?"), {f->rowid},
+                                  store::campsEditats(columnes, c.origen >= 0 ? c.carregada : f->celles, c.ara));
+            continue;
         }
         db.execute(QStringLiteral("insert into Conjunts (Conjunt, Licencia, Nom, Categoria, ApaCor, ApaAro, ApaPil, ApaMas, ApaCin, "
-                                  "ApaMan, IdGim) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   QVariantList{nomNou.trimmed(), nullSiBuit(m.licencia), m.nom.trimmed(), nullSiBuit(m.categoria)} + aparells +
-                       QVariantList{clau});
+                                  "ApaMan, IdGim) values (?, ?, ?, ?, false, false, false, false, false, false, ?)"),
+                   QVariantList{nom} + c.ara + QVariantList{clau});
     }
+    // Rows kept under her name from before groups had keys are hers from now on.
+    db.execute(QStringLiteral("update Conjunts set IdGim = ? where IdGim is null and %1").arg(FilesDelGrup), QVariantList{clau} + filesDelGrup(clau, nom));
     tx.commit();
+    return true;
 }
 
 FitxaRegistre buscarLlicencia(store::Database &general, qint64 licencia)

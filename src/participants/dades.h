@@ -48,16 +48,19 @@ struct Membre {
     QString licencia;  // "" none
     QString nom;
     QString categoria;
+    int origen = -1;   // in a form's grid: the loaded member this row shows (-1: added there)
 };
 // The members of the group whose key is `clau` (gim.IdGim): the rows with her key, and the rows
 // without a key under her name `grup` when no other group bears it.
 QList<Membre> llegirMembres(store::Database &db, qint64 clau, const QString &grup);
-// Replaces the group's members (as llegirMembres finds them, under nomAnterior) by `membres`,
-// stored under nomNou with her key; another group's rows, even of the same name, are left alone.
-// A member who stays (same licence, or same name when it has none) keeps the apparatus it
-// performs. Members without a name are not stored. One transaction.
-void gravarMembres(store::Database &db, qint64 clau, const QString &nomAnterior, const QString &nomNou,
-                   const QList<Membre> &membres);
+// Stores what the form's grid changed in the group's members since it read `carregats`: a row
+// changed there has its changed cells written, a row added is stored, a row removed is deleted;
+// rows added, changed or removed by another computer meanwhile stay as they are, unless the grid
+// changed or removed that member. The group is found by her key inside the write, under the name
+// she bears now. Members without a name are not stored. A member kept keeps the apparatus it
+// performs. One transaction. Returns false when no group holds her key any more: nothing is
+// written.
+bool gravarMembres(store::Database &db, qint64 clau, const QList<Membre> &carregats, const QList<Membre> &membres);
 
 // A gymnast of the registry (discipline rows only), found by licence.
 struct FitxaRegistre {

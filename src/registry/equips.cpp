@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "common/messages.h"
+#include "store/canvis.h"
 #include "store/database.h"
 
 namespace registry {
@@ -32,12 +33,13 @@ qint64 afegirEquip(store::Database &db, qint32 codi, const QString &nom)
     return db.lastInsertRowId();
 }
 
-bool canviarNomEquip(store::Database &db, qint64 rowid, qint32 codi, const QString &nom)
+CanviNomEquip canviarNomEquip(store::Database &db, const Equip &carregat, const QString &nom)
 {
     if (nom.trimmed().isEmpty())
-        return false;
-    db.execute(QStringLiteral("update Equips set Equip = ?, Id = ? where rowid = ?"), {nom, codi, rowid});
-    return true;
+        return CanviNomEquip::Refusat;
+    const store::Escriptura e = store::escriureCanvis(db, QStringLiteral("Equips"), QStringLiteral("rowid = ?"), {carregat.rowid},
+                                                      store::campsEditats({QStringLiteral("Equip")}, {carregat.nom}, {nom}));
+    return e == store::Escriptura::SenseRegistre ? CanviNomEquip::Esborrat : CanviNomEquip::Fet;
 }
 
 void esborrarEquips(store::Database &db, const QList<qint64> &rowids)

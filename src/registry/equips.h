@@ -23,9 +23,11 @@ struct Equip {
 QList<Equip> equipsDeClub(store::Database &db, qint32 codi);
 // A new team of the club; a team without a name is not stored (returns -1).
 qint64 afegirEquip(store::Database &db, qint32 codi, const QString &nom);
-// A new name for a team, which also takes the club's code; an empty name is refused (false) and
-// the team keeps its name.
-bool canviarNomEquip(store::Database &db, qint64 rowid, qint32 codi, const QString &nom);
+// A new name for a team read as `carregat`: only its name is written, so the team stays with the
+// club code it holds now (another computer may have changed the club's code meanwhile). An empty
+// name is refused and the team keeps its name; a team deleted meanwhile is not written.
+enum class CanviNomEquip { Fet, Refusat, Esborrat };
+CanviNomEquip canviarNomEquip(store::Database &db, const Equip &carregat, const QString &nom);
 void esborrarEquips(store::Database &db, const QList<qint64> &rowids);
 
 // The default flag. A team whose flag reads 0 asks before it becomes the default; any other

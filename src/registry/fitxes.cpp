@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "registry/registre.h"
 #include "registry/registry_detail.h"
+#include "store/canvis.h"
 #include "store/database.h"
 
 namespace registry {
@@ -37,9 +38,43 @@ QString columnaReal(const QStringList &columnes, const QString &nom)
     return QString();
 }
 
-// Stores the values on the record (a new record is added with Rit, and a club with its mark).
-qint64 desar(store::Database &db, TipusFitxa t, qint64 rowid, const Registre &valors)
+QVariant valorDe(const Registre &r, const QString &columna)
 {
+    for (auto it = r.cbegin(); it != r.cend(); ++it)
+        if (it.key().compare(columna, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return QVariant();
+}
+
+// The values of a stored record that differ from what the card loaded: the rest keeps what the
+// file holds now. A person's display name is built again from the name and surnames as they
+// will stand, when either changed.
+Registre canviats(store::Database &db, TipusFitxa t, qint64 rowid, const Registre &valors, const Registre &carregat)
+{
+    Registre r;
+    for (auto it = valors.cbegin(); it != valors.cend(); ++it)
+        if (!carregat.contains(it.key()) || !store::mateixValor(carregat.value(it.key()), it.value()))
+            r.insert(it.key(), it.value());
+    const QString taula = taulaFitxa(t);
+    if (t == TipusFitxa::Club || !r.contains(taula))
+        return r;
+    r.remove(taula);
+    const QString nom = QStringLiteral("Nom"), cognoms = QStringLiteral("Cognom1");
+    if (r.contains(nom) || r.contains(cognoms)) {
+        const Registre ara = llegirRegistre(db, t, rowid);
+        Registre n;
+        n.insert(nom, r.contains(nom) ? r.value(nom) : valorDe(ara, nom));
+        n.insert(cognoms, r.contains(cognoms) ? r.value(cognoms) : valorDe(ara, cognoms));
+        r.insert(taula, nomVisible(t, n));
+    }
+    return r;
+}
+
+// Stores the values on the record (a new record is added with Rit, and a club with its mark).
+qint64 desar(store::Database &db, TipusFitxa t, qint64 rowid, Registre valors, const Registre &carregat)
+{
+    if (rowid >= 0 && !carregat.isEmpty())
+        valors = canviats(db, t, rowid, valors, carregat);
     const QStringList columnes = columnesDe(db, t);
     QStringList noms;
     QVariantList params;
@@ -240,13 +275,22 @@ ResultatGravar gravarFitxa(store::Database &db, TipusFitxa t, const Originals &o
     QList<std::function<void()>> pendents;
     auto commit = [&](qint32 codiDesat) {
         store::Transaction tx(db);
+        // A record deleted on another computer since the card loaded it: nothing is stored.
+        if (!nou && db.scalar(QStringLiteral("select count(*) from [%1] where rowid = ?").arg(taula), {o.rowid}).toLongLong() == 0) {
+            Avis a;
+            a.icona = Avis::Icona::Error;
+            a.titol = msgRegistre(530, idioma);
+            a.text = msgRegistre(1330, idioma);
+            preguntar(a);
+            return refusat(-1);
+        }
         for (const auto &p : pendents)
             p();
         valors.insert(QStringLiteral("licencia"), codiDesat);
         ResultatGravar r;
         r.estat = ResultatGravar::Estat::Desat;
         r.nou = nou;
-        r.rowid = desar(db, t, o.rowid, valors);
+        r.rowid = desar(db, t, o.rowid, valors, o.caixes);
         // The teams of a club stay with it when its code changes.
         if (club && !nou && o.codi != 0 && codiDesat != o.codi)
             db.execute(QStringLiteral("update Equips set Id = ? where Id = ?"), {codiDesat, o.codi});

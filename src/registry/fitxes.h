@@ -52,6 +52,11 @@ struct Originals {
     qint32 codi = 0;    // the code; for a new record the code proposed
     QString llicenciaFed;
     QString fed;        // club: the federation abbreviation
+    // The boxes as the card showed the record when it was loaded (as the save reads them, texts
+    // trimmed): a save of a stored record writes only the columns whose value differs from them,
+    // so that a column changed by another computer meanwhile keeps its value. Empty: every column
+    // given is written.
+    Registre caixes;
 };
 
 struct ResultatGravar {
@@ -77,8 +82,10 @@ struct ResultatGravar {
 // a gymnast and a refusal for a judge or coach, a record of other disciplines only is offered for
 // take-over, a club name in use is refused; a club rename with gymnasts asks whether to carry it
 // (Yes/No/Cancel) and a change of the federation is carried into the club's gymnasts. A
-// federation licence held by another record is a notice only. Everything stored by one save is
-// one transaction. Throws store::StoreError when the file fails (nothing is stored then).
+// federation licence held by another record is a notice only. A stored record gets only the
+// columns changed since the card loaded it (Originals::caixes); when it is gone (deleted on another
+// computer) nothing is stored and the card is told so. Everything stored by one save is one
+// transaction. Throws store::StoreError when the file fails (nothing is stored then).
 ResultatGravar gravarFitxa(store::Database &db, TipusFitxa t, const Originals &o, Registre valors, int idioma,
                            const Preguntador &preguntar);
 

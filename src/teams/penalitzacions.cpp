@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "store/canvis.h"
 #include "store/database.h"
 #include "teams/valorsequip.h"
 
@@ -110,15 +111,18 @@ bool desarPenalitzacio(store::Database &db, Penalitzacio &p, int &comptador)
         return false;
     if (p.numero.isEmpty())
         p.numero = numeroPenalitzacio(++comptador);
-    if (p.id == 0) {
-        db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values (?, ?, ?, ?)"),
-                   {p.numero, p.club, p.valor, p.descripcio});
-        p.id = db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
-    } else {
-        db.execute(QStringLiteral("update PenEquip set NumPen = ?, Club = ?, VarPen = ?, Descripcio = ? where IdAuto = ?"),
-                   {p.numero, p.club, p.valor, p.descripcio, p.id});
-    }
+    db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values (?, ?, ?, ?)"),
+               {p.numero, p.club, p.valor, p.descripcio});
+    p.id = db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
     return true;
+}
+
+bool desarCanvisPenalitzacio(store::Database &db, const Penalitzacio &carregada, const Penalitzacio &ara)
+{
+    const QStringList columnes{QStringLiteral("Club"), QStringLiteral("VarPen"), QStringLiteral("Descripcio")};
+    return store::escriureCanvis(db, QStringLiteral("PenEquip"), QStringLiteral("IdAuto = ?"), {carregada.id},
+                                 store::campsEditats(columnes, {carregada.club, carregada.valor, carregada.descripcio},
+                                                     {ara.club, ara.valor, ara.descripcio})) != store::Escriptura::SenseRegistre;
 }
 
 int renumerarPenalitzacions(store::Database &db)

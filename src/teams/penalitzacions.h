@@ -53,10 +53,15 @@ int comptarPenalitzacions(store::Database &db);
 // The clubs a penalty can be given to: every club name of gim, in the file's text order.
 QStringList clubsPenalitzables(store::Database &db);
 
-// Stores one penalty. A penalty without a club is not stored (false). A new penalty without a number
-// takes the next one: comptador goes up by one and the number becomes "PEN" + comptador. Throws
-// store::StoreError.
+// Stores a new penalty (p.id 0; p.id is set). A penalty without a club is not stored (false). A
+// penalty without a number takes the next one: comptador goes up by one and the number becomes
+// "PEN" + comptador. Throws store::StoreError.
 bool desarPenalitzacio(store::Database &db, Penalitzacio &p, int &comptador);
+// Stores the cells of a stored penalty that the window changed since it read `carregada` (club,
+// value, description), found by its key; the cells left alone keep what the file holds now.
+// Returns false when the penalty is gone (deleted elsewhere): nothing is written. Throws
+// store::StoreError.
+bool desarCanvisPenalitzacio(store::Database &db, const Penalitzacio &carregada, const Penalitzacio &ara);
 
 // Deletes the penalties with these keys and numbers the rest PEN1, PEN2 ... in the order they were
 // added; returns the number of penalties left. Throws store::StoreError.

@@ -394,7 +394,7 @@ private slots:
         const qint64 a = afegirEquip(*db, 3, QStringLiteral("Ribes A"));
         const qint64 b = afegirEquip(*db, 3, QStringLiteral("Ribes B"));
         afegirEquip(*db, 4, QStringLiteral("Altre"));
-        QVERIFY(!canviarNomEquip(*db, a, 3, QString()));
+        QCOMPARE(canviarNomEquip(*db, equipsDeClub(*db, 3).first(), QString()), CanviNomEquip::Refusat);
         QCOMPARE(equipsDeClub(*db, 3).first().nom, QStringLiteral("Ribes A"));
 
         QList<Equip> e = equipsDeClub(*db, 3);

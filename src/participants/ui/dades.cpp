@@ -754,6 +754,7 @@ void Dades::llegirMembres(qint64 clau, const QString &grup)
         } catch (const store::StoreError &) {
         }
     }
+    recordarMembres();
     if (SgConju->rowCount() > 0)
         SgConju->setCurrentCell(0, 0);
     m_obrint = obrint;
@@ -767,10 +768,36 @@ QList<Membre> Dades::membres() const
             QTableWidgetItem *i = SgConju->item(r, c);
             return i ? i->text().trimmed() : QString();
         };
-        if (!cel(1).isEmpty())
-            m << Membre{cel(0), cel(1), cel(2)};
+        if (!cel(1).isEmpty()) {
+            const QTableWidgetItem *primera = SgConju->item(r, 0);
+            const QVariant origen = primera ? primera->data(Qt::UserRole) : QVariant();
+            m << Membre{cel(0), cel(1), cel(2), origen.isValid() ? origen.toInt() : -1};
+        }
     }
     return m;
+}
+
+void Dades::recordarMembres()
+{
+    // Each row names the member it shows as read, so that a save writes only what was changed.
+    const bool obrint = m_obrint;
+    m_obrint = true;
+    m_membresCarregats.clear();
+    for (int r = 0; r < SgConju->rowCount(); ++r) {
+        QTableWidgetItem *primera = SgConju->item(r, 0);
+        if (!primera)
+            SgConju->setItem(r, 0, primera = new QTableWidgetItem);
+        primera->setData(Qt::UserRole, QVariant());
+        auto cel = [this, r](int c) {
+            QTableWidgetItem *i = SgConju->item(r, c);
+            return i ? i->text().trimmed() : QString();
+        };
+        if (cel(1).isEmpty())
+            continue;
+        primera->setData(Qt::UserRole, int(m_membresCarregats.size()));
+        m_membresCarregats << Membre{cel(0), cel(1), cel(2)};
+    }
+    m_obrint = obrint;
 }
 
 void Dades::afegirMembre()
@@ -882,7 +909,13 @@ void Dades::BtSortir_Click()
             m_fila.dorsal = dorsal;
         }
         if (esConjunt() && m_membresCanviats) {
-            gravarMembres(db, m_fila.clau, m_grupDesat, ara.nom, membres());
+            // Only what this grid changed is written: members another computer added, changed or
+            // removed meanwhile stay so.
+            if (!gravarMembres(db, m_fila.clau, m_membresCarregats, membres())) {
+                Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1330));
+                return;
+            }
+            recordarMembres();
             m_membresCanviats = false;
             m_grupDesat = ara.nom;
         }
@@ -926,6 +959,7 @@ void Dades::BtAfegir_Click()
     m_membresCanviats = false;
     if (esConjunt())
         SgConju->setRowCount(0);
+    m_membresCarregats.clear();
     CbSub->setCurrentIndex(0);
     CbApa->setCurrentIndex(CbApa->count() > 0 ? 0 : -1);
     LsPos->clear();

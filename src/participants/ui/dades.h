@@ -104,6 +104,7 @@ private:
     void llegirMembres(qint64 clau, const QString &grup);
     void enterMembres();
     QList<Membre> membres() const;
+    void recordarMembres();
     Participant participantDeCaixes() const;
     QDate data() const;
     void setData(const QVariant &d);
@@ -127,6 +128,7 @@ private:
     QString m_categoriaFocus, m_categoriaComparar;
     bool m_saltarCompletar = false;
     bool m_membresCanviats = false;
+    QList<Membre> m_membresCarregats;  // the members as the grid read or last stored them
     QString m_grupDesat;
     QWidget *m_jaSortit = nullptr;
     bool m_sortint = false;

@@ -123,8 +123,11 @@ void FitxesEquips::celaCanviada(int fila, int columna)
     const QString nom = textTeclejat(SgGrup->item(fila, ColEquip)->text());
     try {
         if (fila < m_equips.size()) {
-            // A team keeps its name when the new one is empty.
-            if (!canviarNomEquip(*m_db, m_equips[fila].rowid, m_codi, nom)) {
+            // A team keeps its name when the new one is empty; one deleted elsewhere is not written.
+            const CanviNomEquip c = canviarNomEquip(*m_db, m_equips[fila], nom);
+            if (c == CanviNomEquip::Esborrat)
+                common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(440), msgRegistre(1330));
+            if (c != CanviNomEquip::Fet) {
                 QTimer::singleShot(0, this, [this] { carregar(); });
                 return;
             }

@@ -275,6 +275,13 @@ void FitxaRegistre::recordarOriginals()
     m_originals.codi = codiDeText(m_tx[0]->text());
     m_originals.llicenciaFed = r.value(QStringLiteral("LicenciaFed")).toString();
     m_originals.fed = m_tx[m_tipus == TipusFitxa::Club ? 4 : 8]->text();
+    // What the boxes showed, as a save reads them (trimmed): a save writes only what differs.
+    m_originals.caixes.clear();
+    if (!RegistreNou && m_originals.rowid >= 0)
+        for (auto it = r.cbegin(); it != r.cend(); ++it)
+            m_originals.caixes.insert(it.key(), it.value().typeId() == QMetaType::QString
+                                                    ? textOBuit(it.value().toString().trimmed())
+                                                    : it.value());
 }
 
 // ---------------------------------------------------------------------------------------------

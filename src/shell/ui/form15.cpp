@@ -21,6 +21,7 @@
 #include "common/state.h"
 #include "shell/ui/form23.h"
 #include "shell/openfile.h"
+#include "store/canvis.h"
 #include "store/database.h"
 #include "shell/ui/text.h"
 
@@ -165,6 +166,7 @@ void Form15::carregar()
         if (rows.isEmpty())
             return;
         const QVariantList &r = rows.first();
+        m_carregats.clear();
         for (int i = 0; i < m_columnes.size(); ++i) {
             const QString &c = m_columnes[i];
             if (c == QLatin1String("Titol"))
@@ -175,6 +177,7 @@ void Form15::carregar()
                 m_txDate->setText(r[i].toString());
             else if (c == QLatin1String("1LogoNom"))
                 mostrarLogo(m_logo = r[i].toByteArray());
+            m_carregats << (c == QLatin1String("1LogoNom") ? QVariant(m_logo) : QVariant(r[i].toString().trimmed()));
         }
         m_teFitxer = true;
     } catch (const std::exception &) {
@@ -200,31 +203,39 @@ bool Form15::acceptar()
         return false;
     }
     if (m_teFitxer) {
-        QStringList sets;
-        QVariantList values;
-        for (const QString &c : m_columnes) {
+        // Only the fields changed here since they were loaded are written: a field left alone keeps
+        // what another computer may have stored meanwhile.
+        QVariantList ara;
+        for (qsizetype i = 0; i < m_columnes.size(); ++i) {
+            const QString &c = m_columnes.at(i);
             if (c == QLatin1String("Titol"))
-                values << m_txTitol->text();
+                ara << m_txTitol->text();
             else if (c == QLatin1String("Lloc"))
-                values << m_txPave->text();
+                ara << m_txPave->text();
             else if (c == QLatin1String("Data"))
-                values << m_txDate->text();
+                ara << m_txDate->text();
             else if (m_logoCanviat)
-                values << (m_logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(m_logo));
+                ara << (m_logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(m_logo));
             else
-                continue;
-            sets << store::quoteName(c) + QStringLiteral(" = ?");
+                ara << m_carregats.value(i);
         }
         try {
             store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
-            db.execute(QStringLiteral("update Dades set ") + sets.join(QStringLiteral(", ")) + FilaDades, values);
+            const store::Escriptura e = store::escriureCanvis(db, QStringLiteral("Dades"), FilaDades.mid(7), {},
+                                                              store::campsEditats(m_columnes, m_carregats, ara));
+            if (e == store::Escriptura::SenseRegistre) {
+                common::Dialogs::message(this, QMessageBox::Warning, windowTitle(), text(1330));
+                return false;
+            }
+            if (m_columnes.contains(QStringLiteral("Titol")))
+                st::TitolCompeticio =
+                    db.scalar(QStringLiteral("select Titol from Dades") + FilaDades).toString();
         } catch (const store::StoreError &e) {
             // Nothing was stored: the window stays open so that the edits are not lost.
             common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
                                      QString::number(e.number()) + QStringLiteral(": ") + e.description());
             return false;
         }
-        st::TitolCompeticio = m_txTitol->text();
     }
     accept();
     return m_teFitxer;

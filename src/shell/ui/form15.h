@@ -57,6 +57,7 @@ private:
     QStringList m_columnes;    // the columns of Dades this window edits that the file has
     QByteArray m_logo;
     bool m_logoCanviat = false;
+    QVariantList m_carregats;  // the values of m_columnes as loaded (texts as shown, trimmed)
 
     QLabel *m_lbTitol = nullptr;
     QLabel *m_lbPave = nullptr;

@@ -261,10 +261,22 @@ bool Form31::desarFila(int row)
     p.valor = text(ColValor);
     p.descripcio = text(ColDescripcio);
     bool desada = false;
+    bool esborrada = false;
     try {
-        desada = desarPenalitzacio(*m_db, p, m_comptador);
+        // A stored penalty has only the cells changed here written.
+        if (filaNova(row)) {
+            desada = desarPenalitzacio(*m_db, p, m_comptador);
+        } else {
+            esborrada = !desarCanvisPenalitzacio(*m_db, m_files.at(row), p);
+            desada = !esborrada;
+        }
     } catch (const store::StoreError &) {
         desada = false;
+    }
+    if (esborrada) {
+        common::Dialogs::message(this, QMessageBox::Warning, m(236), m(1330));
+        QTimer::singleShot(0, this, [this] { omplir(0, ColClub); });
+        return false;
     }
     if (!desada)
         return false;

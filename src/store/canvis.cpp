@@ -1,0 +1,83 @@
+#include "store/canvis.h"
+
+#include <QByteArray>
+
+#include "store/database.h"
+
+namespace store {
+
+QList<CampEditat> campsEditats(const QStringList &columnes, const QVariantList &carregat, const QVariantList &ara)
+{
+    QList<CampEditat> camps;
+    for (qsizetype i = 0; i < columnes.size(); ++i)
+        camps << CampEditat{columnes.at(i), carregat.value(i), ara.value(i)};
+    return camps;
+}
+
+bool mateixValor(const QVariant &a, const QVariant &b)
+{
+    const auto buit = [](const QVariant &v) {
+        return v.isNull() || !v.isValid() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) ||
+               (v.metaType().id() == QMetaType::QByteArray && v.toByteArray().isEmpty());
+    };
+    if (buit(a) || buit(b))
+        return buit(a) && buit(b);
+    if (a.metaType().id() == QMetaType::QByteArray || b.metaType().id() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    return a.toString() == b.toString();
+}
+
+QList<CampEditat> campsCanviats(const QList<CampEditat> &camps)
+{
+    QList<CampEditat> canviats;
+    for (const CampEditat &c : camps)
+        if (!mateixValor(c.carregat, c.ara))
+            canviats << c;
+    return canviats;
+}
+
+Escriptura escriureCanvis(Database &db, const QString &taula, const QString &on, const QVariantList &valorsOn,
+                          const QList<CampEditat> &camps)
+{
+    const QList<CampEditat> canviats = campsCanviats(camps);
+    Transaction tx(db);
+    if (db.scalar(QStringLiteral("select count(*) from [%1] where %2").arg(taula, on), valorsOn).toLongLong() == 0)
+        return Escriptura::SenseRegistre;
+    if (canviats.isEmpty())
+        return Escriptura::SenseCanvis;
+    QStringList sets;
+    QVariantList valors;
+    for (const CampEditat &c : canviats) {
+        sets << QStringLiteral("[%1] = ?").arg(c.columna);
+        valors << c.ara;
+    }
+    db.execute(QStringLiteral("update [%1] set %2 where %3").arg(taula, sets.join(QStringLiteral(", ")), on), valors + valorsOn);
+    tx.commit();
+    return Escriptura::Escrita;
+}
+
+QList<CanviFila> canvisDeGraella(const QList<QVariantList> &carregades, const QList<FilaGraella> &ara)
+{
+    QList<CanviFila> canvis;
+    QList<bool> vistes(carregades.size(), false);
+    for (const FilaGraella &f : ara) {
+        const bool carregada = f.origen >= 0 && f.origen < carregades.size() && !vistes.at(f.origen);
+        if (!carregada) {
+            canvis << CanviFila{-1, {}, f.valors, false};
+            continue;
+        }
+        vistes[f.origen] = true;
+        const QVariantList &abans = carregades.at(f.origen);
+        bool igual = true;
+        for (qsizetype c = 0; c < qMax(abans.size(), f.valors.size()); ++c)
+            igual = igual && mateixValor(abans.value(c), f.valors.value(c));
+        if (!igual)
+            canvis << CanviFila{f.origen, abans, f.valors, false};
+    }
+    for (qsizetype i = 0; i < carregades.size(); ++i)
+        if (!vistes.at(i))
+            canvis << CanviFila{int(i), carregades.at(i), {}, true};
+    return canvis;
+}
+
+}  // namespace store

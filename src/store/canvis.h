@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Saving what a window's user changed in a record (or a grid of rows) it loaded, and nothing else:
+// a field the user left as it was loaded keeps whatever the file holds at the save, so another
+// computer's change made meanwhile stays. A field changed both here and elsewhere takes this
+// window's value.
+namespace store {
+
+class Database;
+
+// A field of a loaded record: its column, the value the window loaded and the value it holds now.
+struct CampEditat {
+    QString columna;
+    QVariant carregat;
+    QVariant ara;
+};
+
+// The fields of `columnes` with their loaded values and their values now (in the order of columnes).
+QList<CampEditat> campsEditats(const QStringList &columnes, const QVariantList &carregat, const QVariantList &ara);
+
+// Two values of a field are the same for a save: Null and "" alike, texts compared exactly, bytes as
+// bytes, anything else as its text.
+bool mateixValor(const QVariant &a, const QVariant &b);
+
+// The fields the user changed (value now unlike the value loaded).
+QList<CampEditat> campsCanviats(const QList<CampEditat> &camps);
+
+enum class Escriptura {
+    Escrita,       // the changed fields are written
+    SenseCanvis,   // the user changed nothing: nothing written
+    SenseRegistre  // the record is gone (deleted elsewhere): nothing written
+};
+
+// Writes, on the record of `taula` that `on` finds (a condition with its "?" values, e.g.
+// "rowid = ?"), the fields the user changed and no other. The record is looked up inside the
+// write's transaction. Throws StoreError.
+Escriptura escriureCanvis(Database &db, const QString &taula, const QString &on, const QVariantList &valorsOn,
+                          const QList<CampEditat> &camps);
+
+// A grid a window loaded: each row shown now names the loaded row it came from (-1: added here).
+struct FilaGraella {
+    int origen = -1;
+    QVariantList valors;
+};
+// A row this window changed, added (origen -1) or removed (treta).
+struct CanviFila {
+    int origen = -1;
+    QVariantList carregada;  // the loaded values; empty for a row added here
+    QVariantList ara;        // the values now; empty for a row removed here
+    bool treta = false;
+};
+// The rows changed, added or removed here, as the grid shows them against what it loaded (rows
+// left as they were loaded are not listed): changed and added rows first, in the grid's order,
+// then the removed rows in their loaded order.
+QList<CanviFila> canvisDeGraella(const QList<QVariantList> &carregades, const QList<FilaGraella> &ara);
+
+}  // namespace store
