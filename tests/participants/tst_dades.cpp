@@ -338,6 +338,87 @@ private slots:
         QCOMPARE(participants::llegirMembres(db, a, nomA).size(), seusA.size());
     }
 
+    // The members grid saves only what it changed since it read the members: a member another
+    // computer added, changed or removed meanwhile stays so, unless this grid changed or removed
+    // that member (then the grid's edit is stored); the members kept keep their apparatus.
+    void membersGridWritesOnlyItsEdits_data()
+    {
+        QTest::addColumn<QString>("alla");
+        QTest::addColumn<QString>("aqui");
+        for (const char *alla : {"add D", "change A", "remove A"})
+            for (const char *aqui : {"change A", "change C", "add E", "remove A", "remove C"})
+                QTest::addRow("%s elsewhere, %s here", alla, aqui) << QString::fromLatin1(alla) << QString::fromLatin1(aqui);
+    }
+    void membersGridWritesOnlyItsEdits()
+    {
+        QFETCH(QString, alla);
+        QFETCH(QString, aqui);
+        store::Database altre = store::Database::open(path);
+        altre.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Conjunt, free3) values "
+                                     "(91, 'CONJUNT T', 'Cat', 'C', true, 'grup-t')"));
+        const qint64 clau = altre.scalar(QStringLiteral("select IdGim from gim where free3 = 'grup-t'")).toLongLong();
+        altre.execute(QStringLiteral("insert into Conjunts (Conjunt, Licencia, Nom, Categoria, ApaPil, IdGim) values "
+                                     "('CONJUNT T', '1', 'Membre A', 'Cat', true, ?), ('CONJUNT T', null, 'Membre B', null, true, ?), "
+                                     "('CONJUNT T', '3', 'Membre C', null, false, ?)"),
+                      {clau, clau, clau});
+        // Name -> licence, category, rope: what the file must hold at the end.
+        QMap<QString, QStringList> esperat{{"Membre A", {"1", "Cat", "-1"}}, {"Membre B", {"", "", "-1"}}, {"Membre C", {"3", "", "0"}}};
+        auto d = obrir(fila(91));
+        QVERIFY(d);
+        QCOMPARE(d->SgConju->rowCount(), 3);
+
+        // The other computer, after the form read the members.
+        if (alla == QLatin1String("add D")) {
+            altre.execute(QStringLiteral("insert into Conjunts (Conjunt, Licencia, Nom, ApaPil, IdGim) values "
+                                         "('CONJUNT T', '4', 'Membre D', false, ?)"), {clau});
+            esperat.insert(QStringLiteral("Membre D"), {"4", "", "0"});
+        } else if (alla == QLatin1String("change A")) {
+            altre.execute(QStringLiteral("update Conjunts set Categoria = 'Alla' where Nom = 'Membre A'"));
+            esperat[QStringLiteral("Membre A")][1] = QStringLiteral("Alla");
+        } else {
+            altre.execute(QStringLiteral("delete from Conjunts where Nom = 'Membre A'"));
+            esperat.remove(QStringLiteral("Membre A"));
+        }
+
+        // Here, in the grid.
+        const auto teclejarCella = [&d](int r, int c, const QString &text) {
+            d->SgConju->setFocus();
+            d->SgConju->setCurrentCell(r, c);
+            for (const QChar ch : text)
+                QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        const int filaA = 0, filaC = 2;
+        if (aqui.startsWith(QLatin1String("change"))) {
+            const bool a = aqui.endsWith(QLatin1Char('A'));
+            teclejarCella(a ? filaA : filaC, 2, QStringLiteral("Aqui"));
+            const QString nom = a ? QStringLiteral("Membre A") : QStringLiteral("Membre C");
+            if (!esperat.contains(nom))
+                esperat.insert(nom, {"1", "", "0"});  // removed elsewhere: stored again as the grid has it
+            esperat[nom][1] = QStringLiteral("Aqui");
+        } else if (aqui == QLatin1String("add E")) {
+            d->TbGrup->actions().at(0)->trigger();
+            QCOMPARE(d->SgConju->rowCount(), 4);
+            teclejarCella(3, 1, QStringLiteral("Membre E"));
+            esperat.insert(QStringLiteral("Membre E"), {"", "", "0"});
+        } else {
+            const bool a = aqui.endsWith(QLatin1Char('A'));
+            d->SgConju->setCurrentCell(a ? filaA : filaC, 1);
+            dialogs.answerButton(QMessageBox::Yes);
+            d->TbGrup->actions().at(1)->trigger();
+            missatge();
+            esperat.remove(a ? QStringLiteral("Membre A") : QStringLiteral("Membre C"));
+        }
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QVERIFY(d->desat());
+
+        QMap<QString, QStringList> fitxer;
+        for (const QVariantList &r : altre.rows(QStringLiteral("select Nom, Licencia, Categoria, ApaPil from Conjunts where IdGim = ?"), {clau}))
+            fitxer.insert(r.value(0).toString(), {r.value(1).toString(), r.value(2).toString(), QString::number(r.value(3).toInt())});
+        QCOMPARE(fitxer, esperat);
+        QCOMPARE(altre.scalar(QStringLiteral("select count(*) from Conjunts where Conjunt <> 'CONJUNT T' and IdGim = ?"), {clau}).toInt(), 0);
+    }
+
     // "+" over the members grid starts a row whose first cell takes what is typed next; the group
     // name box keeps its name. The form then goes with a member's name being typed: the edit the
     // grid stores as the form goes is not the form's to take.

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QScopeGuard>
 
+#include "common/messages.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/traduccions.h"
@@ -621,6 +622,132 @@ private slots:
         QTest::mouseClick(c->BtEquips, Qt::LeftButton);
         QVERIFY(vist);
         QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Equips")).toInt(), 0);
+    }
+
+    // A gymnast's or coach's card saves only the boxes typed in since it showed the record: a
+    // field another computer changed meanwhile keeps its value unless it was typed here too (then
+    // this card's value wins); the display name is built from the name and surnames as they stand;
+    // a record deleted elsewhere is not written back, and the card says so.
+    void cardWritesOnlyItsEdits_data()
+    {
+        QTest::addColumn<int>("llistat");
+        QTest::addColumn<QString>("alla");
+        QTest::addColumn<QString>("aqui");
+        for (int llistat : {1, 4})
+            for (const char *alla : {"ciutat", "Cognom1", "delete"})
+                for (const char *aqui : {"ciutat", "Nom"})
+                    QTest::addRow("%s: %s elsewhere, %s here", llistat == 1 ? "gymnast" : "coach", alla, aqui)
+                        << llistat << QString::fromLatin1(alla) << QString::fromLatin1(aqui);
+    }
+    void cardWritesOnlyItsEdits()
+    {
+        QFETCH(int, llistat);
+        QFETCH(QString, alla);
+        QFETCH(QString, aqui);
+        const bool gim = llistat == 1;
+        const QString taula = gim ? QStringLiteral("Gimnasta") : QStringLiteral("Entrenador");
+        const int codi = gim ? 20 : 40;
+        store::Database altre = store::Database::open(general());
+        if (!gim)
+            altre.execute(QStringLiteral("insert into Entrenador (licencia, Entrenador, Nom, Cognom1, club, Direccio, ciutat, Provincia) "
+                                         "values (40, 'Vila, Pere', 'Pere', 'Vila', 'Club Ribes', 'C/ Major', 'Reus', 'Tarragona')"));
+        const QStringList columnes{QStringLiteral("Nom"), QStringLiteral("Cognom1"), taula, QStringLiteral("Direccio"),
+                                   QStringLiteral("ciutat"), QStringLiteral("Provincia"), QStringLiteral("licencia")};
+        const QString select = QStringLiteral("select [%1] from [%2] where licencia = ?").arg(columnes.join(QStringLiteral("], [")), taula);
+        QVariantList esperat = altre.rows(select, {codi}).value(0);
+        auto f = navegador(llistat);
+        anarA(*f, taula, codi);
+        auto c = obrirFitxa(*f, 0);
+        QVERIFY(c);
+        c->show();
+
+        // The other computer, after the card showed the record.
+        if (alla == QLatin1String("delete")) {
+            altre.execute(QStringLiteral("delete from [%1] where licencia = ?").arg(taula), {codi});
+        } else {
+            // Its card writes the display name along with the surnames.
+            altre.execute(QStringLiteral("update [%1] set [%2] = 'Alla' where licencia = ?").arg(taula, alla), {codi});
+            altre.execute(QStringLiteral("update [%1] set [%1] = Cognom1 || ', ' || Nom where licencia = ?").arg(taula), {codi});
+            esperat[columnes.indexOf(alla)] = QStringLiteral("Alla");
+        }
+        // Here.
+        escriure(c->TxFitxa(aqui == QLatin1String("Nom") ? 1 : gim ? 11 : 10), QStringLiteral("Aqui"));
+        esperat[columnes.indexOf(aqui)] = QStringLiteral("Aqui");
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+
+        if (alla == QLatin1String("delete")) {
+            QCOMPARE((*dialogs)->messages().size(), 1);
+            QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
+            QCOMPARE(altre.scalar(QStringLiteral("select count(*) from [%1] where licencia = ?").arg(taula), {codi}).toInt(), 0);
+            return;
+        }
+        QVERIFY((*dialogs)->messages().isEmpty());
+        QVERIFY(!c->editant());
+        esperat[2] = esperat[1].toString() + QStringLiteral(", ") + esperat[0].toString();
+        QCOMPARE(altre.rows(select, {codi}).value(0), esperat);
+    }
+
+    // The teams window renames a team by writing its name only: the team stays with the code its
+    // club holds now, whatever another computer changed meanwhile; a team deleted elsewhere is not
+    // written back, and the window says so.
+    void teamRenameWritesOnlyTheName_data()
+    {
+        QTest::addColumn<QString>("alla");
+        QTest::newRow("club code changed elsewhere") << QStringLiteral("codi");
+        QTest::newRow("same team renamed elsewhere") << QStringLiteral("nom A");
+        QTest::newRow("another team renamed elsewhere") << QStringLiteral("nom B");
+        QTest::newRow("team deleted elsewhere") << QStringLiteral("delete");
+    }
+    void teamRenameWritesOnlyTheName()
+    {
+        QFETCH(QString, alla);
+        store::Database altre = store::Database::open(general());
+        afegirEquip(altre, 3, QStringLiteral("Ribes A"));
+        afegirEquip(altre, 3, QStringLiteral("Ribes B"));
+        FitxesEquips e(3, QStringLiteral("Club Ribes"));
+        e.show();
+        QCOMPARE(e.SgGrup->rowCount(), 3);
+        // Name -> club code: what the file must hold at the end.
+        QMap<QString, int> esperat{{QStringLiteral("Ribes Aqui"), 3}, {QStringLiteral("Ribes B"), 3}};
+        if (alla == QLatin1String("codi")) {
+            // The club card of another computer changes the code and takes the teams along.
+            altre.execute(QStringLiteral("update Club set licencia = 30 where licencia = 3"));
+            altre.execute(QStringLiteral("update Equips set Id = 30 where Id = 3"));
+            esperat = {{QStringLiteral("Ribes Aqui"), 30}, {QStringLiteral("Ribes B"), 30}};
+        } else if (alla == QLatin1String("nom A")) {
+            altre.execute(QStringLiteral("update Equips set Equip = 'Ribes Alla' where Equip = 'Ribes A'"));
+        } else if (alla == QLatin1String("nom B")) {
+            altre.execute(QStringLiteral("update Equips set Equip = 'Ribes Alla' where Equip = 'Ribes B'"));
+            esperat = {{QStringLiteral("Ribes Aqui"), 3}, {QStringLiteral("Ribes Alla"), 3}};
+        } else {
+            altre.execute(QStringLiteral("delete from Equips where Equip = 'Ribes A'"));
+            esperat = {{QStringLiteral("Ribes B"), 3}};
+        }
+        e.SgGrup->setFocus();
+        e.SgGrup->setCurrentCell(0, FitxesEquips::ColEquip);
+        e.SgGrup->editItem(e.SgGrup->item(0, FitxesEquips::ColEquip));
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *l : e.SgGrup->findChildren<QLineEdit *>())
+            if (l->isVisible())
+                editor = l;
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Ribes Aqui"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The grid stores the edit as its editor closes, after the key.
+        if (alla == QLatin1String("delete")) {
+            QTRY_COMPARE((*dialogs)->messages().size(), 1);
+            QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
+            QTRY_COMPARE(e.SgGrup->rowCount(), 2);
+        }
+        const auto fitxer = [&altre] {
+            QMap<QString, int> f;
+            for (const QVariantList &r : altre.rows(QStringLiteral("select Equip, Id from Equips")))
+                f.insert(r.value(0).toString(), r.value(1).toInt());
+            return f;
+        };
+        QTRY_COMPARE(fitxer(), esperat);
+        QCOMPARE((*dialogs)->messages().size(), alla == QLatin1String("delete") ? 1 : 0);
     }
 
     // The import's hand-back: the card stores the imported gymnast and gives the boxes back.

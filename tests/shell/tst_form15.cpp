@@ -82,6 +82,40 @@ private slots:
         QCOMPARE(st::TitolCompeticio, QStringLiteral("L´Hospitalet"));
     }
 
+    // OK writes only the boxes typed in since the window read them: a field another computer
+    // changed meanwhile keeps its value unless it was typed here too, then this window's value wins.
+    void okWritesOnlyTheTypedFields_data()
+    {
+        QTest::addColumn<int>("alla");  // field changed on the other computer: 0 title, 1 place, 2 dates
+        QTest::addColumn<int>("aqui");  // field typed here
+        const char *const noms[] = {"title", "place", "dates"};
+        for (int alla = 0; alla < 3; ++alla)
+            for (int aqui : {alla, (alla + 1) % 3})
+                QTest::addRow("%s elsewhere, %s here", noms[alla], noms[aqui]) << alla << aqui;
+    }
+    void okWritesOnlyTheTypedFields()
+    {
+        QFETCH(int, alla);
+        QFETCH(int, aqui);
+        const QStringList columnes{QStringLiteral("Titol"), QStringLiteral("Lloc"), QStringLiteral("Data")};
+        QVariantList esperat{QStringLiteral("COPA"), QStringLiteral("Girona"), QStringLiteral("maig")};
+        Form15 w;
+        w.show();
+        {
+            store::Database altre = store::Database::open(competition);
+            altre.execute(QStringLiteral("update Dades set [%1] = 'alla'").arg(columnes[alla]));
+        }
+        esperat[alla] = QStringLiteral("alla");
+        QLineEdit *caixa = QList<QLineEdit *>{w.TxTitol(), w.TxPave(), w.TxDate()}.at(aqui);
+        caixa->selectAll();
+        QTest::keyClicks(caixa, QStringLiteral("aqui"));
+        esperat[aqui] = QStringLiteral("aqui");
+        QTest::mouseClick(w.BtSortir(), Qt::LeftButton);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(dades(competition, QStringLiteral("Titol, Lloc, Data")), esperat);
+        QCOMPARE(st::TitolCompeticio, esperat[0].toString());
+    }
+
     // An empty title keeps the window open; Cancel stores nothing.
     void emptyTitleAndCancel()
     {

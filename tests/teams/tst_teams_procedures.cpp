@@ -208,6 +208,79 @@ private slots:
         QCOMPARE(columnOf(db, "PenEquip"), QStringLiteral("10=01,500 11=02,000"));
     }
 
+    // A penalty cell edited in the window writes that cell only: another computer's change to the
+    // penalty's other cells since the window read it stays; the same cell changed on both takes
+    // this window's value; a penalty deleted elsewhere is not written back, and the user is told.
+    void penaltyWindowWritesOnlyItsEdits_data()
+    {
+        QTest::addColumn<QString>("alla");  // the other computer: column changed, or "delete"
+        QTest::addColumn<int>("aqui");      // the cell typed here
+        const int valor = teams::Form31::ColValor, descripcio = teams::Form31::ColDescripcio;
+        for (const char *alla : {"Club", "VarPen", "Descripcio", "delete"})
+            for (int aqui : {valor, descripcio})
+                QTest::addRow("%s elsewhere, %s here", alla, aqui == valor ? "value" : "description") << QString::fromLatin1(alla) << aqui;
+    }
+    void penaltyWindowWritesOnlyItsEdits()
+    {
+        QFETCH(QString, alla);
+        QFETCH(int, aqui);
+        const QString path = newFile();
+        Database altre = Database::open(path);
+        addGym(altre, Gym{10, "A", {"09.000", "", "", "", "", ""}, " 09.000"});
+        addGym(altre, Gym{11, "B", {"09.000", "", "", "", "", ""}, " 09.000"});
+        altre.execute("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values ('PEN1', 'A', '01.000', 'retard'), "
+                      "('PEN2', 'B', '02.000', 'mallot')");
+        st::NomBaseDades = path;
+        common::ScopedScriptedDialogs dialogs;
+        teams::Form31 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.SgPen->rowCount(), 3);
+        // The other computer, after the window read PEN1.
+        QStringList esperat{QStringLiteral("A"), QStringLiteral("01.000"), QStringLiteral("retard")};
+        const int columnaAlla = QStringList{"Club", "VarPen", "Descripcio"}.indexOf(alla);
+        const QString valorsAlla[] = {QStringLiteral("B"), QStringLiteral("03.000"), QStringLiteral("cinta")};
+        if (alla == QLatin1String("delete")) {
+            altre.execute("delete from PenEquip where NumPen = 'PEN1'");
+        } else {
+            altre.execute(QStringLiteral("update PenEquip set [%1] = ? where NumPen = 'PEN1'").arg(alla), {valorsAlla[columnaAlla]});
+            esperat[columnaAlla] = valorsAlla[columnaAlla];
+        }
+        // Here: one cell of PEN1 typed.
+        w.SgPen->setCurrentCell(0, aqui);
+        w.SgPen->editItem(w.SgPen->item(0, aqui));
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : w.SgPen->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                editor = e;
+        QVERIFY(editor);
+        QTest::keyClicks(editor, aqui == teams::Form31::ColValor ? QStringLiteral("5") : QStringLiteral("pista"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        if (aqui == teams::Form31::ColValor)
+            esperat[1] = QStringLiteral("05.000");
+        else
+            esperat[2] = QStringLiteral("pista");
+        const auto fila = [&](const char *num) {
+            QStringList r;
+            for (const QVariant &v : altre.rows(QStringLiteral("select Club, VarPen, Descripcio from PenEquip where NumPen = ?"),
+                                                {QString::fromLatin1(num)})
+                                         .value(0))
+                r << v.toString();
+            return r;
+        };
+        if (alla == QLatin1String("delete")) {
+            QTRY_COMPARE(dialogs->messages().size(), 1);
+            QCOMPARE(dialogs->lastMessage().text, common::Missatge(1330));
+            QCOMPARE(altre.scalar("select count(*) from PenEquip").toInt(), 1);
+            QTRY_COMPARE(w.SgPen->rowCount(), 2);
+        } else {
+            QCOMPARE(dialogs->messages().size(), 0);
+            QTRY_COMPARE(fila("PEN1"), esperat);
+        }
+        QCOMPARE(fila("PEN2"), (QStringList{"B", "02.000", "mallot"}));
+        w.BtSortir->trigger();
+    }
+
     // The exclusion window: the main window's category is chosen for the first club, ticks are
     // stored when the category changes and at the OK button, and closing clears the team columns
     // of the excluded gymnasts.
