@@ -1,16 +1,24 @@
 #include "shell/repair.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPair>
+#include <QSaveFile>
 #include <QSet>
 #include <QVector>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <vector>
 
 #include "common/paths.h"
+#include "common/settings.h"
 #include "store/jetsql.h"
 #include "store/clauparticipants.h"
 #include "store/upgrade.h"
@@ -468,6 +476,102 @@ bool salvage(store::Database &src, const QString &target, QVector<TaulaRecuperad
     return true;
 }
 
+// SQL text as SQLite keeps it, compared without regard to spacing, case or "IF NOT EXISTS".
+QString textComparable(QString sql)
+{
+    sql = sql.simplified().toLower();
+    sql.remove(QLatin1String(" if not exists"));
+    return sql;
+}
+
+// Every participant on a key of her own: a participant whose key is missing, not a positive
+// integer, or one another participant holds too, is given a fresh one from the counter, which
+// ends above every key in gim and Baixes. The participants keep their order of bibs.
+void donarClausPropies(store::Database &db)
+{
+    qint64 comptador = 0;
+    const QString llegir = QStringLiteral("SELECT typeof(IdGim), IdGim FROM gim UNION ALL SELECT typeof(IdGim), IdGim FROM Baixes "
+                                          "UNION ALL SELECT typeof(UltimaClauGim), UltimaClauGim FROM Dades");
+    for (const QVariantList &r : db.rows(llegir))
+        if (r.value(0).toString() == QLatin1String("integer"))
+            comptador = std::max(comptador, r.value(1).toLongLong());
+    const QList<QVariantList> files = db.rows(QStringLiteral("SELECT Dorsal, typeof(IdGim), IdGim FROM gim ORDER BY Dorsal"));
+    QHash<qint64, int> vegades;
+    auto entera = [](const QVariantList &r) {
+        return r.value(1).toString() == QLatin1String("integer") && r.value(2).toLongLong() > 0;
+    };
+    for (const QVariantList &r : files)
+        if (entera(r))
+            ++vegades[r.value(2).toLongLong()];
+    for (const QVariantList &r : files) {
+        if (entera(r) && vegades.value(r.value(2).toLongLong()) == 1)
+            continue;
+        if (comptador == std::numeric_limits<qint64>::max())
+            throw store::StoreError(store::jet::CannotOpen, QStringLiteral("gim.IdGim"));
+        db.execute(QStringLiteral("UPDATE gim SET IdGim = ? WHERE Dorsal = ?"), {++comptador, r.value(0)});
+    }
+    db.execute(QStringLiteral("UPDATE Dades SET UltimaClauGim = ?"), {comptador});
+}
+
+// Makes the copy a whole file of its kind: the indexes and triggers the program ships (taken from
+// the template, never from the damaged file, whose own may be altered or gone) and, in a
+// competition of the current version, every participant on a key of her own. An older file gets
+// its triggers and keys from the upgrade at its opening.
+bool completarCopia(const QString &copy, const QString &connect, QString *error)
+{
+    try {
+        store::Database db = store::Database::open(copy, connect);
+        const bool competicio = db.hasTable(QStringLiteral("Rot"));
+        if (!competicio && !(db.hasTable(QStringLiteral("Notes")) && db.hasTable(QStringLiteral("Competicio"))))
+            return true;  // a file of no kind the program ships a template of
+        const QString plantilla = common::Paths::programFile(competicio ? QStringLiteral("Gim~¬.mdb") : QStringLiteral("Consulta.mdb"));
+        const QString entrades = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                                "WHERE type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type, rowid");
+        QList<SchemaEntry> enviades;
+        {
+            store::Database t = store::Database::open(plantilla);
+            for (const QVariantList &r : t.rows(entrades))
+                enviades << SchemaEntry{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()};
+        }
+        QHash<QString, QString> teniu;
+        for (const QVariantList &r : db.rows(entrades))
+            teniu.insert(r.value(1).toString().toLower(), r.value(3).toString());
+        const bool claus = competicio && db.hasColumn(QStringLiteral("gim"), QStringLiteral("IdGim"))
+                           && db.hasColumn(QStringLiteral("Baixes"), QStringLiteral("IdGim"))
+                           && db.hasColumn(QStringLiteral("Dades"), QStringLiteral("UltimaClauGim"));
+        store::Transaction tx(db);
+        if (claus)
+            donarClausPropies(db);
+        for (const SchemaEntry &e : std::as_const(enviades)) {
+            const bool trigger = e.type == QLatin1String("trigger");
+            if ((trigger && !claus) || !db.hasTable(e.table))
+                continue;
+            const auto had = teniu.constFind(e.name.toLower());
+            // A trigger is always made again as shipped; an index only when it differs.
+            if (had != teniu.cend() && !trigger && textComparable(*had) == textComparable(e.sql))
+                continue;
+            if (had != teniu.cend())
+                db.execute(QStringLiteral("DROP %1 %2").arg(trigger ? QStringLiteral("TRIGGER") : QStringLiteral("INDEX"),
+                                                            store::quoteName(e.name)));
+            if (trigger) {
+                db.execute(e.sql);
+            } else {
+                // An index the copied rows refuse (a unique one over rows the damage made alike),
+                // or one over a column an older file lacks yet, stays out like before.
+                try {
+                    db.execute(e.sql);
+                } catch (const store::StoreError &) {
+                }
+            }
+        }
+        tx.commit();
+        return true;
+    } catch (const store::StoreError &e) {
+        *error = e.description();
+        return false;
+    }
+}
+
 // A repaired copy is taken only when it is sound and still holds the Dades row.
 bool verify(const QString &copy, const QString &connect, bool needsDades, QString *error)
 {
@@ -492,17 +596,116 @@ bool verify(const QString &copy, const QString &connect, bool needsDades, QStrin
     }
 }
 
+// wanted when no file holds it, else its base with the lowest number that gives a free name
+// ("compNew1.mdb", "comp1.bak").
 QString freeName(const QString &wanted)
 {
-    if (!QFileInfo::exists(wanted))
+    if (!QFileInfo::exists(wanted) && !QFileInfo(wanted).isSymLink())
         return wanted;
-    QString base = wanted;
-    base.chop(4);
+    const int dot = wanted.lastIndexOf(QLatin1Char('.'));
+    const QString base = wanted.left(dot), suffix = wanted.mid(dot);
     for (int i = 1;; ++i) {
-        const QString candidate = QStringLiteral("%1%2.mdb").arg(base).arg(i);
-        if (!QFileInfo::exists(candidate))
+        const QString candidate = base + QString::number(i) + suffix;
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
             return candidate;
     }
+}
+
+// ---- The replacement -------------------------------------------------------------------------
+
+const char CapcaleraNota[] = "torvel reparacio 1";
+const char SeccioPendents[] = "Reparacio";
+const char ClauPendents[] = "Pendents";
+
+QStringList pendents()
+{
+    const QString text = common::Settings::read(QString::fromLatin1(SeccioPendents), QString::fromLatin1(ClauPendents));
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void anotarPendent(const QString &path, bool pendent)
+{
+    QStringList llista = pendents();
+    const QString absolut = QFileInfo(path).absoluteFilePath();
+    llista.removeAll(absolut);
+    if (pendent)
+        llista << absolut;
+    common::Settings::write(QString::fromLatin1(SeccioPendents), QString::fromLatin1(ClauPendents), llista.join(QLatin1Char('\n')));
+}
+
+// What is written is on the disk, the folder's names included.
+void syncFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The note of a replacement under way: the backup's and the copy's names, in the file's folder.
+bool escriureNota(const QString &path, const QString &backup, const QString &copy)
+{
+    QSaveFile f(notaReparacio(path));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray text = QByteArray(CapcaleraNota) + '\n' + QFileInfo(backup).fileName().toUtf8() + '\n'
+                            + QFileInfo(copy).fileName().toUtf8() + '\n';
+    if (f.write(text) != text.size() || !f.commit())
+        return false;
+    syncFolder(path);
+    return true;
+}
+
+// The backup and copy a note names; false when the note is not one of a replacement.
+bool llegirNota(const QString &path, QString *backup, QString *copy)
+{
+    QFile f(notaReparacio(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList linies = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (linies.size() < 3 || linies.at(0) != QLatin1String(CapcaleraNota) || linies.at(1).isEmpty() || linies.at(2).isEmpty()
+        || linies.at(1).contains(QLatin1Char('/')) || linies.at(2).contains(QLatin1Char('/')))
+        return false;
+    const QDir dir = QFileInfo(path).absoluteDir();
+    *backup = dir.filePath(linies.at(1));
+    *copy = dir.filePath(linies.at(2));
+    return true;
+}
+
+// The damaged file takes the backup name as a second name, or, on a disk without second names, a
+// complete copy of it takes it; an existing file of that name is never replaced.
+bool ferCopiaSeguretat(const QString &path, const QString &backup)
+{
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) == 0) {
+        syncFolder(backup);
+        return true;
+    }
+    if (errno == EEXIST || errno == ENOENT)
+        return false;
+    if (!QFile::copy(path, backup))
+        return false;
+    syncFile(backup);
+    syncFolder(backup);
+    return true;
+}
+
+// The repaired copy takes the file's name in one step.
+bool substituir(const QString &copy, const QString &path)
+{
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    syncFolder(path);
+    return true;
 }
 
 }  // namespace
@@ -525,6 +728,17 @@ QString nomCopiaReparada(const QString &path)
 QString nomCopiaSeguretat(const QString &path)
 {
     return baseReparacio(path) + QStringLiteral(".bak");
+}
+
+QString copiaSeguretatLliure(const QString &path)
+{
+    return freeName(nomCopiaSeguretat(path));
+}
+
+QString notaReparacio(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".reparacio"));
 }
 
 bool reparable(const QString &path)
@@ -566,14 +780,15 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect)
     bool made = false;
     try {
         src.compactInto(copy);
-        made = verify(copy, connect, needsDades, &why);
+        made = completarCopia(copy, connect, &why) && verify(copy, connect, needsDades, &why);
     } catch (const store::StoreError &e) {
         why = e.description();
     }
     if (!made) {
         QFile::remove(copy);
         try {
-            made = salvage(src, copy, &r.taules, &why) && verify(copy, connect, needsDades, &why);
+            made = salvage(src, copy, &r.taules, &why) && completarCopia(copy, connect, &why)
+                   && verify(copy, connect, needsDades, &why);
         } catch (const store::StoreError &e) {
             why = e.description();
             made = false;
@@ -588,10 +803,12 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect)
     }
     r.ok = true;
     r.copia = copy;
+    r.copiaSeguretat = copiaSeguretatLliure(path);
     return r;
 }
 
-ResultatReparacio completarReparacio(const QString &path, const ResultatReparacio &preparada)
+ResultatReparacio completarReparacio(const QString &path, const ResultatReparacio &preparada,
+                                     const std::function<void(const char *)> &pas)
 {
     ResultatReparacio r = preparada;
     if (!r.ok || r.copia.isEmpty())
@@ -599,27 +816,71 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
     r.ok = false;
     const QString copy = r.copia;
     r.copia.clear();
-    const QString backup = nomCopiaSeguretat(path);
-    // The copy is sound: only now the older backup goes, the damaged file becomes the backup and
-    // the copy takes the file's name.
-    if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
+    auto fallida = [&](const QString &object) {
+        QFile::remove(notaReparacio(path));
+        anotarPendent(path, false);
         QFile::remove(copy);
-        r.error = store::jetDescription(store::jet::CannotOpen, backup);
+        r.error = store::jetDescription(store::jet::CannotOpen, object);
         return r;
+    };
+    // The backup takes a free name (the one told to the user, unless a file took it since).
+    if (r.copiaSeguretat.isEmpty() || QFileInfo::exists(r.copiaSeguretat) || QFileInfo(r.copiaSeguretat).isSymLink())
+        r.copiaSeguretat = copiaSeguretatLliure(path);
+    const QString backup = r.copiaSeguretat;
+    // The note first, so that a stop at any later step is finished by the next start; then the
+    // damaged file gets its backup name besides its own, and only then the copy takes the name: a
+    // whole competition stays at the name throughout.
+    anotarPendent(path, true);
+    if (!escriureNota(path, backup, copy))
+        return fallida(notaReparacio(path));
+    if (pas)
+        pas("nota");
+    if (!ferCopiaSeguretat(path, backup))
+        return fallida(backup);
+    if (pas)
+        pas("copiaSeguretat");
+    if (!substituir(copy, path)) {
+        // The file is still the damaged one; the backup name made for it goes with the copy.
+        QFile::remove(backup);
+        return fallida(path);
     }
-    if (!QFile::rename(path, backup)) {
-        QFile::remove(copy);
-        r.error = store::jetDescription(store::jet::CannotOpen, path);
-        return r;
-    }
-    if (!QFile::rename(copy, path)) {
-        QFile::rename(backup, path);
-        QFile::remove(copy);
-        r.error = store::jetDescription(store::jet::CannotOpen, path);
-        return r;
-    }
+    if (pas)
+        pas("substituida");
+    QFile::remove(notaReparacio(path));
+    anotarPendent(path, false);
     r.ok = true;
     return r;
+}
+
+bool recuperarReparacio(const QString &path)
+{
+    const QString nota = notaReparacio(path);
+    if (!QFileInfo::exists(nota))
+        return true;
+    QString backup, copy;
+    if (!llegirNota(path, &backup, &copy))
+        return false;
+    if (QFileInfo::exists(copy)) {
+        if (QFileInfo::exists(backup) || ferCopiaSeguretat(path, backup)) {
+            if (!substituir(copy, path))
+                return false;
+        } else if (QFileInfo::exists(path)) {
+            // No backup can be made: the damaged file stays at the name, as before the repair.
+            QFile::remove(copy);
+        } else {
+            return false;
+        }
+    }
+    QFile::remove(nota);
+    anotarPendent(path, false);
+    return true;
+}
+
+void recuperarReparacionsPendents()
+{
+    for (const QString &path : pendents())
+        if (recuperarReparacio(path) || !QFileInfo::exists(notaReparacio(path)))
+            anotarPendent(path, false);
 }
 
 void descartarReparacio(const ResultatReparacio &preparada)

@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <csignal>
 #include <memory>
 
 #include "store/upgrade.h"
@@ -18,16 +19,47 @@
 #include "shell/ui/mdiform1.h"
 #include "shell/ui/services.h"
 #include "network/notesmobil.h"
+#include "competition_window/llista.h"
 #include "scoring/correccions.h"
+#include "scoring/desk.h"
+#include "scoring/entorn.h"
 #include "shell/repair.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "shelltest.h"
+#include "support/passosllista.h"
 #include "support/savefaults.h"
 #include "support/testenv.h"
 
 namespace st = common::state;
 using common::Missatge;
+
+namespace {
+
+// A copy of this program, in the test's world ("<root>|<file>|<step>"), that repairs the file and
+// is killed at the step of the replacement named.
+int reparacioTallada()
+{
+    const QStringList a = qEnvironmentVariable("TST_REPARACIO_TALL").split(QLatin1Char('|'));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, a.at(0) + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, a.at(0) + QStringLiteral("/settings"));
+    common::Paths::setDataRoot(a.at(0) + QStringLiteral("/data"));
+    const QString tall = a.at(2);
+    const shell::ResultatReparacio preparada = shell::prepararReparacio(a.at(1));
+    if (!preparada.ok)
+        return 2;
+    return shell::completarReparacio(a.at(1), preparada,
+                                     [tall](const char *pas) {
+                                         if (tall == QLatin1String(pas))
+                                             ::raise(SIGKILL);
+                                     })
+                   .ok
+               ? 0
+               : 1;
+}
+
+}  // namespace
 using shell::CallerObrir;
 using shell::MDIForm1;
 using Result = shell::MDIForm1::ResultatObrir;
@@ -596,20 +628,45 @@ private slots:
         QVERIFY(details->isEnabled());
     }
 
-    // A damaged file: the repair is offered; accepting it keeps the damaged file as .bak (an older
-    // .bak replaced), puts a sound copy under the file's name and opens it.
+    // A damaged file: the repair is offered; accepting it keeps the damaged file under a free backup
+    // name, puts a sound copy under the file's name, says where both are and opens it. A file of
+    // the backup's name (an older backup, the user's own, or the damaged file itself, named .bak by
+    // an earlier repair) is never removed nor replaced.
+    void damagedFileRepaired_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("taken");  // files already there, besides the damaged one
+        QTest::addColumn<QString>("backup");
+        QTest::newRow("backup name free") << QStringLiteral("comp.mdb") << QStringList() << QStringLiteral("comp.bak");
+        QTest::newRow("an older backup") << QStringLiteral("comp.mdb") << QStringList{QStringLiteral("comp.bak")}
+                                         << QStringLiteral("comp1.bak");
+        QTest::newRow("backup names taken") << QStringLiteral("comp.mdb")
+                                            << QStringList{QStringLiteral("comp.bak"), QStringLiteral("comp1.bak"),
+                                                           QStringLiteral("compNew.mdb")}
+                                            << QStringLiteral("comp2.bak");
+        QTest::newRow("the backup of an earlier repair") << QStringLiteral("Copa.bak") << QStringList() << QStringLiteral("Copa1.bak");
+        QTest::newRow("a backup, its copy's name taken") << QStringLiteral("Copa.bak") << QStringList{QStringLiteral("CopaNew.mdb")}
+                                                         << QStringLiteral("Copa1.bak");
+    }
     void damagedFileRepaired()
     {
-        const QString path = file(QStringLiteral("comp.mdb"));
+        QFETCH(QString, name);
+        QFETCH(QStringList, taken);
+        QFETCH(QString, backup);
+        const QString dir = env->path(QStringLiteral("files/%1").arg(QTest::currentDataTag()));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QLatin1Char('/') + name;
         testsupport::FixtureSpec spec;
         spec.individuals = 300;
         shelltest::makeFixture(path, spec, QStringLiteral("Damaged"));
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
-        QFile old(file(QStringLiteral("comp.bak")));
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("older backup");
-        old.close();
-        const QByteArray damaged = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        for (const QString &t : taken) {
+            QFile old(dir + QLatin1Char('/') + t);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the user's " + t.toUtf8());
+        }
+        const QByteArray damaged = testsupport::contingut(path);
 
         d().answerButton(QMessageBox::Ok);
         QCOMPARE(openCommand(path), Result::Obert);
@@ -620,14 +677,19 @@ private slots:
         QVERIFY(question.text.startsWith(QStringLiteral("3049: ")));
         // The question in the interface language.
         QVERIFY(question.text.endsWith(QStringLiteral("\t\n") + common::Missatge(1094, st::Idioma)));
-        QCOMPARE(d().messages().size(), 1);
+        // Then where the repaired competition and the damaged file are.
+        QCOMPARE(d().messages().size(), 2);
+        const auto told = d().messages().at(1);
+        QCOMPARE(told.icon, QMessageBox::Information);
+        QCOMPARE(told.text, common::Missatge(1280, st::Idioma).arg(path, dir + QLatin1Char('/') + backup));
 
         QCOMPARE(st::NomBaseDades, path);
         QCOMPARE(st::TitolCompeticio, QStringLiteral("Damaged"));
-        QVERIFY(!QFileInfo::exists(file(QStringLiteral("compNew.mdb"))));
-        QFile bak(file(QStringLiteral("comp.bak")));
-        QVERIFY(bak.open(QIODevice::ReadOnly));
-        QCOMPARE(bak.readAll(), damaged);
+        QCOMPARE(testsupport::contingut(dir + QLatin1Char('/') + backup), damaged);
+        for (const QString &t : taken)
+            QCOMPARE(testsupport::contingut(dir + QLatin1Char('/') + t), "the user's " + t.toUtf8());
+        // Nothing else is left beside them.
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), taken.size() + 2);
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim")).toInt(), 300);
@@ -664,7 +726,8 @@ private slots:
         d().answerButton(QMessageBox::Ok);  // repair
         d().answerButton(QMessageBox::Ok);  // take the copy with the rows it lost
         QCOMPARE(openCommand(path), Result::Obert);
-        QCOMPARE(d().messages().size(), 2);
+        QCOMPARE(d().messages().size(), 3);
+        QCOMPARE(d().messages().at(2).text, common::Missatge(1280, st::Idioma).arg(path, file(QStringLiteral("page.bak"))));
         const auto told = d().messages().at(1);
         QCOMPARE(told.title, QStringLiteral("Control Competición"));
         QCOMPARE(told.icon, QMessageBox::Warning);
@@ -799,6 +862,185 @@ private slots:
         QCOMPARE(r.ambPerdues().size(), salvaged ? 1 : 0);
         // The other tables come through whole.
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
+    }
+
+    // Whatever damage a repair mends, the repaired file is a whole competition: the triggers and
+    // indexes as shipped (never the damaged file's own, here dropped), every participant on an
+    // integer key no other holds (two shared one, one had none), the counter above every key in
+    // gim and Baixes; so a newcomer added afterwards, by the form or by the list, gets a key of her
+    // own and the desk stores and accepts her exercise.
+    void newcomerKeyedAfterRepair_data()
+    {
+        QTest::addColumn<bool>("pagina");
+        QTest::addColumn<bool>("perFitxa");
+        QTest::addColumn<bool>("acceptar");
+        for (const bool pagina : {true, false})
+            for (const bool perFitxa : {true, false})
+                for (const bool acceptar : {false, true})
+                    QTest::addRow("%s, newcomer by the %s, %s", pagina ? "page of Rot" : "index", perFitxa ? "form" : "list",
+                                  acceptar ? "accepted" : "stored")
+                        << pagina << perFitxa << acceptar;
+    }
+    void newcomerKeyedAfterRepair()
+    {
+        QFETCH(bool, pagina);
+        QFETCH(bool, perFitxa);
+        QFETCH(bool, acceptar);
+        const QString path = file(QStringLiteral("newcomer.mdb"));
+        QFile::remove(path);
+        QFile::remove(file(QStringLiteral("newcomer.bak")));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        spec.withMarks = false;
+        shelltest::makeFixture(path, spec, QStringLiteral("Newcomer"));
+        QString categoria;
+        {
+            store::Database db = store::Database::open(path);
+            categoria = db.scalar(QStringLiteral("select Categoria from gim where Dorsal = 10")).toString();
+            db.execute(QStringLiteral("drop trigger gim_IdGim_Nova"));
+            db.execute(QStringLiteral("drop trigger gim_IdGim_Buida"));
+            db.execute(QStringLiteral("update gim set IdGim = (select IdGim from gim where Dorsal = 10) where Dorsal = 11"));
+            db.execute(QStringLiteral("update gim set IdGim = null where Dorsal = 12"));
+            db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, IdGim) values ('BAIXA, Gimnasta', 800, 5000)"));
+            db.execute(QStringLiteral("update Dades set UltimaClauGim = 1"));
+        }
+        if (pagina)
+            QVERIFY(!shelltest::damageDataPage(path, QStringLiteral("Rot"), true).isEmpty());
+        else
+            shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        const shell::ResultatReparacio r = shell::repararFitxer(path);
+        QVERIFY2(r.ok, qPrintable(r.error));
+
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        store::Database plantilla = store::Database::open(common::Paths::programFile(QStringLiteral("Gim~¬.mdb")));
+        const QString esquema = QStringLiteral("select type, name, sql from sqlite_master where type in ('trigger', 'index') "
+                                               "and tbl_name = 'gim' and sql is not null order by name");
+        QCOMPARE(db.rows(esquema), plantilla.rows(esquema));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where typeof(IdGim) <> 'integer' or IdGim <= 0")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(distinct IdGim) from gim")), db.scalar(QStringLiteral("select count(*) from gim")));
+        QVERIFY(db.scalar(QStringLiteral("select UltimaClauGim from Dades")).toLongLong() >= 5000);
+
+        // The newcomer, tagged as the test's own.
+        const qint64 bib = 900;
+        if (perFitxa) {
+            testsupport::passos::afegir(db, bib, QStringLiteral("NOVA, Gimnasta"), categoria, 0, {1});
+        } else {
+            competition_window::llista::afegirParticipant(db, QStringLiteral("NOVA, Gimnasta"), bib);
+            db.execute(QStringLiteral("update gim set Categoria = ? where Dorsal = ?"), {categoria, bib});
+            testsupport::passos::recollocar(db, bib, {1});
+        }
+        db.execute(QStringLiteral("update gim set free3 = 'NOVA' where Dorsal = ?"), {bib});
+        const QVariantList clau = db.rows(QStringLiteral("select typeof(IdGim), IdGim from gim where free3 = 'NOVA'")).value(0);
+        QCOMPARE(clau.value(0).toString(), QStringLiteral("integer"));
+        QVERIFY(clau.value(1).toLongLong() > 5000);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where IdGim = ?"), {clau.value(1)}).toInt(), 1);
+        const QString exercici = QStringLiteral("select Rot.Control, Rot.D1, Rot.TOTAL from Rot join gim on gim.Dorsal = Rot.Num "
+                                                "where gim.free3 = 'NOVA' and Rot.Aparell = 1");
+        QCOMPARE(db.rows(exercici).size(), 1);
+
+        // The desk, as the scoring window runs it.
+        scoring::Opcions o;
+        o.totals = scoring::OpcionsTotals::de(0, 10, false);
+        o.selNotesIndividual = false;
+        o.numNotesIndividual = 3;
+        o.perCategoria = false;
+        o.desempat = false;
+        scoring::RecompteJutges jutges;
+        jutges.comptats = true;
+        for (int a = 1; a <= 6; ++a) {
+            jutges.d[a] = 2;
+            jutges.e[a] = 4;
+        }
+        scoring::EntornFix entorn(db, o, jutges);
+        scoring::DeskEngine desk(entorn);
+        desk.v().ConvertDeduccio = false;
+        desk.v().ColumnaAparellDemanada = 0;
+        desk.setTxNum(QString::number(bib));
+        desk.BuscarNum();
+        QVERIFY(desk.teExercici());
+        QCOMPARE(desk.exercici().num, int(bib));
+        const auto caixa = [&](scoring::Caixa::Kind c, int i, const QString &v) {
+            desk.entrarCaixa({c, i});
+            desk.setText({c, i}, v);
+            desk.sortirCaixa({c, i});
+        };
+        caixa(scoring::Caixa::D, 0, QStringLiteral("3.45"));
+        if (!acceptar) {
+            // The scorer moves on: the mark typed is stored on her exercise, still open.
+            desk.setTxNum(QStringLiteral("10"));
+            desk.BuscarNum();
+            const QVariantList fila = db.rows(exercici).value(0);
+            QCOMPARE(fila.value(0).toInt(), 0);
+            QCOMPARE(fila.value(1).toString(), QStringLiteral("03.450"));
+            return;
+        }
+        caixa(scoring::Caixa::D, 2, QStringLiteral("3.4"));
+        caixa(scoring::Caixa::Penal, 0, QStringLiteral("0.3"));
+        int e = 2;
+        for (const char *v : {"8.1", "8.3", "7.9", "8"})
+            caixa(scoring::Caixa::E, e++, QString::fromLatin1(v));
+        desk.AcceptarExercici();
+        QCOMPARE(db.rows(exercici).value(0), (QVariantList{1, QStringLiteral("03.450"), QStringLiteral("14.600")}));
+    }
+
+    // The program killed at each step of a repair's replacement (its note written, the backup
+    // made, the copy in place): a whole competition stays at the file's name throughout, and the
+    // next start finishes the repair: the repaired competition at the name, the damaged file kept
+    // whole as the backup, nothing else left beside them.
+    void killedRepairFinishedAtStart_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<bool>("pagina");
+        for (const char *pas : {"nota", "copiaSeguretat", "substituida"})
+            for (const bool pagina : {true, false})
+                QTest::addRow("killed at %s, %s", pas, pagina ? "page of gim" : "index") << QString::fromLatin1(pas) << pagina;
+    }
+    void killedRepairFinishedAtStart()
+    {
+        QFETCH(QString, pas);
+        QFETCH(bool, pagina);
+        const QString dir = env->path(QStringLiteral("files/killed"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Killed"));
+        if (pagina)
+            shelltest::damageDataPage(path, QStringLiteral("gim"), true);
+        else
+            shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        const QByteArray damaged = testsupport::contingut(path);
+        w.reset();
+
+        QVERIFY(testsupport::fillMatat("TST_REPARACIO_TALL", env->root() + QLatin1Char('|') + path + QLatin1Char('|') + pas));
+        // A whole competition at the name: the damaged file as it was, or the repaired one.
+        QVERIFY2(QFileInfo(path).isFile(), "no file at the competition's name");
+        const QByteArray atTheName = testsupport::contingut(path);
+        if (atTheName != damaged) {
+            store::Database db = store::Database::open(path);
+            QVERIFY(db.integrityProblems().isEmpty());
+        }
+
+        // The next start.
+        w = std::make_unique<MDIForm1>();
+        w->carregar();
+        QVERIFY(d().messages().isEmpty());
+        QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
+        QVERIFY(QFileInfo(path).isFile());
+        {
+            store::Database db = store::Database::open(path);
+            QVERIFY(db.integrityProblems().isEmpty());
+            QCOMPARE(db.scalar(QStringLiteral("select Titol from Dades")).toString(), QStringLiteral("Killed"));
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger'")).toInt(), 2);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
+        }
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Copa.bak"), QStringLiteral("Copa.mdb")}));
+        QCOMPARE(common::Settings::read(QStringLiteral("Reparacio"), QStringLiteral("Pendents")), QString());
+        // The repaired file opens as any other.
+        QCOMPARE(openCommand(path), Result::Obert);
+        QVERIFY(d().messages().isEmpty());
     }
 
     // A table-by-table copy carries over the tables the program makes in a competition file on
@@ -995,4 +1237,5 @@ private slots:
 };
 
 TORVEL_TEST_CLASS(TestShellOpen)
+TORVEL_TEST_CHILD(reparacioTallada, "TST_REPARACIO_TALL", reparacioTallada)
 #include "tst_shell_open.moc"

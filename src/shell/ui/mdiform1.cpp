@@ -29,6 +29,7 @@
 #include "shell/ui/hooks.h"
 #include "shell/ui/idioma.h"
 #include "shell/ui/startup.h"
+#include "shell/repair.h"
 #include "shell/startup.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -472,7 +473,8 @@ void MDIForm1::carregar()
     // 9. Schema upgrade of the program's own databases (no file is open yet).
     if (st::NomBaseDades.isEmpty())
         run(hooks().actualitzarVersio);
-    // 10. Recent files.
+    // 10. Recent files, once a repair a stopped run left under way is finished.
+    recuperarReparacionsPendents();
     m_recents.load();
     actualitzarMenuRecents();
     ControlRegistresBtnMnuInsert();

@@ -173,6 +173,8 @@ void MDIForm1::missatgeNoTrobat(const QString &path)
 std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, CallerObrir caller, bool *noTrobat)
 {
     const QString title = text(50);
+    // A repair of this file that a stopped run left under way is finished first.
+    recuperarReparacio(path);
     for (;;) {
         try {
             return llegirDades(path);
@@ -217,7 +219,7 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             // What the copy could not recover is told before it replaces anything.
             if (!preparada.ambPerdues().isEmpty()) {
                 const auto take = common::Dialogs::message(this, QMessageBox::Warning, QStringLiteral("Control Competición"),
-                                                           textPerduesReparacio(preparada, nomCopiaSeguretat(path)),
+                                                           textPerduesReparacio(preparada, preparada.copiaSeguretat),
                                                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
                 if (take != QMessageBox::Ok) {
                     descartarReparacio(preparada);
@@ -229,6 +231,8 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 missatgeError(QStringLiteral("Control Competición"), text(44) + QStringLiteral("\n\n") + r.error);
                 return std::nullopt;
             }
+            common::Dialogs::message(this, QMessageBox::Information, QStringLiteral("Control Competición"),
+                                     text(1280).arg(path, r.copiaSeguretat), QMessageBox::Ok, QMessageBox::Ok);
             // The repaired file is read again from the start.
         } catch (const std::exception &) {
             missatgeError(title, text(42).toUpper());
