@@ -484,46 +484,15 @@ QString textComparable(QString sql)
     return sql;
 }
 
-// Every participant on a key of her own: a participant whose key is missing, not a positive
-// integer, or one another participant holds too, is given a fresh one from the counter, which
-// ends above every key in gim and Baixes. The participants keep their order of bibs.
-void donarClausPropies(store::Database &db)
-{
-    qint64 comptador = 0;
-    const QString llegir = QStringLiteral("SELECT typeof(IdGim), IdGim FROM gim UNION ALL SELECT typeof(IdGim), IdGim FROM Baixes "
-                                          "UNION ALL SELECT typeof(UltimaClauGim), UltimaClauGim FROM Dades");
-    for (const QVariantList &r : db.rows(llegir))
-        if (r.value(0).toString() == QLatin1String("integer"))
-            comptador = std::max(comptador, r.value(1).toLongLong());
-    const QList<QVariantList> files = db.rows(QStringLiteral("SELECT Dorsal, typeof(IdGim), IdGim FROM gim ORDER BY Dorsal"));
-    QHash<qint64, int> vegades;
-    auto entera = [](const QVariantList &r) {
-        return r.value(1).toString() == QLatin1String("integer") && r.value(2).toLongLong() > 0;
-    };
-    for (const QVariantList &r : files)
-        if (entera(r))
-            ++vegades[r.value(2).toLongLong()];
-    for (const QVariantList &r : files) {
-        if (entera(r) && vegades.value(r.value(2).toLongLong()) == 1)
-            continue;
-        if (comptador == std::numeric_limits<qint64>::max())
-            throw store::StoreError(store::jet::CannotOpen, QStringLiteral("gim.IdGim"));
-        db.execute(QStringLiteral("UPDATE gim SET IdGim = ? WHERE Dorsal = ?"), {++comptador, r.value(0)});
-    }
-    db.execute(QStringLiteral("UPDATE Dades SET UltimaClauGim = ?"), {comptador});
-}
-
 // Makes the copy a whole file of its kind: the indexes and triggers the program ships (taken from
-// the template, never from the damaged file, whose own may be altered or gone) and, in a
-// competition of the current version, every participant on a key of her own. An older file gets
-// its triggers and keys from the upgrade at its opening.
+// the template, never from the damaged file, whose own may be altered or gone), the keys'
+// triggers only in a competition of the current version (an older file gets them, and its keys,
+// from the upgrade at its opening). The keys themselves are then checked and mended by verify().
 bool completarCopia(const QString &copy, const QString &connect, QString *error)
 {
     try {
         store::Database db = store::Database::open(copy, connect);
-        const bool competicio = db.hasTable(QStringLiteral("Rot"));
-        if (!competicio && !(db.hasTable(QStringLiteral("Notes")) && db.hasTable(QStringLiteral("Competicio"))))
-            return true;  // a file of no kind the program ships a template of
+        const bool competicio = !store::esConsulta(db);
         const QString plantilla = common::Paths::programFile(competicio ? QStringLiteral("Gim~¬.mdb") : QStringLiteral("Consulta.mdb"));
         const QString entrades = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
                                                 "WHERE type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type, rowid");
@@ -540,8 +509,6 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
                            && db.hasColumn(QStringLiteral("Baixes"), QStringLiteral("IdGim"))
                            && db.hasColumn(QStringLiteral("Dades"), QStringLiteral("UltimaClauGim"));
         store::Transaction tx(db);
-        if (claus)
-            donarClausPropies(db);
         for (const SchemaEntry &e : std::as_const(enviades)) {
             const bool trigger = e.type == QLatin1String("trigger");
             if ((trigger && !claus) || !db.hasTable(e.table))

@@ -865,7 +865,7 @@ private slots:
     }
 
     // Whatever damage a repair mends, the repaired file is a whole competition: the triggers and
-    // indexes as shipped (never the damaged file's own, here dropped), every participant on an
+    // indexes as shipped (never the damaged file's own, here dropped or altered), every participant on an
     // integer key no other holds (two shared one, one had none), the counter above every key in
     // gim and Baixes; so a newcomer added afterwards, by the form or by the list, gets a key of her
     // own and the desk stores and accepts her exercise.
@@ -899,6 +899,10 @@ private slots:
             categoria = db.scalar(QStringLiteral("select Categoria from gim where Dorsal = 10")).toString();
             db.execute(QStringLiteral("drop trigger gim_IdGim_Nova"));
             db.execute(QStringLiteral("drop trigger gim_IdGim_Buida"));
+            db.execute(QStringLiteral("drop index gim_Categoria"));
+            db.execute(QStringLiteral("drop index Rot_OrdrePas"));
+            db.execute(QStringLiteral("drop index Rot_NumCon"));
+            db.execute(QStringLiteral("create index Rot_NumCon on Rot (Num)"));
             db.execute(QStringLiteral("update gim set IdGim = (select IdGim from gim where Dorsal = 10) where Dorsal = 11"));
             db.execute(QStringLiteral("update gim set IdGim = null where Dorsal = 12"));
             db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, IdGim) values ('BAIXA, Gimnasta', 800, 5000)"));
@@ -915,7 +919,7 @@ private slots:
         QVERIFY(db.integrityProblems().isEmpty());
         store::Database plantilla = store::Database::open(common::Paths::programFile(QStringLiteral("Gim~¬.mdb")));
         const QString esquema = QStringLiteral("select type, name, sql from sqlite_master where type in ('trigger', 'index') "
-                                               "and tbl_name = 'gim' and sql is not null order by name");
+                                               "and sql is not null order by name");
         QCOMPARE(db.rows(esquema), plantilla.rows(esquema));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where typeof(IdGim) <> 'integer' or IdGim <= 0")).toInt(), 0);
         QCOMPARE(db.scalar(QStringLiteral("select count(distinct IdGim) from gim")), db.scalar(QStringLiteral("select count(*) from gim")));
