@@ -393,6 +393,41 @@ private slots:
         QCOMPARE(f.size(), content.size());
     }
 
+    // A file of the user's named as the competition's journal or log, that SQLite did not write,
+    // stops the open with its cause (opening would take it for the competition's and remove it):
+    // no repair is offered, and the competition and the file stay as they were.
+    void someoneElsesJournalStopsTheOpen_data()
+    {
+        QTest::addColumn<QString>("sufix");
+        QTest::newRow("journal") << QStringLiteral("-journal");
+        QTest::newRow("write-ahead log") << QStringLiteral("-wal");
+    }
+    void someoneElsesJournalStopsTheOpen()
+    {
+        QFETCH(QString, sufix);
+        shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
+        QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
+        const QString copa = file(QStringLiteral("copa.mdb"));
+        shelltest::makeCompetition(copa, QStringLiteral("Copa"));
+        {
+            QFile f(copa + sufix);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("the user's notes");
+        }
+        const QByteArray abans = testsupport::contingut(copa);
+        d().clear();
+        QCOMPARE(openCommand(copa), Result::Res);
+        QCOMPARE(d().messages().size(), 1);
+        const QString text = d().lastMessage().text;
+        QVERIFY2(text.startsWith(QStringLiteral("3051: ")) && text.contains(QStringLiteral("copa.mdb") + sufix), qPrintable(text));
+        QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
+        QCOMPARE(st::NomBaseDades, file(QStringLiteral("anterior.mdb")));
+        QCOMPARE(testsupport::contingut(copa + sufix), QByteArray("the user's notes"));
+        QCOMPARE(testsupport::contingut(copa), abans);
+        QVERIFY(QFile::remove(copa + sufix));
+        QCOMPARE(openCommand(copa), Result::Obert);
+    }
+
     void databaseOfAnotherKindRefused()
     {
         {
