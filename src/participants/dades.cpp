@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "common/textnet.h"
 #include "competition_window/llista.h"
 #include "participants/placament.h"
 #include "scoring/identitat.h"
@@ -75,14 +76,17 @@ Participant llegir(store::Database &db, qint64 dorsal)
     return p;
 }
 
-bool nomRepetit(store::Database &db, const QString &nom, qint64 exceptDorsal)
+bool nomRepetit(store::Database &db, const QString &nom, qint64 exceptClau)
 {
-    return competition_window::llista::nomRepetit(db, nom, exceptDorsal);
+    return db.scalar(QStringLiteral("select count(*) from gim where Cognoms = ? and (IdGim is null or IdGim <> ?)"), {nom, exceptClau})
+               .toInt() > 0;
 }
 
-bool llicenciaRepetida(store::Database &db, qint64 licencia, qint64 exceptDorsal)
+bool llicenciaRepetida(store::Database &db, qint64 licencia, qint64 exceptClau)
 {
-    return db.scalar(QStringLiteral("select count(*) from gim where Licencia = ? and Dorsal <> ?"), {licencia, exceptDorsal}).toInt() > 0;
+    return db.scalar(QStringLiteral("select count(*) from gim where Licencia = ? and (IdGim is null or IdGim <> ?)"),
+                     {licencia, exceptClau})
+               .toInt() > 0;
 }
 
 qint64 afegir(store::Database &db, const Participant &p, int desde, qint64 *clau)
@@ -117,37 +121,46 @@ qint64 modificar(store::Database &db, const Participant &carregat, const Partici
     if (!bib)
         return 0;
     const qint64 d = *bib;
-    const Participant abans = llegir(db, d);
-    if (ara.nom.trimmed() != abans.nom) {
-        db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = ?"), {ara.nom.trimmed(), d});
-        db.execute(QStringLiteral("update Rot set Nom = ? where Num = ?"), {ara.nom.trimmed(), d});
-        if (abans.conjunt && !abans.nom.isEmpty())
-            competition_window::llista::seguirMembresDelGrup(db, d, abans.nom, ara.nom.trimmed());
+    // Only what the form's user changed since it loaded her is written: each box against the value
+    // it was filled with. A field another computer changed meanwhile and this form did not keeps
+    // the other computer's value.
+    const auto canviat = [](const QString &abans, const QString &ara) { return common::textNet(ara) != common::textNet(abans); };
+    const QString nom = common::textNet(ara.nom);
+    if (!carregat.conjunt && ara.licencia != carregat.licencia && ara.licencia != 0 &&
+        llicenciaRepetida(db, ara.licencia, carregat.clau))
+        return -1;
+    if (canviat(carregat.nom, ara.nom)) {
+        const QString nomAra = db.scalar(QStringLiteral("select Cognoms from gim where Dorsal = ?"), {d}).toString();
+        db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = ?"), {nom, d});
+        db.execute(QStringLiteral("update Rot set Nom = ? where Num = ?"), {nom, d});
+        if (carregat.conjunt && !nomAra.isEmpty())
+            competition_window::llista::seguirMembresDelGrup(db, d, nomAra, nom);
     }
-    if (!abans.conjunt) {
-        if (data(ara.dataneix) != data(abans.dataneix))
+    if (!carregat.conjunt) {
+        if (data(ara.dataneix) != data(carregat.dataneix))
             db.execute(QStringLiteral("update gim set Dataneix = ? where Dorsal = ?"), {data(ara.dataneix), d});
-        if (ara.licencia != abans.licencia)
+        if (ara.licencia != carregat.licencia)
             db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"),
                        {ara.licencia == 0 ? QVariant() : QVariant(ara.licencia), d});
-        if (ara.noEquip != abans.noEquip)
+        if (ara.noEquip != carregat.noEquip)
             db.execute(QStringLiteral("update gim set NoEquip = ? where Dorsal = ?"), {ara.noEquip, d});
     }
     struct Camp {
         const char *gim;
         QString abans, ara;
     };
-    const Camp camps[4] = {{"Categoria", abans.categoria, ara.categoria},
-                           {"Club", abans.club, ara.club},
-                           {"Institucio", abans.institucio, ara.institucio},
-                           {"Fed", abans.fed, ara.fed}};
+    const Camp camps[4] = {{"Categoria", carregat.categoria, ara.categoria},
+                           {"Club", carregat.club, ara.club},
+                           {"Institucio", carregat.institucio, ara.institucio},
+                           {"Fed", carregat.fed, ara.fed}};
     for (const Camp &c : camps) {
-        if (c.ara.trimmed() == c.abans)
+        if (!canviat(c.abans, c.ara))
             continue;
         const QString camp = QString::fromLatin1(c.gim);
-        db.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(camp), {nullSiBuit(c.ara), d});
+        const QVariant valor = nullSiBuit(common::textNet(c.ara));
+        db.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(camp), {valor, d});
         if (camp != QLatin1String("Fed"))
-            db.execute(QStringLiteral("update Rot set [%1] = ? where Num = ?").arg(camp), {nullSiBuit(c.ara), d});
+            db.execute(QStringLiteral("update Rot set [%1] = ? where Num = ?").arg(camp), {valor, d});
     }
     tx.commit();
     return d;

@@ -28,19 +28,23 @@ struct Participant {
 // The participant of a bib; dorsal stays 0 when there is none.
 Participant llegir(store::Database &db, qint64 dorsal);
 
-// Another participant (not exceptDorsal) carries this name (text compared as the database does).
-bool nomRepetit(store::Database &db, const QString &nom, qint64 exceptDorsal);
-// Another participant carries this licence.
-bool llicenciaRepetida(store::Database &db, qint64 licencia, qint64 exceptDorsal);
+// Another participant than the one of key exceptClau (gim.IdGim; 0 for a new one) carries this
+// name (text compared as the database does), or this licence. Her key, not her bib, leaves her out:
+// another computer may have given her bib to someone else since the form read her.
+bool nomRepetit(store::Database &db, const QString &nom, qint64 exceptClau);
+bool llicenciaRepetida(store::Database &db, qint64 licencia, qint64 exceptClau);
 
 // Stores a new participant with the lowest free bib from `desde`; returns the bib, and in `clau`
 // (when given) the key the file gave her (0 when another step took her row out at once).
 qint64 afegir(store::Database &db, const Participant &p, int desde, qint64 *clau = nullptr);
 // Stores the changes of a participant, found by the key of `carregat` (the bib she carries now,
-// whatever bib changes, swaps or renumberings happened since she was read), against what she is
-// now; its rows of the order of passage follow (name, category, club, institution) and a group's
+// whatever bib changes, swaps or renumberings happened since she was read). Only the fields of
+// `ara` that differ from `carregat` (what the form loaded) are written, cleaned as common::textNet
+// does; a field another computer changed meanwhile that the form did not change keeps the file's
+// value. Her rows of the order of passage follow (name, category, club, institution) and a group's
 // members keep their link when it is renamed. One transaction. Returns her bib; 0 when no
-// participant holds her key any more (deleted or withdrawn): nothing is written.
+// participant holds her key any more (deleted or withdrawn), -1 when the licence changed here is
+// another participant's: nothing is written then.
 qint64 modificar(store::Database &db, const Participant &carregat, const Participant &ara);
 
 // A member of a group (table Conjunts).

@@ -95,14 +95,17 @@ qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l)
     const std::optional<qint64> bib = scoring::dorsalDeLaClau(db, qui.clau);
     if (!bib)
         return 0;
-    Identitat p = qui;
-    p.dorsal = *bib;
+    const qint64 dorsal = *bib;
+    // Her new rows carry her name, category, club and institution as the file holds them now: what
+    // the form saved, and what another computer changed that the form left alone.
+    const QVariantList fitxa =
+        db.rows(QStringLiteral("select Cognoms, Categoria, Club, Institucio, Conjunt from gim where Dorsal = ?"), {dorsal}).value(0);
     // The participant's present rows, by apparatus (their marks go to the new row of the same
     // apparatus).
     QStringList columnes;
     QHash<int, QVariantList> abans;
     {
-        store::Query q = db.query(QStringLiteral("select * from Rot where Num = ? order by OrdrePas"), {p.dorsal});
+        store::Query q = db.query(QStringLiteral("select * from Rot where Num = ? order by OrdrePas"), {dorsal});
         for (int i = 0; i < q.columnCount(); ++i)
             columnes << q.columnName(i);
         while (q.next()) {
@@ -114,11 +117,11 @@ qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l)
                 abans.insert(a, v);
         }
     }
-    db.execute(QStringLiteral("delete from Rot where Num = ?"), {p.dorsal});
+    db.execute(QStringLiteral("delete from Rot where Num = ?"), {dorsal});
     // The scorers' corrections stay only on the exercises that keep their marks.
     for (int a = 1; a <= 6; ++a)
         if (!abans.contains(a) || !l.aparells.contains(a))
-            scoring::oblidarCorreccions(db, int(p.dorsal), a);
+            scoring::oblidarCorreccions(db, int(dorsal), a);
 
     // The order of the others; the new rows are put in as markers (-1 - rotation index).
     QList<qint64> ordre;
@@ -163,16 +166,12 @@ qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l)
         const int k = int(-1 - id);
         const int aparell = l.aparells.at(k);
         QStringList cols = fixes;
-        QVariantList valors = {p.dorsal,
-                               aparell,
-                               k + 1,
-                               l.subdivisio,
-                               n,
-                               p.nom,
-                               p.categoria.isEmpty() ? QVariant() : QVariant(p.categoria),
-                               p.club.isEmpty() ? QVariant() : QVariant(p.club),
-                               p.institucio.isEmpty() ? QVariant() : QVariant(p.institucio),
-                               p.conjunt};
+        const auto text = [&fitxa](int i) {
+            const QVariant v = fitxa.value(i);
+            return v.isNull() || v.toString().isEmpty() ? QVariant() : QVariant(v.toString());
+        };
+        QVariantList valors = {dorsal,       aparell, k + 1,   l.subdivisio, n, fitxa.value(0).toString(),
+                               text(1), text(2), text(3), fitxa.value(4).toInt() != 0};
         if (abans.contains(aparell)) {
             // The exercise stays: its marks and acceptance come along.
             const QVariantList &v = abans.value(aparell);
@@ -192,7 +191,7 @@ qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l)
                    valors);
     }
     tx.commit();
-    return p.dorsal;
+    return dorsal;
 }
 
 }  // namespace participants

@@ -52,8 +52,6 @@ struct Lloc {
 struct Identitat {
     qint64 clau = 0;      // her key (gim.IdGim): what finds her, whatever bib she carries now
     qint64 dorsal = 0;    // the bib she was read under
-    QString nom{}, categoria{}, club{}, institucio{};  // what her new rows carry
-    bool conjunt = false;
 };
 // The apparatus of the participant's present rows that would be removed with their results (an
 // exercise accepted or with a mark) by placing it on `aparells`.
@@ -61,7 +59,8 @@ QList<int> exercicisPerdudes(store::Database &db, qint64 dorsal, const QList<int
 // Places the participant: its rows are taken out, the others renumbered, and one row per
 // apparatus put before (after) the reference gymnast's row of each rotation; an exercise on an
 // apparatus the participant keeps keeps its marks. The order of passage stays numbered 1 to n in
-// (subdivision, order) order. One transaction, which finds the participant by her key: returns
+// (subdivision, order) order. Her new rows carry her name, category, club and institution as her
+// row holds them then. One transaction, which finds the participant by her key: returns
 // the bib she was placed under, 0 (nothing placed) when no participant holds her key any more.
 qint64 collocar(store::Database &db, const Identitat &p, const Lloc &l);
 

@@ -128,6 +128,73 @@ class TstDades : public QObject {
         return true;
     }
 
+    // A gymnast (tag "meva"), another one ("altra") and a group with two members ("grup"), each
+    // on rope and hoop in subdivision 1.
+    void dosOrdinadors()
+    {
+        store::Database db = store::Database::open(path);
+        for (const char *taula : {"Rot", "gim", "Conjunts"})
+            db.execute(QStringLiteral("delete from %1").arg(QLatin1String(taula)));
+        db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCorI, DesAroI, DesPil, DesCor) "
+                                  "values ('Indiv', '1', '1', '4', '0')"));
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Institucio, Fed, Licencia, Dataneix, Conjunt, free3) "
+                                  "values (10, 'MEVA, Ona', 'Indiv', 'Club M', 'Inst M', 'FM', 100010, '2010-01-01', false, 'meva'), "
+                                  "(11, 'ALTRA, Pia', 'Indiv', 'Club M', 'Inst M', 'FM', 100011, '2011-01-01', false, 'altra'), "
+                                  "(12, 'CLUB A', 'Indiv', 'Club G', 'Inst G', null, null, null, true, 'grup')"));
+        int ordre = 0;
+        for (int dorsal : {10, 11, 12})
+            for (int rot = 1; rot <= 2; ++rot)
+                db.execute(QStringLiteral("insert into Rot (Num, Aparell, Nom, Categoria, Club, Institucio, Conjunt, Subdivisio, Rotacio, "
+                                          "OrdrePas) select Dorsal, ?, Cognoms, Categoria, Club, Institucio, Conjunt, 1, ?, ? "
+                                          "from gim where Dorsal = ?"),
+                           {rot, rot, ++ordre, dorsal});
+        for (const char *membre : {"PRIMER, Membre", "SEGON, Membre"})
+            db.execute(QStringLiteral("insert into Conjunts (Conjunt, Nom, Categoria, IdGim) select 'CLUB A', ?, 'Indiv', IdGim "
+                                      "from gim where Dorsal = 12"),
+                       {QString::fromLatin1(membre)});
+    }
+
+    // Every field of each participant of dosOrdinadors, by her tag: her row, her rows of the order of
+    // passage and a group's members, one line each.
+    QStringList fitxes()
+    {
+        store::Database db = store::Database::open(path);
+        QStringList f;
+        for (const char *tag : {"meva", "altra", "grup"}) {
+            const QString t = QString::fromLatin1(tag);
+            const QStringList cols{"Dorsal", "Cognoms", "Categoria", "Club", "Institucio", "Fed", "Licencia", "Dataneix", "NoEquip"};
+            const QVariantList g =
+                db.rows(QStringLiteral("select %1, IdGim from gim where free3 = ?").arg(cols.join(QLatin1Char(','))), {t}).value(0);
+            for (int i = 0; i < cols.size(); ++i)
+                f << t + QLatin1Char('/') + cols.at(i) + QLatin1Char('=') +
+                         (i == 7 ? g.value(i).toString().left(10) : g.value(i).toString());
+            for (const char *c : {"Nom", "Categoria", "Club", "Institucio"})
+                for (const QVariantList &r : db.rows(QStringLiteral("select %1, count(*) from Rot where Num = ? group by %1").arg(QLatin1String(c)),
+                                                     {g.value(0)}))
+                    f << t + QStringLiteral("/Rot.") + QLatin1String(c) + QLatin1Char('=') + r.value(0).toString() + QLatin1Char('*') +
+                             r.value(1).toString();
+            for (const QVariantList &r :
+                 db.rows(QStringLiteral("select Conjunt, Nom from Conjunts where IdGim = ? order by rowid"), {g.value(9)}))
+                f << t + QStringLiteral("/Conjunts=") + r.value(0).toString() + QLatin1Char(':') + r.value(1).toString();
+        }
+        return f;
+    }
+
+    // A field of the form as the file holds it: its column in gim, in Rot (none for the federation,
+    // the licence, the birth date) and its box (-1: the date).
+    struct CampFitxa {
+        QString gim, rot;
+        int caixa;
+    };
+    static CampFitxa campFitxa(const QString &camp)
+    {
+        static const QHash<QString, CampFitxa> camps{
+            {"name", {"Cognoms", "Nom", 0}},         {"category", {"Categoria", "Categoria", 1}}, {"club", {"Club", "Club", 3}},
+            {"institution", {"Institucio", "Institucio", 6}}, {"federation", {"Fed", "", 5}}, {"licence", {"Licencia", "", 4}},
+            {"birth date", {"Dataneix", "", -1}}};
+        return camps.value(camp);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -914,7 +981,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num not in (select Dorsal from gim)")).toInt(), 0);
         QCOMPARE(collocats, dorsal ? 1 : 0);
         if (dorsal == 0) {
-            QCOMPARE(dialogs.lastMessage().text, common::Missatge(1241, 1));
+            QCOMPARE(dialogs.lastMessage().text, common::Missatge(1311, 1));
             dialogs.clear();
         }
     }
@@ -935,6 +1002,7 @@ private slots:
                                                               "update gim set Dorsal = 11 where Dorsal = 12"})
                                               << 21;
         QTest::newRow("deleted") << QStringList({"delete from gim where Dorsal = 11", "delete from Rot where Num = 11"}) << 0;
+        QTest::newRow("withdrawn") << QStringList({"baixa"}) << 0;
         QTest::newRow("namesake") << QStringList({"update gim set Dorsal = 21 where Dorsal = 11",
                                                   "insert into gim (Dorsal, Cognoms, Categoria, Club) values (22, 'G1', 'Indiv', 'C')"})
                                   << 21;
@@ -954,8 +1022,14 @@ private slots:
         };
         {
             store::Database db = store::Database::open(path);
-            for (const QString &sql : altreOrdinador)
-                db.execute(sql);
+            for (const QString &sql : altreOrdinador) {
+                if (sql == QLatin1String("baixa")) {
+                    QVERIFY(competition_window::llista::donarDeBaixa(db, 11));
+                    competition_window::llista::esborrar(db, {11}, true);
+                } else {
+                    db.execute(sql);
+                }
+            }
         }
         QList<QVariantList> esperat = llista();
         for (QVariantList &f : esperat)
@@ -965,10 +1039,100 @@ private slots:
         QTest::mouseClick(d->BtSortir, Qt::LeftButton);
         QCOMPARE(llista(), esperat);
         if (dorsal == 0) {
-            QCOMPARE(dialogs.lastMessage().text, common::Missatge(1242, 1));
+            QCOMPARE(dialogs.lastMessage().text, common::Missatge(1310, 1));
             dialogs.clear();
         } else {
             QCOMPARE(d->dorsalDesat(), qint64(dorsal));
+        }
+    }
+
+    // ---- Another computer changes a field while the form is open ----------------------------
+
+    // The participant's form is open; another computer changes one field of hers (on her row, her
+    // rows of the order of passage and, for a group's name, its members); here the user changes the
+    // same field, another one, or only her place, and saves. Her field changed elsewhere keeps the
+    // other computer's value unless the user changed it here; what the user changed is stored;
+    // nothing else changes, the other participants included.
+    void fieldChangedElsewhereStaysUnlessChangedHere_data()
+    {
+        QTest::addColumn<QString>("qui");
+        QTest::addColumn<QString>("alla");
+        QTest::addColumn<QString>("aqui");  // a field, or "place"
+        const QHash<QString, QString> altre{{"name", "club"}, {"category", "club"}, {"club", "name"}, {"institution", "category"},
+                                            {"federation", "birth date"}, {"licence", "name"}, {"birth date", "name"}};
+        for (const char *camp : {"name", "category", "club", "institution", "federation", "licence", "birth date"}) {
+            const QString c = QString::fromLatin1(camp);
+            QTest::addRow("gymnast, %s elsewhere, same here", camp) << "meva" << c << c;
+            QTest::addRow("gymnast, %s elsewhere, %s here", camp, qPrintable(altre.value(c))) << "meva" << c << altre.value(c);
+        }
+        for (const char *camp : {"name", "category", "club"}) {
+            const QString c = QString::fromLatin1(camp);
+            QTest::addRow("group, %s elsewhere, same here", camp) << "grup" << c << c;
+            QTest::addRow("group, %s elsewhere, %s here", camp, c == "name" ? "club" : "name") << "grup" << c
+                                                                                            << QString(c == "name" ? "club" : "name");
+        }
+        QTest::newRow("gymnast, category elsewhere, place here") << "meva" << "category" << "place";
+        QTest::newRow("group, name elsewhere, place here") << "grup" << "name" << "place";
+    }
+
+    void fieldChangedElsewhereStaysUnlessChangedHere()
+    {
+        QFETCH(QString, qui);
+        QFETCH(QString, alla);
+        QFETCH(QString, aqui);
+        dosOrdinadors();
+        const qint64 dorsal = qui == QLatin1String("meva") ? 10 : 12;
+        auto d = obrir(fila(dorsal));
+        QVERIFY(d);
+        const auto valor = [](const QString &camp, bool aqui) -> QVariant {
+            if (camp == QLatin1String("licence"))
+                return aqui ? 800002 : 700001;
+            if (camp == QLatin1String("birth date"))
+                return aqui ? QStringLiteral("2004-04-04") : QStringLiteral("2003-03-03");
+            if (camp == QLatin1String("federation"))
+                return aqui ? QStringLiteral("FQ") : QStringLiteral("FA");
+            return (aqui ? QStringLiteral("Zq Aqui ") : QStringLiteral("Altre ")) + camp;
+        };
+        // The other computer, on a second connection to the file.
+        {
+            const CampFitxa c = campFitxa(alla);
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set %1 = ? where Dorsal = ?").arg(c.gim), {valor(alla, false), dorsal});
+            if (!c.rot.isEmpty())
+                db.execute(QStringLiteral("update Rot set %1 = ? where Num = ?").arg(c.rot), {valor(alla, false), dorsal});
+            if (qui == QLatin1String("grup") && alla == QLatin1String("name"))
+                db.execute(QStringLiteral("update Conjunts set Conjunt = ? where IdGim = (select IdGim from gim where Dorsal = ?)"),
+                           {valor(alla, false), dorsal});
+        }
+        // What the file holds now, with what the user changes here.
+        QStringList esperat = fitxes();
+        if (aqui == QLatin1String("place")) {
+            d->CbApa->setCurrentIndex(2);  // starting on hoop
+        } else {
+            const CampFitxa c = campFitxa(aqui);
+            const QVariant v = valor(aqui, true);
+            if (c.caixa < 0)
+                d->ScDataNeix->setDate(v.toDate());
+            else
+                escriure(d->TxDades[c.caixa], v.toString());
+            for (QString &linia : esperat) {
+                const QString clau = linia.section(QLatin1Char('='), 0, 0);
+                if (clau == qui + QLatin1Char('/') + c.gim)
+                    linia = clau + QLatin1Char('=') + v.toString();
+                else if (!c.rot.isEmpty() && clau == qui + QStringLiteral("/Rot.") + c.rot)
+                    linia = clau + QStringLiteral("=") + v.toString() + QStringLiteral("*2");
+                else if (qui == QLatin1String("grup") && aqui == QLatin1String("name") && clau == qui + QStringLiteral("/Conjunts"))
+                    linia = clau + QLatin1Char('=') + v.toString() + QLatin1Char(':') + linia.section(QLatin1Char(':'), 1);
+            }
+        }
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QVERIFY(d->desat());
+        QCOMPARE(fitxes(), esperat);
+        if (aqui == QLatin1String("place")) {
+            store::Database db = store::Database::open(path);
+            // She starts on the second entry: hoop, or the group's "3 Pilota 2 Cinta".
+            QCOMPARE(db.scalar(QStringLiteral("select Aparell from Rot where Num = ? and Rotacio = '1'"), {dorsal}).toInt(),
+                     qui == QLatin1String("meva") ? 2 : 3);
         }
     }
 

@@ -35,6 +35,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
 #include "common/ui/tecles.h"
+#include "common/textnet.h"
 #include "common/ui/textnet.h"
 #include "common/units.h"
 #include "participants/llistes.h"
@@ -592,12 +593,13 @@ void Dades::sortirDe(QWidget *box)
 
 void Dades::sortirNom()
 {
-    const QString nom = TxDades[0]->text().trimmed();
+    // The name as a save stores it.
+    const QString nom = common::textNet(TxDades[0]->text());
     if (nom.isEmpty() || nom == m_nomAcceptat)
         return;
     try {
         store::Database db = competicio();
-        if (nom.compare(m_nomAcceptat, Qt::CaseInsensitive) == 0 || !nomRepetit(db, nom, m_fila.dorsal)) {
+        if (nom.compare(m_nomAcceptat, Qt::CaseInsensitive) == 0 || !nomRepetit(db, nom, m_fila.clau)) {
             m_nomAcceptat = nom;
             return;
         }
@@ -631,7 +633,7 @@ void Dades::sortirLlicencia()
     FitxaRegistre f;
     try {
         store::Database db = competicio();
-        if (n != 0 && llicenciaRepetida(db, n, m_fila.dorsal)) {
+        if (n != 0 && llicenciaRepetida(db, n, m_fila.clau)) {
             Dialogs::message(this, QMessageBox::Critical, Missatge(230), Missatge(255));
             TxDades[4]->setText(m_llicenciaAcceptada > 0 ? QString::number(m_llicenciaAcceptada) : QString());
             TxDades[4]->setFocus();
@@ -896,15 +898,19 @@ void Dades::BtSortir_Click()
             st::SeguentDorsal = static_cast<int>(m_fila.dorsal) + 1;
         } else {
             // Saved onto the bib she carries now (found by her key), which another computer may have
-            // changed.
+            // changed; only the boxes changed since the form loaded her are written.
             const qint64 dorsal = modificar(db, m_fila, ara);
             if (dorsal == 0) {
-                Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1242));
+                Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1310));
                 return;
             }
-            // A renamed group took its members along.
-            if (m_fila.conjunt && m_fila.nom != ara.nom && m_grupDesat == m_fila.nom)
-                m_grupDesat = ara.nom;
+            if (dorsal < 0) {
+                // Another participant took the licence meanwhile.
+                Dialogs::message(this, QMessageBox::Critical, Missatge(230), Missatge(255));
+                TbDades->setCurrentIndex(0);
+                TxDades[4]->setFocus();
+                return;
+            }
             m_fila = ara;
             m_fila.dorsal = dorsal;
         }
@@ -1176,11 +1182,6 @@ void Dades::collocarParticipant()
     Identitat p;
     p.clau = m_fila.clau;
     p.dorsal = m_fila.dorsal;
-    p.nom = TxDades[0]->text().trimmed();
-    p.categoria = TxDades[1]->text().trimmed();
-    p.club = TxDades[3]->text().trimmed();
-    p.institucio = TxDades[6]->text().trimmed();
-    p.conjunt = esConjunt();
     store::Database db = competicio();
     // The question about results is asked about her exercises: those of the bib her key holds now.
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1188,7 +1189,7 @@ void Dades::collocarParticipant()
     const QList<int> perdudes = ara ? exercicisPerdudes(db, *ara, l.aparells) : QList<int>();
     QApplication::restoreOverrideCursor();
     if (!ara) {
-        Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1241));
+        Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1311));
         return;
     }
     // An exercise with results is not removed without asking.
@@ -1198,7 +1199,7 @@ void Dades::collocarParticipant()
         return;
     const qint64 dorsal = collocar(db, p, l);
     if (dorsal == 0) {
-        Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1241));
+        Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1311));
         return;
     }
     m_fila.dorsal = dorsal;
