@@ -1136,6 +1136,40 @@ private slots:
         }
     }
 
+    // Another computer swaps her bib with another gymnast's while her form is open: that gymnast's
+    // name and licence are still another participant's; a licence another computer gives someone
+    // between its check and the save is refused by the save. The program's own messages, nothing
+    // written.
+    void duplicateChecksAfterABibSwap()
+    {
+        dosOrdinadors();
+        auto d = obrir(fila(10));
+        QVERIFY(d);
+        {
+            store::Database db = store::Database::open(path);
+            for (const char *sql : {"update gim set Dorsal = 99 where Dorsal = 10", "update gim set Dorsal = 10 where Dorsal = 11",
+                                    "update gim set Dorsal = 11 where Dorsal = 99", "update Rot set Num = 99 where Num = 10",
+                                    "update Rot set Num = 10 where Num = 11", "update Rot set Num = 11 where Num = 99"})
+                db.execute(QString::fromLatin1(sql));
+        }
+        const QStringList abans = fitxes();
+        escriure(d->TxDades[0], QStringLiteral("ALTRA, Pia"));
+        QCOMPARE(missatge(), QStringLiteral("La gimnasta ALTRA, Pia ja està a la competició."));
+        QCOMPARE(d->TxDades[0]->text(), QStringLiteral("MEVA, Ona"));
+        escriure(d->TxDades[4], QStringLiteral("100011"));
+        QCOMPARE(missatge(), common::Missatge(255, 1));
+        QCOMPARE(d->TxDades[4]->text(), QStringLiteral("100010"));
+        escriure(d->TxDades[4], QStringLiteral("800003"));
+        QVERIFY(dialogs.messages().isEmpty());
+        store::Database::open(path).execute(QStringLiteral("update gim set Licencia = 800003 where free3 = 'altra'"));
+        QStringList esperat = abans;
+        esperat.replaceInStrings(QStringLiteral("altra/Licencia=100011"), QStringLiteral("altra/Licencia=800003"));
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QCOMPARE(missatge(), common::Missatge(255, 1));
+        QVERIFY(!d->desat());
+        QCOMPARE(fitxes(), esperat);
+    }
+
     // Two participants the file holds apart while their fields do not: namesakes without a licence
     // (other birth dates), a namesake whose other one has a licence, two groups of one name. Each
     // is found by a tag of this test (free3: "meva" is the one whose form is open, "altra" her
