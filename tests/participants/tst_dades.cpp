@@ -724,6 +724,15 @@ private slots:
         QTest::addRow("pasted, institution with line breaks")
             << "paste" << 6 << "Institucio" << "Nou\nText \n\tLlarg\n" << "Nou Text  Llarg";
         QTest::addRow("pasted, federation with a tab") << "paste" << 5 << "Fed" << "F\tN" << "F N";
+        // Other space characters are the blank the box shows; an accent apart from its letter is
+        // joined to it.
+        QTest::addRow("pasted, club with a non-breaking space") << "paste" << 3 << "Club" << "Club\u00A02" << "Club 2";
+        QTest::addRow("pasted, club with a figure space") << "paste" << 3 << "Club" << "Club\u20072" << "Club 2";
+        QTest::addRow("pasted, name with a narrow non-breaking space") << "paste" << 0 << "Cognoms" << "Nou,\u202FText" << "Nou, Text";
+        QTest::addRow("pasted, institution with wide spaces around")
+            << "paste" << 6 << "Institucio" << "\u3000Nou\u2003Text\u00A0" << "Nou Text";
+        QTest::addRow("pasted, name with a decomposed accent")
+            << "paste" << 0 << "Cognoms" << QStringLiteral("Jose\u0301, Mari\u0300") << QStringLiteral("Jos\u00E9, Mar\u00EC");
     }
 
     void typedTextsStoredTrimmedByEverySave()
@@ -765,6 +774,36 @@ private slots:
             QCOMPARE(db.rows(QStringLiteral("select distinct %1 from Rot where Num = 11").arg(rot)), (QList<QVariantList>{{desat}}));
         }
         QCOMPARE(box->text(), desat);
+    }
+
+    // Four gymnasts' clubs saved by the form, each with another space character or a decomposed
+    // accent where the box shows a blank or an accented letter: the teams (grouped by club) meet
+    // them in one club, and the club as shown finds all four.
+    void clubsShownAlikeMeetInOneTeam()
+    {
+        const QStringList clubs{QStringLiteral("Escola\u00A0Bal\u00E9"), QStringLiteral("Escola\u2007Bale\u0301"),
+                                QStringLiteral("Escola\u202FBal\u00E9"), QStringLiteral("Escola Bale\u0301")};
+        QList<qint64> dorsals;
+        {
+            store::Database db = store::Database::open(path);
+            for (const QVariantList &r : db.rows(QStringLiteral("select Dorsal from gim where Conjunt = false order by Dorsal")))
+                dorsals << r.value(0).toLongLong();
+        }
+        QCOMPARE(dorsals.size(), clubs.size());
+        for (int i = 0; i < clubs.size(); ++i) {
+            auto d = obrir(fila(dorsals.at(i)));
+            QVERIFY(d);
+            d->TxDades[3]->setFocus();
+            d->TxDades[3]->selectAll();
+            QApplication::clipboard()->setText(clubs.at(i));
+            QTest::keySequence(d->TxDades[3], QKeySequence::Paste);
+            QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+            QVERIFY(d->desat());
+        }
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.rows(QStringLiteral("select club, count(*) from gim where Conjunt = false group by club")),
+                 (QList<QVariantList>{{QStringLiteral("Escola Bal\u00E9"), 4}}));
+        QCOMPARE(db.scalar(QStringLiteral("select count(distinct Num) from Rot where Club = ?"), {QStringLiteral("Escola Bal\u00E9")}).toInt(), 4);
     }
 
     void categoryCompletionAndANewCategory()
