@@ -255,9 +255,6 @@ private slots:
         participants::Identitat p;
         p.clau = scoring::clauDelDorsal(db, 50);
         p.dorsal = 50;
-        p.nom = QStringLiteral("Nova, Gimnasta");
-        p.categoria = QStringLiteral("Aleví");
-        p.club = QStringLiteral("Club A");
         participants::Lloc l;
         l.subdivisio = 2;
         l.aparells = {3, 4, 5, 2};
@@ -342,9 +339,6 @@ private slots:
         if (entreAfegirIColocar)
             altreOrdinador();
         qui.dorsal = dorsalNova;
-        qui.nom = nova.nom;
-        qui.categoria = nova.categoria;
-        qui.club = nova.club;
         participants::Lloc l;
         l.subdivisio = 1;
         l.aparells = {3, 4};

@@ -53,13 +53,9 @@ inline void esborrar(store::Database &db, qint64 dorsal)
 // (subdivision 1): her exercises on the others are taken out, her bib kept.
 inline void recollocar(store::Database &db, qint64 dorsal, const QList<int> &aparells)
 {
-    const QVariantList r = db.rows(QStringLiteral("select Cognoms, Categoria, Club, IdGim from gim where Dorsal = ?"), {dorsal}).value(0);
     participants::Identitat qui;
-    qui.clau = r.value(3).toLongLong();
+    qui.clau = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = ?"), {dorsal}).toLongLong();
     qui.dorsal = dorsal;
-    qui.nom = r.value(0).toString();
-    qui.categoria = r.value(1).toString();
-    qui.club = r.value(2).toString();
     participants::Lloc l;
     l.subdivisio = 1;
     l.aparells = aparells;
@@ -77,9 +73,6 @@ inline void afegir(store::Database &db, qint64 dorsal, const QString &nom, const
     p.licencia = licencia;
     participants::Identitat qui;
     qui.dorsal = participants::afegir(db, p, int(dorsal), &qui.clau);
-    qui.nom = nom;
-    qui.categoria = categoria;
-    qui.club = p.club;
     participants::Lloc l;
     l.subdivisio = 1;
     l.aparells = aparells;
@@ -100,9 +93,6 @@ inline void afegirIgual(store::Database &db, qint64 dorsal, qint64 model, const 
                               "where Dorsal = ?) where Dorsal = ?"),
                {model, d});
     qui.dorsal = d;
-    qui.nom = p.nom;
-    qui.categoria = p.categoria;
-    qui.club = p.club;
     participants::Lloc l;
     l.subdivisio = 1;
     l.aparells = aparells;
