@@ -33,6 +33,24 @@ qint64 afegirEquip(store::Database &db, qint32 codi, const QString &nom)
     return db.lastInsertRowId();
 }
 
+qint32 codiDelClub(store::Database &db, qint64 rowidClub)
+{
+    return db.scalar(QStringLiteral("select licencia from Club where rowid = ?"), {rowidClub}).toInt();
+}
+
+qint64 afegirEquipAlClub(store::Database &db, qint64 rowidClub, const QString &nom)
+{
+    if (nom.trimmed().isEmpty())
+        return -1;
+    store::Transaction tx(db);
+    const qint32 codi = codiDelClub(db, rowidClub);
+    if (codi == 0)
+        return -2;
+    const qint64 id = afegirEquip(db, codi, nom);
+    tx.commit();
+    return id;
+}
+
 CanviNomEquip canviarNomEquip(store::Database &db, const Equip &carregat, const QString &nom)
 {
     if (nom.trimmed().isEmpty())
@@ -55,17 +73,19 @@ bool predefinitDemanaPregunta(const QVariant &prefe)
     return !prefe.isNull() && prefe.toString().trimmed() == QLatin1String("0");
 }
 
-void ferPredefinit(store::Database &db, qint64 rowid, qint32 codi)
+bool ferPredefinit(store::Database &db, qint64 rowid)
 {
     store::Transaction tx(db);
-    db.execute(QStringLiteral("update Equips set Prefe = 0 where Id = ?"), {codi});
-    db.execute(QStringLiteral("update Equips set Prefe = -1 where rowid = ?"), {rowid});
+    db.execute(QStringLiteral("update Equips set Prefe = 0 where Id = (select Id from Equips where rowid = ?)"), {rowid});
+    if (db.execute(QStringLiteral("update Equips set Prefe = -1 where rowid = ?"), {rowid}) == 0)
+        return false;
     tx.commit();
+    return true;
 }
 
-void treurePredefinit(store::Database &db, qint64 rowid)
+bool treurePredefinit(store::Database &db, qint64 rowid)
 {
-    db.execute(QStringLiteral("update Equips set Prefe = 0 where rowid = ?"), {rowid});
+    return db.execute(QStringLiteral("update Equips set Prefe = 0 where rowid = ?"), {rowid}) > 0;
 }
 
 QString preguntaEsborrarEquips(int idioma, const QStringList &noms)

@@ -399,8 +399,8 @@ private slots:
 
         QList<Equip> e = equipsDeClub(*db, 3);
         QVERIFY(predefinitDemanaPregunta(e[0].prefe));
-        ferPredefinit(*db, a, 3);
-        ferPredefinit(*db, b, 3);
+        ferPredefinit(*db, a);
+        ferPredefinit(*db, b);
         e = equipsDeClub(*db, 3);
         QCOMPARE(e[0].prefe.toInt(), 0);
         QCOMPARE(e[1].prefe.toInt(), -1);

@@ -687,67 +687,97 @@ private slots:
         QCOMPARE(altre.rows(select, {codi}).value(0), esperat);
     }
 
-    // The teams window renames a team by writing its name only: the team stays with the code its
-    // club holds now, whatever another computer changed meanwhile; a team deleted elsewhere is not
-    // written back, and the window says so.
-    void teamRenameWritesOnlyTheName_data()
+    // The teams window writes only what it does to a team: a rename writes the name, a new team and
+    // the default flag go with the code the club holds at the write, whatever another computer
+    // changed meanwhile (the club's code, another team); a team deleted elsewhere is not written
+    // back, and the window says so.
+    void teamWindowWritesOnlyItsEdits_data()
     {
         QTest::addColumn<QString>("alla");
-        QTest::newRow("club code changed elsewhere") << QStringLiteral("codi");
-        QTest::newRow("same team renamed elsewhere") << QStringLiteral("nom A");
-        QTest::newRow("another team renamed elsewhere") << QStringLiteral("nom B");
-        QTest::newRow("team deleted elsewhere") << QStringLiteral("delete");
+        QTest::addColumn<QString>("aqui");
+        for (const char *alla : {"club code", "A renamed", "B renamed", "A deleted"})
+            for (const char *aqui : {"rename A", "add", "default A"})
+                QTest::addRow("%s elsewhere, %s here", alla, aqui) << QString::fromLatin1(alla) << QString::fromLatin1(aqui);
     }
-    void teamRenameWritesOnlyTheName()
+    void teamWindowWritesOnlyItsEdits()
     {
         QFETCH(QString, alla);
+        QFETCH(QString, aqui);
         store::Database altre = store::Database::open(general());
         afegirEquip(altre, 3, QStringLiteral("Ribes A"));
-        afegirEquip(altre, 3, QStringLiteral("Ribes B"));
-        FitxesEquips e(3, QStringLiteral("Club Ribes"));
+        altre.execute(QStringLiteral("update Equips set Prefe = -1 where rowid = ?"), {afegirEquip(altre, 3, QStringLiteral("Ribes B"))});
+        const qint64 rowidClub = altre.scalar(QStringLiteral("select rowid from Club where licencia = 3")).toLongLong();
+        FitxesEquips e(3, QStringLiteral("Club Ribes"), nullptr, rowidClub);
         e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
         QCOMPARE(e.SgGrup->rowCount(), 3);
-        // Name -> club code: what the file must hold at the end.
-        QMap<QString, int> esperat{{QStringLiteral("Ribes Aqui"), 3}, {QStringLiteral("Ribes B"), 3}};
-        if (alla == QLatin1String("codi")) {
+        // Name -> club code and default flag: what the file must hold at the end.
+        int codi = 3;
+        QMap<QString, QString> noms{{QStringLiteral("A"), QStringLiteral("Ribes A")}, {QStringLiteral("B"), QStringLiteral("Ribes B")}};
+        bool senseA = false;
+        if (alla == QLatin1String("club code")) {
             // The club card of another computer changes the code and takes the teams along.
             altre.execute(QStringLiteral("update Club set licencia = 30 where licencia = 3"));
             altre.execute(QStringLiteral("update Equips set Id = 30 where Id = 3"));
-            esperat = {{QStringLiteral("Ribes Aqui"), 30}, {QStringLiteral("Ribes B"), 30}};
-        } else if (alla == QLatin1String("nom A")) {
-            altre.execute(QStringLiteral("update Equips set Equip = 'Ribes Alla' where Equip = 'Ribes A'"));
-        } else if (alla == QLatin1String("nom B")) {
-            altre.execute(QStringLiteral("update Equips set Equip = 'Ribes Alla' where Equip = 'Ribes B'"));
-            esperat = {{QStringLiteral("Ribes Aqui"), 3}, {QStringLiteral("Ribes Alla"), 3}};
-        } else {
+            codi = 30;
+        } else if (alla == QLatin1String("A deleted")) {
             altre.execute(QStringLiteral("delete from Equips where Equip = 'Ribes A'"));
-            esperat = {{QStringLiteral("Ribes B"), 3}};
+            senseA = true;
+        } else {
+            const QString qui = alla.left(1);
+            altre.execute(QStringLiteral("update Equips set Equip = 'Ribes Alla' where Equip = ?"), {noms[qui]});
+            noms[qui] = QStringLiteral("Ribes Alla");
         }
-        e.SgGrup->setFocus();
-        e.SgGrup->setCurrentCell(0, FitxesEquips::ColEquip);
-        e.SgGrup->editItem(e.SgGrup->item(0, FitxesEquips::ColEquip));
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *l : e.SgGrup->findChildren<QLineEdit *>())
-            if (l->isVisible())
-                editor = l;
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("Ribes Aqui"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The grid stores the edit as its editor closes, after the key.
-        if (alla == QLatin1String("delete")) {
-            QTRY_COMPARE((*dialogs)->messages().size(), 1);
-            QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
-            QTRY_COMPARE(e.SgGrup->rowCount(), 2);
+        QMap<QString, QStringList> esperat;
+        const auto equip = [&](const QString &nom, bool predefinit) {
+            esperat.insert(nom, {QString::number(codi), predefinit ? QStringLiteral("-1") : QStringLiteral("0")});
+        };
+        bool missatge = false;
+        if (aqui == QLatin1String("default A")) {
+            (*dialogs)->answerButton(QMessageBox::Ok);
+            e.SgGrup->setCurrentCell(0, FitxesEquips::ColPrefe);
+            e.Predefinit();
+            missatge = senseA;
+            if (!senseA)
+                equip(noms[QStringLiteral("A")], true);
+            equip(noms[QStringLiteral("B")], senseA);
+        } else {
+            const int fila = aqui == QLatin1String("add") ? 2 : 0;
+            e.SgGrup->setFocus();
+            e.SgGrup->setCurrentCell(fila, FitxesEquips::ColEquip);
+            e.SgGrup->editItem(e.SgGrup->item(fila, FitxesEquips::ColEquip));
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *l : e.SgGrup->findChildren<QLineEdit *>())
+                if (l->isVisible())
+                    editor = l;
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("Ribes Aqui"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            if (aqui == QLatin1String("add")) {
+                equip(QStringLiteral("Ribes Aqui"), false);
+                if (!senseA)
+                    equip(noms[QStringLiteral("A")], false);
+            } else {
+                missatge = senseA;
+                if (!senseA)
+                    equip(QStringLiteral("Ribes Aqui"), false);
+            }
+            equip(noms[QStringLiteral("B")], true);
         }
+        // The grid stores an edit as its editor closes, after the key.
         const auto fitxer = [&altre] {
-            QMap<QString, int> f;
-            for (const QVariantList &r : altre.rows(QStringLiteral("select Equip, Id from Equips")))
-                f.insert(r.value(0).toString(), r.value(1).toInt());
+            QMap<QString, QStringList> f;
+            for (const QVariantList &r : altre.rows(QStringLiteral("select Equip, Id, Prefe from Equips")))
+                f.insert(r.value(0).toString(), {r.value(1).toString(), QString::number(r.value(2).toInt())});
             return f;
         };
         QTRY_COMPARE(fitxer(), esperat);
-        QCOMPARE((*dialogs)->messages().size(), alla == QLatin1String("delete") ? 1 : 0);
+        QTRY_COMPARE((*dialogs)->messages().size(), (aqui == QLatin1String("default A") ? 1 : 0) + (missatge ? 1 : 0));
+        if (missatge)
+            QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
+        // The window shows the club's teams as they are now.
+        QTRY_COMPARE(e.SgGrup->rowCount(), int(esperat.size()) + 1);
     }
 
     // The import's hand-back: the card stores the imported gymnast and gives the boxes back.

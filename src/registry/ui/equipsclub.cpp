@@ -25,7 +25,8 @@ namespace registry::ui {
 
 namespace st = common::state;
 
-FitxesEquips::FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent) : QDialog(parent), m_codi(codi)
+FitxesEquips::FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent, qint64 rowidClub)
+    : QDialog(parent), m_codi(codi), m_rowidClub(rowidClub)
 {
     setObjectName(QStringLiteral("FitxesEquips"));
     setModal(true);
@@ -88,12 +89,24 @@ QAction *FitxesEquips::boto(int n) const
     return m_botons.value(n - 1);
 }
 
+bool FitxesEquips::seguirClub()
+{
+    if (!m_db || m_rowidClub < 0)
+        return true;
+    const qint32 codi = codiDelClub(*m_db, m_rowidClub);
+    if (codi == 0)
+        return false;
+    m_codi = codi;
+    return true;
+}
+
 void FitxesEquips::carregar()
 {
     m_carregant = true;
     m_equips.clear();
     if (m_db) {
         try {
+            seguirClub();
             m_equips = equipsDeClub(*m_db, m_codi);
         } catch (const store::StoreError &) {
         }
@@ -131,8 +144,15 @@ void FitxesEquips::celaCanviada(int fila, int columna)
                 QTimer::singleShot(0, this, [this] { carregar(); });
                 return;
             }
-        } else if (afegirEquip(*m_db, m_codi, nom) < 0) {
-            return;
+        } else {
+            // A new team goes under the code its club holds when it is written.
+            const qint64 id = m_rowidClub >= 0 ? afegirEquipAlClub(*m_db, m_rowidClub, nom) : afegirEquip(*m_db, m_codi, nom);
+            if (id == -2) {
+                common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(440), msgRegistre(1330));
+                QTimer::singleShot(0, this, [this] { carregar(); });
+            }
+            if (id < 0)
+                return;
         }
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
@@ -206,16 +226,16 @@ void FitxesEquips::Predefinit()
         return;  // a row without a team: nothing
     const Equip e = m_equips[f];
     try {
+        bool escrit = true;
         if (predefinitDemanaPregunta(e.prefe)) {
             const auto r = common::Dialogs::message(this, QMessageBox::Question, QStringLiteral("Control"), msgRegistre(947),
                                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-            if (r == QMessageBox::Ok)
-                ferPredefinit(*m_db, e.rowid, m_codi);
-            else
-                treurePredefinit(*m_db, e.rowid);
+            escrit = r == QMessageBox::Ok ? ferPredefinit(*m_db, e.rowid) : treurePredefinit(*m_db, e.rowid);
         } else {
-            treurePredefinit(*m_db, e.rowid);
+            escrit = treurePredefinit(*m_db, e.rowid);
         }
+        if (!escrit)
+            common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(440), msgRegistre(1330));
     } catch (const store::StoreError &err) {
         common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), err.description());
     }

@@ -25,7 +25,9 @@ class FitxesEquips : public QDialog {
     Q_OBJECT
 
 public:
-    FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent = nullptr);
+    // rowidClub, when known (>= 0), is the club's record: the window then follows the code the club
+    // holds at each read and write, whatever another computer changed meanwhile.
+    FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent = nullptr, qint64 rowidClub = -1);
     ~FitxesEquips() override;
 
     QTableWidget *SgGrup = nullptr;
@@ -51,7 +53,11 @@ private:
     void carregar();
     void celaCanviada(int fila, int columna);
 
+    // The club's code as it stands now (read again through rowidClub); false when the club is gone.
+    bool seguirClub();
+
     qint32 m_codi = 0;
+    qint64 m_rowidClub = -1;
     std::unique_ptr<store::Database> m_db;
     QList<Equip> m_equips;
     QList<QAction *> m_botons;

@@ -377,7 +377,7 @@ void FitxaRegistre::BtEquips_Click()
         if (editant())
             return;
     }
-    FitxesEquips equips(codiDeText(m_tx[0]->text()), m_tx[1]->text().trimmed(), this);
+    FitxesEquips equips(codiDeText(m_tx[0]->text()), m_tx[1]->text().trimmed(), this, m_originals.rowid);
     equips.exec();
 }
 
