@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -666,6 +667,28 @@ bool ferCopiaSeguretat(const QString &path, const QString &backup)
     return true;
 }
 
+// a and b are one file under two names.
+bool mateixFitxer(const QString &a, const QString &b)
+{
+    struct stat sa, sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// a and b hold the same bytes.
+bool mateixContingut(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(1 << 20), y = fb.read(1 << 20);
+        if (x.isEmpty() || x != y)
+            return false;
+    }
+    return true;
+}
+
 // The repaired copy takes the file's name in one step.
 bool substituir(const QString &copy, const QString &path)
 {
@@ -807,8 +830,18 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
     if (pas)
         pas("copiaSeguretat");
     if (!substituir(copy, path)) {
-        // The file is still the damaged one; the backup name made for it goes with the copy.
-        QFile::remove(backup);
+        // Another run (a start, or an opening on another computer, finishing what it took for a
+        // stopped repair) may have put the copy in place meanwhile.
+        if (!QFileInfo::exists(copy) && QFileInfo::exists(backup) && !mateixFitxer(path, backup)) {
+            QFile::remove(notaReparacio(path));
+            anotarPendent(path, false);
+            r.ok = true;
+            return r;
+        }
+        // The file is still the damaged one; the second name made for it goes with the copy (a
+        // whole copy made on a disk without second names stays).
+        if (mateixFitxer(path, backup))
+            QFile::remove(backup);
         return fallida(path);
     }
     if (pas)
@@ -828,14 +861,26 @@ bool recuperarReparacio(const QString &path)
     if (!llegirNota(path, &backup, &copy))
         return false;
     if (QFileInfo::exists(copy)) {
-        if (QFileInfo::exists(backup) || ferCopiaSeguretat(path, backup)) {
+        if (!QFileInfo::exists(path)) {
+            // Nothing at the name: the copy goes there, whatever became of the damaged file.
             if (!substituir(copy, path))
                 return false;
-        } else if (QFileInfo::exists(path)) {
-            // No backup can be made: the damaged file stays at the name, as before the repair.
-            QFile::remove(copy);
         } else {
-            return false;
+            // The backup made by the stopped run: a second name of the damaged file, or a whole
+            // copy of it. A file that took its name since is somebody else's and stays.
+            bool guardada = QFileInfo::exists(backup) && (mateixFitxer(path, backup) || mateixContingut(path, backup));
+            if (!guardada) {
+                if (QFileInfo::exists(backup) || QFileInfo(backup).isSymLink())
+                    backup = copiaSeguretatLliure(path);
+                guardada = ferCopiaSeguretat(path, backup);
+            }
+            if (guardada) {
+                if (!substituir(copy, path))
+                    return false;
+            } else {
+                // No backup can be made: the damaged file stays at the name, as before the repair.
+                QFile::remove(copy);
+            }
         }
     }
     QFile::remove(nota);

@@ -1031,14 +1031,17 @@ private slots:
     {
         QTest::addColumn<QString>("pas");
         QTest::addColumn<bool>("pagina");
+        QTest::addColumn<bool>("ocupat");  // a file of the user's takes the backup's name before the start
         for (const char *pas : {"nota", "copiaSeguretat", "substituida"})
             for (const bool pagina : {true, false})
-                QTest::addRow("killed at %s, %s", pas, pagina ? "page of gim" : "index") << QString::fromLatin1(pas) << pagina;
+                QTest::addRow("killed at %s, %s", pas, pagina ? "page of gim" : "index") << QString::fromLatin1(pas) << pagina << false;
+        QTest::addRow("killed at nota, the backup's name taken since") << QStringLiteral("nota") << true << true;
     }
     void killedRepairFinishedAtStart()
     {
         QFETCH(QString, pas);
         QFETCH(bool, pagina);
+        QFETCH(bool, ocupat);
         const QString dir = env->path(QStringLiteral("files/killed"));
         QDir(dir).removeRecursively();
         QVERIFY(QDir().mkpath(dir));
@@ -1062,11 +1065,20 @@ private slots:
             QVERIFY(db.integrityProblems().isEmpty());
         }
 
+        if (ocupat) {
+            QFile user(dir + QStringLiteral("/Copa.bak"));
+            QVERIFY(user.open(QIODevice::NewOnly));
+            user.write("the user's");
+        }
+        const QString backup = ocupat ? QStringLiteral("Copa1.bak") : QStringLiteral("Copa.bak");
+
         // The next start.
         w = std::make_unique<MDIForm1>();
         w->carregar();
         QVERIFY(d().messages().isEmpty());
-        QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
+        QCOMPARE(testsupport::contingut(dir + QLatin1Char('/') + backup), damaged);
+        if (ocupat)
+            QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), QByteArray("the user's"));
         QVERIFY(QFileInfo(path).isFile());
         {
             store::Database db = store::Database::open(path);
@@ -1075,11 +1087,49 @@ private slots:
             QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger'")).toInt(), 2);
             QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
         }
-        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Copa.bak"), QStringLiteral("Copa.mdb")}));
+        QStringList left{QStringLiteral("Copa.bak"), QStringLiteral("Copa.mdb")};
+        if (ocupat)
+            left << backup;
+        QStringList there = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        there.sort();
+        left.sort();
+        QCOMPARE(there, left);
         QCOMPARE(common::Settings::read(QStringLiteral("Reparacio"), QStringLiteral("Pendents")), QString());
         // The repaired file opens as any other.
         QCOMPARE(openCommand(path), Result::Obert);
         QVERIFY(d().messages().isEmpty());
+    }
+
+    // Another run finishes a repair under way (an opening of the file on another computer, which
+    // finds its note) between its backup and its replacement: the repair then finds its copy in
+    // place, and the damaged file stays whole as the backup.
+    void repairFinishedMeanwhile()
+    {
+        const QString dir = env->path(QStringLiteral("files/meanwhile"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Meanwhile"));
+        shelltest::damageDataPage(path, QStringLiteral("gim"), true);
+        const QByteArray damaged = testsupport::contingut(path);
+        const shell::ResultatReparacio preparada = shell::prepararReparacio(path);
+        QVERIFY2(preparada.ok, qPrintable(preparada.error));
+        bool elsewhere = false;
+        const shell::ResultatReparacio r = shell::completarReparacio(path, preparada, [&](const char *pas) {
+            if (qstrcmp(pas, "copiaSeguretat") == 0)
+                elsewhere = shell::recuperarReparacio(path);
+        });
+        QVERIFY(elsewhere);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("select Titol from Dades")).toString(), QStringLiteral("Meanwhile"));
+        QStringList there = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        there.sort();
+        QCOMPARE(there, (QStringList{QStringLiteral("Copa.bak"), QStringLiteral("Copa.mdb")}));
     }
 
     // A table-by-table copy carries over the tables the program makes in a competition file on
