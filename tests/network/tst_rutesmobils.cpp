@@ -18,6 +18,7 @@
 #include "scoring/correccions.h"
 #include "scoring/rutesmobils.h"
 #include "store/database.h"
+#include "store/upgrade.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -461,6 +462,79 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils where Dorsal = 11 and IdGim = (select IdGim from gim "
                                           "where Dorsal = 10)")).toInt(),
                  2);
+    }
+
+    // A file of version 20 whose phones' routes (in force for bib 11 on both apparatus) and a scorer's
+    // correction (bib 11, apparatus 1) were noted under the bib: the upgrade gives each the key of the
+    // gymnast holding it then (tag1), so that whatever moves bibs first (a renumbering, a bib change
+    // to a free bib) or a poll, the phones' marks for bib 11 and the correction stay hers.
+    void versio20AmbRutes_data()
+    {
+        QTest::addColumn<QString>("primer");
+        QTest::newRow("renumbering") << "renumerar";
+        QTest::newRow("bib change to a free bib") << "canviarDorsal";
+        QTest::newRow("poll") << "prendre";
+    }
+    void versio20AmbRutes()
+    {
+        QFETCH(QString, primer);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("versio20-%1.mdb").arg(++n));
+        competicioEtiquetada(fitxer);
+        const QString competicio = QStringLiteral("83");
+        {
+            store::Database db = store::Database::open(fitxer);
+            db.execute(QStringLiteral("Create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Columna TEXT "
+                                      "COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))"));
+            db.execute(QStringLiteral("Insert into Correccions values (11, 1, 'D1')"));
+            db.execute(QStringLiteral("Create table RutesMobils (Id INTEGER PRIMARY KEY, Competicio TEXT COLLATE JET NOT NULL, "
+                                      "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Dorsal INTEGER, Vigent INTEGER NOT NULL "
+                                      "DEFAULT 0, Exportacio TEXT)"));
+            db.execute(QStringLiteral("Create table NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
+                                      "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
+                                      "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
+                                      "Aparell, Funcio, Valor))"));
+            for (const int aparell : {1, 2})
+                db.execute(QStringLiteral("Insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent) values (?, 11, ?, 11, 1)"),
+                           {competicio, aparell});
+            // Back to version 20: no keys, no counter, no triggers.
+            for (const char *sql : {"drop trigger gim_IdGim_Nova", "drop trigger gim_IdGim_Buida", "drop index gim_IdGim",
+                                    "alter table gim drop column IdGim", "alter table Baixes drop column IdGim",
+                                    "alter table Conjunts drop column IdGim", "alter table Dades drop column UltimaClauGim",
+                                    "update Dades set Versio = 20"})
+                db.execute(QString::fromLatin1(sql));
+        }
+        QCOMPARE(store::ActualitzarVersioCompeticio(fitxer), store::VersioCompeticio);
+        store::Database db = store::Database::open(fitxer);
+        const auto dorsal = [&db](const char *tag) {
+            return db.scalar(QStringLiteral("select Dorsal from gim where Institucio = ?"), {QString::fromLatin1(tag)}).toLongLong();
+        };
+        const QString d1 = QStringLiteral("1\t11\t1\tD1\t3.1\t0|");
+        if (primer == QLatin1String("renumerar")) {
+            competition_window::llista::renumerar(db, QStringLiteral("Institucio desc"));
+            QCOMPARE(dorsal("tag1"), 12);
+            QCOMPARE(dorsal("tag2"), 11);
+        } else if (primer == QLatin1String("canviarDorsal")) {
+            competition_window::llista::canviarDorsal(db, 11, 50);
+            QCOMPARE(dorsal("tag1"), 50);
+        } else {
+            QCOMPARE(prendre(db, competicio, d1, 0), QStringList());
+            competition_window::llista::canviarDorsal(db, 11, 50);
+        }
+        QCOMPARE(prendre(db, competicio, d1 + QStringLiteral("2\t11\t2\tD1\t3.2\t0|"), 0), QStringList());
+        // Only tag1's boxes hold the marks for bib 11; the correction is hers.
+        QStringList esperades;
+        for (const char *tag : {"tag0", "tag1", "tag2", "tag3"})
+            for (const int aparell : {1, 2})
+                esperades << QStringLiteral("%1/%2 %3 -")
+                                 .arg(QString::fromLatin1(tag))
+                                 .arg(aparell)
+                                 .arg(qstrcmp(tag, "tag1") == 0 ? common::ComprovarNota(QStringLiteral("3.%1").arg(aparell)).text
+                                                                : QStringLiteral("-"));
+        QCOMPARE(caixesPerEtiqueta(db), esperades);
+        QCOMPARE(scoring::correccionsDesades(db, dorsal("tag1"), 1), QStringList{QStringLiteral("D1")});
+        for (const char *tag : {"tag0", "tag2", "tag3"})
+            QCOMPARE(scoring::correccionsDesades(db, dorsal(tag), 1), QStringList());
     }
 
     // A gymnast withdrawn and brought back on her own bib: while she is away her judges' marks are
