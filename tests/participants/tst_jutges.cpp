@@ -453,6 +453,28 @@ private slots:
         QCOMPARE(llistes::reinsertar(db, {buida}).fallits, QList<qint64>({buida}));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Baixes")).toInt(), 1);
     }
+    // A withdrawn gymnast with her key comes back while her namesake in every field (name, category,
+    // birth date, club; no licence) is on the list: she is someone else, so the return brings her
+    // back under her own key, and the namesake keeps hers.
+    void tornadaAmbHomonima()
+    {
+        store::Database db = nouFitxer();
+        db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Dataneix, Club, Institucio) values "
+                                  "(40, 'Bessona', 'Cat', '2015-03-01', 'C1', 'queda'), (41, 'Bessona', 'Cat', '2015-03-01', 'C1', 'marxa')"));
+        const qint64 queda = db.scalar(QStringLiteral("select IdGim from gim where Institucio = 'queda'")).toLongLong();
+        const qint64 marxa = db.scalar(QStringLiteral("select IdGim from gim where Institucio = 'marxa'")).toLongLong();
+        QVERIFY(marxa != 0 && marxa != queda);
+        db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Categoria, Dataneix, Club, Institucio, IdGim) select "
+                                  "Cognoms, Dorsal, Categoria, Dataneix, Club, Institucio, IdGim from gim where Dorsal = 41"));
+        const qint64 baixa = db.lastInsertRowId();
+        db.execute(QStringLiteral("delete from gim where Dorsal = 41"));
+        const llistes::Reinsercio r = llistes::reinsertar(db, {baixa});
+        QCOMPARE(r.presents, QList<qint64>());
+        QCOMPARE(r.afegits, QList<qint64>{41});
+        QCOMPARE(db.rows(QStringLiteral("select Institucio, IdGim from gim where Cognoms = 'Bessona' order by Dorsal")),
+                 (QList<QVariantList>{{QStringLiteral("queda"), queda}, {QStringLiteral("marxa"), marxa}}));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Baixes")).toInt(), 0);
+    }
 };
 
 TORVEL_TEST_CLASS(TstJutges)
