@@ -24,6 +24,7 @@
 #include "scoring/desk.h"
 #include "scoring/entorn.h"
 #include "shell/repair.h"
+#include "store/clauparticipants.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "shelltest.h"
@@ -661,6 +662,57 @@ private slots:
         QVERIFY(!st::NomesLectura);
         QCOMPARE(d().messages().size(), 1);
         QVERIFY(details->isEnabled());
+    }
+
+    // A competition whose participants' keys another tool damaged (the trigger that renews a key
+    // dropped, a text key, two participants on one key): the open mends them in one go and says so;
+    // a file this computer may not write opens for viewing with a word on them, and is not written.
+    void damagedKeysAtTheOpen_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("writable") << false;
+        QTest::newRow("locked by another program") << true;
+    }
+    void damagedKeysAtTheOpen()
+    {
+        QFETCH(bool, locked);
+        const QString path = file(locked ? QStringLiteral("claus-locked.mdb") : QStringLiteral("claus.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 4;
+        shelltest::makeFixture(path, spec, QStringLiteral("Claus"));
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("drop trigger gim_IdGim_Buida"));
+            db.execute(QStringLiteral("update gim set Institucio = 'tag' || Dorsal"));
+            db.execute(QStringLiteral("update gim set IdGim = 'abc' where Dorsal = (select min(Dorsal) from gim)"));
+            db.execute(QStringLiteral("update gim set IdGim = (select IdGim from gim where Dorsal = (select max(Dorsal) from gim)) "
+                                      "where Dorsal = (select max(Dorsal) from gim where Dorsal < (select max(Dorsal) from gim))"));
+        }
+        const QByteArray before = testsupport::contingut(path);
+        store::Database holder;
+        if (locked) {
+            holder = store::Database::open(path);
+            holder.beginTransaction();
+            holder.execute(QStringLiteral("update Dades set Titol = Titol"));
+        }
+        QCOMPARE(openCommand(path), Result::Obert);
+        if (locked) {
+            holder.rollback();
+            holder.close();
+            QCOMPARE(d().messages().size(), 2);
+            QCOMPARE(d().messages().at(0).text, Missatge(1096));
+            QCOMPARE(d().lastMessage().text, Missatge(1292));
+            QCOMPARE(testsupport::contingut(path), before);
+            return;
+        }
+        QCOMPARE(d().messages().size(), 1);
+        QCOMPARE(d().lastMessage().text, Missatge(1290).arg(3));
+        QCOMPARE(d().lastMessage().icon, QMessageBox::Warning);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(distinct IdGim) from gim where typeof(IdGim) = 'integer' and IdGim > 0")).toInt(),
+                 db.scalar(QStringLiteral("select count(*) from gim")).toInt());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'gim_IdGim_Buida'")).toInt(), 1);
+        QVERIFY(store::garantirClausParticipants(db, nullptr, false));
     }
 
     // A damaged file: the repair is offered; accepting it keeps the damaged file under a free backup
