@@ -92,6 +92,9 @@ bool llicenciaRepetida(store::Database &db, qint64 licencia, qint64 exceptClau)
 qint64 afegir(store::Database &db, const Participant &p, int desde, qint64 *clau)
 {
     store::Transaction tx(db);
+    // Another computer may have given her licence to someone since the form checked it.
+    if (!p.conjunt && p.licencia != 0 && llicenciaRepetida(db, p.licencia, 0))
+        return -1;
     const qint64 dorsal = competition_window::llista::dorsalLliure(db, desde);
     // The file gives her a key above every key given before (its counter never goes back): the one
     // row holding a key above them after the insert is hers, whatever bib she carries by then.

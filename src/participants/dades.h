@@ -35,7 +35,8 @@ bool nomRepetit(store::Database &db, const QString &nom, qint64 exceptClau);
 bool llicenciaRepetida(store::Database &db, qint64 licencia, qint64 exceptClau);
 
 // Stores a new participant with the lowest free bib from `desde`; returns the bib, and in `clau`
-// (when given) the key the file gave her (0 when another step took her row out at once).
+// (when given) the key the file gave her (0 when another step took her row out at once); -1 when
+// another participant carries her licence: nothing is written.
 qint64 afegir(store::Database &db, const Participant &p, int desde, qint64 *clau = nullptr);
 // Stores the changes of a participant, found by the key of `carregat` (the bib she carries now,
 // whatever bib changes, swaps or renumberings happened since she was read). Only the fields of

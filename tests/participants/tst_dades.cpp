@@ -1207,6 +1207,20 @@ private slots:
         QCOMPARE(missatge(), common::Missatge(255, 1));
         QVERIFY(!d->desat());
         QCOMPARE(fitxes(), esperat);
+        // The same for a newcomer: she is not added.
+        auto n = obrir();
+        QVERIFY(n);
+        escriure(n->TxDades[4], QStringLiteral("800005"));
+        escriure(n->TxDades[0], QStringLiteral("NOVA, Ada"));
+        escriure(n->TxDades[1], QStringLiteral("Indiv"));
+        escriure(n->TxDades[3], QStringLiteral("Club M"));
+        store::Database::open(path).execute(QStringLiteral("update gim set Licencia = 800005 where free3 = 'altra'"));
+        esperat.replaceInStrings(QStringLiteral("altra/Licencia=800003"), QStringLiteral("altra/Licencia=800005"));
+        QTest::mouseClick(n->BtSortir, Qt::LeftButton);
+        QCOMPARE(missatge(), common::Missatge(255, 1));
+        QVERIFY(!n->desat());
+        QCOMPARE(fitxes(), esperat);
+        QCOMPARE(store::Database::open(path).scalar(QStringLiteral("select count(*) from gim")).toInt(), 3);
     }
 
     // Two participants the file holds apart while their fields do not: namesakes without a licence

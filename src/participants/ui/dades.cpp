@@ -893,8 +893,15 @@ void Dades::BtSortir_Click()
     try {
         store::Database db = competicio();
         if (m_fila.dorsal == 0) {
+            qint64 clau = 0;
+            const qint64 dorsal = afegir(db, ara, std::max(10, st::SeguentDorsal), &clau);
+            if (dorsal < 0) {
+                llicenciaPresa();
+                return;
+            }
             m_fila = ara;
-            m_fila.dorsal = afegir(db, ara, std::max(10, st::SeguentDorsal), &m_fila.clau);
+            m_fila.dorsal = dorsal;
+            m_fila.clau = clau;
             st::SeguentDorsal = static_cast<int>(m_fila.dorsal) + 1;
         } else {
             // Saved onto the bib she carries now (found by her key), which another computer may have
@@ -905,10 +912,7 @@ void Dades::BtSortir_Click()
                 return;
             }
             if (dorsal < 0) {
-                // Another participant took the licence meanwhile.
-                Dialogs::message(this, QMessageBox::Critical, Missatge(230), Missatge(255));
-                TbDades->setCurrentIndex(0);
-                TxDades[4]->setFocus();
+                llicenciaPresa();
                 return;
             }
             m_fila = ara;
@@ -948,6 +952,14 @@ void Dades::BtSortir_Click()
     TbDades->setCurrentIndex(0);
     BtAfegir->setEnabled(true);
     (esConjunt() ? TxDades[0] : TxDades[4])->setFocus();
+}
+
+// Another participant took the licence typed here since the box was left: nothing was saved.
+void Dades::llicenciaPresa()
+{
+    Dialogs::message(this, QMessageBox::Critical, Missatge(230), Missatge(255));
+    TbDades->setCurrentIndex(0);
+    TxDades[4]->setFocus();
 }
 
 void Dades::BtAfegir_Click()

@@ -106,6 +106,7 @@ private:
     QList<Membre> membres() const;
     void recordarMembres();
     Participant participantDeCaixes() const;
+    void llicenciaPresa();
     QDate data() const;
     void setData(const QVariant &d);
 
