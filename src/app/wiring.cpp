@@ -210,6 +210,7 @@ void connectarOrdrePas()
     h.AutomaticOriginal = [](passage_order::ui::Form21 &f) { passage_order::ui::AutomaticOriginal(f); };
     h.Sorteig = [](passage_order::ui::Form21 &f) { passage_order::ui::mostrarSorteig(f); };
     h.Horari = [](passage_order::ui::Form21 &f) { passage_order::ui::mostrarHorari(&f); };
+    h.exercicisNous = [](store::Database &db, qint64 clau) { network::deureNotesDeLaClau(db, clau); };
     // The wait window shown while the competition window renumbers the order of passage.
     competition_window::hooks().finestraProgres = [](const QString &text) { passage_order::ui::finestraEspera(text); };
     ordresCompeticio().insert(QStringLiteral("MnuFitxerRotacio"),
@@ -246,6 +247,7 @@ void connectarParticipants()
     ordresCompeticio().insert(QStringLiteral("MnuEditarAfegir"), [obrir] { obrir(true); });
     ordresCompeticio().insert(QStringLiteral("MnuEditarEditar"), [obrir] { obrir(false); });
     participants::ui::HooksDades &h = participants::ui::hooks();
+    h.exercicisNous = [](store::Database &db, qint64 clau) { network::deureNotesDeLaClau(db, clau); };
     h.participantDesat = [](qint64 dorsal) {
         if (competition_window::Form2 *f = competition_window::Form2::instance())
             f->anarAParticipant(dorsal);
@@ -957,6 +959,8 @@ QStringList entradesBuides()
              TORVEL_HOOK_ENTRY(participants::ui::hooksLlistes(), participantTornat),
          }))
         buides << QStringLiteral("participants::ui::hooksLlistes().") + nom;
+    for (const QString &nom : common::entradesBuides({TORVEL_HOOK_ENTRY(participants::ui::hooks(), exercicisNous)}))
+        buides << QStringLiteral("participants::ui::hooks().") + nom;
     const ranking_windows::ui::HooksOpcions &o = ranking_windows::ui::hooksOpcions();
     for (const QString &nom : common::entradesBuides({
              TORVEL_HOOK_ENTRY(o, nomesLectura),

@@ -487,6 +487,8 @@ private:
         // Under a bib no route knows, only a record that finds an exercise there tells whose it is.
         if (ruta.tipus != scoring::RutaMobil::PelDorsal || !files.isEmpty())
             anotar();
+        if (files.isEmpty() && ruta.tipus == scoring::RutaMobil::Participant && m_entorn.senseExercici)
+            cridar([&] { m_entorn.senseExercici(nota); });
         if (files.isEmpty() || files.first().value(0).toInt() == 1)
             return ResultatNota::Ignorada;
         const bool conegut = nota.funcio == QLatin1String("P") || nota.funcio == QLatin1String("Elem") ||

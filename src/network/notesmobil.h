@@ -100,6 +100,11 @@ struct EntornImportacio {
     // it: "1e2", "9.5.5", "+5", "-0"...), left out and stored nowhere (the window names them);
     // jaPresa: the record was taken before, and named then.
     std::function<void(const NotaMobil &nota, bool jaPresa)> valorRefusat;
+    // Told of each record whose gymnast is in the competition but has no exercise on its apparatus
+    // (brought back from the withdrawals and not placed yet, or taken off that apparatus): left out
+    // each time it comes (the window names it); her placement on that apparatus notes a fetch of
+    // every mark owed, which brings it to her.
+    std::function<void(const NotaMobil &nota)> senseExercici;
     // Runs inside a record's write transaction, between the check that the exercise is open and
     // the write of its mark (tests place another computer's write there).
     std::function<void(qint64 dorsal, int aparell)> abansDEscriure;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QVariant>
+#include <algorithm>
 
 #include "scoring/correccions.h"
 #include "scoring/identitat.h"
@@ -85,7 +86,8 @@ QList<int> exercicisPerdudes(store::Database &db, qint64 dorsal, const QList<int
     return perdudes;
 }
 
-qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l)
+qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l,
+                const std::function<void(store::Database &db, qint64 clau)> &exercicisNous)
 {
     if (l.aparells.isEmpty())
         return 0;
@@ -190,6 +192,11 @@ qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l)
         db.execute(QStringLiteral("insert into Rot (%1) values (%2)").arg(noms.join(QLatin1Char(',')), marques.join(QLatin1Char(','))),
                    valors);
     }
+    // An exercise she had none on: whatever was owed her there (the phones' marks named while she
+    // had no exercise) is owed again, in this write.
+    if (exercicisNous && qui.clau != 0 &&
+        std::any_of(l.aparells.begin(), l.aparells.end(), [&abans](int a) { return !abans.contains(a); }))
+        exercicisNous(db, qui.clau);
     tx.commit();
     return dorsal;
 }

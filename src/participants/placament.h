@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace store {
 class Database;
@@ -62,6 +63,9 @@ QList<int> exercicisPerdudes(store::Database &db, qint64 dorsal, const QList<int
 // (subdivision, order) order. Her new rows carry her name, category, club and institution as her
 // row holds them then. One transaction, which finds the participant by her key: returns
 // the bib she was placed under, 0 (nothing placed) when no participant holds her key any more.
-qint64 collocar(store::Database &db, const Identitat &p, const Lloc &l);
+// exercicisNous, when given, runs inside that transaction with her key when she gains an exercise
+// on an apparatus she had none on (a write of its own that fails leaves her as she was).
+qint64 collocar(store::Database &db, const Identitat &p, const Lloc &l,
+                const std::function<void(store::Database &db, qint64 clau)> &exercicisNous = {});
 
 }  // namespace participants

@@ -2,10 +2,12 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 #include "store/groupapparatus.h"
 #include "passage_order/subdivisions.h"
 #include "scoring/correccions.h"
+#include "scoring/identitat.h"
 #include "store/database.h"
 
 namespace passage_order {
@@ -251,7 +253,8 @@ void EsborrarResultats(store::Database &db)
         db.execute(QStringLiteral("update gim set %1 = Null").arg(QLatin1String(col)));
 }
 
-ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, bool esborrarResultats)
+ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, bool esborrarResultats,
+                              const std::function<void(store::Database &db, qint64 clau)> &exercicisNous)
 {
     ResultatGravar r;
     store::Transaction tx(db);
@@ -263,6 +266,10 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
         r.ordreCanviat = true;
         return r;
     }
+    QSet<QPair<int, int>> abans;
+    if (exercicisNous)
+        for (const QPair<int, int> &e : llegirExercicis(db))
+            abans.insert(e);
     if (esborrarResultats) {
         db.execute(QStringLiteral("delete from Rot"));
         EsborrarResultats(db);
@@ -348,6 +355,18 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
             continue;
         db.execute(QStringLiteral("update Rot set OrdrePas = ? where rowid = ?"), {++comptador, a.rowid});
         ++r.renumerades;
+    }
+    // The participants given an exercise they had not: what was owed them there is owed again.
+    if (exercicisNous) {
+        QSet<qint64> claus;
+        for (const QPair<int, int> &e : std::as_const(escrites))
+            if (!abans.contains(e))
+                if (const qint64 clau = scoring::clauDelDorsal(db, e.first); clau != 0)
+                    claus.insert(clau);
+        QList<qint64> ordenades(claus.begin(), claus.end());
+        std::sort(ordenades.begin(), ordenades.end());
+        for (const qint64 clau : std::as_const(ordenades))
+            exercicisNous(db, clau);
     }
     tx.commit();
     return r;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 
 #include "passage_order/graella.h"
 
@@ -85,7 +86,10 @@ struct ResultatGravar {
 // leaves Rot as it was (StoreError). A grid loaded from the file is checked first, in the same
 // transaction, against the participants its bibs stood for then, by their keys
 // (participantsCanviats), and against the exercises the order of passage held then (ordreCanviat).
-ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, bool esborrarResultats);
+// exercicisNous, when given, runs inside that transaction once for the key of each participant
+// the save gives an exercise (bib and apparatus) the order of passage did not hold.
+ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, bool esborrarResultats,
+                              const std::function<void(store::Database &db, qint64 clau)> &exercicisNous = {});
 
 // Erases the participants' results in gim (the marks, the all-around, the team values, the tie-
 // break key). Throws StoreError at the first failed column.

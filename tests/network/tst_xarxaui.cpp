@@ -44,6 +44,8 @@
 #include "network/ui/xarxa.h"
 #include "network/usuaris.h"
 #include "participants/dades.h"
+#include "participants/llistes.h"
+#include "participants/placament.h"
 #include "participants/ui/llistes.h"
 #include "participantsprova.h"
 #include "passage_order/ordrepas.h"
@@ -1301,12 +1303,30 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt(), 0);
     }
 
-    // A gymnast withdrawn while the phones judge: her judges' mark is named and written nowhere;
-    // brought back from the withdrawals list, the next pass of the window asks for every mark, and
-    // the mark named while she was away reaches her exercise. She is found by a tag of the test's
-    // own (her licence).
+    // A gymnast withdrawn while the phones judge: her judges' mark is named and written nowhere.
+    // Brought back from the withdrawals list (through this computer's window, or on another
+    // computer), she has no exercise until she is placed again (by her form or by the organiser's
+    // save, on the computer that brought her back, before or after the next poll): a poll meanwhile
+    // names the mark as waiting for her exercise and writes it nowhere; her placement notes a fetch
+    // of every mark in its write, and the next poll writes the mark into her exercise. She is found
+    // by a tag of the test's own (her licence).
+    void retornadaRepLesNotesNomenades_data()
+    {
+        QTest::addColumn<bool>("abansDelPas");     // placed before the next poll
+        QTest::addColumn<bool>("altreOrdinador");  // brought back and placed on another computer
+        QTest::addColumn<bool>("organitzador");    // placed by the organiser's save, else by her form
+        for (const bool abans : {true, false})
+            for (const bool altre : {false, true})
+                for (const bool organitzador : {false, true})
+                    QTest::addRow("placed %s the poll, %s, %s", abans ? "before" : "after",
+                                  altre ? "two computers" : "one computer", organitzador ? "organiser" : "form")
+                        << abans << altre << organitzador;
+    }
     void retornadaRepLesNotesNomenades()
     {
+        QFETCH(bool, abansDelPas);
+        QFETCH(bool, altreOrdinador);
+        QFETCH(bool, organitzador);
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
@@ -1317,10 +1337,9 @@ private slots:
                 f->close();
             testsupport::processarPendents();
         });
-        // As the program's wiring fills it.
-        participants::ui::hooksLlistes().participantTornat = [](store::Database &db, qint64 clau) {
-            network::deureNotesDeLaClau(db, clau);
-        };
+        // As the program's wiring fills the withdrawals' and the placements' hooks.
+        const auto deure = [](store::Database &db, qint64 clau) { network::deureNotesDeLaClau(db, clau); };
+        participants::ui::hooksLlistes().participantTornat = deure;
         QVERIFY(primeraPassada(srv));
         store::Database db = store::Database::open(path);
         db.execute(QStringLiteral("update gim set Licencia = 880011 where Dorsal = 11"));
@@ -1335,12 +1354,17 @@ private slots:
         srv.respostes = {testnetwork::RespostaProva{200, marca}};
         hooks().TmMobil_Timer();
         QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
-        const QString avis = f->findChild<network::ui::PanelPas *>()->avis();
-        QVERIFY2(avis.contains(QStringLiteral("11 ") + common::apparatusName(1, 1) + QStringLiteral(" D1")), qPrintable(avis));
+        const QString nom = QStringLiteral("11 ") + common::apparatusName(1, 1) + QStringLiteral(" D1");
+        QString avis = f->findChild<network::ui::PanelPas *>()->avis();
+        QVERIFY2(avis.contains(nom), qPrintable(avis));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), 0);
 
-        // Brought back from the withdrawals list.
-        {
+        // Brought back from the withdrawals list: her row, with no exercise.
+        if (altreOrdinador) {
+            store::Database altre = store::Database::open(path);
+            const qint64 baixa = altre.scalar(QStringLiteral("select rowid from Baixes where Licencia = 880011")).toLongLong();
+            QCOMPARE(participants::llistes::reinsertar(altre, {baixa}, deure).afegits, QList<qint64>{11});
+        } else {
             participants::ui::Baixes w(QStringLiteral("Withdrawals"));
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -1353,9 +1377,60 @@ private slots:
             t->selectRow(fila);
             QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
         }
-        QCOMPARE(db.scalar(QStringLiteral("select Dorsal from gim where Licencia = 880011")).toInt(), 11);
-        testnetwork::collocarA(db, 11, {1});
-        db.execute(QStringLiteral("update Rot set Control = 0 where Num = 11"));
+        const QVariantList ella =
+            db.rows(QStringLiteral("select Dorsal, IdGim, Cognoms, Categoria, Club from gim where Licencia = 880011")).value(0);
+        QCOMPARE(ella.value(0).toInt(), 11);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 11")).toInt(), 0);
+
+        // Placed again on rope, as her form or the organiser's save place her, on the computer that
+        // brought her back.
+        const auto collocar = [&] {
+            store::Database altre = store::Database::open(path);
+            if (!altreOrdinador && !f->BaseDadesCompeticio.isOpen())
+                f->BaseDadesCompeticio = store::Database::open(path);
+            store::Database &on = altreOrdinador ? altre : f->BaseDadesCompeticio;
+            if (organitzador) {
+                passage_order::ModelOrdrePas model;
+                passage_order::CarregarOrdrePas(on, model);
+                model.setFilaActual(model.rowCount() - 1);
+                passage_order::FilaOrdre r;
+                r.num = QStringLiteral("11");
+                r.nom = ella.value(2).toString();
+                r.categoria = ella.value(3).toString();
+                r.club = ella.value(4).toString();
+                r.aparell = 1;
+                r.rotacio = QStringLiteral("1");
+                r.conjunt = QStringLiteral("0");
+                model.setFila(model.inserirFila(), r);
+                const passage_order::ResultatGravar g = passage_order::GravarOrdrePas(on, model, false, deure);
+                QVERIFY(!g.participantsCanviats && !g.ordreCanviat);
+            } else {
+                participants::Identitat qui;
+                qui.clau = ella.value(1).toLongLong();
+                qui.dorsal = 11;
+                participants::Lloc l;
+                l.subdivisio = 1;
+                l.aparells = {1};
+                QCOMPARE(participants::collocar(on, qui, l, deure), 11);
+            }
+            db.execute(QStringLiteral("update Rot set Control = 0 where Num = 11"));
+        };
+        if (abansDelPas)
+            collocar();
+        else {
+            // The poll asks for every mark (her return noted the fetch); she has no exercise yet:
+            // the mark is named as waiting for it, and written nowhere.
+            srv.respostes = {testnetwork::RespostaProva{200, marca}};
+            hooks().TmMobil_Timer();
+            QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
+            avis = f->findChild<network::ui::PanelPas *>()->avis();
+            QVERIFY2(avis.contains(common::Missatge(1351, 1) + QLatin1Char(' ') + nom), qPrintable(avis));
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), 0);
+            collocar();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 11 and Aparell = 1")).toInt(), 1);
         // The service sends a mark counted as sent only when asked for every mark.
         srv.respostes = {testnetwork::RespostaProva{200, marca}};
         hooks().TmMobil_Timer();
@@ -1363,6 +1438,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Aparell = 1 and Num = (select Dorsal from gim where "
                                           "Licencia = 880011)")).toString(),
                  QStringLiteral("03.500"));
+        QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
     }
 
     // A click on a widget as the window system delivers it: to the window, which hands it to the

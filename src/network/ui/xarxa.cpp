@@ -947,6 +947,11 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
                                  (nota.valor.size() > 20 ? nota.valor.left(20) + QStringLiteral("...") : nota.valor) +
                                  QLatin1Char(')');
         };
+        // A mark whose gymnast has no exercise on its apparatus yet is named each time it comes.
+        QStringList senseExercici;
+        entorn.senseExercici = [&senseExercici](const NotaMobil &nota) {
+            senseExercici << nomNota(nota.dorsal, nota.aparell, nota.funcio);
+        };
         int numero = 0;
         QString descripcio;
         // The records are read once, up to the first that cannot be read; the ones after it are lost
@@ -990,6 +995,8 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             avisos << msg(1117) + QLatin1Char(' ') + llistaNoms(corregides);
         if (!perdudes.isEmpty())
             avisos << msg(1210) + QLatin1Char(' ') + llistaNoms(perdudes);
+        if (!senseExercici.isEmpty())
+            avisos << msg(1351) + QLatin1Char(' ') + llistaNoms(senseExercici);
         if (!refusades.isEmpty()) {
             const QString text = msg(1350) + QLatin1Char(' ') + llistaNoms(refusades);
             avisos << text;

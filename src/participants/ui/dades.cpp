@@ -1209,7 +1209,7 @@ void Dades::collocarParticipant()
         Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(812) + QStringLiteral("\t\n\n") + Missatge(1099),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    const qint64 dorsal = collocar(db, p, l);
+    const qint64 dorsal = collocar(db, p, l, hooks().exercicisNous);
     if (dorsal == 0) {
         Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1311));
         return;

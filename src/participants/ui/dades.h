@@ -35,6 +35,9 @@ struct HooksDades {
     // The participant was placed in the order of passage: the competition window opens its exercise
     // on the desk at its next activation.
     std::function<void()> participantCollocat;
+    // The participant gains an exercise on an apparatus she had none on (inside the write that
+    // places her, with her key): the phones' marks named for her meanwhile are owed to her.
+    std::function<void(store::Database &db, qint64 clau)> exercicisNous;
 };
 HooksDades &hooks();
 

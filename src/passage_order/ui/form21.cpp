@@ -86,6 +86,7 @@ QStringList entradesBuides(const HooksOrganitzador &h)
         TORVEL_HOOK_ENTRY(h, AutomaticOriginal),
         TORVEL_HOOK_ENTRY(h, Sorteig),
         TORVEL_HOOK_ENTRY(h, Horari),
+        TORVEL_HOOK_ENTRY(h, exercicisNous),
     });
 }
 
@@ -542,7 +543,7 @@ bool Form21::GravarOrdrePas()
         Rellotge rellotge;
         m_pnCent->setValue(0);
         m_pnCent->show();
-        const ResultatGravar r = passage_order::GravarOrdrePas(m_db, m_model, esborrar);
+        const ResultatGravar r = passage_order::GravarOrdrePas(m_db, m_model, esborrar, m_hooks.exercicisNous);
         m_pnCent->setValue(100);
         if (r.participantsCanviats || r.ordreCanviat) {
             // The grid's bibs no longer stand for the people it shows, or the order of passage

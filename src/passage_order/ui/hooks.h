@@ -6,6 +6,10 @@
 
 class QWidget;
 
+namespace store {
+class Database;
+}
+
 namespace passage_order::ui {
 
 class Form21;
@@ -29,6 +33,10 @@ struct HooksOrganitzador {
     std::function<void(Form21 &)> AutomaticOriginal;  // automatic completion of the rotations
     std::function<void(Form21 &)> Sorteig;            // the draw window, modal
     std::function<void(Form21 &)> Horari;             // the schedule window, modal
+
+    // The save gives a participant an exercise the order of passage did not hold (inside the
+    // save's write, with her key): the phones' marks named for her meanwhile are owed to her.
+    std::function<void(store::Database &db, qint64 clau)> exercicisNous;
 };
 
 // The organiser's entries as the program fills them; each organiser opened takes a copy.
