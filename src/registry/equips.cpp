@@ -38,6 +38,14 @@ qint32 codiDelClub(store::Database &db, qint64 rowidClub)
     return db.scalar(QStringLiteral("select licencia from Club where rowid = ?"), {rowidClub}).toInt();
 }
 
+qint64 rowidDelClub(store::Database &db, qint32 codi)
+{
+    if (codi == 0)
+        return -1;
+    const QList<QVariantList> files = db.rows(QStringLiteral("select rowid from Club where licencia = ? limit 2"), {codi});
+    return files.size() == 1 ? files.first().value(0).toLongLong() : -1;
+}
+
 qint64 afegirEquipAlClub(store::Database &db, qint64 rowidClub, const QString &nom)
 {
     if (nom.trimmed().isEmpty())

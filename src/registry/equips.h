@@ -26,6 +26,8 @@ qint64 afegirEquip(store::Database &db, qint32 codi, const QString &nom);
 // The code the club of that row id holds now (another computer may have changed it); 0 when the
 // club is gone.
 qint32 codiDelClub(store::Database &db, qint64 rowidClub);
+// The record of the one club holding this code, or -1 (none, or more than one).
+qint64 rowidDelClub(store::Database &db, qint32 codi);
 // A new team of the club of that row id, under the code it holds when the team is written: -1 for
 // a team without a name, -2 when the club is gone (nothing stored). One transaction.
 qint64 afegirEquipAlClub(store::Database &db, qint64 rowidClub, const QString &nom);

@@ -695,19 +695,25 @@ private slots:
     {
         QTest::addColumn<QString>("alla");
         QTest::addColumn<QString>("aqui");
+        QTest::addColumn<bool>("perCodi");
         for (const char *alla : {"club code", "A renamed", "B renamed", "A deleted"})
             for (const char *aqui : {"rename A", "add", "default A"})
-                QTest::addRow("%s elsewhere, %s here", alla, aqui) << QString::fromLatin1(alla) << QString::fromLatin1(aqui);
+                QTest::addRow("%s elsewhere, %s here", alla, aqui) << QString::fromLatin1(alla) << QString::fromLatin1(aqui) << false;
+        // The inscription opens the window by the club's code alone.
+        for (const char *aqui : {"rename A", "add", "default A"})
+            QTest::addRow("club code elsewhere, %s here, opened by code", aqui)
+                << QStringLiteral("club code") << QString::fromLatin1(aqui) << true;
     }
     void teamWindowWritesOnlyItsEdits()
     {
         QFETCH(QString, alla);
         QFETCH(QString, aqui);
+        QFETCH(bool, perCodi);
         store::Database altre = store::Database::open(general());
         afegirEquip(altre, 3, QStringLiteral("Ribes A"));
         altre.execute(QStringLiteral("update Equips set Prefe = -1 where rowid = ?"), {afegirEquip(altre, 3, QStringLiteral("Ribes B"))});
         const qint64 rowidClub = altre.scalar(QStringLiteral("select rowid from Club where licencia = 3")).toLongLong();
-        FitxesEquips e(3, QStringLiteral("Club Ribes"), nullptr, rowidClub);
+        FitxesEquips e(3, QStringLiteral("Club Ribes"), nullptr, perCodi ? -1 : rowidClub);
         e.show();
         QVERIFY(QTest::qWaitForWindowExposed(&e));
         QCOMPARE(e.SgGrup->rowCount(), 3);

@@ -74,6 +74,14 @@ FitxesEquips::FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent,
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
+    // Opened by the club's code alone (the inscription): the club is the record holding that code now,
+    // and the window follows that record should another computer change its code.
+    if (m_db && m_rowidClub < 0) {
+        try {
+            m_rowidClub = rowidDelClub(*m_db, m_codi);
+        } catch (const store::StoreError &) {
+        }
+    }
     carregar();
     resize(common::units::twipsToPixels(4500), common::units::twipsToPixels(4000));
     const QRect pantalla = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720);
