@@ -72,15 +72,6 @@ QString textDesat(const QVariant &v)
     return t;
 }
 
-// The keyed tables' key as the check reads it: an integer within the range, else none.
-bool clauSana(const QVariant &v, qint64 *n)
-{
-    if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int)
-        return false;
-    *n = v.toLongLong();
-    return *n >= 1 && *n <= ClauParticipantMaxima;
-}
-
 struct Diagnosi {
     bool objectes = false;
     bool antics = false;
@@ -89,7 +80,8 @@ struct Diagnosi {
     int baixes = 0;
     qint64 maxim = 0;                     // the highest sound key the file names anywhere
     bool comptadorSa = false;
-    bool sa() const { return !objectes && !antics && dorsals.isEmpty() && baixes == 0 && comptadorSa; }
+    bool danyat() const { return objectes || !dorsals.isEmpty() || baixes != 0 || !comptadorSa; }
+    bool sa() const { return !danyat() && !antics; }
 };
 
 // The highest sound key of a column, when the table has it.
@@ -182,9 +174,10 @@ bool garantirClausParticipants(Database &db, InformeClaus *informe, bool esmenar
     };
     if (d.sa())
         return true;
+    // Triggers of an earlier form are no damage to tell; they are brought up to date when written.
     if (!esmenar) {
         informar(d);
-        return false;
+        return !d.danyat();
     }
     // Mended under the write lock, on what the file holds then (another computer may have mended it
     // meanwhile).

@@ -40,7 +40,8 @@ struct InformeClaus {
 // there is one): the triggers and the index made again, each participant without a sound key
 // given a fresh one (the rows naming her old key, when it was hers alone, follow her), the
 // withdrawn rows' damaged keys emptied, the counter set; nothing is written when all is sound.
-// Without `esmenar` nothing is written. Returns true when the file is sound (after mending).
+// Without `esmenar` nothing is written. Returns true when the file is sound (after mending; without
+// it, triggers of an earlier form count as sound).
 // Throws ClausExhaurides when no fresh key can be given (a sound key already at the limit), and
 // StoreError when the file cannot be read or written.
 bool garantirClausParticipants(Database &db, InformeClaus *informe = nullptr, bool esmenar = true);

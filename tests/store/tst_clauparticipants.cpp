@@ -240,6 +240,38 @@ private slots:
         comprovarSencer(db);
     }
 
+    // A file of the first version with keys holds the triggers of then: a read-only look finds it
+    // sound, and the open brings them up to date without calling it damage.
+    void disparadorsAntics()
+    {
+        const QString path = nou(QStringLiteral("antics.mdb"));
+        {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (10, 'Anna'), (11, 'Berta')"));
+            const QString cal = QStringLiteral(
+                " WHEN NEW.[IdGim] IS NULL OR EXISTS (SELECT 1 FROM [gim] WHERE [IdGim] = NEW.[IdGim] AND [Dorsal] <> "
+                "NEW.[Dorsal]) BEGIN UPDATE [Dades] SET [UltimaClauGim] = max(coalesce([UltimaClauGim], 0), coalesce((SELECT "
+                "max([IdGim]) FROM [gim]), 0), coalesce((SELECT max([IdGim]) FROM [Baixes]), 0)) + 1; UPDATE [gim] SET "
+                "[IdGim] = (SELECT max([UltimaClauGim]) FROM [Dades]) WHERE [Dorsal] = NEW.[Dorsal]; END");
+            db.execute(QStringLiteral("drop trigger gim_IdGim_Nova"));
+            db.execute(QStringLiteral("drop trigger gim_IdGim_Buida"));
+            db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS [gim_IdGim_Nova] AFTER INSERT ON [gim]") + cal);
+            db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS [gim_IdGim_Buida] AFTER UPDATE OF [IdGim] ON [gim]") + cal);
+        }
+        {
+            Database lectura = Database::openReadOnly(path);
+            QVERIFY(store::garantirClausParticipants(lectura, nullptr, false));
+        }
+        store::InformeClaus informe;
+        store::ActualitzarVersioCompeticio(path, QString(), QString(), &informe);
+        QVERIFY(informe.antics);
+        QVERIFY(!informe.danyat());
+        Database db = Database::open(path);
+        comprovarSencer(db);
+        QCOMPARE(clau(db, 10), 1);
+        QCOMPARE(clau(db, 11), 2);
+    }
+
     // A key that the file gives no room above (a sound key at the limit): the open refuses the file
     // with its cause and leaves it as it was.
     void clausExhaurides()
