@@ -46,6 +46,7 @@
 #include "participants/dades.h"
 #include "participants/llistes.h"
 #include "participants/placament.h"
+#include "participants/ui/dades.h"
 #include "participants/ui/llistes.h"
 #include "participantsprova.h"
 #include "passage_order/ordrepas.h"
@@ -1305,8 +1306,9 @@ private slots:
 
     // A gymnast withdrawn while the phones judge: her judges' mark is named and written nowhere.
     // Brought back from the withdrawals list (through this computer's window, or on another
-    // computer), she has no exercise until she is placed again (by her form or by the organiser's
-    // save, on the computer that brought her back, before or after the next poll): a poll meanwhile
+    // computer), she has no exercise until she is placed again (by her form, on this computer its
+    // window, or by the organiser's save, on the computer that brought her back, before or after the
+    // next poll): a poll meanwhile
     // names the mark as waiting for her exercise and writes it nowhere; her placement notes a fetch
     // of every mark in its write, and the next poll writes the mark into her exercise. She is found
     // by a tag of the test's own (her licence).
@@ -1404,6 +1406,18 @@ private slots:
                 model.setFila(model.inserirFila(), r);
                 const passage_order::ResultatGravar g = passage_order::GravarOrdrePas(on, model, false, deure);
                 QVERIFY(!g.participantsCanviats && !g.ordreCanviat);
+            } else if (!altreOrdinador) {
+                // Her form on this computer, the apparatus chosen in its list of her category's.
+                db.execute(QStringLiteral("delete from AparellsConjunts where Categoria = ?"), {ella.value(3)});
+                db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCorI) values (?, '1')"), {ella.value(3)});
+                participants::ui::hooks().exercicisNous = deure;
+                participants::ui::Dades d(participants::llegir(db, 11), f);
+                d.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&d));
+                QCOMPARE(d.CbApa->count(), 2);
+                d.CbApa->setCurrentIndex(1);
+                QTest::mouseClick(d.BtSortir, Qt::LeftButton);
+                participants::ui::hooks().exercicisNous = nullptr;
             } else {
                 participants::Identitat qui;
                 qui.clau = ella.value(1).toLongLong();
