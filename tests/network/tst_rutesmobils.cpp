@@ -160,6 +160,24 @@ class TstRutesMobils : public QObject {
     Q_OBJECT
 
 private:
+    // The phones' tables as a file from before the key holds them: a scorer's correction of bib 11 on
+    // apparatus 1 and routes in force for bib 11 on apparatus 1 and 2, all noted under the bib.
+    static void taulesSenseClau(store::Database &db, const QString &competicio)
+    {
+        db.execute(QStringLiteral("Create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Columna TEXT "
+                                  "COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))"));
+        db.execute(QStringLiteral("Insert into Correccions values (11, 1, 'D1')"));
+        db.execute(QStringLiteral("Create table RutesMobils (Id INTEGER PRIMARY KEY, Competicio TEXT COLLATE JET NOT NULL, "
+                                  "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Dorsal INTEGER, Vigent INTEGER NOT NULL "
+                                  "DEFAULT 0, Exportacio TEXT)"));
+        db.execute(QStringLiteral("Create table NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
+                                  "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
+                                  "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
+                                  "Aparell, Funcio, Valor))"));
+        for (const int aparell : {1, 2})
+            db.execute(QStringLiteral("Insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent) values (?, 11, ?, 11, 1)"),
+                       {competicio, aparell});
+    }
     std::unique_ptr<testsupport::TestEnv> env;
 
 private slots:
@@ -411,7 +429,6 @@ private slots:
         QCOMPARE(caixesPerEtiqueta(db), caixes);
     }
 
-
     // A file whose phones' routes and scorers' corrections were noted before the participant's key
     // (kept under the bib their participant held, moved with every bib change): the first use
     // gives each the key of the participant holding its bib, and from then on they stay hers
@@ -430,19 +447,7 @@ private slots:
         competicioEtiquetada(fitxer);
         store::Database db = store::Database::open(fitxer);
         const QString competicio = QStringLiteral("82");
-        db.execute(QStringLiteral("Create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Columna TEXT "
-                                  "COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))"));
-        db.execute(QStringLiteral("Insert into Correccions values (11, 1, 'D1')"));
-        db.execute(QStringLiteral("Create table RutesMobils (Id INTEGER PRIMARY KEY, Competicio TEXT COLLATE JET NOT NULL, "
-                                  "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Dorsal INTEGER, Vigent INTEGER NOT NULL "
-                                  "DEFAULT 0, Exportacio TEXT)"));
-        db.execute(QStringLiteral("Create table NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
-                                  "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
-                                  "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
-                                  "Aparell, Funcio, Valor))"));
-        for (const int aparell : {1, 2})
-            db.execute(QStringLiteral("Insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent) values (?, 11, ?, 11, 1)"),
-                       {competicio, aparell});
+        taulesSenseClau(db, competicio);
         QCOMPARE(scoring::correccionsDesades(db, 11, 1), QStringList{QStringLiteral("D1")});
         if (registreAbans)
             QCOMPARE(prendre(db, competicio, QStringLiteral("1\t11\t2\tD1\t3.2\t0|"), 0), QStringList());
@@ -484,19 +489,7 @@ private slots:
         const QString competicio = QStringLiteral("83");
         {
             store::Database db = store::Database::open(fitxer);
-            db.execute(QStringLiteral("Create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Columna TEXT "
-                                      "COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))"));
-            db.execute(QStringLiteral("Insert into Correccions values (11, 1, 'D1')"));
-            db.execute(QStringLiteral("Create table RutesMobils (Id INTEGER PRIMARY KEY, Competicio TEXT COLLATE JET NOT NULL, "
-                                      "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Dorsal INTEGER, Vigent INTEGER NOT NULL "
-                                      "DEFAULT 0, Exportacio TEXT)"));
-            db.execute(QStringLiteral("Create table NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
-                                      "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
-                                      "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
-                                      "Aparell, Funcio, Valor))"));
-            for (const int aparell : {1, 2})
-                db.execute(QStringLiteral("Insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent) values (?, 11, ?, 11, 1)"),
-                           {competicio, aparell});
+            taulesSenseClau(db, competicio);
             // Back to version 20: no keys, no counter, no triggers.
             for (const char *sql : {"drop trigger gim_IdGim_Nova", "drop trigger gim_IdGim_Buida", "drop index gim_IdGim",
                                     "alter table gim drop column IdGim", "alter table Baixes drop column IdGim",
