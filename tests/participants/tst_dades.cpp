@@ -1379,8 +1379,19 @@ private slots:
         QVERIFY(participants::exercicisPerdudes(db, 10, {1, 2}).isEmpty());
     }
 
+    // The placement switched off as the category is entered: the newcomer is saved without rows of
+    // the order of passage. Switched on again before OK, she is placed where the tab proposes, on
+    // her category's apparatus.
+    void placementSwitchedOff_data()
+    {
+        QTest::addColumn<bool>("tornaActivat");
+        QTest::newRow("switched off") << false;
+        QTest::newRow("switched off, then on again") << true;
+    }
+
     void placementSwitchedOff()
     {
+        QFETCH(bool, tornaActivat);
         ordrePetit();
         st::SeguentDorsal = 30;
         auto d = obrir();
@@ -1392,13 +1403,49 @@ private slots:
         escriure(d->TxDades[1], QStringLiteral("Indiv"));
         QVERIFY(!d->TbDades->isTabEnabled(1));
         escriure(d->TxDades[3], QStringLiteral("C"));
+        if (tornaActivat) {
+            QTest::mouseClick(d->ChPas, Qt::LeftButton);
+            QVERIFY(d->TbDades->isTabEnabled(1));
+            QCOMPARE(d->CbApa->count(), 3);
+            QCOMPARE(d->CbApa->currentIndex(), 1);
+        }
         QTest::mouseClick(d->BtSortir, Qt::LeftButton);
         QVERIFY(d->desat());
         store::Database db = store::Database::open(path);
-        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {d->dorsalDesat()}).toInt(), 0);
+        QCOMPARE(db.rows(QStringLiteral("select Aparell, Subdivisio, Rotacio from Rot where Num = ? order by Rotacio"), {d->dorsalDesat()}),
+                 tornaActivat ? (QList<QVariantList>{{1, 1, QStringLiteral("1")}, {2, 1, QStringLiteral("2")}}) : QList<QVariantList>());
         auto e = obrir();
-        QVERIFY(e->ChPas->isChecked());
-        QCOMPARE(e->ChPas->text(), QStringLiteral("Ordre de Pas : Desactivat"));
+        QCOMPARE(e->ChPas->isChecked(), !tornaActivat);
+        QCOMPARE(e->ChPas->text(), tornaActivat ? QStringLiteral("Ordre de Pas : Activat") : QStringLiteral("Ordre de Pas : Desactivat"));
+    }
+
+    // A federation and a licence stored longer than their boxes take (another program, the
+    // registry or an import may store them): the form shows them whole, and OK after changing only
+    // the club writes the club and leaves both as they were.
+    void valuesLongerThanTheirBoxesKept()
+    {
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Fed = 'FCGRS', Licencia = 1234567890 where Dorsal = 11"));
+        }
+        auto d = obrir(fila(11));
+        QVERIFY(d);
+        QCOMPARE(d->TxDades[5]->text(), QStringLiteral("FCGRS"));
+        QCOMPARE(d->TxDades[4]->text(), QStringLiteral("1234567890"));
+        escriure(d->TxDades[3], QStringLiteral("Club Nou"));
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QVERIFY(d->desat());
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.rows(QStringLiteral("select Fed, Licencia, Club from gim where Dorsal = 11")),
+                 (QList<QVariantList>{{QStringLiteral("FCGRS"), 1234567890LL, QStringLiteral("Club Nou")}}));
+        // Typed, a box keeps to its limit.
+        auto n = obrir();
+        QVERIFY(n);
+        n->TxDades[5]->setFocus();
+        QTest::keyClicks(n->TxDades[5], QStringLiteral("ABCDEF"));
+        QCOMPARE(n->TxDades[5]->text(), QStringLiteral("ABCD"));
+        QTest::keyClicks(n->TxDades[4], QStringLiteral("12345678901"));
+        QCOMPARE(n->TxDades[4]->text(), QStringLiteral("123456789"));
     }
 };
 

@@ -88,6 +88,22 @@ void apostrofs(QLineEdit *le)
 
 const QDate DataBuida(1900, 1, 1);
 
+// The characters a box of the form takes as typed: 0 name, 1 category, 3 club, 4 licence,
+// 5 federation, 6 institution.
+int limitCaixa(int i)
+{
+    switch (i) {
+    case 1:
+        return 100;
+    case 4:
+        return 9;
+    case 5:
+        return 4;
+    default:
+        return 250;
+    }
+}
+
 // The name of a position-list line made to fill its column: blanks added while it is narrower than
 // 1700 twips, characters taken off while it is wider than 1800, then its last three characters
 // removed.
@@ -244,23 +260,24 @@ void Dades::construir()
     auto *pagina = new QWidget;
     auto *form = new QFormLayout(pagina);
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    auto caixa = [this, pagina](int i, int limit) {
+    auto caixa = [this, pagina](int i) {
         TxDades[i] = new QLineEdit(pagina);
         TxDades[i]->setObjectName(QStringLiteral("TxDades%1").arg(i));
-        TxDades[i]->setMaxLength(limit);
+        TxDades[i]->setMaxLength(limitCaixa(i));
         TxDades[i]->installEventFilter(this);
         apostrofs(TxDades[i]);
         LbDades[i] = new QLabel(pagina);
         LbDades[i]->setObjectName(QStringLiteral("LbDades%1").arg(i));
         LbDades[i]->setBuddy(TxDades[i]);
     };
-    caixa(4, 9);
-    TxDades[4]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), TxDades[4]));
-    caixa(0, 250);
-    caixa(1, 100);
-    caixa(3, 250);
-    caixa(6, 250);
-    caixa(5, 4);
+    caixa(4);
+    // Digits only; a longer licence loaded from the file is shown whole and may be shortened.
+    TxDades[4]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), TxDades[4]));
+    caixa(0);
+    caixa(1);
+    caixa(3);
+    caixa(6);
+    caixa(5);
     LbDades[4]->setText(Missatge(595) + QLatin1Char(' ') + Missatge(960));
     LbDades[1]->setText(Missatge(93));
     LbDades[3]->setText(Missatge(117));
@@ -420,15 +437,23 @@ void Dades::canviTipus(bool conjunt)
     (conjunt ? TxDades[0] : TxDades[4])->setFocus();
 }
 
+void Dades::omplirCaixa(int i, const QString &text)
+{
+    // A box shows a stored value whole, however long: a value cut to the box's limit would be
+    // written back cut without its user having touched it. What is typed keeps to the limit.
+    TxDades[i]->setMaxLength(std::max(limitCaixa(i), int(text.size())));
+    TxDades[i]->setText(text);
+}
+
 void Dades::omplirCaixes(const Participant &p)
 {
     m_obrint = true;
-    TxDades[0]->setText(p.nom);
-    TxDades[1]->setText(p.categoria);
-    TxDades[3]->setText(p.club);
-    TxDades[4]->setText(p.licencia > 0 ? QString::number(p.licencia) : QString());
-    TxDades[5]->setText(p.fed);
-    TxDades[6]->setText(p.institucio);
+    omplirCaixa(0, p.nom);
+    omplirCaixa(1, p.categoria);
+    omplirCaixa(3, p.club);
+    omplirCaixa(4, p.licencia > 0 ? QString::number(p.licencia) : QString());
+    omplirCaixa(5, p.fed);
+    omplirCaixa(6, p.institucio);
     setData(p.dataneix);
     ChEquip->setChecked(p.noEquip);
     BUSCARBANDERA();
@@ -650,12 +675,12 @@ void Dades::sortirLlicencia()
         return;
     const bool obrint = m_obrint;
     m_obrint = true;
-    TxDades[0]->setText(f.nom);
-    TxDades[1]->setText(f.categoria);
+    omplirCaixa(0, f.nom);
+    omplirCaixa(1, f.categoria);
     setData(f.dataneix);
-    TxDades[3]->setText(f.club);
-    TxDades[6]->setText(f.club);
-    TxDades[5]->setText(f.fed);
+    omplirCaixa(3, f.club);
+    omplirCaixa(6, f.club);
+    omplirCaixa(5, f.fed);
     m_obrint = obrint;
     m_nomAcceptat = f.nom;
     habilitarBotons(true);
@@ -966,7 +991,7 @@ void Dades::BtAfegir_Click()
 {
     m_obrint = true;
     for (int i : {0, 1, 3, 4, 5, 6})
-        TxDades[i]->clear();
+        omplirCaixa(i, QString());
     ScDataNeix->setDate(DataBuida);
     ChEquip->setChecked(false);
     m_fila = Participant();
@@ -1119,7 +1144,9 @@ void Dades::pasCategoria()
 {
     if (!ChPas->isChecked())
         TbDades->setTabEnabled(1, true);
-    if (CbApa->isEnabled()) {
+    // The list's own state, not its tab's: the tab is unavailable while the placement switch is
+    // off, and the apparatus must be there when it is switched back on.
+    if (CbApa->isEnabledTo(CbApa->parentWidget())) {
         LsPos->clear();
         BuscarAparellsSegonCategoria();
     }

@@ -97,6 +97,7 @@ private:
     void canviTipus(bool conjunt);
     void amplePerPestanyes();
     void omplirCaixes(const Participant &p);
+    void omplirCaixa(int i, const QString &text);
     void sortirDe(QWidget *box);
     void sortirNom();
     void sortirLlicencia();
