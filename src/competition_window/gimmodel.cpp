@@ -91,7 +91,39 @@ void GimModel::Refresh()
     setDatabase(m_db.get());
     tancarFilaNova();
     setConsulta(consultaLlista(m_ordre));
+    // The list and what it is later compared with, as one reading of the file.
+    store::Transaction tx(*m_db, false);
     refresh();
+    m_llegida = llegirLlista();
+    tx.commit();
+}
+
+QVector<QPair<qint64, qint64>> GimModel::llegirLlista()
+{
+    QVector<QPair<qint64, qint64>> out;
+    if (!m_db)
+        return out;
+    const store::PagedModel::Consulta c = consultaLlista(m_ordre);
+    store::Query q = m_db->query(QStringLiteral("select Dorsal, IdGim from ") + c.origen + QStringLiteral(" where ") + c.condicio +
+                                 QStringLiteral(" order by ") + c.ordre);
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    return out;
+}
+
+bool GimModel::canviadaAlFitxer()
+{
+    if (!m_db || !m_db->isOpen())
+        return false;
+    return llegirLlista() != m_llegida;
+}
+
+int GimModel::filaClauGim(qint64 clau)
+{
+    if (!m_db || !m_db->isOpen() || clau == 0)
+        return -1;
+    const QVariant dorsal = m_db->scalar(QStringLiteral("select Dorsal from gim where IdGim = ?"), {clau});
+    return dorsal.isNull() || !dorsal.isValid() ? -1 : filaDorsal(dorsal.toLongLong());
 }
 
 void GimModel::obrirFilaNova()
@@ -147,6 +179,7 @@ void GimModel::tancar()
 {
     tancarFilaNova();
     buidar();
+    m_llegida.clear();
     m_db.reset();
 }
 

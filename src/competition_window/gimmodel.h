@@ -50,6 +50,12 @@ public:
 
     // Reads the list again. Throws store::StoreError when the file cannot be read.
     void Refresh();
+    // True when the file's list is no longer the one Refresh() read: a participant deleted or added,
+    // a bib changed or given to another participant, or the order changed (by this computer or
+    // another). Throws store::StoreError when the file cannot be read.
+    bool canviadaAlFitxer();
+    // The row of the participant with a key (gim.IdGim) as the file holds her now; -1 when none.
+    int filaClauGim(qint64 clau);
     // Closes the connection and empties the list.
     void tancar();
 
@@ -107,6 +113,9 @@ private:
     QSet<qint64> m_seleccio;
     bool m_filaNova = false;
     std::unique_ptr<store::Database> m_db;
+    // The participants as Refresh() read them: bib and key of each, in the list's order.
+    QVector<QPair<qint64, qint64>> m_llegida;
+    QVector<QPair<qint64, qint64>> llegirLlista();
     QString m_ordre = QStringLiteral("Cognoms asc");
     int m_columnaCriteri = -1;
 };

@@ -34,6 +34,9 @@ enum Camp {
     NumCamps
 };
 QString nomCamp(Camp c);          // "D1" ... "TOTAL"
+// The label the strip shows beside a mark box ("D - 1", "A - 1", "E - 1", "P - L" ...), without an
+// access key; "" for the time and the totals, whose labels come from the message table.
+QString etiquetaCamp(Camp c);
 Camp campDeCaixa(const Caixa &c); // the column bound to a box (NumCamps for the bib box)
 
 // The icon and the buttons of a message the desk shows.
@@ -313,8 +316,14 @@ private:
     struct FilaFitxer;
     // The strip's exercise as the file holds it now.
     FilaFitxer llegirFilaFitxer();
-    // The marks typed on the strip that `fila` does not hold ("D1 05.000, E3 -"), for a message.
-    QString notesNoDesades(const FilaFitxer &fila) const;
+    // A mark box the scorer typed in since the strip loaded its exercise or last stored its mark:
+    // the scorer's mark, even when it reads as the value loaded.
+    bool teclejada(int c) const;
+    bool algunaTeclejada() const;
+    void oblidarTeclejades();
+    // The marks typed on the strip, each named by the label the strip shows beside its box
+    // ("D - 1 05.000, E - 2 -"), for a message; with `fila`, only those it does not hold.
+    QString notesTeclejades(const FilaFitxer *fila = nullptr) const;
     // The acceptance's write transaction: every box of the strip with the totals made from them,
     // Control, NoPuntuar, the register number and the participant's mark. It writes only while the
     // row is still `vista`, the one the checks were made on, and answers false (nothing written)
@@ -368,6 +377,7 @@ private:
     int m_actual = -1;
     QString m_valors[NumCamps];
     QString m_originals[NumCamps];
+    bool m_teclejades[NumCamps] = {};  // the boxes typed in (teclejada)
 
     EstatFranja m_franja;
     QString m_txNum;

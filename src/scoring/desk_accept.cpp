@@ -97,7 +97,7 @@ bool DeskEngine::escriureAcceptacio(const FilaFitxer &vista, bool ambNota, int &
     // keeps every box a scorer set, before or after this acceptance.
     QStringList corregides;
     for (int c = 0; c < NumCampsDeNota; ++c)
-        if (m_valors[c] != m_originals[c])
+        if (teclejada(c))
             corregides << nomCamp(Camp(c));
     anotarCorreccions(d, f.num, f.aparell, corregides);
 
@@ -115,6 +115,7 @@ bool DeskEngine::escriureAcceptacio(const FilaFitxer &vista, bool ambNota, int &
         f.valors[c] = m_valors[c];
         m_originals[c] = m_valors[c];
     }
+    oblidarTeclejades();
     controlFinal = nouControl;
     return true;
 }
@@ -152,7 +153,7 @@ bool DeskEngine::prendreNotesDelFitxer(const FilaFitxer &vista)
             continue;
         // A box the scorer changed keeps the scorer's mark (and stays changed, whatever the file
         // holds in it meanwhile); the totals are made again below.
-        const bool canviada = c < NumCampsDeNota && m_valors[c] != m_originals[c];
+        const bool canviada = teclejada(c);
         if (c < NumCampsDeNota && !canviada) {
             m_valors[c] = vista.valors[c];
             presa = true;
@@ -183,7 +184,7 @@ QStringList DeskEngine::columnesCorregides(int dorsal, int aparell) const
     }
     QStringList out;
     for (int c = 0; c < NumCampsDeNota; ++c)
-        if (desades.contains(nomCamp(Camp(c))) || (alaFranja && m_valors[c] != m_originals[c]))
+        if (desades.contains(nomCamp(Camp(c))) || (alaFranja && teclejada(c)))
             out << nomCamp(Camp(c));
     return out;
 }

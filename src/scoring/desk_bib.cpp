@@ -51,6 +51,7 @@ void DeskEngine::carregarFiles(int dorsal, Identitat *identitat)
 void DeskEngine::vincular()
 {
     m_caixaTeclejada = false;  // the boxes show the row: nothing typed in them yet
+    oblidarTeclejades();
     for (int c = 0; c < NumCamps; ++c) {
         m_valors[c] = teExercici() ? m_files.at(m_actual).valors[c] : QString();
         m_originals[c] = m_valors[c];
@@ -104,15 +105,38 @@ void DeskEngine::marcarDesats(const QVector<Camp> &camps)
     for (Camp c : camps) {
         f.valors[c] = m_valors[c];
         m_originals[c] = m_valors[c];
+        m_teclejades[c] = false;
     }
 }
 
-QString DeskEngine::notesNoDesades(const FilaFitxer &fila) const
+bool DeskEngine::teclejada(int c) const
+{
+    return c >= 0 && c < NumCampsDeNota && (m_teclejades[c] || m_valors[c] != m_originals[c]);
+}
+
+bool DeskEngine::algunaTeclejada() const
+{
+    for (int c = 0; c < NumCampsDeNota; ++c)
+        if (teclejada(c))
+            return true;
+    return false;
+}
+
+void DeskEngine::oblidarTeclejades()
+{
+    for (bool &t : m_teclejades)
+        t = false;
+}
+
+QString DeskEngine::notesTeclejades(const FilaFitxer *fila) const
 {
     QStringList out;
-    for (int c = 0; c < NumCampsDeNota; ++c)
-        if (m_valors[c] != m_originals[c] && m_valors[c] != fila.valors[c])
-            out << nomCamp(Camp(c)) + QLatin1Char(' ') + (m_valors[c].isEmpty() ? QStringLiteral("-") : m_valors[c]);
+    for (int c = 0; c < NumCampsDeNota; ++c) {
+        if (!teclejada(c) || (fila && m_valors[c] == fila->valors[c]))
+            continue;
+        const QString etiqueta = c == CampTEMPS ? missatge(976) : etiquetaCamp(Camp(c));
+        out << etiqueta + QLatin1Char(' ') + (m_valors[c].isEmpty() ? QStringLiteral("-") : m_valors[c]);
+    }
     return out.join(QStringLiteral(", "));
 }
 
@@ -125,16 +149,18 @@ bool DeskEngine::desarFila(bool forcar, SiAcceptat siAcceptat, bool deixa)
         v().DescartarEdicioNum = 0;
         for (int c = 0; c < NumCamps; ++c)
             m_valors[c] = m_originals[c];
+        oblidarTeclejades();
         return true;
     }
     QVector<Camp> canviats;
     bool notaCanviada = false;
     for (int c = 0; c < NumCamps; ++c)
-        if (m_valors[c] != m_originals[c]) {
+        if (m_valors[c] != m_originals[c] || teclejada(c)) {
             canviats << Camp(c);
             notaCanviada = notaCanviada || c < NumCampsDeNota;
         }
-    // Only a mark typed on the strip (or taken in from a judge) is stored: totals the strip made
+    // Only a mark typed on the strip (or taken in from a judge) is stored, also one typed back to
+    // the value the strip loaded (the file may hold another computer's since): totals the strip made
     // again from the row's own marks (an exercise in progress loaded with totals its marks no
     // longer give) stay on the strip until a mark changes or the exercise is accepted.
     if (!notaCanviada)
@@ -201,12 +227,13 @@ bool DeskEngine::desarFila(bool forcar, SiAcceptat siAcceptat, bool deixa)
     for (int c = 0; c < NumCamps && comVist; ++c)
         comVist = ara.valors[c] == f.valors[c];
     const bool altreLloc = !(f.control == 1 && comVist);
-    const QString noDesades = notesNoDesades(ara);
+    const QString noDesades = notesTeclejades(&ara);
     for (int c = 0; c < NumCamps; ++c) {
         f.valors[c] = ara.valors[c];
         m_valors[c] = ara.valors[c];
         m_originals[c] = ara.valors[c];
     }
+    oblidarTeclejades();
     f.control = 1;
     f.noPuntuar = ara.noPuntuar;
     v().ControlExercici = 1;
@@ -233,7 +260,7 @@ bool DeskEngine::escriureNotes()
         return true;
     if (!validarCaixaEnCurs())
         return false;  // a mark being typed that cannot be read yet: nothing stored
-    bool canviat = false;
+    bool canviat = algunaTeclejada();
     for (int c = 0; c < NumCamps && !canviat; ++c)
         canviat = m_valors[c] != m_originals[c];
     if (!canviat || v().DescartarEdicioNum == 1)
@@ -274,10 +301,7 @@ void DeskEngine::exerciciMogut(bool deixa)
     if (!teExercici())
         return;
     const FilaExercici abans = m_files.at(m_actual);
-    QStringList teclejades;
-    for (int c = 0; c < NumCampsDeNota; ++c)
-        if (m_valors[c] != m_originals[c])
-            teclejades << nomCamp(Camp(c)) + QLatin1Char(' ') + (m_valors[c].isEmpty() ? QStringLiteral("-") : m_valors[c]);
+    const QString teclejades = notesTeclejades();
     const QString nom = m_franja.LbNom.toUpper();
     bool seguit = false;
     if (!deixa) {
@@ -312,7 +336,7 @@ void DeskEngine::exerciciMogut(bool deixa)
     }
     QString text = nom + QStringLiteral("\t\n\n") + missatge(seguit ? 1196 : 1200);
     if (!teclejades.isEmpty())
-        text += QLatin1Char('\n') + missatge(1197) + QLatin1Char(' ') + teclejades.join(QStringLiteral(", ")) + QLatin1Char('.');
+        text += QLatin1Char('\n') + missatge(1197) + QLatin1Char(' ') + teclejades + QLatin1Char('.');
     m_ui->missatge(Icona::Avis, missatge(849).mid(1), text);
     emetre();
 }
@@ -331,10 +355,7 @@ void DeskEngine::seguirExercici()
     if (!nou) {
         // She no longer has the exercise (deleted here), or she cannot be told apart from another
         // participant: the exercise leaves the strip; the scorer is told only of typed marks lost.
-        bool teclejat = false;
-        for (int c = 0; c < NumCampsDeNota && !teclejat; ++c)
-            teclejat = m_valors[c] != m_originals[c];
-        if (teclejat)
+        if (algunaTeclejada())
             return exerciciMogut();
         buidarFranja();
         vincular();

@@ -20,6 +20,9 @@ void DeskEngine::setText(const Caixa &box, const QString &text)
     if (c == NumCamps || m_valors[c] == text)
         return;
     m_valors[c] = text;
+    // Typed: the scorer's mark from now on, whatever it ends up reading.
+    if (c < NumCampsDeNota)
+        m_teclejades[c] = true;
     v().ExerciciModificat = 1;
     if (box == m_caixaFocus && box.kind != Caixa::Nota) {
         // Typed after the box was validated in place (Enter that keeps the focus, a command that

@@ -17,6 +17,24 @@ QString nomCamp(Camp c)
     return c >= 0 && c < NumCamps ? QString::fromLatin1(NomsCamps[c]) : QString();
 }
 
+QString etiquetaCamp(Camp c)
+{
+    if (c >= CampD1 && c <= CampD4)
+        return QStringLiteral("D - %1").arg(c - CampD1 + 1);
+    // The first two E boxes are the artistry judges', the other four the execution judges'.
+    if (c >= CampE1 && c <= CampE2)
+        return QStringLiteral("A - %1").arg(c - CampE1 + 1);
+    if (c >= CampE3 && c <= CampE6)
+        return QStringLiteral("E - %1").arg(c - CampE3 + 1);
+    if (c == CampPANALL)
+        return QStringLiteral("P - L");
+    if (c == CampPANALT)
+        return QStringLiteral("P - T");
+    if (c == CampPANALO)
+        return QStringLiteral("P - O");
+    return QString();
+}
+
 Camp campDeCaixa(const Caixa &c)
 {
     switch (c.kind) {

@@ -62,7 +62,7 @@ bool DeskEngine::totalsAcceptats()
     if (!teExercici() || m_files.at(m_actual).control != 1)
         return false;
     for (int c = 0; c < NumCampsDeNota; ++c)
-        if (m_valors[c] != m_originals[c])
+        if (teclejada(c))
             return false;
     for (int c = NumCampsDeNota; c < NumCamps; ++c)
         m_valors[c] = m_originals[c];

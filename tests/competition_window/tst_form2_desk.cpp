@@ -773,7 +773,7 @@ private slots:
             QVERIFY(!w->desk().teExercici());
             QVERIFY(w->TxNum()->text().isEmpty());
             QCOMPARE(w->desk().franja().imatge.aparell, 0);
-            QVERIFY2(dialogs->lastMessage().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D1 05.000.")),
+            QVERIFY2(dialogs->lastMessage().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D - 1 05.000.")),
                      qPrintable(dialogs->lastMessage().text));
         }
         f->Variables.ExerciciModificat = 0;
@@ -949,10 +949,105 @@ private slots:
         QVERIFY2(dit.size() == (teclejat ? 2 : 1), qPrintable(dit.join(QStringLiteral(" | "))));  // the question, and what was lost
         if (teclejat)
             QVERIFY2(dit.last().contains(common::Missatge(1200, 1)) &&
-                         dit.last().endsWith(common::Missatge(1197, 1) + QStringLiteral(" D1 05.000.")),
+                         dit.last().endsWith(common::Missatge(1197, 1) + QStringLiteral(" D - 1 05.000.")),
                      qPrintable(dit.last()));
         store::Database db = store::Database::open(st::NomBaseDades);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 12")).toInt(), 0);
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // The desk computer's list follows what another computer (a second connection to the file)
+    // does to the participants while the desk scores: one deleted, one's bib changed, a newcomer
+    // added. At the tick of the window's refresh timer the list holds the file's participants, in
+    // its order, each row with her name (no blank row), the current row still on the desk's
+    // gymnast; a newcomer scored on the desk before any tick is listed with her mark.
+    void theListFollowsAnotherComputersParticipants()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        const auto tornar = competicioPropia();
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
+        QVERIFY(adapter);
+        scoring::DeskWidget *w = adapter->widget();
+        w->v().ConvertDeduccio = false;
+        GimModel *m = ctl(f).DtGim();
+        store::Database altre = store::Database::open(st::NomBaseDades);
+        const qint64 clau12 = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 12")).toLongLong();
+        const qint64 clau13 = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 13")).toLongLong();
+        const qint64 clau11 = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 11")).toLongLong();
+        // A newcomer on the rope, as another computer's form stores her.
+        const auto nouvinguda = [&](int dorsal, const QString &nom, qint64 llicencia) {
+            store::Transaction tx(altre);
+            altre.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Licencia, Categoria, Club, Fed, Grup, Conjunt, NoEquip) "
+                                         "select ?, ?, ?, Categoria, Club, Fed, Grup, Conjunt, NoEquip from gim where Dorsal = 15"),
+                          {dorsal, nom, llicencia});
+            altre.execute(QStringLiteral("insert into Rot (Num, Aparell, Nom, Club, Categoria, Grup, Conjunt, Subdivisio, Rotacio, "
+                                         "OrdrePas, Control, NoPuntuar) select ?, Aparell, ?, Club, Categoria, Grup, Conjunt, "
+                                         "Subdivisio, Rotacio, OrdrePas + ?, 0, 0 from Rot where Num = 15 and Aparell = 1"),
+                          {dorsal, nom, dorsal * 100});
+            tx.commit();
+            return altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = ?"), {dorsal}).toLongLong();
+        };
+        // The list, row by row (bib, key, name), against the file's participants in the list's order.
+        const auto llista = [&] {
+            QList<QVariantList> out;
+            for (int r = 0; r < m->participants(); ++r)
+                out << QVariantList{qint64(m->dorsal(r)), m->clauGim(r), m->text(r, 0)};
+            return out;
+        };
+        const auto delFitxer = [&] {
+            QList<QVariantList> out;
+            for (const QVariantList &g :
+                 altre.rows(QStringLiteral("select Dorsal, IdGim, Cognoms from gim where Cognoms <> '' order by ") + m->ordre()))
+                out << QVariantList{g.at(0).toLongLong(), g.at(1).toLongLong(), g.at(2).toString()};
+            return out;
+        };
+        const auto clauActual = [&] { return m->clauGim(ctl(f).SgGim()->currentIndex().row()); };
+
+        // The desk scores bib 12's rope: the list stands on her.
+        f->Variables.ColumnaAparellDemanada = 6;
+        teclejarDorsal(w, 12);
+        teclejarIAcceptar(w, QStringLiteral("7,25"), QStringLiteral("15.250"));
+        QCOMPARE(clauActual(), clau12);
+
+        // Another computer deletes bib 11, moves bib 13 to 53 and adds a newcomer on bib 20.
+        {
+            store::Transaction tx(altre);
+            altre.execute(QStringLiteral("delete from Rot where Num = 11"));
+            altre.execute(QStringLiteral("delete from gim where Dorsal = 11"));
+            altre.execute(QStringLiteral("update Rot set Num = 53 where Num = 13"));
+            altre.execute(QStringLiteral("update gim set Dorsal = 53 where Dorsal = 13"));
+            tx.commit();
+        }
+        const qint64 nova = nouvinguda(20, QStringLiteral("AAA NOVA, Gimnasta"), 990001);
+        // The desk's next acceptance reads the list's page again.
+        f->Variables.ColumnaAparellDemanada = 7;
+        teclejarDorsal(w, 12);
+        teclejarIAcceptar(w, QStringLiteral("6"), QStringLiteral("14.000"));
+        ctl(f).Timer3().onTimer();
+        QCOMPARE(llista(), delFitxer());
+        const QList<QVariantList> files = llista();
+        QVERIFY(std::none_of(files.cbegin(), files.cend(), [&](const QVariantList &r) { return r.at(1).toLongLong() == clau11; }));
+        QCOMPARE(m->dorsal(m->filaClauGim(clau13)), 53);
+        QVERIFY(m->filaClauGim(nova) >= 0);
+        QCOMPARE(clauActual(), clau12);
+
+        // Scored on the desk, the newcomer shows her mark; so does one added after the tick.
+        const qint64 altraNova = nouvinguda(21, QStringLiteral("BBB NOVA, Gimnasta"), 990002);
+        for (const auto &[dorsal, clau] : {std::pair{20, nova}, std::pair{21, altraNova}}) {
+            f->Variables.ColumnaAparellDemanada = 6;
+            teclejarDorsal(w, dorsal);
+            QCOMPARE(w->desk().exercici().num, dorsal);
+            teclejarIAcceptar(w, QStringLiteral("6"), QStringLiteral("14.000"));
+            const int fila = m->filaClauGim(clau);
+            QVERIFY2(fila >= 0, qPrintable(QString::number(dorsal)));
+            QCOMPARE(m->text(fila, 6).toDouble(), 14.0);
+            QCOMPARE(clauActual(), clau);
+        }
+        QCOMPARE(llista(), delFitxer());
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         f->close();
         QTRY_VERIFY(f.isNull());
     }

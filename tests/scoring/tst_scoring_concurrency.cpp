@@ -86,6 +86,13 @@ QStringList nomsCamps()
     return out;
 }
 
+// The label the strip shows beside a mark column's box ("E4" -> "E - 2"), which the desk's
+// messages name it by.
+QString etiquetaDe(const QString &columna)
+{
+    return etiquetaCamp(Camp(nomsCamps().indexOf(columna)));
+}
+
 QString columnesProva()
 {
     return QStringLiteral("Num, D1, D2, D3, D4, E1, E2, E3, E4, E5, E6, PANALL, PANALT, PANALO, TOTAL, Control, NoPuntuar");
@@ -567,7 +574,7 @@ private slots:
             const bool desada = valor(columna) == text;
             bool dita = false;
             for (const QString &a : avisos)
-                dita = dita || a.contains(columna + QLatin1Char(' ') + text);
+                dita = dita || a.contains(etiquetaDe(columna) + QLatin1Char(' ') + text);
             QVERIFY2(desada || dita || preguntes > 0, qPrintable(columna + QLatin1Char(' ') + text));
             if (telefon || (acceptatAbans && valida))
                 QVERIFY2(desada, qPrintable(columna));
@@ -843,7 +850,8 @@ private slots:
             // a validation, and a refresh leaves a box being typed alone.
             const bool pendent = alSeuExercici && desk.v().ExerciciModificat == 1 &&
                                  (desk.valor(Camp(nomsCamps().indexOf(columna))) == text || desk.caixaEnCurs());
-            QVERIFY2(valor(licencia, columna) == text || dit.contains(columna + QLatin1Char(' ') + text) || preguntat || pendent,
+            QVERIFY2(valor(licencia, columna) == text || dit.contains(etiquetaDe(columna) + QLatin1Char(' ') + text) || preguntat ||
+                         pendent,
                      qPrintable(columna + QLatin1Char(' ') + text + QStringLiteral(" | ") + dit));
         }
         for (auto it = ara.cbegin(); it != ara.cend(); ++it) {
@@ -1074,8 +1082,8 @@ private slots:
             else
                 QVERIFY2(!desk.teExercici(), qPrintable(QString::number(desk.exercici().num)));
             if (!noPuntuar)
-                QVERIFY2(dit.contains(common::Missatge(1200, 1)) && dit.contains(QStringLiteral("D1 05.000")) &&
-                             dit.contains(QStringLiteral("E3 08.000")),
+                QVERIFY2(dit.contains(common::Missatge(1200, 1)) && dit.contains(QStringLiteral("D - 1 05.000")) &&
+                             dit.contains(QStringLiteral("E - 1 08.000")),
                          qPrintable(dit));
             return;
         }
@@ -1096,7 +1104,7 @@ private slots:
             QVERIFY2(ara.value(a) == abans.value(a), qPrintable(dit));
             QVERIFY2(dit.contains(common::Missatge(accio == QLatin1String("stores moving on") ? 1200 : 1196, 1)), qPrintable(dit));
             if (!noPuntuar)
-                QVERIFY2(dit.contains(QStringLiteral("D1 05.000")) && dit.contains(QStringLiteral("E3 08.000")), qPrintable(dit));
+                QVERIFY2(dit.contains(QStringLiteral("D - 1 05.000")) && dit.contains(QStringLiteral("E - 1 08.000")), qPrintable(dit));
             alSeuExercici();
             return;
         }
@@ -1118,6 +1126,120 @@ private slots:
             QCOMPARE(seu(QStringLiteral("E3")), QStringLiteral("08.000"));
         }
         alSeuExercici();
+    }
+
+    // Two desks on one box. Desk B stores D3 4.000 for the gymnast tagged T12; this desk (A) loads
+    // her, its strip showing 4.000, and types 5 there; B types 6 into that box and stores it, or
+    // accepts the exercise; A types the mark it loaded (or another) into the box again and moves on
+    // to another gymnast. A box the scorer typed in is the scorer's mark, whatever it reads: stored
+    // on an open exercise, named to the scorer (by the label the strip shows beside the box) on one
+    // accepted elsewhere, never dropped without a word. Checked by SQL on her row, found by the tag.
+    void aBoxTypedBackToTheLoadedMarkIsStillTheScorersMark_data()
+    {
+        QTest::addColumn<QString>("altre");
+        QTest::addColumn<QString>("darrera");  // what A types last
+        for (const char *altre : {"stores", "accepts"})
+            for (const char *darrera : {"4", "7"})
+                QTest::newRow(QByteArray("B ").append(altre).append(darrera == QByteArray("4") ? ", A types the loaded mark back"
+                                                                                                 : ", A types another mark")
+                                  .constData())
+                    << QString::fromLatin1(altre) << QString::fromLatin1(darrera);
+    }
+    void aBoxTypedBackToTheLoadedMarkIsStillTheScorersMark()
+    {
+        QFETCH(QString, altre);
+        QFETCH(QString, darrera);
+        static int n = 0;
+        const QString path = competicioCompartida(QStringLiteral("caixa%1.mdb").arg(++n), 1, {"D-1", "D-2", "E-1", "E-2", "E-3", "E-4"});
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set free3 = 'T' || Dorsal"));
+            db.execute(QStringLiteral("update Rot set D1 = '04.400', E3 = '07.900' where Num = 12 and Aparell = 1"));
+        }
+        const auto teclejarD3 = [](DeskEngine &desk, const QString &text) {
+            desk.entrarCaixa({Caixa::D, 2});
+            desk.setText({Caixa::D, 2}, text);
+            desk.sortirCaixa({Caixa::D, 2});
+        };
+        Estacio b(path);
+        buscarA(*b.desk, 12);
+        teclejarD3(*b.desk, QStringLiteral("4"));
+        QVERIFY(b.desk->escriureNotes());
+        Estacio a(path);
+        buscarA(*a.desk, 12);
+        QCOMPARE(a.desk->text({Caixa::D, 2}), QStringLiteral("04.000"));
+        teclejarD3(*a.desk, QStringLiteral("5"));
+        teclejarD3(*b.desk, QStringLiteral("6"));
+        if (altre == QLatin1String("stores")) {
+            QVERIFY(b.desk->escriureNotes());
+        } else {
+            b.desk->v().ForcarAcceptacio = true;
+            b.desk->AcceptarExercici();
+        }
+        QVERIFY2(b.finestra.missatges.isEmpty(), qPrintable(b.finestra.darrer().text));
+        teclejarD3(*a.desk, darrera);
+        buscarA(*a.desk, 14);
+        QCOMPARE(a.desk->exercici().num, 14);
+
+        store::Database db = store::Database::open(path);
+        const QVariantList fila = db.rows(QStringLiteral("select r.D1, r.D2, r.D3, r.D4, r.E1, r.E2, r.E3, r.E4, r.E5, r.E6, r.PANALL, "
+                                                         "r.PANALT, r.PANALO, r.TOTALD1, r.TOTALD2, r.TOTALD, r.TOTALA, r.TOTALE, "
+                                                         "r.PANAL, r.TOTAL, r.Control from Rot r join gim g on g.Dorsal = r.Num "
+                                                         "where g.free3 = 'T12' and r.Aparell = 1"))
+                                      .first();
+        const QString teclejada = QStringLiteral("0%1.000").arg(darrera);
+        QStringList dits;
+        for (const auto &m : a.finestra.missatges)
+            dits << m.text;
+        const QString dit = dits.join(QLatin1Char('\n'));
+        if (altre == QLatin1String("stores")) {
+            // Open: A's mark is stored, with the totals the row's marks give; nothing to say.
+            QCOMPARE(fila.at(2).toString(), teclejada);
+            QCOMPARE(fila.at(20).toInt(), 0);
+            QStringList totals;
+            for (int i = 13; i < 20; ++i)
+                totals << fila.at(i).toString();
+            QCOMPARE(totals, calcularTotals(casellesDeFila(fila), OpcionsTotals::de(10, 10, false)).enOrdre());
+            QVERIFY2(dits.isEmpty(), qPrintable(dit));
+        } else {
+            // Accepted elsewhere: B's result stays, and A's scorer is told the mark was not stored,
+            // by the strip's label of its box.
+            QCOMPARE(fila.at(2).toString(), QStringLiteral("06.000"));
+            QCOMPARE(fila.at(20).toInt(), 1);
+            QCOMPARE(dits.size(), 1);
+            QVERIFY2(dit.contains(common::Missatge(1192, 1)) && dit.contains(etiquetaCamp(CampD3) + QLatin1Char(' ') + teclejada),
+                     qPrintable(dit));
+        }
+    }
+
+    // The soak's newcomer asked for a bib that a participant without an exercise on apparatus 1
+    // holds: the list gives her another, and the soak's tag goes with her, the other participant
+    // keeping hers (a newcomer, or one agreeing in every field with a gymnast without a licence).
+    void theSoaksNewcomerCarriesItsOwnTag_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("newcomer") << 0;
+        QTest::newRow("newcomer like a gymnast without a licence") << 10;
+    }
+    void theSoaksNewcomerCarriesItsOwnTag()
+    {
+        QFETCH(int, model);
+        static int n = 0;
+        const QString path = env->path(QStringLiteral("nouvinguda%1.mdb").arg(++n));
+        testsupport::soak::prepararFitxer(path, 6);
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.scalar(QStringLiteral("select Licencia from gim where Dorsal = 10")).isNull());
+        db.execute(QStringLiteral("delete from Rot where Num = 15"));  // bib 15's gymnast has no exercise now
+        const qint64 donat = testsupport::soak::nouvingudaEtiquetada(
+            db, 15, QStringLiteral("NOVA, Gimnasta"), testsupport::fixtureCategory(0, testsupport::FixtureSpec()), 777777, model,
+            QStringLiteral("N1.1"));
+        QVERIFY(donat > 15);
+        QCOMPARE(db.scalar(QStringLiteral("select free3 from gim where Dorsal = 15")).toString(), QStringLiteral("T15"));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where free3 = 'N1.1'")).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot r join gim g on g.Dorsal = r.Num where g.free3 = 'N1.1' and "
+                                          "r.Aparell = 1"))
+                     .toInt(),
+                 1);
     }
 
     // A bounded run of the two-desk soak (bench_desksoak runs it for minutes).

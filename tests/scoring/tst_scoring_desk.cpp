@@ -696,7 +696,7 @@ private slots:
             // typed here that was not stored.
             QCOMPARE(finestra.missatges.size(), 1);
             QVERIFY2(finestra.darrer().text.contains(common::Missatge(1115, 1) + QLatin1Char(' ') + acceptat) &&
-                         finestra.darrer().text.endsWith(common::Missatge(1192, 1) + QStringLiteral(" D1 05.000.")),
+                         finestra.darrer().text.endsWith(common::Missatge(1192, 1) + QStringLiteral(" D - 1 05.000.")),
                      qPrintable(finestra.darrer().text));
         } else if (teclejat && pas == QLatin1String("moure")) {
             // The typed mark was stored with the judge's, which changed the total shown: the scorer
@@ -755,7 +755,7 @@ private slots:
             teclejar(desk, {"5"}, {});
         else
             teclejar(desk, {}, {QString(), QString(), "8.5"});
-        const QString teclejada = total ? QStringLiteral(" D1 05.000.") : QStringLiteral(" E3 08.500.");
+        const QString teclejada = total ? QStringLiteral(" D - 1 05.000.") : QStringLiteral(" E - 1 08.500.");
         QCOMPARE(desk.valor(CampTOTAL).isEmpty(), !total);
         const QString cols = QStringLiteral("Nom, D1, D2, E1, TOTALD, TOTAL, Control, NumCon");
         const QVariantList onze = filaRot(*db, 11, 1, cols);
@@ -772,7 +772,7 @@ private slots:
         }
         // A fetch of every phone mark keeps the typed marks pending on the strip for her exercise,
         // wherever her bib went, and for no other.
-        const QString columna = teclejada.section(QLatin1Char(' '), 1, 1);
+        const QString columna = total ? QStringLiteral("D1") : QStringLiteral("E3");
         QVERIFY(desk.columnesCorregides(50, 1).contains(columna));
         QVERIFY(!desk.columnesCorregides(10, 1).contains(columna));
         if (pas == QLatin1String("moure"))
@@ -870,7 +870,7 @@ private slots:
         } else {
             QCOMPARE(finestra.missatges.size(), 1);
             QVERIFY2(finestra.darrer().text.contains(common::Missatge(segueix ? 1196 : 1200, 1)) &&
-                         finestra.darrer().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D1 05.000.")),
+                         finestra.darrer().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D - 1 05.000.")),
                      qPrintable(finestra.darrer().text));
         }
     }
@@ -1240,7 +1240,7 @@ private slots:
         }
         QCOMPARE(fitxer(), abans);
         QCOMPARE(finestra.missatges.size(), 1);
-        QVERIFY2(finestra.darrer().text.endsWith(common::Missatge(1192, 1) + QStringLiteral(" D1 03.000.")),
+        QVERIFY2(finestra.darrer().text.endsWith(common::Missatge(1192, 1) + QStringLiteral(" D - 1 03.000.")),
                  qPrintable(finestra.darrer().text));
         QVERIFY(!finestra.darrer().text.contains(common::Missatge(1115, 1)));
     }

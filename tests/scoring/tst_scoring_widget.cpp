@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "common/messages.h"
 #include "common/paths.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/guard.h"
@@ -317,6 +318,46 @@ private slots:
     }
 
     // ---- Guarded steps asked with a message box ---------------------------------------------
+
+    // Artistry and execution marks typed on the strip, the exercise accepted on another computer
+    // meanwhile: as the desk leaves it, the scorer is told which marks were not stored, each by
+    // the label the strip shows beside its box, never by the file's column.
+    void unstoredMarksAreNamedByTheStripsLabels()
+    {
+        nova();
+        common::ScopedScriptedDialogs dialogs;
+        auto w = obrir();
+        w->v().ColumnaAparellDemanada = 6;
+        teclejarNum(*w, QStringLiteral("10"));
+        QCOMPARE(w->desk().exercici().num, 10);
+        const Caixa caixes[] = {{Caixa::E, 0}, {Caixa::E, 2}, {Caixa::E, 3}};  // columns E1, E3, E4
+        const char *const notes[] = {"8", "7,5", "9"};
+        QStringList esperades;
+        for (int i = 0; i < 3; ++i) {
+            CaixaEdit *box = w->caixa(caixes[i]);
+            QVERIFY(box->isVisible() && box->etiqueta() && box->etiqueta()->isVisible());
+            box->setFocus();
+            QTRY_COMPARE(focus(), box);
+            QTest::keyClicks(box, QString::fromLatin1(notes[i]));
+            QTest::keyClick(box, Qt::Key_Tab);
+            QVERIFY(!box->text().isEmpty());
+            esperades << box->etiqueta()->text().remove(QLatin1Char('&')) + QLatin1Char(' ') + box->text();
+        }
+        QCOMPARE(esperades.at(0).left(5), QStringLiteral("A - 1"));
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update Rot set D1 = '05.000', TOTALD = '05.000', TOTAL = '05.000', Control = 1 "
+                                      "where Num = 10 and Aparell = 1"));
+        }
+        dialogs->clear();
+        // The list's choice of another gymnast moves the desk on.
+        w->desk().setTxNum(QStringLiteral("11"));
+        w->desk().BuscarNum();
+        QCOMPARE(w->desk().exercici().num, 11);
+        const QString text = dialogs->lastMessage().text;
+        QVERIFY2(text.endsWith(common::Missatge(1192, 1) + QLatin1Char(' ') + esperades.join(QStringLiteral(", ")) + QLatin1Char('.')),
+                 qPrintable(text));
+    }
 
     void guardedStep()
     {

@@ -77,6 +77,26 @@ inline QString columnesFila()
     return c.join(QStringLiteral(", "));
 }
 
+// A newcomer added from bib `dorsal` on apparatus 1 (her name, category and licence; or, with a
+// `model` bib, agreeing in every field with that participant, who has no licence) and tagged: the
+// tag goes to the bib the list gave her, which is not the one asked for when a participant without
+// an exercise on apparatus 1 holds that. Returns that bib (-1: nobody added, nobody tagged).
+inline qint64 nouvingudaEtiquetada(store::Database &db, qint64 dorsal, const QString &nom, const QString &categoria, qint64 llicencia,
+                                   qint64 model, const QString &etiqueta)
+{
+    const qint64 donat = model != 0 ? testsupport::passos::afegirIgual(db, dorsal, model, {1})
+                                    : testsupport::passos::afegir(db, dorsal, nom, categoria, llicencia, {1});
+    if (donat >= 0)
+        db.execute(QStringLiteral("update gim set free3 = ? where Dorsal = ?"), {etiqueta, donat});
+    return donat;
+}
+
+// The label the desk's messages name a mark column's box by ("E4" -> "E - 2").
+inline QString etiquetaMarca(const QString &columna)
+{
+    return scoring::etiquetaCamp(scoring::Camp(indexMarca(columna)));
+}
+
 // The tag of the participant holding a bib, in a trigger's words.
 inline QString etiquetaDeNum()
 {
@@ -370,13 +390,28 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
         if (valida && pendent && acceptacions == acceptadesAbans && finestra.dits.isEmpty())
             falta(QStringLiteral("%1 accepted nothing and said nothing, %2").arg(QString::fromLatin1(nom), etiqueta));
         const bool alSeu = desk.teExercici() && clau != 0 && desk.gimnasta().clau == clau;
+        // What her row holds now in a mark column ("" when she has no exercise on apparatus 1).
+        const auto alSeuFitxer = [&](const QString &columna) {
+            try {
+                return db.scalar(QStringLiteral("select r.[%1] from gim g join Rot r on r.Num = g.Dorsal and r.Aparell = 1 "
+                                                "where g.IdGim = ?")
+                                     .arg(columna),
+                                 {clau})
+                    .toString();
+            } catch (const store::StoreError &) {
+                return QString();
+            }
+        };
         QList<QPair<QString, QString>> queden;
         for (const auto &[columna, marca] : pendents) {
             const int c = indexMarca(columna);
             bool desada = false;
             for (const QVariantList &e : fetes)
                 desada = desada || (e.value(0).toString() == etiqueta && !etiqueta.isEmpty() && e.value(2 + c).toString() == marca);
-            if (desada || dit.contains(columna + QLatin1Char(' ') + marca) || finestra.preguntat)
+            if (desada || dit.contains(etiquetaMarca(columna) + QLatin1Char(' ') + marca) || finestra.preguntat)
+                continue;
+            // Her row holds the mark already (another computer stored the same): nothing lost.
+            if (clau != 0 && alSeuFitxer(columna) == marca)
                 continue;
             if (alSeu && desk.valor(scoring::Camp(c)) == marca) {
                 queden << qMakePair(columna, marca);  // still on her strip, for a later store or naming
@@ -472,18 +507,14 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
                 const QList<QVariantList> h =
                     tria == 1 ? db.rows(QStringLiteral("select Cognoms, Categoria from gim where Dorsal = ?"), {algun(d)})
                               : QList<QVariantList>();
-                if (!sense.isEmpty()) {
-                    testsupport::passos::afegirIgual(db, dorsal, algun(sense), {1});
+                if (!sense.isEmpty())
                     xifres("nouvingudesIguals");
-                } else {
-                    if (!h.isEmpty()) {
-                        nom = h.first().value(0).toString();
-                        categoria = h.first().value(1).toString();
-                    }
-                    testsupport::passos::afegir(db, dorsal, nom, categoria, llicencia, {1});
+                if (!h.isEmpty()) {
+                    nom = h.first().value(0).toString();
+                    categoria = h.first().value(1).toString();
                 }
-                db.execute(QStringLiteral("update gim set free3 = ? where Dorsal = ?"),
-                           {QStringLiteral("N%1.%2").arg(qui).arg(++nouvingudes), dorsal});
+                nouvingudaEtiquetada(db, dorsal, nom, categoria, llicencia, sense.isEmpty() ? 0 : algun(sense),
+                                     QStringLiteral("N%1.%2").arg(qui).arg(++nouvingudes));
             };
             const char *fet = nullptr;
             switch (rng.bounded(9)) {

@@ -62,9 +62,11 @@ inline void recollocar(store::Database &db, qint64 dorsal, const QList<int> &apa
     participants::collocar(db, qui, l);
 }
 
-// A newcomer added with the bib `dorsal` (free) and placed on the apparatus given, subdivision 1.
-inline void afegir(store::Database &db, qint64 dorsal, const QString &nom, const QString &categoria, qint64 licencia,
-                   const QList<int> &aparells)
+// A newcomer added with the bib `dorsal` (the lowest free one from there, when it is taken) and
+// placed on the apparatus given, subdivision 1; returns the bib she was given (-1: her licence is
+// another participant's, nothing added).
+inline qint64 afegir(store::Database &db, qint64 dorsal, const QString &nom, const QString &categoria, qint64 licencia,
+                     const QList<int> &aparells)
 {
     participants::Participant p;
     p.nom = nom;
@@ -73,15 +75,19 @@ inline void afegir(store::Database &db, qint64 dorsal, const QString &nom, const
     p.licencia = licencia;
     participants::Identitat qui;
     qui.dorsal = participants::afegir(db, p, int(dorsal), &qui.clau);
+    if (qui.dorsal < 0)
+        return qui.dorsal;
     participants::Lloc l;
     l.subdivisio = 1;
     l.aparells = aparells;
     participants::collocar(db, qui, l);
+    return qui.dorsal;
 }
 
-// A newcomer added with the bib `dorsal` (free), agreeing in every field with the participant of bib
-// `model` (who has no licence), and placed on the apparatus given, subdivision 1.
-inline void afegirIgual(store::Database &db, qint64 dorsal, qint64 model, const QList<int> &aparells)
+// A newcomer added with the bib `dorsal` (the lowest free one from there, when it is taken),
+// agreeing in every field with the participant of bib `model` (who has no licence), and placed on
+// the apparatus given, subdivision 1; returns the bib she was given.
+inline qint64 afegirIgual(store::Database &db, qint64 dorsal, qint64 model, const QList<int> &aparells)
 {
     participants::Participant p = participants::llegir(db, model);
     p.dorsal = 0;
@@ -97,6 +103,7 @@ inline void afegirIgual(store::Database &db, qint64 dorsal, qint64 model, const 
     l.subdivisio = 1;
     l.aparells = aparells;
     participants::collocar(db, qui, l);
+    return d;
 }
 
 // What breaks the bond between the order of passage and the participants, one text each: a row

@@ -86,7 +86,13 @@ void DeskAdapter::omplirHooks()
     h.llistaAnarADorsal = [f](int dorsal) {
         if (!f->DtGim || !f->SgGim)
             return -1;
-        const int row = f->DtGim->filaDorsal(dorsal);
+        int row = f->DtGim->filaDorsal(dorsal);
+        if (row < 0) {
+            // A bib the list does not hold (given on another computer since the list read the
+            // file): the list is brought in line with the file first.
+            f->seguirLlistaDelFitxer();
+            row = f->DtGim->filaDorsal(dorsal);
+        }
         if (row >= 0) {
             // The list follows the desk: not a cell the scorer chose, so no second look-up.
             const QScopedValueRollback<bool> propi(f->m_buscantDesDeLlista, true);
@@ -112,13 +118,16 @@ void DeskAdapter::omplirHooks()
     };
     h.maximitzarLlistat = [f] { f->MnuOpcionsLlistat_Click(); };
     // Only the participant's row is read again: the list keeps its order, its current cell and the
-    // pages it read.
+    // pages it read. A participant the list does not hold (added on another computer since the list
+    // read the file) brings the list in line with the file.
     h.llistaFilaCanviada = [f](int dorsal) {
         if (!f->DtGim)
             return;
         const int row = f->DtGim->filaDorsal(dorsal);
         if (row >= 0)
             f->DtGim->rellegirFila(row);
+        else
+            f->seguirLlistaDelFitxer();
     };
     h.llistaFocus = [f] {
         if (f->SgGim && f->SgGim->isVisible())

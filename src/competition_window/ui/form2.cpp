@@ -143,17 +143,22 @@ Form2::Form2(QWidget *mainWindow) : QMainWindow(nullptr), m_mainWindow(mainWindo
     for (int c = 0; c < 13; ++c)
         m_ampladesColumnes[c] = profile::ampladaDisseny(c);
     construir();
+    // Each tick of the network timers also brings the list in line with the file, whatever the
+    // tick's own work (following acceptances, the phones' marks) left it.
     Timer3.onTimer = [this] {
         if (hooks().Timer3_Timer)
             hooks().Timer3_Timer();
+        seguirLlistaDelFitxer(true);
     };
     TmMobil.onTimer = [this] {
         if (hooks().TmMobil_Timer)
             hooks().TmMobil_Timer();
+        seguirLlistaDelFitxer(true);
     };
     TmFun.onTimer = [this] {
         if (hooks().TmFun_Timer)
             hooks().TmFun_Timer();
+        seguirLlistaDelFitxer(true);
     };
 }
 

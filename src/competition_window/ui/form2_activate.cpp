@@ -853,6 +853,34 @@ void Form2::desarIRefrescarLlista()
     focusNumero();
 }
 
+void Form2::seguirLlistaDelFitxer(bool alTemporitzador)
+{
+    if (m_tancant || !DtGim || !SgGim || llistaAmbDadesPendents() || llistaAmbSeleccio())
+        return;
+    // A tick that falls while a box of the window waits for its answer (or the window is in the
+    // background) leaves the list to the next one.
+    if (alTemporitzador && (!isActiveWindow() || QApplication::activeModalWidget()))
+        return;
+    try {
+        if (!DtGim->canviadaAlFitxer())
+            return;
+        const QModelIndex cur = SgGim->currentIndex();
+        const qint64 clau = cur.isValid() ? DtGim->clauGim(cur.row()) : 0;
+        DtGim->Refresh();
+        int row = DtGim->filaClauGim(clau);
+        if (row < 0 && cur.isValid())
+            row = std::min(cur.row(), DtGim->rowCount() - 1);
+        if (row >= 0) {
+            // Not a cell the user chose: the desk stays where it is.
+            m_movent = true;
+            SgGim->setCurrentIndex(DtGim->index(row, std::max(0, cur.column())));
+            m_movent = false;
+        }
+    } catch (const store::StoreError &) {
+        // the file cannot be read now: the next tick tries again
+    }
+}
+
 void Form2::setProgresPnSelec(int percent, bool visible)
 {
     if (!PnSelec)

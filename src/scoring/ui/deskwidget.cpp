@@ -390,21 +390,19 @@ void DeskWidget::construir()
 void DeskWidget::Strings()
 {
     using common::MissatgeOr;
-    static const char *const dLabels[] = {"&D - 1", "D - 2", "D - 3", "D - 4"};
-    static const char *const eLabels[] = {"&A - 1", "A - 2", "&E - 1", "E - 2", "E - 3", "E - 4"};
-    static const char *const pLabels[] = {"&P - L", "P - T", "P - O"};
-    for (int i = 0; i < 4; ++i) {
-        m_lbD[i]->setText(QString::fromUtf8(dLabels[i]));
-        m_lbD[i]->setBuddy(m_txD[i]);
-    }
-    for (int i = 0; i < 6; ++i) {
-        m_lbE[i]->setText(QString::fromUtf8(eLabels[i]));
-        m_lbE[i]->setBuddy(m_txE[i]);
-    }
-    for (int i = 0; i < 3; ++i) {
-        m_lbPen[i]->setText(QString::fromUtf8(pLabels[i]));
-        m_lbPen[i]->setBuddy(m_txPenal[i]);
-    }
+    // The labels the desk's messages name the boxes by; the first box of each panel takes the
+    // panel's access key.
+    const auto etiquetar = [](QLabel *label, CaixaEdit *box, bool tecla) {
+        const QString text = etiquetaCamp(campDeCaixa(box->caixa()));
+        label->setText(tecla ? QLatin1Char('&') + text : text);
+        label->setBuddy(box);
+    };
+    for (int i = 0; i < 4; ++i)
+        etiquetar(m_lbD[i], m_txD[i], i == 0);
+    for (int i = 0; i < 6; ++i)
+        etiquetar(m_lbE[i], m_txE[i], i == 0 || i == 2);
+    for (int i = 0; i < 3; ++i)
+        etiquetar(m_lbPen[i], m_txPenal[i], i == 0);
     m_lbTemps->setText(MissatgeOr(976, QStringLiteral("Temps")));
     m_lbTotal->setText(QStringLiteral("&Total"));
     m_lbTotal->setBuddy(m_txNota);
