@@ -6,6 +6,7 @@
 #include "common/apparatus.h"
 #include "store/groupapparatus.h"
 #include "common/messages.h"
+#include "passage_order/ordrepas.h"
 #include "store/database.h"
 
 namespace passage_order {
@@ -55,8 +56,9 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
     QVector<FilaRot> rot;
     QHash<int, QVector<int>> perNum;
     {
-        store::Query q = db.query(QStringLiteral(
-            "select rowid, Num, Aparell, Nom, Club, Categoria, Total from Rot order by OrdrePas, rowid"));
+        store::Query q = db.query(
+            QStringLiteral("select rowid, Num, Aparell, Nom, Club, Categoria, %1 from Rot order by OrdrePas, rowid")
+                .arg(QLatin1String(CondicioAmbResultat)));
         while (q.next()) {
             FilaRot f;
             f.rowid = q.value(0).toLongLong();
@@ -65,7 +67,7 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
             f.nom = q.text(3);
             f.club = q.text(4);
             f.categoria = q.text(5);
-            f.ambResultats = !q.value(6).isNull();
+            f.ambResultats = q.value(6).toInt() != 0;
             perNum[f.num].append(rot.size());
             rot.append(f);
         }

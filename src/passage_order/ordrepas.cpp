@@ -102,6 +102,8 @@ QVariant textONull(const QString &text)
 
 }  // namespace
 
+const char *const CondicioAmbResultat = "(Total is not null or (NoPuntuar is not null and NoPuntuar <> 0))";
+
 AparellsCategoria aparellsCategoria(store::Database &db, const QString &fitxerGeneral, const QString &categoria,
                                     bool conjunt)
 {
@@ -244,7 +246,7 @@ Afegiment afegirCompetidor(store::Database &db, ModelOrdrePas &model, const QStr
 
 int comptarAmbResultats(store::Database &db)
 {
-    return db.scalar(QStringLiteral("select count(*) from Rot where Total is not null")).toInt();
+    return db.scalar(QStringLiteral("select count(*) from Rot where %1").arg(QLatin1String(CondicioAmbResultat))).toInt();
 }
 
 void EsborrarResultats(store::Database &db)
@@ -274,7 +276,7 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
         db.execute(QStringLiteral("delete from Rot"));
         EsborrarResultats(db);
     } else {
-        db.execute(QStringLiteral("delete from Rot where Total is null"));
+        db.execute(QStringLiteral("delete from Rot where not %1").arg(QLatin1String(CondicioAmbResultat)));
     }
     // Only the exercises with results keep their marks through the save (the others are written
     // again empty): the scorers' corrections of every other exercise go.

@@ -61,7 +61,11 @@ Afegiment afegirCompetidor(store::Database &db, ModelOrdrePas &model, const QStr
                            const OpcionsOrganitzador &opcions);
 
 // Saving (GravarOrdrePas).
-// The rows of Rot that hold results (Total not Null): the save asks before erasing them.
+// The condition (SQL over Rot) of an exercise that holds a result: a total, or accepted as not
+// scored (NoPuntuar), which has none. The save keeps such rows, the question before erasing counts
+// them, and the consistency check never deletes one.
+extern const char *const CondicioAmbResultat;
+// The rows of Rot that hold results: the save asks before erasing them.
 int comptarAmbResultats(store::Database &db);
 struct ResultatGravar {
     int escrites = 0;          // rows written from the grid
@@ -77,11 +81,11 @@ struct ResultatGravar {
     // would drop or bring back. The grid must be loaded again.
     bool ordreCanviat = false;
 };
-// Writes the grid into Rot in one transaction: rows without results go; with esborrarResultats
-// every row goes and the participants' results are erased. Each competitor row of the grid becomes
-// one Rot row numbered in grid order with its subdivision (from the headers above it) and
-// rotation; a row that replaces an exercise with results keeps its marks, register number, not-
-// scored flag and Control. Rows with results that no longer stand in the grid keep their place in
+// Writes the grid into Rot in one transaction: rows without results (CondicioAmbResultat) go;
+// with esborrarResultats every row goes and the participants' results are erased. Each competitor
+// row of the grid becomes one Rot row numbered in grid order with its subdivision (from the
+// headers above it) and rotation; a row that replaces an exercise with results keeps its marks,
+// register number, not-scored flag and Control (an exercise accepted as not scored stays so). Rows with results that no longer stand in the grid keep their place in
 // their subdivision and rotation and are numbered after the grid's rows. A failure rolls back and
 // leaves Rot as it was (StoreError). A grid loaded from the file is checked first, in the same
 // transaction, against the participants its bibs stood for then, by their keys

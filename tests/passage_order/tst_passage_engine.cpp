@@ -494,12 +494,14 @@ private slots:
         QVERIFY(!r2.esborrats);
     }
 
-    // A doubled exercise that holds results is never deleted: the scored row stays, the other
-    // unscored rows go, and a second scored row is reported as it stands.
+    // A doubled exercise that holds results is never deleted: the scored row (or the one accepted
+    // as not scored) stays, the other unscored rows go, and a second scored row is reported as it
+    // stands.
     void checkKeepsScoredDoubles()
     {
         store::Database db = competicio();
         fx::treureClauRot(db);
+        fx::afegirRot(db, 11, 2, 1, 1, 0);
         fx::afegirRot(db, 10, 2, 1, 1, 1);
         fx::afegirRot(db, 10, 2, 1, 1, 2, QStringLiteral("9.000"));
         fx::afegirRot(db, 10, 3, 1, 2, 3, QStringLiteral("8.000"));
@@ -509,14 +511,18 @@ private slots:
         for (int b : {11, 12, 13})
             for (int a : {2, 3, 4, 5})
                 fx::afegirRot(db, b, a, 1, a - 1, b * 10 + a);
+        db.execute(QStringLiteral("update Rot set NoPuntuar = true, Control = 1 where Num = 11 and OrdrePas = 112"));
         db.execute(QStringLiteral("delete from gim where Dorsal >= 20"));
         const ResultatControl r = ControlOrdrePas(db, 1);
         QCOMPARE(r.llista3, (QStringList{
                                 QStringLiteral("Esborrat ... DUPLICAT L'APARELL DE CÈRCOL : 10  COGNOM10, NOM  CLUB A  ALEVÍ"),
-                                QStringLiteral("DUPLICAT L'APARELL DE PILOTA : 10  COGNOM10, NOM  CLUB A  ALEVÍ")}));
+                                QStringLiteral("DUPLICAT L'APARELL DE PILOTA : 10  COGNOM10, NOM  CLUB A  ALEVÍ"),
+                                QStringLiteral("Esborrat ... DUPLICAT L'APARELL DE CÈRCOL : 11  COGNOM11, NOM  CLUB A  ALEVÍ")}));
         QVERIFY(r.esborrats);
         QCOMPARE(db.rows(QStringLiteral("select Total from Rot where Num = 10 and Aparell = 2")),
                  (QList<QVariantList>{{QStringLiteral("9.000")}}));
+        QCOMPARE(db.rows(QStringLiteral("select NoPuntuar, Control from Rot where Num = 11 and Aparell = 2")),
+                 (QList<QVariantList>{{-1, 1}}));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 10 and Aparell = 3")).toInt(), 2);
         QCOMPARE(r.llista1, QStringList{common::Missatge(460, 1)});
         QCOMPARE(r.llista2, QStringList{common::Missatge(461, 1)});

@@ -367,6 +367,53 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    // An exercise accepted as not scored holds a result as a scored one does: saving the order
+    // with a late entry placed counts it in the question and, answered No, keeps it accepted and
+    // not scored, the scored one scored and the open one open; Yes twice erases what it counted.
+    void noScoreSurvivesTheSave()
+    {
+        const QString path = competicio();
+        ordreComplet(path);
+        store::Database db = store::Database::open(path);
+        fx::afegirGim(db, 13, QStringLiteral("Cognom13, Nom"), QStringLiteral("Aleví"));
+        db.execute(QStringLiteral("update Rot set NoPuntuar = true, Control = 1, NumCon = 1 where Num = 10 and Aparell = 3"));
+        db.execute(QStringLiteral("update Rot set D1 = '5.000', Total = '14.250', Control = 1, NumCon = 2 "
+                                  "where Num = 11 and Aparell = 3"));
+        const auto pilota = [&] {
+            return db.rows(QStringLiteral("select Num, Control, NoPuntuar, D1, Total, NumCon from Rot "
+                                          "where Aparell = 3 and Num < 13 order by Num"));
+        };
+        const QList<QVariantList> abans = pilota();
+        QCOMPARE(abans.value(0), (QVariantList{10, 1, -1, QVariant(), QVariant(), 1}));
+        QCOMPARE(abans.value(2), (QVariantList{12, 0, 0, QVariant(), QVariant(), QVariant()}));
+        auto f = obrir();
+        QVERIFY(f);
+        const QString pregunta = QStringLiteral("ATENCIÓ : Hi ha 2 gimnastes amb resultats. Vols esborrar-los ?");
+
+        f->TxNum()->setFocus();
+        teclejar(f->TxNum(), QStringLiteral("13"), Qt::Key_Return);
+        QCOMPARE(f->ControlGravar, 1);
+        dialogs.answerButton(QMessageBox::No);
+        f->boto(1)->trigger();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.lastMessage().text, pregunta);
+        QCOMPARE(pilota(), abans);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 13);
+
+        dialogs.clear();
+        teclejar(f->TxNum(), QStringLiteral("13"), Qt::Key_Return);
+        dialogs.answerButton(QMessageBox::Yes);
+        dialogs.answerButton(QMessageBox::Yes);
+        f->boto(1)->trigger();
+        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(dialogs.messages().first().text, pregunta);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 14);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Total is not null or NoPuntuar <> 0 "
+                                          "or Control <> 0 or NumCon is not null")).toInt(), 0);
+        dialogs.clear();
+        tancarAmbControl(*f);
+    }
+
     // Another computer moves the participants' bibs while the organiser holds changes: saving (from
     // the toolbar, or on closing) writes nothing, says why and loads the order of passage again,
     // whose rows stay with their participants.
