@@ -897,6 +897,12 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
                 }
                 if (code.compare(QLatin1String("Fed"), Qt::CaseInsensitive) == 0)
                     return fedEquip.value(clubName);
+                // The team's score is its total less its penalty (ClasMillor), as the team window
+                // shows it and the places and the differential take it. The stock team format
+                // once read it from EquipTotal (the total before the penalty) under the score's
+                // title; such an element, kept in a stored format or a copy of it, prints the score.
+                if (code.compare(QLatin1String("EquipTotal"), Qt::CaseInsensitive) == 0)
+                    return columna(row, QStringLiteral("ClasMillor"));
                 return columna(row, code);
             };
             v.despres = [&](const FormatItem &it, const Element &e) {

@@ -127,6 +127,8 @@ private slots:
     void topBeingTypedReadByPrint();
     void defaultFormatStored();
     void participantsSelectionAndPagePerGroup();
+    void teamScoreAfterPenaltyToPdf_data();
+    void teamScoreAfterPenaltyToPdf();
 
 private:
     std::unique_ptr<testsupport::TestEnv> m_env;
@@ -786,6 +788,89 @@ void TstPrintingUi::participantsSelectionAndPagePerGroup()
     QCOMPARE(text.count(QChar('\f')), 3);
     QVERIFY2(text.contains(QStringLiteral("GIMNASTA 0, Nom")) && text.contains(QStringLiteral("GIMNASTA 3, Nom")),
              qPrintable(text));
+}
+
+void TstPrintingUi::teamScoreAfterPenaltyToPdf_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::newRow("stock format") << QString();
+    // A format file kept from earlier versions reads the team's score column from EquipTotal.
+    QTest::newRow("stored earlier") << QStringLiteral("EquipTotal");
+}
+
+// The team ranking printed with the stock format to a PDF file, one team penalised: each team's
+// total reads as the team window shows its score (after the penalty, ClasMillor), and the leader's
+// total less a team's is the difference printed beside it.
+void TstPrintingUi::teamScoreAfterPenaltyToPdf()
+{
+    QFETCH(QString, element);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    const QString abans = st::NomBaseDades;
+    const int numNt = st::OpcioNumNt;
+    store::Database formats = store::Database::open(common::Paths::programFile(QStringLiteral("format.mdb")));
+    const auto restaurar = qScopeGuard([&] {
+        st::NomBaseDades = abans;
+        st::OpcioNumNt = numNt;
+        formats.execute(QStringLiteral("Update CosEquips set NomCamp = 'Clasmillor' where Id = 1 and NomCamp = 'EquipTotal'"));
+    });
+    if (!element.isEmpty())
+        formats.execute(QStringLiteral("Update CosEquips set NomCamp = ? where Id = 1 and NomCamp = 'Clasmillor'"), {element});
+    st::NomBaseDades = m_env->path(QStringLiteral("equips.mdb"));
+    testsupport::FixtureSpec spec;
+    spec.individuals = 8;
+    spec.categories = 1;
+    spec.clubs = 2;
+    spec.withMarks = true;
+    testsupport::buildCompetition(st::NomBaseDades, spec);
+    st::OpcioNumNt = 3;
+    const QStringList clubs{testsupport::fixtureClub(0, spec), testsupport::fixtureClub(1, spec)};
+    store::Database db = store::Database::open(st::NomBaseDades);
+    db.execute(QStringLiteral("update gim set PenEquip = '00,300' where Club = ?"), {clubs.first()});
+
+    Form19 f(nullptr, {.obridor = Obridor::Principal});
+    f.carregar();
+    f.show();
+    f.OpClas_Click(2);
+    QCOMPARE(f.TipusFormat, QStringLiteral("FormatEquips"));
+    QCOMPARE(f.SdFormat->currentData().toInt(), 1);
+    f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
+    common::ScopedScriptedDialogs dialogs;
+    const QString pdf = m_env->path(QStringLiteral("equips.pdf"));
+    dialogs->answerFile(pdf);
+    QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
+    QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+    const QString text = pdfText(pdf);
+
+    // Each team's row: its score as the team window reads it, and the last two columns printed.
+    struct Equip {
+        double puntuacio = 0;
+        QString total, diferencia;
+    };
+    QList<Equip> equips;
+    for (const QVariantList &r : db.rows(QStringLiteral("select Club, ClasMillor, EquipTotal from gim where Club in (?, ?) "
+                                                         "group by Club order by ClasMillor desc"),
+                                         {clubs.at(0), clubs.at(1)})) {
+        Equip e;
+        e.puntuacio = r.value(1).toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        if (r.value(0).toString() == clubs.first())
+            QVERIFY2(r.value(2) != r.value(1), qPrintable(r.value(2).toString()));  // the penalty counts
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            const QStringList camps = line.simplified().split(QLatin1Char(' '));
+            if (line.contains(QLatin1Char(' ') + r.value(0).toString() + QLatin1Char(' ')) && camps.size() > 3) {
+                e.total = camps.at(camps.size() - 2);
+                e.diferencia = camps.last();
+            }
+        }
+        QVERIFY2(!e.total.isEmpty(), qPrintable(r.value(0).toString() + QStringLiteral(" missing in:\n") + text));
+        equips << e;
+    }
+    QCOMPARE(equips.size(), 2);
+    for (const Equip &e : std::as_const(equips)) {
+        QCOMPARE(e.total, QString::number(e.puntuacio, 'f', 3));
+        const double diferencia = e.total.toDouble() - equips.first().total.toDouble();
+        QCOMPARE(e.diferencia, diferencia == 0 ? QStringLiteral("0") : QString::number(diferencia, 'f', 3));
+    }
 }
 
 TORVEL_TEST_CLASS(TstPrintingUi)
