@@ -74,15 +74,27 @@ QString textDesat(const QVariant &v)
 
 struct Diagnosi {
     bool objectes = false;
+    bool index = false;                   // the index itself was missing or not as shipped
     bool antics = false;
-    QList<qint64> dorsals;                // participants needing a fresh key, by bib
-    QHash<qint64, QVariant> clausPropies;  // bib -> her damaged key, when no other row holds it
+    qint64 clausNoves = 0;                // participants needing a fresh key
     int baixes = 0;
     qint64 maxim = 0;                     // the highest sound key the file names anywhere
     bool comptadorSa = false;
-    bool danyat() const { return objectes || !dorsals.isEmpty() || baixes != 0 || !comptadorSa; }
+    bool danyat() const { return objectes || clausNoves != 0 || baixes != 0 || !comptadorSa; }
     bool sa() const { return !danyat() && !antics; }
 };
+
+// The participants without a sound key (none, not an integer, out of range, or one another holds),
+// with their key and how many hold it, read in one pass whatever the damage: a key's holders are
+// counted together (through the index, or one sort without it), never looked up row by row among
+// all the others.
+QString senseClau()
+{
+    return QStringLiteral("SELECT [Dorsal], [IdGim], [Titulars] FROM (SELECT [Dorsal], [IdGim], count(*) OVER (PARTITION BY "
+                          "[IdGim]) AS [Titulars] FROM [gim]) WHERE typeof([IdGim]) <> 'integer' OR [IdGim] NOT BETWEEN 1 AND "
+                          "%1 OR [Titulars] > 1")
+        .arg(ClauParticipantMaxima);
+}
 
 // The highest sound key of a column, when the table has it.
 qint64 maximDe(Database &db, const QString &taula, qint64 maxim)
@@ -106,7 +118,7 @@ Diagnosi diagnosticar(Database &db)
     const QString nova = desats.value(NomNova.toLower());
     const QString buida = desats.value(NomBuida.toLower());
     if (desats.value(NomIndexClau.toLower()) != textObjecte(db, IndexClau))
-        d.objectes = true;
+        d.objectes = d.index = true;
     if (nova != textObjecte(db, DisparadorNova) || buida != textObjecte(db, DisparadorBuida)) {
         if (nova == textObjecte(db, AnticNova) && buida == textObjecte(db, AnticBuida))
             d.antics = true;
@@ -114,16 +126,7 @@ Diagnosi diagnosticar(Database &db)
             d.objectes = true;
     }
 
-    for (const QVariantList &r : db.rows(QStringLiteral(
-             "SELECT [Dorsal], [IdGim], (SELECT count(*) FROM [gim] h WHERE h.[IdGim] = g.[IdGim]) FROM [gim] g WHERE "
-             "typeof([IdGim]) <> 'integer' OR [IdGim] NOT BETWEEN 1 AND %1 OR EXISTS (SELECT 1 FROM [gim] h WHERE "
-             "h.[IdGim] = g.[IdGim] AND h.[Dorsal] <> g.[Dorsal]) ORDER BY [Dorsal]")
-                                             .arg(ClauParticipantMaxima))) {
-        const qint64 dorsal = r.value(0).toLongLong();
-        d.dorsals << dorsal;
-        if (!r.value(1).isNull() && r.value(2).toLongLong() == 1)
-            d.clausPropies.insert(dorsal, r.value(1));
-    }
+    d.clausNoves = db.scalar(QStringLiteral("SELECT count(*) FROM (") + senseClau() + QLatin1Char(')')).toLongLong();
     d.baixes = db.scalar(QStringLiteral("SELECT count(*) FROM [Baixes] WHERE [IdGim] IS NOT NULL AND (typeof([IdGim]) <> "
                                         "'integer' OR [IdGim] NOT BETWEEN 1 AND %1)")
                              .arg(ClauParticipantMaxima))
@@ -142,13 +145,44 @@ Diagnosi diagnosticar(Database &db)
     return d;
 }
 
-void crearObjectes(Database &db)
+void crearIndex(Database &db)
+{
+    db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + quoteName(NomIndexClau));
+    db.execute(QString::fromLatin1(IndexClau));
+}
+
+void crearDisparadors(Database &db)
 {
     for (const QString &nom : {NomNova, NomBuida})
         db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteName(nom));
-    db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + quoteName(NomIndexClau));
-    for (const char *sql : {IndexClau, DisparadorNova, DisparadorBuida})
+    for (const char *sql : {DisparadorNova, DisparadorBuida})
         db.execute(QString::fromLatin1(sql));
+}
+
+// Each participant without a sound key is given the next one after `comptador`, in the order of
+// the bibs; the rows of the keyed tables naming her damaged key, when it was hers alone, follow
+// her (a key two held reaches neither). All in one statement per table, through a map of the
+// connection's own.
+void donarClausNoves(Database &db, qint64 comptador)
+{
+    const QString mapa = QStringLiteral("[temp].[ClausParticipantsNoves]");
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + mapa);
+    // The damaged key keeps its kind (the same affinity as the keyed columns'), so that it meets
+    // them as it met them there.
+    db.execute(QStringLiteral("CREATE TABLE %1 ([Dorsal] INTEGER PRIMARY KEY, [Vella] INTEGER, [Nova] INTEGER NOT NULL)").arg(mapa));
+    db.execute(QStringLiteral("INSERT INTO %1 ([Dorsal], [Vella], [Nova]) SELECT [Dorsal], CASE WHEN [Titulars] = 1 THEN "
+                              "[IdGim] END, ? + row_number() OVER (ORDER BY [Dorsal]) FROM (%2)")
+                   .arg(mapa, senseClau()),
+               {comptador});
+    db.execute(QStringLiteral("CREATE INDEX [temp].[ClausParticipantsNovesVella] ON [ClausParticipantsNoves] ([Vella])"));
+    db.execute(QStringLiteral("UPDATE [gim] SET [IdGim] = m.[Nova] FROM %1 m WHERE [gim].[Dorsal] = m.[Dorsal]").arg(mapa));
+    for (const char *t : {"Conjunts", "RutesMobils", "Correccions"}) {
+        const QString taula = QString::fromLatin1(t);
+        if (db.hasTable(taula) && db.hasColumn(taula, QStringLiteral("IdGim")))
+            db.execute(QStringLiteral("UPDATE %1 SET [IdGim] = m.[Nova] FROM %2 m WHERE %1.[IdGim] = m.[Vella]")
+                           .arg(quoteName(taula), mapa));
+    }
+    db.execute(QStringLiteral("DROP TABLE ") + mapa);
 }
 
 }  // namespace
@@ -168,7 +202,7 @@ bool garantirClausParticipants(Database &db, InformeClaus *informe, bool esmenar
     const auto informar = [&inf](const Diagnosi &x) {
         inf.objectes = inf.objectes || x.objectes;
         inf.antics = inf.antics || x.antics;
-        inf.clausNoves += int(x.dorsals.size());
+        inf.clausNoves += int(x.clausNoves);
         inf.baixesSenseClau += x.baixes;
         inf.comptador = inf.comptador || !x.comptadorSa;
     };
@@ -182,15 +216,20 @@ bool garantirClausParticipants(Database &db, InformeClaus *informe, bool esmenar
     // Mended under the write lock, on what the file holds then (another computer may have mended it
     // meanwhile).
     Transaction tx(db);
+    // The index first: what follows reads the keys through it.
+    if (d.index)
+        crearIndex(db);
     d = diagnosticar(db);
     if (d.sa()) {
         tx.commit();
         return true;
     }
+    if (d.index)
+        crearIndex(db);
     qint64 comptador = d.maxim;
     if (d.comptadorSa)
         comptador = qMax(comptador, db.scalar(QStringLiteral("SELECT [UltimaClauGim] FROM [Dades]")).toLongLong());
-    if (comptador > ClauParticipantMaxima - 1 - qint64(d.dorsals.size()))
+    if (comptador > ClauParticipantMaxima - 1 - d.clausNoves)
         throw ClausExhaurides(db.path());
     informar(d);
     // The triggers go while the keys are given here, and come back as shipped.
@@ -199,21 +238,10 @@ bool garantirClausParticipants(Database &db, InformeClaus *informe, bool esmenar
     const QString sense = QStringLiteral("[IdGim] IS NOT NULL AND (typeof([IdGim]) <> 'integer' OR [IdGim] NOT BETWEEN 1 AND %1)")
                               .arg(ClauParticipantMaxima);
     db.execute(QStringLiteral("UPDATE [Baixes] SET [IdGim] = NULL WHERE ") + sense);
-    for (qint64 dorsal : std::as_const(d.dorsals)) {
-        const qint64 nova = ++comptador;
-        db.execute(QStringLiteral("UPDATE [gim] SET [IdGim] = ? WHERE [Dorsal] = ?"), {nova, dorsal});
-        // What named her damaged key, when it was hers alone, names her new one.
-        const auto it = d.clausPropies.constFind(dorsal);
-        if (it == d.clausPropies.cend())
-            continue;
-        for (const char *t : {"Conjunts", "RutesMobils", "Correccions"}) {
-            const QString taula = QString::fromLatin1(t);
-            if (db.hasTable(taula) && db.hasColumn(taula, QStringLiteral("IdGim")))
-                db.execute(QStringLiteral("UPDATE %1 SET [IdGim] = ? WHERE [IdGim] = ?").arg(quoteName(taula)), {nova, it.value()});
-        }
-    }
-    db.execute(QStringLiteral("UPDATE [Dades] SET [UltimaClauGim] = ?"), {comptador});
-    crearObjectes(db);
+    if (d.clausNoves != 0)
+        donarClausNoves(db, comptador);
+    db.execute(QStringLiteral("UPDATE [Dades] SET [UltimaClauGim] = ?"), {comptador + d.clausNoves});
+    crearDisparadors(db);
     tx.commit();
     return true;
 }

@@ -1,0 +1,129 @@
+// Cost of the participants' key check the open makes (store::garantirClausParticipants, through the
+// schema pass every open runs) on a competition of 5,000 and 20,000 gymnasts, or of the one number
+// given as the argument, with four apparatus each:
+//   sound: keys, counter, triggers and index as shipped (the floor);
+//   index gone: the index gim_IdGim dropped (the check finds it and makes it again);
+//   every key shared: every participant on one key (each is given a fresh one).
+// Each damaged file is checked from a fresh copy, so every timed run mends it. Prints the best of
+// several runs in milliseconds, the whole open's store pass beside the check alone, and each against
+// the sound file's.
+//
+// Target: at every size the open of a damaged file takes at most three times the sound file's open,
+// and its key check at most ten times the sound file's key check plus 100 ms (one pass over the
+// participants whatever the damage, never a look-up per participant over them all).
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+
+#include "store/clauparticipants.h"
+#include "store/database.h"
+#include "store/upgrade.h"
+#include "support/benchtools.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+
+namespace {
+
+enum class Dany { Cap, SenseIndex, Compartides };
+
+const char *nomDany(Dany d)
+{
+    switch (d) {
+    case Dany::Cap:
+        return "sound";
+    case Dany::SenseIndex:
+        return "index gone";
+    case Dany::Compartides:
+        return "every key shared";
+    }
+    return "";
+}
+
+void danyar(const QString &path, Dany d)
+{
+    store::Database db = store::Database::open(path);
+    if (d == Dany::SenseIndex)
+        db.execute(QStringLiteral("drop index gim_IdGim"));
+    if (d == Dany::Compartides) {
+        db.execute(QStringLiteral("drop trigger gim_IdGim_Buida"));
+        db.execute(QStringLiteral("update gim set IdGim = 1"));
+        db.execute(store::objectesClauParticipants().at(2));
+    }
+}
+
+struct Mesura {
+    double obertura = 0;  // the open's store pass (file check, schema, keys)
+    double claus = 0;     // the key check alone, on an open connection
+    int noves = 0;
+};
+
+Mesura mesurar(const QString &model, const QString &path, Dany d, int repeats)
+{
+    Mesura m;
+    const auto preparar = [&] {
+        QFile::remove(path);
+        QFile::copy(model, path);
+        danyar(path, d);
+    };
+    m.obertura = testsupport::bestOfMs(preparar, [&] {
+        store::InformeClaus informe;
+        store::ActualitzarVersioCompeticio(path, QString(), QString(), &informe);
+        m.noves = informe.clausNoves;
+    }, repeats);
+    std::unique_ptr<store::Database> db;
+    m.claus = testsupport::bestOfMs([&] {
+        db.reset();
+        preparar();
+        db = std::make_unique<store::Database>(store::Database::open(path));
+    }, [&] { store::garantirClausParticipants(*db); }, repeats);
+    // Mended: sound now.
+    if (!store::garantirClausParticipants(*db, nullptr, false))
+        m.noves = -1;
+    db.reset();
+    QFile::remove(path);
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QVector<int> sizes{5000, 20000};
+    if (argc > 1) {
+        bool ok = false;
+        const int n = QByteArray(argv[1]).toInt(&ok);
+        if (!ok || n < 1) {
+            std::fprintf(stderr, "usage: %s [gymnasts]\n", argv[0]);
+            return 2;
+        }
+        sizes = {n};
+    }
+    const int repeats = 3;
+    testsupport::TestEnv env;
+    bool met = true;
+    std::printf("the open's participant key check (best of %d, ms; ratio to the sound file)\n", repeats);
+    for (int gymnasts : sizes) {
+        const QString model = env.path(QStringLiteral("model-%1.mdb").arg(gymnasts));
+        testsupport::FixtureSpec spec = testsupport::scaleFixture(gymnasts);
+        testsupport::buildCompetition(model, spec);
+        const QString path = env.path(QStringLiteral("obrir-%1.mdb").arg(gymnasts));
+        const Mesura sa = mesurar(model, path, Dany::Cap, repeats);
+        std::printf("  %6d gymnasts  %-18s open %8.1f          key check %8.1f\n", gymnasts, nomDany(Dany::Cap),
+                    sa.obertura, sa.claus);
+        for (Dany d : {Dany::SenseIndex, Dany::Compartides}) {
+            const Mesura m = mesurar(model, path, d, repeats);
+            const bool bo = m.obertura <= 3 * sa.obertura && m.claus <= 10 * sa.claus + 100 && m.noves >= 0
+                            && (d != Dany::Compartides || m.noves == gymnasts);
+            met = met && bo;
+            std::printf("  %6d gymnasts  %-18s open %8.1f %5.2fx   key check %8.1f %6.2fx   new keys %d%s\n", gymnasts,
+                        nomDany(d), m.obertura, m.obertura / sa.obertura, m.claus, m.claus / sa.claus, m.noves,
+                        bo ? "" : "   <- over");
+        }
+        QFile::remove(model);
+    }
+    std::printf("target: a damaged file's open within 3x the sound file's, its key check within 10x + 100 ms, "
+                "every shared key renewed: %s\n",
+                met ? "met" : "not met");
+    return 0;
+}
