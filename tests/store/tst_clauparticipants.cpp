@@ -135,6 +135,7 @@ private slots:
         QTest::addColumn<QStringList>("noves");    // the tags whose key the open renews
         QTest::newRow("text") << "update gim set IdGim = 'abc' where Institucio = 'b'" << false << QString() << QStringList{"b"};
         QTest::newRow("real") << "update gim set IdGim = 2.9 where Institucio = 'b'" << false << QString() << QStringList{"b"};
+        QTest::newRow("blob") << "update gim set IdGim = x'02' where Institucio = 'b'" << false << QString() << QStringList{"b"};
         QTest::newRow("zero") << "update gim set IdGim = 0 where Institucio = 'b'" << false << QString() << QStringList{"b"};
         QTest::newRow("negative") << "update gim set IdGim = -3 where Institucio = 'b'" << false << QString() << QStringList{"b"};
         QTest::newRow("shared") << "update gim set IdGim = 1 where Institucio = 'b'" << false << QString() << QStringList{"a", "b"};
@@ -238,6 +239,122 @@ private slots:
             QCOMPARE(scoring::dorsalDe(db, scoring::identitatDelDorsal(db, dorsal)), std::optional<qint64>(dorsal));
         }
         comprovarSencer(db);
+    }
+
+    // What names a participant by her key (her group's members, the phones' routes, the scorers'
+    // corrections) when the open mends the keys: a damaged key that was hers alone follows her to
+    // her fresh key; a key two held reaches neither; a key named only there keeps the counter above
+    // it, so that no newcomer inherits it. Each mend is told.
+    void clausQueElsNomenen_data()
+    {
+        QTest::addColumn<QString>("dany");      // SQL run with the triggers away
+        QTest::addColumn<QVariant>("nomenada");  // the key the other tables name (null: b's, after the damage)
+        QTest::addColumn<QString>("va");         // whom the rows naming it reach after the open: a tag, or nobody
+        const QVariant deB;
+        QTest::newRow("text key") << "update gim set IdGim = 'abc' where Institucio = 'b'" << deB << "b";
+        QTest::newRow("blob key") << "update gim set IdGim = x'01' where Institucio = 'b'" << deB << "b";
+        QTest::newRow("real key") << "update gim set IdGim = 2.5 where Institucio = 'b'" << deB << "b";
+        QTest::newRow("key 0") << "update gim set IdGim = 0 where Institucio = 'b'" << deB << "b";
+        QTest::newRow("key beyond the limit") << "update gim set IdGim = 9223372036854775807 where Institucio = 'b'" << deB << "b";
+        QTest::newRow("shared key") << "update gim set IdGim = 1 where Institucio = 'b'" << deB << "";
+        QTest::newRow("shared text key") << "update gim set IdGim = 'abc' where Institucio in ('a', 'b')" << deB << "";
+        QTest::newRow("key named only by the others") << QString() << QVariant(qint64(500)) << "";
+    }
+    void clausQueElsNomenen()
+    {
+        QFETCH(QString, dany);
+        QFETCH(QVariant, nomenada);
+        QFETCH(QString, va);
+        const QString path = nou(QStringLiteral("nomenen-%1.mdb").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+        for (const char *taula : {"Conjunts", "RutesMobils", "Correccions"}) {
+            {
+                Database db = Database::open(path);
+                db.execute(QStringLiteral("delete from gim"));
+                db.execute(QStringLiteral("delete from Conjunts"));
+                db.execute(QStringLiteral("drop table if exists RutesMobils"));
+                db.execute(QStringLiteral("drop table if exists Correccions"));
+                db.execute(QStringLiteral("update Dades set UltimaClauGim = null"));
+                for (const char *tag : {"a", "b", "c"})
+                    db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Institucio) values "
+                                              "((select coalesce(max(Dorsal), 9) + 1 from gim), 'Anna', ?)"), {QString::fromLatin1(tag)});
+                db.execute(QStringLiteral("drop trigger gim_IdGim_Nova"));
+                db.execute(QStringLiteral("drop trigger gim_IdGim_Buida"));
+                if (!dany.isEmpty())
+                    db.execute(dany);
+                for (const QString &sql : store::objectesClauParticipants())
+                    if (sql.contains(QLatin1String("TRIGGER")))
+                        db.execute(sql);
+                const QVariant clauNomenada =
+                    nomenada.isNull() ? db.scalar(QStringLiteral("select IdGim from gim where Institucio = 'b'")) : nomenada;
+                // The phones' routes as the phones' service keeps them (its number 12 leads to bib 11).
+                db.execute(QStringLiteral("create table RutesMobils (Id INTEGER PRIMARY KEY, Competicio TEXT COLLATE JET NOT NULL, "
+                                          "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Dorsal INTEGER, Vigent INTEGER NOT NULL "
+                                          "DEFAULT 0, Exportacio TEXT, IdGim INTEGER)"));
+                store::crearTaulaCorreccions(db);
+                const QString t = QString::fromLatin1(taula);
+                if (t == QLatin1String("Conjunts"))
+                    db.execute(QStringLiteral("insert into Conjunts (Conjunt, Nom, IdGim) values ('Anna', 'Berta', ?)"), {clauNomenada});
+                else if (t == QLatin1String("RutesMobils"))
+                    db.execute(QStringLiteral("insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent, IdGim) "
+                                              "values ('7', 12, 1, 11, 1, ?)"), {clauNomenada});
+                else
+                    db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (11, 1, 'D1', ?)"),
+                               {clauNomenada});
+            }
+            store::InformeClaus informe;
+            store::ActualitzarVersioCompeticio(path, QString(), QString(), &informe);
+            // Every mend is told.
+            QVERIFY2(informe.danyat(), taula);
+            Database db = Database::open(path);
+            comprovarSencer(db);
+            const QVariant ara = db.scalar(QStringLiteral("select IdGim from %1").arg(QString::fromLatin1(taula)));
+            const QVariant qui = db.scalar(QStringLiteral("select Institucio from gim where IdGim = ?"), {ara});
+            QVERIFY2(va.isEmpty() ? qui.isNull() : qui.toString() == va,
+                     qPrintable(QStringLiteral("%1 names %2, held by %3").arg(QString::fromLatin1(taula), ara.toString(), qui.toString())));
+            // A newcomer's key is one nothing named before.
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Institucio) values (20, 'Anna', 'd')"));
+            const qint64 nova = clau(db, 20);
+            QVERIFY(nova > 500 || !nomenada.isValid());
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1 where IdGim = ?").arg(QString::fromLatin1(taula)), {nova}).toInt(), 0);
+        }
+    }
+
+    // A file of version 20 whose phones' routes name their participant by the bib they lead to
+    // (Dorsal; Num is the phones' own number, which differs once a route was moved) and whose
+    // scorers' corrections name her by her bib (Num): the upgrade gives each the key of the one
+    // holding that bib.
+    void rutesDeVersio20()
+    {
+        const QString path = nou(QStringLiteral("versio20.mdb"));
+        {
+            Database db = Database::open(path);
+            for (const char *tag : {"a", "b", "c"})
+                db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Institucio) values "
+                                          "((select coalesce(max(Dorsal), 9) + 1 from gim), 'Anna', ?)"), {QString::fromLatin1(tag)});
+            db.execute(QStringLiteral("create table RutesMobils (Id INTEGER PRIMARY KEY, Competicio TEXT COLLATE JET NOT NULL, "
+                                      "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Dorsal INTEGER, Vigent INTEGER NOT NULL "
+                                      "DEFAULT 0, Exportacio TEXT)"));
+            // The phones' 12 leads to bib 11 (b), their 10 to bib 12 (c), their 11 to nobody.
+            db.execute(QStringLiteral("insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent) values "
+                                      "('7', 12, 1, 11, 1), ('7', 10, 1, 12, 1), ('7', 11, 1, null, 1)"));
+            db.execute(QStringLiteral("create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Columna TEXT "
+                                      "COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))"));
+            db.execute(QStringLiteral("insert into Correccions values (11, 1, 'D1'), (12, 1, 'E1')"));
+            for (const char *sql : {"drop trigger gim_IdGim_Nova", "drop trigger gim_IdGim_Buida", "drop index gim_IdGim",
+                                    "alter table gim drop column IdGim", "alter table Baixes drop column IdGim",
+                                    "alter table Conjunts drop column IdGim", "alter table Dades drop column UltimaClauGim",
+                                    "update Dades set Versio = 20"})
+                db.execute(QString::fromLatin1(sql));
+        }
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
+        Database db = Database::open(path);
+        comprovarSencer(db);
+        const QString de = QStringLiteral("select g.Institucio from %1 t left join gim g on g.IdGim = t.IdGim where %2");
+        QCOMPARE(db.scalar(de.arg(QStringLiteral("RutesMobils"), QStringLiteral("t.Num = 12"))).toString(), QStringLiteral("b"));
+        QCOMPARE(db.scalar(de.arg(QStringLiteral("RutesMobils"), QStringLiteral("t.Num = 10"))).toString(), QStringLiteral("c"));
+        QVERIFY(db.scalar(de.arg(QStringLiteral("RutesMobils"), QStringLiteral("t.Num = 11"))).isNull());
+        QCOMPARE(db.scalar(de.arg(QStringLiteral("Correccions"), QStringLiteral("t.Columna = 'D1'"))).toString(), QStringLiteral("b"));
+        QCOMPARE(db.scalar(de.arg(QStringLiteral("Correccions"), QStringLiteral("t.Columna = 'E1'"))).toString(), QStringLiteral("c"));
     }
 
     // A file of the first version with keys holds the triggers of then: a read-only look finds it

@@ -863,6 +863,48 @@ private slots:
         QCOMPARE(db.scalar("select Total from gim where Dorsal = 10").toString(), QStringLiteral("0"));
     }
 
+    // A shared-memory file beside a database with no log is no journal (SQLite reads one only with
+    // its log): a sound file opens by every way past it, reads, and leaves it as it was.
+    void strayMemoryFileOpens_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char *way : {"open", "read-only", "attach", "compact"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void strayMemoryFileOpens()
+    {
+        QFETCH(QString, way);
+        db.close();
+        QFile stray(dbPath + QStringLiteral("-shm"));
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+        stray.write("the user's notes");
+        stray.close();
+        QVERIFY(!QFileInfo::exists(dbPath + QStringLiteral("-wal")));
+        int rows = 0;
+        if (way == QLatin1String("open")) {
+            rows = Database::open(dbPath).scalar("select count(*) from gim").toInt();
+        } else if (way == QLatin1String("read-only")) {
+            rows = Database::openReadOnly(dbPath).scalar("select count(*) from gim").toInt();
+        } else if (way == QLatin1String("attach")) {
+            const QString other = env->path(QStringLiteral("attaching.mdb"));
+            QFile::remove(other);
+            Database o = Database::create(other);
+            o.attach(dbPath, QStringLiteral("copa"));
+            rows = o.scalar("select count(*) from copa.gim").toInt();
+        } else {
+            const QString target = env->path(QStringLiteral("compacted-past-shm.mdb"));
+            QFile::remove(target);
+            Database::open(dbPath).compactInto(target);
+            rows = Database::open(target).scalar("select count(*) from gim").toInt();
+        }
+        QCOMPARE(rows, 4);
+        QVERIFY(stray.open(QIODevice::ReadOnly));
+        QCOMPARE(stray.readAll(), QByteArray("the user's notes"));
+        stray.close();
+        QVERIFY(stray.remove());
+        db = Database::open(dbPath);
+    }
+
     void compaction()
     {
         const QString target = env->path("compacted.mdb");
