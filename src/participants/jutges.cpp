@@ -131,6 +131,25 @@ Resposta duplicat(int aparell, const QString &codi, int idioma)
                      + QStringLiteral(").")};
 }
 
+Resposta desaparegut(int idioma)
+{
+    return {1336, m(1336, idioma)};
+}
+
+// The judge shown, as the file holds it now: the judge of its row while that row holds the name it
+// was shown with; else one with id 0. Read inside the write that follows.
+Jutge actual(store::Database &db, const Jutge &mostrat)
+{
+    const QList<QVariantList> r = db.rows(
+        QStringLiteral("select %1 from Jutges where rowid = ? and coalesce(Nom, '') = ?").arg(Columnes), {mostrat.id, mostrat.nom});
+    return r.isEmpty() ? Jutge() : fila(r.first());
+}
+
+QVariant nulSiBuit(const QString &t)
+{
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
 QVariant tipusDe(QChar l)
 {
     if (l == QLatin1Char('D'))
@@ -253,20 +272,23 @@ qint64 afegir(store::Database &db, const QString &nom, const QString &fed, const
     return db.lastInsertRowId();
 }
 
-bool desarDades(store::Database &db, qint64 id, const QString &nom, const QString &fed, const QString &club)
+store::Escriptura desarDades(store::Database &db, const Jutge &mostrat, const QString &nom, const QString &fed,
+                             const QString &club)
 {
     if (nom.trimmed().isEmpty())
-        return false;
-    db.execute(QStringLiteral("update Jutges set Nom = ?, Fed = ?, Club = ? where rowid = ?"),
-               {nom, fed.isEmpty() ? QVariant() : QVariant(fed), club.isEmpty() ? QVariant() : QVariant(club), id});
-    return true;
+        return store::Escriptura::SenseCanvis;
+    return store::escriureCanvis(
+        db, QStringLiteral("Jutges"), QStringLiteral("rowid = ? and coalesce(Nom, '') = ?"), {mostrat.id, mostrat.nom},
+        store::campsEditats({QStringLiteral("Nom"), QStringLiteral("Fed"), QStringLiteral("Club")},
+                            {mostrat.nom, nulSiBuit(mostrat.fed), nulSiBuit(mostrat.club)}, {nom, nulSiBuit(fed), nulSiBuit(club)}));
 }
 
-Resposta triarFuncio(store::Database &db, qint64 id, QChar l, int idioma)
+Resposta triarFuncio(store::Database &db, const Jutge &mostrat, QChar l, int idioma)
 {
-    const Jutge j = llegirJutge(db, id);
+    store::Transaction t(db);
+    const Jutge j = actual(db, mostrat);
     if (j.id == 0)
-        return {};
+        return desaparegut(idioma);
     if (j.bloquejat)
         return bloquejat(idioma);
     if (j.numAparell < 0)
@@ -285,23 +307,24 @@ Resposta triarFuncio(store::Database &db, qint64 id, QChar l, int idioma)
     const QList<CanviCodi> canvis = renumeracio(db, j.numAparell, abans, {j.id}, &bloc);
     if (bloc)
         return bloquejat(idioma);
-    store::Transaction t(db);
     db.execute(QStringLiteral("update Jutges set NumJut = ?, TipusCom = ? where rowid = ?"), {codi, tipusDe(l), j.id});
     aplicar(db, canvis);
     t.commit();
     return {};
 }
 
-Resposta triarAparell(store::Database &db, qint64 id, int aparell, int idioma)
+Resposta triarAparell(store::Database &db, const Jutge &mostrat, int aparell, int idioma)
 {
-    const Jutge j = llegirJutge(db, id);
+    store::Transaction t(db);
+    const Jutge j = actual(db, mostrat);
     if (j.id == 0)
-        return {};
+        return desaparegut(idioma);
     if (j.bloquejat)
         return bloquejat(idioma);
     if (aparell < 0) {
         if (j.numJut.isEmpty())
             db.execute(QStringLiteral("update Jutges set Aparell = null, NumAparell = null where rowid = ?"), {j.id});
+        t.commit();
         return {};
     }
     if (aparell > 6 || (aparell == j.numAparell && j.aparell == nomAparell(aparell, idioma)))
@@ -324,7 +347,6 @@ Resposta triarAparell(store::Database &db, qint64 id, int aparell, int idioma)
         canvis = renumeracio(db, j.numAparell, l, {j.id}, &bloc);
     if (bloc)
         return bloquejat(idioma);
-    store::Transaction t(db);
     db.execute(QStringLiteral("update Jutges set Aparell = ?, NumAparell = ?, NumJut = ?, TipusCom = ? where rowid = ?"),
                {nomAparell(aparell, idioma), aparell, codi.isEmpty() ? QVariant() : QVariant(codi), tipus, j.id});
     aplicar(db, canvis);
@@ -332,11 +354,12 @@ Resposta triarAparell(store::Database &db, qint64 id, int aparell, int idioma)
     return {};
 }
 
-Resposta esborrarCodi(store::Database &db, qint64 id, int idioma)
+Resposta esborrarCodi(store::Database &db, const Jutge &mostrat, int idioma)
 {
-    const Jutge j = llegirJutge(db, id);
+    store::Transaction t(db);
+    const Jutge j = actual(db, mostrat);
     if (j.id == 0)
-        return {};
+        return desaparegut(idioma);
     if (j.bloquejat)
         return bloquejat(idioma);
     if (j.numJut.isEmpty())
@@ -345,22 +368,24 @@ Resposta esborrarCodi(store::Database &db, qint64 id, int idioma)
     const QList<CanviCodi> canvis = renumeracio(db, j.numAparell, lletra(j.numJut), {j.id}, &bloc);
     if (bloc)
         return bloquejat(idioma);
-    store::Transaction t(db);
     db.execute(QStringLiteral("update Jutges set NumJut = null, TipusCom = null where rowid = ?"), {j.id});
     aplicar(db, canvis);
     t.commit();
     return {};
 }
 
-ResultatEsborrar esborrar(store::Database &db, const QList<qint64> &ids)
+ResultatEsborrar esborrar(store::Database &db, const QList<Jutge> &mostrats)
 {
     ResultatEsborrar r;
     QSet<qint64> fora;
     QList<Jutge> sortints;
-    for (qint64 id : ids) {
-        const Jutge j = llegirJutge(db, id);
-        if (j.id == 0)
+    store::Transaction t(db);
+    for (const Jutge &m : mostrats) {
+        const Jutge j = actual(db, m);
+        if (j.id == 0) {
+            ++r.desapareguts;
             continue;
+        }
         if (j.bloquejat) {
             ++r.bloquejats;
             continue;
@@ -383,7 +408,6 @@ ResultatEsborrar esborrar(store::Database &db, const QList<qint64> &ids)
         r.refusat = true;
         return r;
     }
-    store::Transaction t(db);
     for (qint64 id : fora)
         db.execute(QStringLiteral("delete from Jutges where rowid = ?"), {id});
     aplicar(db, canvis);
@@ -426,6 +450,8 @@ ResultatSorteig sortejar(store::Database &db, const OpcionsSorteig &o)
                              : m(codi, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ') + m(303, idioma);
         return r;
     };
+    // The judges are read inside the write that gives them their places.
+    store::Transaction t(db);
     const Figures figures = llegirFigures(db);
 
     // Candidates, in the order of their codes; the others keep theirs.
@@ -521,7 +547,6 @@ ResultatSorteig sortejar(store::Database &db, const OpcionsSorteig &o)
     const std::function<double()> aleatori =
         o.aleatori ? o.aleatori : std::function<double()>([] { return QRandomGenerator::global()->generateDouble(); });
     QList<bool> pres(n, false);
-    store::Transaction t(db);
     for (const Lloc &lloc : llocs) {
         int p = -1;
         for (int intent = 0; intent < 1000 * n && p < 0; ++intent) {

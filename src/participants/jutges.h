@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <functional>
 
+#include "store/canvis.h"
+
 namespace store {
 class Database;
 }
@@ -42,13 +44,20 @@ bool posarNomsAparells(store::Database &db, int idioma);
 // of her code (D2, E2), where a terminal typing only some judges' boxes writes them, counts too.
 void calcularBloquejos(store::Database &db);
 
+// A judge the panel showed is changed on the row that still holds the name it was shown with,
+// looked up inside the write (a row id is a place: a judge added after the last one was deleted
+// takes its id again); when none does, nothing is written (message 1336).
+
 // Stores a new judge (name, federation, club); returns its id. An empty name stores nothing (0).
 qint64 afegir(store::Database &db, const QString &nom, const QString &fed, const QString &club);
-// Changes the name, federation and club of a judge; an empty name is refused (false).
-bool desarDades(store::Database &db, qint64 id, const QString &nom, const QString &fed, const QString &club);
+// Stores the name, federation and club of the judge shown as `mostrat` that differ from it, and no
+// other field; an empty name is refused (SenseCanvis).
+store::Escriptura desarDades(store::Database &db, const Jutge &mostrat, const QString &nom, const QString &fed,
+                             const QString &club);
 
 // The outcome of a choice on a judge. codi is the message code of a refusal (0285 locked, 0287
-// apparatus full, 0291 code taken) or 0 when done; text is the message to show ("" when done).
+// apparatus full, 0291 code taken, 1336 the judge shown is no longer there) or 0 when done; text is
+// the message to show ("" when done).
 struct Resposta {
     int codi = 0;
     QString text;
@@ -56,21 +65,22 @@ struct Resposta {
 };
 
 // A function (letter 'D' or 'E') chosen for a judge. A judge without an apparatus is left as it is.
-Resposta triarFuncio(store::Database &db, qint64 id, QChar lletra, int idioma);
+Resposta triarFuncio(store::Database &db, const Jutge &mostrat, QChar lletra, int idioma);
 // An apparatus (0-6) chosen for a judge; -1 clears the apparatus of a judge without a code.
-Resposta triarAparell(store::Database &db, qint64 id, int aparell, int idioma);
+Resposta triarAparell(store::Database &db, const Jutge &mostrat, int aparell, int idioma);
 // The code of a judge cleared; the judges left behind are renumbered.
-Resposta esborrarCodi(store::Database &db, qint64 id, int idioma);
+Resposta esborrarCodi(store::Database &db, const Jutge &mostrat, int idioma);
 
 // Deletes the judges; locked ones stay (bloquejats counts them). The apparatus that lost a
 // judge are renumbered. A deletion that would renumber a locked judge is refused as a whole
-// (refusat set, nothing deleted).
+// (refusat set, nothing deleted). A judge shown that is no longer there is left (desapareguts).
 struct ResultatEsborrar {
     int esborrats = 0;
     int bloquejats = 0;
+    int desapareguts = 0;
     bool refusat = false;
 };
-ResultatEsborrar esborrar(store::Database &db, const QList<qint64> &ids);
+ResultatEsborrar esborrar(store::Database &db, const QList<Jutge> &mostrats);
 
 // ---- Draw --------------------------------------------------------------------------------------
 

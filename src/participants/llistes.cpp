@@ -16,14 +16,30 @@ QVariant nul(const QString &t)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-// Deletes rows of one of the side lists' tables (a fixed name) in one transaction.
-void esborrarDeTaula(store::Database &db, const char *taula, const QList<qint64> &ids)
+// Deletes rows of one of the side lists' tables (a fixed name) in one transaction: each row still
+// holding the name it was shown with (id, name). Returns how many rows no longer held it.
+int esborrarPerNom(store::Database &db, const char *taula, const char *columna, const QList<QPair<qint64, QString>> &mostrats)
 {
-    const QString sql = QStringLiteral("delete from %1 where rowid = ?").arg(QLatin1String(taula));
+    const QString sql = QStringLiteral("delete from %1 where rowid = ? and coalesce([%2], '') = ?")
+                            .arg(QLatin1String(taula), QLatin1String(columna));
+    int fora = 0;
     store::Transaction t(db);
-    for (qint64 id : ids)
-        db.execute(sql, {id});
+    for (const auto &m : mostrats) {
+        db.execute(sql, {m.first, m.second});
+        if (db.changes() == 0)
+            ++fora;
+    }
     t.commit();
+    return fora;
+}
+
+// The fields of the coaches' list in the order of their columns.
+const QStringList ColumnesEntrenador = {QStringLiteral("Entrenador"), QStringLiteral("Equip"), QStringLiteral("Federacio"),
+                                        QStringLiteral("Fed"), QStringLiteral("Licencia")};
+
+QVariantList valorsEntrenador(const Entrenador &e)
+{
+    return {e.nom, nul(e.equip), nul(e.federacio), nul(e.fed), e.licencia};
 }
 
 }  // namespace
@@ -50,24 +66,30 @@ QList<Entrenador> llegirEntrenadors(store::Database &db)
     return llista;
 }
 
-qint64 desarEntrenador(store::Database &db, const Entrenador &e)
+qint64 afegirEntrenador(store::Database &db, const Entrenador &e)
 {
     if (e.nom.trimmed().isEmpty())
         return 0;
-    const QVariantList valors{e.nom, nul(e.equip), nul(e.federacio), nul(e.fed), e.licencia};
-    if (e.id == 0) {
-        db.execute(QStringLiteral("insert into Entrenador (Entrenador, Equip, Federacio, Fed, Licencia) values (?, ?, ?, ?, ?)"),
-                   valors);
-        return db.lastInsertRowId();
-    }
-    db.execute(QStringLiteral("update Entrenador set Entrenador = ?, Equip = ?, Federacio = ?, Fed = ?, Licencia = ? where rowid = ?"),
-               valors + QVariantList{e.id});
-    return e.id;
+    db.execute(QStringLiteral("insert into Entrenador (Entrenador, Equip, Federacio, Fed, Licencia) values (?, ?, ?, ?, ?)"),
+               valorsEntrenador(e));
+    return db.lastInsertRowId();
 }
 
-void esborrarEntrenadors(store::Database &db, const QList<qint64> &ids)
+store::Escriptura desarEntrenador(store::Database &db, const Entrenador &mostrat, const Entrenador &ara)
 {
-    esborrarDeTaula(db, "Entrenador", ids);
+    if (ara.nom.trimmed().isEmpty())
+        return store::Escriptura::SenseCanvis;
+    return store::escriureCanvis(db, QStringLiteral("Entrenador"), QStringLiteral("rowid = ? and coalesce(Entrenador, '') = ?"),
+                                 {mostrat.id, mostrat.nom},
+                                 store::campsEditats(ColumnesEntrenador, valorsEntrenador(mostrat), valorsEntrenador(ara)));
+}
+
+int esborrarEntrenadors(store::Database &db, const QList<Entrenador> &mostrats)
+{
+    QList<QPair<qint64, QString>> files;
+    for (const Entrenador &e : mostrats)
+        files << qMakePair(e.id, e.nom);
+    return esborrarPerNom(db, "Entrenador", "Entrenador", files);
 }
 
 EntrenadorRegistre buscarEntrenador(store::Database &general, qint64 licencia)
@@ -121,21 +143,25 @@ QList<QPair<qint64, QString>> llegirGrups(store::Database &db, const QString &te
     return llista;
 }
 
-qint64 desarGrup(store::Database &db, qint64 id, const QString &nom)
+qint64 afegirGrup(store::Database &db, const QString &nom)
 {
     if (nom.trimmed().isEmpty() || nomReservat(nom))
         return 0;
-    if (id == 0) {
-        db.execute(QStringLiteral("insert into Grups (Grup) values (?)"), {nom});
-        return db.lastInsertRowId();
-    }
-    db.execute(QStringLiteral("update Grups set Grup = ? where rowid = ?"), {nom, id});
-    return id;
+    db.execute(QStringLiteral("insert into Grups (Grup) values (?)"), {nom});
+    return db.lastInsertRowId();
 }
 
-void esborrarGrups(store::Database &db, const QList<qint64> &ids)
+store::Escriptura reanomenarGrup(store::Database &db, qint64 id, const QString &mostrat, const QString &nom)
 {
-    esborrarDeTaula(db, "Grups", ids);
+    if (nom.trimmed().isEmpty() || nomReservat(nom))
+        return store::Escriptura::SenseCanvis;
+    return store::escriureCanvis(db, QStringLiteral("Grups"), QStringLiteral("rowid = ? and coalesce(Grup, '') = ?"), {id, mostrat},
+                                 {store::CampEditat{QStringLiteral("Grup"), mostrat, nom}});
+}
+
+int esborrarGrups(store::Database &db, const QList<QPair<qint64, QString>> &mostrats)
+{
+    return esborrarPerNom(db, "Grups", "Grup", mostrats);
 }
 
 namespace {
@@ -159,6 +185,7 @@ Baixa filaBaixa(const QVariantList &r)
     b.institucio = r.value(10).toString();
     b.conjunt = r.value(11).toInt() != 0;
     b.clau = r.value(12);
+    b.fila = r;
     return b;
 }
 
@@ -190,6 +217,14 @@ bool present(store::Database &db, const Baixa &b)
     return coincideix(g.value(0), b.categoria) && coincideix(g.value(1), b.dataneix) && coincideix(g.value(2), b.club);
 }
 
+// The row of a withdrawal shown still holds it: every value as it was read (another withdrawal
+// may have taken the row of one put back or deleted elsewhere).
+bool aLaSevaFila(store::Database &db, const Baixa &b)
+{
+    const QList<QVariantList> files = db.rows(QStringLiteral("select %1 from Baixes where rowid = ?").arg(ColumnesBaixa), {b.id});
+    return !files.isEmpty() && store::mateixosValors(files.first(), b.fila);
+}
+
 }  // namespace
 
 QList<Baixa> llegirBaixes(store::Database &db)
@@ -200,27 +235,36 @@ QList<Baixa> llegirBaixes(store::Database &db)
     return llista;
 }
 
-void esborrarBaixes(store::Database &db, const QList<qint64> &ids)
+int esborrarBaixes(store::Database &db, const QList<Baixa> &mostrades)
 {
-    esborrarDeTaula(db, "Baixes", ids);
+    int fora = 0;
+    store::Transaction t(db);
+    for (const Baixa &b : mostrades) {
+        if (aLaSevaFila(db, b))
+            db.execute(QStringLiteral("delete from Baixes where rowid = ?"), {b.id});
+        else
+            ++fora;
+    }
+    t.commit();
+    return fora;
 }
 
-Reinsercio reinsertar(store::Database &db, const QList<qint64> &ids,
+Reinsercio reinsertar(store::Database &db, const QList<Baixa> &mostrades,
                       const std::function<void(store::Database &db, qint64 clau)> &tornada)
 {
     Reinsercio r;
-    for (qint64 id : ids) {
-        const QList<QVariantList> files =
-            db.rows(QStringLiteral("select %1 from Baixes where rowid = ?").arg(ColumnesBaixa), {id});
-        if (files.isEmpty())
-            continue;
-        const Baixa b = filaBaixa(files.first());
+    for (const Baixa &b : mostrades) {
+        const qint64 id = b.id;
         if (b.cognoms.isEmpty()) {
             r.fallits << id;
             continue;
         }
         try {
             store::Transaction t(db);
+            if (!aLaSevaFila(db, b)) {
+                r.desaparegudes << id;
+                continue;
+            }
             if (present(db, b)) {
                 r.presents << id;
             } else {

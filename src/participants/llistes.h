@@ -6,12 +6,19 @@
 #include <QString>
 #include <QVariant>
 
+#include "store/canvis.h"
+
 namespace store {
 class Database;
 }
 
 // The side lists of a competition: its coaches (Entrenador), its groups (Grups) and its
 // withdrawals (Baixes), with what the registry gives them.
+//
+// A row id is a place in its table, not a record: a row added after the last one was deleted takes
+// its id again. A change to a coach or a group the list showed is written on the row that still
+// holds the name it was shown with, looked up inside the write; a withdrawal is put back or
+// deleted only while its row holds every value it was shown with. Otherwise nothing is written.
 namespace participants::llistes {
 
 // A text typed in a cell of the lists (coaches, groups, judges) as they store it: as the cell shows
@@ -26,9 +33,13 @@ struct Entrenador {
     QVariant licencia;  // null: none
 };
 QList<Entrenador> llegirEntrenadors(store::Database &db);
-// Stores a new coach or the changes of one (id set); a coach without a name is refused (0).
-qint64 desarEntrenador(store::Database &db, const Entrenador &e);
-void esborrarEntrenadors(store::Database &db, const QList<qint64> &ids);
+// Stores a new coach; returns its id. A coach without a name is refused (0).
+qint64 afegirEntrenador(store::Database &db, const Entrenador &e);
+// Stores the fields of coach `mostrat` (as the list loaded it) that differ in `ara`, and no other; a
+// coach without a name is refused (SenseCanvis). SenseRegistre: no row holds that coach any more.
+store::Escriptura desarEntrenador(store::Database &db, const Entrenador &mostrat, const Entrenador &ara);
+// Deletes the coaches shown; returns how many were no longer there (none of those is deleted).
+int esborrarEntrenadors(store::Database &db, const QList<Entrenador> &mostrats);
 // A rhythmic coach of the registry by code; trobat false when there is none. The federation's
 // full name comes from the registry's federations.
 struct EntrenadorRegistre {
@@ -46,9 +57,12 @@ QList<QPair<QString, QString>> federacions(store::Database &general, const QStri
 bool nomReservat(const QString &nom);
 // The groups in order, without the none entry of the language in use.
 QList<QPair<qint64, QString>> llegirGrups(store::Database &db, const QString &textCap);
-// Stores a new group or renames one (id set); a reserved or empty name is refused (0).
-qint64 desarGrup(store::Database &db, qint64 id, const QString &nom);
-void esborrarGrups(store::Database &db, const QList<qint64> &ids);
+// Stores a new group; returns its id. A reserved or empty name is refused (0).
+qint64 afegirGrup(store::Database &db, const QString &nom);
+// Renames the group shown as (id, mostrat); a reserved or empty name is refused (SenseCanvis).
+store::Escriptura reanomenarGrup(store::Database &db, qint64 id, const QString &mostrat, const QString &nom);
+// Deletes the groups shown (id, name); returns how many were no longer there.
+int esborrarGrups(store::Database &db, const QList<QPair<qint64, QString>> &mostrats);
 
 // ---- Withdrawals --------------------------------------------------------------------------------
 struct Baixa {
@@ -57,11 +71,13 @@ struct Baixa {
     QVariant dorsal, dataneix, licencia;
     QVariant clau;  // her key (IdGim) when she was withdrawn with one
     bool noEquip = false, conjunt = false;
+    QVariantList fila;  // every value of her row as read
 };
 QList<Baixa> llegirBaixes(store::Database &db);
-void esborrarBaixes(store::Database &db, const QList<qint64> &ids);
+// Deletes the withdrawals shown; returns how many were no longer there (none of those is deleted).
+int esborrarBaixes(store::Database &db, const QList<Baixa> &mostrades);
 
-// Puts withdrawn participants back into the competition, in the order given. A participant already
+// Puts the withdrawn participants shown back into the competition, in the order given. A participant already
 // present (her key, or the same licence; withdrawn without a key, the same name with the same
 // category, birth date and club) is not added; she comes back with her key.
 // The bib is kept when free, else the highest bib plus 1. The rows put back or found present leave
@@ -72,9 +88,10 @@ struct Reinsercio {
     QList<qint64> afegits;     // bibs of the participants added
     QList<qint64> presents;    // Baixes rows already present in the competition
     QList<qint64> fallits;     // Baixes rows that could not be put back
+    QList<qint64> desaparegudes;  // rows shown that no longer hold that withdrawal (nothing done)
     QString ultimNom;          // name of the last row put back
 };
-Reinsercio reinsertar(store::Database &db, const QList<qint64> &ids,
+Reinsercio reinsertar(store::Database &db, const QList<Baixa> &mostrades,
                       const std::function<void(store::Database &db, qint64 clau)> &tornada = {});
 
 }  // namespace participants::llistes

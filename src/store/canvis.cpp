@@ -27,6 +27,16 @@ bool mateixValor(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
+bool mateixosValors(const QVariantList &a, const QVariantList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!mateixValor(a.at(i), b.at(i)))
+            return false;
+    return true;
+}
+
 QList<CampEditat> campsCanviats(const QList<CampEditat> &camps)
 {
     QList<CampEditat> canviats;

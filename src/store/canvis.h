@@ -27,6 +27,9 @@ QList<CampEditat> campsEditats(const QStringList &columnes, const QVariantList &
 // bytes, anything else as its text.
 bool mateixValor(const QVariant &a, const QVariant &b);
 
+// Two rows of values are the same for a save: as many values, each pair the same (mateixValor).
+bool mateixosValors(const QVariantList &a, const QVariantList &b);
+
 // The fields the user changed (value now unlike the value loaded).
 QList<CampEditat> campsCanviats(const QList<CampEditat> &camps);
 

@@ -31,15 +31,15 @@ QList<GimnastaExclusio> gimnastesClub(store::Database &db, const QString &club, 
 {
     QList<GimnastaExclusio> out;
     store::Query q = categoria.isEmpty()
-        ? db.query(QStringLiteral("select rowid, Dorsal, Cognoms, Categoria, NoEquip from gim where club = ? and "
-                                  "Conjunt = false order by categoria, cognoms, rowid"),
+        ? db.query(QStringLiteral("select IdGim, Dorsal, Cognoms, Categoria, NoEquip from gim where club = ? and "
+                                  "Conjunt = false order by categoria, cognoms, Dorsal"),
                    {club})
-        : db.query(QStringLiteral("select rowid, Dorsal, Cognoms, Categoria, NoEquip from gim where club = ? and "
-                                  "categoria = ? and Conjunt = false order by cognoms, rowid"),
+        : db.query(QStringLiteral("select IdGim, Dorsal, Cognoms, Categoria, NoEquip from gim where club = ? and "
+                                  "categoria = ? and Conjunt = false order by cognoms, Dorsal"),
                    {club, categoria});
     while (q.next()) {
         GimnastaExclusio g;
-        g.rowid = q.value(0).toLongLong();
+        g.clau = q.value(0).toLongLong();
         g.dorsal = q.value(1);
         g.cognoms = q.text(2);
         g.categoria = q.text(3);
@@ -49,22 +49,27 @@ QList<GimnastaExclusio> gimnastesClub(store::Database &db, const QString &club, 
     return out;
 }
 
-bool gravarExclusions(store::Database &db, const QHash<qint64, bool> &exclosos)
+ResultatExclusions gravarExclusions(store::Database &db, const QList<MarcaExclusio> &marques)
 {
-    bool canviat = false;
+    ResultatExclusions r;
     store::Transaction tx(db);
-    for (auto it = exclosos.constBegin(); it != exclosos.constEnd(); ++it) {
-        const QVariant ara = db.scalar(QStringLiteral("select NoEquip from gim where rowid = ? and Conjunt = false"), {it.key()});
-        if (!ara.isValid())
+    for (const MarcaExclusio &m : marques) {
+        if (m.carregada == m.ara)
             continue;
-        const bool exclos = !ara.isNull() && ara.toLongLong() != 0;
-        if (exclos == it.value())
+        const QList<QVariantList> ara =
+            db.rows(QStringLiteral("select NoEquip from gim where IdGim = ? and Conjunt = false"), {m.clau});
+        if (m.clau == 0 || ara.size() != 1) {
+            ++r.desaparegudes;
             continue;
-        db.execute(QStringLiteral("update gim set NoEquip = ? where rowid = ?"), {it.value(), it.key()});
-        canviat = true;
+        }
+        const QVariant v = ara.first().value(0);
+        if ((!v.isNull() && v.toLongLong() != 0) == m.ara)
+            continue;
+        db.execute(QStringLiteral("update gim set NoEquip = ? where IdGim = ?"), {m.ara, m.clau});
+        r.canviat = true;
     }
     tx.commit();
-    return canviat;
+    return r;
 }
 
 void netejarExclosos(store::Database &db)

@@ -20,7 +20,7 @@ QStringList clubsExclusio(store::Database &db);
 QStringList categoriesClub(store::Database &db, const QString &club);
 
 struct GimnastaExclusio {
-    qint64 rowid = 0;
+    qint64 clau = 0;  // her key (gim.IdGim)
     QVariant dorsal;
     QString cognoms;
     QString categoria;
@@ -30,9 +30,20 @@ struct GimnastaExclusio {
 // ordered by name. Throws store::StoreError.
 QList<GimnastaExclusio> gimnastesClub(store::Database &db, const QString &club, const QString &categoria);
 
-// Stores the ticks of a list (row key -> excluded): only values that change are written. Returns
-// whether any changed. Throws store::StoreError.
-bool gravarExclusions(store::Database &db, const QHash<qint64, bool> &exclosos);
+// A tick of the list: the gymnast's key, the tick as loaded and as it stands.
+struct MarcaExclusio {
+    qint64 clau = 0;
+    bool carregada = false;
+    bool ara = false;
+};
+struct ResultatExclusions {
+    bool canviat = false;  // some gymnast's exclusion was written
+    int desaparegudes = 0; // ticks changed for gymnasts no longer in the competition (nothing written)
+};
+// Stores the ticks the user changed (ara unlike carregada), on the gymnast of that key found inside
+// the write; a tick left as loaded writes nothing, so a change made elsewhere meanwhile stays.
+// Throws store::StoreError.
+ResultatExclusions gravarExclusions(store::Database &db, const QList<MarcaExclusio> &marques);
 
 // Clears the ten team columns (EquipCor ... EquipMan, EquipTot, PenEquip, EquipTotal, ClasMillor) of
 // every excluded row. Throws store::StoreError.

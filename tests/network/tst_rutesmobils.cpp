@@ -550,8 +550,11 @@ private slots:
         QCOMPARE(prendre(db, competicio, d1, 0), QStringList{QStringLiteral("11 1")});
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), 1);
 
-        const qint64 baixa = db.scalar(QStringLiteral("select rowid from Baixes where Institucio = 'tag1'")).toLongLong();
-        QCOMPARE(participants::llistes::reinsertar(db, {baixa}).afegits, QList<qint64>{11});
+        QList<participants::llistes::Baixa> baixa;
+        for (const participants::llistes::Baixa &b : participants::llistes::llegirBaixes(db))
+            if (b.institucio == QLatin1String("tag1"))
+                baixa << b;
+        QCOMPARE(participants::llistes::reinsertar(db, baixa).afegits, QList<qint64>{11});
         testnetwork::collocarA(db, 11, {1, 2});
         db.execute(QStringLiteral("update Rot set Control = 0"));
         // Every mark again, and a new one.

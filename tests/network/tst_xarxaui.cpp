@@ -1364,8 +1364,11 @@ private slots:
         // Brought back from the withdrawals list: her row, with no exercise.
         if (altreOrdinador) {
             store::Database altre = store::Database::open(path);
-            const qint64 baixa = altre.scalar(QStringLiteral("select rowid from Baixes where Licencia = 880011")).toLongLong();
-            QCOMPARE(participants::llistes::reinsertar(altre, {baixa}, deure).afegits, QList<qint64>{11});
+            QList<participants::llistes::Baixa> baixa;
+            for (const participants::llistes::Baixa &b : participants::llistes::llegirBaixes(altre))
+                if (b.licencia.toLongLong() == 880011)
+                    baixa << b;
+            QCOMPARE(participants::llistes::reinsertar(altre, baixa, deure).afegits, QList<qint64>{11});
         } else {
             participants::ui::Baixes w(QStringLiteral("Withdrawals"));
             w.show();

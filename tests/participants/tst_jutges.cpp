@@ -67,36 +67,36 @@ private slots:
         const qint64 e1 = jutge(db, "a", 1, "E-1"), e2 = jutge(db, "b", 1, "E-2"), e3 = jutge(db, "c", 1, "E-3");
         const qint64 d1 = jutge(db, "d", 1, "D-1");
         // E-2 to difficulty gives D-2 and E-3 becomes E-2.
-        QVERIFY(jt::triarFuncio(db, e2, 'd', 3).fet());
+        QVERIFY(jt::triarFuncio(db, jt::llegirJutge(db, e2), 'd', 3).fet());
         QCOMPARE(codi(db, e2), QStringLiteral("D-2"));
         QCOMPARE(codi(db, e3), QStringLiteral("E-2"));
         QCOMPARE(codi(db, e1), QStringLiteral("E-1"));
         QCOMPARE(jt::llegirJutge(db, e2).tipusCom, 1);
         // Moving D-1 of rope to hoop: D-1 of hoop, rope's D-2 becomes D-1.
-        QVERIFY(jt::triarAparell(db, d1, 2, 3).fet());
+        QVERIFY(jt::triarAparell(db, jt::llegirJutge(db, d1), 2, 3).fet());
         QCOMPARE(codi(db, d1), QStringLiteral("D-1"));
         QCOMPARE(jt::llegirJutge(db, d1).aparell, QStringLiteral("Hoop"));
         QCOMPARE(codi(db, e2), QStringLiteral("D-1"));
         // The same apparatus again changes nothing.
-        QVERIFY(jt::triarAparell(db, e2, 1, 3).fet());
+        QVERIFY(jt::triarAparell(db, jt::llegirJutge(db, e2), 1, 3).fet());
         QCOMPARE(codi(db, e2), QStringLiteral("D-1"));
         // Clearing E-1: E-2 becomes E-1, the cleared judge loses its kind.
-        QVERIFY(jt::esborrarCodi(db, e1, 3).fet());
+        QVERIFY(jt::esborrarCodi(db, jt::llegirJutge(db, e1), 3).fet());
         QCOMPARE(codi(db, e1), QString());
         QCOMPARE(jt::llegirJutge(db, e1).tipusCom, 0);
         QCOMPARE(codi(db, e3), QStringLiteral("E-1"));
         // A judge without an apparatus gets no function.
         const qint64 sense = jutge(db, "x");
-        QVERIFY(jt::triarFuncio(db, sense, 'E', 3).fet());
+        QVERIFY(jt::triarFuncio(db, jt::llegirJutge(db, sense), 'E', 3).fet());
         QCOMPARE(codi(db, sense), QString());
         // Every apparatus is numbered apart.
         const qint64 tots = jutge(db, "t", 0);
-        QVERIFY(jt::triarFuncio(db, tots, 'D', 3).fet());
+        QVERIFY(jt::triarFuncio(db, jt::llegirJutge(db, tots), 'D', 3).fet());
         QCOMPARE(codi(db, tots), QStringLiteral("D-1"));
         // The apparatus of a coded judge is not cleared; of one without a code it is.
-        QVERIFY(jt::triarAparell(db, tots, -1, 3).fet());
+        QVERIFY(jt::triarAparell(db, jt::llegirJutge(db, tots), -1, 3).fet());
         QCOMPARE(jt::llegirJutge(db, tots).numAparell, 0);
-        QVERIFY(jt::triarAparell(db, e1, -1, 3).fet());
+        QVERIFY(jt::triarAparell(db, jt::llegirJutge(db, e1), -1, 3).fet());
         QCOMPARE(jt::llegirJutge(db, e1).numAparell, -1);
     }
 
@@ -130,15 +130,15 @@ private slots:
         jt::Resposta r;
         const QString cas = QString::fromLatin1(QTest::currentDataTag());
         if (cas == "fifth D")
-            r = jt::triarFuncio(db, nou, 'D', 3);
+            r = jt::triarFuncio(db, jt::llegirJutge(db, nou), 'D', 3);
         else if (cas == "seventh E by a move")
-            r = jt::triarAparell(db, e1, 3, 3);
+            r = jt::triarAparell(db, jt::llegirJutge(db, e1), 3, 3);
         else if (cas == "locked")
-            r = jt::triarAparell(db, bloc, 5, 3);
+            r = jt::triarAparell(db, jt::llegirJutge(db, bloc), 5, 3);
         else if (cas == "locked left behind")
-            r = jt::esborrarCodi(db, e1, 3);
+            r = jt::esborrarCodi(db, jt::llegirJutge(db, e1), 3);
         else
-            r = jt::triarAparell(db, j1, 2, 3);
+            r = jt::triarAparell(db, jt::llegirJutge(db, j1), 2, 3);
         QCOMPARE(r.codi, codiEsperat);
         QCOMPARE(r.text, text);
         QCOMPARE(panell(db), abans);
@@ -251,7 +251,7 @@ private slots:
 
         // Three judges deleted, one locked: two go.
         db.execute(QStringLiteral("update Jutges set SiNoRes = true where rowid = ?"), {e3});
-        const jt::ResultatEsborrar r = jt::esborrar(db, {e3, j1, d4});
+        const jt::ResultatEsborrar r = jt::esborrar(db, {jt::llegirJutge(db, e3), jt::llegirJutge(db, j1), jt::llegirJutge(db, d4)});
         QCOMPARE(r.esborrats, 2);
         QCOMPARE(r.bloquejats, 1);
         QCOMPARE(panell(db), QStringList({"d1=0/D-1", "e3=2/E-3"}));
@@ -259,7 +259,7 @@ private slots:
         const qint64 e1 = jutge(db, "e1", 2, "E-1");
         jutge(db, "e2", 2, "E-2");
         db.execute(QStringLiteral("update Jutges set SiNoRes = true where Nom = 'e2'"));
-        QVERIFY(jt::esborrar(db, {e1}).refusat);
+        QVERIFY(jt::esborrar(db, {jt::llegirJutge(db, e1)}).refusat);
         QCOMPARE(codi(db, e1), QStringLiteral("E-1"));
     }
 
@@ -419,8 +419,8 @@ private slots:
         QCOMPARE(llistes::textTeclejat(QStringLiteral(" L'Estel ")), QStringLiteral("L\u00B4Estel"));
 
         store::Database db = nouFitxer();
-        QVERIFY(llistes::desarGrup(db, 0, QStringLiteral("(Nenhum)")) == 0);
-        const qint64 g = llistes::desarGrup(db, 0, QStringLiteral("Morning"));
+        QVERIFY(llistes::afegirGrup(db, QStringLiteral("(Nenhum)")) == 0);
+        const qint64 g = llistes::afegirGrup(db, QStringLiteral("Morning"));
         QVERIFY(g != 0);
         QCOMPARE(llistes::llegirGrups(db, QStringLiteral("(None)")).last().second, QStringLiteral("Morning"));
 
@@ -433,11 +433,10 @@ private slots:
         db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Licencia) values ('Present', 600, 555)"));
         db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Categoria, Dataneix, Club) values (?, 700, ?, ?, 'Another')"),
                    {primer.value(0), primer.value(2), primer.value(3)});
-        QList<qint64> ids;
-        for (const QVariantList &f : db.rows(QStringLiteral("select rowid from Baixes order by rowid")))
-            ids << f.value(0).toLongLong();
-        QCOMPARE(llistes::llegirBaixes(db).size(), 4);
-        const llistes::Reinsercio r = llistes::reinsertar(db, ids);
+        QList<llistes::Baixa> baixes = llistes::llegirBaixes(db);
+        QCOMPARE(baixes.size(), 4);
+        std::sort(baixes.begin(), baixes.end(), [](const llistes::Baixa &a, const llistes::Baixa &b) { return a.id < b.id; });
+        const llistes::Reinsercio r = llistes::reinsertar(db, baixes);
         QCOMPARE(r.presents.size(), 1);
         QCOMPARE(r.fallits.size(), 0);
         QVERIFY(r.afegits.contains(500));
@@ -450,7 +449,7 @@ private slots:
         // A row without a name stays.
         db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal) values (null, 800)"));
         const qint64 buida = db.lastInsertRowId();
-        QCOMPARE(llistes::reinsertar(db, {buida}).fallits, QList<qint64>({buida}));
+        QCOMPARE(llistes::reinsertar(db, llistes::llegirBaixes(db)).fallits, QList<qint64>({buida}));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Baixes")).toInt(), 1);
     }
     // A withdrawn gymnast with her key comes back while her namesake in every field (name, category,
@@ -466,9 +465,8 @@ private slots:
         QVERIFY(marxa != 0 && marxa != queda);
         db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Categoria, Dataneix, Club, Institucio, IdGim) select "
                                   "Cognoms, Dorsal, Categoria, Dataneix, Club, Institucio, IdGim from gim where Dorsal = 41"));
-        const qint64 baixa = db.lastInsertRowId();
         db.execute(QStringLiteral("delete from gim where Dorsal = 41"));
-        const llistes::Reinsercio r = llistes::reinsertar(db, {baixa});
+        const llistes::Reinsercio r = llistes::reinsertar(db, llistes::llegirBaixes(db));
         QCOMPARE(r.presents, QList<qint64>());
         QCOMPARE(r.afegits, QList<qint64>{41});
         QCOMPARE(db.rows(QStringLiteral("select Institucio, IdGim from gim where Cognoms = 'Bessona' order by Dorsal")),

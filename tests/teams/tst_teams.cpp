@@ -769,9 +769,9 @@ private slots:
         QCOMPARE(all[0].categoria, QStringLiteral("Cadet"));
         QCOMPARE(teams::gimnastesClub(db, "A", "infantil").size(), 1);
 
-        QHash<qint64, bool> ticks{{all[0].rowid, true}, {all[1].rowid, false}};
-        QVERIFY(teams::gravarExclusions(db, ticks));
-        QVERIFY(!teams::gravarExclusions(db, ticks));  // the same ticks again change nothing
+        const QList<teams::MarcaExclusio> ticks{{all[0].clau, false, true}, {all[1].clau, false, false}};
+        QVERIFY(teams::gravarExclusions(db, ticks).canviat);
+        QVERIFY(!teams::gravarExclusions(db, ticks).canviat);  // the same ticks again change nothing
         teams::netejarExclosos(db);
         for (const char *c : {"EquipCor", "EquipTot", "PenEquip", "EquipTotal", "ClasMillor"}) {
             QVERIFY2(value(db, 11, c).isNull(), c);

@@ -99,10 +99,12 @@ public:
                 else if (col == Form14::ColFuncio)
                     f->triarFuncio(row, i == 0 ? QLatin1Char('D') : QLatin1Char('E'));
                 else if (i >= 0 && i < f->m_federacions.size() && f->m_db) {
-                    const jt::Jutge j = jt::llegirJutge(*f->m_db, f->idFila(row));
-                    jt::desarDades(*f->m_db, j.id, j.nom, f->m_federacions[i].second, f->m_federacions[i].first);
+                    const jt::Jutge j = f->mostrat(row);
+                    const store::Escriptura e =
+                        jt::desarDades(*f->m_db, j, j.nom, f->m_federacions[i].second, f->m_federacions[i].first);
                     f->m_canviat = true;
-                    f->omplir(j.id, Form14::ColAparell);
+                    if (!f->desaparegut(e))
+                        f->omplir(j.id, Form14::ColAparell);
                 }
             }); });
         });
@@ -200,6 +202,24 @@ qint64 Form14::idFila(int row) const
     return it ? it->data(Qt::UserRole).toLongLong() : 0;
 }
 
+jt::Jutge Form14::mostrat(int row) const
+{
+    const qint64 id = idFila(row);
+    for (const jt::Jutge &j : m_jutges)
+        if (id != 0 && j.id == id)
+            return j;
+    return {};
+}
+
+bool Form14::desaparegut(store::Escriptura e)
+{
+    if (e != store::Escriptura::SenseRegistre)
+        return false;
+    avisar(m(1336), QMessageBox::Warning);
+    omplir(0, ColNom);
+    return true;
+}
+
 void Form14::omplir(qint64 idActual, int columna)
 {
     m_omplint = true;
@@ -207,6 +227,7 @@ void Form14::omplir(qint64 idActual, int columna)
     QList<jt::Jutge> jutges;
     if (m_db)
         segur([&] { jutges = jt::llegir(*m_db); });
+    m_jutges = jutges;
     SgJut->setRowCount(int(jutges.size()) + 1);
     QFont negreta = SgJut->font();
     negreta.setBold(true);
@@ -259,9 +280,9 @@ void Form14::cellaCanviada(int row, int column)
 {
     if (column != ColNom || !m_db)
         return;
-    const qint64 id = idFila(row);
+    const jt::Jutge abans = mostrat(row);
+    const qint64 id = abans.id;
     const QString text = llistes::textTeclejat(SgJut->item(row, ColNom)->text());
-    const jt::Jutge abans = jt::llegirJutge(*m_db, id);
     const QRegularExpressionMatch num = QRegularExpression(QStringLiteral("^\\s*(\\d+)")).match(text);
     const qint64 codi = num.hasMatch() ? num.captured(1).toLongLong() : 0;
     if (codi != 0) {
@@ -280,8 +301,16 @@ void Form14::cellaCanviada(int row, int column)
         const QString fed = r.first().value(1).toString();
         const QString club = fed.isEmpty() ? abans.club : r.first().value(2).toString();
         const QString nom = r.first().value(0).toString();
-        const qint64 nou = id ? (jt::desarDades(*m_db, id, nom, fed.isEmpty() ? abans.fed : fed, club), id)
-                              : jt::afegir(*m_db, nom, fed, club);
+        if (id) {
+            const store::Escriptura e = jt::desarDades(*m_db, abans, nom, fed.isEmpty() ? abans.fed : fed, club);
+            m_canviat = true;
+            QTimer::singleShot(0, this, [this, id, e] {
+                if (!desaparegut(e))
+                    omplir(id, ColAparell);
+            });
+            return;
+        }
+        const qint64 nou = jt::afegir(*m_db, nom, fed, club);
         m_canviat = true;
         QTimer::singleShot(0, this, [this, nou] { omplir(nou, ColAparell); });
         return;
@@ -291,36 +320,45 @@ void Form14::cellaCanviada(int row, int column)
         QTimer::singleShot(0, this, [this, id] { omplir(id, ColNom); });
         return;
     }
-    const qint64 nou = id ? (jt::desarDades(*m_db, id, text, abans.fed, abans.club), id) : jt::afegir(*m_db, text, QString(), QString());
+    if (id) {
+        const store::Escriptura e = jt::desarDades(*m_db, abans, text, abans.fed, abans.club);
+        m_canviat = true;
+        QTimer::singleShot(0, this, [this, id, e] {
+            if (!desaparegut(e))
+                omplir(id, ColFed);
+        });
+        return;
+    }
+    const qint64 nou = jt::afegir(*m_db, text, QString(), QString());
     m_canviat = true;
     QTimer::singleShot(0, this, [this, nou] { omplir(nou, ColFed); });
 }
 
-void Form14::canviarJutge(int row, int columna, const std::function<jt::Resposta(qint64 id)> &canvi)
+void Form14::canviarJutge(int row, int columna, const std::function<jt::Resposta(const jt::Jutge &mostrat)> &canvi)
 {
-    const qint64 id = idFila(row);
-    if (!m_db || id == 0)
+    const jt::Jutge j = mostrat(row);
+    if (!m_db || j.id == 0)
         return;
     jt::Resposta r;
-    segur([&] { r = canvi(id); });
+    segur([&] { r = canvi(j); });
     m_canviat = true;
-    omplir(id, columna);
+    omplir(j.id, columna);
     resposta(r.codi, r.text);
 }
 
 void Form14::triarAparell(int row, int aparell)
 {
-    canviarJutge(row, ColAparell, [&](qint64 id) { return jt::triarAparell(*m_db, id, aparell, st::Idioma); });
+    canviarJutge(row, ColAparell, [&](const jt::Jutge &j) { return jt::triarAparell(*m_db, j, aparell, st::Idioma); });
 }
 
 void Form14::triarFuncio(int row, QChar lletra)
 {
-    canviarJutge(row, ColFuncio, [&](qint64 id) { return jt::triarFuncio(*m_db, id, lletra, st::Idioma); });
+    canviarJutge(row, ColFuncio, [&](const jt::Jutge &j) { return jt::triarFuncio(*m_db, j, lletra, st::Idioma); });
 }
 
 void Form14::esborrarCodi(int row)
 {
-    canviarJutge(row, ColFuncio, [&](qint64 id) { return jt::esborrarCodi(*m_db, id, st::Idioma); });
+    canviarJutge(row, ColFuncio, [&](const jt::Jutge &j) { return jt::esborrarCodi(*m_db, j, st::Idioma); });
 }
 
 bool Form14::eventFilter(QObject *watched, QEvent *event)
@@ -360,13 +398,12 @@ bool Form14::eventFilter(QObject *watched, QEvent *event)
         }
         if (col == ColFed) {
             if (esborra && m_db && idFila(row)) {
-                jt::Jutge j;
-                segur([&] {
-                    j = jt::llegirJutge(*m_db, idFila(row));
-                    jt::desarDades(*m_db, j.id, j.nom, QString(), j.club);
-                });
+                const jt::Jutge j = mostrat(row);
+                store::Escriptura e = store::Escriptura::SenseCanvis;
+                segur([&] { e = jt::desarDades(*m_db, j, j.nom, QString(), j.club); });
                 m_canviat = true;
-                omplir(j.id, ColFed);
+                if (!desaparegut(e))
+                    omplir(j.id, ColFed);
                 return true;
             }
             if (!k->text().isEmpty() && k->text().at(0).isPrint())
@@ -409,16 +446,18 @@ void Form14::EditarBorrar()
         SgJut->setCurrentCell(SgJut->currentRow(), ColNom);
         return;
     }
-    QList<qint64> ids;
+    QList<jt::Jutge> mostrats;
     for (int r : files)
-        ids << idFila(r);
+        mostrats << mostrat(r);
     jt::ResultatEsborrar r;
-    segur([&] { r = jt::esborrar(*m_db, ids); });
+    segur([&] { r = jt::esborrar(*m_db, mostrats); });
     m_canviat = true;
     if (r.refusat)
         common::Dialogs::message(this, QMessageBox::Critical, m(281), m(285));
     else if (r.bloquejats)
         common::Dialogs::message(this, QMessageBox::Critical, m(96), m(284));
+    else if (r.desapareguts)
+        avisar(m(1336), QMessageBox::Warning);
     omplir(0, ColNom);
 }
 

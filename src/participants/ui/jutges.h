@@ -52,6 +52,8 @@ public:
 
     bool canviat() const { return m_canviat; }
     qint64 idFila(int row) const;
+    // The judge of a row as the grid loaded it (id 0 for the new judge's line).
+    participants::jutges::Jutge mostrat(int row) const;
 
     QToolBar *StJutges = nullptr;
     QAction *BtNou = nullptr, *BtEsborrar = nullptr, *BtOrdenar = nullptr, *BtSorteig = nullptr, *BtSortir = nullptr;
@@ -69,13 +71,18 @@ private:
     void resposta(int codi, const QString &text);
     // Runs a change of the judge of a row through the engine, shows the grid again on that
     // judge's column and says the engine's answer.
-    void canviarJutge(int row, int columna, const std::function<participants::jutges::Resposta(qint64 id)> &canvi);
+    void canviarJutge(int row, int columna,
+                      const std::function<participants::jutges::Resposta(const participants::jutges::Jutge &mostrat)> &canvi);
+    // Says a save found the judge shown gone (deleted, or renamed, on another computer) and shows
+    // the panel as the file holds it; true when so.
+    bool desaparegut(store::Escriptura e);
     // Stores a name still being typed in its cell, as leaving the cell stores it, before a command
     // acts; true when there was one (the grid is then refilled once the cell has closed).
     bool desarCella();
 
     std::optional<store::Database> m_db;
     QList<QPair<QString, QString>> m_federacions;  // full name, abbreviation
+    QList<participants::jutges::Jutge> m_jutges;   // as the grid loaded them
     bool m_omplint = false;
     bool m_canviat = false;
     bool m_tancat = false;

@@ -104,6 +104,20 @@ qint64 LlistaLateral::idFila(int row) const
     return it ? it->data(Qt::UserRole).toLongLong() : 0;
 }
 
+void LlistaLateral::avisarDesapareguts()
+{
+    common::Dialogs::message(this, QMessageBox::Warning, windowTitle(), missatgeLlistes(1336));
+}
+
+bool LlistaLateral::desaparegut(store::Escriptura e)
+{
+    if (e != store::Escriptura::SenseRegistre)
+        return false;
+    avisarDesapareguts();
+    omplir(0);
+    return true;
+}
+
 void LlistaLateral::posarFila(int row, qint64 id, const QStringList &textos)
 {
     for (int c = 0; c < SgPen->columnCount(); ++c) {
@@ -160,14 +174,14 @@ void LlistaLateral::esborrar()
         SgPen->setCurrentCell(SgPen->currentRow(), 0);
         return;
     }
-    QList<qint64> ids;
-    for (int r : files)
-        ids << idFila(r);
+    int fora = 0;
     try {
-        esborrarIds(ids);
+        fora = esborrarFiles(files);
     } catch (const store::StoreError &) {
     }
     omplir(0);
+    if (fora > 0)
+        avisarDesapareguts();
 }
 
 // ---- Entrena --------------------------------------------------------------------------------------
@@ -258,7 +272,8 @@ llistes::Entrenador Entrena::entrenador(int row) const
 
 void Entrena::triar(int row, int column, int index)
 {
-    llistes::Entrenador e = entrenador(row);
+    const llistes::Entrenador mostrat = entrenador(row);
+    llistes::Entrenador e = mostrat;
     if (!m_db || e.id == 0)
         return;
     if (column == ColEquip && index >= 0 && index < m_clubs.size())
@@ -268,7 +283,8 @@ void Entrena::triar(int row, int column, int index)
         e.fed = m_federacions[index].second;
     } else
         return;
-    llistes::desarEntrenador(*m_db, e);
+    if (desaparegut(llistes::desarEntrenador(*m_db, mostrat, e)))
+        return;
     omplir(e.id);
     SgPen->setCurrentCell(SgPen->currentRow(), column + 1);
 }
@@ -296,8 +312,11 @@ void Entrena::cellaCanviada(int row, int column)
         }
         llistes::Entrenador nou = r.dades;
         nou.id = e.id;
-        const qint64 id = llistes::desarEntrenador(*m_db, nou);
-        QTimer::singleShot(0, this, [this, id] {
+        const store::Escriptura escrita = e.id ? llistes::desarEntrenador(*m_db, e, nou) : store::Escriptura::Escrita;
+        const qint64 id = e.id ? e.id : llistes::afegirEntrenador(*m_db, nou);
+        QTimer::singleShot(0, this, [this, id, escrita] {
+            if (desaparegut(escrita))
+                return;
             omplir(id);
             SgPen->setCurrentCell(SgPen->rowCount() - 1, ColNom);
         });
@@ -307,9 +326,13 @@ void Entrena::cellaCanviada(int row, int column)
         QTimer::singleShot(0, this, [this, id = e.id] { omplir(id); });
         return;
     }
-    e.nom = text;
-    const qint64 id = llistes::desarEntrenador(*m_db, e);
-    QTimer::singleShot(0, this, [this, id] {
+    llistes::Entrenador nou = e;
+    nou.nom = text;
+    const store::Escriptura escrita = e.id ? llistes::desarEntrenador(*m_db, e, nou) : store::Escriptura::Escrita;
+    const qint64 id = e.id ? e.id : llistes::afegirEntrenador(*m_db, nou);
+    QTimer::singleShot(0, this, [this, id, escrita] {
+        if (desaparegut(escrita))
+            return;
         omplir(id);
         SgPen->setCurrentCell(SgPen->currentRow(), ColEquip);
     });
@@ -324,7 +347,8 @@ bool Entrena::tecla(int row, int column, QKeyEvent *k)
         return true;
     }
     if (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) {
-        llistes::Entrenador e = entrenador(row);
+        const llistes::Entrenador mostrat = entrenador(row);
+        llistes::Entrenador e = mostrat;
         if (m_db && e.id != 0) {
             if (column == ColEquip)
                 e.equip.clear();
@@ -332,7 +356,8 @@ bool Entrena::tecla(int row, int column, QKeyEvent *k)
                 e.federacio.clear(), e.fed.clear();
             else
                 e.fed.clear();
-            llistes::desarEntrenador(*m_db, e);
+            if (desaparegut(llistes::desarEntrenador(*m_db, mostrat, e)))
+                return true;
             omplir(e.id);
             SgPen->setCurrentCell(SgPen->currentRow(), column);
         }
@@ -354,9 +379,12 @@ QString Entrena::pregunta(const QList<int> &files) const
     return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(270).toLower() + QStringLiteral(" ?.");
 }
 
-void Entrena::esborrarIds(const QList<qint64> &ids)
+int Entrena::esborrarFiles(const QList<int> &files)
 {
-    llistes::esborrarEntrenadors(*m_db, ids);
+    QList<llistes::Entrenador> mostrats;
+    for (int r : files)
+        mostrats << entrenador(r);
+    return llistes::esborrarEntrenadors(*m_db, mostrats);
 }
 
 // ---- Form12 -----------------------------------------------------------------------------------------
@@ -379,6 +407,7 @@ void Form12::omplir(qint64 idActual)
     QList<QPair<qint64, QString>> grups;
     if (m_db)
         segur([&] { grups = llistes::llegirGrups(*m_db, st::TextCap); });
+    m_grups = grups;
     SgPen->clearContents();
     SgPen->setRowCount(int(grups.size()) + 1);
     int actual = int(grups.size());
@@ -392,14 +421,32 @@ void Form12::omplir(qint64 idActual)
     m_omplint = false;
 }
 
+QString Form12::nomMostrat(int row) const
+{
+    for (const auto &g : m_grups)
+        if (g.first == idFila(row))
+            return g.second;
+    return {};
+}
+
 void Form12::cellaCanviada(int row, int)
 {
     if (!m_db)
         return;
     const QString nom = llistes::textTeclejat(SgPen->item(row, 0)->text());
-    const qint64 id = nom.isEmpty() ? 0 : llistes::desarGrup(*m_db, idFila(row), nom);
-    // A refused name goes back to the stored one.
-    QTimer::singleShot(0, this, [this, id, abans = idFila(row)] { omplir(id ? id : abans); });
+    const qint64 abans = idFila(row);
+    if (abans == 0) {
+        const qint64 id = nom.isEmpty() ? 0 : llistes::afegirGrup(*m_db, nom);
+        QTimer::singleShot(0, this, [this, id] { omplir(id); });
+        return;
+    }
+    // A refused or emptied name goes back to the stored one.
+    const store::Escriptura e = nom.isEmpty() ? store::Escriptura::SenseCanvis
+                                              : llistes::reanomenarGrup(*m_db, abans, nomMostrat(row), nom);
+    QTimer::singleShot(0, this, [this, abans, e] {
+        if (!desaparegut(e))
+            omplir(abans);
+    });
 }
 
 void Form12::afegir()
@@ -415,9 +462,12 @@ QString Form12::pregunta(const QList<int> &files) const
     return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(305).toLower() + QStringLiteral(" ?.");
 }
 
-void Form12::esborrarIds(const QList<qint64> &ids)
+int Form12::esborrarFiles(const QList<int> &files)
 {
-    llistes::esborrarGrups(*m_db, ids);
+    QList<QPair<qint64, QString>> mostrats;
+    for (int r : files)
+        mostrats << qMakePair(idFila(r), nomMostrat(r));
+    return llistes::esborrarGrups(*m_db, mostrats);
 }
 
 // ---- Baixes -------------------------------------------------------------------------------------------
@@ -444,6 +494,7 @@ void Baixes::omplir(qint64 idActual)
     QList<llistes::Baixa> baixes;
     if (m_db)
         segur([&] { baixes = llistes::llegirBaixes(*m_db); });
+    m_baixes = baixes;
     SgPen->clearContents();
     SgPen->setRowCount(int(baixes.size()));
     int actual = 0;
@@ -473,9 +524,6 @@ void Baixes::Insertar()
         files << i.row();
     if (files.isEmpty() && SgPen->currentRow() >= 0)
         files << SgPen->currentRow();
-    QList<qint64> ids;
-    for (int r : files)
-        ids << idFila(r);
     // A category new to the competition takes its apparatus from the registry, as a participant
     // entered in the list does.
     if (std::optional<store::Database> general = obrirGeneralLlistes()) {
@@ -488,10 +536,27 @@ void Baixes::Insertar()
             }
     }
     llistes::Reinsercio r;
-    segur([&] { r = llistes::reinsertar(*m_db, ids, hooksLlistes().participantTornat); });
+    segur([&] { r = llistes::reinsertar(*m_db, mostrades(files), hooksLlistes().participantTornat); });
     if (!r.afegits.isEmpty() && hooksLlistes().participantsReinserits)
         hooksLlistes().participantsReinserits(r.afegits.last());
     omplir(0);
+    if (!r.desaparegudes.isEmpty())
+        avisarDesapareguts();
+}
+
+QList<llistes::Baixa> Baixes::mostrades(const QList<int> &files) const
+{
+    QList<llistes::Baixa> llista;
+    for (int r : files)
+        for (const llistes::Baixa &b : m_baixes)
+            if (b.id == idFila(r))
+                llista << b;
+    return llista;
+}
+
+void Baixes::avisarDesapareguts()
+{
+    common::Dialogs::message(this, QMessageBox::Warning, windowTitle(), missatgeLlistes(1330));
 }
 
 QString Baixes::pregunta(const QList<int> &files) const
@@ -501,9 +566,9 @@ QString Baixes::pregunta(const QList<int> &files) const
     return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(130).toLower() + QStringLiteral(" ?.");
 }
 
-void Baixes::esborrarIds(const QList<qint64> &ids)
+int Baixes::esborrarFiles(const QList<int> &files)
 {
-    llistes::esborrarBaixes(*m_db, ids);
+    return llistes::esborrarBaixes(*m_db, mostrades(files));
 }
 
 }  // namespace participants::ui

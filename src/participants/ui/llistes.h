@@ -50,13 +50,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The question before rows are deleted; "" deletes without asking.
     virtual QString pregunta(const QList<int> &files) const = 0;
-    virtual void esborrarIds(const QList<qint64> &ids) = 0;
+    // Deletes the records of the rows as the list loaded them; returns how many were gone.
+    virtual int esborrarFiles(const QList<int> &files) = 0;
     virtual void omplir(qint64 idActual = 0) = 0;
     virtual void cellaCanviada(int, int) {}
     // A key typed in a cell that is not being edited; true when taken.
     virtual bool tecla(int, int, class QKeyEvent *) { return false; }
     void posarFila(int row, qint64 id, const QStringList &textos);
     void obrirFitxer();
+    // Says that records shown were deleted (or renamed) on another computer: message 1336, or the
+    // list's own.
+    virtual void avisarDesapareguts();
+    // After a save of a record shown: when it was gone, says so and shows the list as the file
+    // holds it (true).
+    bool desaparegut(store::Escriptura e);
 
     std::optional<store::Database> m_db;
     bool m_omplint = false;
@@ -72,7 +79,7 @@ public:
 
 protected:
     QString pregunta(const QList<int> &files) const override;
-    void esborrarIds(const QList<qint64> &ids) override;
+    int esborrarFiles(const QList<int> &files) override;
     void omplir(qint64 idActual = 0) override;
     void cellaCanviada(int row, int column) override;
     bool tecla(int row, int column, QKeyEvent *k) override;
@@ -95,9 +102,13 @@ public:
 
 protected:
     QString pregunta(const QList<int> &files) const override;
-    void esborrarIds(const QList<qint64> &ids) override;
+    int esborrarFiles(const QList<int> &files) override;
     void omplir(qint64 idActual = 0) override;
     void cellaCanviada(int row, int column) override;
+
+private:
+    QString nomMostrat(int row) const;
+    QList<QPair<qint64, QString>> m_grups;  // as the list loaded them
 };
 
 // The withdrawals of the competition, put back or deleted for good.
@@ -111,8 +122,13 @@ public:
 
 protected:
     QString pregunta(const QList<int> &files) const override;
-    void esborrarIds(const QList<qint64> &ids) override;
+    int esborrarFiles(const QList<int> &files) override;
     void omplir(qint64 idActual = 0) override;
+    void avisarDesapareguts() override;
+
+private:
+    QList<llistes::Baixa> mostrades(const QList<int> &files) const;
+    QList<llistes::Baixa> m_baixes;  // as the list loaded them
 };
 
 }  // namespace participants::ui

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/botons.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/current.h"
 #include "common/state.h"
 #include "common/ui/situar.h"
@@ -27,7 +28,8 @@ QString missatgeNoEquip(int code)
     return common::MissatgeOr(code, QString());
 }
 
-constexpr int RolRowid = Qt::UserRole + 1;
+constexpr int RolClau = Qt::UserRole + 1;
+constexpr int RolCarregada = Qt::UserRole + 2;
 
 }  // namespace
 
@@ -151,7 +153,8 @@ void NoEquip::BuscarClub()
         auto *item = new QTreeWidgetItem(LsImSeleccio, {g.dorsal.toString(), g.cognoms, g.categoria});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, g.noEquip ? Qt::Checked : Qt::Unchecked);
-        item->setData(0, RolRowid, g.rowid);
+        item->setData(0, RolClau, g.clau);
+        item->setData(0, RolCarregada, g.noEquip);
         totsMarcats = totsMarcats && g.noEquip;
     }
     BtSelec->setText(captioSelec(totsMarcats));
@@ -166,16 +169,22 @@ void NoEquip::GravarClub()
 {
     if (!m_db || m_club.isNull() || LsImSeleccio->topLevelItemCount() == 0)
         return;
-    QHash<qint64, bool> exclosos;
+    QList<MarcaExclusio> marques;
     for (int i = 0; i < LsImSeleccio->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = LsImSeleccio->topLevelItem(i);
-        exclosos.insert(item->data(0, RolRowid).toLongLong(), item->checkState(0) == Qt::Checked);
+        marques << MarcaExclusio{item->data(0, RolClau).toLongLong(), item->data(0, RolCarregada).toBool(),
+                                 item->checkState(0) == Qt::Checked};
     }
+    ResultatExclusions r;
     try {
-        if (gravarExclusions(*m_db, exclosos))
-            senyalarCanvi();
+        r = gravarExclusions(*m_db, marques);
     } catch (const store::StoreError &) {
     }
+    if (r.canviat)
+        senyalarCanvi();
+    // A tick changed for a gymnast deleted or withdrawn elsewhere since the list was read.
+    if (r.desaparegudes > 0)
+        common::Dialogs::message(this, QMessageBox::Warning, windowTitle(), missatgeNoEquip(1310));
 }
 
 void NoEquip::senyalarCanvi()
