@@ -478,6 +478,201 @@ private slots:
         QCOMPARE(t->rowCount(), 1);
         participants::ui::hooksLlistes() = {};
     }
+
+    // The coaches list, the groups list and the judges panel act on the record each row showed: the
+    // row that still holds the name it was shown with, looked up inside the write. Another
+    // computer's change to a field this user did not touch stays; a record deleted elsewhere, or
+    // deleted with another added on its row id, is not written (nor is the newcomer), and the user
+    // is told. Records are found by a tag of the test (licence, club, group name), never by row id.
+    void sideListsActOnTheRecordShown_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<QString>("alla");  // "", "field", "delete", "readd"
+        QTest::addColumn<QString>("aqui");  // "name", "key", "delete"
+        for (const char *finestra : {"coaches", "groups", "judges"})
+            for (const char *alla : {"", "field", "delete", "readd"})
+                for (const char *aqui : {"name", "key", "delete"})
+                    if (qstrcmp(finestra, "groups") != 0 || qstrcmp(aqui, "key") != 0)
+                        QTest::addRow("%s, %s elsewhere, %s here", finestra, *alla ? alla : "nothing", aqui)
+                            << finestra << alla << aqui;
+    }
+    void sideListsActOnTheRecordShown()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(QString, alla);
+        QFETCH(QString, aqui);
+        store::Database altre = db();
+        // Each record as tag -> name, field; T is the last row of its table (its id is the one a
+        // new row would take once it is deleted).
+        struct Taula {
+            QString nom, columnaNom, columnaCamp, columnaTag;
+        };
+        const Taula taula = finestra == QLatin1String("coaches") ? Taula{"Entrenador", "Entrenador", "Equip", "Licencia"}
+                            : finestra == QLatin1String("judges") ? Taula{"Jutges", "Nom", "Fed", "Club"}
+                                                                   : Taula{"Grups", "Grup", QString(), QString()};
+        const bool grups = taula.columnaTag.isEmpty();
+        QMap<QString, QStringList> esperat;
+        const auto afegirRegistre = [&](const QString &tag, const QString &nom, const QString &camp) {
+            if (grups)
+                altre.execute(QStringLiteral("insert into Grups (Grup) values (?)"), {nom});
+            else
+                altre.execute(QStringLiteral("insert into [%1] ([%2], [%3], [%4]) values (?, ?, ?)")
+                                  .arg(taula.nom, taula.columnaNom, taula.columnaCamp, taula.columnaTag),
+                              {nom, camp, tag});
+            esperat[grups ? nom : tag] = {nom, camp};
+            return altre.lastInsertRowId();
+        };
+        afegirRegistre(QStringLiteral("71"), QStringLiteral("X grp"), QStringLiteral("CX"));
+        const qint64 idT = afegirRegistre(QStringLiteral("72"), QStringLiteral("T grp"), QStringLiteral("CT"));
+        const QString tagT = grups ? QStringLiteral("T grp") : QStringLiteral("72");
+        std::unique_ptr<QDialog> f;
+        QTableWidget *t = nullptr;
+        QAction *esborrar = nullptr;
+        if (finestra == QLatin1String("judges")) {
+            auto *w = new Form14(QStringLiteral("Judges"));
+            t = w->SgJut, esborrar = w->BtEsborrar, f.reset(w);
+        } else if (grups) {
+            auto *w = new participants::ui::Form12(QStringLiteral("Groups"));
+            t = w->SgPen, esborrar = w->BtEsborrar, f.reset(w);
+        } else {
+            auto *w = new participants::ui::Entrena(QStringLiteral("Trainers"));
+            t = w->SgPen, esborrar = w->BtEsborrar, f.reset(w);
+        }
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        const int fila = filaDe(t, QStringLiteral("T grp"));
+        QVERIFY(fila >= 0);
+
+        // The other computer, after the window read the records.
+        bool mateix = true;  // the row still holds the record shown
+        if (alla == QLatin1String("field")) {
+            if (grups) {
+                altre.execute(QStringLiteral("update Grups set Grup = 'T elsewhere' where Grup = 'T grp'"));
+                esperat.remove(tagT);
+                esperat[QStringLiteral("T elsewhere")] = {QStringLiteral("T elsewhere"), QStringLiteral("CT")};
+                mateix = false;
+            } else {
+                altre.execute(QStringLiteral("update [%1] set [%2] = 'Elsewhere' where [%3] = 72").arg(taula.nom, taula.columnaCamp, taula.columnaTag));
+                esperat[tagT][1] = QStringLiteral("Elsewhere");
+            }
+        } else if (alla == QLatin1String("delete") || alla == QLatin1String("readd")) {
+            altre.execute(QStringLiteral("delete from [%1] where rowid = ?").arg(taula.nom), {idT});
+            esperat.remove(tagT);
+            mateix = false;
+            if (alla == QLatin1String("readd"))
+                QCOMPARE(afegirRegistre(QStringLiteral("73"), QStringLiteral("N grp"), QStringLiteral("CN")), idT);
+        }
+
+        // Here, on the row that showed T.
+        const QString tipus = grups ? QStringLiteral("T typed grp") : QStringLiteral("T typed");
+        if (aqui == QLatin1String("name")) {
+            escriure(t, fila, 0, tipus);
+            if (mateix) {
+                const QStringList abans = esperat.take(tagT);
+                esperat[grups ? tipus : tagT] = {tipus, abans.value(1)};
+            }
+        } else if (aqui == QLatin1String("key")) {
+            if (finestra == QLatin1String("coaches")) {
+                tecla(t, fila, participants::ui::Entrena::ColEquip, Qt::Key_Backspace);
+                if (mateix)
+                    esperat[tagT][1] = QString();
+            } else {
+                tecla(t, fila, Form14::ColAparell, Qt::Key_2);
+                if (mateix)
+                    esperat[tagT] << QStringLiteral("2");
+            }
+        } else {
+            t->clearSelection();
+            t->setCurrentCell(fila, 0);
+            dialogs.answerButton(QMessageBox::Yes);
+            esborrar->trigger();
+            if (mateix)
+                esperat.remove(tagT);
+        }
+        testsupport::processarPendents();
+
+        QMap<QString, QStringList> desat;
+        const QString consulta = grups ? QStringLiteral("select Grup, Grup, null from Grups where Grup in ('X grp', 'T grp', 'N grp', 'T typed grp', 'T elsewhere')")
+                                       : QStringLiteral("select [%1], [%2], coalesce([%3], ''), NumAparell from [%4]")
+                                             .arg(taula.columnaTag, taula.columnaNom, taula.columnaCamp, taula.nom)
+                                             .replace(QStringLiteral(", NumAparell"), finestra == QLatin1String("judges")
+                                                                                         ? QStringLiteral(", NumAparell")
+                                                                                         : QStringLiteral(", null"));
+        for (const QVariantList &r : altre.rows(consulta)) {
+            QStringList v{r.value(1).toString(), grups ? QStringLiteral("CT") : r.value(2).toString()};
+            if (!r.value(3).isNull())
+                v << r.value(3).toString();
+            desat[r.value(0).toString()] = v;
+        }
+        if (grups)
+            for (auto it = esperat.begin(); it != esperat.end(); ++it)
+                it.value()[1] = QStringLiteral("CT");
+        QCOMPARE(desat, esperat);
+        bool avisat = false;
+        for (const auto &m : dialogs.messages())
+            avisat = avisat || m.text == common::Missatge(1336, 3);
+        QCOMPARE(avisat, !mateix);
+        dialogs.clear();
+    }
+
+    // The withdrawals list puts back or deletes the very withdrawal each row showed: when another
+    // computer put it back and withdrew someone else onto its row id, or deleted it, nothing is done
+    // to that row and the user is told. Found by a tag of the test (Institucio).
+    void withdrawalsActOnTheRowShown_data()
+    {
+        QTest::addColumn<QString>("alla");  // "", "restored, C withdrawn", "deleted"
+        QTest::addColumn<bool>("tornar");   // Restore here (else Delete)
+        for (const char *alla : {"", "restored, C withdrawn", "deleted"})
+            for (bool tornar : {true, false})
+                QTest::addRow("%s elsewhere, %s here", *alla ? alla : "nothing", tornar ? "restore" : "delete") << alla << tornar;
+    }
+    void withdrawalsActOnTheRowShown()
+    {
+        QFETCH(QString, alla);
+        QFETCH(bool, tornar);
+        store::Database altre = db();
+        altre.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Club, Institucio) values ('Kai', 940, 'A', 'K')"));
+        altre.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Club, Institucio) values ('Bea', 941, 'B', 'B')"));
+        const qint64 idB = altre.lastInsertRowId();
+        participants::ui::Baixes f(QStringLiteral("Withdrawals"));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTableWidget *t = f.SgPen;
+        const int fila = filaDe(t, QStringLiteral("Bea"));
+        QVERIFY(fila >= 0);
+        const bool mateixa = alla.isEmpty();
+        if (alla == QLatin1String("deleted")) {
+            altre.execute(QStringLiteral("delete from Baixes where Institucio = 'B'"));
+        } else if (!mateixa) {
+            QList<participants::llistes::Baixa> b;
+            for (const participants::llistes::Baixa &x : participants::llistes::llegirBaixes(altre))
+                if (x.institucio == QLatin1String("B"))
+                    b << x;
+            QCOMPARE(participants::llistes::reinsertar(altre, b).afegits.size(), 1);
+            altre.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Club, Institucio) values ('Cira', 942, 'B', 'C')"));
+            QCOMPARE(altre.lastInsertRowId(), idB);
+        }
+        t->clearSelection();
+        t->setCurrentCell(fila, 0);
+        if (tornar) {
+            QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            dialogs.answerButton(QMessageBox::Yes);
+            f.BtEsborrar->trigger();
+        }
+        const auto etiquetes = [&](const QString &taula) {
+            QStringList l;
+            for (const QVariantList &r : altre.rows(QStringLiteral("select Institucio from [%1] where Institucio in ('K', 'B', 'C') "
+                                                                   "order by Institucio").arg(taula)))
+                l << r.value(0).toString();
+            return l.join(QLatin1Char(' '));
+        };
+        const bool tornadaAlla = alla == QLatin1String("restored, C withdrawn");
+        QCOMPARE(etiquetes(QStringLiteral("gim")), (mateixa && tornar) || tornadaAlla ? QStringLiteral("B") : QString());
+        QCOMPARE(etiquetes(QStringLiteral("Baixes")), tornadaAlla ? QStringLiteral("C K") : QStringLiteral("K"));
+        QCOMPARE(dialogs.lastMessage().text == common::Missatge(1330, 3), !mateixa);
+        dialogs.clear();
+    }
 };
 
 TORVEL_TEST_CLASS(TstLlistesUi)

@@ -321,6 +321,69 @@ private slots:
         QCOMPARE(columnOf(db, "NoEquip"), QStringLiteral("10=-1 11=-1 12=0 13=0"));
         QCOMPARE(columnOf(db, "ClasMillor"), QStringLiteral("10=<null> 11=<null> 12=020,000 13=<null>"));
     }
+
+    // The exclusion window writes only the ticks its user changed, on the gymnast each row showed
+    // (found by her key inside the write): another computer's change since the list was read stays,
+    // a swap of bibs never sends a tick to someone else, and a tick for a gymnast gone elsewhere
+    // writes nothing and is said. Each gymnast is found by a tag of the test (Institucio).
+    void exclusionWindowWritesOnlyItsTicks_data()
+    {
+        QTest::addColumn<QString>("alla");
+        QTest::addColumn<QString>("exclosesEsperades");  // the tags excluded at the end
+        QTest::addColumn<bool>("avis");
+        QTest::newRow("nothing elsewhere") << "" << "A" << false;
+        QTest::newRow("bibs of A and B swapped") << "swap" << "A" << false;
+        QTest::newRow("A2 excluded elsewhere") << "exclude A2" << "A A2" << false;
+        QTest::newRow("A deleted elsewhere") << "delete" << "" << true;
+    }
+    void exclusionWindowWritesOnlyItsTicks()
+    {
+        QFETCH(QString, alla);
+        QFETCH(QString, exclosesEsperades);
+        QFETCH(bool, avis);
+        const QString path = newFile();
+        Database altre = Database::open(path);
+        addScored(altre, 10, "A", "030,000", {"09.000"});
+        addScored(altre, 11, "A", "030,000", {"09.000"});
+        addScored(altre, 12, "B", "020,000", {"09.000"});
+        altre.execute("update gim set Institucio = case Dorsal when 10 then 'A' when 11 then 'A2' else 'B' end");
+        st::NomBaseDades = path;
+        common::ScopedScriptedDialogs dialogs;
+        teams::NoEquip w(nullptr, teams::NoEquip::Altre);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.CbEquip->currentText(), QStringLiteral("A"));
+        QTreeWidgetItem *filaA = nullptr;
+        for (int i = 0; i < w.LsImSeleccio->topLevelItemCount(); ++i)
+            if (w.LsImSeleccio->topLevelItem(i)->text(0) == QLatin1String("10"))
+                filaA = w.LsImSeleccio->topLevelItem(i);
+        QVERIFY(filaA);
+        // The other computer, after the list was read.
+        if (alla == QLatin1String("swap")) {
+            altre.execute("update gim set Dorsal = 99 where Dorsal = 10");
+            altre.execute("update gim set Dorsal = 10 where Dorsal = 12");
+            altre.execute("update gim set Dorsal = 12 where Dorsal = 99");
+            QCOMPARE(altre.scalar("select Institucio from gim where Dorsal = 10").toString(), QStringLiteral("B"));
+        } else if (alla == QLatin1String("exclude A2")) {
+            altre.execute("update gim set NoEquip = true where Institucio = 'A2'");
+        } else if (alla == QLatin1String("delete")) {
+            altre.execute("delete from gim where Institucio = 'A'");
+        }
+        // Here: the row that showed A ticked, and the window closed.
+        filaA->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(w.BtImSortir, Qt::LeftButton);
+        QTRY_VERIFY(!w.isVisible());
+        QStringList excloses;
+        for (const QVariantList &r : altre.rows("select Institucio from gim where NoEquip <> 0 order by Institucio"))
+            excloses << r.value(0).toString();
+        QCOMPARE(excloses.join(QLatin1Char(' ')), exclosesEsperades);
+        // Only the excluded lose their team columns.
+        QCOMPARE(altre.scalar("select ClasMillor from gim where Institucio = 'B'").toString(), QStringLiteral("020,000"));
+        QCOMPARE(altre.scalar("select count(*) from gim where NoEquip = 0 and ClasMillor is null").toInt(), 0);
+        QCOMPARE(dialogs->messages().size(), avis ? 1 : 0);
+        if (avis)
+            QCOMPARE(dialogs->lastMessage().text, common::Missatge(1310));
+    }
 };
 
 TORVEL_TEST_CLASS(TstTeamsProcedures)
