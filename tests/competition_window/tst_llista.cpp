@@ -5,6 +5,7 @@
 // columns dialog.
 #include <QMouseEvent>
 #include <QtTest>
+#include <sqlite3.h>
 #include <QClipboard>
 
 #include <QAction>
@@ -754,6 +755,42 @@ private slots:
         for (int r = 0; r < m->participants(); ++r)
             QCOMPARE(m->text(r, 1),
                      db.scalar(QStringLiteral("select Dorsal from gim where Institucio = ?"), {m->text(r, 16)}).toString());
+    }
+
+    // A row's write finds her bib by her key inside its own transaction: another computer that swaps
+    // two bibs while holding the file, and lets go while this write waits for it (the wait is the
+    // step between), never sends the write to the participant who took her bib.
+    void keyLookedUpInsideTheWrite()
+    {
+        const QString path = competicio();
+        store::Database db = store::Database::open(path);
+        store::Database altre = store::Database::open(path);
+        db.execute(QStringLiteral("update gim set Institucio = 'tag ' || (Dorsal - 10)"));
+        const qint64 clau = db.scalar(QStringLiteral("select IdGim from gim where Institucio = 'tag 0'")).toLongLong();
+        auto bescanvi = std::make_unique<store::Transaction>(altre);
+        llista::canviarDorsal(altre, 10, 99);
+        llista::canviarDorsal(altre, 11, 10);
+        llista::canviarDorsal(altre, 99, 11);
+        // This write's wait for the file: the other computer commits the swap.
+        sqlite3_busy_handler(
+            db.handle(),
+            [](void *b, int) {
+                auto &t = *static_cast<std::unique_ptr<store::Transaction> *>(b);
+                if (!t)
+                    return 0;
+                t->commit();
+                t.reset();
+                return 1;
+            },
+            &bescanvi);
+        const std::optional<qint64> dorsal = llista::ambLaClau(db, clau, [&](qint64 d) {
+            db.execute(QStringLiteral("update gim set Club = 'Escrit' where Dorsal = ?"), {d});
+        });
+        sqlite3_busy_timeout(db.handle(), 15000);
+        QVERIFY(!bescanvi);  // the write did wait for the other computer
+        QCOMPARE(dorsal, std::optional<qint64>(11));
+        QCOMPARE(db.rows(QStringLiteral("select Institucio, Dorsal from gim where Club = 'Escrit'")),
+                 (QList<QVariantList>{{QStringLiteral("tag 0"), 11}}));
     }
 
     // ---- Sorting and renumbering ----------------------------------------------------------------
