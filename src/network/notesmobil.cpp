@@ -460,8 +460,7 @@ private:
     {
         const QString &competicio = m_opcions.idCompeticio;
         const scoring::RegistreMobil registre{nota.id, nota.dorsal, nota.aparell, nota.funcio, nota.valor};
-        const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(m_db, competicio, registre, m_taules, m_opcions.araRutes,
-                                                                           m_opcions.rutaVistaProu);
+        const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(m_db, competicio, registre, m_taules);
         // A bib and apparatus of the phones' list takes no more records than a judges' panel ever
         // sends it: the file grows by so much at the most, whatever the service sends.
         if (!ruta.presa && notats(nota).nombre >= RegistresPerExercici)

@@ -58,11 +58,6 @@ struct OpcionsImportacio {
     // mark whose box a scorer stored on the open exercise, on any computer, is left out.
     bool conservarCorreccions = false;
     int notesPerLot = NotesPerLot;   // the records taken to the file in one write transaction, at the most
-    // The time the records are taken at, for the routes' doubt after a re-export: the roster's
-    // own time and its identity (scoring::SenseHoraRutes: none could be read; 0: this computer's
-    // clock); and the process's own watch of a route in doubt whose end that time cannot tell.
-    scoring::HoraRutes araRutes;
-    scoring::RutaVistaProu rutaVistaProu;
 };
 
 // How one record was taken.

@@ -86,9 +86,10 @@ struct LecturaResposta {
 // body (Envelope/Body in the SOAP namespace, header and comments aside) holding "<operation>Response"
 // alone, and in it a "<operation>Result" element alone (names matched without regard to case,
 // whatever prefix they carry) of text alone, without attributes. A second body, answer or result
-// (an empty one before a full one included), or another element beside them, leaves the value
-// untold: the reply is no answer, never read as its first part. The result is its decoded text:
-// references resolved, CDATA sections taken as text, comments and processing instructions left out.
+// (an empty one before a full one included), or another element or text (blanks aside) beside
+// them, leaves the value untold: the reply is no answer, never read as its first part. The result
+// is its decoded text: references resolved, CDATA sections taken as text, comments and processing
+// instructions left out.
 // A reply with a document type declaration (which a SOAP message never carries) is no answer, and
 // so is a result holding an entity that cannot be read or an element: such a result cannot be told,
 // and is never taken for an empty one.
@@ -110,6 +111,7 @@ LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio
     bool esResposta = false, esFalta = false;
     bool ambResultat = false, dinsResultat = false;
     bool ambAtributs = false, ambElements = false, ambEntitats = false, ambDtd = false;
+    bool textAlBody = false, textALaResposta = false;
     QString text;     // the result's text
     QString falta;    // a fault's faultstring (its first 200 characters)
     bool dinsFalta = false;
@@ -156,6 +158,12 @@ LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio
         case QXmlStreamReader::Characters:
             if (dinsResultat && nivell == 4)
                 text += x.text();
+            else if (x.isWhitespace())
+                break;  // blanks between elements are layout
+            else if (nivell == 2 && dinsBody)
+                textAlBody = true;
+            else if (nivell == 3 && dinsBody && fillsBody == 1 && esResposta)
+                textALaResposta = true;
             else if (dinsFalta && nivell == 4 && falta.size() < 200)
                 falta += x.text().left(200 - falta.size());
             break;
@@ -183,11 +191,13 @@ LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio
         que = primer.isEmpty() ? QStringLiteral("no SOAP answer") : QStringLiteral("the answer ") + primer.left(100);
     } else if (fillsBody > 1) {
         que = QString::number(fillsBody) + QStringLiteral(" elements in the SOAP body");
+    } else if (textAlBody) {
+        que = QStringLiteral("text beside ") + resposta;
     } else if (!ambResultat) {
         que = QStringLiteral("no ") + resultat;
     } else if (resultats > 1) {
         que = QString::number(resultats) + QLatin1Char(' ') + resultat;
-    } else if (fillsResposta > 1) {
+    } else if (fillsResposta > 1 || textALaResposta) {
         que = resposta + QStringLiteral(" holds more than its result");
     } else if (ambElements) {
         que = resultat + QStringLiteral(" holds elements");

@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
+#include <optional>
 
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -15,6 +18,61 @@ namespace {
 
 // A computer not seen for this long has left the roster.
 constexpr qint64 UnDia = 24 * 60 * 60;
+
+// The times a roster holds, in milliseconds since the epoch (UTC): far inside what the roster's
+// text form and its arithmetic (an hour on, a day back) keep whole. A time outside them is damaged
+// or someone else's, and no time of the roster.
+constexpr qint64 HoraMinimaRoster = 0;                        // 1970-01-01
+constexpr qint64 HoraMaximaRoster = 221'845'392'000'000;      // 9000-01-01
+
+// A roster row's time: UTC ISO text within the roster's years; none otherwise (unreadable, out of
+// range, or another kind of value).
+std::optional<qint64> horaDelRoster(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODate);
+    if (!t.isValid())
+        return std::nullopt;
+    const qint64 ms = t.toMSecsSinceEpoch();
+    if (ms < HoraMinimaRoster || ms > HoraMaximaRoster)
+        return std::nullopt;
+    return ms;
+}
+
+QString textDeLaHora(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
+}
+
+// How far a process's monotonic clock moved from abans to ara, as a note counts it: none backwards,
+// PasMaximRosterMs at the most (whatever the two values, no arithmetic overflows).
+qint64 pasDelRellotge(qint64 abans, qint64 ara)
+{
+    if (ara <= abans)
+        return 0;
+    // The difference of two 64-bit values in order fits an unsigned one.
+    const quint64 pas = quint64(ara) - quint64(abans);
+    return pas > quint64(PasMaximRosterMs) ? PasMaximRosterMs : qint64(pas);
+}
+
+// A process's last note in a roster under a computer name and login: the roster's identity, the
+// time it wrote and its monotonic clock then. Kept by the process itself, so that every process
+// moves the time on by its own elapsed time once, whichever other process shares its computer name
+// and login (and wrote their row last).
+struct NotaDelProces {
+    QString roster;
+    qint64 vist = 0;
+    qint64 monotonic = 0;
+};
+
+QMutex s_notesMutex;
+QHash<QString, NotaDelProces> s_notesDelsProcessos;
+
+QString clauDelProces(const QString &competicio, const QString &ordinador, const QString &login, const QString &proces)
+{
+    return competicio + QLatin1Char('\n') + ordinador + QLatin1Char('\n') + login + QLatin1Char('\n') + proces;
+}
 
 store::Database obrirRoster(const QString &competicio, bool crear)
 {
@@ -92,32 +150,47 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
                 db.addColumn(QStringLiteral("Usuaris"), QLatin1String(columna), QLatin1String(tipus));
         store::Transaction t(db);
         // The roster keeps its own time, so that no computer's clock decides who has gone: a
-        // computer joins at the roster's newest time and moves it on by the time its own
-        // monotonic clock saw pass since its last note, in the same process. A clock a day ahead
-        // or behind the others, or set right meanwhile, then neither drops them nor looks a day
-        // old itself. Only a roster with no note at all starts at this computer's clock, under a
-        // new identity: a time measured on the roster before is not measured on this one.
-        const QDateTime darrer = QDateTime::fromString(
-            db.scalar(QStringLiteral("Select max(Vist) from Usuaris")).toString(), Qt::ISODate);
-        QString roster = db.scalar(QStringLiteral("Select Roster from Usuaris where Roster is not null and Roster <> '' "
-                                                  "order by Vist desc limit 1"))
-                             .toString();
-        if (roster.isEmpty() || !darrer.isValid())
-            roster = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const QList<QVariantList> propi = db.rows(
-            QStringLiteral("Select Vist, Proces, Monotonic from Usuaris where Ordinador = ? and Login = ?"), {ordinador, login});
-        QDateTime vist = darrer.isValid() ? darrer : rellotges.paret.toUTC();
-        if (!propi.isEmpty() && !rellotges.proces.isEmpty() && propi.first().value(1).toString() == rellotges.proces) {
-            const QDateTime abans = QDateTime::fromString(propi.first().value(0).toString(), Qt::ISODate);
-            bool llegible = false;
-            const qint64 monotonicAbans = propi.first().value(2).toLongLong(&llegible);
-            if (abans.isValid() && llegible)
-                vist = std::max(vist, abans.addMSecs(std::clamp<qint64>(rellotges.monotonic - monotonicAbans, 0,
-                                                                        PasMaximRosterMs)));
+        // computer joins at the roster's newest time and each process moves it on by the time its
+        // own monotonic clock saw pass since its previous note. A clock a day ahead or behind the
+        // others, or set right meanwhile, then neither drops them nor looks a day old itself. Only
+        // a roster with no time at all starts at this computer's clock, under a new identity: a
+        // time measured on the roster before is not measured on this one. A row whose time cannot
+        // be read, or is outside the roster's years, is no time of the roster: it goes.
+        std::optional<qint64> darrer, ambIdentitat;
+        QString roster;
+        QVariantList malmeses;
+        QList<std::pair<QVariant, qint64>> vistes;
+        for (const QVariantList &f : db.rows(QStringLiteral("Select rowid, Vist, Roster from Usuaris"))) {
+            const std::optional<qint64> vist = horaDelRoster(f.value(1));
+            if (!vist) {
+                malmeses << f.value(0);
+                continue;
+            }
+            vistes << std::pair{f.value(0), *vist};
+            if (!darrer || *vist > *darrer)
+                darrer = vist;
+            // The identity of the newest row that has one.
+            const QString identitat = f.value(2).typeId() == QMetaType::QString ? f.value(2).toString() : QString();
+            if (!identitat.isEmpty() && (!ambIdentitat || *vist > *ambIdentitat)) {
+                ambIdentitat = vist;
+                roster = identitat;
+            }
         }
-        // The times are UTC in one ISO form, so text order is time order; to the millisecond, so
-        // that notes closer than a second apart lose none of the time passed.
-        const QString text = vist.toString(Qt::ISODateWithMs);
+        if (roster.isEmpty() || !darrer)
+            roster = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        qint64 vist = darrer ? *darrer
+                             : std::clamp(rellotges.paret.toMSecsSinceEpoch(), HoraMinimaRoster, HoraMaximaRoster);
+        const QString clau = clauDelProces(competicio, ordinador, login, rellotges.proces);
+        {
+            const QMutexLocker lock(&s_notesMutex);
+            const auto propia = s_notesDelsProcessos.constFind(clau);
+            if (!rellotges.proces.isEmpty() && propia != s_notesDelsProcessos.cend() && propia->roster == roster)
+                vist = std::max(vist, std::min(propia->vist + pasDelRellotge(propia->monotonic, rellotges.monotonic),
+                                               HoraMaximaRoster));
+        }
+        // The times are UTC in one ISO form; to the millisecond, so that notes closer than a
+        // second apart lose none of the time passed.
+        const QString text = textDeLaHora(vist);
         const QVariantList valors{text, rellotges.paret.toUTC().toString(Qt::ISODate), roster, rellotges.proces,
                                   rellotges.monotonic, ordinador, login};
         if (db.execute(QStringLiteral("Update Usuaris set Vist = ?, Rellotge = ?, Roster = ?, Proces = ?, Monotonic = ? "
@@ -127,11 +200,20 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
                                       "values (?, ?, ?, ?, ?, ?, ?)"),
                        valors);
         db.execute(QStringLiteral("Update Usuaris set Roster = ? where Roster is not ?"), {roster, roster});
-        db.execute(QStringLiteral("Delete from Usuaris where Vist < ? or Vist is null"),
-                   {vist.addSecs(-UnDia).toString(Qt::ISODateWithMs)});
+        for (const auto &[fila, abans] : std::as_const(vistes))
+            if (abans < vist - UnDia * 1000)
+                malmeses << fila;
+        for (const QVariant &fila : std::as_const(malmeses))
+            db.execute(QStringLiteral("Delete from Usuaris where rowid = ? and not (Ordinador is ? and Login is ?)"),
+                       {fila, ordinador, login});
         t.commit();
+        {
+            const QMutexLocker lock(&s_notesMutex);
+            if (!rellotges.proces.isEmpty())
+                s_notesDelsProcessos.insert(clau, NotaDelProces{roster, vist, rellotges.monotonic});
+        }
         if (hora)
-            *hora = HoraRoster{roster, QDateTime::fromString(text, Qt::ISODate)};
+            *hora = HoraRoster{roster, QDateTime::fromMSecsSinceEpoch(vist, Qt::UTC)};
     };
     try {
         anotar();
@@ -162,18 +244,16 @@ QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, boo
             return out;
         // Seen lately by the roster's own time (its newest note), as the notes are made.
         const QList<QVariantList> files = db.rows(QStringLiteral("Select Ordinador, Login, Vist from Usuaris order by rowid"));
-        QDateTime darrer;
-        for (const QVariantList &f : files) {
-            const QDateTime vist = QDateTime::fromString(f.value(2).toString(), Qt::ISODate);
-            if (vist.isValid() && (!darrer.isValid() || vist > darrer))
+        std::optional<qint64> darrer;
+        for (const QVariantList &f : files)
+            if (const std::optional<qint64> vist = horaDelRoster(f.value(2)); vist && (!darrer || *vist > *darrer))
                 darrer = vist;
-        }
         for (const QVariantList &f : files) {
             UsuariConnectat u;
             u.ordinador = f.value(0).toString();
             u.login = f.value(1).toString();
-            const QDateTime vist = QDateTime::fromString(f.value(2).toString(), Qt::ISODate);
-            u.connectat = vist.isValid() && vist.secsTo(darrer) <= marge;
+            const std::optional<qint64> vist = horaDelRoster(f.value(2));
+            u.connectat = vist && (*darrer - *vist) / 1000 <= marge;
             out << u;
         }
     } catch (const store::StoreError &e) {

@@ -25,8 +25,9 @@ struct RellotgesPresencia {
     QDateTime paret = QDateTime::currentDateTimeUtc();
     // This process's monotonic clock, in milliseconds, and the process it belongs to (any text
     // that tells the process apart, made once per process): a note moves the roster's time on by
-    // the time this clock saw pass since the previous note of the same computer and process. An
-    // empty process never moves it on.
+    // the time this clock saw pass since the previous note of the same process under the same
+    // computer name and login, whichever process wrote their row since. An empty process never
+    // moves it on.
     qint64 monotonic = 0;
     QString proces;
 };
@@ -44,17 +45,19 @@ struct HoraRoster {
 constexpr qint64 PasMaximRosterMs = 60 * 60 * 1000;
 
 // Notes this computer (or the one named) as seen now, and drops the computers not seen for a day.
-// The roster keeps its own time: a computer joins it at its newest time and moves it on only by
-// the time its own monotonic clock saw pass since its previous note (PasMaximRosterMs at the
-// most), never by its clock, so a clock set a day ahead or behind, or set right while the program
-// runs, drops nobody. A roster with no note takes the noting computer's clock as its first time
-// and a new identity. A roster file that is not a sound database is rewritten (the answer is then
-// true) when it is one the program made (empty, a database of the roster's table alone, or a
-// damaged database); a file of that name that is anything else is someone else's and stays (the
-// answer is then false), and so do other failures (a roster busy on another computer). hora, when
-// given, receives the roster and its time this note wrote (its newest time then: a time base
-// shared by the computers on the file that never compares their clocks), or none when no note was
-// written.
+// The roster keeps its own time: a computer joins it at its newest time and each of its processes
+// moves it on only by the time its own monotonic clock saw pass since that process's previous
+// note (PasMaximRosterMs at the most), never by its clock, so a clock set a day ahead or behind,
+// or set right while the program runs, drops nobody; two processes noting under one computer name
+// and login each count their own time once. A row whose time cannot be read or lies outside the
+// years a roster holds (a damaged or hostile one: the roster is a file any computer on the share
+// can write) is no time of the roster, and goes. A roster with no time takes the noting computer's
+// clock as its first time and a new identity. A roster file that is not a sound database is
+// rewritten (the answer is then true) when it is one the program made (empty, a database of the
+// roster's table alone, or a damaged database); a file of that name that is anything else is
+// someone else's and stays (the answer is then false), and so do other failures (a roster busy on
+// another computer). hora, when given, receives the roster and its time this note wrote (its
+// newest time then), or none when no note was written.
 bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login,
                      const RellotgesPresencia &rellotges = {}, HoraRoster *hora = nullptr);
 

@@ -1,7 +1,6 @@
 #include "scoring/rutesmobils.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QPair>
 #include <QSet>
 #include <QUuid>
@@ -18,26 +17,24 @@ namespace {
 
 const QString TaulaRutes = QStringLiteral("RutesMobils");
 
-// The end of a doubt confirmed with no shared time: later than any time, so that a program that
-// only compares times keeps the route in doubt.
-constexpr qint64 DubteSenseHora = std::numeric_limits<qint64>::max();
+// What a doubt is noted as: the value earlier versions of the program read as a doubt no shared
+// time tells the end of, so that they too keep it until their own watch ends it. This version
+// reads only whether one is noted.
+constexpr qint64 DubteNotat = std::numeric_limits<qint64>::max();
 
 // A route: the participant (by her key, gim.IdGim) that a bib the phones know meant on an
 // apparatus; a route to no participant (only order of passage rows held the bib) keeps the bib
 // instead, and one to nobody neither. In force (Vigent), pending while its export waits for the
 // service (Exportacio, the export's mark), or out of force and kept only for the records taken by
-// it. A route a re-export gave to another participant than the one before is in doubt until
-// DubteFins (the routes' time: the roster's own, in milliseconds) on the time base DubteBase (the
-// roster's identity), or, noted as DubteSenseHora or judged on another base, until the process
-// taking a record has seen it in force long enough on its own clock.
+// it. A route a re-export gave to another participant than the one before is in doubt while
+// DubteFins holds anything (DubteBase, the time base earlier versions noted the doubt's end on, is
+// kept empty).
 void assegurarColumnesRutes(store::Database &db)
 {
     // A table of a file from before the key, which the upgrade did not meet, takes it now.
     store::clauRutesMobils(db);
     if (!db.hasColumn(TaulaRutes, QStringLiteral("DubteFins")))
         db.execute(QStringLiteral("Alter table RutesMobils add column DubteFins INTEGER"));
-    // A doubt noted before its base was: no time tells its end but the one of this computer's
-    // clock alone (an engine used alone); a window watches it.
     if (!db.hasColumn(TaulaRutes, QStringLiteral("DubteBase")))
         db.execute(QStringLiteral("Alter table RutesMobils add column DubteBase TEXT"));
 }
@@ -140,13 +137,7 @@ bool taulesRutesMobils(store::Database &db)
     return taules;
 }
 
-qint64 araRutesMobils()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
-RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules,
-                            const HoraRutes &hora, const RutaVistaProu &vistaProu)
+RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules)
 {
     RutaMobil out;
     out.dorsal = r.num;
@@ -171,23 +162,12 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
     // one participant on every apparatus: the one its routes on the other apparatus follow; when they
     // lead to different ones, she cannot be told. A route in doubt leads nowhere while it is.
     const QList<QVariantList> rutes =
-        db.rows(QStringLiteral("Select Id, IdGim, Dorsal, Aparell, DubteFins, DubteBase from RutesMobils where Competicio = ? "
+        db.rows(QStringLiteral("Select Id, IdGim, Dorsal, Aparell, DubteFins from RutesMobils where Competicio = ? "
                                "and Num = ? and Vigent <> 0"),
                 {competicio, r.num});
-    const qint64 ara = hora.ms == 0 ? araRutesMobils() : hora.ms;
-    // Two times compared are both of the base the doubt was noted on, and this one no earlier
-    // than its confirmation; otherwise (no time then or now, a roster deleted, emptied or made
-    // again since, another file's) this process's own watch decides.
-    const auto enDubte = [ara, &hora, &vistaProu](const QVariantList &ruta) {
-        if (ruta.value(4).isNull())
-            return false;
-        qint64 fins = 0;
-        if (!enterDeLaRuta(ruta.value(4), &fins))
-            return true;
-        if (ara > 0 && fins != DubteSenseHora && ruta.value(5).toString() == hora.base && ara >= fins - DubteRutesMs)
-            return ara < fins;
-        return !vistaProu || !vistaProu(ruta.value(0).toLongLong());
-    };
+    // Whatever the doubt holds, and whenever the record comes: it may have been given under the
+    // earlier list until a window ends the doubt.
+    const auto enDubte = [](const QVariantList &ruta) { return !ruta.value(4).isNull(); };
     for (const QVariantList &ruta : rutes)
         if (ruta.value(3).toLongLong() == r.aparell) {
             out.ruta = ruta.value(0).toLongLong();
@@ -336,10 +316,8 @@ const QString MateixParticipant =
 
 }  // namespace
 
-void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio, const HoraRutes &hora)
+void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio)
 {
-    const qint64 ara = hora.ms == 0 ? araRutesMobils() : hora.ms;
-    const qint64 fins = ara > 0 ? ara + DubteRutesMs : DubteSenseHora;
     store::Transaction tx(db);
     crearTaulesRutes(db);
     // Sent again to the participant it follows: the route in force stays, with the records taken by it.
@@ -351,14 +329,15 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
                {exportacio, competicio});
     // A bib the phones knew for another participant (on the apparatus, or on the others when no
     // route knew it there): a record not taken yet may have been given under the earlier list,
-    // during the export or before the phones have the new one. The route is in doubt for a while.
-    db.execute(QStringLiteral("Update RutesMobils set DubteFins = ?, DubteBase = ? where Exportacio = ? and Competicio = ? and exists "
+    // during the export or before the phones have the new one, and come at any later poll. The
+    // route is in doubt until a window ends it.
+    db.execute(QStringLiteral("Update RutesMobils set DubteFins = ?, DubteBase = null where Exportacio = ? and Competicio = ? and exists "
                               "(Select * from RutesMobils v where v.Competicio = RutesMobils.Competicio and v.Num = "
                               "RutesMobils.Num and v.Vigent <> 0 and (v.Aparell = RutesMobils.Aparell or not exists "
                               "(Select * from RutesMobils w where w.Competicio = v.Competicio and w.Num = v.Num and "
                               "w.Aparell = RutesMobils.Aparell and w.Vigent <> 0)) and not ") +
                    MateixParticipant + QStringLiteral(")"),
-               {fins, ara > 0 ? QVariant(hora.base) : QVariant(), exportacio, competicio});
+               {DubteNotat, exportacio, competicio});
     db.execute(QStringLiteral("Update RutesMobils set Vigent = 0 where Vigent <> 0 and exists (Select * from RutesMobils p "
                               "where p.Exportacio = ? and p.Competicio = RutesMobils.Competicio and p.Num = RutesMobils.Num "
                               "and p.Aparell = RutesMobils.Aparell)"),
@@ -382,30 +361,20 @@ QVector<qint64> rutesMobilsEnDubte(store::Database &db, const QString &competici
     return out;
 }
 
-int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, const HoraRutes &hora,
-                            const QVector<qint64> &vistes)
+int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, const QVector<qint64> &acabades)
 {
-    if (!db.hasTable(TaulaRutes) || !db.hasColumn(TaulaRutes, QStringLiteral("DubteBase")))
+    if (acabades.isEmpty() || !db.hasTable(TaulaRutes) || !db.hasColumn(TaulaRutes, QStringLiteral("DubteFins")))
         return 0;
-    const qint64 ara = hora.ms == 0 ? araRutesMobils() : hora.ms;
-    QVariantList acabades;
-    for (const QVariantList &r : db.rows(QStringLiteral("Select Id, DubteFins, DubteBase from RutesMobils where Competicio = ? and "
-                                                        "Vigent <> 0 and DubteFins is not null"),
-                                         {competicio})) {
-        const qint64 id = r.value(0).toLongLong();
-        qint64 fins = 0;
-        const bool perLaHora = ara > 0 && enterDeLaRuta(r.value(1), &fins) && fins != DubteSenseHora &&
-                               r.value(2).toString() == hora.base && ara >= fins;
-        if (perLaHora || vistes.contains(id))
-            acabades << id;
-    }
-    if (acabades.isEmpty())
-        return 0;
+    int n = 0;
     store::Transaction tx(db);
-    for (const QVariant &id : std::as_const(acabades))
-        db.execute(QStringLiteral("Update RutesMobils set DubteFins = null, DubteBase = null where Id = ?"), {id});
-    tx.commit();
-    return int(acabades.size());
+    assegurarColumnesRutes(db);
+    for (const qint64 id : acabades)
+        n += db.execute(QStringLiteral("Update RutesMobils set DubteFins = null, DubteBase = null where Id = ? and "
+                                       "Competicio = ? and DubteFins is not null"),
+                        {id, competicio});
+    if (n > 0)
+        tx.commit();
+    return n;
 }
 
 QStringList competicionsAmbRutesDeLaClau(store::Database &db, qint64 clau)

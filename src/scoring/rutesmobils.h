@@ -28,17 +28,18 @@ namespace scoring {
 //
 // A re-export that gives a bib the phones knew to another participant cannot tell whose a record
 // of that bib is for a while: the phones keep the earlier list during the export and until they
-// fetch the new one. The window takes the marks owed before it sends the list; after the service
-// has taken it, a record not taken yet under such a bib and apparatus, within DubteRutesMs of the
-// confirmation, is left out and named, and noted with no route, so that no later fetch writes it
-// either. Other bibs are not in doubt. The window is measured on a time the computers on the file
-// share without comparing their clocks (the roster of connected computers keeps its own, moved on
-// by each computer's elapsed time): the confirmation notes the roster (its identity) and its time
-// then, a record is judged by the roster's time when it is taken, on that same roster only. Where
-// no such time can be read, at the confirmation or when the record is taken, or the roster is
-// another by then (deleted, emptied, made again, another file's), the route stays in doubt until
-// the process taking the record has itself seen it in force for DubteRutesMs on its own monotonic
-// clock: never ended early by a time of another base, and never longer than that.
+// fetch the new one, and a record given then may come with any later poll, however late (none
+// made meanwhile: the window inactive, the computer paused; the service unreachable; another
+// computer's poll sent it and failed). The window takes the marks owed before it sends the list;
+// once the service has taken it, such a bib and apparatus is in doubt, noted in the file: a record
+// not taken yet under it is left out and named, and noted with no route, so that no later fetch
+// writes it either. Other bibs are not in doubt. A doubt is not judged by any time a record is
+// taken at: it ends only when a window ends it (acabarDubtesRutesMobils), once it has seen the
+// route in doubt for DubteRutesMs on its own monotonic clock and then taken whole a fetch of every
+// mark asked for after that: every record given under the earlier list is then noted, whichever
+// computer's poll the service counted it sent to. No clock of another computer, nor the time of
+// the roster of connected computers, can shorten a doubt; a window that starts watching late (one
+// opened since, or another computer) only makes it longer.
 //
 // A record is noted with its value as the phone sent it, or a digest of fixed size for a value too
 // long for any mark. The two tables are made on first use, and tables from before the key get it
@@ -46,33 +47,9 @@ namespace scoring {
 // (a file from before them included) sends its record to the exercise under that bib now. A route
 // to rows of the order of passage without a participant keeps their bib and no key.
 
-// How long after a re-export's confirmation a bib it gave to another participant is in doubt.
+// How long a window watches a route in doubt before a fetch of every mark may end it: the phones
+// have fetched the new list by then.
 constexpr qint64 DubteRutesMs = 2 * 60 * 1000;
-
-// The time the routes' doubt is measured on, in milliseconds: the roster's own time, which the
-// window passes; an engine used alone (0) takes this computer's clock, milliseconds since the
-// epoch, UTC.
-qint64 araRutesMobils();
-
-// No shared time could be read: a confirmation made so, or a record taken so, leaves a route in
-// doubt until the process taking the record has seen it in force for DubteRutesMs on its own
-// monotonic clock.
-constexpr qint64 SenseHoraRutes = -1;
-
-// A time on the routes' time: milliseconds (0: this computer's clock now; SenseHoraRutes: none),
-// and the time base they count on (the roster's identity; empty: this computer's clock, as an
-// engine used alone takes it). A doubt is judged by a time only on the base it was noted on: a
-// roster deleted, emptied, made again or another file's is another base.
-struct HoraRutes {
-    qint64 ms = 0;
-    QString base;
-    HoraRutes(qint64 ms = 0, QString base = {}) : ms(ms), base(std::move(base)) {}
-};
-
-// For a route in doubt whose end no shared time tells: whether this process has seen the route
-// (its row) in force for DubteRutesMs on its own monotonic clock; the first question about a
-// route starts its watch. Null: never.
-using RutaVistaProu = std::function<bool(qint64 ruta)>;
 
 // One record of the service's marks text, as the service tells it from the others.
 struct RegistreMobil {
@@ -96,7 +73,7 @@ struct RutaMobil {
     bool presa = false;    // the record was taken before
     bool dita = false;     // the record was left out before, and named then
     bool taules = false;   // the file has the routes' tables
-    bool dubte = false;    // left out: a re-export gave its bib to another participant a moment ago
+    bool dubte = false;    // left out: a re-export gave its bib to another participant, and the doubt is not over
 };
 
 // Whether the file has the routes' tables: read once per write transaction by a caller that takes
@@ -104,12 +81,8 @@ struct RutaMobil {
 bool taulesRutesMobils(store::Database &db);
 
 // The way of a record (read inside the caller's write transaction, with its write); taules: what
-// taulesRutesMobils read in that transaction (or since, the caller noting a record); ara: the time
-// it is taken on the routes' time (the roster's; SenseHoraRutes: none could be read; 0: this
-// computer's clock now); vistaProu: for a route in doubt whose end that time cannot tell (none
-// could be read, at the confirmation or now, or they are on different bases).
-RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules,
-                            const HoraRutes &ara = {}, const RutaVistaProu &vistaProu = {});
+// taulesRutesMobils read in that transaction (or since, the caller noting a record).
+RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules);
 
 // Notes the record as taken by its way (inside the caller's write transaction, or in one of its
 // own): a record without a route of its own gives its bib and apparatus one to where it goes now,
@@ -162,23 +135,19 @@ QString prepararRutesExportades(store::Database &db, const QString &competicio, 
 
 // The service took the export: its routes come into force in place of those of the same bibs and
 // apparatus (a route the export sends again to the participant it already follows stays as it
-// was); one that gives a bib to another participant than the phones knew is in doubt until
-// DubteRutesMs after ara on its base (the routes' time, as rutaRegistreMobil takes it;
-// SenseHoraRutes: none could be read, the route is in doubt until the process taking a record has
-// seen it in force that long). Throws store::StoreError.
-void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio,
-                              const HoraRutes &ara = {});
+// was, its doubt too); one that gives a bib to another participant than the phones knew is in
+// doubt until a window ends it. Throws store::StoreError.
+void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio);
 
-// The routes of the competition in force noted in doubt (a doubt past its end stays noted until
-// acabarDubtesRutesMobils), whose watch a window starts as soon as it sees them.
+// The routes of the competition in force noted in doubt, whose watch a window starts as soon as it
+// sees them. Any value noted as the doubt (an earlier version's time, a damaged one) is a doubt.
 QVector<qint64> rutesMobilsEnDubte(store::Database &db, const QString &competicio);
 
-// The doubts that are over go: those noted on the base of ara whose end it has reached, and the
-// routes `vistes` (which a window watched in doubt for DubteRutesMs on its own clock). Once gone,
-// no later roster or window keeps them in doubt again. Writes only when one goes; returns how many.
-// Throws store::StoreError.
-int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, const HoraRutes &ara,
-                            const QVector<qint64> &vistes);
+// The doubts of the routes `acabades` are over (a window watched them for DubteRutesMs on its own
+// clock, then took whole a fetch of every mark asked for after that): they go from the file, and
+// no window keeps those routes in doubt again. Writes only when one goes; returns how many. Throws
+// store::StoreError.
+int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, const QVector<qint64> &acabades);
 
 // The competitions on the service whose routes lead to the participant of the key (any route, in
 // force or kept for the records taken by it).

@@ -118,14 +118,20 @@ QString registres(const QMap<QPair<int, int>, QString> &llista, int jutge, int *
     return text;
 }
 
-// One pass over a marks text at a time on the routes' clock; the records named, as "bib apparatus".
-QStringList prendre(store::Database &db, const QString &competicio, const QString &text, qint64 ara)
+// The doubts after a re-export end, as a window ends them once it has watched them long enough and
+// taken a whole fetch of every mark asked for after that.
+void acabarDubtes(store::Database &db, const QString &competicio)
+{
+    scoring::acabarDubtesRutesMobils(db, competicio, scoring::rutesMobilsEnDubte(db, competicio));
+}
+
+// One pass over a marks text; the records named, as "bib apparatus".
+QStringList prendre(store::Database &db, const QString &competicio, const QString &text)
 {
     network::OpcionsImportacio oi;
     oi.jutges = jutgesDos();
     oi.xarxaMobil = 1;
     oi.idCompeticio = competicio;
-    oi.araRutes = ara;
     network::EntornImportacio entorn;
     QStringList perdudes;
     entorn.notaPerduda = [&](const network::NotaMobil &nota, bool) {
@@ -275,8 +281,8 @@ private slots:
         oi.jutges = o.jutges;
         oi.xarxaMobil = 1;
         oi.idCompeticio = competicio;
-        // Once the phones have had time to fetch the list.
-        oi.araRutes = scoring::araRutesMobils() + scoring::DubteRutesMs + 1000;
+        // Once the phones have had time to fetch the list, and the doubt is over.
+        acabarDubtes(db, competicio);
         network::EntornImportacio entorn;
         QStringList perdudes;
         entorn.notaPerduda = [&](const network::NotaMobil &nota, bool) {
@@ -315,8 +321,9 @@ private slots:
 
     // A re-export after the list changed who holds some bibs. The marks given before it are taken
     // by the list the phones held; those given under that list during the export or right after it,
-    // for a bib the re-export gave to someone else, are named and written nowhere; once the phones
-    // have had time to fetch the new list, its marks reach the gymnast it shows.
+    // for a bib the re-export gave to someone else, are named and written nowhere, however late
+    // they are taken; once the phones have had time to fetch the new list and a window has ended
+    // the doubt, its marks reach the gymnast it shows.
     void reexportacio_data()
     {
         QTest::addColumn<QString>("canvi");
@@ -336,15 +343,14 @@ private slots:
         const QString competicio = QStringLiteral("78");
         const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
         const network::OpcionsExportacio o = opcionsExportacio(competicio);
-        const qint64 t0 = 1'800'000'000'000;
 
         // The first list, and D1 from every judge, taken.
         const network::PeticioParticipants primera = network::construirPeticioParticipants(db, o, 0, servei);
-        scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, primera.exercicis), t0);
+        scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, primera.exercicis));
         const auto llista1 = llistaEtiquetada(db, primera.exercicis);
         int id = 0;
         QString enviades = registres(llista1, 1, &id);
-        QCOMPARE(prendre(db, competicio, enviades, t0 + 1000), QStringList());
+        QCOMPARE(prendre(db, competicio, enviades), QStringList());
 
         // The list changes.
         if (canvi == QLatin1String("intercanvi")) {
@@ -370,25 +376,23 @@ private slots:
         // it), during it, right after it (the phones on the first list), or once the phones have
         // the second list.
         QStringList nomenades;
-        const qint64 t1 = t0 + 10 * 60 * 1000;
         const QString d2 = registres(llista1, 2, &id);
         enviades += d2;
         if (quan == QLatin1String("abans"))
-            nomenades = prendre(db, competicio, d2, t1 - 1000);
+            nomenades = prendre(db, competicio, d2);
         const network::PeticioParticipants segona = network::construirPeticioParticipants(db, o, 0, servei);
         const auto llista2 = llistaEtiquetada(db, segona.exercicis);
-        scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, segona.exercicis), t1);
-        if (quan == QLatin1String("durant")) {
-            nomenades = prendre(db, competicio, d2, t1 + 1000);
-        } else if (quan == QLatin1String("just despres")) {
-            nomenades = prendre(db, competicio, d2, t1 + scoring::DubteRutesMs - 1000);
+        scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, segona.exercicis));
+        if (quan == QLatin1String("durant") || quan == QLatin1String("just despres")) {
+            nomenades = prendre(db, competicio, d2);
         } else if (quan == QLatin1String("despres")) {
             // The phones have the second list: its D2 instead.
             int idDespres = id;
             enviades.chop(d2.size());
             const QString d2Nova = registres(llista2, 2, &idDespres);
             enviades += d2Nova;
-            nomenades = prendre(db, competicio, d2Nova, t1 + scoring::DubteRutesMs + 1000);
+            acabarDubtes(db, competicio);
+            nomenades = prendre(db, competicio, d2Nova);
         }
 
         // Each gymnast's boxes by her tag: her own D1; her own D2, or none when it was given under
@@ -425,7 +429,8 @@ private slots:
         // A fetch of every mark again, once the doubt is over, writes none of the named ones on the
         // gymnast holding their bib now, nor changes any other box.
         const QStringList caixes = caixesPerEtiqueta(db);
-        prendre(db, competicio, enviades, t1 + scoring::DubteRutesMs + 5000);
+        acabarDubtes(db, competicio);
+        prendre(db, competicio, enviades);
         QCOMPARE(caixesPerEtiqueta(db), caixes);
     }
 
@@ -450,11 +455,11 @@ private slots:
         taulesSenseClau(db, competicio);
         QCOMPARE(scoring::correccionsDesades(db, 11, 1), QStringList{QStringLiteral("D1")});
         if (registreAbans)
-            QCOMPARE(prendre(db, competicio, QStringLiteral("1\t11\t2\tD1\t3.2\t0|"), 0), QStringList());
+            QCOMPARE(prendre(db, competicio, QStringLiteral("1\t11\t2\tD1\t3.2\t0|")), QStringList());
         competition_window::llista::canviarDorsal(db, 10, 99);
         competition_window::llista::canviarDorsal(db, 11, 10);
         competition_window::llista::canviarDorsal(db, 99, 11);
-        QCOMPARE(prendre(db, competicio, QStringLiteral("1\t11\t2\tD1\t3.2\t0|2\t11\t1\tD1\t3.1\t0|"), 0), QStringList());
+        QCOMPARE(prendre(db, competicio, QStringLiteral("1\t11\t2\tD1\t3.2\t0|2\t11\t1\tD1\t3.1\t0|")), QStringList());
         // tag1 holds bib 10 now.
         QCOMPARE(caixesPerEtiqueta(db).mid(0, 4), (QStringList{"tag0/1 - -", "tag0/2 - -", "tag1/1 03.100 -", "tag1/2 03.200 -"}));
         QCOMPARE(scoring::correccionsDesades(db, 10, 1), QStringList{QStringLiteral("D1")});
@@ -511,10 +516,10 @@ private slots:
             competition_window::llista::canviarDorsal(db, 11, 50);
             QCOMPARE(dorsal("tag1"), 50);
         } else {
-            QCOMPARE(prendre(db, competicio, d1, 0), QStringList());
+            QCOMPARE(prendre(db, competicio, d1), QStringList());
             competition_window::llista::canviarDorsal(db, 11, 50);
         }
-        QCOMPARE(prendre(db, competicio, d1 + QStringLiteral("2\t11\t2\tD1\t3.2\t0|"), 0), QStringList());
+        QCOMPARE(prendre(db, competicio, d1 + QStringLiteral("2\t11\t2\tD1\t3.2\t0|")), QStringList());
         // Only tag1's boxes hold the marks for bib 11; the correction is hers.
         QStringList esperades;
         for (const char *tag : {"tag0", "tag1", "tag2", "tag3"})
@@ -547,7 +552,7 @@ private slots:
         QVERIFY(competition_window::llista::donarDeBaixa(db, 11));
         QVERIFY(competition_window::llista::esborrar(db, {11}, true));
         const QString d1 = QStringLiteral("1\t11\t1\tD1\t3.5\t0|2\t10\t1\tD1\t2.5\t0|");
-        QCOMPARE(prendre(db, competicio, d1, 0), QStringList{QStringLiteral("11 1")});
+        QCOMPARE(prendre(db, competicio, d1), QStringList{QStringLiteral("11 1")});
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), 1);
 
         QList<participants::llistes::Baixa> baixa;
@@ -558,7 +563,7 @@ private slots:
         testnetwork::collocarA(db, 11, {1, 2});
         db.execute(QStringLiteral("update Rot set Control = 0"));
         // Every mark again, and a new one.
-        QCOMPARE(prendre(db, competicio, d1 + QStringLiteral("3\t11\t2\tD2\t4.5\t0|"), 0), QStringList());
+        QCOMPARE(prendre(db, competicio, d1 + QStringLiteral("3\t11\t2\tD2\t4.5\t0|")), QStringList());
         QCOMPARE(caixesPerEtiqueta(db).mid(0, 4),
                  (QStringList{"tag0/1 02.500 -", "tag0/2 - -", "tag1/1 03.500 -", "tag1/2 - 04.500"}));
     }
@@ -592,7 +597,7 @@ private slots:
             db.execute(QStringLiteral("update RutesMobils set IdGim = null where Num = 12"));
         db.execute(QStringLiteral("update RutesMobils set [%1] = ? where Num = 12").arg(columna), {valor});
         const QStringList abans = caixesPerEtiqueta(db);
-        prendre(db, competicio, QStringLiteral("1\t12\t1\tD1\t3.5\t0|2\t12\t2\tD1\t3.5\t0|"), 0);
+        prendre(db, competicio, QStringLiteral("1\t12\t1\tD1\t3.5\t0|2\t12\t2\tD1\t3.5\t0|"));
         QCOMPARE(caixesPerEtiqueta(db), abans);
     }
 
@@ -616,7 +621,7 @@ private slots:
                                     "Aparell = ? order by Num"),
                      {aparell}))
                 e << scoring::ExerciciExportat{r.value(0).toLongLong(), aparell, r.value(1), r.value(2), r.value(3).toLongLong()};
-            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, e), 1000);
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, e));
         };
         exportar(1);
         competition_window::llista::canviarDorsal(db, 10, 99);
@@ -624,9 +629,9 @@ private slots:
         competition_window::llista::canviarDorsal(db, 99, 11);
         exportar(2);
         // Bib 10: tag0 on apparatus 1 (now bib 11), tag1 on apparatus 2 (now bib 10).
+        acabarDubtes(db, competicio);
         const QStringList nomenades = prendre(
-            db, competicio, QStringLiteral("1\t10\t2\tD1\t2.2\t0|2\t10\t1\tD1\t1.1\t0|3\t10\t3\tD1\t3.3\t0|"),
-            1000 + scoring::DubteRutesMs + 1);
+            db, competicio, QStringLiteral("1\t10\t2\tD1\t2.2\t0|2\t10\t1\tD1\t1.1\t0|3\t10\t3\tD1\t3.3\t0|"));
         QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Aparell = 1 and Num = (select Dorsal from gim where "
                                           "Institucio = 'tag0')")).toString(),
                  QStringLiteral("01.100"));
@@ -635,79 +640,6 @@ private slots:
                  QStringLiteral("02.200"));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), 2);
         QCOMPARE(nomenades, QStringList{QStringLiteral("10 3")});
-    }
-
-    // Where no shared time can be read (no roster kept), at the confirmation or when the record
-    // is taken, or the record is taken on another roster than the one the doubt was noted on (one
-    // deleted and made again, another file's), a bib the re-export changed stays in doubt until
-    // the process taking the record has itself watched the route in force for the whole window on
-    // its own clock; any time compared otherwise would be one clock or roster against another.
-    void dubteSenseHoraComuna_data()
-    {
-        QTest::addColumn<bool>("confirmadaSenseHora");
-        QTest::addColumn<bool>("presaSenseHora");
-        QTest::addColumn<bool>("vistaProu");
-        QTest::addColumn<bool>("escrita");
-        QTest::addColumn<bool>("altreRoster");
-        QTest::newRow("confirmed without, watched too short") << true << false << false << false << false;
-        QTest::newRow("confirmed without, watched the window") << true << false << true << true << false;
-        QTest::newRow("taken without, watched too short") << false << true << false << false << false;
-        QTest::newRow("taken without, watched the window") << false << true << true << true << false;
-        QTest::newRow("both without, watched the window") << true << true << true << true << false;
-        QTest::newRow("shared times, after the window") << false << false << false << true << false;
-        QTest::newRow("another roster, watched too short") << false << false << false << false << true;
-        QTest::newRow("another roster, watched the window") << false << false << true << true << true;
-    }
-    void dubteSenseHoraComuna()
-    {
-        QFETCH(bool, confirmadaSenseHora);
-        QFETCH(bool, presaSenseHora);
-        QFETCH(bool, vistaProu);
-        QFETCH(bool, escrita);
-        QFETCH(bool, altreRoster);
-        const QString fitxer = env->path(QStringLiteral("sensehora.mdb"));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
-        db.execute(QStringLiteral("update gim set Institucio = 'tag' || (Dorsal - 10)"));
-        testnetwork::collocarA(db, 10, {1});
-        testnetwork::collocarA(db, 11, {1});
-        db.execute(QStringLiteral("update Rot set Control = 0"));
-        const QString competicio = QStringLiteral("82");
-        const auto exportar = [&](const scoring::HoraRutes &ara) {
-            QVector<scoring::ExerciciExportat> e;
-            for (const QVariantList &r : db.rows(QStringLiteral("select Num, Nom, Categoria, (select IdGim from gim where Dorsal = "
-                                                                "Num) from Rot where Aparell = 1 order by Num")))
-                e << scoring::ExerciciExportat{r.value(0).toLongLong(), 1, r.value(1), r.value(2), r.value(3).toLongLong()};
-            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, e), ara);
-        };
-        exportar(1000);
-        competition_window::llista::canviarDorsal(db, 10, 99);
-        competition_window::llista::canviarDorsal(db, 11, 10);
-        competition_window::llista::canviarDorsal(db, 99, 11);
-        exportar(confirmadaSenseHora ? scoring::HoraRutes(scoring::SenseHoraRutes) : scoring::HoraRutes(2000, QStringLiteral("r1")));
-        network::OpcionsImportacio oi;
-        oi.jutges = jutgesDos();
-        oi.xarxaMobil = 1;
-        oi.idCompeticio = competicio;
-        // Long after the window on the shared time, when there is one.
-        oi.araRutes = presaSenseHora ? scoring::HoraRutes(scoring::SenseHoraRutes)
-                                     : scoring::HoraRutes(2000 + 10 * scoring::DubteRutesMs, altreRoster ? QStringLiteral("r2")
-                                                                                                       : QStringLiteral("r1"));
-        QList<qint64> preguntades;
-        oi.rutaVistaProu = [&](qint64 ruta) {
-            preguntades << ruta;
-            return vistaProu;
-        };
-        network::EntornImportacio entorn;
-        QStringList nomenades;
-        entorn.notaPerduda = [&](const network::NotaMobil &nota, bool) { nomenades << QString::number(nota.dorsal); };
-        network::IMPORTARNOTESSERVICEWEB(db, QStringLiteral("1\t10\t1\tD1\t1.1\t0|"), oi, entorn);
-        QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Aparell = 1 and Num = (select Dorsal from gim where "
-                                          "Institucio = 'tag1')")),
-                 escrita ? QVariant(QStringLiteral("01.100")) : QVariant());
-        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where D1 is not null")).toInt(), escrita ? 1 : 0);
-        QCOMPARE(nomenades, escrita ? QStringList{} : QStringList{QStringLiteral("10")});
-        QCOMPARE(preguntades.size(), confirmadaSenseHora || presaSenseHora || altreRoster ? 1 : 0);
     }
 };
 

@@ -188,6 +188,12 @@ private slots:
             << sobre + "<s:Body><%1Response><%1Result/><%1Result>0</%1Result></%1Response></s:Body>" + fi << "Error: 2 %1Result";
         QTest::newRow("another element beside the result")
             << sobre + "<s:Body><%1Response><%1Result>0</%1Result><x/></%1Response></s:Body>" + fi << "Error: holds more than its result";
+        QTest::newRow("text beside an empty result")
+            << sobre + "<s:Body><%1Response>0 OK<%1Result></%1Result></%1Response></s:Body>" + fi << "Error: holds more than its result";
+        QTest::newRow("text beside the answer")
+            << sobre + "<s:Body><%1Response><%1Result/></%1Response>0 OK</s:Body>" + fi << "Error: text beside %1Response";
+        QTest::newRow("blanks beside them")
+            << sobre + "<s:Body>\n <%1Response>\n  <%1Result>0</%1Result>\n </%1Response>\n</s:Body>" + fi << "0";
         QTest::newRow("a result one level deeper")
             << sobre + "<s:Body><%1Response><x><%1Result>0</%1Result></x></%1Response></s:Body>" + fi << "Error: no %1Result";
     }

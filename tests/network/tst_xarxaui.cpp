@@ -1079,8 +1079,8 @@ private slots:
     // The doubt after a re-export is measured on the roster's own time, never on the clock of the
     // computer taking a mark against the clock of the one that confirmed the list: whatever another
     // computer's clock says, a mark under a changed bib given within the window is named and written
-    // nowhere, one given after it reaches the bib's new holder. Each gymnast is found by a tag of
-    // the test's own (her licence).
+    // nowhere, one given after it and a whole poll reaches the bib's new holder. Each gymnast is
+    // found by a tag of the test's own (her licence).
     void dubteReexportacioSenseCompararRellotges_data()
     {
         QTest::addColumn<qint64>("desfasament");
@@ -1141,10 +1141,15 @@ private slots:
         network::ui::anotarAquestOrdinador();
         ara += passat;
         monotonic += passat;
+        const bool dins = passat < scoring::DubteRutesMs;
+        // After the window, a whole poll ends the doubt first.
+        if (!dins) {
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
+            hooks().TmMobil_Timer();
+        }
         srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "3\t10\t1\tE1\t1.0\t0|")}};
         hooks().TmMobil_Timer();
 
-        const bool dins = passat < scoring::DubteRutesMs;
         QStringList caixes;
         for (const qint64 etiqueta : {770010, 770011}) {
             const QVariantList r = db.rows(QStringLiteral("select D1, E1 from Rot where Aparell = 1 and Num = (select Dorsal "
@@ -1167,11 +1172,11 @@ private slots:
     // closed, a new roster under the new name; someone else's file at its name, no roster kept)
     // before the re-export, during the doubt or after it, and the phones send D2 under bib 10
     // (swapped) and bib 12 (unchanged): in doubt, the swapped one is named and written nowhere,
-    // whatever time the new roster starts at; after it, it reaches bib 10's new holder. The
-    // unchanged bib's mark always reaches its gymnast. The doubt is then measured on the window's
-    // own monotonic clock, from when it saw the list taken (or, opened again, from its first
-    // poll), and ends: an E1 two minutes later reaches the new holder. Each gymnast is found by
-    // her licence.
+    // whatever time the new roster starts at; after it and a whole poll, it reaches bib 10's new
+    // holder. The unchanged bib's mark always reaches its gymnast. The doubt is measured on the
+    // window's own monotonic clock, from when it saw the list taken (or, opened again, from its
+    // first poll), and a whole poll then ends it: an E1 two minutes later reaches the new holder.
+    // Each gymnast is found by her licence.
     void dubteAmbElRosterPerdut_data()
     {
         QTest::addColumn<QString>("roster");
@@ -1270,7 +1275,14 @@ private slots:
                          testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
         QVERIFY(exportar());
         const bool despres = quan == QLatin1String("after");
+        // A whole poll once the window has watched the doubt long enough ends it.
+        const auto acabarDubte = [&] {
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
+            hooks().TmMobil_Timer();
+        };
         passar(despres ? scoring::DubteRutesMs + 30 * 1000 : 3000);
+        if (despres)
+            acabarDubte();
         if (quan != QLatin1String("before"))
             perdre();
         if (QTest::currentTestFailed())
@@ -1281,6 +1293,7 @@ private slots:
         const QString avis = f->findChild<network::ui::PanelPas *>()->avis();
         QCOMPARE(avis.contains(QStringLiteral("10 ") + common::apparatusName(1, 1) + QStringLiteral(" D2")), !despres);
         passar(scoring::DubteRutesMs);
+        acabarDubte();
         srv.respostes = {testnetwork::RespostaProva{
             200, ServidorProva::respostaSoap("GetNotas", "6\t10\t1\tE1\t1.0\t0|7\t12\t1\tE1\t1.0\t0|")}};
         hooks().TmMobil_Timer();
@@ -1301,6 +1314,167 @@ private slots:
                                       QStringLiteral("770012 03.100 03.500 09.000")}));
         // The doubts it saw end are gone from the file: no window opened later nor roster made
         // afresh keeps those bibs in doubt again.
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt(), 0);
+    }
+
+    // The re-export's doubt ends by the polls that could bring a mark given under the earlier list,
+    // never by a clock. Computer A (login "a") exports, the phones send D1 for bibs 10 and 11, the
+    // list swaps them and A exports again; computer B (login "b", its clock 10 min behind) is in the
+    // roster too. Then, for 150 s: A polls every 15 s; or makes no poll (its window inactive); or
+    // every poll fails (the service down); or the process is paused 150 s while its poll waits for
+    // the reply; or A polls while B's process notes a monotonic clock that jumped 300 s, or while
+    // the roster holds a row an hour ahead. The phones' D2 for both bibs is given before the swap
+    // (under the first list: each gets her own), 5 s after the confirmation (still the first list:
+    // named and written on nobody, whenever it is taken), or after the doubt and a whole poll
+    // (under the new list: it reaches the bib's new holder). An E1 under the new list at the end
+    // reaches her. The stand-in service sends each record once, or every record when asked for all.
+    // Each gymnast is found by her licence.
+    void dubteAcabaPerLesPassades_data()
+    {
+        QTest::addColumn<QString>("mentre");
+        QTest::addColumn<QString>("quan");
+        for (const char *mentre : {"polls running", "window inactive", "service down", "process paused in a poll",
+                                   "another process's clock jumped", "a roster row an hour ahead"})
+            for (const char *quan : {"before the swap", "5 s after the confirmation", "after the doubt and a whole poll"})
+                QTest::addRow("%s, D2 %s", mentre, quan) << mentre << quan;
+    }
+    void dubteAcabaPerLesPassades()
+    {
+        QFETCH(QString, mentre);
+        QFETCH(QString, quan);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        const QByteArray usuari = qgetenv("USER");
+        qputenv("USER", "a");
+        qint64 ara = 1'900'000'000'000, monotonic = 5'000'000, monotonicB = 70'000;
+        network::ui::rellotgeRutesHook() = [&] { return ara; };
+        network::ui::rellotgeMobilHook() = [&] { return monotonic; };
+        const auto passar = [&](qint64 ms) {
+            ara += ms;
+            monotonic += ms;
+            monotonicB += ms;
+        };
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = qScopeGuard([&f, &srv, usuari] {
+            srv.enRebre = nullptr;
+            network::ui::rellotgeRutesHook() = nullptr;
+            network::ui::rellotgeMobilHook() = nullptr;
+            qputenv("USER", usuari);
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        const auto anotarB = [&] {
+            network::anotarPresencia(path, QStringLiteral("B"), QStringLiteral("b"),
+                                     {QDateTime::fromMSecsSinceEpoch(ara - 10 * 60 * 1000, Qt::UTC), monotonicB, QStringLiteral("pb")});
+        };
+        anotarB();
+        store::Database db = store::Database::open(path);
+        for (const int dorsal : {10, 11})
+            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"), {770000 + dorsal, dorsal});
+
+        // The service: every record the phones gave, and those it has not sent yet.
+        QByteArray donades, noves;
+        bool caigut = false, pausa = false;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            if (p.cos.contains("<SetParticipantes ")) {
+                srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+                return;
+            }
+            if (caigut) {
+                srv.respostes = {testnetwork::RespostaProva{500, "down"}};
+                return;
+            }
+            const bool totes = p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", totes ? donades : noves)}};
+            noves.clear();
+            // The process stops while its poll waits for the reply.
+            if (std::exchange(pausa, false)) {
+                ara += 150 * 1000;
+                monotonic += 150 * 1000;
+            }
+        };
+        const auto donar = [&](const char *registres) {
+            donades += registres;
+            noves += registres;
+        };
+        QStringList avisos;
+        const auto passada = [&] {
+            hooks().TmMobil_Timer();
+            if (auto *p = f->findChild<network::ui::PanelPas *>())
+                avisos << p->avis();
+        };
+        const auto exportar = [&] {
+            network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+            f->findChild<network::ui::PanelPas *>()->OK->click();
+            return dialogs->lastMessage().text == common::Missatge(1059, 1);
+        };
+        QVERIFY(exportar());
+        donar("1\t10\t1\tD1\t1.1\t0|2\t11\t1\tD1\t2.1\t0|");
+        passada();
+        competition_window::llista::canviarDorsal(db, 10, 99);
+        competition_window::llista::canviarDorsal(db, 11, 10);
+        competition_window::llista::canviarDorsal(db, 99, 11);
+        // Given under the first list before the swap: the pass before the re-export takes them.
+        if (quan == QLatin1String("before the swap"))
+            donar("3\t10\t1\tD2\t1.5\t0|4\t11\t1\tD2\t2.5\t0|");
+        passar(1000);
+        QVERIFY(exportar());
+        passar(5000);
+        const bool vella = quan == QLatin1String("5 s after the confirmation");
+        if (vella)
+            donar("5\t10\t1\tD2\t1.5\t0|6\t11\t1\tD2\t2.5\t0|");
+
+        // The next 150 s.
+        if (mentre == QLatin1String("another process's clock jumped")) {
+            monotonicB += 300 * 1000;
+            anotarB();
+        } else if (mentre == QLatin1String("a roster row an hour ahead")) {
+            store::Database r = store::Database::open(network::fitxerUsuaris(path));
+            r.execute(QStringLiteral("insert into Usuaris (Ordinador, Login, Vist, Roster) select 'H', 'h', ?, Roster from Usuaris limit 1"),
+                      {QDateTime::fromMSecsSinceEpoch(ara + 60 * 60 * 1000, Qt::UTC).toString(Qt::ISODateWithMs)});
+        }
+        if (mentre == QLatin1String("window inactive")) {
+            passar(150 * 1000);
+        } else if (mentre == QLatin1String("process paused in a poll")) {
+            pausa = true;
+            passada();
+        } else {
+            caigut = mentre == QLatin1String("service down");
+            for (int n = 0; n < 10; ++n) {
+                passar(15 * 1000);
+                passada();
+            }
+            caigut = false;
+        }
+        passar(5000);
+        passada();
+        if (quan == QLatin1String("after the doubt and a whole poll")) {
+            donar("7\t10\t1\tD2\t2.5\t0|8\t11\t1\tD2\t1.5\t0|");
+            passar(5000);
+            passada();
+        }
+        donar("9\t10\t1\tE1\t1.0\t0|");
+        passar(5000);
+        passada();
+
+        QStringList caixes;
+        for (const qint64 licencia : {770010, 770011}) {
+            const QVariantList r = db.rows(QStringLiteral("select D1, D3, E1 from Rot where Aparell = 1 and Num = (select "
+                                                          "Dorsal from gim where Licencia = ?)"),
+                                           {licencia})
+                                       .value(0);
+            QStringList c{QString::number(licencia)};
+            for (const QVariant &v : r)
+                c << (v.isNull() ? QStringLiteral("-") : v.toString());
+            caixes << c.join(QLatin1Char(' '));
+        }
+        QCOMPARE(caixes, (QStringList{vella ? QStringLiteral("770010 01.100 - -") : QStringLiteral("770010 01.100 01.500 -"),
+                                      vella ? QStringLiteral("770011 02.100 - 09.000") : QStringLiteral("770011 02.100 02.500 09.000")}));
+        const QString dits = avisos.join(QLatin1Char('\n'));
+        for (const char *dorsal : {"10 ", "11 "})
+            QVERIFY2(dits.contains(QLatin1String(dorsal) + common::apparatusName(1, 1) + QStringLiteral(" D2")) == vella, qPrintable(dits));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt(), 0);
     }
 
@@ -1621,8 +1795,9 @@ private slots:
     // be read (an entity declared in a document type, or one never declared) is a failed poll,
     // never a poll without marks: the network panel says so and the next poll asks for every mark.
     // So is a reply of more than one body, answer or result (never read as its first part), a
-    // result wrapped one level deeper, and a marks text whose last record has no "|" (the records
-    // before it stored): the next poll brings every mark.
+    // result wrapped one level deeper, text beside the result or the answer (blanks aside), and a
+    // marks text whose last record has no "|" (the records before it stored): the next poll brings
+    // every mark.
     void notesLlegidesComXML_data()
     {
         QTest::addColumn<QByteArray>("cos");
@@ -1664,6 +1839,15 @@ private slots:
             << sencer("<soap:Body>" + resposta(resultat("") + resultat(d1 + d2)) + "</soap:Body>") << "" << "" << true;
         QTest::newRow("a result wrapped one level deeper")
             << sencer("<soap:Body>" + resposta("<Dins>" + resultat(d1 + d2) + "</Dins>") + "</soap:Body>") << "" << "" << true;
+        QTest::newRow("the records beside an empty result")
+            << sencer("<soap:Body>" + resposta(d1 + d2 + resultat("")) + "</soap:Body>") << "" << "" << true;
+        QTest::newRow("the records beside the answer")
+            << sencer("<soap:Body>" + resposta(resultat("")) + d1 + d2 + "</soap:Body>") << "" << "" << true;
+        QTest::newRow("CDATA beside the result")
+            << sencer("<soap:Body>" + resposta(resultat("") + "<![CDATA[" + d1 + d2 + "]]>") + "</soap:Body>") << "" << "" << true;
+        QTest::newRow("blanks beside the result and the answer")
+            << sencer("<soap:Body>\n  " + resposta("\n    " + resultat(d1 + d2) + "\n  ") + "\n</soap:Body>") << "04.500"
+            << "04.300" << false;
         QTest::newRow("a record after the last |") << cos("", d1 + d2.chopped(1)) << "04.500" << "" << true;
         QTest::newRow("one record, no |") << cos("", d1.chopped(1)) << "" << "" << true;
     }

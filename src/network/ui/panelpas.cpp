@@ -643,8 +643,8 @@ void PanelPas::exportar()
                     ambCompeticio([&](store::Database &db) { scoring::descartarRutesExportades(db, exportacio); });
                     avisar(QMessageBox::Critical, m(1065),
                            m(1062) + QStringLiteral(" :") + resposta + QStringLiteral("\t\n\n") + m(1061).toUpper());
-                } else if (const QString error = ambCompeticio([&, ara = araRutes()](store::Database &db) {
-                               scoring::confirmarRutesExportades(db, m_form.idCompeticio(), exportacio, ara);
+                } else if (const QString error = ambCompeticio([&](store::Database &db) {
+                               scoring::confirmarRutesExportades(db, m_form.idCompeticio(), exportacio);
                            });
                            !error.isEmpty()) {
                     // The phones have the list, the file does not know it: only another export mends it.

@@ -66,8 +66,8 @@ struct EstatXarxa {
     QHash<QString, qint64> passosEnCursVistos;
     // This window's own note in flight in the file, once made.
     QString notaEnCurs;
-    // The phones' routes in doubt whose end no shared time told, each with the time this window
-    // first found it in force on this computer's monotonic clock.
+    // The phones' routes in doubt, each with the time this window first found it in doubt on this
+    // computer's monotonic clock.
     QHash<qint64, qint64> rutesEnDubteVistes;
 };
 
@@ -600,19 +600,6 @@ std::function<qint64()> &rellotgeRutesHook()
     return h;
 }
 
-namespace {
-HoraRoster anotarAquestOrdinadorA();
-}
-
-scoring::HoraRutes araRutes()
-{
-    // The roster's own time once this computer has noted itself in it: never this computer's clock
-    // against another's, and never one roster's time against another's.
-    const HoraRoster hora = anotarAquestOrdinadorA();
-    return hora.valida() ? scoring::HoraRutes(hora.hora.toMSecsSinceEpoch(), hora.roster)
-                         : scoring::HoraRutes(scoring::SenseHoraRutes);
-}
-
 std::function<qint64()> &rellotgeMobilHook()
 {
     static std::function<qint64()> h;
@@ -627,25 +614,13 @@ void vigilarRutesEnDubte(FinestraXarxa &f)
 {
     EstatXarxa &e = estat(f);
     try {
-        store::Database &db = baseDades(f);
         const qint64 ara = rellotgeMobil();
         QHash<qint64, qint64> vistes;
-        QVector<qint64> prou;
-        const QVector<qint64> enDubte = scoring::rutesMobilsEnDubte(db, f.idCompeticio());
-        for (const qint64 ruta : enDubte) {
-            const qint64 des = e.rutesEnDubteVistes.value(ruta, ara);
-            vistes.insert(ruta, des);
-            if (ara - des >= scoring::DubteRutesMs)
-                prou << ruta;
-        }
+        for (const qint64 ruta : scoring::rutesMobilsEnDubte(baseDades(f), f.idCompeticio()))
+            vistes.insert(ruta, e.rutesEnDubteVistes.value(ruta, ara));
         e.rutesEnDubteVistes = vistes;
-        if (enDubte.isEmpty())
-            return;
-        // A doubt over, by the roster it was noted on or by this window's watch, goes from the
-        // file: no roster made afresh later brings it back.
-        scoring::acabarDubtesRutesMobils(db, f.idCompeticio(), araRutes(), prou);
     } catch (...) {
-        // Unread or unwritten now: the first record under such a route starts its watch.
+        // Unread now: the watches go on as they were, and a route first seen later is watched from then.
     }
 }
 
@@ -693,6 +668,17 @@ qint64 rellotgeMobil()
     if (!rellotge.isValid())
         rellotge.start();
     return rellotge.elapsed();
+}
+
+// The routes in doubt this window has watched for DubteRutesMs on its own monotonic clock.
+QVector<qint64> dubtesVistosProu(const EstatXarxa &e)
+{
+    const qint64 ara = rellotgeMobil();
+    QVector<qint64> out;
+    for (auto it = e.rutesEnDubteVistes.cbegin(); it != e.rutesEnDubteVistes.cend(); ++it)
+        if (ara >= it.value() && ara - it.value() >= scoring::DubteRutesMs)
+            out << it.key();
+    return out;
 }
 
 // How long a live poll can go without its computer being seen in the roster: the time limit of its
@@ -839,7 +825,13 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     } catch (...) {
         // Unread now, the debt stays in the file for a later pass.
     }
-    const bool pendents = e.notesPendents || e.primeraPassada || alFitxer.pendents;
+    // A route in doubt after a re-export that this window has watched for the whole time the
+    // phones may take to fetch the new list: a mark given under the earlier list may still be on
+    // the service, or counted as sent to a pass of another computer that failed, or come late with
+    // any poll. This pass, asked after that time, asks for every mark, and taken whole it has
+    // noted them all: the doubt ends then, never by a clock alone.
+    const QVector<qint64> dubtesVistos = dubtesVistosProu(e);
+    const bool pendents = e.notesPendents || e.primeraPassada || alFitxer.pendents || !dubtesVistos.isEmpty();
     const bool totes = incloureEnviades || pendents;
     // That fetch of every mark is this program's own doing, not the user's: it leaves the boxes the
     // scorer changed at the desk as they are, and says so.
@@ -849,8 +841,15 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     qint64 aSaldar = totes && alFitxer.pendents ? alFitxer.fallits : 0;
     // Every mark asked for is stored: the pass settles its count, unless a pass was noted since,
     // here or on another computer, which stays owed. Nothing owed, nothing is written.
-    const auto saldar = [&f, &aSaldar] {
+    const auto saldar = [&f, &aSaldar, &dubtesVistos] {
         passarPas(PasNotes::NotesDesades);
+        if (!dubtesVistos.isEmpty()) {
+            try {
+                scoring::acabarDubtesRutesMobils(baseDades(f), f.idCompeticio(), dubtesVistos);
+            } catch (...) {
+                // Still in doubt: a later pass asks for every mark again and ends it.
+            }
+        }
         if (aSaldar <= 0)
             return;
         try {
@@ -899,13 +898,6 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         o.notaMaximaE = st::OpcioNotaMaximaE;
         o.xarxaMobil = st::OpcioXarxaMobil;
         o.idCompeticio = f.idCompeticio();
-        o.araRutes = araRutes();
-        o.rutaVistaProu = [&e](qint64 ruta) {
-            const qint64 ara = rellotgeMobil();
-            if (!e.rutesEnDubteVistes.contains(ruta))
-                e.rutesEnDubteVistes.insert(ruta, ara);
-            return ara - e.rutesEnDubteVistes.value(ruta) >= scoring::DubteRutesMs;
-        };
         EntornImportacio entorn;
         // The marks of 100 or more, said once for the pass, naming them.
         entorn.notesMassaGrans = [&f](const QVector<NotaMobil> &notes) {
@@ -1213,13 +1205,10 @@ bool rosterReiniciat(bool oblidar)
     return r;
 }
 
-namespace {
-
-// Notes this computer in the roster; the roster and its time the note wrote (none: invalid).
-HoraRoster anotarAquestOrdinadorA()
+void anotarAquestOrdinador()
 {
     if (st::NomBaseDades.isEmpty())
-        return {};
+        return;
     const OrdinadorAlRoster jo = aquestOrdinador();
     // The roster moves its time on by the time this process's monotonic clock saw pass; this
     // computer's clock only starts a roster afresh.
@@ -1229,17 +1218,8 @@ HoraRoster anotarAquestOrdinadorA()
         rellotges.paret = QDateTime::fromMSecsSinceEpoch(rellotgeRutesHook()(), Qt::UTC);
     rellotges.monotonic = rellotgeMobil();
     rellotges.proces = proces;
-    HoraRoster hora;
-    if (anotarPresencia(st::NomBaseDades, jo.nom, jo.login, rellotges, &hora))
+    if (anotarPresencia(st::NomBaseDades, jo.nom, jo.login, rellotges))
         s_rosterReiniciat = true;
-    return hora;
-}
-
-}  // namespace
-
-void anotarAquestOrdinador()
-{
-    anotarAquestOrdinadorA();
 }
 
 void instalarHooks(competition_window::Hooks &h)

@@ -55,14 +55,10 @@ std::function<qint64()> &rellotgeMobilHook();
 // This computer's clock, in milliseconds since the epoch (UTC), which the roster of connected
 // computers takes only as the first time of a roster started afresh (tests may replace it).
 std::function<qint64()> &rellotgeRutesHook();
-// The time by which the phones' routes tell how long ago a re-export was taken: the roster's own
-// time, once this computer has noted itself in it (never one computer's clock against another's);
-// scoring::SenseHoraRutes when no roster can be kept or noted now. It names the roster it was
-// read on: a doubt is judged by it only on that roster.
-scoring::HoraRutes araRutes();
 // Starts this window's own watch (on the monotonic clock) of each route of the phones in doubt it
-// has not seen yet: at each poll and at its own re-export's confirmation, so that a doubt whose
-// roster is gone lasts DubteRutesMs from then at the most, not from a later mark.
+// has not seen yet: at each poll and at its own re-export's confirmation. Once a route has been
+// watched for DubteRutesMs, the window's next pass asks for every mark, and its doubt ends when
+// that pass is taken whole (scoring::acabarDubtesRutesMobils).
 void vigilarRutesEnDubte(competition_window::FinestraXarxa &f);
 // Before a list goes to the phones again: a pass takes the marks owed under the list they hold, by
 // its routes, when the competition has any that the file can read (a poller only). False when marks stay owed (the pass
