@@ -88,10 +88,11 @@ private slots:
         QCOMPARE(c[2].roster, a.roster);
         QCOMPARE(a.hora.msecsTo(c[0].hora), 0);
         QCOMPARE(a.hora.msecsTo(c[2].hora), 10000);
-        // B's process notes with its monotonic clock at one integer limit, then at the other: the
-        // time moves on an hour at the most.
+        // B's process notes, then its monotonic clock is at one integer limit, then at the other:
+        // the time moves on an hour at the most.
         network::HoraRoster b1, b2;
-        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("B"), QStringLiteral("b"), {ara, Minim, QStringLiteral("pb")}, &b1));
+        for (const qint64 m : {qint64(1000), Minim})
+            QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("B"), QStringLiteral("b"), {ara, m, QStringLiteral("pb")}, &b1));
         QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("B"), QStringLiteral("b"), {ara, Maxim, QStringLiteral("pb")}, &b2));
         QCOMPARE(b1.roster, a.roster);
         QCOMPARE(c[2].hora.msecsTo(b1.hora), 0);

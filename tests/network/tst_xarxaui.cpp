@@ -376,6 +376,24 @@ private:
         return QApplication::focusWidget() == nota && !nota->text().isEmpty() ? nota : nullptr;
     }
 
+    // Each gymnast's apparatus-1 boxes D1, D3 and E1 ("-": empty), found by her licence:
+    // "<licence> <D1> <D3> <E1>".
+    static QStringList caixesPerLlicencia(store::Database &db, const QList<qint64> &llicencies)
+    {
+        QStringList caixes;
+        for (const qint64 licencia : llicencies) {
+            const QVariantList r = db.rows(QStringLiteral("select D1, D3, E1 from Rot where Aparell = 1 and Num = (select "
+                                                          "Dorsal from gim where Licencia = ?)"),
+                                           {licencia})
+                                       .value(0);
+            QStringList c{QString::number(licencia)};
+            for (const QVariant &v : r)
+                c << (v.isNull() ? QStringLiteral("-") : v.toString());
+            caixes << c.join(QLatin1Char(' '));
+        }
+        return caixes;
+    }
+
     // Starts the pass of another computer on the competition file (pasEnUnAltre), to stop as `stop`
     // says, polling the service at `servei` when given.
     void iniciarAltre(QProcess &p, const QString &stop, const QString &servei = QString())
@@ -1298,18 +1316,7 @@ private slots:
             200, ServidorProva::respostaSoap("GetNotas", "6\t10\t1\tE1\t1.0\t0|7\t12\t1\tE1\t1.0\t0|")}};
         hooks().TmMobil_Timer();
 
-        QStringList caixes;
-        for (const qint64 licencia : {770010, 770011, 770012}) {
-            const QVariantList r = db.rows(QStringLiteral("select D1, D3, E1 from Rot where Aparell = 1 and Num = (select "
-                                                          "Dorsal from gim where Licencia = ?)"),
-                                           {licencia})
-                                       .value(0);
-            QStringList c{QString::number(licencia)};
-            for (const QVariant &v : r)
-                c << (v.isNull() ? QStringLiteral("-") : v.toString());
-            caixes << c.join(QLatin1Char(' '));
-        }
-        QCOMPARE(caixes, (QStringList{QStringLiteral("770010 01.100 - -"),
+        QCOMPARE(caixesPerLlicencia(db, {770010, 770011, 770012}), (QStringList{QStringLiteral("770010 01.100 - -"),
                                       despres ? QStringLiteral("770011 02.100 01.500 09.000") : QStringLiteral("770011 02.100 - 09.000"),
                                       QStringLiteral("770012 03.100 03.500 09.000")}));
         // The doubts it saw end are gone from the file: no window opened later nor roster made
@@ -1459,18 +1466,7 @@ private slots:
         passar(5000);
         passada();
 
-        QStringList caixes;
-        for (const qint64 licencia : {770010, 770011}) {
-            const QVariantList r = db.rows(QStringLiteral("select D1, D3, E1 from Rot where Aparell = 1 and Num = (select "
-                                                          "Dorsal from gim where Licencia = ?)"),
-                                           {licencia})
-                                       .value(0);
-            QStringList c{QString::number(licencia)};
-            for (const QVariant &v : r)
-                c << (v.isNull() ? QStringLiteral("-") : v.toString());
-            caixes << c.join(QLatin1Char(' '));
-        }
-        QCOMPARE(caixes, (QStringList{vella ? QStringLiteral("770010 01.100 - -") : QStringLiteral("770010 01.100 01.500 -"),
+        QCOMPARE(caixesPerLlicencia(db, {770010, 770011}), (QStringList{vella ? QStringLiteral("770010 01.100 - -") : QStringLiteral("770010 01.100 01.500 -"),
                                       vella ? QStringLiteral("770011 02.100 - 09.000") : QStringLiteral("770011 02.100 02.500 09.000")}));
         const QString dits = avisos.join(QLatin1Char('\n'));
         for (const char *dorsal : {"10 ", "11 "})
