@@ -20,6 +20,7 @@
 #include "store/clauparticipants.h"
 #include "store/database.h"
 #include "store/jetsql.h"
+#include "store/textosnets.h"
 
 namespace store {
 
@@ -168,6 +169,7 @@ int runDadesLadder(const QString &path, const QString &connect, bool consulta,
             // their keys first.
             clauTaulesPerDorsal(db);
             garantirClausParticipants(db, claus);
+            netejarTextosDesats(db);
         }
         return stored;
     }
@@ -182,8 +184,10 @@ int runDadesLadder(const QString &path, const QString &connect, bool consulta,
                     applyDadesStep(db, s, identificadorInstallacio);
             return true;
         });
-    if (!consulta && reached == current)
+    if (!consulta && reached == current) {
         garantirClausParticipants(db, claus);
+        netejarTextosDesats(db);
+    }
     tx.commit();
     return reached;
 }

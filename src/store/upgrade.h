@@ -15,7 +15,7 @@
 // transaction: when a step fails the file is left as it was. (The ladders of General.mdb and
 // format.mdb run a transaction per step; the steps completed keep their versions when a later one
 // fails.) A file at the current version is not written (but for a competition whose participant
-// keys need mending); a file of a newer version, or a damaged one (its version table does not hold
+// keys need mending, or whose typed texts were stored before their present form); a file of a newer version, or a damaged one (its version table does not hold
 // exactly one row, or comprovarFitxer refuses it), is refused before anything is written.
 namespace store {
 
@@ -162,7 +162,8 @@ bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *
 // identificadorInstallacio begins the Id_Compe that step 10 -> 11 gives the file.
 // A competition file, at the current version or brought up to it, then has its participants' key
 // guarantees checked and mended (garantirClausParticipants, in the ladder's transaction): what was
-// found is told in *claus when given; ClausExhaurides when they cannot be mended.
+// found is told in *claus when given; ClausExhaurides when they cannot be mended. Its typed texts
+// stored before their present form are then brought to it (netejarTextosDesats).
 int ActualitzarVersioCompeticio(const QString &path, const QString &connect = QString(),
                                 const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr);
 int ActualitzarVersioConsulta(const QString &path, const QString &connect = QString());

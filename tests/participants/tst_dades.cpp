@@ -31,6 +31,7 @@
 #include "participants/dades.h"
 #include "participants/ui/dades.h"
 #include "store/database.h"
+#include "store/upgrade.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -804,6 +805,36 @@ private slots:
         QCOMPARE(db.rows(QStringLiteral("select club, count(*) from gim where Conjunt = false group by club")),
                  (QList<QVariantList>{{QStringLiteral("Escola Bal\u00E9"), 4}}));
         QCOMPARE(db.scalar(QStringLiteral("select count(distinct Num) from Rot where Club = ?"), {QStringLiteral("Escola Bal\u00E9")}).toInt(), 4);
+    }
+
+    // A name and a club stored before saves gave texts their present form (a non-breaking space,
+    // an accent apart from its letter): once the file has been opened, the name typed again is
+    // found as a duplicate, and the club pasted for another gymnast is the same club (one team).
+    void textsStoredBeforeTheirFormMeetTheTypedOnes()
+    {
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Cognoms = ?, Club = ? where Dorsal = 10"),
+                       {QStringLiteral("SERRA\u00A0PUIG, Ana"), QStringLiteral("Escola\u00A0Bale\u0301")});
+        }
+        // The open's pass over the file.
+        store::ActualitzarVersioCompeticio(path);
+        auto d = obrir();
+        QVERIFY(d);
+        escriure(d->TxDades[0], QStringLiteral("SERRA PUIG, Ana"));
+        QCOMPARE(missatge(), QStringLiteral("La gimnasta SERRA PUIG, Ana ja està a la competició."));
+        d->reject();
+        auto e = obrir(fila(11));
+        QVERIFY(e);
+        e->TxDades[3]->setFocus();
+        e->TxDades[3]->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("Escola Bal\u00E9\u00A0"));
+        QTest::keySequence(e->TxDades[3], QKeySequence::Paste);
+        QTest::mouseClick(e->BtSortir, Qt::LeftButton);
+        QVERIFY(e->desat());
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.rows(QStringLiteral("select Club, count(*) from gim where Dorsal in (10, 11) group by Club")),
+                 (QList<QVariantList>{{QStringLiteral("Escola Bal\u00E9"), 2}}));
     }
 
     void categoryCompletionAndANewCategory()

@@ -402,6 +402,61 @@ private slots:
                                       {"Dora", QVariant()}, {"Eva", QVariant()}}));
     }
 
+    // Texts typed before saves gave them their present form (a non-breaking or other space, an
+    // accent apart from its letter, blanks around) in a file of the current version: every pass of
+    // the upgrade brings them to that form, in the list, the order of passage, the withdrawals, a
+    // group's members, the categories' apparatus and the team penalties, and leaves the keys, the
+    // triggers and every other column as they were. A category whose clean name another row holds
+    // keeps its name (the unique key stays whole). A second pass writes nothing.
+    void typedTextsStoredBeforeTheirForm()
+    {
+        const QString path = m_env->path(QStringLiteral("texts.mdb"));
+        copyFile(shippedFile(QStringLiteral("Gim~¬.mdb")), path);
+        const QString nbsp = QStringLiteral("Escola\u00A0Bale\u0301");
+        const QString net = QStringLiteral("Escola Bal\u00E9");
+        {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Categoria, Club, Institucio, Fed, Conjunt, free3) VALUES "
+                                      "(10, ?, ?, ?, ' Inst\u2007A ', 'FC\u00A0', 0, 'a'), (11, 'Net, Nom', 'Cat A', ?, null, null, -1, 'b')"),
+                       {QStringLiteral("Serra\u00A0Puig, Ana"), QStringLiteral("Cat\u00A0A"), nbsp, net});
+            db.execute(QStringLiteral("INSERT INTO Rot (Num, Aparell, Nom, Categoria, Club, Subdivisio, Rotacio, OrdrePas) "
+                                      "VALUES (10, 1, ?, 'Cat\u00A0A', ?, 1, '1', 1)"),
+                       {QStringLiteral("Serra\u00A0Puig, Ana"), nbsp});
+            db.execute(QStringLiteral("INSERT INTO Baixes (Cognoms, Club) VALUES (?, ?)"), {QStringLiteral("Baixa\u202FU"), nbsp});
+            db.execute(QStringLiteral("INSERT INTO Conjunts (Conjunt, Nom, Categoria) VALUES ('Net, Nom', ?, 'Cat\u00A0A')"),
+                       {QStringLiteral("Membre\u00A0U")});
+            db.execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria, DesCorI) VALUES ('Cat\u00A0A', '1'), ('Cat A', '2'), "
+                                      "('Cat\u00A0B', '3')"));
+            db.execute(QStringLiteral("INSERT INTO PenEquip (Club, VarPen) VALUES (?, '0.30')"), {nbsp});
+        }
+        const QString objectes = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('trigger', 'index') ORDER BY name");
+        QList<QVariantList> abans;
+        {
+            Database db = Database::open(path);
+            abans = db.rows(objectes);
+        }
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
+        {
+            Database db = Database::open(path);
+            QCOMPARE(db.rows(QStringLiteral("SELECT free3, Cognoms, Categoria, Club, Institucio, Fed, IdGim FROM gim ORDER BY Dorsal")),
+                     (QList<QVariantList>{{"a", "Serra Puig, Ana", "Cat A", net, "Inst A", "FC", 1},
+                                          {"b", "Net, Nom", "Cat A", net, QVariant(), QVariant(), 2}}));
+            QCOMPARE(db.rows(QStringLiteral("SELECT Nom, Categoria, Club, OrdrePas FROM Rot")),
+                     (QList<QVariantList>{{"Serra Puig, Ana", "Cat A", net, 1}}));
+            QCOMPARE(db.rows(QStringLiteral("SELECT Cognoms, Club FROM Baixes")), (QList<QVariantList>{{"Baixa U", net}}));
+            QCOMPARE(db.rows(QStringLiteral("SELECT Nom, Categoria FROM Conjunts")), (QList<QVariantList>{{"Membre U", "Cat A"}}));
+            QCOMPARE(db.rows(QStringLiteral("SELECT Categoria, DesCorI FROM AparellsConjunts ORDER BY DesCorI")),
+                     (QList<QVariantList>{{"Cat\u00A0A", "1"}, {"Cat A", "2"}, {"Cat B", "3"}}));
+            QCOMPARE(db.rows(QStringLiteral("SELECT Club, VarPen FROM PenEquip")), (QList<QVariantList>{{net, "0.30"}}));
+            // One club, one team.
+            QCOMPARE(db.rows(QStringLiteral("SELECT Club, count(*) FROM gim GROUP BY Club")), (QList<QVariantList>{{net, 2}}));
+            QCOMPARE(db.rows(objectes), abans);
+        }
+        const QByteArray despres = fileBytes(path);
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
+        QCOMPARE(fileBytes(path), despres);
+    }
+
     void currentFileUntouched_data()
     {
         QTest::addColumn<int>("version");
