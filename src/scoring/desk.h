@@ -322,7 +322,8 @@ private:
     bool algunaTeclejada() const;
     void oblidarTeclejades();
     // The marks typed on the strip, each named by the label the strip shows beside its box
-    // ("D - 1 05.000, E - 2 -"), for a message; with `fila`, only those it does not hold.
+    // ("D - 1 05.000, E - 2 -", each mark's blanks non-breaking), for a message; with `fila`, only
+    // those it does not hold.
     QString notesTeclejades(const FilaFitxer *fila = nullptr) const;
     // The acceptance's write transaction: every box of the strip with the totals made from them,
     // Control, NoPuntuar, the register number and the participant's mark. It writes only while the

@@ -7,7 +7,8 @@
 #include "scoring/desk.h"
 
 // A scripted window for the desk engine: every message is recorded and answered from a queue (the
-// default button, or the first one, when the queue is empty).
+// default button, or the first one, when the queue is empty). The non-breaking blanks that keep a
+// named mark on one line are recorded as blanks.
 struct FinestraProva : scoring::DeskUi {
     struct Missatge {
         scoring::Icona icona = scoring::Icona::Critica;
@@ -27,7 +28,7 @@ struct FinestraProva : scoring::DeskUi {
         if (enMostrar)
             enMostrar();
         const int r = respostes.isEmpty() ? DeskUi::missatge(icona, titol, text, botons, perDefecte) : respostes.dequeue();
-        missatges.append({icona, titol, text, botons, perDefecte, r});
+        missatges.append({icona, titol, QString(text).replace(QChar(QChar::Nbsp), QLatin1Char(' ')), botons, perDefecte, r});
         return r;
     }
     Missatge darrer() const { return missatges.isEmpty() ? Missatge() : missatges.last(); }

@@ -341,9 +341,11 @@ private slots:
             QTest::keyClicks(box, QString::fromLatin1(notes[i]));
             QTest::keyClick(box, Qt::Key_Tab);
             QVERIFY(!box->text().isEmpty());
-            esperades << box->etiqueta()->text().remove(QLatin1Char('&')) + QLatin1Char(' ') + box->text();
+            // Label and mark kept on one line: non-breaking blanks.
+            esperades << QString(box->etiqueta()->text().remove(QLatin1Char('&')) + QLatin1Char(' ') + box->text())
+                             .replace(QLatin1Char(' '), QChar(QChar::Nbsp));
         }
-        QCOMPARE(esperades.at(0).left(5), QStringLiteral("A - 1"));
+        QCOMPARE(esperades.at(0).left(5), QStringLiteral("A\u00a0-\u00a01"));
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("update Rot set D1 = '05.000', TOTALD = '05.000', TOTAL = '05.000', Control = 1 "
