@@ -4,21 +4,27 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
+
+#include "shell/repairswap.h"
 
 // Repair of a damaged competition or query file: the file is checked, a compacted copy is written
 // beside it (or, when compaction fails, a copy of every row the file still lets read, table by
 // table), the copy is made whole (the shipped indexes and triggers, every participant on a key of
 // her own) and checked, and only then the damaged file is kept as "<name>.bak" and the copy takes
 // its name. The two halves are apart so that the user can be told what the copy lost before it
-// replaces anything.
+// replaces anything; the damaged file is held against every other writer from its reading until
+// its copy has its name (or is dropped), so the copy holds every change made to it.
 //
 // The repair never removes the file it repairs nor a file it did not make: a name already taken
 // (the copy's, the backup's, or the file itself, as for "comp.bak") gives way to a free one
 // ("comp1.bak"). The replacement keeps a whole competition at the file's name at every moment:
-// the backup is a second name of the damaged file (or a complete copy of it where the disk has no
-// second names) before the repaired copy takes the name in one step. A note beside the file
-// ("." + name + ".reparacio") says which backup and copy a replacement under way uses; a run
-// stopped in between is finished by the next start (or the next opening of the file).
+// the backup is a copy of the damaged file's bytes, made before the repaired copy takes the name
+// in one step. A note beside the file ("." + name + ".reparacio") records what a repair under way
+// was made for (which copy, which damaged file, by place and bytes); a run stopped in between is
+// finished by the next start (or the next opening of the file) only while the file at the name is
+// still that damaged file and the copy that copy; otherwise nothing is moved and the user is told
+// where each file is (repairswap.h keeps that rule, repairrecovery.cpp the finishing).
 namespace shell {
 
 // Names used for file F ("comp.mdb"): "comp" + "New.mdb" and "comp" + ".bak".
@@ -52,26 +58,52 @@ struct ResultatReparacio {
     // Per table copied row by row: what was recovered (every table, also those that lost nothing).
     QVector<TaulaRecuperada> taules;
     QString error;        // why the repair failed; the file is then left as it was
+    bool enUs = false;    // it failed because another computer (or run) holds the file
+    bool canviat = false;  // it failed because the file or the copy changed while the question was up
+    // While the copy waits: the damaged file, held, and what the copy and the damaged file are.
+    std::shared_ptr<FitxerRetingut> retingut;
+    Identitat identitatCopia, identitatDanyat;
     // Tables that lost rows or whose loss cannot be told.
     QVector<TaulaRecuperada> ambPerdues() const;
 };
 
 // Writes the repaired copy beside path (connect: the ";pwd=" text of competition files) and checks
-// it; the file itself is not changed. On failure the unfinished copy is removed.
-ResultatReparacio prepararReparacio(const QString &path, const QString &connect = QString());
-// Puts a prepared copy in the file's place: the damaged file is kept under the backup name (a
-// free one; an older backup stays) and the copy takes its name. On failure the file is left as it
-// was and the copy removed. pas, when given, is told each step as it is done ("nota": the note is
-// written, "copiaSeguretat": the backup is in place, "substituida": the copy has the name).
+// it; the file itself is not changed, and stays held until the copy is put in its place or
+// dropped. On failure the unfinished copy is removed. pas, when given, is told "copia" once the
+// copy's file is made and noted, before anything is written in it.
+ResultatReparacio prepararReparacio(const QString &path, const QString &connect = QString(),
+                                    const std::function<void(const char *)> &pas = {});
+// Puts a prepared copy in the file's place: the damaged file's bytes are kept under the backup
+// name (a free one; an older backup stays) and the copy takes its name, only while the file there
+// is still the one the copy was made from. On failure the file is left as it was and the copy
+// removed. pas, when given, is told each step as it is done ("nota": the note is written,
+// "copiaSeguretat": the backup is in place, "substituida": the copy has the name). A replacement
+// another run finished meanwhile is a success, with the backup it made.
 ResultatReparacio completarReparacio(const QString &path, const ResultatReparacio &preparada,
                                      const std::function<void(const char *)> &pas = {});
-// Finishes a replacement of path that a stopped run left under way (its note beside the file):
-// the backup is made when it is missing and the repaired copy takes the name; when no backup can
-// be made, the copy goes and the file stays as it is. True when nothing was left under way.
-bool recuperarReparacio(const QString &path);
+// What finishing a stopped repair found.
+struct RecuperacioReparacio {
+    enum class Estat {
+        Res,         // no repair was under way (or a copy that was still being made, removed)
+        Acabada,     // the repaired copy took the name; the damaged file is kept as copiaSeguretat
+        EnCurs,      // a run holds the file: its repair is not stopped, and it is left to it
+        Deixada,     // the file at the name is no longer the damaged one, or the copy not the copy
+                     // made: nothing was moved; copia and copiaSeguretat say where they are
+        NotaRefusada  // a note that records nothing this can check (an older version's, damaged,
+                      // or naming files that cannot be the repair's): nothing was moved
+    };
+    Estat estat = Estat::Res;
+    QString path;
+    QString copia;           // the repaired copy, left under its own name ("" when none is there)
+    QString copiaSeguretat;  // the damaged file as the repair read it ("" when no backup holds it)
+    QStringList noms;        // the files an unchecked note names, those that are there
+    bool avisar() const { return estat == Estat::Deixada || estat == Estat::NotaRefusada; }
+};
+// Finishes a replacement of path that a stopped run left under way (its note beside the file).
+RecuperacioReparacio recuperarReparacio(const QString &path);
 // At start-up: finishes every replacement this computer left under way (noted in the settings).
-void recuperarReparacionsPendents();
-// Drops a prepared copy (the user chose not to take it).
+QVector<RecuperacioReparacio> recuperarReparacionsPendents();
+// Drops a prepared copy (the user chose not to take it) and lets the damaged file go.
 void descartarReparacio(const ResultatReparacio &preparada);
 
 // Both halves at once.

@@ -4,6 +4,9 @@
 #include <QtWidgets>
 
 #include <csignal>
+#include <cstdio>
+#include <sqlite3.h>
+#include <utility>
 #include <memory>
 
 #include "store/upgrade.h"
@@ -38,7 +41,8 @@ using common::Missatge;
 namespace {
 
 // A copy of this program, in the test's world ("<root>|<file>|<step>"), that repairs the file and
-// is killed at the step of the replacement named.
+// is killed at the step named: "copia" (its copy's file made, nothing in it yet), "pregunta" (the
+// copy made, the user asked), or a step of the replacement.
 int reparacioTallada()
 {
     const QStringList a = qEnvironmentVariable("TST_REPARACIO_TALL").split(QLatin1Char('|'));
@@ -47,17 +51,66 @@ int reparacioTallada()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, a.at(0) + QStringLiteral("/settings"));
     common::Paths::setDataRoot(a.at(0) + QStringLiteral("/data"));
     const QString tall = a.at(2);
-    const shell::ResultatReparacio preparada = shell::prepararReparacio(a.at(1));
+    const auto pas = [tall](const char *nom) {
+        if (tall == QLatin1String(nom))
+            ::raise(SIGKILL);
+    };
+    const shell::ResultatReparacio preparada = shell::prepararReparacio(a.at(1), QString(), pas);
     if (!preparada.ok)
         return 2;
-    return shell::completarReparacio(a.at(1), preparada,
-                                     [tall](const char *pas) {
-                                         if (tall == QLatin1String(pas))
-                                             ::raise(SIGKILL);
-                                     })
-                   .ok
-               ? 0
-               : 1;
+    pas("pregunta");
+    return shell::completarReparacio(a.at(1), preparada, pas).ok ? 0 : 1;
+}
+
+// Every file of a folder, each by what it holds: a competition by its title ("damaged" when its
+// check fails), the hidden note as "note", any other file by its bytes.
+QStringList perEtiquetes(const QString &dir)
+{
+    QStringList out;
+    for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString p = dir + QLatin1Char('/') + name;
+        QString what;
+        if (name.startsWith(QLatin1Char('.'))) {
+            what = QStringLiteral("note");
+        } else if (store::isSqliteFile(p)) {
+            try {
+                store::Database db = store::Database::openReadOnly(p);
+                what = db.scalar(QStringLiteral("select Titol from Dades")).toString();
+                if (!db.integrityProblems().isEmpty())
+                    what += QStringLiteral(" damaged");
+            } catch (const store::StoreError &) {
+                what = QStringLiteral("unreadable");
+            }
+        } else {
+            what = QString::fromUtf8(testsupport::contingut(p));
+        }
+        out << name + QLatin1Char('=') + what;
+    }
+    return out;
+}
+
+// Scripted answers that also act when a message box's text begins with a given text (the
+// question on screen while something else happens).
+class DialegsAmbAccio : public common::ScriptedDialogBackend {
+public:
+    QString quan;
+    std::function<void()> accio;
+    QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton) override
+    {
+        if (accio && text.startsWith(quan))
+            std::exchange(accio, nullptr)();
+        return common::ScriptedDialogBackend::messageBox(parent, icon, title, text, buttons, defaultButton);
+    }
+};
+
+// Writes bytes into the file at path, the same file on the disk (as a copy made over it does).
+void escriureDins(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 }  // namespace
@@ -1152,11 +1205,291 @@ private slots:
         QVERIFY(d().messages().isEmpty());
     }
 
-    // Another run finishes a repair under way (an opening of the file on another computer, which
-    // finds its note) between its backup and its replacement: the repair then finds its copy in
-    // place, and the damaged file stays whole as the backup.
+    // A repair stopped at each of its steps (its copy's file made, the user asked, its note written,
+    // the backup made, the copy at the name), then something else happens before the next start or
+    // an opening on a computer that does not know of it (nothing; another computer writes to the
+    // file at the name; the user moves or copies another competition to the name; a file of the
+    // user's at the copy's name): the stopped repair is finished only over the damaged file it read
+    // and only with the copy it made; otherwise nothing is moved or removed and the user is told
+    // where each file is. Every file of the folder is checked by what it holds.
+    void stoppedRepairFinishedOnlyOverItsOwnFiles_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<QString>("despres");
+        QTest::addColumn<bool>("inici");
+        for (const char *pas : {"copia", "pregunta", "nota", "copiaSeguretat", "substituida"})
+            for (const char *despres : {"nothing", "written elsewhere", "moved over", "copied over", "user's file at the copy's name"})
+                for (const bool inici : {true, false})
+                    QTest::addRow("stopped at %s, %s, %s", pas, despres, inici ? "start" : "open")
+                        << QString::fromLatin1(pas) << QString::fromLatin1(despres) << inici;
+    }
+    void stoppedRepairFinishedOnlyOverItsOwnFiles()
+    {
+        QFETCH(QString, pas);
+        QFETCH(QString, despres);
+        QFETCH(bool, inici);
+        const QString dir = env->path(QStringLiteral("files/stopped"));
+        const QString other = env->path(QStringLiteral("files/Other.mdb"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        QFile::remove(other);
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        const QString copy = dir + QStringLiteral("/CopaNew.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 60;
+        shelltest::makeFixture(path, spec, QStringLiteral("Killed"));
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        shelltest::makeCompetition(other, QStringLiteral("Other"));
+        w.reset();
+        QVERIFY(testsupport::fillMatat("TST_REPARACIO_TALL", env->root() + QLatin1Char('|') + path + QLatin1Char('|') + pas));
+
+        // What the stop left at the name, before anything else happens.
+        const bool substituida = pas == QLatin1String("substituida");
+        const bool abansDeNota = pas == QLatin1String("copia") || pas == QLatin1String("pregunta");
+        QString alNom = substituida ? QStringLiteral("Killed") : QStringLiteral("Killed damaged");
+        if (despres == QLatin1String("written elsewhere")) {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update Dades set Titol = 'Elsewhere'"));
+            alNom.replace(QStringLiteral("Killed"), QStringLiteral("Elsewhere"));
+        } else if (despres == QLatin1String("moved over")) {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::copy(other, path));
+            alNom = QStringLiteral("Other");
+        } else if (despres == QLatin1String("copied over")) {
+            escriureDins(path, testsupport::contingut(other));
+            alNom = QStringLiteral("Other");
+        } else if (despres == QLatin1String("user's file at the copy's name")) {
+            QFile::remove(copy);
+            QFile user(copy);
+            QVERIFY(user.open(QIODevice::NewOnly));
+            user.write("the user's");
+        }
+
+        // What must be found after: the repair finished only when nothing else happened to the
+        // damaged file at the name and to the copy (or, once the copy had the name, whatever was
+        // done to it stays); else every file where it was, and told.
+        QStringList expected;
+        QStringList told;
+        const bool userAtCopy = despres == QLatin1String("user's file at the copy's name");
+        if (abansDeNota) {
+            // A copy the user never took is dropped; nothing else changes.
+            expected << QStringLiteral("Copa.mdb=") + alNom;
+            if (userAtCopy)
+                expected << QStringLiteral("CopaNew.mdb=the user's");
+        } else if (despres == QLatin1String("nothing")) {
+            expected << QStringLiteral("Copa.bak=Killed damaged") << QStringLiteral("Copa.mdb=Killed");
+        } else if (substituida) {
+            expected << QStringLiteral("Copa.bak=Killed damaged") << QStringLiteral("Copa.mdb=") + alNom;
+            if (userAtCopy)
+                expected << QStringLiteral("CopaNew.mdb=the user's");
+            // Another file moved to the name: the copy is neither there nor at its own name.
+            if (despres == QLatin1String("moved over"))
+                told << common::Missatge(1281, st::Idioma).arg(path) << common::Missatge(1283, st::Idioma).arg(dir + QStringLiteral("/Copa.bak"));
+        } else {
+            if (pas == QLatin1String("copiaSeguretat"))
+                expected << QStringLiteral("Copa.bak=Killed damaged");
+            expected << QStringLiteral("Copa.mdb=") + alNom
+                     << (userAtCopy ? QStringLiteral("CopaNew.mdb=the user's") : QStringLiteral("CopaNew.mdb=Killed"));
+            told << common::Missatge(1281, st::Idioma).arg(path);
+            if (!userAtCopy)
+                told << common::Missatge(1282, st::Idioma).arg(copy);
+            if (pas == QLatin1String("copiaSeguretat"))
+                told << common::Missatge(1283, st::Idioma).arg(dir + QStringLiteral("/Copa.bak"));
+        }
+
+        if (!inici)
+            common::Settings::write(QStringLiteral("Reparacio"), QStringLiteral("Pendents"), QString());
+        w = std::make_unique<MDIForm1>();
+        if (!told.isEmpty())
+            d().answerButton(QMessageBox::Ok);
+        w->carregar();
+        if (!inici) {
+            QVERIFY(d().messages().isEmpty());
+            // The damaged file, when it is still at the name, is not repaired again here.
+            d().answerButton(QMessageBox::Cancel);
+            openCommand(path);
+        }
+        d().buttonAnswers.clear();
+        const QString recovery = told.join(QStringLiteral("\n\n"));
+        QStringList shown;
+        for (const auto &m : d().messages())
+            if (m.text.startsWith(common::Missatge(1281, st::Idioma).arg(path).left(40))
+                || m.text.startsWith(common::Missatge(1284, st::Idioma).arg(path).left(40)))
+                shown << m.text;
+        QCOMPARE(shown, recovery.isEmpty() ? QStringList() : QStringList{recovery});
+        expected.sort();
+        QCOMPARE(perEtiquetes(dir), expected);
+        QCOMPARE(common::Settings::read(QStringLiteral("Reparacio"), QStringLiteral("Pendents")), QString());
+        QCOMPARE(testsupport::contingut(other), testsupport::contingut(other));
+    }
+
+    // Another computer (or another window) at the file while the question about the copy's losses
+    // is on screen: it cannot write the file until the copy has its name, so no write of its is
+    // left only in the backup; a competition moved or copied to the name meanwhile stops the
+    // replacement, with the damaged file kept as it was read; a file put at the backup's told name
+    // makes the backup take a free one.
+    void repairHoldsTheFileDuringTheQuestion_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("another computer writes") << QStringLiteral("written elsewhere");
+        QTest::newRow("a competition moved to the name") << QStringLiteral("moved over");
+        QTest::newRow("a competition copied over the name") << QStringLiteral("copied over");
+        QTest::newRow("a file at the backup's name") << QStringLiteral("backup taken");
+    }
+    void repairHoldsTheFileDuringTheQuestion()
+    {
+        QFETCH(QString, meanwhile);
+        const QString dir = env->path(QStringLiteral("files/held"));
+        const QString other = env->path(QStringLiteral("files/OtherHeld.mdb"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        QFile::remove(other);
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Held"));
+        QVERIFY(!shelltest::damageDataPage(path, QStringLiteral("gim"), true).isEmpty());
+        shelltest::makeCompetition(other, QStringLiteral("Other"));
+        // Another computer has the file open from before.
+        store::Database elsewhere = store::Database::open(path);
+        sqlite3_busy_timeout(elsewhere.handle(), 0);
+
+        bool refused = false;
+        DialegsAmbAccio dialegs;
+        dialegs.quan = QStringLiteral("La còpia reparada no ha pogut");
+        dialegs.accio = [&] {
+            if (meanwhile == QLatin1String("written elsewhere")) {
+                try {
+                    elsewhere.execute(QStringLiteral("update Dades set Titol = 'Elsewhere'"));
+                } catch (const store::StoreError &) {
+                    refused = true;
+                }
+            } else if (meanwhile == QLatin1String("moved over")) {
+                QFile::remove(path);
+                QFile::copy(other, path);
+            } else if (meanwhile == QLatin1String("copied over")) {
+                escriureDins(path, testsupport::contingut(other));
+            } else {
+                QFile user(dir + QStringLiteral("/Copa.bak"));
+                QVERIFY(user.open(QIODevice::NewOnly));
+                user.write("the user's");
+            }
+        };
+        common::Dialogs::setBackend(&dialegs);
+        dialegs.answerButton(QMessageBox::Ok);  // repair
+        dialegs.answerButton(QMessageBox::Ok);  // take the copy with the rows it lost
+        dialegs.answerFile(path);
+        const Result opened = w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir);
+        common::Dialogs::setBackend(&d());
+        QVERIFY(!dialegs.accio);
+        const auto last = dialegs.lastMessage();
+
+        if (meanwhile == QLatin1String("written elsewhere") || meanwhile == QLatin1String("backup taken")) {
+            const QString backup = dir + (meanwhile == QLatin1String("backup taken") ? QStringLiteral("/Copa1.bak") : QStringLiteral("/Copa.bak"));
+            QCOMPARE(opened, Result::Obert);
+            QCOMPARE(last.text, common::Missatge(1280, st::Idioma).arg(path, backup));
+            QStringList expected{QStringLiteral("Copa.bak=Held damaged"), QStringLiteral("Copa.mdb=Held")};
+            if (meanwhile == QLatin1String("backup taken")) {
+                expected = QStringList{QStringLiteral("Copa.bak=the user's"), QStringLiteral("Copa.mdb=Held"), QStringLiteral("Copa1.bak=Held damaged")};
+            } else {
+                // Its write was refused while the file was held, and it is told so.
+                QVERIFY(refused);
+            }
+            QCOMPARE(perEtiquetes(dir), expected);
+            if (meanwhile == QLatin1String("written elsewhere")) {
+                // Written again once the repair is over, it is in the competition.
+                store::Database again = store::Database::open(path);
+                again.execute(QStringLiteral("update Dades set Titol = 'Elsewhere'"));
+                QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.bak=Held damaged"), QStringLiteral("Copa.mdb=Elsewhere")}));
+            }
+            return;
+        }
+        // Replaced while the question was up: nothing moves, the damaged file as it was read is kept
+        // when its bytes were still those (a copy made over it wrote them away).
+        QCOMPARE(last.icon, QMessageBox::Critical);
+        QString told = common::Missatge(1287, st::Idioma).arg(path);
+        QStringList expected{QStringLiteral("Copa.mdb=Other")};
+        if (meanwhile == QLatin1String("moved over")) {
+            told += QStringLiteral("\n\n") + common::Missatge(1283, st::Idioma).arg(dir + QStringLiteral("/Copa.bak"));
+            expected.prepend(QStringLiteral("Copa.bak=Held damaged"));
+        }
+        QCOMPARE(last.text, told);
+        QCOMPARE(perEtiquetes(dir), expected);
+        QCOMPARE(common::Settings::read(QStringLiteral("Reparacio"), QStringLiteral("Pendents")), QString());
+    }
+
+    // A note beside the competition that cannot show which files it was made for (an older
+    // version's, or one naming another file of the folder as the copy, a backup name the disk
+    // cannot hold or that a NUL cuts to an existing name, the competition itself as the backup):
+    // nothing is moved or removed on its word, and the user is told.
+    void strayNotesMoveNothing_data()
+    {
+        QTest::addColumn<QByteArray>("nota");
+        QTest::addColumn<bool>("inici");
+        const QByteArray v1 = "torvel reparacio 1\n";
+        const QByteArray id = " 1 1 0 1 " + QByteArray(64, 'a');
+        QTest::newRow("another competition as the copy") << v1 + "Copa.bak\nOther.mdb\n" << false;
+        QTest::newRow("another competition as the copy, at start") << v1 + "Copa.bak\nOther.mdb\n" << true;
+        QTest::newRow("a text file as the copy") << v1 + "Copa.bak\nletter.txt\n" << false;
+        QTest::newRow("a backup name too long, the competition as the copy") << v1 + QByteArray(300, 'b') + "\nCopa.mdb\n" << false;
+        QTest::newRow("a backup name cut by a NUL") << v1 + "letter.txt\0.bak\nCopaNew.mdb\n" << false;
+        QTest::newRow("the competition as the backup") << v1 + "Copa.mdb\nCopaNew.mdb\n" << false;
+        QTest::newRow("identities, a text file as the copy")
+            << "torvel reparacio 2\nsubstitucio\nletter.txt" + id + "\nCopa.bak" + id + "\n" << false;
+        QTest::newRow("identities, the competition as the backup")
+            << "torvel reparacio 2\nsubstitucio\nCopaNew.mdb" + id + "\nCopa.mdb" + id + "\n" << false;
+        QTest::newRow("identities, the competition as the copy")
+            << "torvel reparacio 2\ncopia\nCopa.mdb" + id + "\n" << false;
+    }
+    void strayNotesMoveNothing()
+    {
+        QFETCH(QByteArray, nota);
+        QFETCH(bool, inici);
+        const QString dir = env->path(QStringLiteral("files/stray"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        shelltest::makeCompetition(path, QStringLiteral("Copa"));
+        shelltest::makeCompetition(dir + QStringLiteral("/Other.mdb"), QStringLiteral("Other"));
+        shelltest::makeCompetition(dir + QStringLiteral("/CopaNew.mdb"), QStringLiteral("Her own"));
+        QFile letter(dir + QStringLiteral("/letter.txt"));
+        QVERIFY(letter.open(QIODevice::NewOnly));
+        letter.write("a letter");
+        letter.close();
+        const QStringList before = perEtiquetes(dir);
+        QFile f(shell::notaReparacio(path));
+        QVERIFY(f.open(QIODevice::NewOnly));
+        f.write(nota);
+        f.close();
+        w.reset();
+        common::Settings::write(QStringLiteral("Reparacio"), QStringLiteral("Pendents"), inici ? path : QString());
+        w = std::make_unique<MDIForm1>();
+        w->carregar();
+        if (!inici)
+            QCOMPARE(openCommand(path), Result::Obert);
+        QVERIFY(!d().messages().isEmpty());
+        QVERIFY2(d().messages().first().text.startsWith(common::Missatge(1284, st::Idioma).arg(path)), qPrintable(d().messages().first().text));
+        QCOMPARE(perEtiquetes(dir), before);
+        QCOMPARE(st::TitolCompeticio, inici ? QString() : QStringLiteral("Copa"));
+        QCOMPARE(common::Settings::read(QStringLiteral("Reparacio"), QStringLiteral("Pendents")), QString());
+    }
+
+    // Another run meets a repair under way right after its note or its backup: while the repair's
+    // run holds the file it is left to it; when it finished the repair anyway (a disk whose locks
+    // do not reach the other computer), the repair's run says so as a success, with the backup.
+    void repairFinishedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<bool>("acabada");
+        for (const char *pas : {"nota", "copiaSeguretat"}) {
+            QTest::addRow("%s, another run finds it held", pas) << QString::fromLatin1(pas) << false;
+            QTest::addRow("%s, another run finished it", pas) << QString::fromLatin1(pas) << true;
+        }
+    }
     void repairFinishedMeanwhile()
     {
+        QFETCH(QString, pas);
+        QFETCH(bool, acabada);
         const QString dir = env->path(QStringLiteral("files/meanwhile"));
         QDir(dir).removeRecursively();
         QVERIFY(QDir().mkpath(dir));
@@ -1168,20 +1501,80 @@ private slots:
         const QByteArray damaged = testsupport::contingut(path);
         const shell::ResultatReparacio preparada = shell::prepararReparacio(path);
         QVERIFY2(preparada.ok, qPrintable(preparada.error));
-        bool elsewhere = false;
-        const shell::ResultatReparacio r = shell::completarReparacio(path, preparada, [&](const char *pas) {
-            if (qstrcmp(pas, "copiaSeguretat") == 0)
+        shell::RecuperacioReparacio elsewhere;
+        const shell::ResultatReparacio r = shell::completarReparacio(path, preparada, [&](const char *step) {
+            if (pas != QLatin1String(step))
+                return;
+            if (!acabada) {
                 elsewhere = shell::recuperarReparacio(path);
+                return;
+            }
+            // What a run that does not see the lock does: the backup, the copy at the name.
+            if (!QFileInfo::exists(dir + QStringLiteral("/Copa.bak"))) {
+                QFile bak(dir + QStringLiteral("/Copa.bak"));
+                QVERIFY(bak.open(QIODevice::NewOnly));
+                bak.write(damaged);
+            }
+            QCOMPARE(std::rename(QFile::encodeName(preparada.copia).constData(), QFile::encodeName(path).constData()), 0);
+            QFile::remove(shell::notaReparacio(path));
         });
-        QVERIFY(elsewhere);
+        if (!acabada)
+            QCOMPARE(elsewhere.estat, shell::RecuperacioReparacio::Estat::EnCurs);
         QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.copiaSeguretat, dir + QStringLiteral("/Copa.bak"));
         QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
+        QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.bak=Meanwhile damaged"), QStringLiteral("Copa.mdb=Meanwhile")}));
+    }
+
+    // One trigger's text garbled in the schema: every row still reads, and the repair (which
+    // takes the triggers from the template anyway) gives the whole competition back.
+    void garbledTriggerRepaired()
+    {
+        const QString dir = env->path(QStringLiteral("files/garbled"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Garbled"));
+        {
+            store::Database db = store::Database::open(path);
+            sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            db.execute(QStringLiteral("update sqlite_master set sql = 'CREATE TRIGGER gim_IdGim_Nova garbled' where name = 'gim_IdGim_Nova'"));
+        }
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Obert);
+        QCOMPARE(d().lastMessage().text, common::Missatge(1280, st::Idioma).arg(path, dir + QStringLiteral("/Copa.bak")));
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
-        QCOMPARE(db.scalar(QStringLiteral("select Titol from Dades")).toString(), QStringLiteral("Meanwhile"));
-        QStringList there = QDir(dir).entryList(QDir::Files | QDir::Hidden);
-        there.sort();
-        QCOMPARE(there, (QStringList{QStringLiteral("Copa.bak"), QStringLiteral("Copa.mdb")}));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim")).toInt(), 300);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger'")).toInt(), 2);
+    }
+
+    // A journal of the user's at the copy's name: the copy takes another name, and the journal
+    // stays as it was (opening a copy beside it would play it into the copy, or remove it).
+    void journalAtTheCopysNameStays()
+    {
+        const QString dir = env->path(QStringLiteral("files/journal"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 60;
+        shelltest::makeFixture(path, spec, QStringLiteral("Journal"));
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        QFile journal(dir + QStringLiteral("/CopaNew.mdb-journal"));
+        QVERIFY(journal.open(QIODevice::NewOnly));
+        journal.write("the user's journal");
+        journal.close();
+        const shell::ResultatReparacio preparada = shell::prepararReparacio(path);
+        QVERIFY2(preparada.ok, qPrintable(preparada.error));
+        QCOMPARE(preparada.copia, dir + QStringLiteral("/CopaNew1.mdb"));
+        const shell::ResultatReparacio r = shell::completarReparacio(path, preparada);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.bak=Journal damaged"), QStringLiteral("Copa.mdb=Journal"),
+                                                 QStringLiteral("CopaNew.mdb-journal=the user's journal")}));
     }
 
     // A table-by-table copy carries over the tables the program makes in a competition file on

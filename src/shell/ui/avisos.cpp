@@ -52,6 +52,23 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString textRecuperacioReparacio(const RecuperacioReparacio &r)
+{
+    QStringList parts;
+    if (r.estat == RecuperacioReparacio::Estat::NotaRefusada) {
+        parts << text(1284).arg(r.path);
+        if (!r.noms.isEmpty())
+            parts << text(1285).arg(r.noms.join(QStringLiteral(", ")));
+    } else {
+        parts << text(1281).arg(r.path);
+        if (!r.copia.isEmpty())
+            parts << text(1282).arg(r.copia);
+        if (!r.copiaSeguretat.isEmpty())
+            parts << text(1283).arg(r.copiaSeguretat);
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 namespace {
 
 // That the file comes from a newer version of the program, with its version when above the program's.

@@ -14,6 +14,9 @@ namespace shell {
 // the damaged file, which is kept as backup.
 QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup);
 
+// What finishing a stopped repair left, and where each file is.
+QString textRecuperacioReparacio(const RecuperacioReparacio &r);
+
 // A file made by a newer version of the program (versio above the program's versioPrograma, or
 // columns the program does not know), which is not opened so that nothing in it changes.
 QString textVersioPosterior(const QString &path, qint64 versio, int versioPrograma, const QStringList &columnes);

@@ -474,7 +474,8 @@ void MDIForm1::carregar()
     if (st::NomBaseDades.isEmpty())
         run(hooks().actualitzarVersio);
     // 10. Recent files, once a repair a stopped run left under way is finished.
-    recuperarReparacionsPendents();
+    for (const RecuperacioReparacio &r : recuperarReparacionsPendents())
+        avisarRecuperacio(r);
     m_recents.load();
     actualitzarMenuRecents();
     ControlRegistresBtnMnuInsert();

@@ -9,6 +9,7 @@
 
 #include "shell/openfile.h"
 #include "shell/recents.h"
+#include "shell/repair.h"
 
 class QAction;
 class QComboBox;
@@ -163,6 +164,8 @@ private:
     bool actualitzarFitxer(const DadesFitxer &d);
     bool carregarFitxer(const DadesFitxer &d);
     void missatgeNoTrobat(const QString &path);
+    // Tells what finishing a stopped repair left, and where each file is (nothing when it was done).
+    void avisarRecuperacio(const RecuperacioReparacio &r);
     void primeraActivacio();
     QString captionTbClas() const;
 

@@ -165,6 +165,13 @@ MDIForm1::ResultatObrir MDIForm1::obrirFitxerRecent(int k)
     return ResultatObrir::Obert;
 }
 
+void MDIForm1::avisarRecuperacio(const RecuperacioReparacio &r)
+{
+    if (r.avisar())
+        common::Dialogs::message(this, QMessageBox::Warning, QStringLiteral("Control Competición"), textRecuperacioReparacio(r),
+                                 QMessageBox::Ok, QMessageBox::Ok);
+}
+
 void MDIForm1::missatgeNoTrobat(const QString &path)
 {
     missatgeError(text(46), text(44) + QStringLiteral("\n\n") + text(31) + QLatin1Char(' ') + path.toUpper() + text(45));
@@ -173,8 +180,9 @@ void MDIForm1::missatgeNoTrobat(const QString &path)
 std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, CallerObrir caller, bool *noTrobat)
 {
     const QString title = text(50);
-    // A repair of this file that a stopped run left under way is finished first.
-    recuperarReparacio(path);
+    // A repair of this file that a stopped run left under way is finished first (or what it left
+    // is told).
+    avisarRecuperacio(recuperarReparacio(path));
     for (;;) {
         try {
             return llegirDades(path);
@@ -213,7 +221,8 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 return std::nullopt;
             const ResultatReparacio preparada = prepararReparacio(path, connexioCompeticio());
             if (!preparada.ok) {
-                missatgeError(QStringLiteral("Control Competición"), text(44) + QStringLiteral("\n\n") + preparada.error);
+                missatgeError(QStringLiteral("Control Competición"),
+                              preparada.enUs ? text(1286).arg(path) : text(44) + QStringLiteral("\n\n") + preparada.error);
                 return std::nullopt;
             }
             // What the copy could not recover is told before it replaces anything.
@@ -228,7 +237,13 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             }
             const ResultatReparacio r = completarReparacio(path, preparada);
             if (!r.ok) {
-                missatgeError(QStringLiteral("Control Competición"), text(44) + QStringLiteral("\n\n") + r.error);
+                QString why = text(44) + QStringLiteral("\n\n") + r.error;
+                if (r.canviat) {
+                    why = text(1287).arg(path);
+                    if (!r.copiaSeguretat.isEmpty())
+                        why += QStringLiteral("\n\n") + text(1283).arg(r.copiaSeguretat);
+                }
+                missatgeError(QStringLiteral("Control Competición"), why);
                 return std::nullopt;
             }
             common::Dialogs::message(this, QMessageBox::Information, QStringLiteral("Control Competición"),

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPair>
-#include <QSaveFile>
 #include <QSet>
 #include <QVector>
 #include <cerrno>
@@ -16,14 +15,17 @@
 #include <limits>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <memory>
 #include <vector>
 
 #include "common/paths.h"
-#include "common/settings.h"
 #include "store/jetsql.h"
 #include "store/clauparticipants.h"
 #include "store/upgrade.h"
 #include "store/database.h"
+#include "store/jetfunctions.h"
+#include "common/databasefile.h"
+#include "shell/repairswap.h"
 
 namespace shell {
 
@@ -381,15 +383,15 @@ QStringList columnes(sqlite3 *src, const QString &table)
 // Copies every row that can still be read of every known table, then rebuilds the indexes from
 // the copied rows; *taules says per table what was recovered. Returns false when nothing could be
 // set up.
-bool salvage(store::Database &src, const QString &target, QVector<TaulaRecuperada> *taules, QString *error)
+bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taules, QString *error)
 {
     const QSet<QString> known = knownTables();
     QList<SchemaEntry> schema;
     {
-        Statement q(src.handle(), QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+        Statement q(src, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
                                                  "WHERE sql IS NOT NULL ORDER BY rowid"));
         if (!q.stmt) {
-            *error = QString::fromUtf8(sqlite3_errmsg(src.handle()));
+            *error = QString::fromUtf8(sqlite3_errmsg(src));
             return false;
         }
         int rc;
@@ -403,13 +405,20 @@ bool salvage(store::Database &src, const QString &target, QVector<TaulaRecuperad
         }
         if (rc != SQLITE_DONE) {
             // Without the whole list of tables, tables would be left out without a word.
-            *error = QString::fromUtf8(sqlite3_errmsg(src.handle()));
+            *error = QString::fromUtf8(sqlite3_errmsg(src));
             return false;
         }
     }
 
-    store::Database dst = store::Database::create(target);
-    sqlite3 *d = dst.handle();
+    // The target is the empty file made for the copy.
+    sqlite3 *d = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(target).constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(d, sqlite3_close_v2);
+    if (opened != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(d));
+        return false;
+    }
+    store::registerJetFunctions(d);
     if (!exec(d, QStringLiteral("BEGIN"))) {
         *error = QString::fromUtf8(sqlite3_errmsg(d));
         return false;
@@ -420,8 +429,8 @@ bool salvage(store::Database &src, const QString &target, QVector<TaulaRecuperad
             continue;
         TaulaRecuperada t;
         t.taula = e.name;
-        t.total = comptar(src.handle(), e.name);
-        const QStringList cols = columnes(src.handle(), e.name);
+        t.total = comptar(src, e.name);
+        const QStringList cols = columnes(src, e.name);
         if (!exec(d, e.sql) || cols.isEmpty()) {
             *taules << t;
             continue;
@@ -437,13 +446,13 @@ bool salvage(store::Database &src, const QString &target, QVector<TaulaRecuperad
             Statement write(d, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(store::quoteName(e.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
             if (write.stmt)
-                r = recollirEnOrdre(src.handle(),
+                r = recollirEnOrdre(src,
                                     QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(e.name)),
                                     write.stmt);
         } else {
             Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
                                    .arg(store::quoteName(e.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-            LectorTaula lector(src.handle(), QStringLiteral("SELECT rowid,%1 FROM %2")
+            LectorTaula lector(src, QStringLiteral("SELECT rowid,%1 FROM %2")
                                                  .arg(names.join(QLatin1Char(',')), store::quoteName(e.name)));
             if (write.stmt && lector.ok())
                 r = recollirPerRowid(lector, write.stmt);
@@ -564,140 +573,6 @@ bool verify(const QString &copy, const QString &connect, bool needsDades, QStrin
     }
 }
 
-// wanted when no file holds it, else its base with the lowest number that gives a free name
-// ("compNew1.mdb", "comp1.bak").
-QString freeName(const QString &wanted)
-{
-    if (!QFileInfo::exists(wanted) && !QFileInfo(wanted).isSymLink())
-        return wanted;
-    const int dot = wanted.lastIndexOf(QLatin1Char('.'));
-    const QString base = wanted.left(dot), suffix = wanted.mid(dot);
-    for (int i = 1;; ++i) {
-        const QString candidate = base + QString::number(i) + suffix;
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
-            return candidate;
-    }
-}
-
-// ---- The replacement -------------------------------------------------------------------------
-
-const char CapcaleraNota[] = "torvel reparacio 1";
-const char SeccioPendents[] = "Reparacio";
-const char ClauPendents[] = "Pendents";
-
-QStringList pendents()
-{
-    const QString text = common::Settings::read(QString::fromLatin1(SeccioPendents), QString::fromLatin1(ClauPendents));
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-void anotarPendent(const QString &path, bool pendent)
-{
-    QStringList llista = pendents();
-    const QString absolut = QFileInfo(path).absoluteFilePath();
-    llista.removeAll(absolut);
-    if (pendent)
-        llista << absolut;
-    common::Settings::write(QString::fromLatin1(SeccioPendents), QString::fromLatin1(ClauPendents), llista.join(QLatin1Char('\n')));
-}
-
-// What is written is on the disk, the folder's names included.
-void syncFolder(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-void syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// The note of a replacement under way: the backup's and the copy's names, in the file's folder.
-bool escriureNota(const QString &path, const QString &backup, const QString &copy)
-{
-    QSaveFile f(notaReparacio(path));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = QByteArray(CapcaleraNota) + '\n' + QFileInfo(backup).fileName().toUtf8() + '\n'
-                            + QFileInfo(copy).fileName().toUtf8() + '\n';
-    if (f.write(text) != text.size() || !f.commit())
-        return false;
-    syncFolder(path);
-    return true;
-}
-
-// The backup and copy a note names; false when the note is not one of a replacement.
-bool llegirNota(const QString &path, QString *backup, QString *copy)
-{
-    QFile f(notaReparacio(path));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QStringList linies = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (linies.size() < 3 || linies.at(0) != QLatin1String(CapcaleraNota) || linies.at(1).isEmpty() || linies.at(2).isEmpty()
-        || linies.at(1).contains(QLatin1Char('/')) || linies.at(2).contains(QLatin1Char('/')))
-        return false;
-    const QDir dir = QFileInfo(path).absoluteDir();
-    *backup = dir.filePath(linies.at(1));
-    *copy = dir.filePath(linies.at(2));
-    return true;
-}
-
-// The damaged file takes the backup name as a second name, or, on a disk without second names, a
-// complete copy of it takes it; an existing file of that name is never replaced.
-bool ferCopiaSeguretat(const QString &path, const QString &backup)
-{
-    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) == 0) {
-        syncFolder(backup);
-        return true;
-    }
-    if (errno == EEXIST || errno == ENOENT)
-        return false;
-    if (!QFile::copy(path, backup))
-        return false;
-    syncFile(backup);
-    syncFolder(backup);
-    return true;
-}
-
-// a and b are one file under two names.
-bool mateixFitxer(const QString &a, const QString &b)
-{
-    struct stat sa, sb;
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// a and b hold the same bytes.
-bool mateixContingut(const QString &a, const QString &b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
-        return false;
-    while (!fa.atEnd()) {
-        const QByteArray x = fa.read(1 << 20), y = fb.read(1 << 20);
-        if (x.isEmpty() || x != y)
-            return false;
-    }
-    return true;
-}
-
-// The repaired copy takes the file's name in one step.
-bool substituir(const QString &copy, const QString &path)
-{
-    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    syncFolder(path);
-    return true;
-}
-
 }  // namespace
 
 QString baseReparacio(const QString &path)
@@ -722,7 +597,7 @@ QString nomCopiaSeguretat(const QString &path)
 
 QString copiaSeguretatLliure(const QString &path)
 {
-    return freeName(nomCopiaSeguretat(path));
+    return nomLliure(nomCopiaSeguretat(path));
 }
 
 QString notaReparacio(const QString &path)
@@ -745,37 +620,112 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
     return out;
 }
 
-ResultatReparacio prepararReparacio(const QString &path, const QString &connect)
+namespace {
+
+// The engine's wait for another holder of the damaged file to let it go.
+constexpr int EsperaRetenir = 15000;
+
+bool teTaula(sqlite3 *db, const char *table)
+{
+    Statement q(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    if (!q.stmt)
+        return false;
+    sqlite3_bind_text(q.stmt, 1, table, -1, SQLITE_STATIC);
+    return sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) > 0;
+}
+
+// Makes the empty file the copy is written into, under a name nobody holds; its place goes into
+// the note before anything is written in it, so that a stop at any moment leaves no copy that the
+// next start cannot tell for the repair's own.
+bool ferFitxerCopia(const QString &path, QString *copy, Identitat *lloc)
+{
+    for (int attempts = 0; attempts < 100; ++attempts) {
+        *copy = nomLliure(nomCopiaReparada(path));
+        const int fd = ::open(QFile::encodeName(*copy).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        ::close(fd);
+        *lloc = identitatFitxer(*copy, false);
+        if (!lloc->valida())
+            return false;
+        NotaReparacio nota;
+        nota.copia = *copy;
+        nota.identitatCopia = *lloc;
+        anotarReparacioPendent(path, true);
+        if (escriureNotaReparacio(path, nota))
+            return true;
+        esborrarCopiaFeta(*copy, *lloc);
+        return false;
+    }
+    return false;
+}
+
+// The copy made again from nothing (its file emptied, the journal SQLite left beside it gone).
+bool buidarCopia(const QString &copy)
+{
+    for (const QString &c : common::databaseCompanions(copy))
+        if (QFileInfo::exists(c) && common::isDatabaseCompanion(c))
+            QFile::remove(c);
+    return QFile::resize(copy, 0);
+}
+
+}  // namespace
+
+ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
+                                    const std::function<void(const char *)> &pas)
 {
     ResultatReparacio r;
     if (!reparable(path)) {
         r.error = store::jetDescription(store::jet::UnrecognizedFormat, path);
         return r;
     }
-    // The copy's name is beside the file; a file that already holds it is somebody's file and is
-    // left alone.
-    const QString copy = freeName(nomCopiaReparada(path));
-    bool needsDades = false;
-    store::Database src;
-    try {
-        src = store::Database::open(path, connect);
-        needsDades = src.hasTable(QStringLiteral("Dades"));
-        // The check tells what is wrong; the copy is made in any case.
-        src.integrityProblems();
-    } catch (const store::StoreError &e) {
-        r.error = e.description();
+    // The damaged file is held from here until its copy has taken its name (or the copy is
+    // dropped): nothing writes it meanwhile, so the copy holds every change made to it. It is read
+    // even when rows of its schema no longer parse (the triggers and views come from the template).
+    auto retingut = std::make_shared<FitxerRetingut>(path, EsperaRetenir, true);
+    if (retingut->estat() != FitxerRetingut::Estat::Retingut) {
+        r.enUs = retingut->estat() == FitxerRetingut::Estat::EnUs;
+        r.error = retingut->error();
         return r;
     }
+    const Identitat danyat = retingut->identitat();
+    QString copy;
+    Identitat lloc;
+    if (!danyat.valida() || !ferFitxerCopia(path, &copy, &lloc)) {
+        r.error = store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path));
+        return r;
+    }
+    auto fallida = [&](const QString &why) {
+        esborrarCopiaFeta(copy, lloc);
+        esborrarNotaReparacio(path);
+        anotarReparacioPendent(path, false);
+        r.taules.clear();
+        r.error = why;
+        return r;
+    };
+    if (pas)
+        pas("copia");
+    sqlite3 *src = retingut->handle();
+    const bool needsDades = teTaula(src, "Dades");
     QString why;
     bool made = false;
-    try {
-        src.compactInto(copy);
-        made = completarCopia(copy, connect, &why) && verify(copy, connect, needsDades, &why);
-    } catch (const store::StoreError &e) {
-        why = e.description();
+    {
+        Statement vacuum(src, QStringLiteral("VACUUM INTO ?1"));
+        const QByteArray target = QFile::encodeName(copy);
+        if (vacuum.stmt) {
+            sqlite3_bind_text(vacuum.stmt, 1, target.constData(), target.size(), SQLITE_TRANSIENT);
+            made = sqlite3_step(vacuum.stmt) == SQLITE_DONE;
+        }
+        if (!made)
+            why = QString::fromUtf8(sqlite3_errmsg(src));
     }
+    made = made && completarCopia(copy, connect, &why) && verify(copy, connect, needsDades, &why);
     if (!made) {
-        QFile::remove(copy);
+        if (!identitatFitxer(copy, false).mateixLloc(lloc) || !buidarCopia(copy))
+            return fallida(store::jetDescription(store::jet::CannotOpen, copy));
         try {
             made = salvage(src, copy, &r.taules, &why) && completarCopia(copy, connect, &why)
                    && verify(copy, connect, needsDades, &why);
@@ -783,127 +733,20 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect)
             why = e.description();
             made = false;
         }
-        if (!made) {
-            QFile::remove(copy);
-            r.taules.clear();
-            r.error = why;
-            return r;
-        }
+        if (!made)
+            return fallida(why);
         r.salvat = true;
     }
+    const Identitat feta = identitatFitxer(copy);
+    if (!feta.mateixLloc(lloc))
+        return fallida(store::jetDescription(store::jet::CannotOpen, copy));
     r.ok = true;
     r.copia = copy;
-    r.copiaSeguretat = copiaSeguretatLliure(path);
+    r.identitatCopia = feta;
+    r.identitatDanyat = danyat;
+    r.retingut = retingut;
+    r.copiaSeguretat = nomLliure(nomCopiaSeguretat(path));
     return r;
-}
-
-ResultatReparacio completarReparacio(const QString &path, const ResultatReparacio &preparada,
-                                     const std::function<void(const char *)> &pas)
-{
-    ResultatReparacio r = preparada;
-    if (!r.ok || r.copia.isEmpty())
-        return r;
-    r.ok = false;
-    const QString copy = r.copia;
-    r.copia.clear();
-    auto fallida = [&](const QString &object) {
-        QFile::remove(notaReparacio(path));
-        anotarPendent(path, false);
-        QFile::remove(copy);
-        r.error = store::jetDescription(store::jet::CannotOpen, object);
-        return r;
-    };
-    // The backup takes a free name (the one told to the user, unless a file took it since).
-    if (r.copiaSeguretat.isEmpty() || QFileInfo::exists(r.copiaSeguretat) || QFileInfo(r.copiaSeguretat).isSymLink())
-        r.copiaSeguretat = copiaSeguretatLliure(path);
-    const QString backup = r.copiaSeguretat;
-    // The note first, so that a stop at any later step is finished by the next start; then the
-    // damaged file gets its backup name besides its own, and only then the copy takes the name: a
-    // whole competition stays at the name throughout.
-    anotarPendent(path, true);
-    if (!escriureNota(path, backup, copy))
-        return fallida(notaReparacio(path));
-    if (pas)
-        pas("nota");
-    if (!ferCopiaSeguretat(path, backup))
-        return fallida(backup);
-    if (pas)
-        pas("copiaSeguretat");
-    if (!substituir(copy, path)) {
-        // Another run (a start, or an opening on another computer, finishing what it took for a
-        // stopped repair) may have put the copy in place meanwhile.
-        if (!QFileInfo::exists(copy) && QFileInfo::exists(backup) && !mateixFitxer(path, backup)) {
-            QFile::remove(notaReparacio(path));
-            anotarPendent(path, false);
-            r.ok = true;
-            return r;
-        }
-        // The file is still the damaged one; the second name made for it goes with the copy (a
-        // whole copy made on a disk without second names stays).
-        if (mateixFitxer(path, backup))
-            QFile::remove(backup);
-        return fallida(path);
-    }
-    if (pas)
-        pas("substituida");
-    QFile::remove(notaReparacio(path));
-    anotarPendent(path, false);
-    r.ok = true;
-    return r;
-}
-
-bool recuperarReparacio(const QString &path)
-{
-    const QString nota = notaReparacio(path);
-    if (!QFileInfo::exists(nota))
-        return true;
-    QString backup, copy;
-    if (!llegirNota(path, &backup, &copy))
-        return false;
-    if (QFileInfo::exists(copy)) {
-        if (!QFileInfo::exists(path)) {
-            // Nothing at the name: the copy goes there, whatever became of the damaged file.
-            if (!substituir(copy, path))
-                return false;
-        } else {
-            // The backup made by the stopped run: a second name of the damaged file, or a whole
-            // copy of it. A file that took its name since is somebody else's and stays.
-            bool guardada = QFileInfo::exists(backup) && (mateixFitxer(path, backup) || mateixContingut(path, backup));
-            if (!guardada) {
-                if (QFileInfo::exists(backup) || QFileInfo(backup).isSymLink())
-                    backup = copiaSeguretatLliure(path);
-                guardada = ferCopiaSeguretat(path, backup);
-            }
-            if (guardada) {
-                if (!substituir(copy, path))
-                    return false;
-            } else {
-                // No backup can be made: the damaged file stays at the name, as before the repair.
-                QFile::remove(copy);
-            }
-        }
-    }
-    QFile::remove(nota);
-    anotarPendent(path, false);
-    return true;
-}
-
-void recuperarReparacionsPendents()
-{
-    for (const QString &path : pendents())
-        if (recuperarReparacio(path) || !QFileInfo::exists(notaReparacio(path)))
-            anotarPendent(path, false);
-}
-
-void descartarReparacio(const ResultatReparacio &preparada)
-{
-    if (!preparada.copia.isEmpty())
-        QFile::remove(preparada.copia);
-}
-
-ResultatReparacio repararFitxer(const QString &path, const QString &connect)
-{
-    return completarReparacio(path, prepararReparacio(path, connect));
 }
 
 }  // namespace shell

@@ -1,0 +1,520 @@
+#include "shell/repairswap.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/databasefile.h"
+#include "common/settings.h"
+#include "shell/repair.h"
+#include "store/jetfunctions.h"
+#include "store/jetsql.h"
+
+namespace shell {
+
+namespace {
+
+constexpr qint64 TrosLectura = 1 << 20;
+
+// The note's first line: "2" records what the note was made for; "1" (an older version's) did not.
+const char CapcaleraNotaAntiga[] = "torvel reparacio 1";
+const char CapcaleraNota[] = "torvel reparacio 2";
+const char SeccioReparacions[] = "Reparacio";
+const char ClauReparacions[] = "Pendents";
+
+bool llocDe(const QString &path, Identitat *id)
+{
+    struct statx s {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &s) != 0
+        || !S_ISREG(s.stx_mode))
+        return false;
+    id->dispositiu = (quint64(s.stx_dev_major) << 32) | s.stx_dev_minor;
+    id->inode = quint64(s.stx_ino);
+    id->naixement = (s.stx_mask & STATX_BTIME) ? qint64(s.stx_btime.tv_sec) * 1000000000 + s.stx_btime.tv_nsec : 0;
+    id->mida = qint64(s.stx_size);
+    return true;
+}
+
+// A name a note may give: a plain name of a file beside the competition, one the disk can hold,
+// neither the competition's own nor one that would name its folder, and one a repair of it
+// takes (wanted, or wanted with a number before its suffix).
+bool nomAcceptable(const QString &name, const QString &own, const QString &wanted)
+{
+    const int dot = wanted.lastIndexOf(QLatin1Char('.'));
+    const QRegularExpression form(QLatin1Char('^') + QRegularExpression::escape(wanted.left(dot)) + QStringLiteral("[0-9]*")
+                                  + QRegularExpression::escape(wanted.mid(dot)) + QLatin1Char('$'));
+    if (!form.match(name).hasMatch())
+        return false;
+    const QByteArray encoded = QFile::encodeName(name);
+    if (name.isEmpty() || encoded.size() > 255 || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.compare(own, Qt::CaseInsensitive) == 0 || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter)
+            return false;
+    return QFile::decodeName(encoded) == name;
+}
+
+}  // namespace
+
+QString Identitat::text() const
+{
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(dispositiu)
+        .arg(inode)
+        .arg(naixement)
+        .arg(mida)
+        .arg(QString::fromLatin1(resum.isEmpty() ? "-" : resum));
+}
+
+Identitat Identitat::deText(const QString &text)
+{
+    Identitat id;
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 5)
+        return id;
+    bool a = false, b = false, c = false, d = false;
+    const quint64 dev = parts.at(0).toULongLong(&a), ino = parts.at(1).toULongLong(&b);
+    const qint64 naixement = parts.at(2).toLongLong(&c), mida = parts.at(3).toLongLong(&d);
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    const bool senseResum = parts.at(4) == QLatin1String("-");
+    if (!a || !b || !c || !d || mida < 0 || (!senseResum && !hex.match(parts.at(4)).hasMatch()))
+        return id;
+    id.dispositiu = dev;
+    id.inode = ino;
+    id.naixement = naixement;
+    id.mida = mida;
+    if (!senseResum)
+        id.resum = parts.at(4).toLatin1();
+    return id;
+}
+
+Identitat identitatFitxer(const QString &path, bool ambResum)
+{
+    Identitat id;
+    if (!llocDe(path, &id))
+        return {};
+    if (!ambResum)
+        return id;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    qint64 read = 0;
+    while (!f.atEnd()) {
+        const QByteArray chunk = f.read(TrosLectura);
+        if (chunk.isEmpty())
+            return {};
+        read += chunk.size();
+        h.addData(chunk);
+    }
+    id.mida = read;
+    id.resum = h.result().toHex();
+    return id;
+}
+
+// ---- The held file ---------------------------------------------------------------------------
+
+FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableSchema) : m_path(path)
+{
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    store::registerJetFunctions(m_db);
+    if (writableSchema)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    sqlite3_busy_timeout(m_db, esperaMs);
+    // The engine keeps every lock this connection takes until it is closed: the write lock, or on
+    // a file this user may only read, the read lock (which still keeps every writer out).
+    sqlite3_exec(m_db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_READONLY) {
+        rc = sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master; COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_estat = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? Estat::EnUs : Estat::NoEsPot;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    if (!llocDe(path, &m_lloc)) {
+        m_estat = Estat::NoEsPot;
+        return;
+    }
+    m_estat = Estat::Retingut;
+}
+
+FitxerRetingut::~FitxerRetingut()
+{
+    sqlite3_close_v2(m_db);
+}
+
+bool FitxerRetingut::llegir(const std::function<bool(const char *, int)> &take) const
+{
+    if (m_estat != Estat::Retingut)
+        return false;
+    sqlite3_file *f = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return false;
+    sqlite3_int64 size = 0;
+    if (f->pMethods->xFileSize(f, &size) != SQLITE_OK)
+        return false;
+    QByteArray buffer(int(TrosLectura), Qt::Uninitialized);
+    for (sqlite3_int64 offset = 0; offset < size;) {
+        const int n = int(qMin<sqlite3_int64>(TrosLectura, size - offset));
+        if (f->pMethods->xRead(f, buffer.data(), n, offset) != SQLITE_OK || !take(buffer.constData(), n))
+            return false;
+        offset += n;
+    }
+    return true;
+}
+
+Identitat FitxerRetingut::identitat() const
+{
+    Identitat id = m_lloc;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    qint64 mida = 0;
+    if (!llegir([&](const char *data, int n) {
+            h.addData(QByteArrayView(data, n));
+            mida += n;
+            return true;
+        }))
+        return {};
+    id.mida = mida;
+    id.resum = h.result().toHex();
+    return id;
+}
+
+bool FitxerRetingut::copiarA(const QString &wanted, const QByteArray &resumEsperat, QString *escollit) const
+{
+    const QFileInfo info(wanted);
+    QTemporaryFile tmp(info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+    if (!tmp.open())
+        return false;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!llegir([&](const char *data, int n) {
+            h.addData(QByteArrayView(data, n));
+            return tmp.write(data, n) == n;
+        })
+        || !tmp.flush() || ::fsync(tmp.handle()) != 0 || h.result().toHex() != resumEsperat)
+        return false;
+    // The bytes take a free name without ever replacing a file (a second name of the written file,
+    // then the written name goes); on a disk without second names, the rename checks the name free.
+    QString name = nomLliure(wanted);
+    for (int attempts = 0; attempts < 100; ++attempts) {
+        const QByteArray from = QFile::encodeName(tmp.fileName()), to = QFile::encodeName(name);
+        if (::link(from.constData(), to.constData()) == 0) {
+            syncCarpeta(name);
+            *escollit = name;
+            return true;
+        }
+        if (errno != EEXIST) {
+            if (QFileInfo::exists(name) || QFileInfo(name).isSymLink() || std::rename(from.constData(), to.constData()) != 0)
+                return false;
+            tmp.setAutoRemove(false);
+            syncCarpeta(name);
+            *escollit = name;
+            return true;
+        }
+        name = nomLliure(wanted);
+    }
+    return false;
+}
+
+// ---- The note ---------------------------------------------------------------------------------
+
+bool escriureNotaReparacio(const QString &path, const NotaReparacio &nota)
+{
+    QSaveFile f(notaReparacio(path));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QStringList lines{QString::fromLatin1(CapcaleraNota)};
+    if (nota.fase == NotaReparacio::Fase::Copia)
+        lines << QStringLiteral("copia") << QFileInfo(nota.copia).fileName() << nota.identitatCopia.text();
+    else
+        lines << QStringLiteral("substitucio") << QFileInfo(nota.copia).fileName() << nota.identitatCopia.text()
+              << QFileInfo(nota.copiaSeguretat).fileName() << nota.identitatDanyat.text();
+    const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+    if (f.write(text) != text.size() || !f.commit())
+        return false;
+    syncCarpeta(path);
+    return true;
+}
+
+LecturaNota llegirNotaReparacio(const QString &path, NotaReparacio *nota)
+{
+    QFile f(notaReparacio(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return LecturaNota::Cap;
+    const QByteArray bytes = f.read(8192);
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    if (lines.value(0) == QLatin1String(CapcaleraNotaAntiga))
+        return LecturaNota::Antiga;
+    if (lines.value(0) != QLatin1String(CapcaleraNota) || bytes.contains('\0'))
+        return LecturaNota::Refusada;
+    const QFileInfo info(path);
+    const QDir dir = info.absoluteDir();
+    const QString own = info.fileName();
+    const bool copia = lines.value(1) == QLatin1String("copia");
+    if (!copia && lines.value(1) != QLatin1String("substitucio"))
+        return LecturaNota::Refusada;
+    if (!nomAcceptable(lines.value(2), own, QFileInfo(nomCopiaReparada(path)).fileName()))
+        return LecturaNota::Refusada;
+    nota->fase = copia ? NotaReparacio::Fase::Copia : NotaReparacio::Fase::Substitucio;
+    nota->copia = dir.filePath(lines.value(2));
+    nota->identitatCopia = Identitat::deText(lines.value(3));
+    if (!nota->identitatCopia.valida())
+        return LecturaNota::Refusada;
+    if (copia)
+        return LecturaNota::Valida;
+    if (!nomAcceptable(lines.value(4), own, QFileInfo(nomCopiaSeguretat(path)).fileName()) || lines.value(4).compare(lines.value(2), Qt::CaseInsensitive) == 0)
+        return LecturaNota::Refusada;
+    nota->copiaSeguretat = dir.filePath(lines.value(4));
+    nota->identitatDanyat = Identitat::deText(lines.value(5));
+    if (nota->identitatCopia.resum.isEmpty() || !nota->identitatDanyat.valida() || nota->identitatDanyat.resum.isEmpty()
+        || nota->identitatDanyat.mateixLloc(nota->identitatCopia))
+        return LecturaNota::Refusada;
+    return LecturaNota::Valida;
+}
+
+void esborrarNotaReparacio(const QString &path)
+{
+    QFile::remove(notaReparacio(path));
+    syncCarpeta(path);
+}
+
+QStringList reparacionsPendents()
+{
+    const QString text = common::Settings::read(QString::fromLatin1(SeccioReparacions), QString::fromLatin1(ClauReparacions));
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void anotarReparacioPendent(const QString &path, bool pendent)
+{
+    QStringList llista = reparacionsPendents();
+    const QString absolut = QFileInfo(path).absoluteFilePath();
+    llista.removeAll(absolut);
+    if (pendent)
+        llista << absolut;
+    common::Settings::write(QString::fromLatin1(SeccioReparacions), QString::fromLatin1(ClauReparacions),
+                            llista.join(QLatin1Char('\n')));
+}
+
+// ---- Names and files --------------------------------------------------------------------------
+
+QString nomLliure(const QString &wanted)
+{
+    auto lliure = [](const QString &name) {
+        if (QFileInfo::exists(name) || QFileInfo(name).isSymLink())
+            return false;
+        for (const QString &c : common::databaseCompanions(name))
+            if (QFileInfo::exists(c) || QFileInfo(c).isSymLink())
+                return false;
+        return true;
+    };
+    if (lliure(wanted))
+        return wanted;
+    const int dot = wanted.lastIndexOf(QLatin1Char('.'));
+    const QString base = wanted.left(dot), suffix = wanted.mid(dot);
+    for (int i = 1;; ++i) {
+        const QString candidate = base + QString::number(i) + suffix;
+        if (lliure(candidate))
+            return candidate;
+    }
+}
+
+void esborrarCopiaFeta(const QString &copy, const Identitat &feta)
+{
+    if (!identitatFitxer(copy, false).mateixLloc(feta))
+        return;
+    for (const QString &c : common::databaseCompanions(copy))
+        if (QFileInfo::exists(c) && common::isDatabaseCompanion(c))
+            QFile::remove(c);
+    QFile::remove(copy);
+    syncCarpeta(copy);
+}
+
+void syncCarpeta(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// ---- The swap ---------------------------------------------------------------------------------
+
+Substitucio posarCopiaAlLloc(const QString &path, const FitxerRetingut &retingut, const Identitat &danyat,
+                             const QString &copy, const Identitat &feta)
+{
+    // The damaged file still at the name, as it was read (the same place; its bytes, through the
+    // lock, unchanged), and the copy still the one made.
+    if (!identitatFitxer(path, false).mateixLloc(danyat) || !retingut.identitat().mateix(danyat))
+        return Substitucio::FitxerCanviat;
+    if (!identitatFitxer(copy).mateix(feta))
+        return Substitucio::CopiaCanviada;
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
+        return Substitucio::Error;
+    syncCarpeta(path);
+    return Substitucio::Feta;
+}
+
+QString copiaSeguretatDe(const QString &path, const QString &preferida, const QByteArray &resum)
+{
+    if (resum.isEmpty())
+        return {};
+    auto guarda = [&](const QString &name) {
+        return !name.isEmpty() && identitatFitxer(name).resum == resum;
+    };
+    if (guarda(preferida))
+        return preferida;
+    const QString wanted = nomCopiaSeguretat(path);
+    const int dot = wanted.lastIndexOf(QLatin1Char('.'));
+    for (int i = 0; i < 1000; ++i) {
+        const QString name = i ? wanted.left(dot) + QString::number(i) + wanted.mid(dot) : wanted;
+        if (!QFileInfo::exists(name))
+            break;
+        if (guarda(name))
+            return name;
+    }
+    return {};
+}
+
+// ---- The repair's own replacement -------------------------------------------------------------
+
+ResultatReparacio completarReparacio(const QString &path, const ResultatReparacio &preparada,
+                                     const std::function<void(const char *)> &pas)
+{
+    ResultatReparacio r = preparada;
+    if (!r.ok || r.copia.isEmpty() || !r.retingut)
+        return r;
+    r.ok = false;
+    const QString copy = r.copia;
+    r.copia.clear();
+    // The damaged file stays held until this returns.
+    const std::shared_ptr<FitxerRetingut> retingut = std::move(r.retingut);
+    const Identitat danyat = r.identitatDanyat, feta = r.identitatCopia;
+    auto tancar = [&] {
+        esborrarNotaReparacio(path);
+        anotarReparacioPendent(path, false);
+    };
+    // Another run (on a disk whose locks do not reach this computer) may have finished this very
+    // replacement: its copy at the name is a success, with the backup it made.
+    QString backup;
+    auto perUnAltre = [&] {
+        if (!identitatFitxer(path, false).mateixLloc(feta))
+            return false;
+        r.copiaSeguretat = copiaSeguretatDe(path, backup, danyat.resum);
+        tancar();
+        r.ok = true;
+        return true;
+    };
+    auto fallida = [&](const QString &object) {
+        esborrarCopiaFeta(copy, feta);
+        tancar();
+        r.error = store::jetDescription(store::jet::CannotOpen, object);
+        return r;
+    };
+    // The backup takes the free name told to the user, unless a file took it since.
+    backup = r.copiaSeguretat;
+    if (backup.isEmpty() || nomLliure(backup) != backup)
+        backup = nomLliure(nomCopiaSeguretat(path));
+    NotaReparacio nota;
+    nota.fase = NotaReparacio::Fase::Substitucio;
+    nota.copia = copy;
+    nota.copiaSeguretat = backup;
+    nota.identitatCopia = feta;
+    nota.identitatDanyat = danyat;
+    // The note first, so that a stop at any later step is finished by the next start; then the
+    // damaged file's bytes are kept under the backup's name, and only then the copy takes the
+    // name: a whole competition stays at the name throughout.
+    anotarReparacioPendent(path, true);
+    if (!escriureNotaReparacio(path, nota))
+        return fallida(notaReparacio(path));
+    if (pas)
+        pas("nota");
+    if (perUnAltre())
+        return r;
+    // Written or replaced while the question was up: nothing moves, so that no change is lost;
+    // the backup keeps the damaged file as it was read, while its bytes are still those.
+    auto canviat = [&] {
+        if (perUnAltre())
+            return r;
+        QString feta;
+        r.copiaSeguretat.clear();
+        if (QFileInfo::exists(backup) && identitatFitxer(backup).resum == danyat.resum)
+            r.copiaSeguretat = backup;
+        else if (retingut->identitat().mateix(danyat) && retingut->copiarA(backup, danyat.resum, &feta))
+            r.copiaSeguretat = feta;
+        fallida(path);
+        r.canviat = true;
+        return r;
+    };
+    if (!identitatFitxer(path, false).mateixLloc(danyat) || !retingut->identitat().mateix(danyat)
+        || !identitatFitxer(copy).mateix(feta))
+        return canviat();
+    QString escollit;
+    if (!retingut->copiarA(backup, danyat.resum, &escollit)) {
+        if (perUnAltre())
+            return r;
+        return fallida(backup);
+    }
+    if (escollit != backup) {
+        backup = escollit;
+        nota.copiaSeguretat = backup;
+        escriureNotaReparacio(path, nota);
+    }
+    r.copiaSeguretat = backup;
+    if (pas)
+        pas("copiaSeguretat");
+    switch (posarCopiaAlLloc(path, *retingut, danyat, copy, feta)) {
+    case Substitucio::Feta:
+        break;
+    case Substitucio::FitxerCanviat:
+    case Substitucio::CopiaCanviada:
+        return canviat();
+    case Substitucio::Error:
+        if (perUnAltre())
+            return r;
+        if (identitatFitxer(backup).resum == danyat.resum)
+            QFile::remove(backup);
+        r.copiaSeguretat.clear();
+        return fallida(path);
+    }
+    if (pas)
+        pas("substituida");
+    tancar();
+    r.ok = true;
+    return r;
+}
+
+void descartarReparacio(const ResultatReparacio &preparada)
+{
+    if (preparada.copia.isEmpty() || !preparada.retingut)
+        return;
+    esborrarCopiaFeta(preparada.copia, preparada.identitatCopia);
+    esborrarNotaReparacio(preparada.retingut->path());
+    anotarReparacioPendent(preparada.retingut->path(), false);
+}
+
+ResultatReparacio repararFitxer(const QString &path, const QString &connect)
+{
+    return completarReparacio(path, prepararReparacio(path, connect));
+}
+
+}  // namespace shell
