@@ -622,8 +622,8 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
 
 namespace {
 
-// The engine's wait for another holder of the damaged file to let it go.
-constexpr int EsperaRetenir = 15000;
+// The wait for another holder of the damaged file (a write of another computer) to let it go.
+constexpr int EsperaRetenir = 5000;
 
 bool teTaula(sqlite3 *db, const char *table)
 {

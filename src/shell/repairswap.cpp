@@ -17,7 +17,9 @@
 #include "common/databasefile.h"
 #include "common/settings.h"
 #include "shell/repair.h"
+#include "store/database.h"
 #include "store/jetfunctions.h"
+#include "store/storeerror.h"
 #include "store/jetsql.h"
 
 namespace shell {
@@ -127,6 +129,13 @@ Identitat identitatFitxer(const QString &path, bool ambResum)
 
 FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableSchema) : m_path(path)
 {
+    // A journal beside it that the engine did not write would be played into it and removed.
+    try {
+        store::refuseForeignJournal(path);
+    } catch (const store::StoreError &e) {
+        m_error = e.description();
+        return;
+    }
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
         return;

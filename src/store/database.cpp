@@ -145,8 +145,6 @@ const bool journalSettlerInstalled = [] {
 
 }  // namespace
 
-namespace {
-
 // A file beside the database named as its journal or log (or, beside a log, as its shared memory)
 // that SQLite did not write is someone else's: opening the database would take it for its own,
 // play it back and remove it. The opening stops there with that cause, and the file stays, as a
@@ -167,6 +165,8 @@ void refuseForeignJournal(const QString &path)
                              .arg(path, companion));
     }
 }
+
+namespace {
 
 // The checks open() makes before the engine sees a file.
 void checkExistingFile(const QString &path)

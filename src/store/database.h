@@ -207,6 +207,9 @@ private:
 bool isAccessFile(const QString &path);
 // True when the file begins with the SQLite header.
 bool isSqliteFile(const QString &path);
+// Throws StoreError 3051 naming it when beside the database at path is a file of a journal's or
+// log's name that SQLite did not write (opening the database would play it back and remove it).
+void refuseForeignJournal(const QString &path);
 
 // Puts back the journal (or write-ahead log) left beside the database at path by a writer stopped
 // in a transaction: the file is opened once, and SQLite rolls the journal back into it under its

@@ -1553,9 +1553,17 @@ private slots:
     }
 
     // A journal of the user's at the copy's name: the copy takes another name, and the journal
-    // stays as it was (opening a copy beside it would play it into the copy, or remove it).
-    void journalAtTheCopysNameStays()
+    // stays as it was (opening a copy beside it would play it into the copy, or remove it). One
+    // beside the damaged file itself stops the repair before anything is made.
+    void journalOfTheUsersStays_data()
     {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("at the copy's name") << QStringLiteral("CopaNew.mdb-journal");
+        QTest::newRow("beside the damaged file") << QStringLiteral("Copa.mdb-journal");
+    }
+    void journalOfTheUsersStays()
+    {
+        QFETCH(QString, journal);
         const QString dir = env->path(QStringLiteral("files/journal"));
         QDir(dir).removeRecursively();
         QVERIFY(QDir().mkpath(dir));
@@ -1564,17 +1572,53 @@ private slots:
         spec.individuals = 60;
         shelltest::makeFixture(path, spec, QStringLiteral("Journal"));
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
-        QFile journal(dir + QStringLiteral("/CopaNew.mdb-journal"));
-        QVERIFY(journal.open(QIODevice::NewOnly));
-        journal.write("the user's journal");
-        journal.close();
+        QFile user(dir + QLatin1Char('/') + journal);
+        QVERIFY(user.open(QIODevice::NewOnly));
+        user.write("the user's journal");
+        user.close();
+        const QString userJournal = journal + QStringLiteral("=the user's journal");
+        const QByteArray damaged = testsupport::contingut(path);
         const shell::ResultatReparacio preparada = shell::prepararReparacio(path);
+        if (journal.startsWith(QLatin1String("Copa.mdb"))) {
+            QVERIFY(!preparada.ok);
+            QVERIFY2(preparada.error.contains(journal), qPrintable(preparada.error));
+            QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Copa.mdb"), journal}));
+            QCOMPARE(testsupport::contingut(path), damaged);
+            QCOMPARE(testsupport::contingut(dir + QLatin1Char('/') + journal), QByteArray("the user's journal"));
+            return;
+        }
         QVERIFY2(preparada.ok, qPrintable(preparada.error));
         QCOMPARE(preparada.copia, dir + QStringLiteral("/CopaNew1.mdb"));
         const shell::ResultatReparacio r = shell::completarReparacio(path, preparada);
         QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.bak=Journal damaged"), QStringLiteral("Copa.mdb=Journal"),
-                                                 QStringLiteral("CopaNew.mdb-journal=the user's journal")}));
+        QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.bak=Journal damaged"), QStringLiteral("Copa.mdb=Journal"), userJournal}));
+    }
+
+    // Another computer in the middle of a write when the repair would begin: the repair does not
+    // begin, says why, and nothing is made or changed; once it is done, the repair goes ahead.
+    void repairWaitsForNoWriter()
+    {
+        const QString dir = env->path(QStringLiteral("files/inuse"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 60;
+        shelltest::makeFixture(path, spec, QStringLiteral("InUse"));
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        store::Database elsewhere = store::Database::open(path);
+        elsewhere.beginTransaction();
+        elsewhere.execute(QStringLiteral("update Dades set Titol = 'Elsewhere'"));
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Res);
+        QCOMPARE(d().lastMessage().text, common::Missatge(1286, st::Idioma).arg(path));
+        QCOMPARE(common::Settings::read(QStringLiteral("Reparacio"), QStringLiteral("Pendents")), QString());
+        elsewhere.commit();
+        elsewhere.close();
+        QCOMPARE(perEtiquetes(dir), QStringList{QStringLiteral("Copa.mdb=Elsewhere damaged")});
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Obert);
+        QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.bak=Elsewhere damaged"), QStringLiteral("Copa.mdb=Elsewhere")}));
     }
 
     // A table-by-table copy carries over the tables the program makes in a competition file on
