@@ -1,6 +1,8 @@
 -- The general registry kept across competitions. The registry lists read whole rows and address
 -- their columns by position, so the column order of the person, club and category tables is fixed.
 -- Rit marks this program's discipline: every row it creates carries it.
+-- IdAuto, last in the tables whose records the windows load and save again, is the row's key (its
+-- rowid): given once and never again, so that a save finds the record it loaded or none.
 
 CREATE TABLE [Gimnasta] (
   [licencia] INTEGER UNIQUE,
@@ -28,7 +30,8 @@ CREATE TABLE [Gimnasta] (
   [Fem] BOOLEAN NOT NULL DEFAULT 0,
   [Mas] BOOLEAN NOT NULL DEFAULT 0,
   [Air] BOOLEAN NOT NULL DEFAULT 0,
-  [Tra] BOOLEAN NOT NULL DEFAULT 0
+  [Tra] BOOLEAN NOT NULL DEFAULT 0,
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
 CREATE TABLE [Jutges] (
@@ -58,7 +61,8 @@ CREATE TABLE [Jutges] (
   [Fem] BOOLEAN NOT NULL DEFAULT 0,
   [Mas] BOOLEAN NOT NULL DEFAULT 0,
   [Air] BOOLEAN NOT NULL DEFAULT 0,
-  [Tra] BOOLEAN NOT NULL DEFAULT 0
+  [Tra] BOOLEAN NOT NULL DEFAULT 0,
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
 CREATE TABLE [Entrenador] (
@@ -86,7 +90,8 @@ CREATE TABLE [Entrenador] (
   [Fem] BOOLEAN NOT NULL DEFAULT 0,
   [Mas] BOOLEAN NOT NULL DEFAULT 0,
   [Air] BOOLEAN NOT NULL DEFAULT 0,
-  [Tra] BOOLEAN NOT NULL DEFAULT 0
+  [Tra] BOOLEAN NOT NULL DEFAULT 0,
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
 -- Clubs: the hidden discipline flags take positions 4 to 7 and 22, the logo position 23.
@@ -114,7 +119,8 @@ CREATE TABLE [Club] (
   [email] TEXT COLLATE JET,
   [web] TEXT COLLATE JET,
   [Tra] BOOLEAN NOT NULL DEFAULT 0,
-  [Fotos] BLOB
+  [Fotos] BLOB,
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
 -- Gymnast categories and groups of categories. Position 11 holds a reference column of another
@@ -152,7 +158,8 @@ CREATE TABLE [Categoria] (
   [TotPil] REAL,
   [TotMas] REAL,
   [TotCin] REAL,
-  [TotMan] REAL
+  [TotMan] REAL,
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
 CREATE TABLE [CategoriaJut] (
@@ -185,7 +192,8 @@ CREATE TABLE [CategoriaGrup] (
 CREATE TABLE [Equips] (
   [Id] INTEGER,
   [Prefe] BOOLEAN NOT NULL DEFAULT 0,
-  [Equip] TEXT COLLATE JET
+  [Equip] TEXT COLLATE JET,
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
 -- The organisation profile: one row, whose Versio is the file's schema version.

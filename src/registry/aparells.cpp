@@ -108,17 +108,16 @@ void inserirOActualitzar(store::Database &db, const QString &taula, const QStrin
 
 }  // namespace
 
-void desarAparellsCategoria(store::Database &general, qint64 rowid, const AparellsCategoria &a)
+store::Escriptura desarAparellsCategoria(store::Database &general, qint64 rowid, const AparellsCategoria &carregat,
+                                         const AparellsCategoria &ara)
 {
-    const auto v = valors(a, false);
-    QStringList sets;
-    QVariantList params;
-    for (const auto &p : v) {
-        sets << QStringLiteral("[%1] = ?").arg(p.first);
-        params << p.second;
-    }
-    params << rowid;
-    general.execute(QStringLiteral("update Categoria set %1 where rowid = ?").arg(sets.join(',')), params);
+    // Both lists name every column, in the same order.
+    const auto abans = valors(carregat, false);
+    const auto despres = valors(ara, false);
+    QList<store::CampEditat> camps;
+    for (qsizetype i = 0; i < despres.size(); ++i)
+        camps << store::CampEditat{despres.at(i).first, abans.value(i).second, despres.at(i).second};
+    return store::escriureCanvis(general, QStringLiteral("Categoria"), QStringLiteral("rowid = ?"), {rowid}, camps);
 }
 
 void crearCategoriaParticipant(store::Database &competicio, store::Database &general, const QString &categoria,

@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+#include "store/canvis.h"
+
 namespace store {
 class Database;
 }
@@ -32,9 +34,13 @@ int aparellDePosicio(int a, int pos);
 
 // The values of a Categoria row (by row id). A stored count other than 10, 8 or 5 reads as 0.
 AparellsCategoria llegirAparellsCategoria(store::Database &general, qint64 rowid);
-// Writes them: Des the position text of each group apparatus ("" when the groups do not perform
-// it), Tot its count (0 when none was chosen, Null without groups), DesI "1" or "".
-void desarAparellsCategoria(store::Database &general, qint64 rowid, const AparellsCategoria &a);
+// Writes what changed from the values the window loaded (carregat) to those it shows (ara), column
+// by column, and nothing else: Des the position text of each group apparatus ("" when the groups
+// do not perform it), Tot its count (0 when none was chosen, Null without groups), DesI "1" or "".
+// A column another computer changed meanwhile and left alone here keeps its value. The row is
+// looked up inside the write (row ids are never given again): SenseRegistre when it is gone.
+store::Escriptura desarAparellsCategoria(store::Database &general, qint64 rowid, const AparellsCategoria &carregat,
+                                         const AparellsCategoria &ara);
 
 // A category typed in the participant form: stored in the competition's AparellsConjunts and in
 // the registry (with Rit), the apparatus not performed left unset. A row of that name that is

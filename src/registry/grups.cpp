@@ -32,21 +32,44 @@ QList<ElementGrup> elementsGrup(store::Database &db, const QString &grup, const 
     return e;
 }
 
-bool desarGrup(store::Database &db, const QString &grup, const QStringList &membres)
+namespace {
+
+bool esA(const QStringList &llista, const QString &categoria)
+{
+    for (const QString &c : llista)
+        if (c.compare(categoria, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+DesatGrup desarGrup(store::Database &db, const QString &grup, const QStringList &carregats, const QStringList &membres)
 {
     store::Transaction tx(db);
-    db.execute(QStringLiteral("delete from CategoriaGrup where Grup = ? and Rit=true"), {grup});
+    if (db.scalar(QStringLiteral("select count(*) from Categoria where Categoria = ? and Rit=true"), {grup}).toLongLong() == 0)
+        return DesatGrup::SenseGrup;
+    for (const QString &c : carregats)
+        if (!esA(membres, c))
+            db.execute(QStringLiteral("delete from CategoriaGrup where Grup = ? and Categoria = ? and Rit=true"), {grup, c});
     for (const QString &m : membres)
-        db.execute(QStringLiteral("insert into CategoriaGrup (Grup, Categoria, Rit) values (?, ?, -1)"), {grup, m});
-    if (membres.isEmpty())
+        if (!esA(carregats, m) &&
+            db.scalar(QStringLiteral("select count(*) from CategoriaGrup where Grup = ? and Categoria = ? and Rit=true"), {grup, m})
+                    .toLongLong() == 0)
+            db.execute(QStringLiteral("insert into CategoriaGrup (Grup, Categoria, Rit) values (?, ?, -1)"), {grup, m});
+    const bool buit =
+        db.scalar(QStringLiteral("select count(*) from CategoriaGrup where Grup = ? and Rit=true"), {grup}).toLongLong() == 0;
+    if (buit)
         db.execute(QStringLiteral("update Categoria set Grup = 0 where Categoria = ? and Rit=true"), {grup});
     tx.commit();
-    return !membres.isEmpty();
+    return buit ? DesatGrup::SenseMembres : DesatGrup::Grup;
 }
 
 void desferGrup(store::Database &db, const QString &grup)
 {
-    db.execute(QStringLiteral("update Categoria set Grup = 0 where Categoria = ? and Rit=true"), {grup});
+    db.execute(QStringLiteral("update Categoria set Grup = 0 where Categoria = ? and Rit=true and "
+                              "not exists (select * from CategoriaGrup where Grup = ? and Rit=true)"),
+               {grup, grup});
 }
 
 }  // namespace registry

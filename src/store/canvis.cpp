@@ -1,6 +1,7 @@
 #include "store/canvis.h"
 
 #include <QByteArray>
+#include <optional>
 
 #include "store/database.h"
 
@@ -14,6 +15,33 @@ QList<CampEditat> campsEditats(const QStringList &columnes, const QVariantList &
     return camps;
 }
 
+namespace {
+
+bool esNombre(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number as a box shows it: blanks around it, a point or a comma before the decimals.
+std::optional<double> nombreDeText(const QString &text)
+{
+    bool ok = false;
+    const double d = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+}  // namespace
+
 bool mateixValor(const QVariant &a, const QVariant &b)
 {
     const auto buit = [](const QVariant &v) {
@@ -24,6 +52,14 @@ bool mateixValor(const QVariant &a, const QVariant &b)
         return buit(a) && buit(b);
     if (a.metaType().id() == QMetaType::QByteArray || b.metaType().id() == QMetaType::QByteArray)
         return a.toByteArray() == b.toByteArray();
+    // A number loaded from the file and the text of the box that shows it.
+    if (esNombre(a) != esNombre(b)) {
+        const QVariant &nombre = esNombre(a) ? a : b;
+        const std::optional<double> text = nombreDeText((esNombre(a) ? b : a).toString());
+        return text && *text == nombre.toDouble();
+    }
+    if (esNombre(a))
+        return a.toString() == b.toString() || a.toDouble() == b.toDouble();
     return a.toString() == b.toString();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <sqlite3.h>
 #include <vector>
 
 #include "common/messages.h"
@@ -748,13 +749,67 @@ int ActualitzarVersioConsulta(const QString &path, const QString &connect)
     return runDadesLadder(path, connect, true);
 }
 
+namespace {
+
+// The registry's tables whose records windows load and save again.
+const char *const TaulesAmbClau[] = {"Gimnasta", "Jutges", "Entrenador", "Club", "Categoria", "Equips"};
+
+// Runs a statement of the engine's own SQL (a table's stored definition), untranslated.
+void executarNatiu(Database &db, const QString &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString text = error ? QString::fromUtf8(error) : QString();
+        sqlite3_free(error);
+        throw StoreError(jet::Other, text + QStringLiteral(": ") + sql);
+    }
+}
+
+}  // namespace
+
+bool garantirClausRegistre(Database &db)
+{
+    const QString clau = QStringLiteral("IdAuto");
+    QStringList sense;
+    for (const char *t : TaulesAmbClau)
+        if (db.hasTable(QString::fromLatin1(t)) && !db.hasColumn(QString::fromLatin1(t), clau))
+            sense << QString::fromLatin1(t);
+    if (sense.isEmpty())
+        return false;
+    Transaction tx(db);
+    for (const QString &taula : sense) {
+        // The table is made again with the key last, from its own definition (constraints,
+        // defaults and collations kept); every row keeps its rowid as its key.
+        const QString definicio =
+            db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"), {taula})
+                .toString();
+        const qsizetype obre = definicio.indexOf(QLatin1Char('('));
+        const qsizetype tanca = definicio.lastIndexOf(QLatin1Char(')'));
+        if (obre < 0 || tanca < obre)
+            throw StoreError(jet::Other, QStringLiteral("no definition of table %1").arg(taula));
+        const QString nova = taula + QStringLiteral("~clau");
+        executarNatiu(db, QStringLiteral("CREATE TABLE %1 (%2, %3 INTEGER PRIMARY KEY AUTOINCREMENT)")
+                              .arg(q(nova), definicio.mid(obre + 1, tanca - obre - 1).trimmed(), q(clau)));
+        QStringList columnes;
+        for (const QString &c : db.columnNames(taula))
+            columnes << q(c);
+        const QString llista = columnes.join(QStringLiteral(", "));
+        executarNatiu(db, QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, rowid FROM %4")
+                              .arg(q(nova), llista, q(clau), q(taula)));
+        executarNatiu(db, QStringLiteral("DROP TABLE %1").arg(q(taula)));
+        executarNatiu(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(q(nova), q(taula)));
+    }
+    tx.commit();
+    return true;
+}
+
 int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect)
 {
     const QString profile = QStringLiteral("El Meu Equip");
     Database db = Database::open(path, connect);
     unaFila(db, profile);
     ensureVersionColumn(db, profile);
-    return runLadder(
+    const int versio = runLadder(
         VersioGeneral - 1, [&] { return readVersion(db, profile, VersioGeneral); },
         [&](int version) {
             if (version < 0 || version >= VersioGeneral)
@@ -806,6 +861,9 @@ int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const
             tx.commit();
             return true;
         });
+    if (versio >= VersioGeneral)
+        garantirClausRegistre(db);
+    return versio;
 }
 
 int ActualitzarVersioFormat(const QString &path, const QString &stockSet, int idioma, const QString &connect)

@@ -167,8 +167,15 @@ bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *
 int ActualitzarVersioCompeticio(const QString &path, const QString &connect = QString(),
                                 const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr);
 int ActualitzarVersioConsulta(const QString &path, const QString &connect = QString());
-// newGener: the file of stock federations imported by step 2 -> 3.
+// newGener: the file of stock federations imported by step 2 -> 3. A registry at the current
+// version then has its record keys made sure of (garantirClausRegistre).
 int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect = QString());
+// Gives the registry's tables whose records windows load and save again (persons, clubs,
+// categories, teams) the key they lack: IdAuto, last, the rowid of each row, given once and never
+// again (a record deleted never leaves its key to a newcomer), so that a save that finds its
+// record by rowid finds that record or none. A table that has it is left alone. One transaction;
+// true when a table was given it. Throws StoreError.
+bool garantirClausRegistre(Database &db);
 // stockSet: the stock formats of the language idioma (NewFor<idioma>.mdb); idioma also gives the
 // texts of the page items that step 4 -> 5 removes from the formats. Step 2 -> 3 replaces the file
 // by the stock set, keeping the user's formats (Id 10 and above): the new file is built beside the

@@ -91,13 +91,4 @@ bool buit(const QVariant &value)
     return value.toString().isEmpty();
 }
 
-bool mateixValor(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return *static_cast<const QString *>(a.constData()) == *static_cast<const QString *>(b.constData());
-    return a.toString() == b.toString();
-}
-
 }  // namespace teams

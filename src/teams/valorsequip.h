@@ -26,7 +26,4 @@ qint64 llegirMilesimes(const QString &text);
 // True when the value is Null or the empty text (a team column that holds no counted mark).
 bool buit(const QVariant &value);
 
-// The same stored value: both Null, or both not Null with the same text.
-bool mateixValor(const QVariant &a, const QVariant &b);
-
 }  // namespace teams

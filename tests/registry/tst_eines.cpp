@@ -273,8 +273,8 @@ private slots:
         a.objectes[1] = 10;
         a.individual[2] = true;
         QVERIFY(a.complet());
-        desarAparellsCategoria(*db, junior, a);
-        QCOMPARE(u(QStringLiteral("select DesCor || '/' || cast(TotCor as integer) || '/' || DesAro || '/' || cast(TotAro as integer) || '/' || DesPilI || '/' || DesPil || '/' || ifnull(TotPil, 'null') from Categoria where rowid = ?"), {junior}),
+        QCOMPARE(desarAparellsCategoria(*db, junior, llegirAparellsCategoria(*db, junior), a), store::Escriptura::Escrita);
+        QCOMPARE(u(QStringLiteral("select DesCor || '/' || cast(TotCor as integer) || '/' || DesAro || '/' || cast(TotAro as integer) || '/' || DesPilI || '/' || ifnull(DesPil, '') || '/' || ifnull(TotPil, 'null') from Categoria where rowid = ?"), {junior}),
                  QStringLiteral("0/5/3/10/1//null"));
         const AparellsCategoria b = llegirAparellsCategoria(*db, junior);
         QCOMPARE(b.segon[1], 4);
@@ -311,9 +311,10 @@ private slots:
         for (const ElementGrup &x : e)
             t << x.categoria + (x.membre ? QStringLiteral("*") : QString());
         QCOMPARE(t, (QStringList{QStringLiteral("Junior*"), QStringLiteral("Cadet"), QStringLiteral("Senior")}));
-        QVERIFY(desarGrup(*db, QStringLiteral("Base"), {QStringLiteral("Senior"), QStringLiteral("Cadet")}));
+        QCOMPARE(desarGrup(*db, QStringLiteral("Base"), {QStringLiteral("Junior")}, {QStringLiteral("Senior"), QStringLiteral("Cadet")}),
+                 DesatGrup::Grup);
         QCOMPARE(u(QStringLiteral("select group_concat(Categoria) from CategoriaGrup where Grup = 'Base'")), QStringLiteral("Senior,Cadet"));
-        QVERIFY(!desarGrup(*db, QStringLiteral("Base"), {}));
+        QCOMPARE(desarGrup(*db, QStringLiteral("Base"), {QStringLiteral("Senior"), QStringLiteral("Cadet")}, {}), DesatGrup::SenseMembres);
         QCOMPARE(u(QStringLiteral("select Grup from Categoria where Categoria = 'Base'")).toInt(), 0);
     }
 

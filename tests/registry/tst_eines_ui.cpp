@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QScopeGuard>
 
+#include "common/messages.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
 #include "registry/llistatmodel.h"
@@ -243,6 +244,130 @@ private slots:
         f->MnuEinesCrear->trigger();
         QVERIFY(vist);
         QCOMPARE(consultaGeneral(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), 0);
+    }
+
+    // The members of a group and the apparatus of a category write only the ticks changed in the
+    // window: a tick another computer changed meanwhile stays; a group or category deleted
+    // elsewhere is not written back (nor onto a newcomer: a row id is never given again), and the
+    // window says so. Every category is found by its name, never by row id.
+    void flagGridsWriteOnlyTheirTicks_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::addColumn<QString>("alla");
+        for (const char *alla : {"member added", "member removed", "deleted", "deleted and another added"})
+            QTest::addRow("members: %s elsewhere", alla) << QStringLiteral("members") << QString::fromLatin1(alla);
+        for (const char *alla : {"hoop ticked", "rope unticked", "deleted", "deleted and another added"})
+            QTest::addRow("apparatus: %s elsewhere", alla) << QStringLiteral("apparatus") << QString::fromLatin1(alla);
+    }
+    void flagGridsWriteOnlyTheirTicks()
+    {
+        QFETCH(QString, finestra);
+        QFETCH(QString, alla);
+        const bool membres = finestra == QLatin1String("members");
+        store::Database altre = store::Database::open(general());
+        // The category the window edits is the last row, so that a newcomer would take its row id.
+        const QString meva = membres ? QStringLiteral("Grup") : QStringLiteral("Infantil");
+        categoria(altre, QStringLiteral("Cadet"), false, true);
+        categoria(altre, meva, membres, true);
+        if (membres)
+            altre.execute(QStringLiteral("insert into CategoriaGrup (Grup, Categoria, Rit) values ('Grup', 'Junior', -1)"));
+        else
+            altre.execute(QStringLiteral("update Categoria set DesCor = '0', TotCor = 5, DesCorI = '1' where Categoria = 'Infantil'"));
+        const auto rowidDe = [&altre](const QString &c) {
+            return altre.scalar(QStringLiteral("select rowid from Categoria where Categoria = ?"), {c}).toLongLong();
+        };
+        const qint64 rowid = rowidDe(meva);
+        hooks().mostrarGrups = [](Form7 &f, const QString &g) { mostrarForm29(f, g); };
+        hooks().mostrarAparells = [](Form7 &f, const QString &c) { mostrarCatConju(f, c); };
+        auto f = categories();
+        const int fila = filaDe(*f, meva);
+        QVERIFY(fila >= 0);
+        f->anarA(fila, 1);
+
+        const auto altreOrdinador = [&] {
+            if (alla.startsWith(QLatin1String("deleted"))) {
+                altre.execute(QStringLiteral("delete from Categoria where Categoria = ?"), {meva});
+                altre.execute(QStringLiteral("delete from CategoriaGrup where Grup = ?"), {meva});
+                if (alla == QLatin1String("deleted and another added"))
+                    categoria(altre, QStringLiteral("Nova"), false, true);
+            } else if (alla == QLatin1String("member added")) {
+                altre.execute(QStringLiteral("insert into CategoriaGrup (Grup, Categoria, Rit) values ('Grup', 'Senior', -1)"));
+            } else if (alla == QLatin1String("member removed")) {
+                altre.execute(QStringLiteral("delete from CategoriaGrup where Grup = 'Grup' and Categoria = 'Junior'"));
+            } else if (alla == QLatin1String("hoop ticked")) {
+                altre.execute(QStringLiteral("update Categoria set DesAroI = '1' where Categoria = 'Infantil'"));
+            } else {
+                altre.execute(QStringLiteral("update Categoria set DesCor = '', TotCor = null where Categoria = 'Infantil'"));
+            }
+        };
+        bool vist = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            const auto tancar = qScopeGuard([w] {
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                    d->reject();
+            });
+            if (membres) {
+                auto *g = qobject_cast<Form29 *>(w);
+                QVERIFY(g);
+                altreOrdinador();
+                // Here: Cadet ticked.
+                QListWidgetItem *cadet = g->LsImSeleccio->findItems(QStringLiteral("Cadet"), Qt::MatchExactly).value(0);
+                QVERIFY(cadet && cadet->checkState() == Qt::Unchecked);
+                g->LsImSeleccio->setFocus();
+                g->LsImSeleccio->setCurrentItem(cadet);
+                QTest::keyClick(g->LsImSeleccio, Qt::Key_Return);
+                QTest::mouseClick(g->BtImSortir, Qt::LeftButton);
+            } else {
+                auto *c = qobject_cast<CatConju *>(w);
+                QVERIFY(c);
+                QVERIFY(c->ChApa[0]->isChecked() && c->ChApaI[0]->isChecked());
+                altreOrdinador();
+                // Here: the ball ticked for the individuals.
+                c->ChApaI[2]->click();
+                QTest::mouseClick(c->BtAcord, Qt::LeftButton);
+            }
+            vist = true;
+        });
+        if (membres)
+            f->botoCella(fila, 1);
+        else
+            f->MnuEinesAparells->trigger();
+        QVERIFY(vist);
+
+        if (alla.startsWith(QLatin1String("deleted"))) {
+            QCOMPARE(altre.scalar(QStringLiteral("select count(*) from Categoria where Categoria = ?"), {meva}).toInt(), 0);
+            QCOMPARE(altre.scalar(QStringLiteral("select count(*) from CategoriaGrup where Grup = ?"), {meva}).toInt(), 0);
+            if (alla == QLatin1String("deleted and another added")) {
+                QCOMPARE(altre.scalar(QStringLiteral("select ifnull(DesPilI, '') || '/' || ifnull(DesCor, '') || '/' || Grup "
+                                                     "from Categoria where Categoria = 'Nova'")).toString(),
+                         QStringLiteral("//0"));
+                // A row id is never given again: the newcomer does not take the deleted row's.
+                QVERIFY(rowidDe(QStringLiteral("Nova")) != rowid);
+            }
+            QCOMPARE((*dialogs)->messages().size(), 1);
+            QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
+            return;
+        }
+        QVERIFY((*dialogs)->messages().isEmpty());
+        if (membres) {
+            QStringList esperat{QStringLiteral("Cadet"), QStringLiteral("Junior")};
+            if (alla == QLatin1String("member added"))
+                esperat << QStringLiteral("Senior");
+            else
+                esperat.removeAll(QStringLiteral("Junior"));
+            QCOMPARE(altre.scalar(QStringLiteral("select group_concat(Categoria) from (select Categoria from CategoriaGrup "
+                                                 "where Grup = 'Grup' order by Categoria)")).toString(),
+                     esperat.join(QLatin1Char(',')));
+            QCOMPARE(altre.scalar(QStringLiteral("select Grup from Categoria where Categoria = 'Grup'")).toInt(), -1);
+            return;
+        }
+        // Rope for groups / rope for individuals / hoop for individuals / ball for individuals.
+        const bool cordaAlla = alla == QLatin1String("rope unticked");
+        QCOMPARE(altre.scalar(QStringLiteral("select ifnull(DesCor, '') || '/' || ifnull(cast(TotCor as integer), 'null') || '/' || "
+                                             "ifnull(DesCorI, '') || '/' || ifnull(DesAroI, '') || '/' || ifnull(DesPilI, '') "
+                                             "from Categoria where Categoria = 'Infantil'")).toString(),
+                 cordaAlla ? QStringLiteral("/null/1//1") : QStringLiteral("0/5/1/1/1"));
     }
 
     // The automatic control: a rule typed in the grid ("to" follows "from"), a half rule asks,

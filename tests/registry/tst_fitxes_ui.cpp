@@ -687,6 +687,87 @@ private slots:
         QCOMPARE(altre.rows(select, {codi}).value(0), esperat);
     }
 
+    // Every card (gymnast, judge, coach, club) saves on the record it showed and on no other: a
+    // field another computer changed meanwhile keeps that value beside this card's; a record
+    // deleted elsewhere is not written back, and a newcomer added after it never takes its row id
+    // (nor receives this card's values), even with the deleted record's code. The card says so.
+    void cardSavesOnTheRecordItShowed_data()
+    {
+        QTest::addColumn<int>("boto");
+        QTest::addColumn<int>("tipus");
+        QTest::addColumn<QString>("alla");
+        const std::tuple<int, TipusFitxa, const char *> fitxes[] = {{1, TipusFitxa::Gimnasta, "gymnast"},
+                                                                     {3, TipusFitxa::Jutge, "judge"},
+                                                                     {4, TipusFitxa::Entrenador, "coach"},
+                                                                     {2, TipusFitxa::Club, "club"}};
+        for (auto [boto, tipus, nom] : fitxes)
+            for (const char *alla : {"city changed", "deleted", "deleted and another added"})
+                QTest::addRow("%s: %s elsewhere", nom, alla) << boto << int(tipus) << QString::fromLatin1(alla);
+    }
+    void cardSavesOnTheRecordItShowed()
+    {
+        QFETCH(int, boto);
+        QFETCH(int, tipus);
+        QFETCH(QString, alla);
+        const auto t = TipusFitxa(tipus);
+        const QString taula = taulaFitxa(t);
+        store::Database altre = store::Database::open(general());
+        if (t == TipusFitxa::Entrenador)
+            altre.execute(QStringLiteral("insert into Entrenador (licencia, Entrenador, Nom, Cognom1, club) "
+                                         "values (40, 'Vila, Pere', 'Pere', 'Vila', 'Club Ribes')"));
+        // The card's record is its table's last row, so that a newcomer would take its row id.
+        const qint64 rowid = altre.scalar(QStringLiteral("select max(rowid) from [%1]").arg(taula)).toLongLong();
+        const int codi = altre.scalar(QStringLiteral("select licencia from [%1] where rowid = ?").arg(taula), {rowid}).toInt();
+        altre.execute(QStringLiteral("update [%1] set email = 'meva', Provincia = 'Lleida', ciutat = 'Reus' where rowid = ?").arg(taula),
+                      {rowid});
+        auto f = navegador(boto);
+        anarA(*f, taula, codi);
+        auto c = obrirFitxa(*f, 0);
+        QVERIFY(c);
+        c->show();
+
+        // The other computer, after the card showed the record.
+        if (alla == QLatin1String("city changed")) {
+            altre.execute(QStringLiteral("update [%1] set ciutat = 'Alla' where email = 'meva'").arg(taula));
+        } else {
+            altre.execute(QStringLiteral("delete from [%1] where email = 'meva'").arg(taula));
+            if (alla == QLatin1String("deleted and another added")) {
+                // A newcomer with the deleted record's code.
+                if (t == TipusFitxa::Club)
+                    altre.execute(QStringLiteral("insert into Club (licencia, Club, email, Provincia) values (?, 'Club Nou', 'nova', 'Girona')"),
+                                  {codi});
+                else
+                    altre.execute(QStringLiteral("insert into [%1] (licencia, [%1], Nom, Cognom1, email, Provincia) "
+                                                 "values (?, 'Nou, Nou', 'Nou', 'Nou', 'nova', 'Girona')").arg(taula),
+                                  {codi});
+            }
+        }
+        // Here: the province.
+        const int provincia = t == TipusFitxa::Gimnasta ? 13 : t == TipusFitxa::Club ? 9 : 12;
+        escriure(c->TxFitxa(provincia), QStringLiteral("Aqui"));
+        QTest::mouseClick(c->BtGravar, Qt::LeftButton);
+
+        const auto registre = [&](const char *etiqueta) {
+            return altre.scalar(QStringLiteral("select group_concat(licencia || '/' || ifnull(ciutat, '') || '/' || "
+                                               "ifnull(Provincia, '')) from [%1] where email = ?").arg(taula),
+                                {QString::fromLatin1(etiqueta)}).toString();
+        };
+        if (alla == QLatin1String("city changed")) {
+            QVERIFY((*dialogs)->messages().isEmpty());
+            QCOMPARE(registre("meva"), QStringLiteral("%1/Alla/Aqui").arg(codi));
+            return;
+        }
+        QCOMPARE(registre("meva"), QString());
+        if (alla == QLatin1String("deleted and another added"))
+            QCOMPARE(registre("nova"), QStringLiteral("%1//Girona").arg(codi));
+        QCOMPARE(altre.scalar(QStringLiteral("select count(*) from [%1] where Provincia = 'Aqui'").arg(taula)).toInt(), 0);
+        QCOMPARE((*dialogs)->messages().size(), 1);
+        QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
+        // A row id is never given again.
+        if (alla == QLatin1String("deleted and another added"))
+            QVERIFY(altre.scalar(QStringLiteral("select rowid from [%1] where email = 'nova'").arg(taula)).toLongLong() != rowid);
+    }
+
     // The teams window writes only what it does to a team: a rename writes the name, a new team and
     // the default flag go with the code the club holds at the write, whatever another computer
     // changed meanwhile (the club's code, another team); a team deleted elsewhere is not written
@@ -784,6 +865,68 @@ private slots:
             QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
         // The window shows the club's teams as they are now.
         QTRY_COMPARE(e.SgGrup->rowCount(), int(esperat.size()) + 1);
+    }
+
+    // The teams window acts on the teams it shows and on no other: a team deleted elsewhere and a
+    // newcomer added after it (of another club or of this one) never takes its row id, and a
+    // rename, the default flag or a deletion of the deleted team leaves the newcomer as it is.
+    void teamWindowKeepsToItsTeams_data()
+    {
+        QTest::addColumn<int>("clubNou");
+        QTest::addColumn<QString>("aqui");
+        for (int clubNou : {7, 3})
+            for (const char *aqui : {"rename", "default", "delete"})
+                QTest::addRow("%s here, a team of %s added elsewhere", aqui, clubNou == 7 ? "another club" : "the club")
+                    << clubNou << QString::fromLatin1(aqui);
+    }
+    void teamWindowKeepsToItsTeams()
+    {
+        QFETCH(int, clubNou);
+        QFETCH(QString, aqui);
+        store::Database altre = store::Database::open(general());
+        afegirEquip(altre, 3, QStringLiteral("Ribes A"));
+        const qint64 rowid = afegirEquip(altre, 3, QStringLiteral("Ribes B"));
+        FitxesEquips e(3, QStringLiteral("Club Ribes"));
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        QCOMPARE(e.SgGrup->rowCount(), 3);
+        // The other computer deletes the last team, Ribes B, and adds another.
+        altre.execute(QStringLiteral("delete from Equips where Equip = 'Ribes B'"));
+        altre.execute(QStringLiteral("insert into Equips (Id, Prefe, Equip) values (?, 0, 'Nou')"), {clubNou});
+        const auto equips = [&altre] {
+            return altre.scalar(QStringLiteral("select group_concat(Equip || '/' || Id || '/' || Prefe) from "
+                                               "(select * from Equips order by Equip)")).toString();
+        };
+        const QString esperat = QStringLiteral("Nou/%1/0,Ribes A/3/0").arg(clubNou);
+        // Here, on Ribes B's row.
+        e.SgGrup->setFocus();
+        if (aqui == QLatin1String("rename")) {
+            e.SgGrup->setCurrentCell(1, FitxesEquips::ColEquip);
+            e.SgGrup->editItem(e.SgGrup->item(1, FitxesEquips::ColEquip));
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *l : e.SgGrup->findChildren<QLineEdit *>())
+                if (l->isVisible())
+                    editor = l;
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("Ribes Aqui"));
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else if (aqui == QLatin1String("default")) {
+            (*dialogs)->answerButton(QMessageBox::Ok);
+            e.SgGrup->setCurrentCell(1, FitxesEquips::ColPrefe);
+            e.Predefinit();
+        } else {
+            e.SgGrup->setCurrentCell(1, FitxesEquips::ColEquip);
+            (*dialogs)->answerButton(QMessageBox::Yes);
+            e.boto(2)->trigger();
+        }
+        // A rename is stored as the editor closes, after the key.
+        if (aqui != QLatin1String("delete")) {
+            QTRY_VERIFY(!(*dialogs)->messages().isEmpty());
+            QTRY_COMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
+        }
+        QCOMPARE(equips(), esperat);
+        QVERIFY(altre.scalar(QStringLiteral("select rowid from Equips where Equip = 'Nou'")).toLongLong() != rowid);
     }
 
     // The import's hand-back: the card stores the imported gymnast and gives the boxes back.

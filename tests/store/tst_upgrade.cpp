@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "support/testmain.h"
 #include "common/paths.h"
@@ -148,12 +149,38 @@ void buildOldQuery(const QString &path)
     tx.commit();
 }
 
-// A registry at version 0 with one federation and one category of its own.
+// The registry's tables that have a record key (IdAuto) since the key was added.
+const char *const RegistryKeyTables[] = {"Gimnasta", "Jutges", "Entrenador", "Club", "Categoria", "Equips"};
+
+// Makes a registry's table again as it was before its record key: the same definition without
+// IdAuto, the rows with their rowids.
+void dropRegistryKey(Database &db, const QString &table)
+{
+    const auto run = [&db](const QString &sql) {
+        QVERIFY2(sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK, qPrintable(sql));
+    };
+    QString definition = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table}).toString();
+    static const QRegularExpression key(QStringLiteral(R"(,\s*\[IdAuto\][^,)]*)"));
+    definition.remove(key);
+    definition = QStringLiteral("CREATE TABLE [old] ") + definition.mid(definition.indexOf(QLatin1Char('(')));
+    QStringList columns = db.columnNames(table);
+    columns.removeAll(QStringLiteral("IdAuto"));
+    const QString list = QLatin1Char('[') + columns.join(QStringLiteral("], [")) + QLatin1Char(']');
+    run(definition);
+    run(QStringLiteral("INSERT INTO [old] (rowid, %1) SELECT rowid, %1 FROM [%2]").arg(list, table));
+    run(QStringLiteral("DROP TABLE [%1]").arg(table));
+    run(QStringLiteral("ALTER TABLE [old] RENAME TO [%1]").arg(table));
+}
+
+// A registry at version 0 with one federation and one category of its own, its tables without
+// the record keys.
 void buildOldGeneral(const QString &path)
 {
     copyFile(shippedFile(QStringLiteral("General.mdb")), path);
     Database db = Database::open(path);
     store::Transaction tx(db);
+    for (const char *t : RegistryKeyTables)
+        dropRegistryKey(db, QString::fromLatin1(t));
     dropColumn(db, QStringLiteral("Federacio"), QStringLiteral("Logo"));
     dropColumn(db, QStringLiteral("Federacio"), QStringLiteral("Ter"));
     for (const char *c : {"LogoFila", "LogoColumna", "LogoAlsada", "LogoAmplada"})
@@ -756,8 +783,8 @@ private slots:
 
         Database db = Database::open(path);
         Database shipped = Database::open(shippedFile(QStringLiteral("General.mdb")));
-        for (const char *table : {"Federacio", "El Meu Equip", "Categoria"})
-            QCOMPARE(lowerColumns(db, QString::fromLatin1(table)), lowerColumns(shipped, QString::fromLatin1(table)));
+        for (const char *table : {"Federacio", "El Meu Equip", "Categoria", "Gimnasta", "Jutges", "Entrenador", "Club", "Equips"})
+            QCOMPARE(db.columnNames(QString::fromLatin1(table)), shipped.columnNames(QString::fromLatin1(table)));
         // The federations the registry lacked, in the order of their names, with every column.
         QStringList federations;
         for (const QVariantList &row : db.rows(QStringLiteral("SELECT Federacio, abre, Ter FROM Federacio ORDER BY rowid")))
@@ -773,6 +800,50 @@ private slots:
         db.close();
         const QByteArray before = fileBytes(path);
         QCOMPARE(store::ActualitzarVersioGeneral(path, stock), 5);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // A registry from before the record keys gets them at the upgrade: every row keeps its values
+    // and its rowid as its key, the tables keep their unique codes and their collation, and a row
+    // added after the last one was deleted takes a new key. A registry that has them is left as it
+    // is.
+    void registryRecordKeys()
+    {
+        const QString path = m_env->path(QStringLiteral("General-keys.mdb"));
+        copyFile(shippedFile(QStringLiteral("General.mdb")), path);
+        {
+            Database db = Database::open(path);
+            for (const char *t : RegistryKeyTables)
+                dropRegistryKey(db, QString::fromLatin1(t));
+            QVERIFY(!db.hasColumn(QStringLiteral("Gimnasta"), QStringLiteral("IdAuto")));
+            for (const char *nom : {"Anna", "Berta", "Carla"})
+                db.execute(QStringLiteral("INSERT INTO Gimnasta (licencia, Gimnasta, Nom) VALUES (?, ?, ?)"),
+                           {db.scalar(QStringLiteral("SELECT count(*) + 1 FROM Gimnasta")), QString::fromLatin1(nom), QString::fromLatin1(nom)});
+            db.execute(QStringLiteral("DELETE FROM Gimnasta WHERE Nom = 'Berta'"));
+            db.execute(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (1, -1, 'A')"));
+        }
+        const QString stock = m_env->path(QStringLiteral("NewGener-keys.mdb"));
+        buildNewGener(stock);
+        QCOMPARE(store::ActualitzarVersioGeneral(path, stock), store::VersioGeneral);
+
+        Database db = Database::open(path);
+        Database shipped = Database::open(shippedFile(QStringLiteral("General.mdb")));
+        for (const char *t : RegistryKeyTables)
+            QCOMPARE(db.columnNames(QString::fromLatin1(t)), shipped.columnNames(QString::fromLatin1(t)));
+        QCOMPARE(text(db, QStringLiteral("SELECT group_concat(rowid || '=' || IdAuto || ':' || licencia || Nom) FROM Gimnasta")),
+                 QStringLiteral("1=1:1Anna,3=3:3Carla"));
+        QCOMPARE(text(db, QStringLiteral("SELECT Equip || Prefe || Id FROM Equips")), QStringLiteral("A-11"));
+        QCOMPARE(text(db, QStringLiteral("SELECT Nom FROM Gimnasta WHERE Nom = 'ANNA'")), QStringLiteral("Anna"));
+        QVERIFY_THROWS_EXCEPTION(store::StoreError,
+                                 db.execute(QStringLiteral("INSERT INTO Gimnasta (licencia, Nom) VALUES (3, 'Dora')")));
+        QCOMPARE(text(db, QStringLiteral("SELECT Rit FROM Club WHERE Club = '(Cap)'")), QStringLiteral("-1"));
+        db.execute(QStringLiteral("DELETE FROM Gimnasta WHERE Nom = 'Carla'"));
+        db.execute(QStringLiteral("INSERT INTO Gimnasta (licencia, Nom) VALUES (3, 'Dora')"));
+        QCOMPARE(text(db, QStringLiteral("SELECT rowid FROM Gimnasta WHERE Nom = 'Dora'")), QStringLiteral("4"));
+
+        db.close();
+        const QByteArray before = fileBytes(path);
+        QCOMPARE(store::ActualitzarVersioGeneral(path, stock), store::VersioGeneral);
         QCOMPARE(fileBytes(path), before);
     }
 

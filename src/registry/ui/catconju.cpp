@@ -122,6 +122,7 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
             store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
                                                        QStringLiteral(";pwd=") + st::Contrasenya);
             a = llegirAparellsCategoria(db, m_rowid);
+            m_carregat = a;
         } catch (const store::StoreError &e) {
             common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
         }
@@ -213,7 +214,11 @@ void CatConju::BtAcord_Click()
         store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
                                                         QStringLiteral(";pwd=") + st::Contrasenya);
         if (m_mode == Mode::Registre) {
-            desarAparellsCategoria(general, m_rowid, a);
+            if (desarAparellsCategoria(general, m_rowid, m_carregat, a) == store::Escriptura::SenseRegistre) {
+                common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(440), msgRegistre(1330));
+                reject();
+                return;
+            }
         } else {
             store::Database comp = store::Database::open(st::NomBaseDades, QStringLiteral(";pwd=") + st::ContrasenyaCompeticio);
             crearCategoriaParticipant(comp, general, m_categoria, a);

@@ -21,8 +21,8 @@ class Form7;
 // The apparatus of one category (CatConju): on one tab the apparatus its individuals perform, on
 // the other those its groups perform, each with its number of objects and, for a mixed exercise,
 // the second apparatus. It is confirmed only with at least one of each. In registry mode it edits
-// the browser's category row; in participant mode it creates the category typed in the
-// participant form in the competition and in the registry.
+// the browser's category row, writing only the ticks and counts changed here; in participant mode
+// it creates the category typed in the participant form in the competition and in the registry.
 class CatConju : public QDialog {
     Q_OBJECT
 
@@ -66,6 +66,7 @@ private:
     Mode m_mode;
     QString m_categoria;
     qint64 m_rowid = -1;
+    AparellsCategoria m_carregat;  // the values as loaded (registry mode)
     bool m_carregant = true;
     bool m_desat = false;
 };

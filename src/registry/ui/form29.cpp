@@ -58,6 +58,8 @@ Form29::Form29(const QString &grup, QWidget *parent) : QDialog(parent), m_grup(g
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setCheckState(e.membre ? Qt::Checked : Qt::Unchecked);
             membres = membres || e.membre;
+            if (e.membre)
+                m_carregats << e.categoria;
         }
         m_nou = !membres;
     } catch (const store::StoreError &e) {
@@ -81,7 +83,12 @@ void Form29::BtImSortir_Click()
         if (LsImSeleccio->item(i)->checkState() == Qt::Checked)
             membres << LsImSeleccio->item(i)->text();
     try {
-        desarGrup(*m_db, m_grup, membres);
+        if (desarGrup(*m_db, m_grup, m_carregats, membres) == DesatGrup::SenseGrup) {
+            common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(440), msgRegistre(1330));
+            m_nou = false;
+            reject();
+            return;
+        }
     } catch (const store::StoreError &e) {
         // The members stay as they were.
         common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QLabel;
@@ -18,8 +19,9 @@ namespace registry::ui {
 class Form7;
 
 // The members of a group of categories (Form29): a check list of the categories, the members
-// first and ticked. D'acord writes the members anew (a group left without members stops being a
-// group); Anul.la leaves them, and a group made just now is undone.
+// first and ticked. D'acord writes the ticks changed here (a group left without members stops being
+// a group; a member another computer added or removed meanwhile stays as it is); Anul.la leaves
+// them, and a group made just now is undone.
 class Form29 : public QDialog {
     Q_OBJECT
 
@@ -42,6 +44,7 @@ protected:
 
 private:
     QString m_grup;
+    QStringList m_carregats;  // the members as loaded
     std::unique_ptr<store::Database> m_db;
     bool m_nou = false;
     bool m_desat = false;
