@@ -294,7 +294,10 @@ QStringList columnesDeLlistat(store::Database &db, int tipus)
 {
     if (tipus == Federacions)
         return {QStringLiteral("selec"), QStringLiteral("logo"), QStringLiteral("federacio"), QStringLiteral("abre")};
-    return db.columnNames(nomTaula(tipus));
+    // The record key (the row id, which the list reads last) is no field of the list.
+    QStringList columnes = db.columnNames(nomTaula(tipus));
+    columnes.removeIf([](const QString &c) { return c.compare(QLatin1String("IdAuto"), Qt::CaseInsensitive) == 0; });
+    return columnes;
 }
 
 void escriureCamp(store::Database &db, int tipus, qint64 rowid, const QString &columna, const QVariant &valor)
