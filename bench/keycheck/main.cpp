@@ -99,7 +99,7 @@ int main(int argc, char **argv)
         }
         sizes = {n};
     }
-    const int repeats = 3;
+    const int repeats = 5;
     testsupport::TestEnv env;
     bool met = true;
     std::printf("the open's participant key check (best of %d, ms; ratio to the sound file)\n", repeats);
