@@ -495,12 +495,7 @@ private slots:
         {
             store::Database db = store::Database::open(fitxer);
             taulesSenseClau(db, competicio);
-            // Back to version 20: no keys, no counter, no triggers.
-            for (const char *sql : {"drop trigger gim_IdGim_Nova", "drop trigger gim_IdGim_Buida", "drop index gim_IdGim",
-                                    "alter table gim drop column IdGim", "alter table Baixes drop column IdGim",
-                                    "alter table Conjunts drop column IdGim", "alter table Dades drop column UltimaClauGim",
-                                    "update Dades set Versio = 20"})
-                db.execute(QString::fromLatin1(sql));
+            testsupport::tornarAVersio20(db);
         }
         QCOMPARE(store::ActualitzarVersioCompeticio(fitxer), store::VersioCompeticio);
         store::Database db = store::Database::open(fitxer);

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/fixture.h"
 #include "support/testmain.h"
 #include "scoring/identitat.h"
 #include "store/clauparticipants.h"
@@ -340,11 +341,7 @@ private slots:
             db.execute(QStringLiteral("create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Columna TEXT "
                                       "COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))"));
             db.execute(QStringLiteral("insert into Correccions values (11, 1, 'D1'), (12, 1, 'E1')"));
-            for (const char *sql : {"drop trigger gim_IdGim_Nova", "drop trigger gim_IdGim_Buida", "drop index gim_IdGim",
-                                    "alter table gim drop column IdGim", "alter table Baixes drop column IdGim",
-                                    "alter table Conjunts drop column IdGim", "alter table Dades drop column UltimaClauGim",
-                                    "update Dades set Versio = 20"})
-                db.execute(QString::fromLatin1(sql));
+            testsupport::tornarAVersio20(db);
         }
         QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
         Database db = Database::open(path);

@@ -72,6 +72,15 @@ void addJudgesPanel(store::Database &db)
                    {QString::fromLatin1(code)});
 }
 
+void tornarAVersio20(store::Database &db)
+{
+    for (const char *sql : {"drop trigger gim_IdGim_Nova", "drop trigger gim_IdGim_Buida", "drop index gim_IdGim",
+                            "alter table gim drop column IdGim", "alter table Baixes drop column IdGim",
+                            "alter table Conjunts drop column IdGim", "alter table Dades drop column UltimaClauGim",
+                            "update Dades set Versio = 20"})
+        db.execute(QString::fromLatin1(sql));
+}
+
 void buildCompetition(const QString &path, const FixtureSpec &spec)
 {
     QFile::remove(path);

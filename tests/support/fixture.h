@@ -40,6 +40,10 @@ void buildCompetition(const QString &path, const FixtureSpec &spec = FixtureSpec
 // Adds a panel of two D and four E judges ("D-1", "D-2", "E-1" ... "E-4") for every apparatus.
 void addJudgesPanel(store::Database &db);
 
+// Takes a competition file back to version 20, before the participants' keys: no key columns, no
+// counter, no key triggers nor index.
+void tornarAVersio20(store::Database &db);
+
 // The names the fixture uses.
 QString fixtureCategory(int i, const FixtureSpec &spec);  // i from 0
 QString fixtureClub(int i, const FixtureSpec &spec);      // i from 0
