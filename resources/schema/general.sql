@@ -164,12 +164,14 @@ CREATE TABLE [Categoria] (
 
 CREATE TABLE [CategoriaJut] (
   [Selec] BOOLEAN NOT NULL DEFAULT 0,
-  [CategoriaJut] TEXT COLLATE JET UNIQUE
+  [CategoriaJut] TEXT COLLATE JET UNIQUE,
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
 CREATE TABLE [CategoriaEntrena] (
   [Selec] BOOLEAN NOT NULL DEFAULT 0,
-  [CategoriaEntrena] TEXT COLLATE JET UNIQUE
+  [CategoriaEntrena] TEXT COLLATE JET UNIQUE,
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
 -- Rules of the automatic category change.
@@ -178,7 +180,8 @@ CREATE TABLE [CategoriaAuto] (
   [de] INTEGER,
   [a] INTEGER,
   [Categoria2] TEXT COLLATE JET,
-  [Rit] BOOLEAN NOT NULL DEFAULT -1
+  [Rit] BOOLEAN NOT NULL DEFAULT -1,
+  [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
 -- Members of the groups of categories.

@@ -752,7 +752,8 @@ int ActualitzarVersioConsulta(const QString &path, const QString &connect)
 namespace {
 
 // The registry's tables whose records windows load and save again.
-const char *const TaulesAmbClau[] = {"Gimnasta", "Jutges", "Entrenador", "Club", "Categoria", "Equips"};
+const char *const TaulesAmbClau[] = {"Gimnasta", "Jutges",       "Entrenador",       "Club",         "Categoria",
+                                     "Equips",   "CategoriaJut", "CategoriaEntrena", "CategoriaAuto"};
 
 // Runs a statement of the engine's own SQL (a table's stored definition), untranslated.
 void executarNatiu(Database &db, const QString &sql)

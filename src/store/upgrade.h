@@ -171,7 +171,7 @@ int ActualitzarVersioConsulta(const QString &path, const QString &connect = QStr
 // version then has its record keys made sure of (garantirClausRegistre).
 int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect = QString());
 // Gives the registry's tables whose records windows load and save again (persons, clubs,
-// categories, teams) the key they lack: IdAuto, last, the rowid of each row, given once and never
+// categories of gymnasts, judges and coaches, the automatic category rules, teams) the key they lack: IdAuto, last, the rowid of each row, given once and never
 // again (a record deleted never leaves its key to a newcomer), so that a save that finds its
 // record by rowid finds that record or none. A table that has it is left alone. One transaction;
 // true when a table was given it. Throws StoreError.

@@ -150,7 +150,8 @@ void buildOldQuery(const QString &path)
 }
 
 // The registry's tables that have a record key (IdAuto) since the key was added.
-const char *const RegistryKeyTables[] = {"Gimnasta", "Jutges", "Entrenador", "Club", "Categoria", "Equips"};
+const char *const RegistryKeyTables[] = {"Gimnasta", "Jutges",       "Entrenador",       "Club",         "Categoria",
+                                         "Equips",   "CategoriaJut", "CategoriaEntrena", "CategoriaAuto"};
 
 // Makes a registry's table again as it was before its record key: the same definition without
 // IdAuto, the rows with their rowids.
@@ -783,7 +784,9 @@ private slots:
 
         Database db = Database::open(path);
         Database shipped = Database::open(shippedFile(QStringLiteral("General.mdb")));
-        for (const char *table : {"Federacio", "El Meu Equip", "Categoria", "Gimnasta", "Jutges", "Entrenador", "Club", "Equips"})
+        for (const char *table : {"Federacio", "El Meu Equip"})
+            QCOMPARE(lowerColumns(db, QString::fromLatin1(table)), lowerColumns(shipped, QString::fromLatin1(table)));
+        for (const char *table : RegistryKeyTables)
             QCOMPARE(db.columnNames(QString::fromLatin1(table)), shipped.columnNames(QString::fromLatin1(table)));
         // The federations the registry lacked, in the order of their names, with every column.
         QStringList federations;
