@@ -51,6 +51,9 @@ bool ResultatControl::teProblemes(int idioma) const
 ResultatControl ControlOrdrePas(store::Database &db, int idioma)
 {
     ResultatControl r;
+    // What the check reads and the rows it deletes are one state of the file: a mark another
+    // computer stores meanwhile is never deleted with a row read without it.
+    store::Transaction tx(db);
 
     // The order of passage, each competitor's rows by apparatus in order of passage.
     QVector<FilaRot> rot;
@@ -58,7 +61,7 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
     {
         store::Query q = db.query(
             QStringLiteral("select rowid, Num, Aparell, Nom, Club, Categoria, %1 from Rot order by OrdrePas, rowid")
-                .arg(QLatin1String(CondicioAmbResultat)));
+                .arg(CondicioAmbResultat()));
         while (q.next()) {
             FilaRot f;
             f.rowid = q.value(0).toLongLong();
@@ -173,7 +176,6 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
         r.llista3 << MissatgeOBuit(CodiNoDuplicada, idioma);
 
     if (!esborrar.isEmpty()) {
-        store::Transaction tx(db);
         for (qint64 rowid : esborrar)
             db.execute(QStringLiteral("delete from Rot where rowid = ?"), {rowid});
         QVector<qint64> ordre;
@@ -184,9 +186,9 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
         }
         for (int i = 0; i < ordre.size(); ++i)
             db.execute(QStringLiteral("update Rot set OrdrePas = ? where rowid = ?"), {i + 1, ordre.at(i)});
-        tx.commit();
         r.esborrats = true;
     }
+    tx.commit();
     return r;
 }
 

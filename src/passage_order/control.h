@@ -21,11 +21,12 @@ struct ResultatControl {
 };
 
 // Runs the check in a language and repairs the doubles at once: of the rows of one competitor and
-// apparatus the first (lowest order of passage) stays, or the first holding results (a total, or
-// accepted as not scored) when another one holds them; the others without results are deleted and reported, those with results stay
-// and are reported too. After a deletion every Rot row is renumbered 1 ... n in order of passage.
-// The deletions and the renumbering are one transaction. A list without findings holds its
-// all-clear line. Throws StoreError when the file cannot be read or written.
+// apparatus the first (lowest order of passage) stays, or the first holding results
+// (CondicioAmbResultat: a stored mark, or accepted) when another one holds them; the others
+// without results are deleted and reported, those with results stay and are reported too. After a
+// deletion every Rot row is renumbered 1 ... n in order of passage. The reading, the deletions and
+// the renumbering are one transaction. A list without findings holds its all-clear line. Throws
+// StoreError when the file cannot be read or written.
 ResultatControl ControlOrdrePas(store::Database &db, int idioma);
 
 }  // namespace passage_order

@@ -14,13 +14,18 @@ namespace passage_order {
 
 namespace {
 
-// The columns of an exercise that hold its results and its place in the register: a row written
-// in its place keeps them.
-const char *const ColumnesResultat[] = {
+// The columns of an exercise that hold its marks: the judges' marks, the penalties, the time and
+// the totals made from them. Any of them stored (by a scorer's desk or a judge's phone) is a result.
+const char *const ColumnesNota[] = {
     "D1", "D2", "D3", "D4", "A1", "A2", "A3", "A4", "E1", "E2", "E3", "E4", "E5", "E6",
     "PANAL", "PANALL", "PANALT", "PANALO", "TEMPS", "TOTALD", "TOTALD1", "TOTALD2", "TOTALA", "TOTALE",
-    "TOTALEXE", "EXEELE", "EXPEXE", "TOTAL", "NumCon", "NoPuntuar", "Control"};
-constexpr int NumColumnesResultat = int(sizeof(ColumnesResultat) / sizeof(ColumnesResultat[0]));
+    "TOTALEXE", "EXEELE", "EXPEXE", "TOTAL"};
+// The columns of an exercise's place in the register and its acceptance.
+const char *const ColumnesRegistre[] = {"NumCon", "NoPuntuar", "Control"};
+// The marks and the register columns: a row written in the place of an exercise with results
+// keeps them.
+constexpr int NumColumnesResultat =
+    int(sizeof(ColumnesNota) / sizeof(ColumnesNota[0]) + sizeof(ColumnesRegistre) / sizeof(ColumnesRegistre[0]));
 
 // The gim columns that erasing the results empties, in this order.
 const char *const ColumnesGimResultat[] = {
@@ -30,7 +35,9 @@ const char *const ColumnesGimResultat[] = {
 QString llistaColumnesResultat()
 {
     QStringList cols;
-    for (const char *c : ColumnesResultat)
+    for (const char *c : ColumnesNota)
+        cols << QLatin1String(c);
+    for (const char *c : ColumnesRegistre)
         cols << QLatin1String(c);
     return cols.join(QStringLiteral(", "));
 }
@@ -102,7 +109,21 @@ QVariant textONull(const QString &text)
 
 }  // namespace
 
-const char *const CondicioAmbResultat = "(Total is not null or (NoPuntuar is not null and NoPuntuar <> 0))";
+const QString &CondicioAmbResultat()
+{
+    static const QString condicio = [] {
+        // A box left empty is Null or an empty text (as some files and the phones' refused marks
+        // leave it): neither is a mark. Every term is true or false, never Null, so that the
+        // condition can be negated.
+        QStringList termes;
+        for (const char *c : ColumnesNota)
+            termes << QStringLiteral("([%1] is not null and len(trim([%1])) > 0)").arg(QLatin1String(c));
+        termes << QStringLiteral("(NoPuntuar is not null and NoPuntuar <> 0)")
+               << QStringLiteral("(Control is not null and Control = 1)");
+        return QLatin1Char('(') + termes.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    }();
+    return condicio;
+}
 
 AparellsCategoria aparellsCategoria(store::Database &db, const QString &fitxerGeneral, const QString &categoria,
                                     bool conjunt)
@@ -246,7 +267,7 @@ Afegiment afegirCompetidor(store::Database &db, ModelOrdrePas &model, const QStr
 
 int comptarAmbResultats(store::Database &db)
 {
-    return db.scalar(QStringLiteral("select count(*) from Rot where %1").arg(QLatin1String(CondicioAmbResultat))).toInt();
+    return db.scalar(QStringLiteral("select count(*) from Rot where %1").arg(CondicioAmbResultat())).toInt();
 }
 
 void EsborrarResultats(store::Database &db)
@@ -275,12 +296,11 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
     if (esborrarResultats) {
         db.execute(QStringLiteral("delete from Rot"));
         EsborrarResultats(db);
+        scoring::oblidarTotesLesCorreccions(db);
     } else {
-        db.execute(QStringLiteral("delete from Rot where not %1").arg(QLatin1String(CondicioAmbResultat)));
+        // An exercise that holds no mark is written again empty: it loses nothing.
+        db.execute(QStringLiteral("delete from Rot where not %1").arg(CondicioAmbResultat()));
     }
-    // Only the exercises with results keep their marks through the save (the others are written
-    // again empty): the scorers' corrections of every other exercise go.
-    scoring::oblidarCorreccionsSenseExercici(db);
 
     // The exercises with results that stay, by bib and apparatus (the first found first).
     struct AmbResultats {
@@ -358,6 +378,11 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
         db.execute(QStringLiteral("update Rot set OrdrePas = ? where rowid = ?"), {++comptador, a.rowid});
         ++r.renumerades;
     }
+    // The scorers' record goes with the exercises the order of passage no longer holds; an
+    // exercise written again keeps it (a box a scorer emptied stays empty at the next fetch of the
+    // phones' marks).
+    if (!esborrarResultats)
+        scoring::oblidarCorreccionsSenseExercici(db);
     // The participants given an exercise they had not: what was owed them there is owed again.
     if (exercicisNous) {
         QSet<qint64> claus;

@@ -61,11 +61,13 @@ Afegiment afegirCompetidor(store::Database &db, ModelOrdrePas &model, const QStr
                            const OpcionsOrganitzador &opcions);
 
 // Saving (GravarOrdrePas).
-// The condition (SQL over Rot) of an exercise that holds a result: a total, or accepted as not
-// scored (NoPuntuar), which has none. The save keeps such rows, the question before erasing counts
-// them, and the consistency check never deletes one.
-extern const char *const CondicioAmbResultat;
-// The rows of Rot that hold results: the save asks before erasing them.
+// The condition (SQL over Rot) of an exercise that holds a result: any mark stored in it (a
+// judge's mark, a penalty, the time or a total, from a scorer's desk or a judge's phone, also
+// without a total yet; an empty text is no mark), accepted as not scored (NoPuntuar), or accepted.
+// Its register number alone is not one. The save keeps such rows, the question before erasing
+// counts them, and the consistency check never deletes one.
+const QString &CondicioAmbResultat();
+// The rows (exercises) of Rot that hold results: the save asks before erasing them.
 int comptarAmbResultats(store::Database &db);
 struct ResultatGravar {
     int escrites = 0;          // rows written from the grid
@@ -84,9 +86,12 @@ struct ResultatGravar {
 // Writes the grid into Rot in one transaction: rows without results (CondicioAmbResultat) go;
 // with esborrarResultats every row goes and the participants' results are erased. Each competitor
 // row of the grid becomes one Rot row numbered in grid order with its subdivision (from the
-// headers above it) and rotation; a row that replaces an exercise with results keeps its marks,
-// register number, not-scored flag and Control (an exercise accepted as not scored stays so). Rows with results that no longer stand in the grid keep their place in
-// their subdivision and rotation and are numbered after the grid's rows. A failure rolls back and
+// headers above it) and rotation; a row that replaces an exercise with results keeps its marks
+// (also the few stored on an exercise without a total yet), register number, not-scored flag and
+// Control (an exercise accepted as not scored stays so), and the scorers' record of the boxes they
+// set stays with every exercise the grid writes again (scoring::oblidarCorreccionsSenseExercici).
+// Rows with results that no longer stand in the grid keep their place in their subdivision and
+// rotation and are numbered after the grid's rows. A failure rolls back and
 // leaves Rot as it was (StoreError). A grid loaded from the file is checked first, in the same
 // transaction, against the participants its bibs stood for then, by their keys
 // (participantsCanviats), and against the exercises the order of passage held then (ordreCanviat).

@@ -495,13 +495,14 @@ private slots:
     }
 
     // A doubled exercise that holds results is never deleted: the scored row (or the one accepted
-    // as not scored) stays, the other unscored rows go, and a second scored row is reported as it
-    // stands.
+    // as not scored, or the one holding marks without a total yet) stays, the other rows without
+    // results go, and a second scored row is reported as it stands.
     void checkKeepsScoredDoubles()
     {
         store::Database db = competicio();
         fx::treureClauRot(db);
         fx::afegirRot(db, 11, 2, 1, 1, 0);
+        fx::afegirRot(db, 12, 2, 1, 1, 0);
         fx::afegirRot(db, 10, 2, 1, 1, 1);
         fx::afegirRot(db, 10, 2, 1, 1, 2, QStringLiteral("9.000"));
         fx::afegirRot(db, 10, 3, 1, 2, 3, QStringLiteral("8.000"));
@@ -512,17 +513,23 @@ private slots:
             for (int a : {2, 3, 4, 5})
                 fx::afegirRot(db, b, a, 1, a - 1, b * 10 + a);
         db.execute(QStringLiteral("update Rot set NoPuntuar = true, Control = 1 where Num = 11 and OrdrePas = 112"));
+        // Two marks stored without a total yet hold a result; an empty text is no mark.
+        db.execute(QStringLiteral("update Rot set D1 = '4.000', PANALO = '0.30' where Num = 12 and OrdrePas = 122"));
+        db.execute(QStringLiteral("update Rot set E2 = '', TEMPS = ' ' where Num = 12 and OrdrePas = 0"));
         db.execute(QStringLiteral("delete from gim where Dorsal >= 20"));
         const ResultatControl r = ControlOrdrePas(db, 1);
         QCOMPARE(r.llista3, (QStringList{
                                 QStringLiteral("Esborrat ... DUPLICAT L'APARELL DE CÈRCOL : 10  COGNOM10, NOM  CLUB A  ALEVÍ"),
                                 QStringLiteral("DUPLICAT L'APARELL DE PILOTA : 10  COGNOM10, NOM  CLUB A  ALEVÍ"),
-                                QStringLiteral("Esborrat ... DUPLICAT L'APARELL DE CÈRCOL : 11  COGNOM11, NOM  CLUB A  ALEVÍ")}));
+                                QStringLiteral("Esborrat ... DUPLICAT L'APARELL DE CÈRCOL : 11  COGNOM11, NOM  CLUB A  ALEVÍ"),
+                                QStringLiteral("Esborrat ... DUPLICAT L'APARELL DE CÈRCOL : 12  COGNOM12, NOM  CLUB A  ALEVÍ")}));
         QVERIFY(r.esborrats);
         QCOMPARE(db.rows(QStringLiteral("select Total from Rot where Num = 10 and Aparell = 2")),
                  (QList<QVariantList>{{QStringLiteral("9.000")}}));
         QCOMPARE(db.rows(QStringLiteral("select NoPuntuar, Control from Rot where Num = 11 and Aparell = 2")),
                  (QList<QVariantList>{{-1, 1}}));
+        QCOMPARE(db.rows(QStringLiteral("select D1, PANALO, E2 from Rot where Num = 12 and Aparell = 2")),
+                 (QList<QVariantList>{{QStringLiteral("4.000"), QStringLiteral("0.30"), QVariant()}}));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 10 and Aparell = 3")).toInt(), 2);
         QCOMPARE(r.llista1, QStringList{common::Missatge(460, 1)});
         QCOMPARE(r.llista2, QStringList{common::Missatge(461, 1)});

@@ -31,6 +31,7 @@
 #include "passage_order/ui/horari.h"
 #include "passage_order/sorteig.h"
 #include "passagefixture.h"
+#include "scoring/correccions.h"
 #include "store/database.h"
 #include "support/passosllista.h"
 #include "support/testenv.h"
@@ -410,6 +411,89 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 14);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Total is not null or NoPuntuar <> 0 "
                                           "or Control <> 0 or NumCon is not null")).toInt(), 0);
+        dialogs.clear();
+        tancarAmbControl(*f);
+    }
+
+    // Marks stored on an exercise without a total yet (a scorer's desk storing part of the strip,
+    // a judge's phone) are a result like a total: saving the order with a late entry placed counts
+    // them in the question and, answered No, keeps every exercise with exactly its marks and state
+    // (an empty text is no mark, and a box a scorer emptied stays noted); Yes twice erases them all.
+    void storedMarksSurviveTheSave()
+    {
+        struct Cas {
+            const char *nom;
+            int dorsal;
+            int aparell;
+            const char *notes;  // what the desk, a phone or the acceptance stored
+            bool resultat;
+        };
+        const Cas casos[] = {
+            {"desk, part of the strip", 10, 2, "D1 = '3.500', D2 = '2.100'", true},
+            {"phone judge's mark", 11, 2, "E3 = '8.300'", true},
+            {"phone penalty", 12, 2, "PANALO = '0.30'", true},
+            {"time only", 10, 4, "TEMPS = '1:32'", true},
+            {"accepted as not scored", 12, 3, "NoPuntuar = true, Control = 1, NumCon = 1", true},
+            {"scored", 10, 3, "D1 = '5.000', E1 = '8.100', TOTAL = '13.100', Control = 1, NumCon = 2", true},
+            {"open, empty texts", 11, 3, "E2 = '', TEMPS = ' '", false},
+        };
+        const QString columnes = QStringLiteral(
+            "D1, D2, D3, D4, A1, A2, A3, A4, E1, E2, E3, E4, E5, E6, PANAL, PANALL, PANALT, PANALO, TEMPS, TOTALD, "
+            "TOTALD1, TOTALD2, TOTALA, TOTALE, TOTALEXE, EXEELE, EXPEXE, TOTAL, NumCon, NoPuntuar, Control");
+        QVariantList buida;
+        for (int i = 0; i < columnes.count(QLatin1Char(',')) - 2; ++i)
+            buida << QVariant();
+        buida << QVariant() << 0 << 0;
+
+        const QString path = competicio();
+        ordreComplet(path);
+        store::Database db = store::Database::open(path);
+        fx::afegirGim(db, 13, QStringLiteral("Cognom13, Nom"), QStringLiteral("Aleví"));
+        QHash<int, qint64> claus;
+        for (const QVariantList &g : db.rows(QStringLiteral("select Dorsal, IdGim from gim")))
+            claus.insert(g.value(0).toInt(), g.value(1).toLongLong());
+        // Each exercise by its participant's key and apparatus.
+        const auto exercici = [&](const Cas &c) {
+            return db.rows(QStringLiteral("select %1 from Rot where Aparell = ? and Num = "
+                                          "(select Dorsal from gim where IdGim = ?)").arg(columnes),
+                           {c.aparell, claus.value(c.dorsal)});
+        };
+        QHash<QString, QList<QVariantList>> abans;
+        for (const Cas &c : casos) {
+            db.execute(QStringLiteral("update Rot set %1 where Num = ? and Aparell = ?").arg(QLatin1String(c.notes)),
+                       {c.dorsal, c.aparell});
+            abans.insert(QLatin1String(c.nom), exercici(c));
+        }
+        // The scorer emptied the phone's mark of the open exercise: the next fetch keeps it empty.
+        scoring::anotarCorreccions(db, 11, 3, {QStringLiteral("E2")});
+
+        auto f = obrir();
+        QVERIFY(f);
+        const QString pregunta = QStringLiteral("ATENCIÓ : Hi ha 6 gimnastes amb resultats. Vols esborrar-los ?");
+        f->TxNum()->setFocus();
+        teclejar(f->TxNum(), QStringLiteral("13"), Qt::Key_Return);
+        QCOMPARE(f->ControlGravar, 1);
+        dialogs.answerButton(QMessageBox::No);
+        f->boto(1)->trigger();
+        QCOMPARE(dialogs.messages().size(), 1);
+        QCOMPARE(dialogs.lastMessage().text, pregunta);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 13);
+        for (const Cas &c : casos)
+            QVERIFY2(exercici(c) == (c.resultat ? abans.value(QLatin1String(c.nom)) : QList<QVariantList>{buida}),
+                     c.nom);
+        QCOMPARE(scoring::correccionsDesades(db, 11, 3), QStringList{QStringLiteral("E2")});
+
+        dialogs.clear();
+        teclejar(f->TxNum(), QStringLiteral("13"), Qt::Key_Return);
+        dialogs.answerButton(QMessageBox::Yes);
+        dialogs.answerButton(QMessageBox::Yes);
+        f->boto(1)->trigger();
+        QCOMPARE(dialogs.messages().size(), 2);
+        QCOMPARE(dialogs.messages().first().text, pregunta);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 14);
+        for (const Cas &c : casos)
+            QVERIFY2(exercici(c) == QList<QVariantList>{buida}, c.nom);
+        QVERIFY(scoring::correccionsDesades(db, 11, 3).isEmpty());
         dialogs.clear();
         tancarAmbControl(*f);
     }
