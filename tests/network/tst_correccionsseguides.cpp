@@ -38,7 +38,7 @@ enum class Cas {
     Esborrada,               // bib 10 deleted
     EsborradaIAfegida,       // bib 10 deleted, a new gymnast added (she takes bib 10) and placed
     OrdreDesat,              // the order of passage saved as it stands
-    OrdreDesatSenseTotal,    // saved with her total erased: her exercise is written again empty
+    OrdreDesatSenseTotal,    // saved with her total erased: her marks stay, and so does the record
     OrdreDesatSenseResultats,  // saved with the results erased
     CopiaAmbResultats,       // a new competition copied from this one
     CopiaSenseResultats,     // copied without the results
@@ -82,7 +82,7 @@ private slots:
         QTest::newRow("participant deleted") << Cas::Esborrada << false;
         QTest::newRow("deleted, and a new gymnast takes the bib") << Cas::EsborradaIAfegida << false;
         QTest::newRow("order of passage saved") << Cas::OrdreDesat << true;
-        QTest::newRow("order of passage saved, her exercise without a total") << Cas::OrdreDesatSenseTotal << false;
+        QTest::newRow("order of passage saved, her exercise without a total") << Cas::OrdreDesatSenseTotal << true;
         QTest::newRow("order of passage saved erasing the results") << Cas::OrdreDesatSenseResultats << false;
         QTest::newRow("copied with the results") << Cas::CopiaAmbResultats << true;
         QTest::newRow("copied without the results") << Cas::CopiaSenseResultats << false;

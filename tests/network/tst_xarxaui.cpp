@@ -804,7 +804,7 @@ private slots:
     // mark. The phones know the gymnasts by the bibs of the export, and a pass takes the D1 and E1
     // the judges gave every exercise. Then the list swaps two bibs, changes one (giving the old one
     // to another gymnast), renumbers, deletes a gymnast (and a newcomer may take her bib), or the
-    // order of passage is saved (the open exercises written anew, empty). The fetch of every mark
+    // order of passage is saved (the open exercises keep the marks they hold). The fetch of every mark
     // that follows (the pass after a failed one, the list changed on another computer; or a
     // restart's first pass, the list changed in this program's window) brings those records again
     // under the bibs of the export, with the D2 and E2 the judges gave meanwhile on phones still
@@ -927,7 +927,9 @@ private slots:
                 passage_order::ModelOrdrePas model;
                 passage_order::CarregarOrdrePas(db, model);
                 passage_order::GravarOrdrePas(db, model, false);
-                QVERIFY(db.scalar(QStringLiteral("select D1 from Rot where Num = 12 and Aparell = 2")).isNull());
+                // The judges' marks an open exercise holds stay through the save.
+                QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Num = 12 and Aparell = 2")).toString(),
+                         QStringLiteral("05.200"));
             }
         };
         if (reinici) {

@@ -158,6 +158,21 @@ private:
         QVERIFY(vist);
     }
 
+    // Places the late entry 13 and saves from the toolbar with these answers: the first question
+    // asked is the one about the exercises with results.
+    void gravarAmbNouvingut(Form21 &f, const QList<QMessageBox::StandardButton> &respostes, const QString &pregunta)
+    {
+        dialogs.clear();
+        f.TxNum()->setFocus();
+        teclejar(f.TxNum(), QStringLiteral("13"), Qt::Key_Return);
+        QCOMPARE(f.ControlGravar, 1);
+        for (const QMessageBox::StandardButton b : respostes)
+            dialogs.answerButton(b);
+        f.boto(1)->trigger();
+        QCOMPARE(dialogs.messages().size(), respostes.size());
+        QCOMPARE(dialogs.messages().first().text, pregunta);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -391,23 +406,15 @@ private slots:
         QVERIFY(f);
         const QString pregunta = QStringLiteral("ATENCIÓ : Hi ha 2 gimnastes amb resultats. Vols esborrar-los ?");
 
-        f->TxNum()->setFocus();
-        teclejar(f->TxNum(), QStringLiteral("13"), Qt::Key_Return);
-        QCOMPARE(f->ControlGravar, 1);
-        dialogs.answerButton(QMessageBox::No);
-        f->boto(1)->trigger();
-        QCOMPARE(dialogs.messages().size(), 1);
-        QCOMPARE(dialogs.lastMessage().text, pregunta);
+        gravarAmbNouvingut(*f, {QMessageBox::No}, pregunta);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(pilota(), abans);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 13);
 
-        dialogs.clear();
-        teclejar(f->TxNum(), QStringLiteral("13"), Qt::Key_Return);
-        dialogs.answerButton(QMessageBox::Yes);
-        dialogs.answerButton(QMessageBox::Yes);
-        f->boto(1)->trigger();
-        QCOMPARE(dialogs.messages().size(), 2);
-        QCOMPARE(dialogs.messages().first().text, pregunta);
+        gravarAmbNouvingut(*f, {QMessageBox::Yes, QMessageBox::Yes}, pregunta);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 14);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Total is not null or NoPuntuar <> 0 "
                                           "or Control <> 0 or NumCon is not null")).toInt(), 0);
@@ -470,26 +477,18 @@ private slots:
         auto f = obrir();
         QVERIFY(f);
         const QString pregunta = QStringLiteral("ATENCIÓ : Hi ha 6 gimnastes amb resultats. Vols esborrar-los ?");
-        f->TxNum()->setFocus();
-        teclejar(f->TxNum(), QStringLiteral("13"), Qt::Key_Return);
-        QCOMPARE(f->ControlGravar, 1);
-        dialogs.answerButton(QMessageBox::No);
-        f->boto(1)->trigger();
-        QCOMPARE(dialogs.messages().size(), 1);
-        QCOMPARE(dialogs.lastMessage().text, pregunta);
+        gravarAmbNouvingut(*f, {QMessageBox::No}, pregunta);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 13);
         for (const Cas &c : casos)
             QVERIFY2(exercici(c) == (c.resultat ? abans.value(QLatin1String(c.nom)) : QList<QVariantList>{buida}),
                      c.nom);
         QCOMPARE(scoring::correccionsDesades(db, 11, 3), QStringList{QStringLiteral("E2")});
 
-        dialogs.clear();
-        teclejar(f->TxNum(), QStringLiteral("13"), Qt::Key_Return);
-        dialogs.answerButton(QMessageBox::Yes);
-        dialogs.answerButton(QMessageBox::Yes);
-        f->boto(1)->trigger();
-        QCOMPARE(dialogs.messages().size(), 2);
-        QCOMPARE(dialogs.messages().first().text, pregunta);
+        gravarAmbNouvingut(*f, {QMessageBox::Yes, QMessageBox::Yes}, pregunta);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 14);
         for (const Cas &c : casos)
             QVERIFY2(exercici(c) == QList<QVariantList>{buida}, c.nom);
