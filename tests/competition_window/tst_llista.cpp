@@ -869,20 +869,25 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<int>("column");
         QTest::addColumn<bool>("opens");
-        QTest::addColumn<bool>("says");  // the locked-mark message
-        QTest::newRow("alone, name") << "" << 0 << true << false;
-        QTest::newRow("alone, bib") << "" << 1 << true << false;
-        QTest::newRow("alone, mark") << "" << 7 << true << false;
-        QTest::newRow("apparatus terminal, name") << "terminal" << 0 << false << false;
-        QTest::newRow("apparatus terminal, club") << "terminal" << 4 << false << false;
-        QTest::newRow("marks locked, name") << "nomodificar" << 0 << false << false;
-        QTest::newRow("marks locked, recorded mark") << "nomodificar" << 6 << false << true;
-        QTest::newRow("marks locked, empty mark") << "nomodificar" << 7 << true << false;
-        QTest::newRow("editing locked, name") << "bloquejat" << 0 << false << false;
-        QTest::newRow("desk shown, name") << "escriptori" << 0 << false << false;
-        QTest::newRow("desk shown, mark") << "escriptori" << 7 << false << false;
-        QTest::newRow("desk hidden, name") << "escriptori amagat" << 0 << true << false;
-        QTest::newRow("desk hidden, mark") << "escriptori amagat" << 7 << false << false;
+        // What the window says: the locked-mark message ("NO TÉ PERMIS..."), that the list is not
+        // edited while the marks strip is shown ("Mentre es mostra..."), or nothing.
+        QTest::addColumn<QString>("says");
+        const QString bloquejada = QStringLiteral("NO TÉ PERMIS"), franja = QStringLiteral("Mentre es mostra la franja de notes");
+        QTest::newRow("alone, name") << "" << 0 << true << "";
+        QTest::newRow("alone, bib") << "" << 1 << true << "";
+        QTest::newRow("alone, mark") << "" << 7 << true << "";
+        QTest::newRow("apparatus terminal, name") << "terminal" << 0 << false << "";
+        QTest::newRow("apparatus terminal, club") << "terminal" << 4 << false << "";
+        QTest::newRow("marks locked, name") << "nomodificar" << 0 << false << "";
+        QTest::newRow("marks locked, recorded mark") << "nomodificar" << 6 << false << bloquejada;
+        QTest::newRow("marks locked, empty mark") << "nomodificar" << 7 << true << "";
+        QTest::newRow("editing locked, name") << "bloquejat" << 0 << false << "";
+        QTest::newRow("desk shown, name") << "escriptori" << 0 << false << franja;
+        QTest::newRow("desk shown, bib") << "escriptori" << 1 << false << franja;
+        QTest::newRow("desk shown, club") << "escriptori" << 4 << false << franja;
+        QTest::newRow("desk shown, mark") << "escriptori" << 7 << false << "";
+        QTest::newRow("desk hidden, name") << "escriptori amagat" << 0 << true << "";
+        QTest::newRow("desk hidden, mark") << "escriptori amagat" << 7 << false << "";
     }
 
     void keysByWorkstationState()
@@ -890,7 +895,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(int, column);
         QFETCH(bool, opens);
-        QFETCH(bool, says);
+        QFETCH(QString, says);
         const QString path = competicio();
         {
             store::Database db = store::Database::open(path);
@@ -947,14 +952,15 @@ private slots:
             if (state == QLatin1String("escriptori amagat") && how == QLatin1String("key"))
                 QCOMPARE(f->botoManten(11)->isChecked(), column >= 6 && column <= 11);
             const QString dit = treureMissatge();
-            QVERIFY2(dit.startsWith(QStringLiteral("NO TÉ PERMIS")) == says, qPrintable(how + QLatin1Char(' ') + dit));
+            QVERIFY2(says.isEmpty() ? dit.isEmpty() : dit.startsWith(says), qPrintable(how + QLatin1Char(' ') + dit));
             if (w) {
                 QTest::keyClick(w, Qt::Key_Escape);
                 processar();
             }
         }
-        // The list keeps the stored marks.
+        // The list keeps the stored marks, and her bib.
         QCOMPARE(gim(path, QStringLiteral("Corda"), ctl(f).DtGim()->dorsal(1)).toString(), QStringLiteral("08.000"));
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), ctl(f).DtGim()->dorsal(1)).toString(), ctl(f).DtGim()->text(1, 0));
         st::SeguentTrobat = 0;
         st::JutgesComptats = 0;
     }

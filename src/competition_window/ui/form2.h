@@ -270,6 +270,8 @@ public:
     // typed on the desk while its layout is shown, the read-only and locked-mark rules). A recorded
     // mark that may not be changed says so when `avisar` is set.
     bool editorPermes(const QModelIndex &index, bool avisar);
+    // Says that a cell of the list (column col) is not edited while the marks strip is shown.
+    void avisarCellaNoEditable(int col);
 
 
     // Buttons by place (maintenance, classification, display toolbars) and by key (network).

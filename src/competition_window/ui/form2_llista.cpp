@@ -813,7 +813,21 @@ bool Form2::editorPermes(const QModelIndex &index, bool avisar)
     }
     if (Variables.TipusTerminal == 3 || Variables.NoModificarNotes || !MnuEditarAfegir->isEnabled())
         return false;
-    return !escriptoriMostrat || !filesSeleccionades().isEmpty();
+    if (escriptoriMostrat && filesSeleccionades().isEmpty()) {
+        if (avisar)
+            avisarCellaNoEditable(col);
+        return false;
+    }
+    return true;
+}
+
+void Form2::avisarCellaNoEditable(int col)
+{
+    // While the marks strip is shown a click on a row opens her on the desk and the list's cells
+    // are not edited: the user is told so, before another key of hers reaches some other command.
+    if (col == 13)
+        return;  // the licence is never typed into the list
+    Dialogs::message(this, QMessageBox::Information, Missatge(490), Missatge(1365));
 }
 
 bool Form2::teclaLlista(QKeyEvent *e)
@@ -829,8 +843,14 @@ bool Form2::teclaLlista(QKeyEvent *e)
     } else if (edita) {
         if (Variables.TipusTerminal == 3 || Variables.NoModificarNotes || !MnuEditarAfegir->isEnabled())
             return true;
-        if (escriptoriMostrat && e->key() != Qt::Key_Delete && filesSeleccionades().isEmpty())
+        if (escriptoriMostrat && e->key() != Qt::Key_Delete && filesSeleccionades().isEmpty()) {
+            // A character, F2 or Backspace would open the cell's editor with the list maximised.
+            const bool obriria = e->key() == Qt::Key_F2 || e->key() == Qt::Key_Backspace ||
+                                 (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter && e->text() != QLatin1String("+"));
+            if (obriria && cur.isValid())
+                avisarCellaNoEditable(col);
             return true;
+        }
     }
     if (!cur.isValid())
         return false;
