@@ -303,6 +303,9 @@ Database::Database(Database &&o) noexcept
       m_statements(std::move(o.m_statements)),
       m_inUse(std::move(o.m_inUse)),
       m_txDepth(o.m_txDepth),
+      m_openedKnown(o.m_openedKnown),
+      m_openedDevice(o.m_openedDevice),
+      m_openedInode(o.m_openedInode),
       m_changes(std::move(o.m_changes))
 {
     o.m_handle = nullptr;
@@ -323,6 +326,9 @@ Database &Database::operator=(Database &&o) noexcept
         m_statements = std::move(o.m_statements);
         m_inUse = std::move(o.m_inUse);
         m_txDepth = o.m_txDepth;
+        m_openedKnown = o.m_openedKnown;
+        m_openedDevice = o.m_openedDevice;
+        m_openedInode = o.m_openedInode;
         m_changes = std::move(o.m_changes);
         o.m_handle = nullptr;
         o.m_connectionName.clear();
@@ -433,6 +439,28 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
             throw StoreError(n, jetDescription(n, path));
         throw;
     }
+    // SQLite holds the file that stood at the name when it opened it above: the one writes are
+    // checked against.
+    struct stat s {};
+    if (!readOnly && ::stat(QFile::encodeName(m_path).constData(), &s) == 0) {
+        m_openedKnown = true;
+        m_openedDevice = s.st_dev;
+        m_openedInode = s.st_ino;
+    }
+}
+
+void Database::requireOpenedFile() const
+{
+    if (!m_openedKnown)
+        return;
+    struct stat s {};
+    if (::stat(QFile::encodeName(m_path).constData(), &s) == 0) {
+        if (s.st_dev == m_openedDevice && s.st_ino == m_openedInode)
+            return;
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        throw StoreError(jet::DiskError, jetDescription(jet::DiskError));
+    }
+    throw StoreError(jet::FileReplaced, jetDescription(jet::FileReplaced, m_path));
 }
 
 void Database::attach(const QString &path, const QString &name)
@@ -527,6 +555,7 @@ void Database::close()
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
         m_txDepth = 0;
     }
+    m_openedKnown = false;
     finalizeAll();
     m_handle = nullptr;
     if (!m_connectionName.isEmpty()) {
@@ -545,7 +574,7 @@ void Database::raise(int rc, const QString &context) const
     QString object;
     if (number == jet::MissingTable) {
         object = msg.section(QLatin1Char(':'), 1).trimmed();
-    } else if (number == jet::Damaged || number == jet::UnrecognizedFormat) {
+    } else if (number == jet::Damaged || number == jet::UnrecognizedFormat || number == jet::FileReplaced) {
         object = m_path;
     } else if (number == jet::Syntax) {
         object = context;
@@ -849,6 +878,17 @@ void Database::beginTransaction(bool immediate)
     const int rc = sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         raise(rc);
+    // Holding the write lock, the transaction writes only while the name still holds the file
+    // opened: one another computer put in its place (or removed) would take its writes and lose
+    // them with it.
+    if (m_txDepth == 0 && immediate) {
+        try {
+            requireOpenedFile();
+        } catch (const StoreError &) {
+            sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
     // Files attached to the connection commit together only while each keeps its rollback
     // journal: checked once the transaction holds them, so that no other program changes a
     // file's mode until the commit.

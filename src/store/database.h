@@ -102,6 +102,11 @@ public:
     // Transactions. A write transaction starts IMMEDIATE (the write lock is taken at once, so two
     // computers never interleave a read-then-write). A transaction begun inside another is a
     // savepoint: its rollback undoes only its own changes, its commit keeps them for the outer one.
+    // No write goes into a file that no longer stands at the name it was opened by (another
+    // computer put a repaired copy in its place, or removed it): once a write transaction holds
+    // the write lock, the file at the name is compared with the one opened, and the write is
+    // refused with StoreError 3055 (jet::FileReplaced); any other write is refused so by SQLite
+    // when it first changes the file.
     void beginTransaction(bool immediate = true);
     void commit();
     void rollback();
@@ -172,6 +177,8 @@ public:
 
 private:
     void openConnection(const QString &path, bool mustExist, bool readOnly = false);
+    // Throws StoreError 3055 when the file at m_path is not the one opened (or nothing is there).
+    void requireOpenedFile() const;
     void finalizeAll();
     void selectInto(const QString &table, const QString &selectSql, const QVariantList &params);
     int executeTranslated(const QString &sql, const QVariantList &params, const QString &context);
@@ -185,6 +192,11 @@ private:
     QHash<QString, sqlite3_stmt *> m_statements;
     QSet<sqlite3_stmt *> m_inUse;  // cached statements held by a caller
     int m_txDepth = 0;
+    // The file opened, as its folder showed it then (device and inode); unknown for a read-only
+    // connection, which writes nothing.
+    bool m_openedKnown = false;
+    quint64 m_openedDevice = 0;
+    quint64 m_openedInode = 0;
     std::unique_ptr<ChangeLog> m_changes;  // started by the first watchChanges()
     qint64 pragmaValue(const char *pragma);
 };

@@ -34,6 +34,8 @@ int jetNumberFor(int code, const QString &message)
         return jet::DuplicateKey;
     case SQLITE_CONSTRAINT_NOTNULL:
         return jet::NullNotAllowed;
+    case SQLITE_READONLY_DBMOVED:  // the file at the name is not (or no longer) the one opened
+        return jet::FileReplaced;
     default:
         break;
     }
@@ -122,6 +124,9 @@ QString jetDescription(int number, const QString &object)
         return QStringLiteral("The SELECT statement includes a reserved word or an argument name that is misspelled or missing, or the punctuation is incorrect.");
     case jet::RecordDeleted:
         return QStringLiteral("Record is deleted.");
+    case jet::FileReplaced:
+        return QStringLiteral("The competition file '%1' was replaced or removed on another computer since it was opened "
+                              "here: nothing was stored. Open the competition again.").arg(object);
     case jet::UpdateNotEnabled:
         return QStringLiteral("Operation is not supported for this type of object.");
     default:

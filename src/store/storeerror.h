@@ -33,6 +33,7 @@ constexpr int TypeMismatch = 3464;       // data type mismatch
 constexpr int UpdateNotEnabled = 3251;   // operation not supported by this recordset
 constexpr int SelectSyntax = 3141;       // malformed SELECT clause (a reserved word or argument missing)
 constexpr int RecordDeleted = 3167;      // the record was deleted (by another user)
+constexpr int FileReplaced = 3055;       // the file at the name is no longer the one opened (replaced or removed)
 constexpr int Other = 3000;              // anything else
 }  // namespace jet
 

@@ -1054,6 +1054,78 @@ private slots:
         QCOMPARE(numero(text.fileName(), "t"), int(store::jet::UnrecognizedFormat));
     }
 
+    // A connection never writes into a file that no longer stands at its name: once another
+    // computer put a copy in its place (as the repair does) or removed it, each of this
+    // connection's writes is refused with 3055 naming the file, the file at the name keeps its
+    // bytes and the one opened gets nothing; while the file is the same, every kind of write goes in.
+    void writesOnlyIntoTheFileAtItsName_data()
+    {
+        QTest::addColumn<QString>("fitxer");  // what happens at the name: "replaced", "removed", "same"
+        QTest::addColumn<QString>("escrit");  // how the write is made
+        for (const char *f : {"replaced", "removed", "same"})
+            for (const char *e : {"transaction", "autocommit", "deferred", "recordset"})
+                QTest::addRow("%s, %s write", f, e) << QString::fromLatin1(f) << QString::fromLatin1(e);
+    }
+    void writesOnlyIntoTheFileAtItsName()
+    {
+        QFETCH(QString, fitxer);
+        QFETCH(QString, escrit);
+        db.execute("CREATE TABLE Marca (Etiqueta TEXT, Valor INTEGER)");
+        db.execute("INSERT INTO Marca VALUES ('abans', 1)");
+        const QString obert = dbPath + QStringLiteral(".opened");  // the opened file, by a name of its own
+        const QString copia = dbPath + QStringLiteral(".copy");
+        QFile::remove(obert);
+        QFile::remove(copia);
+        QVERIFY(::link(QFile::encodeName(dbPath).constData(), QFile::encodeName(obert).constData()) == 0);
+        const auto bytes = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QByteArray copiaAbans;
+        if (fitxer == QLatin1String("replaced")) {
+            QVERIFY(QFile::copy(dbPath, copia));
+            copiaAbans = bytes(copia);
+            QVERIFY(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(dbPath).constData()) == 0);
+        } else if (fitxer == QLatin1String("removed")) {
+            QVERIFY(QFile::remove(dbPath));
+        }
+        QString error;
+        try {
+            if (escrit == QLatin1String("autocommit")) {
+                db.execute("INSERT INTO Marca VALUES ('nova', 2)");
+            } else if (escrit == QLatin1String("recordset")) {
+                store::Recordset rs = db.openRecordset("Marca");
+                rs.addNew();
+                rs.setValue("Etiqueta", "nova");
+                rs.update();
+            } else {
+                store::Transaction tx(db, escrit == QLatin1String("transaction"));
+                db.execute("INSERT INTO Marca VALUES ('nova', 2)");
+                tx.commit();
+            }
+        } catch (const StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        QVERIFY(!db.inTransaction());
+        const auto marques = [](const QString &path) {
+            Database d = Database::open(path);
+            return d.scalar("SELECT count(*) FROM Marca WHERE Etiqueta = 'nova'").toInt();
+        };
+        if (fitxer == QLatin1String("same")) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(marques(dbPath), 1);
+            return;
+        }
+        QVERIFY2(error.startsWith(QStringLiteral("3055 ")) && error.contains(dbPath), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(dbPath + QStringLiteral("-journal")));
+        db.close();
+        QCOMPARE(marques(obert), 0);
+        if (fitxer == QLatin1String("replaced"))
+            QCOMPARE(bytes(dbPath), copiaAbans);
+        else
+            QVERIFY(!QFileInfo::exists(dbPath));
+    }
+
     // A file in WAL mode commits on its own: one that another connection holds open in that mode
     // is not attached, nor is the connection's own file then, and one turned to WAL after it was
     // attached stops the next transaction before anything is written. The error names the file.
