@@ -21,10 +21,10 @@
 // ("comp1.bak"). The replacement keeps a whole competition at the file's name at every moment:
 // the backup is a copy of the damaged file's bytes, made before the repaired copy takes the name
 // in one step. A note beside the file ("." + name + ".reparacio") records what a repair under way
-// was made for (which copy, which damaged file, by place and bytes); a run stopped in between is
+// was made for (which copy, which damaged file, by their bytes); a run stopped in between is
 // finished by the next start (or the next opening of the file) only while the file at the name is
-// still that damaged file and the copy that copy; otherwise nothing is moved and the user is told
-// where each file is (repairswap.h keeps that rule, repairrecovery.cpp the finishing).
+// still that damaged file and the copy that copy; otherwise nothing is moved. Either way the user is
+// told where each file is (repairswap.h keeps that rule, repairrecovery.cpp the finishing).
 namespace shell {
 
 // Names used for file F ("comp.mdb"): "comp" + "New.mdb" and "comp" + ".bak".
@@ -60,6 +60,11 @@ struct ResultatReparacio {
     QString error;        // why the repair failed; the file is then left as it was
     bool enUs = false;    // it failed because another computer (or run) holds the file
     bool canviat = false;  // it failed because the file or the copy changed while the question was up
+    // Nothing was made: held, the file opens as it is (another computer or run repaired or
+    // replaced it since it was read), so the open goes on.
+    bool sa = false;
+    // The copy, kept under its name because someone wrote in it since it was made ("" otherwise).
+    QString copiaConservada;
     // While the copy waits: the damaged file, held, and what the copy and the damaged file are.
     std::shared_ptr<FitxerRetingut> retingut;
     Identitat identitatCopia, identitatDanyat;
@@ -70,7 +75,8 @@ struct ResultatReparacio {
 // Writes the repaired copy beside path (connect: the ";pwd=" text of competition files) and checks
 // it; the file itself is not changed, and stays held until the copy is put in its place or
 // dropped. On failure the unfinished copy is removed. pas, when given, is told "copia" once the
-// copy's file is made and noted, before anything is written in it.
+// copy's file is made and noted, before anything is written in it. Once held, a file that opens
+// as it is (sa) is not repaired.
 ResultatReparacio prepararReparacio(const QString &path, const QString &connect = QString(),
                                     const std::function<void(const char *)> &pas = {});
 // Puts a prepared copy in the file's place: the damaged file's bytes are kept under the backup
@@ -85,7 +91,8 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
 struct RecuperacioReparacio {
     enum class Estat {
         Res,         // no repair was under way (or a copy that was still being made, removed)
-        Acabada,     // the repaired copy took the name; the damaged file is kept as copiaSeguretat
+        Acabada,     // the repaired copy took the name; the damaged file is kept as copiaSeguretat ("" when
+                     // no file beside it holds it: it was moved away before the copy took the empty name)
         EnCurs,      // a run holds the file: its repair is not stopped, and it is left to it
         Deixada,     // the file at the name is no longer the damaged one, or the copy not the copy
                      // made: nothing was moved; copia and copiaSeguretat say where they are
@@ -95,16 +102,19 @@ struct RecuperacioReparacio {
     Estat estat = Estat::Res;
     QString path;
     QString copia;           // the repaired copy, left under its own name ("" when none is there)
+    bool copiaEscrita = false;  // that copy was written in since it was made: it is the user's now
     QString copiaSeguretat;  // the damaged file as the repair read it ("" when no backup holds it)
     QStringList noms;        // the files an unchecked note names, those that are there
-    bool avisar() const { return estat == Estat::Deixada || estat == Estat::NotaRefusada; }
+    // What a start or an open tells the user, once: every outcome but nothing to do or a run at it.
+    bool avisar() const { return estat != Estat::Res && estat != Estat::EnCurs; }
 };
 // Finishes a replacement of path that a stopped run left under way (its note beside the file).
 RecuperacioReparacio recuperarReparacio(const QString &path);
 // At start-up: finishes every replacement this computer left under way (noted in the settings).
 QVector<RecuperacioReparacio> recuperarReparacionsPendents();
-// Drops a prepared copy (the user chose not to take it) and lets the damaged file go.
-void descartarReparacio(const ResultatReparacio &preparada);
+// Drops a prepared copy (the user chose not to take it) and lets the damaged file go. A copy
+// someone wrote in since it was made stays: its name is returned ("" when none is left).
+QString descartarReparacio(const ResultatReparacio &preparada);
 
 // Both halves at once.
 ResultatReparacio repararFitxer(const QString &path, const QString &connect = QString());

@@ -634,32 +634,23 @@ bool teTaula(sqlite3 *db, const char *table)
     return sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) > 0;
 }
 
-// Makes the empty file the copy is written into, under a name nobody holds; its place goes into
+// Makes the empty file the copy is written into: a temporary file of the repair's own, named in
 // the note before anything is written in it, so that a stop at any moment leaves no copy that the
-// next start cannot tell for the repair's own.
+// next start cannot tell for the repair's own. The copy takes its name once made.
 bool ferFitxerCopia(const QString &path, QString *copy, Identitat *lloc)
 {
-    for (int attempts = 0; attempts < 100; ++attempts) {
-        *copy = nomLliure(nomCopiaReparada(path));
-        const int fd = ::open(QFile::encodeName(*copy).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        ::close(fd);
+    anotarReparacioPendent(path, true);
+    *copy = ferTemporal(path);
+    if (!copy->isEmpty()) {
         *lloc = identitatFitxer(*copy, false);
-        if (!lloc->valida())
-            return false;
         NotaReparacio nota;
         nota.copia = *copy;
         nota.identitatCopia = *lloc;
-        anotarReparacioPendent(path, true);
-        if (escriureNotaReparacio(path, nota))
+        if (lloc->valida() && escriureNotaReparacio(path, nota))
             return true;
-        esborrarCopiaFeta(*copy, *lloc);
-        return false;
+        QFile::remove(*copy);
     }
+    anotarReparacioPendent(path, false);
     return false;
 }
 
@@ -685,10 +676,16 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     // The damaged file is held from here until its copy has taken its name (or the copy is
     // dropped): nothing writes it meanwhile, so the copy holds every change made to it. It is read
     // even when rows of its schema no longer parse (the triggers and views come from the template).
-    auto retingut = std::make_shared<FitxerRetingut>(path, EsperaRetenir, true);
+    auto retingut = std::make_shared<FitxerRetingut>(path, EsperaRetenir, true, true);
     if (retingut->estat() != FitxerRetingut::Estat::Retingut) {
         r.enUs = retingut->estat() == FitxerRetingut::Estat::EnUs;
         r.error = retingut->error();
+        return r;
+    }
+    // It was read damaged before it was held: another computer (or run) may have repaired or
+    // replaced it since. A file that opens is not repaired.
+    if (retingut->sa()) {
+        r.sa = true;
         return r;
     }
     const Identitat danyat = retingut->identitat();
@@ -699,7 +696,9 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         return r;
     }
     auto fallida = [&](const QString &why) {
-        esborrarCopiaFeta(copy, lloc);
+        QFile::remove(copy);
+        for (const QString &c : common::databaseCompanions(copy))
+            QFile::remove(c);
         esborrarNotaReparacio(path);
         anotarReparacioPendent(path, false);
         r.taules.clear();
@@ -724,8 +723,8 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     }
     made = made && completarCopia(copy, connect, &why) && verify(copy, connect, needsDades, &why);
     if (!made) {
-        if (!identitatFitxer(copy, false).mateixLloc(lloc) || !buidarCopia(copy))
-            return fallida(store::jetDescription(store::jet::CannotOpen, copy));
+        if (!buidarCopia(copy))
+            return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
         try {
             made = salvage(src, copy, &r.taules, &why) && completarCopia(copy, connect, &why)
                    && verify(copy, connect, needsDades, &why);
@@ -737,11 +736,14 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
             return fallida(why);
         r.salvat = true;
     }
+    // The copy's bytes are noted before the user is asked, with the name it takes: a copy that
+    // holds other bytes later was written by someone, and is theirs.
     const Identitat feta = identitatFitxer(copy);
-    if (!feta.mateixLloc(lloc))
-        return fallida(store::jetDescription(store::jet::CannotOpen, copy));
+    QString nom;
+    if (!feta.mateixLloc(lloc) || !anomenarCopia(path, copy, feta, &nom))
+        return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
     r.ok = true;
-    r.copia = copy;
+    r.copia = nom;
     r.identitatCopia = feta;
     r.identitatDanyat = danyat;
     r.retingut = retingut;

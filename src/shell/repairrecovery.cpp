@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -60,8 +61,22 @@ RecuperacioReparacio recuperarReparacio(const QString &path)
     out.path = path;
     NotaReparacio nota;
     const LecturaNota lectura = llegirNotaReparacio(path, &nota);
-    if (lectura == LecturaNota::Cap)
+    // A run still at a repair of the file holds it.
+    auto viu = [&] { return QFileInfo::exists(path) && FitxerRetingut(path, 0, true).estat() == FitxerRetingut::Estat::EnUs; };
+    // Whatever a run that is no longer at it left of its own temporary files goes.
+    auto temporals = [&](bool retingut) {
+        const QString nom = QFileInfo(notaReparacio(path)).fileName();
+        const QStringList trobats = QFileInfo(path).absoluteDir().entryList({nom + QStringLiteral(".*")},
+                                                                            QDir::Files | QDir::Hidden | QDir::System);
+        if (std::none_of(trobats.cbegin(), trobats.cend(), [&](const QString &t) { return esTemporal(path, t); }))
+            return;
+        if (retingut || !viu())
+            esborrarTemporals(path);
+    };
+    if (lectura == LecturaNota::Cap) {
+        temporals(false);
         return out;
+    }
     auto tancar = [&] {
         esborrarNotaReparacio(path);
         anotarReparacioPendent(path, false);
@@ -72,65 +87,77 @@ RecuperacioReparacio recuperarReparacio(const QString &path)
         if (lectura == LecturaNota::Antiga)
             out.noms = nomsNotaAntiga(path);
         tancar();
+        temporals(false);
         return out;
     }
     if (nota.fase == NotaReparacio::Fase::Copia) {
         // A copy being made, or waiting for the user's word: a run still at it holds the file.
-        const FitxerRetingut viu(path, 0, true);
-        if (viu.estat() == FitxerRetingut::Estat::EnUs) {
+        if (viu()) {
             out.estat = RecuperacioReparacio::Estat::EnCurs;
             return out;
         }
-        esborrarCopiaFeta(nota.copia, nota.identitatCopia);
+        esborrarTemporals(path);
+        // The repair's own copy goes while it holds the bytes made; one written in since is the
+        // user's, and stays where it is. (A copy still being made was a temporary file, gone.)
+        if (!esTemporal(path, QFileInfo(nota.copia).fileName()) && !esborrarCopiaFeta(nota.copia, nota.identitatCopia)) {
+            out.estat = RecuperacioReparacio::Estat::Deixada;
+            out.copia = nota.copia;
+            out.copiaEscrita = true;
+        }
         tancar();
         return out;
     }
 
-    const Identitat aLaName = identitatFitxer(path, false);
-    // The copy has the name already: only the note was left.
-    if (aLaName.mateixLloc(nota.identitatCopia)) {
-        tancar();
-        return out;
-    }
-    const bool copiaFeta = identitatFitxer(nota.copia).mateix(nota.identitatCopia);
+    // By the bytes alone: another computer sees other places for the same files.
+    const Identitat aLaName = identitatFitxer(path);
+    const Identitat copia = identitatFitxer(nota.copia);
+    const bool copiaFeta = copia.mateixosBytes(nota.identitatCopia);
     out.copiaSeguretat = copiaSeguretatDe(path, nota.copiaSeguretat, nota.identitatDanyat.resum);
-    auto deixada = [&] {
-        out.estat = RecuperacioReparacio::Estat::Deixada;
-        if (copiaFeta)
+    auto acabar = [&](RecuperacioReparacio::Estat estat, bool retingut = false) {
+        temporals(retingut);
+        out.estat = estat;
+        if (copia.valida() && estat == RecuperacioReparacio::Estat::Deixada) {
             out.copia = nota.copia;
+            out.copiaEscrita = !copiaFeta;
+        }
         tancar();
         return out;
     };
-    auto acabada = [&] {
-        out.estat = RecuperacioReparacio::Estat::Acabada;
-        tancar();
-        return out;
-    };
+    // The copy has the name already: only the note was left. Written in since, it is still the
+    // copy that took the name when nothing holds its bytes elsewhere and the damaged file is kept.
+    if (aLaName.mateixosBytes(nota.identitatCopia)
+        || (!copia.valida() && !out.copiaSeguretat.isEmpty() && !aLaName.mateixosBytes(nota.identitatDanyat)
+            && aLaName.mateixLloc(nota.identitatCopia)))
+        return acabar(RecuperacioReparacio::Estat::Acabada);
     if (!copiaFeta)
-        return deixada();
+        return acabar(RecuperacioReparacio::Estat::Deixada);
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return posarAlNomBuit(nota.copia, path) ? acabada() : deixada();
-    // Only the damaged file itself gives way: at its place, with the bytes the repair read, read
-    // under its lock.
-    if (!aLaName.mateixLloc(nota.identitatDanyat))
-        return deixada();
+        return acabar(posarAlNomBuit(nota.copia, path) ? RecuperacioReparacio::Estat::Acabada
+                                                       : RecuperacioReparacio::Estat::Deixada);
+    // Only the damaged file itself gives way: its bytes, read under its lock, those the repair
+    // read, and kept in another file first.
     const FitxerRetingut retingut(path, 0, true);
     if (retingut.estat() == FitxerRetingut::Estat::EnUs) {
         out.estat = RecuperacioReparacio::Estat::EnCurs;
         out.copiaSeguretat.clear();
         return out;
     }
-    if (retingut.estat() != FitxerRetingut::Estat::Retingut || !retingut.identitat().mateix(nota.identitatDanyat))
-        return deixada();
+    if (retingut.estat() != FitxerRetingut::Estat::Retingut)
+        return acabar(RecuperacioReparacio::Estat::Deixada);
+    QByteArray llegit;
     if (out.copiaSeguretat.isEmpty()) {
         QString feta;
         if (!retingut.copiarA(nomLliure(nota.copiaSeguretat), nota.identitatDanyat.resum, &feta))
-            return deixada();
+            return acabar(RecuperacioReparacio::Estat::Deixada, true);
         out.copiaSeguretat = feta;
+        llegit = nota.identitatDanyat.resum;
+    } else {
+        llegit = retingut.identitat().resum;
     }
-    if (posarCopiaAlLloc(path, retingut, nota.identitatDanyat, nota.copia, nota.identitatCopia) != Substitucio::Feta)
-        return deixada();
-    return acabada();
+    if (posarCopiaAlLloc(path, retingut, llegit, nota.identitatDanyat.resum, nota.copia, copia, nota.identitatCopia)
+        != Substitucio::Feta)
+        return acabar(RecuperacioReparacio::Estat::Deixada, true);
+    return acabar(RecuperacioReparacio::Estat::Acabada, true);
 }
 
 QVector<RecuperacioReparacio> recuperarReparacionsPendents()

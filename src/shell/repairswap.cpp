@@ -127,7 +127,7 @@ Identitat identitatFitxer(const QString &path, bool ambResum)
 
 // ---- The held file ---------------------------------------------------------------------------
 
-FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableSchema) : m_path(path)
+FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableSchema, bool comprovar) : m_path(path)
 {
     // A journal beside it that the engine did not write would be played into it and removed.
     try {
@@ -136,14 +136,17 @@ FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableS
         m_error = e.description();
         return;
     }
+    Identitat abans;
+    if (!llocDe(path, &abans)) {
+        m_error = store::jetDescription(store::jet::FileNotFound, path);
+        return;
+    }
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
         return;
     }
     sqlite3_extended_result_codes(m_db, 1);
     store::registerJetFunctions(m_db);
-    if (writableSchema)
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
     sqlite3_busy_timeout(m_db, esperaMs);
     // The engine keeps every lock this connection takes until it is closed: the write lock, or on
     // a file this user may only read, the read lock (which still keeps every writer out).
@@ -151,19 +154,42 @@ FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableS
     int rc = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    if ((rc & 0xff) == SQLITE_READONLY) {
-        rc = sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master; COMMIT", nullptr, nullptr, nullptr);
-    }
+    if ((rc & 0xff) == SQLITE_READONLY)
+        rc = sqlite3_exec(m_db, "BEGIN; PRAGMA user_version; COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
         m_estat = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? Estat::EnUs : Estat::NoEsPot;
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return;
     }
-    if (!llocDe(path, &m_lloc)) {
+    // The handle reads the file that was at the name before it was opened and is there now.
+    if (!llocDe(path, &m_lloc) || !m_lloc.mateixLloc(abans)) {
+        m_error = store::jetDescription(store::jet::CannotOpen, path);
         m_estat = Estat::NoEsPot;
         return;
     }
+    if (comprovar) {
+        // As the open reads it: its schema as it stands (before it is read leniently below), then
+        // the engine's own check of its pages.
+        bool sa = true;
+        sqlite3_stmt *check = nullptr;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+            sa = false;
+        } else {
+            int step;
+            while ((step = sqlite3_step(check)) == SQLITE_ROW) {
+                const char *line = reinterpret_cast<const char *>(sqlite3_column_text(check, 0));
+                if (!line || qstricmp(line, "ok") != 0)
+                    sa = false;
+            }
+            if (step != SQLITE_DONE)
+                sa = false;
+        }
+        sqlite3_finalize(check);
+        m_sa = sa;
+    }
+    if (writableSchema)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
     m_estat = Estat::Retingut;
 }
 
@@ -208,19 +234,31 @@ Identitat FitxerRetingut::identitat() const
     return id;
 }
 
-bool FitxerRetingut::copiarA(const QString &wanted, const QByteArray &resumEsperat, QString *escollit) const
+bool FitxerRetingut::copiarA(const QString &wanted, const QByteArray &resumEsperat, QString *escollit, bool *altresBytes,
+                             const std::function<void(const char *)> &pas) const
 {
-    const QFileInfo info(wanted);
-    QTemporaryFile tmp(info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
-    if (!tmp.open())
+    if (altresBytes)
+        *altresBytes = false;
+    // Named from the start, as on every disk: a stop leaves a file the next start knows for the
+    // repair's own by its name alone.
+    QTemporaryFile tmp(plantillaTemporal(m_path));
+    if (!tmp.open() || tmp.fileName().isEmpty())
         return false;
     QCryptographicHash h(QCryptographicHash::Sha256);
     if (!llegir([&](const char *data, int n) {
             h.addData(QByteArrayView(data, n));
             return tmp.write(data, n) == n;
         })
-        || !tmp.flush() || ::fsync(tmp.handle()) != 0 || h.result().toHex() != resumEsperat)
+        || !tmp.flush() || ::fsync(tmp.handle()) != 0)
         return false;
+    // Only the bytes the repair read are kept as the damaged file.
+    if (h.result().toHex() != resumEsperat) {
+        if (altresBytes)
+            *altresBytes = true;
+        return false;
+    }
+    if (pas)
+        pas("copiantCopiaSeguretat");
     // The bytes take a free name without ever replacing a file (a second name of the written file,
     // then the written name goes); on a disk without second names, the rename checks the name free.
     QString name = nomLliure(wanted);
@@ -281,7 +319,8 @@ LecturaNota llegirNotaReparacio(const QString &path, NotaReparacio *nota)
     const bool copia = lines.value(1) == QLatin1String("copia");
     if (!copia && lines.value(1) != QLatin1String("substitucio"))
         return LecturaNota::Refusada;
-    if (!nomAcceptable(lines.value(2), own, QFileInfo(nomCopiaReparada(path)).fileName()))
+    if (!nomAcceptable(lines.value(2), own, QFileInfo(nomCopiaReparada(path)).fileName())
+        && !(copia && esTemporal(path, lines.value(2))))
         return LecturaNota::Refusada;
     nota->fase = copia ? NotaReparacio::Fase::Copia : NotaReparacio::Fase::Substitucio;
     nota->copia = dir.filePath(lines.value(2));
@@ -346,15 +385,80 @@ QString nomLliure(const QString &wanted)
     }
 }
 
-void esborrarCopiaFeta(const QString &copy, const Identitat &feta)
+bool esborrarCopiaFeta(const QString &copy, const Identitat &feta)
 {
-    if (!identitatFitxer(copy, false).mateixLloc(feta))
-        return;
+    if (!QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink())
+        return true;
+    if (!identitatFitxer(copy).mateixosBytes(feta))
+        return false;
     for (const QString &c : common::databaseCompanions(copy))
         if (QFileInfo::exists(c) && common::isDatabaseCompanion(c))
             QFile::remove(c);
     QFile::remove(copy);
     syncCarpeta(copy);
+    return true;
+}
+
+QString plantillaTemporal(const QString &path)
+{
+    return notaReparacio(path) + QStringLiteral(".XXXXXX");
+}
+
+bool esTemporal(const QString &path, const QString &name)
+{
+    const QString nota = QFileInfo(notaReparacio(path)).fileName();
+    static const QRegularExpression sufix(QStringLiteral("^\\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
+    return name.startsWith(nota) && sufix.match(name.mid(nota.size())).hasMatch();
+}
+
+void esborrarTemporals(const QString &path)
+{
+    const QDir dir = QFileInfo(path).absoluteDir();
+    const QString nota = QFileInfo(notaReparacio(path)).fileName();
+    bool any = false;
+    for (const QString &name : dir.entryList({nota + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!esTemporal(path, name))
+            continue;
+        QFile::remove(dir.filePath(name));
+        any = true;
+    }
+    if (any)
+        syncCarpeta(path);
+}
+
+QString ferTemporal(const QString &path)
+{
+    QTemporaryFile tmp(plantillaTemporal(path));
+    if (!tmp.open())
+        return {};
+    tmp.setAutoRemove(false);
+    return tmp.fileName();
+}
+
+bool anomenarCopia(const QString &path, const QString &temp, const Identitat &feta, QString *copy)
+{
+    for (int attempts = 0; attempts < 100; ++attempts) {
+        *copy = nomLliure(nomCopiaReparada(path));
+        // Noted first: a stop from here on leaves a copy the next start knows by its bytes.
+        NotaReparacio nota;
+        nota.copia = *copy;
+        nota.identitatCopia = feta;
+        if (!escriureNotaReparacio(path, nota))
+            return false;
+        const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(*copy);
+        if (::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            syncCarpeta(path);
+            return true;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (QFileInfo::exists(*copy) || QFileInfo(*copy).isSymLink() || std::rename(from.constData(), to.constData()) != 0)
+            return false;
+        syncCarpeta(path);
+        return true;
+    }
+    return false;
 }
 
 void syncCarpeta(const QString &path)
@@ -368,14 +472,15 @@ void syncCarpeta(const QString &path)
 
 // ---- The swap ---------------------------------------------------------------------------------
 
-Substitucio posarCopiaAlLloc(const QString &path, const FitxerRetingut &retingut, const Identitat &danyat,
-                             const QString &copy, const Identitat &feta)
+Substitucio posarCopiaAlLloc(const QString &path, const FitxerRetingut &retingut, const QByteArray &resumLlegit,
+                             const QByteArray &resumDanyat, const QString &copy, const Identitat &copiaLlegida,
+                             const Identitat &feta)
 {
-    // The damaged file still at the name, as it was read (the same place; its bytes, through the
-    // lock, unchanged), and the copy still the one made.
-    if (!identitatFitxer(path, false).mateixLloc(danyat) || !retingut.identitat().mateix(danyat))
+    // The file held still at the name, its bytes as last read through the lock the damaged file's,
+    // and the copy, as last read, holding the bytes made and still at its name.
+    if (!identitatFitxer(path, false).mateixLloc(retingut.lloc()) || resumLlegit.isEmpty() || resumLlegit != resumDanyat)
         return Substitucio::FitxerCanviat;
-    if (!identitatFitxer(copy).mateix(feta))
+    if (!copiaLlegida.mateixosBytes(feta) || !identitatFitxer(copy, false).mateixLloc(copiaLlegida))
         return Substitucio::CopiaCanviada;
     if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
         return Substitucio::Error;
@@ -387,8 +492,10 @@ QString copiaSeguretatDe(const QString &path, const QString &preferida, const QB
 {
     if (resum.isEmpty())
         return {};
+    // Never the competition itself, whatever its name ("Copa.bak" is its own backup name).
+    const QString propi = QFileInfo(path).absoluteFilePath();
     auto guarda = [&](const QString &name) {
-        return !name.isEmpty() && identitatFitxer(name).resum == resum;
+        return !name.isEmpty() && QFileInfo(name).absoluteFilePath() != propi && identitatFitxer(name).resum == resum;
     };
     if (guarda(preferida))
         return preferida;
@@ -433,13 +540,17 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
         r.ok = true;
         return true;
     };
+    // The copy goes unless someone wrote in it meanwhile: then it is theirs, and stays.
     auto fallida = [&](const QString &object) {
-        esborrarCopiaFeta(copy, feta);
+        if (!esborrarCopiaFeta(copy, feta))
+            r.copiaConservada = copy;
+        r.copiaSeguretat.clear();
         tancar();
         r.error = store::jetDescription(store::jet::CannotOpen, object);
         return r;
     };
-    // The backup takes the free name told to the user, unless a file took it since.
+    // The backup takes the free name told to the user, unless a file took it since (never the
+    // competition's own name: that is taken by the competition).
     backup = r.copiaSeguretat;
     if (backup.isEmpty() || nomLliure(backup) != backup)
         backup = nomLliure(nomCopiaSeguretat(path));
@@ -461,26 +572,38 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
         return r;
     // Written or replaced while the question was up: nothing moves, so that no change is lost;
     // the backup keeps the damaged file as it was read, while its bytes are still those.
-    auto canviat = [&] {
+    // A file put at the name leaves the damaged one only to this run's handle: its bytes are kept.
+    auto canviat = [&](bool ambCopiaSeguretat) {
         if (perUnAltre())
             return r;
         QString feta;
-        r.copiaSeguretat.clear();
-        if (QFileInfo::exists(backup) && identitatFitxer(backup).resum == danyat.resum)
-            r.copiaSeguretat = backup;
-        else if (retingut->identitat().mateix(danyat) && retingut->copiarA(backup, danyat.resum, &feta))
-            r.copiaSeguretat = feta;
+        if (ambCopiaSeguretat)
+            feta = backup;
+        else if (identitatFitxer(path, false).mateixLloc(retingut->lloc()) || !retingut->copiarA(backup, danyat.resum, &feta))
+            feta.clear();
         fallida(path);
+        r.copiaSeguretat = feta;
         r.canviat = true;
         return r;
     };
-    if (!identitatFitxer(path, false).mateixLloc(danyat) || !retingut->identitat().mateix(danyat)
-        || !identitatFitxer(copy).mateix(feta))
-        return canviat();
+    if (!identitatFitxer(path, false).mateixLloc(retingut->lloc()))
+        return canviat(false);
+    const Identitat copiaLlegida = identitatFitxer(copy);
+    if (!copiaLlegida.mateixosBytes(feta))
+        return canviat(false);
+    // The held bytes are read once more, as they are copied to the backup, right before the swap:
+    // only the damaged file's bytes as the repair read them take the backup's name, and only over
+    // them does the copy go.
     QString escollit;
-    if (!retingut->copiarA(backup, danyat.resum, &escollit)) {
+    bool altresBytes = false;
+    if (!retingut->copiarA(backup, danyat.resum, &escollit, &altresBytes, pas)) {
         if (perUnAltre())
             return r;
+        if (altresBytes) {
+            fallida(path);
+            r.canviat = true;
+            return r;
+        }
         return fallida(backup);
     }
     if (escollit != backup) {
@@ -491,18 +614,17 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
     r.copiaSeguretat = backup;
     if (pas)
         pas("copiaSeguretat");
-    switch (posarCopiaAlLloc(path, *retingut, danyat, copy, feta)) {
+    switch (posarCopiaAlLloc(path, *retingut, danyat.resum, danyat.resum, copy, copiaLlegida, feta)) {
     case Substitucio::Feta:
         break;
     case Substitucio::FitxerCanviat:
     case Substitucio::CopiaCanviada:
-        return canviat();
+        return canviat(true);
     case Substitucio::Error:
         if (perUnAltre())
             return r;
         if (identitatFitxer(backup).resum == danyat.resum)
             QFile::remove(backup);
-        r.copiaSeguretat.clear();
         return fallida(path);
     }
     if (pas)
@@ -512,13 +634,14 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
     return r;
 }
 
-void descartarReparacio(const ResultatReparacio &preparada)
+QString descartarReparacio(const ResultatReparacio &preparada)
 {
     if (preparada.copia.isEmpty() || !preparada.retingut)
-        return;
-    esborrarCopiaFeta(preparada.copia, preparada.identitatCopia);
+        return {};
+    const bool esborrada = esborrarCopiaFeta(preparada.copia, preparada.identitatCopia);
     esborrarNotaReparacio(preparada.retingut->path());
     anotarReparacioPendent(preparada.retingut->path(), false);
+    return esborrada ? QString() : preparada.copia;
 }
 
 ResultatReparacio repararFitxer(const QString &path, const QString &connect)

@@ -27,7 +27,13 @@ struct Identitat {
         return valida() && o.valida() && dispositiu == o.dispositiu && inode == o.inode && naixement == o.naixement;
     }
     // The same file holding the same bytes.
-    bool mateix(const Identitat &o) const { return mateixLloc(o) && mida == o.mida && !resum.isEmpty() && resum == o.resum; }
+    bool mateix(const Identitat &o) const { return mateixLloc(o) && mateixosBytes(o); }
+    // The same bytes, wherever they are. What a note beside the file is checked by: another
+    // computer may see other places (devices, inodes) for the very same file, never other bytes.
+    bool mateixosBytes(const Identitat &o) const
+    {
+        return valida() && o.valida() && mida == o.mida && !resum.isEmpty() && resum == o.resum;
+    }
     QString text() const;
     static Identitat deText(const QString &text);
 };
@@ -45,8 +51,9 @@ public:
     enum class Estat { Retingut, EnUs, NoEsPot };
     // Opens path and takes its lock, waiting at most esperaMs for another holder to let it go.
     // writableSchema: the file is read even when rows of its schema do not parse (a trigger or a
-    // view garbled), for the copy of its rows.
-    FitxerRetingut(const QString &path, int esperaMs, bool writableSchema);
+    // view garbled), for the copy of its rows. comprovar: once held, the file is checked as the
+    // open checks it with the engine (its schema read as it stands, its pages), see sa().
+    FitxerRetingut(const QString &path, int esperaMs, bool writableSchema, bool comprovar = false);
     ~FitxerRetingut();
     FitxerRetingut(const FitxerRetingut &) = delete;
     FitxerRetingut &operator=(const FitxerRetingut &) = delete;
@@ -55,11 +62,19 @@ public:
     QString error() const { return m_error; }
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
-    // The file held: the place it had at the name when it was taken, and its bytes as they are now.
+    // Held and checked (comprovar): the engine finds nothing wrong with it, so it opens as it is.
+    bool sa() const { return m_sa; }
+    // The place the held file had at the name when it was taken (the same file the handle reads).
+    const Identitat &lloc() const { return m_lloc; }
+    // The file held: its place, and its bytes as they are now.
     Identitat identitat() const;
     // Writes the held bytes to a file of a free name from the wanted one on (never over a file that
-    // is there), synced; *escollit is the name taken. False (nothing left behind) when it cannot.
-    bool copiarA(const QString &wanted, const QByteArray &resumEsperat, QString *escollit) const;
+    // is there), synced, digesting them as they are written: the name is given only when they are
+    // those of resumEsperat; *escollit is the name taken. False (nothing left behind) when it
+    // cannot; *altresBytes then says whether the held file holds other bytes. pas, when given, is
+    // told "copiantCopiaSeguretat" once the bytes are written, before they take a name.
+    bool copiarA(const QString &wanted, const QByteArray &resumEsperat, QString *escollit, bool *altresBytes = nullptr,
+                 const std::function<void(const char *)> &pas = {}) const;
 
 private:
     bool llegir(const std::function<bool(const char *, int)> &take) const;
@@ -67,12 +82,15 @@ private:
     Identitat m_lloc;
     sqlite3 *m_db = nullptr;
     Estat m_estat = Estat::NoEsPot;
+    bool m_sa = false;
     QString m_error;
 };
 
 // The note beside a competition of a repair under way: what it was made for. While the copy is
-// made: only the copy's name and place (so that a stop leaves no copy nobody knows about). Once the
-// user took it: the backup's name, the copy's and the damaged file's identities.
+// made: the temporary file it is made in (so that a stop leaves no copy nobody knows about); once
+// it is made, before the user is asked: its name and its bytes (a copy that holds others since was
+// written by someone, and is theirs). Once the user took it: the backup's name, the copy's and the
+// damaged file's identities.
 struct NotaReparacio {
     enum class Fase { Copia, Substitucio };
     Fase fase = Fase::Copia;
@@ -94,19 +112,35 @@ void anotarReparacioPendent(const QString &path, bool pendent);
 // A name from wanted on ("comp.bak", "comp1.bak", ...) that no file takes, nor the journal or
 // log SQLite would keep beside a database of that name.
 QString nomLliure(const QString &wanted);
-// Removes a copy this repair made (still the file made: same place), with the journal SQLite
-// left beside it; anything else of that name stays.
-void esborrarCopiaFeta(const QString &copy, const Identitat &feta);
+// Removes a copy this repair made while it holds the very bytes made (feta), with the journal
+// SQLite left beside it. A file of that name that holds other bytes was written by someone since:
+// it stays, and false says so (true when nothing of the copy is left there).
+bool esborrarCopiaFeta(const QString &copy, const Identitat &feta);
 void syncCarpeta(const QString &path);
-// A file that holds the damaged file's bytes (resum): preferida, or one of the backup names of
-// path ("comp.bak", "comp1.bak", ...); "" when none does.
+// A file that holds the damaged file's bytes (resum), never the file at path itself: preferida,
+// or one of the backup names of path ("comp.bak", "comp1.bak", ...); "" when none does.
 QString copiaSeguretatDe(const QString &path, const QString &preferida, const QByteArray &resum);
 
+// The repair's own temporary files beside path (".comp.mdb.reparacio.XXXXXX"): the copy while it
+// is made, the backup while its bytes are written, the note while it is written.
+QString plantillaTemporal(const QString &path);
+bool esTemporal(const QString &path, const QString &name);
+// Removes every temporary file a repair of path left (and the journals SQLite left beside them).
+// Only when no run is at it: the caller holds the file, or found nobody holding it.
+void esborrarTemporals(const QString &path);
+// Makes an empty temporary file beside path for a repair's copy; "" when it cannot.
+QString ferTemporal(const QString &path);
+// Gives a made copy (the temporary file temp, holding the bytes of feta) a free name from path's
+// copy name on, never over a file that is there, and notes it (its name and bytes) first; *copy
+// is the name. False when it cannot (the temporary file is then still there).
+bool anomenarCopia(const QString &path, const QString &temp, const Identitat &feta, QString *copy);
+
 enum class Substitucio { Feta, FitxerCanviat, CopiaCanviada, Error };
-// The copy takes path's name in one step, only while the file at path is still the damaged one
-// (danyat: the same place and bytes, held) and the copy still the one made (feta). Nothing is
-// moved otherwise.
-Substitucio posarCopiaAlLloc(const QString &path, const FitxerRetingut &retingut, const Identitat &danyat,
-                             const QString &copy, const Identitat &feta);
+// The copy takes path's name in one step, only while the file at path is still the one held, the
+// held bytes as last read through the lock (resumLlegit) those of the damaged file (resumDanyat),
+// and the copy as last read (copiaLlegida) the bytes made (feta). Nothing is moved otherwise.
+Substitucio posarCopiaAlLloc(const QString &path, const FitxerRetingut &retingut, const QByteArray &resumLlegit,
+                             const QByteArray &resumDanyat, const QString &copy, const Identitat &copiaLlegida,
+                             const Identitat &feta);
 
 }  // namespace shell

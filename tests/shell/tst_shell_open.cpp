@@ -42,7 +42,9 @@ namespace {
 
 // A copy of this program, in the test's world ("<root>|<file>|<step>"), that repairs the file and
 // is killed at the step named: "copia" (its copy's file made, nothing in it yet), "pregunta" (the
-// copy made, the user asked), or a step of the replacement.
+// copy made, the user asked), or a step of the replacement ("copiantCopiaSeguretat": the backup's
+// bytes written, not named yet). "notaTemporal": killed while the note beside the file is written,
+// before it has its name.
 int reparacioTallada()
 {
     const QStringList a = qEnvironmentVariable("TST_REPARACIO_TALL").split(QLatin1Char('|'));
@@ -51,6 +53,14 @@ int reparacioTallada()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, a.at(0) + QStringLiteral("/settings"));
     common::Paths::setDataRoot(a.at(0) + QStringLiteral("/data"));
     const QString tall = a.at(2);
+    if (tall == QLatin1String("notaTemporal")) {
+        // The note's own file before it is renamed to the note (on a disk without unnamed files).
+        shell::anotarReparacioPendent(a.at(1), true);
+        QTemporaryFile nota(shell::plantillaTemporal(a.at(1)));
+        if (nota.open() && !nota.fileName().isEmpty() && nota.write("torvel reparacio 2\n") > 0 && nota.flush())
+            ::raise(SIGKILL);
+        return 2;
+    }
     const auto pas = [tall](const char *nom) {
         if (tall == QLatin1String(nom))
             ::raise(SIGKILL);
@@ -95,12 +105,15 @@ class DialegsAmbAccio : public common::ScriptedDialogBackend {
 public:
     QString quan;
     std::function<void()> accio;
+    QString cancelarSi;  // a message whose text begins so is answered Cancel
     QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton) override
     {
         if (accio && text.startsWith(quan))
             std::exchange(accio, nullptr)();
+        if (!cancelarSi.isEmpty() && text.startsWith(cancelarSi))
+            buttonAnswers.prepend(QMessageBox::Cancel);
         return common::ScriptedDialogBackend::messageBox(parent, icon, title, text, buttons, defaultButton);
     }
 };
@@ -964,7 +977,7 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("salvaged");
-        QTest::newRow("sound file") << QString() << false;
+        QTest::newRow("the free pages' list") << QString() << false;
         QTest::newRow("rows of a table") << QStringLiteral("gim") << true;
     }
     void repairPaths()
@@ -976,8 +989,33 @@ private slots:
         testsupport::FixtureSpec spec;
         spec.individuals = 300;
         shelltest::makeFixture(path, spec, QStringLiteral("Paths"));
-        if (!damage.isEmpty())
+        if (!damage.isEmpty()) {
             shelltest::damageTable(path, damage);
+        } else {
+            // Damage the engine's check finds where the compaction does not read: the list of the
+            // file's free pages.
+            {
+                store::Database db = store::Database::open(path);
+                db.execute(QStringLiteral("create table Solta (x)"));
+                db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+                                          "insert into Solta select randomblob(900) from n"));
+                db.execute(QStringLiteral("drop table Solta"));
+            }
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray header = f.read(100);
+            const auto be = [&](int at, int n) {
+                quint32 v = 0;
+                for (int i = 0; i < n; ++i)
+                    v = (v << 8) | quint8(header.at(at + i));
+                return v;
+            };
+            const qint64 pageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
+            const quint32 trunk = be(32, 4);
+            QVERIFY(trunk > 1);
+            QVERIFY(f.seek((trunk - 1) * pageSize + 4));
+            f.write(QByteArray("\xff\xff\xff\xf0", 4));
+        }
         const shell::ResultatReparacio r = shell::repararFitxer(path);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.salvat, salvaged);
@@ -1177,10 +1215,13 @@ private slots:
         }
         const QString backup = ocupat ? QStringLiteral("Copa1.bak") : QStringLiteral("Copa.bak");
 
-        // The next start.
+        // The next start finishes it, and says where each file is.
         w = std::make_unique<MDIForm1>();
         w->carregar();
-        QVERIFY(d().messages().isEmpty());
+        QCOMPARE(d().messages().size(), 1);
+        QCOMPARE(d().lastMessage().text, common::Missatge(1296, st::Idioma).arg(path) + QStringLiteral("\n\n")
+                                             + common::Missatge(1283, st::Idioma).arg(dir + QLatin1Char('/') + backup));
+        d().clear();
         QCOMPARE(testsupport::contingut(dir + QLatin1Char('/') + backup), damaged);
         if (ocupat)
             QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), QByteArray("the user's"));
@@ -1271,30 +1312,33 @@ private slots:
         QStringList expected;
         QStringList told;
         const bool userAtCopy = despres == QLatin1String("user's file at the copy's name");
+        const QString backupTold = common::Missatge(1283, st::Idioma).arg(dir + QStringLiteral("/Copa.bak"));
         if (abansDeNota) {
-            // A copy the user never took is dropped; nothing else changes.
+            // A copy the user never took is dropped; nothing else changes. A file of other bytes at
+            // the copy's name stays, told.
             expected << QStringLiteral("Copa.mdb=") + alNom;
-            if (userAtCopy)
+            if (userAtCopy) {
                 expected << QStringLiteral("CopaNew.mdb=the user's");
+                if (pas == QLatin1String("pregunta"))
+                    told << common::Missatge(1281, st::Idioma).arg(path) << common::Missatge(1297, st::Idioma).arg(copy);
+            }
         } else if (despres == QLatin1String("nothing")) {
             expected << QStringLiteral("Copa.bak=Killed damaged") << QStringLiteral("Copa.mdb=Killed");
+            told << common::Missatge(1296, st::Idioma).arg(path) << backupTold;
         } else if (substituida) {
             expected << QStringLiteral("Copa.bak=Killed damaged") << QStringLiteral("Copa.mdb=") + alNom;
             if (userAtCopy)
                 expected << QStringLiteral("CopaNew.mdb=the user's");
             // Another file moved to the name: the copy is neither there nor at its own name.
-            if (despres == QLatin1String("moved over"))
-                told << common::Missatge(1281, st::Idioma).arg(path) << common::Missatge(1283, st::Idioma).arg(dir + QStringLiteral("/Copa.bak"));
+            told << common::Missatge(despres == QLatin1String("moved over") ? 1281 : 1296, st::Idioma).arg(path) << backupTold;
         } else {
             if (pas == QLatin1String("copiaSeguretat"))
                 expected << QStringLiteral("Copa.bak=Killed damaged");
             expected << QStringLiteral("Copa.mdb=") + alNom
                      << (userAtCopy ? QStringLiteral("CopaNew.mdb=the user's") : QStringLiteral("CopaNew.mdb=Killed"));
-            told << common::Missatge(1281, st::Idioma).arg(path);
-            if (!userAtCopy)
-                told << common::Missatge(1282, st::Idioma).arg(copy);
+            told << common::Missatge(1281, st::Idioma).arg(path) << common::Missatge(userAtCopy ? 1297 : 1282, st::Idioma).arg(copy);
             if (pas == QLatin1String("copiaSeguretat"))
-                told << common::Missatge(1283, st::Idioma).arg(dir + QStringLiteral("/Copa.bak"));
+                told << backupTold;
         }
 
         if (!inici)
@@ -1313,14 +1357,234 @@ private slots:
         const QString recovery = told.join(QStringLiteral("\n\n"));
         QStringList shown;
         for (const auto &m : d().messages())
-            if (m.text.startsWith(common::Missatge(1281, st::Idioma).arg(path).left(40))
-                || m.text.startsWith(common::Missatge(1284, st::Idioma).arg(path).left(40)))
+            if (!m.text.startsWith(QStringLiteral("3049")))
                 shown << m.text;
         QCOMPARE(shown, recovery.isEmpty() ? QStringList() : QStringList{recovery});
         expected.sort();
         QCOMPARE(perEtiquetes(dir), expected);
         QCOMPARE(common::Settings::read(QStringLiteral("Reparacio"), QStringLiteral("Pendents")), QString());
         QCOMPARE(testsupport::contingut(other), testsupport::contingut(other));
+    }
+
+    // One table for a repair stopped at its question, at its note, while its backup's bytes are
+    // written or before its note is removed; then nothing else, or another connection opens the copy
+    // (once it has the name: the competition) and writes in it, or the competition is named
+    // "Copa.bak" (its own backup name); then the next start, or an opening on a computer that does
+    // not know of it. Every file of the folder is what it must be by its tag (no temporary file of
+    // the repair's is left), and the user is told once where the competition, the backup and any
+    // copy are.
+    void stoppedRepairTable_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<QString>("despres");
+        QTest::addColumn<bool>("inici");
+        for (const char *pas : {"notaTemporal", "pregunta", "nota", "copiantCopiaSeguretat", "substituida"})
+            for (const char *despres : {"nothing", "copy written", "named bak"})
+                for (const bool inici : {true, false})
+                    QTest::addRow("stopped at %s, %s, %s", pas, despres, inici ? "start" : "open")
+                        << QString::fromLatin1(pas) << QString::fromLatin1(despres) << inici;
+    }
+    void stoppedRepairTable()
+    {
+        QFETCH(QString, pas);
+        QFETCH(QString, despres);
+        QFETCH(bool, inici);
+        const QString dir = env->path(QStringLiteral("files/table"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const bool bak = despres == QLatin1String("named bak");
+        const QString name = bak ? QStringLiteral("Copa.bak") : QStringLiteral("Copa.mdb");
+        const QString backup = bak ? QStringLiteral("Copa1.bak") : QStringLiteral("Copa.bak");
+        const QString path = dir + QLatin1Char('/') + name;
+        const QString copy = dir + QStringLiteral("/CopaNew.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 60;
+        shelltest::makeFixture(path, spec, QStringLiteral("Killed"));
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        w.reset();
+        QVERIFY(testsupport::fillMatat("TST_REPARACIO_TALL", env->root() + QLatin1Char('|') + path + QLatin1Char('|') + pas));
+        if (pas == QLatin1String("notaTemporal"))
+            QCOMPARE(perEtiquetes(dir).size(), 2);
+
+        // Another connection works in the copy: a participant and a mark, and the title as a tag.
+        const bool substituida = pas == QLatin1String("substituida");
+        if (despres == QLatin1String("copy written") && pas != QLatin1String("notaTemporal")) {
+            store::Database db = store::Database::open(substituida ? path : copy);
+            db.execute(QStringLiteral("update Dades set Titol = 'Elsewhere'"));
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria) select max(Dorsal) + 1, 'NEWCOMER', Categoria from gim"));
+            db.execute(QStringLiteral("update Rot set D1 = '9.500' where rowid = (select min(rowid) from Rot)"));
+        }
+
+        QStringList expected, told;
+        const QString damaged = name + QStringLiteral("=Killed damaged");
+        if (pas == QLatin1String("notaTemporal")) {
+            expected << damaged;
+        } else if (pas == QLatin1String("pregunta") || (despres == QLatin1String("copy written") && !substituida)) {
+            // The repair's own copy goes unless someone wrote in it: then it stays, and is told.
+            expected << damaged;
+            if (despres == QLatin1String("copy written")) {
+                expected << QStringLiteral("CopaNew.mdb=Elsewhere");
+                told << common::Missatge(1281, st::Idioma).arg(path) << common::Missatge(1297, st::Idioma).arg(copy);
+            }
+        } else {
+            // Finished: the copy at the name, the damaged bytes in a file of their own (never the
+            // competition's own name), told.
+            expected << backup + QStringLiteral("=Killed damaged")
+                     << name + (despres == QLatin1String("copy written") ? QStringLiteral("=Elsewhere") : QStringLiteral("=Killed"));
+            told << common::Missatge(1296, st::Idioma).arg(path) << common::Missatge(1283, st::Idioma).arg(dir + QLatin1Char('/') + backup);
+        }
+
+        if (!inici)
+            common::Settings::write(QStringLiteral("Reparacio"), QStringLiteral("Pendents"), QString());
+        // A damaged file still at the name is not repaired again here.
+        DialegsAmbAccio dialegs;
+        dialegs.cancelarSi = QStringLiteral("3049");
+        common::Dialogs::setBackend(&dialegs);
+        w = std::make_unique<MDIForm1>();
+        w->carregar();
+        if (!inici) {
+            QVERIFY(dialegs.messages().isEmpty());
+            dialegs.answerFile(path);
+            w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir);
+        }
+        common::Dialogs::setBackend(&d());
+        QStringList shown;
+        for (const auto &m : dialegs.messages())
+            if (!m.text.startsWith(QStringLiteral("3049")))
+                shown << m.text;
+        QCOMPARE(shown, told.isEmpty() ? QStringList() : QStringList{told.join(QStringLiteral("\n\n"))});
+        expected.sort();
+        QCOMPARE(perEtiquetes(dir), expected);
+        QCOMPARE(common::Settings::read(QStringLiteral("Reparacio"), QStringLiteral("Pendents")), QString());
+        if (despres == QLatin1String("copy written") && pas != QLatin1String("notaTemporal")) {
+            store::Database db = store::Database::open(substituida ? path : copy);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Cognoms = 'NEWCOMER'")).toInt(), 1);
+        }
+    }
+
+    // Another computer repairs the file (or finishes a stopped repair of it) while this one asks
+    // whether to repair it: once held, the file opens as it is, so it is opened, not repaired again
+    // (its backup would be the repaired competition).
+    void repairedElsewhereWhileAsked()
+    {
+        const QString dir = env->path(QStringLiteral("files/elsewhere"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 60;
+        shelltest::makeFixture(path, spec, QStringLiteral("Twice"));
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        DialegsAmbAccio dialegs;
+        dialegs.quan = QStringLiteral("3049");
+        dialegs.accio = [&] { QVERIFY(shell::repararFitxer(path).ok); };
+        common::Dialogs::setBackend(&dialegs);
+        dialegs.answerButton(QMessageBox::Ok);  // repair
+        dialegs.answerButton(QMessageBox::Ok);  // told it opens as it is
+        dialegs.answerFile(path);
+        const Result opened = w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir);
+        common::Dialogs::setBackend(&d());
+        QVERIFY(!dialegs.accio);
+        QCOMPARE(opened, Result::Obert);
+        QCOMPARE(dialegs.messages().size(), 2);
+        QCOMPARE(dialegs.messages().at(1).text, common::Missatge(1299, st::Idioma).arg(path));
+        QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.bak=Twice damaged"), QStringLiteral("Copa.mdb=Twice")}));
+        QCOMPARE(st::NomBaseDades, path);
+    }
+
+    // An opening (another computer's, another window's) while a run is at its repair: while the copy
+    // is made, while the question is up, and while a start's recovery holds the file to finish a
+    // stopped repair. It is left to that run: nothing of it is removed, and it then finishes.
+    void runAtItIsLeftToIt_data()
+    {
+        QTest::addColumn<QString>("quan");
+        QTest::newRow("the copy being made") << QStringLiteral("copia");
+        QTest::newRow("the question up") << QStringLiteral("pregunta");
+        QTest::newRow("a recovery holding the file") << QStringLiteral("recuperacio");
+    }
+    void runAtItIsLeftToIt()
+    {
+        QFETCH(QString, quan);
+        const QString dir = env->path(QStringLiteral("files/live"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 60;
+        shelltest::makeFixture(path, spec, QStringLiteral("Live"));
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        QStringList during;
+        const auto another = [&] {
+            const QStringList before = perEtiquetes(dir);
+            QCOMPARE(shell::recuperarReparacio(path).estat, shell::RecuperacioReparacio::Estat::EnCurs);
+            QCOMPARE(perEtiquetes(dir), before);
+            during = before;
+        };
+        if (quan == QLatin1String("recuperacio")) {
+            w.reset();
+            QVERIFY(testsupport::fillMatat("TST_REPARACIO_TALL", env->root() + QLatin1Char('|') + path + QStringLiteral("|nota")));
+            {
+                const shell::FitxerRetingut held(path, 0, true);
+                QCOMPARE(held.estat(), shell::FitxerRetingut::Estat::Retingut);
+                another();
+            }
+            QCOMPARE(shell::recuperarReparacio(path).estat, shell::RecuperacioReparacio::Estat::Acabada);
+        } else {
+            const shell::ResultatReparacio preparada = shell::prepararReparacio(path, QString(), [&](const char *step) {
+                if (quan == QLatin1String(step))
+                    another();
+            });
+            QVERIFY2(preparada.ok, qPrintable(preparada.error));
+            if (quan == QLatin1String("pregunta"))
+                another();
+            QVERIFY(shell::completarReparacio(path, preparada).ok);
+        }
+        QVERIFY(!during.isEmpty());
+        QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.bak=Live damaged"), QStringLiteral("Copa.mdb=Live")}));
+    }
+
+    // A writer that ignores the engine's locks (a copy made over the file) while the repair holds
+    // it: after the note, or once the backup is named, no backup holds other bytes than those the
+    // repair read and the copy takes the name over nothing but them.
+    void heldFileRewrittenDuringTheReplacement_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::newRow("after the note") << QStringLiteral("nota");
+        QTest::newRow("while the backup is written") << QStringLiteral("copiantCopiaSeguretat");
+    }
+    void heldFileRewrittenDuringTheReplacement()
+    {
+        QFETCH(QString, pas);
+        const QString dir = env->path(QStringLiteral("files/rewritten"));
+        const QString other = env->path(QStringLiteral("files/OtherRewritten.mdb"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        QFile::remove(other);
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 60;
+        shelltest::makeFixture(path, spec, QStringLiteral("Rewritten"));
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        shelltest::makeCompetition(other, QStringLiteral("Other"));
+        shell::ResultatReparacio r;
+        {
+            const shell::ResultatReparacio preparada = shell::prepararReparacio(path);
+            QVERIFY2(preparada.ok, qPrintable(preparada.error));
+            r = shell::completarReparacio(path, preparada, [&](const char *step) {
+                if (pas == QLatin1String(step))
+                    escriureDins(path, testsupport::contingut(other));
+            });
+        }
+        if (pas == QLatin1String("nota")) {
+            QVERIFY(!r.ok);
+            QVERIFY(r.canviat);
+            QVERIFY(r.copiaSeguretat.isEmpty());
+            QCOMPARE(perEtiquetes(dir), QStringList{QStringLiteral("Copa.mdb=Other")});
+        } else {
+            // The bytes were read before the rewrite: the backup holds the damaged file as read.
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.bak=Rewritten damaged"), QStringLiteral("Copa.mdb=Rewritten")}));
+        }
     }
 
     // Another computer (or another window) at the file while the question about the copy's losses
@@ -1335,6 +1599,7 @@ private slots:
         QTest::newRow("a competition moved to the name") << QStringLiteral("moved over");
         QTest::newRow("a competition copied over the name") << QStringLiteral("copied over");
         QTest::newRow("a file at the backup's name") << QStringLiteral("backup taken");
+        QTest::newRow("the copy written") << QStringLiteral("copy written");
     }
     void repairHoldsTheFileDuringTheQuestion()
     {
@@ -1369,6 +1634,9 @@ private slots:
                 QFile::copy(other, path);
             } else if (meanwhile == QLatin1String("copied over")) {
                 escriureDins(path, testsupport::contingut(other));
+            } else if (meanwhile == QLatin1String("copy written")) {
+                store::Database copy = store::Database::open(dir + QStringLiteral("/CopaNew.mdb"));
+                copy.execute(QStringLiteral("update Dades set Titol = 'Elsewhere'"));
             } else {
                 QFile user(dir + QStringLiteral("/Copa.bak"));
                 QVERIFY(user.open(QIODevice::NewOnly));
@@ -1405,9 +1673,15 @@ private slots:
             return;
         }
         // Replaced while the question was up: nothing moves, the damaged file as it was read is kept
-        // when its bytes were still those (a copy made over it wrote them away).
+        // when its bytes were still those (a copy made over it wrote them away). A copy written in
+        // is the writer's: it stays, and is told.
         QCOMPARE(last.icon, QMessageBox::Critical);
         QString told = common::Missatge(1287, st::Idioma).arg(path);
+        if (meanwhile == QLatin1String("copy written")) {
+            QCOMPARE(last.text, told + QStringLiteral("\n\n") + common::Missatge(1297, st::Idioma).arg(dir + QStringLiteral("/CopaNew.mdb")));
+            QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.mdb=Held damaged"), QStringLiteral("CopaNew.mdb=Elsewhere")}));
+            return;
+        }
         QStringList expected{QStringLiteral("Copa.mdb=Other")};
         if (meanwhile == QLatin1String("moved over")) {
             told += QStringLiteral("\n\n") + common::Missatge(1283, st::Idioma).arg(dir + QStringLiteral("/Copa.bak"));

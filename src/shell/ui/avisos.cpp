@@ -59,10 +59,13 @@ QString textRecuperacioReparacio(const RecuperacioReparacio &r)
         parts << text(1284).arg(r.path);
         if (!r.noms.isEmpty())
             parts << text(1285).arg(r.noms.join(QStringLiteral(", ")));
+    } else if (r.estat == RecuperacioReparacio::Estat::Acabada) {
+        parts << text(1296).arg(r.path);
+        parts << (r.copiaSeguretat.isEmpty() ? text(1298) : text(1283).arg(r.copiaSeguretat));
     } else {
         parts << text(1281).arg(r.path);
         if (!r.copia.isEmpty())
-            parts << text(1282).arg(r.copia);
+            parts << text(r.copiaEscrita ? 1297 : 1282).arg(r.copia);
         if (!r.copiaSeguretat.isEmpty())
             parts << text(1283).arg(r.copiaSeguretat);
     }

@@ -220,6 +220,12 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             if (answer != QMessageBox::Ok)
                 return std::nullopt;
             const ResultatReparacio preparada = prepararReparacio(path, connexioCompeticio());
+            // Repaired or replaced elsewhere since it was read: it is read again as it is now.
+            if (preparada.sa) {
+                common::Dialogs::message(this, QMessageBox::Information, QStringLiteral("Control Competición"),
+                                         text(1299).arg(path), QMessageBox::Ok, QMessageBox::Ok);
+                continue;
+            }
             if (!preparada.ok) {
                 missatgeError(QStringLiteral("Control Competición"),
                               preparada.enUs ? text(1286).arg(path) : text(44) + QStringLiteral("\n\n") + preparada.error);
@@ -231,7 +237,10 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                                                            textPerduesReparacio(preparada, preparada.copiaSeguretat),
                                                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
                 if (take != QMessageBox::Ok) {
-                    descartarReparacio(preparada);
+                    const QString conservada = descartarReparacio(preparada);
+                    if (!conservada.isEmpty())
+                        common::Dialogs::message(this, QMessageBox::Information, QStringLiteral("Control Competición"),
+                                                 text(1297).arg(conservada), QMessageBox::Ok, QMessageBox::Ok);
                     return std::nullopt;
                 }
             }
@@ -243,6 +252,8 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                     if (!r.copiaSeguretat.isEmpty())
                         why += QStringLiteral("\n\n") + text(1283).arg(r.copiaSeguretat);
                 }
+                if (!r.copiaConservada.isEmpty())
+                    why += QStringLiteral("\n\n") + text(1297).arg(r.copiaConservada);
                 missatgeError(QStringLiteral("Control Competición"), why);
                 return std::nullopt;
             }
