@@ -7,6 +7,7 @@
 #include "registry/llistats.h"
 #include "registry/registre.h"
 #include "registry/registry_detail.h"
+#include "store/canvis.h"
 #include "store/database.h"
 
 namespace registry {
@@ -64,11 +65,15 @@ bool preguntarSi(const Preguntador &preguntar, int idioma, const QString &text)
 }
 
 struct Fila {
+    bool trobada = false;
     QString nom;
     QString abre;
     bool grup = false;
+    QVariantMap valors;  // every column, by its name in lower case
+    QVariant valor(const QString &columna) const { return valors.value(columna.toLower()); }
 };
 
+// The row of key rowid (IdAuto, the rowid of these tables: never given again).
 Fila llegirFila(store::Database &db, int tipus, qint64 rowid)
 {
     Fila f;
@@ -76,8 +81,10 @@ Fila llegirFila(store::Database &db, int tipus, qint64 rowid)
     store::Query q = db.query(QStringLiteral("select * from [%1] where rowid = ?").arg(taula), {rowid});
     if (!q.next())
         return f;
+    f.trobada = true;
     for (int i = 0; i < q.columnCount(); ++i) {
         const QString c = q.columnName(i);
+        f.valors.insert(c.toLower(), q.value(i));
         if (c.compare(taula, Qt::CaseInsensitive) == 0)
             f.nom = q.text(i);
         else if (c.compare(QLatin1String("abre"), Qt::CaseInsensitive) == 0)
@@ -88,15 +95,43 @@ Fila llegirFila(store::Database &db, int tipus, qint64 rowid)
     return f;
 }
 
+// The columns whose old value finds the rows a change carries into: the name, and a federation's
+// abbreviation.
+bool columnaPortadora(int tipus, const QString &columna)
+{
+    return columna.compare(taulaLlistat(tipus), Qt::CaseInsensitive) == 0
+           || (tipus == Federacions && columna.compare(QLatin1String("abre"), Qt::CaseInsensitive) == 0);
+}
+
+// Why a row shown is not written: 0 it is as shown, 1330 gone, 1336 renamed (its name or
+// abbreviation is not the one shown).
+int estatFila(const Fila &ara, int tipus, const FilaMostrada &mostrada)
+{
+    if (!ara.trobada)
+        return 1330;
+    if (!store::mateixValor(ara.nom, mostrada.nom) || (tipus == Federacions && !store::mateixValor(ara.abre, mostrada.abre)))
+        return 1336;
+    return 0;
+}
+
+void avisPerdut(const Preguntador &preguntar, int idioma, int codi)
+{
+    Avis a;
+    a.icona = Avis::Icona::Exclamacio;
+    a.titol = msgRegistre(440, idioma);
+    a.text = msgRegistre(codi, idioma);
+    preguntar(a);
+}
+
 }  // namespace
 
 ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, const QString &columna,
-                                const QVariant &nou, int idioma, const Preguntador &preguntar)
+                                const QVariant &nou, const QVariant &mostrat, int idioma, const Preguntador &preguntar)
 {
     ResultatCanviCella r;
-    const Fila fila = llegirFila(db, tipus, rowid);
     const QString taula = taulaLlistat(tipus);
     const bool columnaNom = columna.compare(taula, Qt::CaseInsensitive) == 0;
+    const bool portadora = columnaPortadora(tipus, columna);
     const QString text = nou.toString();
     QList<std::function<void()>> pendents;
 
@@ -104,6 +139,19 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
         r.columnaCursor = tipus == Federacions ? 2 : 1;
         return r;
     }
+
+    // The row shown: gone, or holding another name or abbreviation than the one shown in the
+    // cell the user typed over, it is not written.
+    const auto perdut = [&](int codi) {
+        avisPerdut(preguntar, idioma, codi);
+        r.perdut = true;
+        return r;
+    };
+    const Fila fila = llegirFila(db, tipus, rowid);
+    if (!fila.trobada)
+        return perdut(1330);
+    if (portadora && !store::mateixValor(fila.valor(columna), mostrat))
+        return perdut(1336);
 
     if (tipus == Categories && columnaNom) {
         // A group is never marked.
@@ -226,23 +274,51 @@ ResultatCanviCella canviarCella(store::Database &db, int tipus, qint64 rowid, co
         }
     }
 
-    store::Transaction tx(db);
-    for (const auto &p : pendents)
-        p();
-    escriureCamp(db, tipus, rowid, columna, nou);
-    tx.commit();
+    // Inside the write: the row is still there, with the value the questions were asked about.
+    int codi = 0;
+    {
+        store::Transaction tx(db);
+        const Fila ara = llegirFila(db, tipus, rowid);
+        if (!ara.trobada)
+            codi = 1330;
+        else if (portadora && !store::mateixValor(ara.valor(columna), fila.valor(columna)))
+            codi = 1336;
+        if (codi == 0) {
+            for (const auto &p : pendents)
+                p();
+            escriureCamp(db, tipus, rowid, columna, nou);
+            tx.commit();
+        }
+    }
+    if (codi != 0)
+        return perdut(codi);
     r.desat = true;
     return r;
 }
 
-bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &rowids, int idioma,
-                          const Preguntador &preguntar)
+bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<FilaMostrada> &mostrades, int idioma,
+                          const Preguntador &preguntar, bool *perdut)
 {
-    if (rowids.isEmpty() || !esEditatALaGraella(tipus))
+    if (perdut)
+        *perdut = false;
+    if (mostrades.isEmpty() || !esEditatALaGraella(tipus))
         return false;
+    QList<qint64> rowids;
+    for (const FilaMostrada &m : mostrades)
+        rowids << m.rowid;
+    // Each row as the window showed it, or nothing is deleted.
+    const auto perduda = [&](int codi) {
+        avisPerdut(preguntar, idioma, codi);
+        if (perdut)
+            *perdut = true;
+        return false;
+    };
     QList<Fila> files;
-    for (qint64 id : rowids)
-        files << llegirFila(db, tipus, id);
+    for (const FilaMostrada &m : mostrades) {
+        files << llegirFila(db, tipus, m.rowid);
+        if (const int codi = estatFila(files.last(), tipus, m))
+            return perduda(codi);
+    }
 
     // The question for the selection.
     QString t = msgRegistre(252, idioma) + QLatin1Char(' ');
@@ -369,13 +445,24 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<qint64> &r
         }
     }
 
-    store::Transaction tx(db);
-    for (const auto &p : pendents)
-        p();
-    const QString taula = taulaLlistat(tipus);
-    for (qint64 id : rowids)
-        db.execute(QStringLiteral("delete from [%1] where rowid = ?").arg(taula), {id});
-    tx.commit();
+    int codi = 0;
+    {
+        store::Transaction tx(db);
+        // Inside the write: every row still as shown (and as the questions named it).
+        for (const FilaMostrada &m : mostrades)
+            if ((codi = estatFila(llegirFila(db, tipus, m.rowid), tipus, m)) != 0)
+                break;
+        if (codi == 0) {
+            for (const auto &p : pendents)
+                p();
+            const QString taula = taulaLlistat(tipus);
+            for (qint64 id : rowids)
+                db.execute(QStringLiteral("delete from [%1] where rowid = ?").arg(taula), {id});
+            tx.commit();
+        }
+    }
+    if (codi != 0)
+        return perduda(codi);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/messages.h"
 #include "registry/registry_detail.h"
+#include "store/canvis.h"
 #include "store/database.h"
 
 namespace registry {
@@ -66,9 +67,45 @@ bool reglaValida(const QVariant &de, const QVariant &a, const QString &desti)
     return (d && b && c) || (!d && !b && !c);
 }
 
-void netejarRegles(store::Database &db, const QList<qint64> &rowids, const QString &textCap)
+DesatRegla desarRegla(store::Database &db, qint64 id, const QVariantList &carregada, const QVariantList &ara,
+                      QVariantList *desada)
+{
+    const QStringList columnes{QStringLiteral("de"), QStringLiteral("a"), QStringLiteral("Categoria2")};
+    const QList<store::CampEditat> canviats = store::campsCanviats(store::campsEditats(columnes, carregada, ara));
+    store::Transaction tx(db);
+    const QList<QVariantList> files =
+        db.rows(QStringLiteral("select de, a, Categoria2 from CategoriaAuto where rowid = ?"), {id});
+    if (files.isEmpty())
+        return DesatRegla::SenseRegistre;
+    QVariantList regla = files.first();
+    if (canviats.isEmpty()) {
+        if (desada)
+            *desada = regla;
+        return DesatRegla::SenseCanvis;
+    }
+    QStringList sets;
+    QVariantList valors;
+    for (const store::CampEditat &c : canviats) {
+        regla[columnes.indexOf(c.columna)] = c.ara;
+        sets << c.columna + QStringLiteral(" = ?");
+        valors << c.ara;
+    }
+    if (!reglaValida(regla.at(0), regla.at(1), regla.at(2).toString()))
+        return DesatRegla::Incompleta;
+    valors << id;
+    db.execute(QStringLiteral("update CategoriaAuto set %1 where rowid = ?").arg(sets.join(QStringLiteral(", "))), valors);
+    tx.commit();
+    if (desada)
+        *desada = regla;
+    return DesatRegla::Desada;
+}
+
+bool netejarRegles(store::Database &db, const QList<qint64> &rowids, const QString &textCap)
 {
     store::Transaction tx(db);
+    for (qint64 id : rowids)
+        if (db.scalar(QStringLiteral("select count(*) from CategoriaAuto where rowid = ?"), {id}).toLongLong() == 0)
+            return false;
     for (qint64 id : rowids) {
         const QString cat = db.scalar(QStringLiteral("select Categoria1 from CategoriaAuto where rowid = ?"), {id}).toString();
         const qint64 llistada = db.scalar(QStringLiteral("select count(*) from Categoria where Categoria = ? and Grup=false "
@@ -81,6 +118,7 @@ void netejarRegles(store::Database &db, const QList<qint64> &rowids, const QStri
             db.execute(QStringLiteral("update CategoriaAuto set de = null, a = null, Categoria2 = '' where rowid = ?"), {id});
     }
     tx.commit();
+    return true;
 }
 
 int comptarSenseDades(store::Database &db, const QString &columna)
@@ -93,6 +131,9 @@ int comptarSenseDades(store::Database &db, const QString &columna)
 ResultatControl controlCategories(store::Database &db, const QString &columna, const QDate &avui)
 {
     const QString c = columnaControlada(columna);
+    // What the control reads is what it writes on: another computer's change to a gymnast's
+    // category or birth date comes before the control or after it, never in between.
+    store::Transaction tx(db);
     // The first rule of each category, whatever its discipline flags.
     QHash<QString, Regla> regles;
     {
@@ -137,7 +178,6 @@ ResultatControl controlCategories(store::Database &db, const QString &columna, c
             }
         }
     }
-    store::Transaction tx(db);
     for (const Canvi &k : canvis) {
         if (k.marcar)
             db.execute(QStringLiteral("update Gimnasta set Gimnasta = '%' || Gimnasta where rowid = ?"), {k.rowid});

@@ -26,8 +26,25 @@ void sincronitzarRegles(store::Database &db, const QString &textCap);
 
 // A rule is written only complete (range and destination) or empty.
 bool reglaValida(const QVariant &de, const QVariant &a, const QString &desti);
-// Empties rules (by row id); the rule of a category no longer listed is deleted instead.
-void netejarRegles(store::Database &db, const QList<qint64> &rowids, const QString &textCap);
+
+// How a rule edited in the grid was saved.
+enum class DesatRegla {
+    Desada,         // the fields changed here are written
+    SenseCanvis,    // nothing was changed here
+    SenseRegistre,  // the rule is gone (deleted elsewhere): nothing written
+    Incompleta      // with another computer's changes it would be neither complete nor empty: nothing written
+};
+// Writes, on the rule of key id (its IdAuto, never given again), the fields of "from", "to" and the
+// target category (in that order) that the user changed since the load (carregada -> ara), found
+// and checked in one transaction: a field left as loaded keeps what the file holds, so another
+// computer's change to it stays. desada, when given, receives the rule as the file holds it after
+// the save (Desada, SenseCanvis). Throws store::StoreError.
+DesatRegla desarRegla(store::Database &db, qint64 id, const QVariantList &carregada, const QVariantList &ara,
+                      QVariantList *desada = nullptr);
+
+// Empties rules (by key, IdAuto); the rule of a category no longer listed is deleted instead. One
+// transaction; when a rule is gone (deleted elsewhere) nothing is written and it returns false.
+bool netejarRegles(store::Database &db, const QList<qint64> &rowids, const QString &textCap);
 
 // Gymnasts of this discipline without the controlled category (column "Categoria" or
 // "Categoria2") or without a date of birth.
@@ -38,7 +55,8 @@ struct ResultatControl {
     int mantinguts = 0;
     int marcats = 0;
 };
-// Runs the control over the controlled column, in one transaction.
+// Runs the control over the controlled column: the rules and the gymnasts are read and the
+// gymnasts written in one transaction.
 ResultatControl controlCategories(store::Database &db, const QString &columna, const QDate &avui);
 // The texts of the end of the control: the two counts, and the question about the marked ones.
 QString textResumControl(const ResultatControl &r, int idioma);

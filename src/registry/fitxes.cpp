@@ -470,11 +470,26 @@ ResultatGravar gravarFitxa(store::Database &db, TipusFitxa t, const Originals &o
         return r;
     }
     const qint64 id = altra.value(QStringLiteral("rowid")).toLongLong();
-    store::Transaction tx(db);
-    db.execute(QStringLiteral("update [%1] set Rit = true where rowid = ?").arg(taula), {id});
-    if (!nou)
-        db.execute(QStringLiteral("delete from [%1] where rowid = ?").arg(taula), {o.rowid});
-    tx.commit();
+    bool presa = false;
+    {
+        // The record taken over is found by its key inside the write; gone (deleted on another
+        // computer meanwhile), nothing is written and the card's own record stays.
+        store::Transaction tx(db);
+        presa = db.execute(QStringLiteral("update [%1] set Rit = true where rowid = ?").arg(taula), {id}) > 0;
+        if (presa) {
+            if (!nou)
+                db.execute(QStringLiteral("delete from [%1] where rowid = ?").arg(taula), {o.rowid});
+            tx.commit();
+        }
+    }
+    if (!presa) {
+        Avis p;
+        p.icona = Avis::Icona::Exclamacio;
+        p.titol = msgRegistre(530, idioma);
+        p.text = msgRegistre(1330, idioma);
+        preguntar(p);
+        return acabar(refusat(1, true));
+    }
     ResultatGravar r;
     r.estat = ResultatGravar::Estat::PresaControl;
     r.rowid = id;
@@ -486,9 +501,18 @@ ResultatEsborrar esborrarFitxa(store::Database &db, TipusFitxa t, qint64 rowid, 
                                const Preguntador &preguntar)
 {
     ResultatEsborrar resultat;
-    const Registre r = llegirRegistre(db, t, rowid);
-    if (r.isEmpty())
+    // A record deleted on another computer since the card showed it: nothing to delete, said.
+    const auto perdut = [&] {
+        Avis p;
+        p.icona = Avis::Icona::Exclamacio;
+        p.titol = msgRegistre(96, idioma);
+        p.text = msgRegistre(1330, idioma);
+        preguntar(p);
         return resultat;
+    };
+    Registre r = llegirRegistre(db, t, rowid);
+    if (r.isEmpty())
+        return perdut();
     Avis a;
     a.icona = Avis::Icona::Exclamacio;
     a.botons = Avis::Botons::SiNo;
@@ -524,21 +548,30 @@ ResultatEsborrar esborrarFitxa(store::Database &db, TipusFitxa t, qint64 rowid, 
             independents = true;
         }
     }
-    store::Transaction tx(db);
-    if (independents)
-        db.execute(QStringLiteral("update Gimnasta set Club = ? where Club = ?"),
-                   {msgRegistre(536, idioma), text(r, QStringLiteral("Club"))});
-    const bool altres = marcat(r.value(QStringLiteral("Fem"))) || marcat(r.value(QStringLiteral("Mas")))
-                        || marcat(r.value(QStringLiteral("Air"))) || marcat(r.value(QStringLiteral("Tra")));
-    if (altres) {
-        db.execute(QStringLiteral("update [%1] set Rit = false where rowid = ?").arg(taula), {rowid});
-        resultat.nomesRit = true;
-    } else {
-        if (t == TipusFitxa::Club)
-            db.execute(QStringLiteral("delete from Equips where Id = ?"), {r.value(QStringLiteral("licencia"))});
-        db.execute(QStringLiteral("delete from [%1] where rowid = ?").arg(taula), {rowid});
+    // The record is read again inside the write (its key is never given again): its disciplines,
+    // name and code as they stand now, another computer's change meanwhile included.
+    {
+        store::Transaction tx(db);
+        r = llegirRegistre(db, t, rowid);
+        if (!r.isEmpty()) {
+            if (independents)
+                db.execute(QStringLiteral("update Gimnasta set Club = ? where Club = ?"),
+                           {msgRegistre(536, idioma), text(r, QStringLiteral("Club"))});
+            const bool altres = marcat(r.value(QStringLiteral("Fem"))) || marcat(r.value(QStringLiteral("Mas")))
+                                || marcat(r.value(QStringLiteral("Air"))) || marcat(r.value(QStringLiteral("Tra")));
+            if (altres) {
+                db.execute(QStringLiteral("update [%1] set Rit = false where rowid = ?").arg(taula), {rowid});
+                resultat.nomesRit = true;
+            } else {
+                if (t == TipusFitxa::Club)
+                    db.execute(QStringLiteral("delete from Equips where Id = ?"), {r.value(QStringLiteral("licencia"))});
+                db.execute(QStringLiteral("delete from [%1] where rowid = ?").arg(taula), {rowid});
+            }
+            tx.commit();
+        }
     }
-    tx.commit();
+    if (r.isEmpty())
+        return perdut();
     resultat.esborrat = true;
     return resultat;
 }

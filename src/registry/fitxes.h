@@ -95,7 +95,9 @@ struct ResultatEsborrar {
 };
 // Deletes the record after the card's question; a club asks again when gymnasts belong to it
 // (Yes moves them to "Independent"; No deletes nothing) and takes its teams with it unless the
-// club stays for another discipline. One transaction. Throws store::StoreError.
+// club stays for another discipline. One transaction, which reads the record again by its key (its
+// disciplines, name and code as they stand then); a record deleted elsewhere since the card showed
+// it is said (message 1330) and nothing is written. Throws store::StoreError.
 ResultatEsborrar esborrarFitxa(store::Database &db, TipusFitxa t, qint64 rowid, int idioma,
                                const Preguntador &preguntar);
 

@@ -262,6 +262,8 @@ int esborrarRegistresSenseNom(store::Database &db)
 
 int renumerarOrdrePas(store::Database &competicio)
 {
+    // The rows are read inside the write: a row id read before it could name another row by then.
+    store::Transaction tx(competicio);
     QList<qint64> ids;
     {
         store::Query q = competicio.query(QStringLiteral("Select rowid from rot order by Subdivisio,rotacio,ordrepas,rowid"));
@@ -270,7 +272,6 @@ int renumerarOrdrePas(store::Database &competicio)
     }
     if (ids.isEmpty())
         return 0;
-    store::Transaction tx(competicio);
     int n = 0;
     for (qint64 id : ids)
         competicio.execute(QStringLiteral("update rot set OrdrePas = ? where rowid = ?"), {++n, id});
@@ -300,7 +301,7 @@ QStringList columnesDeLlistat(store::Database &db, int tipus)
     return columnes;
 }
 
-void escriureCamp(store::Database &db, int tipus, qint64 rowid, const QString &columna, const QVariant &valor)
+int escriureCamp(store::Database &db, int tipus, qint64 rowid, const QString &columna, const QVariant &valor)
 {
     const QStringList columnes = columnesDeLlistat(db, tipus);
     int trobada = -1;
@@ -309,9 +310,9 @@ void escriureCamp(store::Database &db, int tipus, qint64 rowid, const QString &c
             trobada = i;
     if (trobada < 0)
         throw store::StoreError(store::jet::MissingItem, columna);
-    db.execute(QStringLiteral("update %1 set %2 = ? where rowid = ?")
-                   .arg(store::quoteName(taulaLlistat(tipus)), store::quoteName(columnes.at(trobada))),
-               {valor, rowid});
+    return db.execute(QStringLiteral("update %1 set %2 = ? where rowid = ?")
+                          .arg(store::quoteName(taulaLlistat(tipus)), store::quoteName(columnes.at(trobada))),
+                      {valor, rowid});
 }
 
 }  // namespace registry

@@ -95,9 +95,9 @@ int renumerarOrdrePas(store::Database &competicio);
 // A new row: a category with Rit set, the others with their mark set; the name is left empty.
 // Returns its row id.
 qint64 afegirFila(store::Database &db, int tipus);
-// Writes one column of a row by row id. The column must be one of the list's columns.
-void escriureCamp(store::Database &db, int tipus, qint64 rowid, const QString &columna,
-                  const QVariant &valor);
+// Writes one column of the row of key rowid (IdAuto, never given again). The column must be one
+// of the list's columns. Returns the rows written: 0 when the row is gone.
+int escriureCamp(store::Database &db, int tipus, qint64 rowid, const QString &columna, const QVariant &valor);
 // The list's columns (the table's columns in declared order; the four of the federation list).
 QStringList columnesDeLlistat(store::Database &db, int tipus);
 

@@ -294,9 +294,14 @@ QVector<QVariantList> PagedModel::llegirPagina(int page) const
         // The page's keys, read in one statement and put back in list order. The keys already say
         // which rows the list holds, so the condition is not applied again: a row written since the
         // keys were read (or added with afegirClau) still shows, as it is now, until the next refresh.
+        // Keys read after the count may be fewer (rows deleted elsewhere in between): the rows past
+        // them show empty cells until the next refresh.
+        const int ultima = qMin(last, int(m_claus.size()));
+        if (first >= ultima)
+            return rows;
         QString in;
         QVariantList values;
-        for (int r = first; r < last; ++r) {
+        for (int r = first; r < ultima; ++r) {
             in += in.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
             values << m_claus.at(r);
         }
@@ -308,8 +313,8 @@ QVector<QVariantList> PagedModel::llegirPagina(int page) const
         Query q = m_db->query(sql, values);
         for (const QVariantList &row : llegirFiles(q))
             byKey.insert(clauText(row.value(keyColumn)), row);
-        rows.reserve(last - first);
-        for (int r = first; r < last; ++r)
+        rows.reserve(ultima - first);
+        for (int r = first; r < ultima; ++r)
             rows << byKey.value(clauText(m_claus.at(r)));
         return rows;
     }
@@ -360,6 +365,19 @@ QVariant PagedModel::valor(int row, const QString &columna) const
 
 QVariant PagedModel::clau(int row) const
 {
+    // A row shown keeps the key it was read with: the first page, read before the keys, may show
+    // a row that another computer deleted before the keys were read (which then lack it, and
+    // every later key sits a row earlier).
+    const int columnaClau = columnaDe(m_consulta.columnaClau);
+    if (columnaClau >= 0 && row >= 0 && row < m_files) {
+        const auto it = m_pagines.constFind(row / m_midaPagina);
+        const int i = row % m_midaPagina;
+        if (it != m_pagines.constEnd() && i < it->size()) {
+            const QVariant k = it->at(i).value(columnaClau);
+            if (k.isValid() && !k.isNull())
+                return k;
+        }
+    }
     llegirClaus();
     return row >= 0 && row < m_claus.size() ? m_claus.at(row) : QVariant();
 }

@@ -69,7 +69,8 @@ public:
     // The column of a selected expression or field name (without regard to case); -1 when none.
     int columnaDe(const QString &columna) const;
     QStringList nomsColumnes() const { return m_noms; }
-    // The key of a row and the row of a key (-1 when absent); only with a key column.
+    // The key of a row and the row of a key (-1 when absent); only with a key column. A row of a
+    // page read holds the key it was read with (the values shown and their key go together).
     QVariant clau(int row) const;
     int filaClau(const QVariant &key) const;
     // Pages read from the file since the last refresh (tests, benchmarks), and whether the ordered

@@ -309,7 +309,8 @@ const std::vector<DadesStep> &querySteps()
 // the table was made by "Select ... into" the counter is a plain number and gets the next one).
 class RowCopier {
 public:
-    RowCopier(Database &db, const QString &table, const Query &source, bool skipFirst) : m_db(db), m_table(table)
+    RowCopier(Database &db, const QString &table, const Query &source, bool skipFirst, const QStringList &leftOut = {})
+        : m_db(db), m_table(table)
     {
         const QList<ColumnInfo> target = db.columns(table);
         QStringList names;
@@ -324,6 +325,8 @@ public:
                 }
                 continue;
             }
+            if (leftOut.contains(target[t].name, Qt::CaseInsensitive))
+                continue;
             for (int s = skipFirst ? 1 : 0; s < source.columnCount(); ++s) {
                 if (source.columnName(s).compare(target[t].name, Qt::CaseInsensitive) == 0) {
                     names << q(target[t].name);
@@ -752,8 +755,18 @@ int ActualitzarVersioConsulta(const QString &path, const QString &connect)
 namespace {
 
 // The registry's tables whose records windows load and save again.
-const char *const TaulesAmbClau[] = {"Gimnasta", "Jutges",       "Entrenador",       "Club",         "Categoria",
-                                     "Equips",   "CategoriaJut", "CategoriaEntrena", "CategoriaAuto"};
+const char *const TaulesAmbClau[] = {"Gimnasta",     "Jutges",           "Entrenador",    "Club",     "Categoria", "Equips",
+                                     "CategoriaJut", "CategoriaEntrena", "CategoriaAuto", "Federacio"};
+
+// The tables of TaulesAmbClau that lack their key.
+QStringList taulesSenseClau(Database &db)
+{
+    QStringList sense;
+    for (const char *t : TaulesAmbClau)
+        if (db.hasTable(QString::fromLatin1(t)) && !db.hasColumn(QString::fromLatin1(t), QStringLiteral("IdAuto")))
+            sense << QString::fromLatin1(t);
+    return sense;
+}
 
 // Runs a statement of the engine's own SQL (a table's stored definition), untranslated.
 void executarNatiu(Database &db, const QString &sql)
@@ -768,16 +781,25 @@ void executarNatiu(Database &db, const QString &sql)
 
 }  // namespace
 
+std::function<void(Database &)> &clausRegistreHook()
+{
+    static std::function<void(Database &)> hook;
+    return hook;
+}
+
 bool garantirClausRegistre(Database &db)
 {
     const QString clau = QStringLiteral("IdAuto");
-    QStringList sense;
-    for (const char *t : TaulesAmbClau)
-        if (db.hasTable(QString::fromLatin1(t)) && !db.hasColumn(QString::fromLatin1(t), clau))
-            sense << QString::fromLatin1(t);
+    // A key once given stays: a registry with every key needs no lock.
+    if (taulesSenseClau(db).isEmpty())
+        return false;
+    if (clausRegistreHook())
+        clausRegistreHook()(db);
+    // Another start may have given the keys meanwhile: what is missing is decided under the lock.
+    Transaction tx(db);
+    const QStringList sense = taulesSenseClau(db);
     if (sense.isEmpty())
         return false;
-    Transaction tx(db);
     for (const QString &taula : sense) {
         // The table is made again with the key last, from its own definition (constraints,
         // defaults and collations kept); every row keeps its rowid as its key.
@@ -840,8 +862,9 @@ int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const
                         continue;
                     if (db.scalar(QStringLiteral("Select count(*) from Federacio where [abre] = ?"), {code}).toInt() > 0)
                         continue;
+                    // The stock file's record keys are its own: each federation takes a new one.
                     if (!copier)
-                        copier.emplace(db, QStringLiteral("Federacio"), rows, false);
+                        copier.emplace(db, QStringLiteral("Federacio"), rows, false, QStringList{QStringLiteral("IdAuto")});
                     copier->copy(rows);
                 }
                 break;

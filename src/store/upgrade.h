@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <exception>
+#include <functional>
 
 #include "store/storeerror.h"
 
@@ -171,11 +172,16 @@ int ActualitzarVersioConsulta(const QString &path, const QString &connect = QStr
 // version then has its record keys made sure of (garantirClausRegistre).
 int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect = QString());
 // Gives the registry's tables whose records windows load and save again (persons, clubs,
-// categories of gymnasts, judges and coaches, the automatic category rules, teams) the key they lack: IdAuto, last, the rowid of each row, given once and never
-// again (a record deleted never leaves its key to a newcomer), so that a save that finds its
-// record by rowid finds that record or none. A table that has it is left alone. One transaction;
-// true when a table was given it. Throws StoreError.
+// categories of gymnasts, judges and coaches, the automatic category rules, teams, federations)
+// the key they lack: IdAuto, last, the rowid of each row, given once and never again (a record
+// deleted never leaves its key to a newcomer), so that a save that finds its record by rowid
+// finds that record or none. A table that has it is left alone. The tables that lack it are
+// decided inside the write lock, so two starts upgrading one registry at once give each key once.
+// One transaction; true when a table was given it. Throws StoreError.
 bool garantirClausRegistre(Database &db);
+// Called by garantirClausRegistre once it found a table without its key, before it takes the
+// lock (tests put another start's upgrade there).
+std::function<void(Database &)> &clausRegistreHook();
 // stockSet: the stock formats of the language idioma (NewFor<idioma>.mdb); idioma also gives the
 // texts of the page items that step 4 -> 5 removes from the formats. Step 2 -> 3 replaces the file
 // by the stock set, keeping the user's formats (Id 10 and above): the new file is built beside the

@@ -32,6 +32,19 @@ private:
     {
         return db->scalar(QStringLiteral("select rowid from [%1] where [%1] = ?").arg(taula), {nom}).toLongLong();
     }
+    // A row of a list edited in place as its window shows it.
+    FilaMostrada mostrada(int tipus, const QString &nom)
+    {
+        const QString taula = taulaLlistat(tipus);
+        const qint64 rowid = id(taula, nom);
+        return {rowid, nom,
+                tipus == Federacions ? u(QStringLiteral("select abre from Federacio where rowid = ?"), {rowid}) : QString()};
+    }
+    // The value a cell of that row shows.
+    QVariant mostrat(const QString &taula, const QString &nom, const QString &columna)
+    {
+        return db->scalar(QStringLiteral("select [%1] from [%2] where [%2] = ?").arg(columna, taula), {nom});
+    }
     // Every value of a few columns, to see that a refusal changed nothing.
     QString estat()
     {
@@ -143,7 +156,8 @@ private slots:
         Guio g;
         g.respostes << Resposta(resposta);
         const ResultatCanviCella r =
-            canviarCella(*db, tipus, id(taulaLlistat(tipus), nom), columna, nou, 1, g.preguntador());
+            canviarCella(*db, tipus, id(taulaLlistat(tipus), nom), columna, nou, mostrat(taulaLlistat(tipus), nom, columna), 1,
+                         g.preguntador());
         QCOMPARE(g.textos(), pregunta.isEmpty() ? QStringList() : QStringList{pregunta});
         QCOMPARE(r.desat, resposta == int(Resposta::DAcord) && !QByteArray(QTest::currentDataTag()).endsWith("taken"));
         QCOMPARE(u(comprovacio), esperat);
@@ -155,13 +169,13 @@ private slots:
         db->execute(QStringLiteral("update Categoria set Selec = -1 where Categoria = 'Base'"));
         Guio g;
         QVERIFY(canviarCella(*db, Categories, id(QStringLiteral("Categoria"), QStringLiteral("Base")),
-                             QStringLiteral("Categoria"), QStringLiteral("Base A"), 1, g.preguntador())
+                             QStringLiteral("Categoria"), QStringLiteral("Base A"), QStringLiteral("Base"), 1, g.preguntador())
                     .desat);
         QCOMPARE(u(QStringLiteral("select Grup from CategoriaGrup")), QStringLiteral("Base A"));
         QCOMPARE(u(QStringLiteral("select Selec from Categoria where Categoria = 'Base A'")).toInt(), 0);
         // A name reading as the none entry is refused.
         QVERIFY(!canviarCella(*db, Categories, id(QStringLiteral("Categoria"), QStringLiteral("Senior")),
-                              QStringLiteral("Categoria"), QStringLiteral("(none)"), 1, g.preguntador())
+                              QStringLiteral("Categoria"), QStringLiteral("(none)"), QStringLiteral("Senior"), 1, g.preguntador())
                      .desat);
     }
 
@@ -171,7 +185,7 @@ private slots:
         Guio g;
         // A category used by gymnasts: both questions, then the gymnasts lose it and its rules go.
         g.respostes << Resposta::Si << Resposta::Si;
-        QVERIFY(esborrarFilesLlistat(*db, Categories, {id(QStringLiteral("Categoria"), QStringLiteral("Junior"))}, 1,
+        QVERIFY(esborrarFilesLlistat(*db, Categories, {mostrada(Categories, QStringLiteral("Junior"))}, 1,
                                      g.preguntador()));
         QCOMPARE(g.textos(),
                  (QStringList{QStringLiteral("Segur que vols esborrar la categoria JUNIOR ?."),
@@ -185,7 +199,7 @@ private slots:
         // A group: its members go, no rules.
         g.avisos.clear();
         g.respostes << Resposta::Si;
-        QVERIFY(esborrarFilesLlistat(*db, Categories, {id(QStringLiteral("Categoria"), QStringLiteral("Base"))}, 1,
+        QVERIFY(esborrarFilesLlistat(*db, Categories, {mostrada(Categories, QStringLiteral("Base"))}, 1,
                                      g.preguntador()));
         QCOMPARE(g.textos(), QStringList{QStringLiteral("Segur que vols esborrar el grup de categories BASE ?.")});
         QCOMPARE(u(QStringLiteral("select count(*) from CategoriaGrup")).toInt(), 0);
@@ -193,7 +207,7 @@ private slots:
         // A federation with clubs and judges, and a second-level federation under it.
         g.avisos.clear();
         g.respostes << Resposta::Si << Resposta::Si;
-        QVERIFY(esborrarFilesLlistat(*db, Federacions, {id(QStringLiteral("Federacio"), QStringLiteral("Nord"))}, 1,
+        QVERIFY(esborrarFilesLlistat(*db, Federacions, {mostrada(Federacions, QStringLiteral("Nord"))}, 1,
                                      g.preguntador()));
         QCOMPARE(g.textos().first(), QStringLiteral("Segur que vols esborrar el registre de NORD ?."));
         QCOMPARE(g.textos().last(), QStringLiteral("Hi han 1 equips amb aquesta federació.\t\nSi continues aquests equips no "
@@ -207,14 +221,13 @@ private slots:
         // A judge category and a coach category.
         g.avisos.clear();
         g.respostes << Resposta::Si << Resposta::Si;
-        QVERIFY(esborrarFilesLlistat(*db, CategoriesJutges, {id(QStringLiteral("CategoriaJut"), QStringLiteral("Nacional"))},
+        QVERIFY(esborrarFilesLlistat(*db, CategoriesJutges, {mostrada(CategoriesJutges, QStringLiteral("Nacional"))},
                                      1, g.preguntador()));
         QCOMPARE(g.textos().last(), QStringLiteral("Hi han 1 jutgesses amb aquesta categoria.\t\nSi continues aquestes "
                                                    "jutgesses no tindran categoria.\t\nSegur que vols esborrar ?."));
         QVERIFY(db->scalar(QStringLiteral("select Categoria from Jutges")).isNull());
         g.respostes << Resposta::Si << Resposta::Si;
-        QVERIFY(esborrarFilesLlistat(*db, CategoriesEntrenadors,
-                                     {id(QStringLiteral("CategoriaEntrena"), QStringLiteral("Titulat"))}, 1, g.preguntador()));
+        QVERIFY(esborrarFilesLlistat(*db, CategoriesEntrenadors, {mostrada(CategoriesEntrenadors, QStringLiteral("Titulat"))}, 1, g.preguntador()));
         QVERIFY(db->scalar(QStringLiteral("select categoria from Entrenador")).isNull());
     }
 
@@ -225,15 +238,15 @@ private slots:
         const QString abans = estat();
         Guio g;
         g.respostes << Resposta::Si << Resposta::Si << Resposta::No;
-        const QList<qint64> ids = {id(QStringLiteral("Categoria"), QStringLiteral("Junior")),
-                                   id(QStringLiteral("Categoria"), QStringLiteral("Senior"))};
+        const QList<FilaMostrada> ids = {mostrada(Categories, QStringLiteral("Junior")),
+                                         mostrada(Categories, QStringLiteral("Senior"))};
         QVERIFY(!esborrarFilesLlistat(*db, Categories, ids, 1, g.preguntador()));
         QCOMPARE(g.textos().first(), QStringLiteral("Segur que vols esborrar 2 registres ?."));
         QCOMPARE(g.avisos.size(), 3);
         QCOMPARE(estat(), abans);
 
         g.respostes << Resposta::No;
-        QVERIFY(!esborrarFilesLlistat(*db, Federacions, {id(QStringLiteral("Federacio"), QStringLiteral("Sud"))}, 1,
+        QVERIFY(!esborrarFilesLlistat(*db, Federacions, {mostrada(Federacions, QStringLiteral("Sud"))}, 1,
                                       g.preguntador()));
         QCOMPARE(estat(), abans);
     }
@@ -385,8 +398,8 @@ private slots:
         sincronitzarRegles(*db, QStringLiteral("(Cap)"));
         QCOMPARE(u(QStringLiteral("select group_concat(Categoria1) from (select Categoria1 from CategoriaAuto order by Categoria1)")),
                  QStringLiteral("Cadete,Junior,Senior"));
-        netejarRegles(*db, {db->scalar(QStringLiteral("select rowid from CategoriaAuto where Categoria1 = 'Junior'")).toLongLong()},
-                      QStringLiteral("(Cap)"));
+        QVERIFY(netejarRegles(*db, {db->scalar(QStringLiteral("select rowid from CategoriaAuto where Categoria1 = 'Junior'")).toLongLong()},
+                              QStringLiteral("(Cap)")));
         QCOMPARE(u(QStringLiteral("select ifnull(de,'-') || ifnull(a,'-') || Categoria2 from CategoriaAuto where Categoria1 = 'Junior'")),
                  QStringLiteral("--"));
     }

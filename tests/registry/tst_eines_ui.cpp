@@ -19,6 +19,7 @@
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
+#include "registry/edats.h"
 #include "registry/llistatmodel.h"
 #include "registry/ui/cateauto.h"
 #include "registry/ui/catconju.h"
@@ -368,6 +369,197 @@ private slots:
                                              "ifnull(DesCorI, '') || '/' || ifnull(DesAroI, '') || '/' || ifnull(DesPilI, '') "
                                              "from Categoria where Categoria = 'Infantil'")).toString(),
                  cordaAlla ? QStringLiteral("/null/1//1") : QStringLiteral("0/5/1/1/1"));
+    }
+
+    // The automatic category rules write only what was typed here, on the rule shown: "to"
+    // changed elsewhere stays when only "from" is typed here; a rule deleted elsewhere (and one
+    // added again for its category) is neither edited nor emptied, and the window says so.
+    void automaticRulesWriteOnlyTheirEdits_data()
+    {
+        QTest::addColumn<QString>("alla");
+        QTest::addColumn<bool>("esborrar");
+        for (const char *alla : {"nothing", "to changed", "deleted", "deleted and another added"})
+            for (const bool esborrar : {false, true})
+                QTest::addRow("%s elsewhere, %s here", alla, esborrar ? "delete" : "edit") << QString::fromLatin1(alla) << esborrar;
+    }
+    void automaticRulesWriteOnlyTheirEdits()
+    {
+        QFETCH(QString, alla);
+        QFETCH(bool, esborrar);
+        store::Database altre = store::Database::open(general());
+        sincronitzarRegles(altre, QStringLiteral("(Cap)"));
+        altre.execute(QStringLiteral("update CategoriaAuto set de = 12, a = 14, Categoria2 = 'Senior' where Categoria1 = 'Junior'"));
+        const qint64 clau = altre.scalar(QStringLiteral("select IdAuto from CategoriaAuto where Categoria1 = 'Junior'")).toLongLong();
+        CateAuto c(nullptr);
+        c.show();
+        QCOMPARE(c.SgAuto->rowCount(), 2);
+        QCOMPARE(c.SgAuto->item(0, CateAuto::ColCategoria1)->text(), QStringLiteral("Junior"));
+        QCOMPARE(c.SgAuto->item(0, CateAuto::ColA)->text(), QStringLiteral("14"));
+
+        // The other computer, after the window showed the rules.
+        if (alla == QLatin1String("to changed")) {
+            altre.execute(QStringLiteral("update CategoriaAuto set a = 15 where Categoria1 = 'Junior'"));
+        } else if (alla.startsWith(QLatin1String("deleted"))) {
+            altre.execute(QStringLiteral("delete from CategoriaAuto where Categoria1 = 'Junior'"));
+            if (alla == QLatin1String("deleted and another added"))
+                altre.execute(QStringLiteral("insert into CategoriaAuto (Categoria1, de, a, Categoria2, Rit) "
+                                             "values ('Junior', 5, 6, 'Senior', -1)"));
+        }
+        if (esborrar) {
+            (*dialogs)->answerButton(QMessageBox::Yes);
+            c.SgAuto->setCurrentCell(0, CateAuto::ColDe);
+            QTest::mouseClick(c.BtBorrar, Qt::LeftButton);
+        } else {
+            // Here: "from" alone.
+            c.SgAuto->setCurrentCell(0, CateAuto::ColDe);
+            c.SgAuto->item(0, CateAuto::ColDe)->setText(QStringLiteral("11"));
+            c.SgAuto->setCurrentCell(1, CateAuto::ColDe);
+        }
+        testsupport::processarPendents();
+
+        const QString regles = altre.scalar(QStringLiteral(
+            "select group_concat(Categoria1 || ':' || ifnull(de, '-') || '/' || ifnull(a, '-') || '/' || ifnull(Categoria2, ''), ';') "
+            "from (select * from CategoriaAuto order by Categoria1, IdAuto)")).toString();
+        if (alla.startsWith(QLatin1String("deleted"))) {
+            QCOMPARE(regles, alla == QLatin1String("deleted") ? QStringLiteral("Senior:-/-/") : QStringLiteral("Junior:5/6/Senior;Senior:-/-/"));
+            QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
+            // The grid shows the rules as they now stand.
+            QCOMPARE(c.SgAuto->item(0, CateAuto::ColDe)->text(), alla == QLatin1String("deleted") ? QString() : QStringLiteral("5"));
+            QVERIFY(!c.regles().contains(clau));
+            return;
+        }
+        QCOMPARE((*dialogs)->messages().size(), esborrar ? 1 : 0);
+        if (esborrar)
+            QCOMPARE(regles, QStringLiteral("Junior:-/-/;Senior:-/-/"));
+        else
+            QCOMPARE(regles, alla == QLatin1String("to changed") ? QStringLiteral("Junior:11/15/Senior;Senior:-/-/")
+                                                                 : QStringLiteral("Junior:11/14/Senior;Senior:-/-/"));
+    }
+
+    // The federations, in the browser's list and in the second-level federations window, write on
+    // the federation shown and on no other: a mark changed elsewhere stays beside the abbreviation
+    // typed here; a federation deleted elsewhere, and a newcomer added after it (which never takes
+    // its row id), is neither renamed nor deleted, nor are its users or the newcomer's; the window
+    // says so before any question.
+    void federationsWriteOnTheFederationShown_data()
+    {
+        QTest::addColumn<bool>("llista");
+        QTest::addColumn<QString>("alla");
+        QTest::addColumn<bool>("esborrar");
+        for (const bool llista : {true, false})
+            for (const char *alla : {"nothing", "mark changed", "deleted", "deleted and another added"})
+                for (const bool esborrar : {false, true})
+                    QTest::addRow("%s: %s elsewhere, %s here", llista ? "list" : "window", alla, esborrar ? "delete" : "edit")
+                        << llista << QString::fromLatin1(alla) << esborrar;
+    }
+    void federationsWriteOnTheFederationShown()
+    {
+        QFETCH(bool, llista);
+        QFETCH(QString, alla);
+        QFETCH(bool, esborrar);
+        store::Database altre = store::Database::open(general());
+        const QString pare = llista ? QString() : QStringLiteral("FP");
+        if (!llista)
+            federacio(altre, QStringLiteral("Pare"), pare);
+        // The federation shown is the table's last row, so that a newcomer would take its row id.
+        federacio(altre, QStringLiteral("Nord"), QStringLiteral("FN"), pare);
+        const qint64 rowid = altre.scalar(QStringLiteral("select rowid from Federacio where abre = 'FN'")).toLongLong();
+        // A federation's users: a club and a gymnast.
+        const auto usuaris = [&](int codi, const QString &nom, const QString &abre) {
+            club(altre, codi, QStringLiteral("Club ") + nom);
+            altre.execute(llista ? QStringLiteral("update Club set Federacio = ?, Fed = ? where licencia = ?")
+                                 : QStringLiteral("update Club set Territorial = ?, Ter = ? where licencia = ?"),
+                          {nom, abre, codi});
+            gimnasta(altre, 10 + codi, nom + QStringLiteral(", Anna"));
+            altre.execute(QStringLiteral("update Gimnasta set fed = ? where licencia = ?"), {abre, 10 + codi});
+        };
+        usuaris(1, QStringLiteral("Nord"), QStringLiteral("FN"));
+
+        std::unique_ptr<Form7> f;
+        std::unique_ptr<Territorial> t;
+        int fila = 0;
+        if (llista) {
+            f = std::make_unique<Form7>();
+            f->show();
+            f->boto(6)->trigger();
+            fila = -1;
+            for (int r = 0; r < f->DtLlistat().rowCount(); ++r)
+                if (f->cella(r, 2).toString() == QLatin1String("Nord"))
+                    fila = r;
+            QVERIFY(fila >= 0);
+        } else {
+            t = std::make_unique<Territorial>(QStringLiteral("Pare"), pare);
+            t->show();
+            QCOMPARE(t->SgLlistat->rowCount(), 1);
+            QCOMPARE(t->SgLlistat->item(0, Territorial::ColAbre)->text(), QStringLiteral("FN"));
+        }
+
+        // The other computer, after the window showed the federation.
+        if (alla == QLatin1String("mark changed")) {
+            altre.execute(QStringLiteral("update Federacio set selec = 0 where abre = 'FN'"));
+        } else if (alla.startsWith(QLatin1String("deleted"))) {
+            altre.execute(QStringLiteral("delete from Federacio where abre = 'FN'"));
+            if (alla == QLatin1String("deleted and another added")) {
+                federacio(altre, QStringLiteral("Sud"), QStringLiteral("FS"), pare);
+                usuaris(2, QStringLiteral("Sud"), QStringLiteral("FS"));
+                QVERIFY(altre.scalar(QStringLiteral("select rowid from Federacio where abre = 'FS'")).toLongLong() != rowid);
+            }
+        }
+        // Here: every question answered yes.
+        for (int i = 0; i < 3; ++i)
+            (*dialogs)->answerButton(esborrar ? QMessageBox::Yes : QMessageBox::Ok);
+        if (llista) {
+            f->anarA(fila, esborrar ? 2 : 3);
+            if (esborrar) {
+                f->MnuEditarEsborrar->trigger();
+            } else {
+                teclejarEines(*f, QStringLiteral("FX"));
+                graellaEines(*f)->desarEdicio();
+            }
+        } else if (esborrar) {
+            t->SgLlistat->setCurrentCell(0, Territorial::ColFederacio);
+            t->esborrar();
+        } else {
+            t->SgLlistat->setCurrentCell(0, Territorial::ColAbre);
+            t->SgLlistat->item(0, Territorial::ColAbre)->setText(QStringLiteral("FX"));
+        }
+        testsupport::processarPendents();
+
+        const QString federacions = altre.scalar(QStringLiteral(
+            "select group_concat(Federacio || '/' || ifnull(abre, '-') || '/' || selec, ';') "
+            "from (select * from Federacio where Federacio in ('Nord', 'Sud') order by Federacio)")).toString();
+        const QString clubs = altre.scalar(QStringLiteral(
+            "select group_concat(licencia || ':' || ifnull(Federacio, '-') || '/' || ifnull(Fed, '-') || '/' || "
+            "ifnull(Territorial, '-') || '/' || ifnull(Ter, '-'), ';') from (select * from Club where licencia in (1, 2) order by licencia)"))
+                                  .toString();
+        const QString gimnastes = altre.scalar(QStringLiteral(
+            "select group_concat(licencia || ':' || ifnull(fed, '-'), ';') from (select * from Gimnasta where licencia > 10 order by licencia)"))
+                                      .toString();
+        const auto club = [llista](int codi, const QString &nom, const QString &abre) {
+            return QString::number(codi) + (llista ? QStringLiteral(":%1/%2/-/-") : QStringLiteral(":-/-/%1/%2")).arg(nom, abre);
+        };
+        if (alla.startsWith(QLatin1String("deleted"))) {
+            // Nothing written: the deleted federation's users and the newcomer as they were.
+            const bool nova = alla == QLatin1String("deleted and another added");
+            QCOMPARE(federacions, nova ? QStringLiteral("Sud/FS/-1") : QString());
+            QCOMPARE(clubs, club(1, QStringLiteral("Nord"), QStringLiteral("FN"))
+                                + (nova ? QLatin1Char(';') + club(2, QStringLiteral("Sud"), QStringLiteral("FS")) : QString()));
+            QCOMPARE(gimnastes, nova ? QStringLiteral("11:FN;12:FS") : QStringLiteral("11:FN"));
+            QCOMPARE((*dialogs)->messages().size(), 1);
+            QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
+            return;
+        }
+        // The questions: the deletion and its clubs' own, or the abbreviation carried.
+        QCOMPARE((*dialogs)->messages().size(), esborrar ? 2 : 1);
+        if (esborrar) {
+            QCOMPARE(federacions, QString());
+            QCOMPARE(clubs, QStringLiteral("1:-/-/-/-"));
+            QCOMPARE(gimnastes, QStringLiteral("11:FN"));
+            return;
+        }
+        QCOMPARE(federacions, alla == QLatin1String("mark changed") ? QStringLiteral("Nord/FX/0") : QStringLiteral("Nord/FX/-1"));
+        QCOMPARE(clubs, club(1, QStringLiteral("Nord"), QStringLiteral("FX")));
+        QCOMPARE(gimnastes, QStringLiteral("11:FX"));
     }
 
     // The automatic control: a rule typed in the grid ("to" follows "from"), a half rule asks,

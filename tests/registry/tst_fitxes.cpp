@@ -5,6 +5,7 @@
 
 #include "support/testmain.h"
 
+#include "common/messages.h"
 #include "common/state.h"
 #include "registry/equips.h"
 #include "registry/fitxes.h"
@@ -249,6 +250,38 @@ private slots:
         g.respostes << Resposta::No;
         esborrarFitxa(*db, TipusFitxa::Jutge, jutge, 1, g.preguntador());
         QCOMPARE(g.textos().last(), QStringLiteral("Segur que vols esborrar aquest Jutgessa ?"));
+    }
+
+    // A card's deletion reads the record again inside its write: deleted on another computer while
+    // the question was open, nothing is written and the card says so; given another discipline
+    // meanwhile, it only loses this one.
+    void deleteAfterAnotherComputer_data()
+    {
+        QTest::addColumn<QString>("alla");
+        QTest::newRow("deleted elsewhere") << QStringLiteral("deleted");
+        QTest::newRow("another discipline elsewhere") << QStringLiteral("discipline");
+    }
+    void deleteAfterAnotherComputer()
+    {
+        QFETCH(QString, alla);
+        store::Database altre = store::Database::open(general());
+        Guio g;
+        const registry::Preguntador preguntar = [&](const Avis &a) {
+            if (g.avisos.isEmpty())
+                altre.execute(alla == QLatin1String("deleted") ? QStringLiteral("delete from Gimnasta where licencia = 5")
+                                                               : QStringLiteral("update Gimnasta set Fem = true where licencia = 5"));
+            g.avisos << a;
+            return Resposta::Si;
+        };
+        const ResultatEsborrar r = esborrarFitxa(*db, TipusFitxa::Gimnasta, marta, 1, preguntar);
+        if (alla == QLatin1String("deleted")) {
+            QVERIFY(!r.esborrat);
+            QCOMPARE(g.textos().last(), common::MissatgeOr(1330, 1, QString()));
+            QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Gimnasta")).toInt(), 2);
+            return;
+        }
+        QVERIFY(r.esborrat && r.nomesRit);
+        QCOMPARE(consultaGeneral(QStringLiteral("select Rit || '/' || Fem from Gimnasta where licencia = 5")), QStringLiteral("0/-1"));
     }
 
     // A club's rename and change of federation, carried into its gymnasts as answered.

@@ -41,6 +41,39 @@ private slots:
         db.commit();
     }
 
+    // Keys read on demand after the first page was shown: a row deleted elsewhere in between
+    // keeps the key it was shown with (a write by it finds nothing), and the rows after it are not
+    // given their neighbour's key.
+    void keyOfARowShownBeforeTheKeys()
+    {
+        Database d = Database::create(dir.filePath(QStringLiteral("k.mdb")));
+        d.execute(QStringLiteral("create table t (Id INTEGER PRIMARY KEY, Nom TEXT(50))"));
+        for (int i = 1; i <= 5; ++i)
+            d.execute(QStringLiteral("insert into t values (?, ?)"), {i * 10, QStringLiteral("N%1").arg(i)});
+        PagedModel m;
+        m.setDatabase(&d);
+        m.setMidaPagina(100);
+        PagedModel::Consulta c;
+        c.columnes = {QStringLiteral("Nom"), QStringLiteral("Id")};
+        c.origen = QStringLiteral("t");
+        c.ordre = QStringLiteral("Nom");
+        c.columnaClau = QStringLiteral("Id");
+        c.clausALaDemanda = true;
+        m.setConsulta(c);
+        m.refresh();
+        QCOMPARE(m.valor(1, 0).toString(), QStringLiteral("N2"));
+        QVERIFY(!m.clausLlegides());
+        d.execute(QStringLiteral("delete from t where Id = 20"));
+        QCOMPARE(m.clau(1).toLongLong(), 20);
+        QCOMPARE(m.clau(2).toLongLong(), 30);
+        QCOMPARE(m.valor(2, 0).toString(), QStringLiteral("N3"));
+        QCOMPARE(m.clau(4).toLongLong(), 50);
+        // The next refresh shows the file as it stands.
+        m.refresh();
+        QCOMPARE(m.rowCount(), 4);
+        QCOMPARE(m.clau(1).toLongLong(), 30);
+    }
+
     void pagesInOrder_data()
     {
         QTest::addColumn<QString>("clau");

@@ -150,8 +150,8 @@ void buildOldQuery(const QString &path)
 }
 
 // The registry's tables that have a record key (IdAuto) since the key was added.
-const char *const RegistryKeyTables[] = {"Gimnasta", "Jutges",       "Entrenador",       "Club",         "Categoria",
-                                         "Equips",   "CategoriaJut", "CategoriaEntrena", "CategoriaAuto"};
+const char *const RegistryKeyTables[] = {"Gimnasta",     "Jutges",           "Entrenador",    "Club",     "Categoria", "Equips",
+                                         "CategoriaJut", "CategoriaEntrena", "CategoriaAuto", "Federacio"};
 
 // Makes a registry's table again as it was before its record key: the same definition without
 // IdAuto, the rows with their rowids.
@@ -848,6 +848,52 @@ private slots:
         const QByteArray before = fileBytes(path);
         QCOMPARE(store::ActualitzarVersioGeneral(path, stock), store::VersioGeneral);
         QCOMPARE(fileBytes(path), before);
+    }
+
+    // Two starts upgrading one registry at once: the one that takes the lock second finds the keys
+    // the first gave and gives none again (it neither fails nor doubles a key), every row keeping
+    // its rowid as its key.
+    void registryKeysTwoStartsAtOnce()
+    {
+        const QString path = m_env->path(QStringLiteral("General-twostarts.mdb"));
+        copyFile(shippedFile(QStringLiteral("General.mdb")), path);
+        {
+            Database db = Database::open(path);
+            for (const char *t : RegistryKeyTables)
+                dropRegistryKey(db, QString::fromLatin1(t));
+            for (const char *nom : {"Anna", "Berta", "Carla"})
+                db.execute(QStringLiteral("INSERT INTO Gimnasta (licencia, Gimnasta, Nom) VALUES (?, ?, ?)"),
+                           {db.scalar(QStringLiteral("SELECT count(*) + 1 FROM Gimnasta")), QString::fromLatin1(nom), QString::fromLatin1(nom)});
+            db.execute(QStringLiteral("DELETE FROM Gimnasta WHERE Nom = 'Berta'"));
+            db.execute(QStringLiteral("INSERT INTO Federacio (selec, Federacio, abre) VALUES (0, 'Nord', 'FN')"));
+        }
+        Database first = Database::open(path);
+        Database second = Database::open(path);
+        bool other = false;
+        bool secondGave = false;
+        store::clausRegistreHook() = [&](Database &) {
+            if (other)
+                return;
+            other = true;
+            // The other start, between this one's look at the tables and its lock.
+            secondGave = store::garantirClausRegistre(second);
+        };
+        const auto clear = qScopeGuard([] { store::clausRegistreHook() = nullptr; });
+        bool firstGave = true;
+        try {
+            firstGave = store::garantirClausRegistre(first);
+        } catch (const store::StoreError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QVERIFY(other);
+        QVERIFY(secondGave);
+        QVERIFY(!firstGave);
+        Database shipped = Database::open(shippedFile(QStringLiteral("General.mdb")));
+        for (const char *t : RegistryKeyTables)
+            QCOMPARE(first.columnNames(QString::fromLatin1(t)), shipped.columnNames(QString::fromLatin1(t)));
+        QCOMPARE(text(first, QStringLiteral("SELECT group_concat(rowid || '=' || IdAuto || ':' || Nom) FROM Gimnasta")),
+                 QStringLiteral("1=1:Anna,3=3:Carla"));
+        QCOMPARE(text(first, QStringLiteral("SELECT count(*) FROM Federacio WHERE abre = 'FN' AND IdAuto = rowid")), QStringLiteral("1"));
     }
 
     // Without NewGener.mdb the import cannot complete: the ladder stops at it, keeping steps 0 and 1.

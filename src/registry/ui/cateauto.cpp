@@ -216,6 +216,7 @@ void CateAuto::carregar(qint64 anarA)
     m_carregant = true;
     m_regles.clear();
     m_brutes.clear();
+    m_carregades.clear();
     SgAuto->setRowCount(0);
     if (m_db) {
         try {
@@ -235,6 +236,7 @@ void CateAuto::carregar(qint64 anarA)
                 SgAuto->setItem(f, ColCategoria2, new QTableWidgetItem(q.text(4)));
                 m_regles << q.value(0).toLongLong();
                 m_brutes << false;
+                m_carregades << QVariantList{q.value(2), q.value(3), q.text(4)};
             }
         } catch (const store::StoreError &) {
         }
@@ -266,15 +268,44 @@ bool CateAuto::desarFila(int fila)
             SgAuto->item(fila, c)->setText(QString());
         m_carregant = false;
     }
+    // Only the fields typed here since the load, on the rule shown.
+    const QVariantList ara{de.isEmpty() ? QVariant() : QVariant(de.toInt()), a.isEmpty() ? QVariant() : QVariant(a.toInt()), desti};
+    const qint64 id = m_regles[fila];
     try {
-        m_db->execute(QStringLiteral("update CategoriaAuto set de = ?, a = ?, Categoria2 = ? where rowid = ?"),
-                      {de.isEmpty() ? QVariant() : QVariant(de.toInt()), a.isEmpty() ? QVariant() : QVariant(a.toInt()),
-                       desti, m_regles[fila]});
-        m_brutes[fila] = false;
+        QVariantList desada;
+        switch (desarRegla(*m_db, id, m_carregades[fila], ara, &desada)) {
+        case DesatRegla::Desada:
+        case DesatRegla::SenseCanvis:
+            // The row shows the rule as the file now holds it (another computer's fields too).
+            m_brutes[fila] = false;
+            m_carregades[fila] = desada;
+            m_carregant = true;
+            for (int c : {ColDe, ColA})
+                SgAuto->item(fila, c)->setText(desada.at(c - 1).isNull() || desada.at(c - 1).toString().isEmpty()
+                                                   ? QString()
+                                                   : QString::number(desada.at(c - 1).toInt()));
+            SgAuto->item(fila, ColCategoria2)->setText(desada.at(2).toString());
+            m_carregant = false;
+            break;
+        case DesatRegla::SenseRegistre:
+            common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(574), msgRegistre(1330));
+            mostrarDeNou(id);
+            break;
+        case DesatRegla::Incompleta:
+            common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(574), msgRegistre(1337));
+            mostrarDeNou(id);
+            break;
+        }
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
     return true;
+}
+
+void CateAuto::mostrarDeNou(qint64 anarA)
+{
+    m_brutes.fill(false);
+    QTimer::singleShot(0, this, [this, anarA] { carregar(anarA); });
 }
 
 void CateAuto::BtBorrar_Click()
@@ -302,7 +333,8 @@ void CateAuto::BtBorrar_Click()
         ids << m_regles[f];
     m_netejant = true;
     try {
-        netejarRegles(*m_db, ids, st::TextCap);
+        if (!netejarRegles(*m_db, ids, st::TextCap))
+            common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(96), msgRegistre(1330));
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), e.description());
     }
@@ -453,17 +485,21 @@ void CateControl::celaCanviada(int fila, int columna)
     if (m_carregant || !m_db || fila >= m_files.size())
         return;
     const QString text = SgAuto->item(fila, columna)->text();
+    // The one field typed, on the gymnast's record (its key is never given again).
+    int escrites = -1;
     try {
         if (columna == ColCategoria || columna == ColCategoria2) {
-            m_db->execute(QStringLiteral("update Gimnasta set %1 = ? where rowid = ?")
-                              .arg(columna == ColCategoria ? QStringLiteral("Categoria") : QStringLiteral("Categoria2")),
-                          {text.isEmpty() ? QVariant() : QVariant(text), m_files[fila]});
+            escrites = m_db->execute(QStringLiteral("update Gimnasta set %1 = ? where rowid = ?")
+                                         .arg(columna == ColCategoria ? QStringLiteral("Categoria") : QStringLiteral("Categoria2")),
+                                     {text.isEmpty() ? QVariant() : QVariant(text), m_files[fila]});
         } else if (columna == ColDataneix) {
             const QDate d = QDate::fromString(text, QStringLiteral("d/M/yyyy"));
             if (d.isValid() || text.isEmpty())
-                m_db->execute(QStringLiteral("update Gimnasta set Dataneix = ? where rowid = ?"),
-                              {d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(), m_files[fila]});
+                escrites = m_db->execute(QStringLiteral("update Gimnasta set Dataneix = ? where rowid = ?"),
+                                         {d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(), m_files[fila]});
         }
+        if (escrites == 0)
+            common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(440), msgRegistre(1330));
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }

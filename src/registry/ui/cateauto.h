@@ -51,11 +51,15 @@ protected:
 
 private:
     void carregar(qint64 anarA = -1);
+    // Reads the grid again once the current event is over, the cursor on rule anarA.
+    void mostrarDeNou(qint64 anarA);
 
     QPointer<Form7> m_navegador;
     std::unique_ptr<store::Database> m_db;
     QList<qint64> m_regles;
     QList<bool> m_brutes;
+    // Each row's "from", "to" and target category as loaded (a save writes only what changed since).
+    QList<QVariantList> m_carregades;
     bool m_carregant = false;
     bool m_netejant = false;
 };

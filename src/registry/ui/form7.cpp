@@ -140,6 +140,10 @@ void Form7::crearControls()
     // Enter that ends an edit only ends it: the row's mark is toggled by Enter on the grid itself.
     connect(delegat, &DelegatLlistat::enterAlEditor, this, [this] { desarEdicio(); });
     connect(m_aspecte, &AspecteLlistat::errorEscriptura, this, [this](int, const QString &text) { informarError(text); });
+    connect(m_aspecte, &AspecteLlistat::registrePerdut, this, [this] {
+        common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(440), msgRegistre(1330));
+        mostrarDeNou();
+    });
     connect(graella, &QTableView::clicked, this, [this](const QModelIndex &i) {
         if (st::TipusLlistatGeneral != Federacions || i.column() != 1)
             return;

@@ -187,6 +187,9 @@ private:
     void mostrarLlistat(int tipus);
     void requeryCombos(bool desDeSeleccio);
     void refrescarModel();
+    // Reads the list again once the current event is over (a write found its row gone or renamed
+    // on another computer).
+    void mostrarDeNou();
     void aplicarColumnes();
     void desarAlcadaFila();
     void restaurarAlcadaFila();

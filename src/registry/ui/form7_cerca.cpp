@@ -139,9 +139,13 @@ bool Form7::escriureCella(int fila, const QString &columna, const QVariant &valo
     if (!m_model->obert())
         return false;
     const qint64 id = m_model->rowid(fila);
+    // What the cell showed before the user typed over it.
+    const QVariant mostrat = m_model->valor(fila, m_model->indexCamp(columna));
     try {
         const ResultatCanviCella r =
-            canviarCella(m_model->database(), tipus, id, columna, valor, st::Idioma, preguntador(this));
+            canviarCella(m_model->database(), tipus, id, columna, valor, mostrat, st::Idioma, preguntador(this));
+        if (r.perdut)
+            mostrarDeNou();
         if (!r.desat) {
             if (r.columnaCursor >= 0)
                 QTimer::singleShot(0, this, [this, fila, c = r.columnaCursor] { anarA(fila, c); });
@@ -180,11 +184,31 @@ void Form7::esborrarFilesAmbCanvis(const QList<qint64> &rowids)
     if (!esEditatALaGraella(tipus) || !m_model->obert())
         return;
     const int fila = qMax(0, filaActual());
+    // Each row as the list shows it: its name (and a federation's abbreviation).
+    QList<FilaMostrada> mostrades;
+    const int columnaDelNom = m_model->indexCamp(taulaLlistat(tipus));
+    const int columnaAbre = m_model->indexCamp(QStringLiteral("abre"));
+    for (qint64 id : rowids) {
+        const int f = m_model->filaDeRowid(id);
+        FilaMostrada m;
+        m.rowid = id;
+        m.nom = m_model->valor(f, columnaDelNom).toString();
+        if (tipus == Federacions)
+            m.abre = m_model->valor(f, columnaAbre).toString();
+        mostrades << m;
+    }
     bool esborrat = false;
+    bool perdut = false;
     try {
-        esborrat = esborrarFilesLlistat(m_model->database(), tipus, rowids, st::Idioma, preguntador(this));
+        esborrat = esborrarFilesLlistat(m_model->database(), tipus, mostrades, st::Idioma, preguntador(this), &perdut);
     } catch (const store::StoreError &e) {
         informarError(e.description());
+    }
+    if (perdut) {
+        refrescarModel();
+        OmplirLlistesCerca();
+        anarA(qMin(fila, m_model->rowCount() - 1), columnaNom(tipus));
+        return;
     }
     if (!esborrat) {
         const QList<int> files = filesSeleccionades();
@@ -197,6 +221,12 @@ void Form7::esborrarFilesAmbCanvis(const QList<qint64> &rowids)
     refrescarModel();
     OmplirLlistesCerca();
     anarA(qMin(fila, m_model->rowCount() - 1), columnaNom(tipus));
+}
+
+void Form7::mostrarDeNou()
+{
+    // Once the write that found out is over: the list is read again, the cursor on its record.
+    QTimer::singleShot(0, this, [this] { refrescarIAnarA(true, rowidActual()); });
 }
 
 void Form7::refrescarIAnarA(bool refrescar, qint64 rowid)

@@ -160,14 +160,19 @@ bool AspecteLlistat::escriure(int row, int column, const QVariant &value)
     const QString camp = m_llistat->camps().value(column);
     if (camp.isEmpty())
         return false;
+    int escrites = 0;
     try {
-        escriureCamp(m_llistat->database(), m_tipus, m_llistat->rowid(row), camp, value);
+        escrites = escriureCamp(m_llistat->database(), m_tipus, m_llistat->rowid(row), camp, value);
     } catch (const store::StoreError &e) {
         m_llistat->rellegirFila(row);
         emit errorEscriptura(e.number(), e.description());
         return false;
     }
     m_llistat->rellegirFila(row);
+    if (escrites == 0) {
+        emit registrePerdut();
+        return false;
+    }
     return true;
 }
 

@@ -32,8 +32,9 @@ public:
     void setCaption(int column, const QString &caption);
     void netejarCaptions() { m_captions.clear(); }
 
-    // Writes a cell of a list edited in place (or the mark of any list with marks); false when the
-    // file refused the value (the error is signalled).
+    // Writes a cell of a list edited in place (or the mark of any list with marks) on the row's
+    // record; false when the file refused the value (the error is signalled) or the record is
+    // gone (registrePerdut).
     bool escriure(int row, int column, const QVariant &value);
     // The mark of a row read as the check box shows it.
     static bool marcat(const QVariant &v);
@@ -50,6 +51,8 @@ public:
 signals:
     // A write the file refused (engine error number and description).
     void errorEscriptura(int numero, const QString &descripcio);
+    // A write found no record: another computer deleted it since the list showed it.
+    void registrePerdut();
 
 private:
     int comportament(int column) const;

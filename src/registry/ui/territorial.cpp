@@ -126,6 +126,7 @@ void Territorial::carregar(int fila)
 {
     m_carregant = true;
     m_files.clear();
+    m_mostrades.clear();
     SgLlistat->setRowCount(0);
     if (m_db) {
         try {
@@ -147,6 +148,7 @@ void Territorial::carregar(int fila)
                 SgLlistat->setItem(f, ColFederacio, new QTableWidgetItem(q.text(2)));
                 SgLlistat->setItem(f, ColAbre, new QTableWidgetItem(q.text(3)));
                 m_files << q.value(0).toLongLong();
+                m_mostrades << FilaMostrada{q.value(0).toLongLong(), q.text(2), q.text(3)};
             }
         } catch (const store::StoreError &) {
         }
@@ -162,32 +164,38 @@ void Territorial::celaCanviada(int fila, int columna)
         return;
     QTableWidgetItem *item = SgLlistat->item(fila, columna);
     const qint64 id = m_files[fila];
+    FilaMostrada &mostrada = m_mostrades[fila];
     try {
         if (columna == ColSelec) {
-            m_db->execute(QStringLiteral("update Federacio set selec = ? where rowid = ?"),
-                          {item->checkState() == Qt::Checked ? -1 : 0, id});
+            // The mark alone, on the federation's record.
+            if (m_db->execute(QStringLiteral("update Federacio set selec = ? where rowid = ?"),
+                              {item->checkState() == Qt::Checked ? -1 : 0, id})
+                == 0) {
+                common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(440), msgRegistre(1330));
+                mostrarDeNou(fila);
+            }
         } else if (columna == ColFederacio || columna == ColAbre) {
             QString text = textTeclejat(item->text());
             if (columna == ColAbre)
                 text = text.left(4);
+            const QString mostrat = columna == ColAbre ? mostrada.abre : mostrada.nom;
             const ResultatCanviCella r =
                 canviarCella(*m_db, Federacions, id, columna == ColAbre ? QStringLiteral("abre") : QStringLiteral("Federacio"),
-                             text.isEmpty() ? QVariant() : QVariant(text), st::Idioma, preguntador(this));
-            // Every row edited here belongs to the parent.
-            m_db->execute(QStringLiteral("update Federacio set Ter = ? where rowid = ?"), {m_sigla, id});
+                             text.isEmpty() ? QVariant() : QVariant(text), mostrat, st::Idioma, preguntador(this));
+            if (r.perdut) {
+                mostrarDeNou(fila);
+                return;
+            }
             if (!r.desat) {
-                // The cell keeps its stored value.
-                const QVariant valor = m_db->scalar(
-                    QStringLiteral("select %1 from Federacio where rowid = ?")
-                        .arg(columna == ColAbre ? QStringLiteral("abre") : QStringLiteral("Federacio")),
-                    {id});
+                // The cell keeps the value it showed.
                 m_carregant = true;
-                item->setText(valor.toString());
+                item->setText(mostrat);
                 m_carregant = false;
                 const int c = r.columnaCursor >= 0 ? r.columnaCursor : columna;
                 QTimer::singleShot(0, this, [this, fila, c] { SgLlistat->setCurrentCell(fila, c); });
                 return;
             }
+            (columna == ColAbre ? mostrada.abre : mostrada.nom) = text;
             m_carregant = true;
             item->setText(text);
             if (columna == ColAbre) {
@@ -201,6 +209,11 @@ void Territorial::celaCanviada(int fila, int columna)
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
     }
+}
+
+void Territorial::mostrarDeNou(int fila)
+{
+    QTimer::singleShot(0, this, [this, fila] { carregar(fila); });
 }
 
 void Territorial::afegir()
@@ -223,6 +236,7 @@ void Territorial::afegir()
         SgLlistat->setItem(f, ColFederacio, new QTableWidgetItem);
         SgLlistat->setItem(f, ColAbre, new QTableWidgetItem);
         m_files << id;
+        m_mostrades << FilaMostrada{id, QString(), QString()};
         m_carregant = false;
         SgLlistat->setFocus();
         SgLlistat->setCurrentCell(f, ColFederacio);
@@ -265,15 +279,20 @@ void Territorial::esborrar()
     if (files.isEmpty() || !m_db)
         return;
     std::sort(files.begin(), files.end());
-    QList<qint64> ids;
+    QList<FilaMostrada> mostrades;
     for (int f : files)
-        if (f < m_files.size())
-            ids << m_files[f];
+        if (f < m_mostrades.size())
+            mostrades << m_mostrades[f];
     bool fet = false;
+    bool perdut = false;
     try {
-        fet = esborrarFilesLlistat(*m_db, Federacions, ids, st::Idioma, preguntador(this));
+        fet = esborrarFilesLlistat(*m_db, Federacions, mostrades, st::Idioma, preguntador(this), &perdut);
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), e.description());
+    }
+    if (perdut) {
+        carregar(files.first());
+        return;
     }
     if (!fet) {
         SgLlistat->clearSelection();

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "registry/canvis.h"
+
 class QAction;
 class QLabel;
 class QTableWidget;
@@ -55,12 +57,17 @@ public:
 
 private:
     void carregar(int fila = 0);
+    // Reads the grid again once the current event is over (a write found its row gone or renamed
+    // on another computer).
+    void mostrarDeNou(int fila);
     void celaCanviada(int fila, int columna);
 
     QString m_federacio;
     QString m_sigla;
     std::unique_ptr<store::Database> m_db;
     QList<qint64> m_files;
+    // Each row's name and abbreviation as the grid shows them (a write checks them against the file).
+    QList<FilaMostrada> m_mostrades;
     QHash<QString, QPixmap> m_banderes;
     QList<QAction *> m_botons;
     bool m_carregant = false;
