@@ -46,6 +46,9 @@ struct TaulaRecuperada {
     QString taula;
     qint64 recuperades = 0;  // rows in the copy
     qint64 total = -1;       // rows the damaged file held; -1 when that cannot be told
+    // Its definition was lost in the damaged file: the table was made again as the template
+    // defines it, with the rows its pages still gave.
+    bool definicioPerduda = false;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
 };
@@ -68,7 +71,7 @@ struct ResultatReparacio {
     // While the copy waits: the damaged file, held, and what the copy and the damaged file are.
     std::shared_ptr<FitxerRetingut> retingut;
     Identitat identitatCopia, identitatDanyat;
-    // Tables that lost rows or whose loss cannot be told.
+    // Tables that lost rows or whose loss cannot be told, and those whose definition was lost.
     QVector<TaulaRecuperada> ambPerdues() const;
 };
 

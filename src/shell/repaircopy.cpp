@@ -171,11 +171,12 @@ quint64 span(qint64 a, qint64 b)
 
 class LectorTaula {
 public:
-    LectorTaula(sqlite3 *src, const QString &select)
-        : m_endavant(src, select + QStringLiteral(" WHERE rowid > ?1 ORDER BY rowid"))
-        , m_enrere(src, select + QStringLiteral(" WHERE rowid < ?1 ORDER BY rowid DESC"))
-        , m_una(src, select + QStringLiteral(" WHERE rowid = ?1"))
-        , m_desDe(src, select + QStringLiteral(" WHERE rowid >= ?1 ORDER BY rowid LIMIT 1"))
+    // condicio, when given, is a condition every row taken meets besides its rowid's.
+    LectorTaula(sqlite3 *src, const QString &select, const QString &condicio = QString())
+        : m_endavant(src, select + on(condicio) + QStringLiteral("rowid > ?1 ORDER BY rowid"))
+        , m_enrere(src, select + on(condicio) + QStringLiteral("rowid < ?1 ORDER BY rowid DESC"))
+        , m_una(src, select + on(condicio) + QStringLiteral("rowid = ?1"))
+        , m_desDe(src, select + on(condicio) + QStringLiteral("rowid >= ?1 ORDER BY rowid LIMIT 1"))
     {
     }
     bool ok() const { return m_endavant.stmt && m_enrere.stmt && m_una.stmt && m_desDe.stmt; }
@@ -249,6 +250,10 @@ public:
     }
 
 private:
+    static QString on(const QString &condicio)
+    {
+        return condicio.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" WHERE (") + condicio + QStringLiteral(") AND ");
+    }
     bool verificada(const Fila &f)
     {
         sqlite3_stmt *st = m_una.stmt;
@@ -380,6 +385,346 @@ QStringList columnes(sqlite3 *src, const QString &table)
     return out;
 }
 
+QString text(sqlite3_stmt *stmt, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)));
+}
+
+// The template of its kind that the open checks a file against (the program folder's copy when
+// the build's is not there).
+QString plantillaComprovada(bool consulta)
+{
+    const QString shipped = common::Paths::shippedFolder()
+                            + (consulta ? QStringLiteral("/RG/Consulta.mdb") : QStringLiteral("/RG/Gim~¬.mdb"));
+    if (QFileInfo::exists(shipped))
+        return shipped;
+    return common::Paths::programFile(consulta ? QStringLiteral("Consulta.mdb") : QStringLiteral("Gim~¬.mdb"));
+}
+
+// A table as a template defines it.
+struct DefinicioTaula {
+    QString nom;
+    QString sql;           // the template's CREATE TABLE
+    QStringList columnes;  // in the template's order
+    QString alies;         // the column that stands for the rowid ("" when none)
+};
+
+// The tables of a template (not the engine's own).
+QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla)
+{
+    QVector<DefinicioTaula> out;
+    if (!QFileInfo::exists(plantilla))
+        return out;
+    sqlite3 *t = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(plantilla).constData(), &t, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(t, sqlite3_close_v2);
+    if (opened != SQLITE_OK)
+        return out;
+    store::registerJetFunctions(t);
+    Statement q(t, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL ORDER BY rowid"));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+        DefinicioTaula d;
+        d.nom = text(q.stmt, 0);
+        if (d.nom.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            continue;
+        d.sql = text(q.stmt, 1);
+        Statement c(t, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
+        if (!c.stmt)
+            continue;
+        const QByteArray nom = d.nom.toUtf8();
+        sqlite3_bind_text(c.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
+        int claus = 0;
+        QString clau, tipus;
+        while (sqlite3_step(c.stmt) == SQLITE_ROW) {
+            d.columnes << text(c.stmt, 0);
+            if (sqlite3_column_int(c.stmt, 2) > 0) {
+                ++claus;
+                clau = text(c.stmt, 0);
+                tipus = text(c.stmt, 1);
+            }
+        }
+        if (claus == 1 && tipus.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            d.alies = clau;
+        if (!d.columnes.isEmpty())
+            out << d;
+    }
+    return out;
+}
+
+// The root page the damaged file's schema gives table nom, whatever its text (garbled, or none);
+// 0 when its schema has no row for it, or one no table could stand at.
+qint64 arrelDe(sqlite3 *src, const QString &nom)
+{
+    Statement q(src, QStringLiteral("SELECT rootpage, (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage), "
+                                    "(SELECT page_count FROM pragma_page_count) FROM sqlite_master m "
+                                    "WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE"));
+    if (!q.stmt)
+        return 0;
+    const QByteArray utf8 = nom.toUtf8();
+    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    qint64 arrel = 0;
+    int files = 0;
+    while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+        ++files;
+        const qint64 r = sqlite3_column_int64(q.stmt, 0);
+        // The page of no other row of the schema, within the file.
+        if (sqlite3_column_type(q.stmt, 0) == SQLITE_INTEGER && r > 1 && sqlite3_column_int64(q.stmt, 1) == 1
+            && r <= sqlite3_column_int64(q.stmt, 2))
+            arrel = r;
+    }
+    return files == 1 ? arrel : 0;
+}
+
+// The damaged file's bytes in memory, where a table whose definition was lost (its schema row
+// garbled or without its text) is given the template's columns again over its own pages, so that
+// its rows can be read; the damaged file itself is never written. A row is taken only when it
+// holds as many values as the template's columns: a table of another shape (an older file's, whose
+// later columns were added at its end) gives no row rather than values under the wrong columns.
+class LecturaPerArrel {
+public:
+    explicit LecturaPerArrel(sqlite3 *src)
+    {
+        sqlite3_int64 size = 0;
+        unsigned char *bytes = sqlite3_serialize(src, "main", &size, 0);
+        if (!bytes)
+            return;
+        m_orfes = arrelsOrfes(src, bytes, size);
+        if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_free(bytes);
+            return;
+        }
+        if (sqlite3_deserialize(m_db, "main", bytes, size, size,
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
+            != SQLITE_OK) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            return;
+        }
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        store::registerJetFunctions(m_db);
+    }
+    ~LecturaPerArrel() { sqlite3_close_v2(m_db); }
+    LecturaPerArrel(const LecturaPerArrel &) = delete;
+    LecturaPerArrel &operator=(const LecturaPerArrel &) = delete;
+
+    sqlite3 *handle() const { return m_db; }
+
+    // Table t read over page arrel; false when it cannot be.
+    bool definir(const DefinicioTaula &t, qint64 arrel)
+    {
+        if (!m_db || arrel <= 1)
+            return false;
+        QStringList defs;
+        for (int i = 0; i < t.columnes.size(); ++i) {
+            QString c = store::quoteName(t.columnes.at(i));
+            if (t.columnes.at(i) == t.alies)
+                c += QStringLiteral(" INTEGER PRIMARY KEY");
+            else if (i == t.columnes.size() - 1)
+                c += QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
+            defs << c;
+        }
+        for (int i = 1; i <= Sobrants; ++i)
+            defs << sobrant(i);
+        const QString sql = QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(t.nom), defs.join(QStringLiteral(", ")));
+        const QByteArray nom = t.nom.toUtf8(), create = sql.toUtf8();
+        {
+            Statement del(m_db, QStringLiteral("DELETE FROM sqlite_master WHERE name = ?1 COLLATE NOCASE OR tbl_name = ?1 COLLATE NOCASE"));
+            if (!del.stmt)
+                return false;
+            sqlite3_bind_text(del.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
+            if (sqlite3_step(del.stmt) != SQLITE_DONE)
+                return false;
+        }
+        {
+            Statement ins(m_db, QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('table', ?1, ?1, ?2, ?3)"));
+            if (!ins.stmt)
+                return false;
+            sqlite3_bind_text(ins.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(ins.stmt, 2, arrel);
+            sqlite3_bind_text(ins.stmt, 3, create.constData(), create.size(), SQLITE_TRANSIENT);
+            if (sqlite3_step(ins.stmt) != SQLITE_DONE)
+                return false;
+        }
+        // The connection reads its schema again.
+        qint64 versio = 0;
+        {
+            Statement v(m_db, QStringLiteral("PRAGMA schema_version"));
+            if (!v.stmt || sqlite3_step(v.stmt) != SQLITE_ROW)
+                return false;
+            versio = sqlite3_column_int64(v.stmt, 0);
+        }
+        return exec(m_db, QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1));
+    }
+
+    // The page where the rows of t are when its schema row is gone: the one tree no row of the
+    // schema names whose rows all have t's shape (none when no tree, or more than one, has it).
+    qint64 arrelOrfe(const DefinicioTaula &t)
+    {
+        QVector<qint64> aptes;
+        for (const qint64 p : std::as_const(m_orfes)) {
+            if (m_preses.contains(p) || !definir(t, p))
+                continue;
+            Statement q(m_db, QStringLiteral("SELECT count(*), count(CASE WHEN %1 THEN 1 END) FROM %2")
+                                  .arg(condicio(t), store::quoteName(t.nom)));
+            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int64(q.stmt, 0) > 0
+                && sqlite3_column_int64(q.stmt, 0) == sqlite3_column_int64(q.stmt, 1))
+                aptes << p;
+        }
+        if (aptes.size() != 1 || !definir(t, aptes.first()))
+            return 0;
+        m_preses.insert(aptes.first());
+        return aptes.first();
+    }
+
+    // What a row of t must meet to be taken: as many values as t's columns.
+    static QString condicio(const DefinicioTaula &t)
+    {
+        QStringList c;
+        const QString ultima = t.columnes.last();
+        if (ultima != t.alies)
+            c << store::quoteName(ultima) + QStringLiteral(" IS NOT ") + QLatin1String(Absent);
+        for (int i = 1; i <= Sobrants; ++i)
+            c << sobrant(i) + QStringLiteral(" IS NULL");
+        return c.join(QStringLiteral(" AND "));
+    }
+
+private:
+    // What a value missing at the end of a row reads as (no row of the program holds it), and the
+    // columns a row with more values than the template's fills.
+    static constexpr const char *Absent = "x'a5e47f9c0d3b6e21'";
+    static constexpr int Sobrants = 4;
+    static QString sobrant(int i) { return store::quoteName(QStringLiteral("torvel$sobrant%1").arg(i)); }
+
+    // The pages of the file (bytes, size long) that begin a tree of a table's rows that neither a
+    // row of src's schema, nor a page of another tree, nor the list of free pages names.
+    static QVector<qint64> arrelsOrfes(sqlite3 *src, const unsigned char *b, qint64 size)
+    {
+        const auto u16 = [b](qint64 o) { return qint64((b[o] << 8) | b[o + 1]); };
+        const auto u32 = [b](qint64 o) { return (qint64(b[o]) << 24) | (qint64(b[o + 1]) << 16) | (qint64(b[o + 2]) << 8) | qint64(b[o + 3]); };
+        if (size < 100)
+            return {};
+        qint64 mida = u16(16);
+        if (mida == 1)
+            mida = 65536;
+        if (mida < 512 || (mida & (mida - 1)) != 0)
+            return {};
+        const qint64 pagines = size / mida;
+        QSet<qint64> nomenades;
+        {
+            Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master"));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                nomenades.insert(sqlite3_column_int64(q.stmt, 0));
+        }
+        for (qint64 tronc = u32(32), passos = 0; tronc > 1 && tronc <= pagines && passos < pagines; ++passos) {
+            const qint64 o = (tronc - 1) * mida;
+            nomenades.insert(tronc);
+            const qint64 n = u32(o + 4);
+            for (qint64 i = 0; i < n && 8 + 4 * i + 4 <= mida; ++i)
+                nomenades.insert(u32(o + 8 + 4 * i));
+            tronc = u32(o);
+        }
+        QVector<qint64> taules;
+        for (qint64 p = 1; p <= pagines; ++p) {
+            const qint64 o = (p - 1) * mida, h = o + (p == 1 ? 100 : 0);
+            const int tipus = b[h];
+            if (tipus == 0x02 || tipus == 0x05) {
+                const qint64 cel = u16(h + 3);
+                if (h - o + 12 + 2 * cel > mida)
+                    continue;
+                nomenades.insert(u32(h + 8));
+                for (qint64 i = 0; i < cel; ++i) {
+                    const qint64 c = u16(h + 12 + 2 * i);
+                    if (c + 4 <= mida)
+                        nomenades.insert(u32(o + c));
+                }
+            }
+            if (p > 1 && (tipus == 0x05 || tipus == 0x0d))
+                taules << p;
+        }
+        QVector<qint64> out;
+        for (const qint64 p : std::as_const(taules))
+            if (!nomenades.contains(p))
+                out << p;
+        return out;
+    }
+
+    sqlite3 *m_db = nullptr;
+    QVector<qint64> m_orfes;
+    QSet<qint64> m_preses;
+};
+
+// Makes in the copy (d) every table the template of the copy's kind holds that the copy lacks
+// (its definition in the damaged file garbled, without its text, or gone), as the template
+// defines it, with the rows its own pages still give when its schema row tells where they are;
+// each is told in *taules as a table whose definition was lost. fetes: the tables the copy has.
+void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules)
+{
+    std::unique_ptr<LecturaPerArrel> lectura;
+    const auto llegible = [&]() -> LecturaPerArrel * {
+        if (!lectura)
+            lectura = std::make_unique<LecturaPerArrel>(src);
+        return lectura->handle() ? lectura.get() : nullptr;
+    };
+    // The copy's kind, as the open takes it: from Dades.Model, read over Dades's own pages when
+    // its definition was lost (with the definition of the kind whose Model the row holds).
+    bool consulta = false;
+    if (fetes.contains(QStringLiteral("dades"))) {
+        Statement q(d, QStringLiteral("SELECT Model FROM Dades LIMIT 1"));
+        consulta = q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && text(q.stmt, 0).startsWith(QLatin1Char('C'));
+    } else if (const qint64 arrel = arrelDe(src, QStringLiteral("Dades")); arrel > 0 && llegible()) {
+        bool trobat = false;
+        for (const bool tipus : {false, true}) {
+            for (const DefinicioTaula &t : taulesPlantilla(plantillaComprovada(tipus))) {
+                if (trobat || t.nom.compare(QLatin1String("Dades"), Qt::CaseInsensitive) != 0
+                    || !t.columnes.contains(QStringLiteral("Model")) || !lectura->definir(t, arrel))
+                    continue;
+                Statement q(lectura->handle(), QStringLiteral("SELECT Model FROM Dades WHERE ") + LecturaPerArrel::condicio(t));
+                trobat = q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && text(q.stmt, 0).startsWith(QLatin1Char('C')) == tipus;
+                consulta = trobat && tipus;
+            }
+        }
+    }
+    for (const DefinicioTaula &t : taulesPlantilla(plantillaComprovada(consulta))) {
+        if (fetes.contains(t.nom.toLower()))
+            continue;
+        TaulaRecuperada r;
+        r.taula = t.nom;
+        r.definicioPerduda = true;
+        if (!exec(d, t.sql)) {
+            *taules << r;
+            continue;
+        }
+        fetes.insert(t.nom.toLower());
+        qint64 arrel = arrelDe(src, t.nom);
+        if (arrel > 0 && llegible() && !lectura->definir(t, arrel))
+            arrel = 0;
+        // Its schema row gone (or naming no page of its own): the tree nobody names that has its shape.
+        if (arrel == 0 && llegible())
+            arrel = lectura->arrelOrfe(t);
+        if (arrel > 0) {
+            QStringList names, marks;
+            for (const QString &c : t.columnes) {
+                names << store::quoteName(c);
+                marks << QStringLiteral("?");
+            }
+            Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
+                                   .arg(store::quoteName(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            LectorTaula lector(lectura->handle(),
+                               QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(t.nom)),
+                               LecturaPerArrel::condicio(t));
+            if (write.stmt && lector.ok()) {
+                const Recollida c = recollirPerRowid(lector, write.stmt);
+                r.recuperades = c.escrites;
+                // Every row its pages hold, also one of another shape, which is not taken.
+                r.total = comptar(lectura->handle(), t.nom);
+                if (r.total < c.escrites)
+                    r.total = !c.errors ? c.escrites : (!c.perduesSenseLimit ? c.escrites + c.perdudesEstimades : -1);
+            }
+        }
+        *taules << r;
+    }
+}
+
 // Copies every row that can still be read of every known table, then rebuilds the indexes from
 // the copied rows; *taules says per table what was recovered. Returns false when nothing could be
 // set up.
@@ -423,6 +768,10 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         *error = QString::fromUtf8(sqlite3_errmsg(d));
         return false;
     }
+    // The tables whose own definition could not be made in the copy: a table a template holds
+    // is made again from it below.
+    QStringList senseDefinicio;
+    QSet<QString> fetes;
     for (const SchemaEntry &e : std::as_const(schema)) {
         if (e.type != QLatin1String("table") || !known.contains(e.name.toLower())
             || !e.sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
@@ -431,10 +780,11 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         t.taula = e.name;
         t.total = comptar(src, e.name);
         const QStringList cols = columnes(src, e.name);
-        if (!exec(d, e.sql) || cols.isEmpty()) {
-            *taules << t;
+        if (cols.isEmpty() || !exec(d, e.sql)) {
+            senseDefinicio << e.name;
             continue;
         }
+        fetes.insert(e.name.toLower());
         QStringList names, marks;
         for (const QString &c : cols) {
             names << store::quoteName(c);
@@ -470,6 +820,10 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         *taules << t;
     }
+    recuperarSenseDefinicio(src, d, fetes, taules);
+    for (const QString &nom : std::as_const(senseDefinicio))
+        if (!fetes.contains(nom.toLower()))
+            *taules << TaulaRecuperada{nom, 0, -1, false};
     for (const SchemaEntry &e : std::as_const(schema)) {
         const QString sql = e.sql.trimmed();
         if (e.type != QLatin1String("index") || !known.contains(e.table.toLower())
@@ -549,8 +903,10 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
     }
 }
 
-// A repaired copy is taken only when it is sound and still holds the Dades row.
-bool verify(const QString &copy, const QString &connect, bool needsDades, QString *error)
+// A repaired copy is taken only when it is sound and the open takes it: the open's own check of
+// its tables, columns, settings row and version (a copy that lost a table, or its settings row,
+// would be refused by every open after the repair had called it repaired).
+bool verify(const QString &copy, const QString &connect, QString *error)
 {
     try {
         store::Database db = store::Database::open(copy, connect);
@@ -559,12 +915,10 @@ bool verify(const QString &copy, const QString &connect, bool needsDades, QStrin
             *error = problems.join(QLatin1Char('\n'));
             return false;
         }
-        if (needsDades && db.scalar(QStringLiteral("SELECT count(*) FROM Dades")).toInt() < 1) {
-            *error = QStringLiteral("Dades");
-            return false;
-        }
+        const bool consulta = store::esConsulta(db);
+        store::comprovarFitxer(db, consulta);
         // A competition's copy keeps its participants' keys whole (the triggers included).
-        if (needsDades && !store::esConsulta(db) && db.hasColumn(QStringLiteral("gim"), QStringLiteral("IdGim")))
+        if (!consulta && db.hasColumn(QStringLiteral("gim"), QStringLiteral("IdGim")))
             store::garantirClausParticipants(db);
         return true;
     } catch (const store::StoreError &e) {
@@ -615,7 +969,7 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
 {
     QVector<TaulaRecuperada> out;
     for (const TaulaRecuperada &t : taules)
-        if (t.perdudes() != 0)
+        if (t.perdudes() != 0 || t.definicioPerduda)
             out << t;
     return out;
 }
@@ -624,15 +978,6 @@ namespace {
 
 // The wait for another holder of the damaged file (a write of another computer) to let it go.
 constexpr int EsperaRetenir = 5000;
-
-bool teTaula(sqlite3 *db, const char *table)
-{
-    Statement q(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-    if (!q.stmt)
-        return false;
-    sqlite3_bind_text(q.stmt, 1, table, -1, SQLITE_STATIC);
-    return sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) > 0;
-}
 
 // Makes the empty file the copy is written into: a temporary file of the repair's own, named in
 // the note before anything is written in it, so that a stop at any moment leaves no copy that the
@@ -708,7 +1053,6 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     if (pas)
         pas("copia");
     sqlite3 *src = retingut->handle();
-    const bool needsDades = teTaula(src, "Dades");
     QString why;
     bool made = false;
     {
@@ -721,13 +1065,13 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         if (!made)
             why = QString::fromUtf8(sqlite3_errmsg(src));
     }
-    made = made && completarCopia(copy, connect, &why) && verify(copy, connect, needsDades, &why);
+    made = made && completarCopia(copy, connect, &why) && verify(copy, connect, &why);
     if (!made) {
         if (!buidarCopia(copy))
             return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
         try {
             made = salvage(src, copy, &r.taules, &why) && completarCopia(copy, connect, &why)
-                   && verify(copy, connect, needsDades, &why);
+                   && verify(copy, connect, &why);
         } catch (const store::StoreError &e) {
             why = e.description();
             made = false;

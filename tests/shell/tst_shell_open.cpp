@@ -27,6 +27,7 @@
 #include "scoring/desk.h"
 #include "scoring/entorn.h"
 #include "shell/repair.h"
+#include "shell/openfile.h"
 #include "store/clauparticipants.h"
 #include "store/database.h"
 #include "store/storeerror.h"
@@ -1824,6 +1825,140 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim")).toInt(), 300);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger'")).toInt(), 2);
+    }
+
+    // One row of the schema damaged as another tool may leave it: its text garbled, the row
+    // deleted, or its text gone. The open repairs the file into one the open takes (now and at
+    // every later open), each table with every row it held, a table whose definition was lost
+    // made again as the template defines it, with the rows its pages still give (here all), and
+    // named in the losses question; or it moves nothing and says why (Dades's row deleted: not a
+    // file of this program).
+    void damagedSchemaRowRepaired_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("lost");    // the table the losses question names ("" none)
+        QTest::addColumn<bool>("opens");      // false: refused, nothing moved
+        for (const char *damage : {"garbled", "deleted", "null"}) {
+            const QString how = QString::fromLatin1(damage);
+            for (const char *object : {"gim_IdGim_Nova", "Vista", "gim_Licencia"})
+                QTest::addRow("%s %s", object, damage) << QString::fromLatin1(object) << how << QString() << true;
+            for (const char *table : {"Jutges", "Tasques", "Rot", "Conjunts", "AparellsConjunts", "Dades"}) {
+                const bool dades = QLatin1String(table) == QLatin1String("Dades");
+                QTest::addRow("%s %s", table, damage) << QString::fromLatin1(table) << how << QString::fromLatin1(table)
+                                                      << !(dades && how == QLatin1String("deleted"));
+            }
+        }
+    }
+    void damagedSchemaRowRepaired()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, damage);
+        QFETCH(QString, lost);
+        QFETCH(bool, opens);
+        const QString dir = env->path(QStringLiteral("files/schemarow"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 40;
+        shelltest::makeFixture(path, spec, QStringLiteral("Schema"));
+        const auto tables = [](store::Database &db) {
+            QMap<QString, QList<QVariantList>> out;
+            for (const QString &t : db.tableNames())
+                if (!t.startsWith(QLatin1String("sqlite_")))
+                    out.insert(t, db.rows(QStringLiteral("select rowid, * from [%1] order by rowid").arg(t)));
+            return out;
+        };
+        QMap<QString, QList<QVariantList>> before;
+        {
+            store::Database db = store::Database::open(path);
+            testsupport::addJudgesPanel(db);
+            db.execute(QStringLiteral("insert into Conjunts (Conjunt, Nom, Categoria) values ('C1', 'Primer', 'Categoria 1'), "
+                                      "('C2', 'Segon', 'Categoria 2')"));
+            db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCor) values ('Categoria 1', 'Cinta')"));
+            db.execute(QStringLiteral("insert into Tasques ([1]) values (1)"));
+            db.execute(QStringLiteral("create view Vista as select Dorsal, Cognoms from gim"));
+            before = tables(db);
+        }
+        for (const QString &t : {QStringLiteral("Jutges"), QStringLiteral("Tasques"), QStringLiteral("Rot"), QStringLiteral("Conjunts"),
+                                 QStringLiteral("AparellsConjunts"), QStringLiteral("Dades")})
+            QVERIFY2(!before.value(t).isEmpty(), qPrintable(t));
+        {
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+            sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            const QString sql = damage == QLatin1String("garbled")   ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = ?1")
+                                : damage == QLatin1String("deleted") ? QStringLiteral("delete from sqlite_master where name = ?1")
+                                                                     : QStringLiteral("update sqlite_master set sql = null where name = ?1");
+            sqlite3_stmt *st = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
+            const QByteArray name = object.toUtf8();
+            sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
+            QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+            QCOMPARE(sqlite3_changes(h), 1);
+            sqlite3_finalize(st);
+            QCOMPARE(sqlite3_close(h), SQLITE_OK);
+        }
+        const QByteArray damaged = testsupport::contingut(path);
+
+        for (int i = 0; i < 3; ++i)
+            d().answerButton(QMessageBox::Ok);
+        const Result opened = openCommand(path);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        if (!opens) {
+            QCOMPARE(opened, Result::Res);
+            QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
+            QCOMPARE(perEtiquetes(dir).size(), 1);
+            QCOMPARE(testsupport::contingut(path), damaged);
+            return;
+        }
+        QVERIFY2(opened == Result::Obert, qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        QCOMPARE(st::NomBaseDades, path);
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("Schema"));
+        // The losses question names the table whose definition was lost.
+        if (!lost.isEmpty()) {
+            bool named = false;
+            for (const auto &m : d().messages())
+                named = named || (m.icon == QMessageBox::Warning && m.text.contains(QStringLiteral("\n") + lost + QStringLiteral(": ")));
+            QVERIFY2(named, qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        }
+        // The file at the name is one the open takes, with every row of every table (a table
+        // whose schema row was deleted found by its pages); the damaged bytes are kept when it
+        // was repaired.
+        shell::DadesFitxer checked;
+        try {
+            checked = shell::llegirDades(path, QString());
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        QVERIFY(!checked.posterior());
+        const QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(files == (QStringList{QStringLiteral("Copa.bak"), QStringLiteral("Copa.mdb")}) || files == QStringList{QStringLiteral("Copa.mdb")},
+                 qPrintable(files.join(QLatin1Char(' '))));
+        if (files.contains(QStringLiteral("Copa.bak")))
+            QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
+        {
+            store::Database db = store::Database::open(path);
+            const QMap<QString, QList<QVariantList>> after = tables(db);
+            for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                QVERIFY2(after.contains(it.key()), qPrintable(it.key()));
+                QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+            }
+        }
+        // Every later open takes it as it is.
+        w.reset();
+        shelltest::resetState();
+        w = std::make_unique<MDIForm1>();
+        w->carregar();
+        d().clear();
+        const Result again = openCommand(path);
+        texts.clear();
+        for (const auto &m : d().messages())
+            texts << m.text;
+        QVERIFY2(again == Result::Obert && texts.isEmpty(), qPrintable(texts.join(QStringLiteral("\n---\n"))));
     }
 
     // A journal of the user's at the copy's name: the copy takes another name, and the journal

@@ -30,7 +30,10 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                    "The repaired copy could not recover every row:",
                    "A cópia reparada não conseguiu recuperar todas as linhas:");
     for (const TaulaRecuperada &t : r.ambPerdues()) {
-        if (t.total >= 0)
+        if (t.definicioPerduda)
+            lines << (t.total >= 0 ? text(1288).arg(t.taula).arg(t.recuperades).arg(t.total)
+                                   : text(1289).arg(t.taula).arg(t.recuperades));
+        else if (t.total >= 0)
             lines << triar("%1: recuperades %2 de %3 files", "%1: recuperadas %2 de %3 filas", "%1: recovered %2 of %3 rows",
                            "%1: recuperadas %2 de %3 linhas")
                          .arg(t.taula)
