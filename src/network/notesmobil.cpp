@@ -495,7 +495,13 @@ private:
         const bool tanca = nota.valor.trimmed() == QLatin1String("-1");
         if (!conegut)
             return ResultatNota::Refusada;
-        if (!tanca && nota.funcio != QLatin1String("Elem") && !esValorDeNota(nota.valor)) {
+        // A penalty the desk's penalty box refuses typed (10 or more, below the marks of 100 or
+        // more named as too large) is no value either: named and stored nowhere.
+        const bool penalitzacioRefusada = !tanca && nota.funcio == QLatin1String("P") && esValorDeNota(nota.valor) &&
+                                          nota.valor.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
+                                          !common::ComprovarNota(nota.valor).tooLarge &&
+                                          common::normalitzarPenalitzacio(nota.valor.trimmed()).isEmpty();
+        if (penalitzacioRefusada || (!tanca && nota.funcio != QLatin1String("Elem") && !esValorDeNota(nota.valor))) {
             if (m_entorn.valorRefusat)
                 cridar([&] { m_entorn.valorRefusat(nota, ruta.presa); });
             return ResultatNota::Refusada;
@@ -689,18 +695,20 @@ const QString TaulaPassosEnCurs = QStringLiteral("NotesEnCurs");
 
 }  // namespace
 
-QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio, const QString &ordinador, const QString &login)
+QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio, const QString &ordinador, const QString &login,
+                        const QString &proces)
 {
     const QString nota = QUuid::createUuid().toString(QUuid::WithoutBraces);
     store::Transaction tx(db);
     db.execute(QStringLiteral("Create table if not exists NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
-                              "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT)"));
-    // A table of an earlier program, whose notes were a poll's each, gets the computer's columns.
-    for (const QString &columna : {QStringLiteral("Ordinador"), QStringLiteral("Login")})
+                              "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT, Proces TEXT)"));
+    // A table of an earlier program, whose notes were a poll's each or a computer's, gets the
+    // columns of the computer and of the process.
+    for (const QString &columna : {QStringLiteral("Ordinador"), QStringLiteral("Login"), QStringLiteral("Proces")})
         if (!db.hasColumn(TaulaPassosEnCurs, columna))
             db.addColumn(TaulaPassosEnCurs, columna, QStringLiteral("TEXT"));
-    db.execute(QStringLiteral("Insert into NotesEnCurs (Nota, Competicio, Ordinador, Login) values (?, ?, ?, ?)"),
-               {nota, idCompeticio, ordinador, login});
+    db.execute(QStringLiteral("Insert into NotesEnCurs (Nota, Competicio, Ordinador, Login, Proces) values (?, ?, ?, ?, ?)"),
+               {nota, idCompeticio, ordinador, login, proces.isEmpty() ? QVariant() : QVariant(proces)});
     tx.commit();
     return nota;
 }
@@ -723,10 +731,12 @@ QVector<PasEnCurs> passosEnCurs(store::Database &db, const QString &idCompeticio
     if (!db.hasTable(TaulaPassosEnCurs))
         return out;
     const bool ambOrdinador = db.hasColumn(TaulaPassosEnCurs, QStringLiteral("Ordinador"));
-    const QString consulta = ambOrdinador ? QStringLiteral("Select Nota, Ordinador, Login from NotesEnCurs where Competicio = ?")
-                                          : QStringLiteral("Select Nota from NotesEnCurs where Competicio = ?");
+    const bool ambProces = ambOrdinador && db.hasColumn(TaulaPassosEnCurs, QStringLiteral("Proces"));
+    const QString consulta = ambProces ? QStringLiteral("Select Nota, Ordinador, Login, Proces from NotesEnCurs where Competicio = ?")
+                             : ambOrdinador ? QStringLiteral("Select Nota, Ordinador, Login from NotesEnCurs where Competicio = ?")
+                                            : QStringLiteral("Select Nota from NotesEnCurs where Competicio = ?");
     for (const QVariantList &r : db.rows(consulta, {idCompeticio}))
-        out << PasEnCurs{r.value(0).toString(), r.value(1).toString(), r.value(2).toString()};
+        out << PasEnCurs{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()};
     return out;
 }
 

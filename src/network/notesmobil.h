@@ -176,9 +176,12 @@ void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint6
 
 // A window polling the phones' marks of a competition notes itself in the file before its first
 // request, and again whenever it finds its note gone (one short write transaction), with its
-// computer as the roster of connected computers names it (ordinador, login); the note's key.
-// Throws store::StoreError when the file cannot be written.
-QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio, const QString &ordinador, const QString &login);
+// computer as the roster of connected computers names it (ordinador, login) and its process (the
+// identity its process notes in the roster under: a note belongs to a process, never to a name and
+// login that two processes or two computers may share); the note's key. Throws store::StoreError
+// when the file cannot be written.
+QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio, const QString &ordinador, const QString &login,
+                        const QString &proces = QString());
 
 // Whether the note is in the file.
 bool pasEnCursAnotat(store::Database &db, const QString &nota);
@@ -187,12 +190,14 @@ bool pasEnCursAnotat(store::Database &db, const QString &nota);
 // has turned it into a fetch owed already). Throws store::StoreError.
 void treurePasEnCurs(store::Database &db, const QString &nota);
 
-// The competition's notes in flight: a polling window's, with its computer; or, with no computer, a
-// single poll's noted by an earlier program.
+// The competition's notes in flight: a polling window's, with its computer and its process (none
+// for a note of an earlier program); or, with no computer, a single poll's noted by an earlier
+// program.
 struct PasEnCurs {
     QString nota;
     QString ordinador;
     QString login;
+    QString proces;
 };
 QVector<PasEnCurs> passosEnCurs(store::Database &db, const QString &idCompeticio);
 
@@ -217,7 +222,8 @@ bool vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const 
 // apparatus's judges panel (the second of two judges into D3), and so does an E judge's (with 2 to
 // 5 judges the second into E3, the first execution box). The check and the write are one write transaction, and the write holds only
 // while the exercise is open, so an exercise accepted on another computer never changes. A
-// penalty is stored as the desk's penalty box keeps a typed one. With mobile kind 2 or more a
+// penalty is stored as the desk's penalty box keeps a typed one; a penalty that box refuses (10 to
+// below 100) is refused as a value that is not a mark is (entorn.valorRefusat). With mobile kind 2 or more a
 // complete exercise is handed to entorn.acceptar.
 // A record the text carries again (the same identifier, bib, apparatus, function and value) is
 // taken once, the copies with its outcome; a record for an apparatus other than 1 to 6, or under a

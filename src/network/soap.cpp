@@ -82,8 +82,9 @@ struct LecturaResposta {
     QString resultat;        // the decoded text of its result element
 };
 
-// Reads a whole reply as the answer of an operation: an HTTP success whose SOAP envelope has one
-// body (Envelope/Body in the SOAP namespace, header and comments aside) holding "<operation>Response"
+// Reads a whole reply as the answer of an operation: an HTTP success whose SOAP envelope holds one
+// body (Envelope/Body in the SOAP namespace) and nothing else but an optional header before it,
+// comments and blanks, the body holding "<operation>Response"
 // alone, and in it a "<operation>Result" element alone (names matched without regard to case,
 // whatever prefix they carry) of text alone, without attributes. A second body, answer or result
 // (an empty one before a full one included), or another element or text (blanks aside) beside
@@ -112,6 +113,10 @@ LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio
     bool ambResultat = false, dinsResultat = false;
     bool ambAtributs = false, ambElements = false, ambEntitats = false, ambDtd = false;
     bool textAlBody = false, textALaResposta = false;
+    // What the envelope holds beside its optional header (first) and its body: text or another
+    // element leaves the reply's value untold, as text beside the result does.
+    bool textAlSobre = false;
+    int fillsSobre = 0, alSobreFora = 0;
     QString text;     // the result's text
     QString falta;    // a fault's faultstring (its first 200 characters)
     bool dinsFalta = false;
@@ -129,7 +134,12 @@ LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio
             if (nivell == 1) {
                 dinsSobre = es(QStringLiteral("Envelope")) && deSoap();
             } else if (nivell == 2 && dinsSobre && es(QStringLiteral("Body")) && deSoap()) {
+                ++fillsSobre;
                 dinsBody = ++bodies == 1;
+            } else if (nivell == 2 && dinsSobre) {
+                // The header alone may come beside the body, and only before it.
+                if (!(++fillsSobre == 1 && es(QStringLiteral("Header")) && deSoap()))
+                    ++alSobreFora;
             } else if (nivell == 3 && dinsBody && ++fillsBody == 1) {
                 primer = x.name().toString();
                 esResposta = es(resposta);
@@ -162,6 +172,8 @@ LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio
                 break;  // blanks between elements are layout
             else if (nivell == 2 && dinsBody)
                 textAlBody = true;
+            else if (nivell == 1 && dinsSobre)
+                textAlSobre = true;
             else if (nivell == 3 && dinsBody && fillsBody == 1 && esResposta)
                 textALaResposta = true;
             else if (dinsFalta && nivell == 4 && falta.size() < 200)
@@ -187,6 +199,10 @@ LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio
         que = QStringLiteral("a SOAP Fault") + (falta.isEmpty() ? QString() : QStringLiteral(": ") + falta);
     } else if (bodies > 1) {
         que = QString::number(bodies) + QStringLiteral(" SOAP bodies");
+    } else if (textAlSobre) {
+        que = QStringLiteral("text beside the SOAP body");
+    } else if (alSobreFora > 0) {
+        que = QStringLiteral("an element beside the SOAP body");
     } else if (!esResposta) {
         que = primer.isEmpty() ? QStringLiteral("no SOAP answer") : QStringLiteral("the answer ") + primer.left(100);
     } else if (fillsBody > 1) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
@@ -40,6 +41,27 @@ std::optional<qint64> horaDelRoster(const QVariant &v)
     return ms;
 }
 
+// How far ahead of this computer's clock another computer's clock could plausibly be, and so the
+// roster's time (which started from some computer's clock and moves on as time passes): a row
+// further ahead was written by no clock the roster's computers keep, and is no time of the roster.
+constexpr qint64 DiferenciaRellotgesMs = 3 * UnDia * 1000;
+
+// The latest roster time a row may hold, read on a computer whose clock says ara.
+qint64 horaMaximaCreible(const QDateTime &ara)
+{
+    const qint64 rellotge = std::clamp(ara.isValid() ? ara.toMSecsSinceEpoch() : HoraMaximaRoster, HoraMinimaRoster, HoraMaximaRoster);
+    return std::min(HoraMaximaRoster, rellotge + DiferenciaRellotgesMs);
+}
+
+// A roster row's time, when it is one the roster can hold and no later than maxima.
+std::optional<qint64> horaCreible(const QVariant &v, qint64 maxima)
+{
+    std::optional<qint64> h = horaDelRoster(v);
+    if (h && *h > maxima)
+        h.reset();
+    return h;
+}
+
 QString textDeLaHora(qint64 ms)
 {
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
@@ -74,6 +96,15 @@ QString clauDelProces(const QString &competicio, const QString &ordinador, const
     return competicio + QLatin1Char('\n') + ordinador + QLatin1Char('\n') + login + QLatin1Char('\n') + proces;
 }
 
+// Each process noting in the roster, by the identity it notes under, with its computer and the
+// roster's time and identity it last noted: two processes of one computer name and login (two
+// windows of a computer, two computers imaged alike) share a row of Usuaris, never one of these.
+void crearTaulaProcessos(store::Database &db)
+{
+    db.execute(QStringLiteral("Create table if not exists Processos (Proces TEXT NOT NULL PRIMARY KEY, Ordinador TEXT, "
+                              "Login TEXT, Vist TEXT, Roster TEXT)"));
+}
+
 store::Database obrirRoster(const QString &competicio, bool crear)
 {
     const QString path = fitxerUsuaris(competicio);
@@ -83,6 +114,7 @@ store::Database obrirRoster(const QString &competicio, bool crear)
         store::Database db = store::Database::create(path);
         db.execute(QStringLiteral("Create table if not exists Usuaris (Ordinador TEXT, Login TEXT, Vist TEXT, Rellotge TEXT, "
                                   "Roster TEXT, Proces TEXT, Monotonic INTEGER, primary key (Ordinador, Login))"));
+        crearTaulaProcessos(db);
         return db;
     }
     return store::Database::open(path);
@@ -98,7 +130,7 @@ bool rosterMalmes(const store::StoreError &e)
 }
 
 // Whether the unusable file at the roster's name is a roster the program made: empty (made and
-// stopped before its table), or a database holding no table but the roster's, or one that cannot
+// stopped before its table), or a database holding no table but the roster's two, or one that cannot
 // be read. Any other file of that name is someone else's.
 bool rosterPropi(const QString &path)
 {
@@ -112,7 +144,8 @@ bool rosterPropi(const QString &path)
     try {
         store::Database db = store::Database::openReadOnly(path);
         for (const QString &t : db.tableNames())
-            if (t.compare(QLatin1String("Usuaris"), Qt::CaseInsensitive) != 0)
+            if (t.compare(QLatin1String("Usuaris"), Qt::CaseInsensitive) != 0 &&
+                t.compare(QLatin1String("Processos"), Qt::CaseInsensitive) != 0)
                 return false;
         return true;
     } catch (const store::StoreError &e) {
@@ -149,19 +182,22 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
             if (!db.hasColumn(QStringLiteral("Usuaris"), QLatin1String(columna)))
                 db.addColumn(QStringLiteral("Usuaris"), QLatin1String(columna), QLatin1String(tipus));
         store::Transaction t(db);
+        crearTaulaProcessos(db);
+        const qint64 maxima = horaMaximaCreible(rellotges.paret);
         // The roster keeps its own time, so that no computer's clock decides who has gone: a
         // computer joins at the roster's newest time and each process moves it on by the time its
         // own monotonic clock saw pass since its previous note. A clock a day ahead or behind the
         // others, or set right meanwhile, then neither drops them nor looks a day old itself. Only
         // a roster with no time at all starts at this computer's clock, under a new identity: a
         // time measured on the roster before is not measured on this one. A row whose time cannot
-        // be read, or is outside the roster's years, is no time of the roster: it goes.
+        // be read, or is outside the roster's years, or further ahead of this computer's clock than
+        // another computer's clock could be, is no time of the roster: it goes.
         std::optional<qint64> darrer, ambIdentitat;
         QString roster;
         QVariantList malmeses;
         QList<std::pair<QVariant, qint64>> vistes;
         for (const QVariantList &f : db.rows(QStringLiteral("Select rowid, Vist, Roster from Usuaris"))) {
-            const std::optional<qint64> vist = horaDelRoster(f.value(1));
+            const std::optional<qint64> vist = horaCreible(f.value(1), maxima);
             if (!vist) {
                 malmeses << f.value(0);
                 continue;
@@ -206,6 +242,16 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
         for (const QVariant &fila : std::as_const(malmeses))
             db.execute(QStringLiteral("Delete from Usuaris where rowid = ? and not (Ordinador is ? and Login is ?)"),
                        {fila, ordinador, login});
+        // The process's own row, at the same time; a process's row measured on another roster, or
+        // whose time is no roster time, or not seen for a day, goes.
+        if (!rellotges.proces.isEmpty())
+            db.execute(QStringLiteral("Insert or replace into Processos (Proces, Ordinador, Login, Vist, Roster) values (?, ?, ?, ?, ?)"),
+                       {rellotges.proces, ordinador, login, text, roster});
+        for (const QVariantList &f : db.rows(QStringLiteral("Select rowid, Vist, Roster from Processos"))) {
+            const std::optional<qint64> abans = horaCreible(f.value(1), maxima);
+            if (!abans || *abans < vist - UnDia * 1000 || f.value(2).typeId() != QMetaType::QString || f.value(2).toString() != roster)
+                db.execute(QStringLiteral("Delete from Processos where rowid = ?"), {f.value(0)});
+        }
         t.commit();
         {
             const QMutexLocker lock(&s_notesMutex);
@@ -233,7 +279,61 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
     return false;
 }
 
-QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, bool *reiniciat)
+namespace {
+
+// The roster's newest time and identity as a reading on a computer whose clock says ara finds them
+// (rows whose time is no roster time left out); none when no row has a time.
+struct TempsRoster {
+    std::optional<qint64> darrer;
+    QString identitat;
+    qint64 maxima = HoraMaximaRoster;
+};
+
+TempsRoster tempsRoster(store::Database &db, const QDateTime &ara)
+{
+    TempsRoster r;
+    r.maxima = horaMaximaCreible(ara);
+    std::optional<qint64> ambIdentitat;
+    for (const QVariantList &f : db.rows(QStringLiteral("Select Vist, Roster from Usuaris"))) {
+        const std::optional<qint64> vist = horaCreible(f.value(0), r.maxima);
+        if (!vist)
+            continue;
+        if (!r.darrer || *vist > *r.darrer)
+            r.darrer = vist;
+        const QString identitat = f.value(1).typeId() == QMetaType::QString ? f.value(1).toString() : QString();
+        if (!identitat.isEmpty() && (!ambIdentitat || *vist > *ambIdentitat)) {
+            ambIdentitat = vist;
+            r.identitat = identitat;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+QSet<QString> processosConnectats(const QString &competicio, int marge, const QDateTime &ara)
+{
+    QSet<QString> out;
+    try {
+        store::Database db = obrirRoster(competicio, false);
+        if (!db.isOpen() || !db.hasTable(QStringLiteral("Processos")))
+            return out;
+        const TempsRoster temps = tempsRoster(db, ara);
+        if (!temps.darrer || temps.identitat.isEmpty())
+            return out;
+        for (const QVariantList &f : db.rows(QStringLiteral("Select Proces, Vist, Roster from Processos"))) {
+            const std::optional<qint64> vist = horaCreible(f.value(1), temps.maxima);
+            if (vist && f.value(2).typeId() == QMetaType::QString && f.value(2).toString() == temps.identitat &&
+                (*temps.darrer - *vist) / 1000 <= marge && f.value(0).typeId() == QMetaType::QString)
+                out.insert(f.value(0).toString());
+        }
+    } catch (...) {
+        out.clear();
+    }
+    return out;
+}
+
+QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, bool *reiniciat, const QDateTime &ara)
 {
     QVector<UsuariConnectat> out;
     if (reiniciat)
@@ -244,15 +344,16 @@ QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, boo
             return out;
         // Seen lately by the roster's own time (its newest note), as the notes are made.
         const QList<QVariantList> files = db.rows(QStringLiteral("Select Ordinador, Login, Vist from Usuaris order by rowid"));
+        const qint64 maxima = horaMaximaCreible(ara);
         std::optional<qint64> darrer;
         for (const QVariantList &f : files)
-            if (const std::optional<qint64> vist = horaDelRoster(f.value(2)); vist && (!darrer || *vist > *darrer))
+            if (const std::optional<qint64> vist = horaCreible(f.value(2), maxima); vist && (!darrer || *vist > *darrer))
                 darrer = vist;
         for (const QVariantList &f : files) {
             UsuariConnectat u;
             u.ordinador = f.value(0).toString();
             u.login = f.value(1).toString();
-            const std::optional<qint64> vist = horaDelRoster(f.value(2));
+            const std::optional<qint64> vist = horaCreible(f.value(2), maxima);
             u.connectat = vist && (*darrer - *vist) / 1000 <= marge;
             out << u;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -49,21 +50,33 @@ constexpr qint64 PasMaximRosterMs = 60 * 60 * 1000;
 // moves it on only by the time its own monotonic clock saw pass since that process's previous
 // note (PasMaximRosterMs at the most), never by its clock, so a clock set a day ahead or behind,
 // or set right while the program runs, drops nobody; two processes noting under one computer name
-// and login each count their own time once. A row whose time cannot be read or lies outside the
-// years a roster holds (a damaged or hostile one: the roster is a file any computer on the share
-// can write) is no time of the roster, and goes. A roster with no time takes the noting computer's
-// clock as its first time and a new identity. A roster file that is not a sound database is
-// rewritten (the answer is then true) when it is one the program made (empty, a database of the
-// roster's table alone, or a damaged database); a file of that name that is anything else is
-// someone else's and stays (the answer is then false), and so do other failures (a roster busy on
-// another computer). hora, when given, receives the roster and its time this note wrote (its
-// newest time then), or none when no note was written.
+// and login each count their own time once, and each has a row of its own beside the computer's
+// (processosConnectats). A row whose time cannot be read or lies outside the years a roster holds,
+// or lies further ahead of this computer's clock than another computer's clock could plausibly be
+// (three days: a damaged or hostile one, the roster is a file any computer on the share can write),
+// is no time of the roster, and goes. A roster with no time takes the noting computer's clock as
+// its first time and a new identity. A roster file that is not a sound database is rewritten (the
+// answer is then true) when it is one the program made (empty, a database of the roster's tables
+// alone, or a damaged database); a file of that name that is anything else is someone else's and
+// stays (the answer is then false), and so do other failures (a roster busy on another computer).
+// hora, when given, receives the roster and its time this note wrote (its newest time then), or
+// none when no note was written.
 bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login,
                      const RellotgesPresencia &rellotges = {}, HoraRoster *hora = nullptr);
 
 // The roster, in order of first arrival: connected when seen within marge seconds of its newest
 // note. A roster file of the program's that cannot be read is rewritten empty and *reiniciat set;
 // someone else's file of that name stays.
-QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, bool *reiniciat = nullptr);
+// A row whose time is further ahead of this computer's clock (ara) than another computer's clock
+// could plausibly be is no time of the roster: it neither moves the roster's newest note nor counts
+// as seen.
+QVector<UsuariConnectat> llegirUsuaris(const QString &competicio, int marge, bool *reiniciat = nullptr,
+                                       const QDateTime &ara = QDateTime::currentDateTimeUtc());
+
+// The processes (by the identity each notes under, RellotgesPresencia::proces) the roster has seen
+// within marge seconds of its newest note, on the roster's own time and identity, as llegirUsuaris
+// reads it; none when the roster cannot be read. A process is judged by its own notes, whatever
+// other process shares its computer name and login.
+QSet<QString> processosConnectats(const QString &competicio, int marge, const QDateTime &ara = QDateTime::currentDateTimeUtc());
 
 }  // namespace network

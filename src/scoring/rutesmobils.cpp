@@ -28,7 +28,10 @@ constexpr qint64 DubteNotat = std::numeric_limits<qint64>::max();
 // service (Exportacio, the export's mark), or out of force and kept only for the records taken by
 // it. A route a re-export gave to another participant than the one before is in doubt while
 // DubteFins holds anything (DubteBase, the time base earlier versions noted the doubt's end on, is
-// kept empty).
+// kept empty); DubteMarca names the doubt (the mark of the export that made it: a route's Id may be
+// given again, a doubt's mark never is) and DubteServei the service address the export was
+// confirmed by, whose passes alone can bring the marks given under the earlier list (both empty for
+// a doubt an earlier version noted).
 void assegurarColumnesRutes(store::Database &db)
 {
     // A table of a file from before the key, which the upgrade did not meet, takes it now.
@@ -37,6 +40,9 @@ void assegurarColumnesRutes(store::Database &db)
         db.execute(QStringLiteral("Alter table RutesMobils add column DubteFins INTEGER"));
     if (!db.hasColumn(TaulaRutes, QStringLiteral("DubteBase")))
         db.execute(QStringLiteral("Alter table RutesMobils add column DubteBase TEXT"));
+    for (const char *columna : {"DubteMarca", "DubteServei"})
+        if (!db.hasColumn(TaulaRutes, QLatin1String(columna)))
+            db.execute(QStringLiteral("Alter table RutesMobils add column %1 TEXT").arg(QLatin1String(columna)));
 }
 
 void crearTaulesRutes(store::Database &db)
@@ -44,7 +50,7 @@ void crearTaulesRutes(store::Database &db)
     db.execute(QStringLiteral("Create table if not exists RutesMobils (Id INTEGER PRIMARY KEY, "
                               "Competicio TEXT COLLATE JET NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
                               "Dorsal INTEGER, Vigent INTEGER NOT NULL DEFAULT 0, Exportacio TEXT, IdGim INTEGER, "
-                              "DubteFins INTEGER, DubteBase TEXT)"));
+                              "DubteFins INTEGER, DubteBase TEXT, DubteMarca TEXT, DubteServei TEXT)"));
     assegurarColumnesRutes(db);
     db.execute(QStringLiteral("Create index if not exists RutesMobilsNum on RutesMobils (Competicio, Num, Aparell)"));
     db.execute(QStringLiteral("Create index if not exists RutesMobilsDorsal on RutesMobils (Dorsal)"));
@@ -316,7 +322,7 @@ const QString MateixParticipant =
 
 }  // namespace
 
-void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio)
+void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio, const QString &servei)
 {
     store::Transaction tx(db);
     crearTaulesRutes(db);
@@ -331,13 +337,14 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
     // route knew it there): a record not taken yet may have been given under the earlier list,
     // during the export or before the phones have the new one, and come at any later poll. The
     // route is in doubt until a window ends it.
-    db.execute(QStringLiteral("Update RutesMobils set DubteFins = ?, DubteBase = null where Exportacio = ? and Competicio = ? and exists "
+    db.execute(QStringLiteral("Update RutesMobils set DubteFins = ?, DubteBase = null, DubteMarca = ?, DubteServei = ? where "
+                              "Exportacio = ? and Competicio = ? and exists "
                               "(Select * from RutesMobils v where v.Competicio = RutesMobils.Competicio and v.Num = "
                               "RutesMobils.Num and v.Vigent <> 0 and (v.Aparell = RutesMobils.Aparell or not exists "
                               "(Select * from RutesMobils w where w.Competicio = v.Competicio and w.Num = v.Num and "
                               "w.Aparell = RutesMobils.Aparell and w.Vigent <> 0)) and not ") +
                    MateixParticipant + QStringLiteral(")"),
-               {DubteNotat, exportacio, competicio});
+               {DubteNotat, exportacio, servei.isEmpty() ? QVariant() : QVariant(servei), exportacio, competicio});
     db.execute(QStringLiteral("Update RutesMobils set Vigent = 0 where Vigent <> 0 and exists (Select * from RutesMobils p "
                               "where p.Exportacio = ? and p.Competicio = RutesMobils.Competicio and p.Num = RutesMobils.Num "
                               "and p.Aparell = RutesMobils.Aparell)"),
@@ -349,29 +356,56 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
     tx.commit();
 }
 
-QVector<qint64> rutesMobilsEnDubte(store::Database &db, const QString &competicio)
+namespace {
+
+// Whether a doubt noted for the service address `notat` (none: by an earlier version, for any)
+// is one a pass of `servei` can end.
+bool delServei(const QVariant &notat, const QString &servei)
 {
-    QVector<qint64> out;
+    const QString n = notat.typeId() == QMetaType::QString ? notat.toString() : QString();
+    return notat.isNull() || n.isEmpty() || n == servei;
+}
+
+}  // namespace
+
+QVector<DubteRuta> rutesMobilsEnDubte(store::Database &db, const QString &competicio, const QString &servei)
+{
+    QVector<DubteRuta> out;
     if (!db.hasTable(TaulaRutes) || !db.hasColumn(TaulaRutes, QStringLiteral("DubteFins")))
         return out;
-    for (const QVariantList &r : db.rows(QStringLiteral("Select Id from RutesMobils where Competicio = ? and Vigent <> 0 and "
-                                                        "DubteFins is not null"),
-                                         {competicio}))
-        out << r.value(0).toLongLong();
+    const bool ambMarca = db.hasColumn(TaulaRutes, QStringLiteral("DubteMarca")) && db.hasColumn(TaulaRutes, QStringLiteral("DubteServei"));
+    const QString consulta = ambMarca ? QStringLiteral("Select Id, DubteMarca, DubteServei from RutesMobils where Competicio = ? and "
+                                                       "Vigent <> 0 and DubteFins is not null")
+                                      : QStringLiteral("Select Id from RutesMobils where Competicio = ? and Vigent <> 0 and "
+                                                       "DubteFins is not null");
+    for (const QVariantList &r : db.rows(consulta, {competicio}))
+        if (delServei(r.value(2), servei))
+            out << DubteRuta{r.value(0).toLongLong(), r.value(1).typeId() == QMetaType::QString ? r.value(1).toString() : QString()};
     return out;
 }
 
-int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, const QVector<qint64> &acabades)
+int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, const QString &servei, const QVector<DubteRuta> &acabades)
 {
     if (acabades.isEmpty() || !db.hasTable(TaulaRutes) || !db.hasColumn(TaulaRutes, QStringLiteral("DubteFins")))
         return 0;
     int n = 0;
     store::Transaction tx(db);
     assegurarColumnesRutes(db);
-    for (const qint64 id : acabades)
-        n += db.execute(QStringLiteral("Update RutesMobils set DubteFins = null, DubteBase = null where Id = ? and "
-                                       "Competicio = ? and DubteFins is not null"),
-                        {id, competicio});
+    // The very doubt watched, read inside the write: a route whose Id was given again, or a doubt
+    // made again on it since, or noted for another service address, stays in doubt.
+    for (const DubteRuta &d : acabades) {
+        const QList<QVariantList> r = db.rows(QStringLiteral("Select DubteMarca, DubteServei from RutesMobils where Id = ? and "
+                                                             "Competicio = ? and DubteFins is not null"),
+                                              {d.ruta, competicio});
+        if (r.isEmpty() || !delServei(r.first().value(1), servei))
+            continue;
+        const QString marca = r.first().value(0).typeId() == QMetaType::QString ? r.first().value(0).toString() : QString();
+        if (marca != d.marca)
+            continue;
+        n += db.execute(QStringLiteral("Update RutesMobils set DubteFins = null, DubteBase = null, DubteMarca = null, "
+                                       "DubteServei = null where Id = ? and Competicio = ? and DubteFins is not null"),
+                        {d.ruta, competicio});
+    }
     if (n > 0)
         tx.commit();
     return n;

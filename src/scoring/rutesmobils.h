@@ -136,18 +136,32 @@ QString prepararRutesExportades(store::Database &db, const QString &competicio, 
 // The service took the export: its routes come into force in place of those of the same bibs and
 // apparatus (a route the export sends again to the participant it already follows stays as it
 // was, its doubt too); one that gives a bib to another participant than the phones knew is in
-// doubt until a window ends it. Throws store::StoreError.
-void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio);
+// doubt until a window ends it. The doubt is noted with the export's mark and the service address
+// (servei: the address of the requests, as urlServeiWeb makes it) that took the export: only a
+// pass of that address can bring the marks given under the earlier list. Throws store::StoreError.
+void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio,
+                              const QString &servei = QString());
 
-// The routes of the competition in force noted in doubt, whose watch a window starts as soon as it
-// sees them. Any value noted as the doubt (an earlier version's time, a damaged one) is a doubt.
-QVector<qint64> rutesMobilsEnDubte(store::Database &db, const QString &competicio);
+// A route in doubt, as a window watches it: the route and the doubt's own mark (a route's Id may
+// be given again, to another route and doubt; a doubt's mark never is).
+struct DubteRuta {
+    qint64 ruta = 0;
+    QString marca;
+    friend bool operator==(const DubteRuta &, const DubteRuta &) = default;
+};
 
-// The doubts of the routes `acabades` are over (a window watched them for DubteRutesMs on its own
-// clock, then took whole a fetch of every mark asked for after that): they go from the file, and
-// no window keeps those routes in doubt again. Writes only when one goes; returns how many. Throws
-// store::StoreError.
-int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, const QVector<qint64> &acabades);
+// The routes of the competition in force noted in doubt that a pass polling the service address
+// `servei` can end (those its export was confirmed by, and those an earlier version noted without
+// one), whose watch a window starts as soon as it sees them. Any value noted as the doubt (an
+// earlier version's time, a damaged one) is a doubt.
+QVector<DubteRuta> rutesMobilsEnDubte(store::Database &db, const QString &competicio, const QString &servei = QString());
+
+// The doubts `acabades` are over (a window polling `servei` watched them for DubteRutesMs on its
+// own clock, then took whole a fetch of every mark asked for after that): each goes from the file
+// when its route still holds that very doubt, noted for that service address, and no window keeps
+// it in doubt again. Writes only when one goes; returns how many. Throws store::StoreError.
+int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, const QString &servei,
+                            const QVector<DubteRuta> &acabades);
 
 // The competitions on the service whose routes lead to the participant of the key (any route, in
 // force or kept for the records taken by it).

@@ -50,6 +50,8 @@ private slots:
         QTest::addColumn<bool>("horaDolenta");   // the time is none of the roster's: the row goes
         QTest::newRow("an unreadable time") << "'9999-99-99T99:99:99Z'" << "0" << true;
         QTest::newRow("a time at the end of year 9999") << "'9999-12-31T23:59:59.999Z'" << "0" << true;
+        QTest::newRow("a time at the end of the roster's years") << "'8999-12-31T23:59:59.999Z'" << "0" << true;
+        QTest::newRow("a time a week ahead") << "'2030-03-24T17:46:40Z'" << "0" << true;
         QTest::newRow("a time before 1970") << "'1900-01-01T00:00:00Z'" << "0" << true;
         QTest::newRow("a number for a time") << "5" << "0" << true;
         QTest::newRow("no time") << "null" << "0" << true;
@@ -98,7 +100,7 @@ private slots:
         QCOMPARE(c[2].hora.msecsTo(b1.hora), 0);
         QCOMPARE(b1.hora.msecsTo(b2.hora), network::PasMaximRosterMs);
         QStringList vistos;
-        for (const network::UsuariConnectat &u : network::llegirUsuaris(fitxer, 2 * 3600))
+        for (const network::UsuariConnectat &u : network::llegirUsuaris(fitxer, 2 * 3600, nullptr, ara))
             vistos << u.ordinador + (u.connectat ? QStringLiteral(" on") : QStringLiteral(" off"));
         // A row that goes takes its place in the order of arrival with it.
         const QStringList esperats = horaDolenta ? QStringList{QStringLiteral("A on"), QStringLiteral("C on"), QStringLiteral("B on")}
@@ -106,7 +108,7 @@ private slots:
         QCOMPARE(vistos, esperats);
         store::Database r = store::Database::open(network::fitxerUsuaris(fitxer));
         QCOMPARE(r.scalar(QStringLiteral("Select count(*) from Usuaris where Vist is null or Vist = '' or Vist like '9999%' or "
-                                         "Vist like '1900%' or typeof(Vist) <> 'text'"))
+                                         "Vist like '1900%' or Vist like '8999%' or Vist like '2030-03-24%' or typeof(Vist) <> 'text'"))
                      .toInt(),
                  0);
     }
@@ -135,7 +137,7 @@ private slots:
         const qint64 mogut = primera.hora.msecsTo(darrera.hora);
         QVERIFY2(mogut >= passat - Mitja && mogut <= passat, qPrintable(QStringLiteral("%1 of %2").arg(mogut).arg(passat)));
         QStringList vistos;
-        for (const network::UsuariConnectat &u : network::llegirUsuaris(fitxer, 60))
+        for (const network::UsuariConnectat &u : network::llegirUsuaris(fitxer, 60, nullptr, ara))
             vistos << u.ordinador;
         QCOMPARE(vistos, QStringList{QStringLiteral("PC")});
     }
@@ -187,7 +189,15 @@ private slots:
         const qint64 ruta = db.scalar(QStringLiteral("select Id from RutesMobils where Num = 10 and Vigent <> 0")).toLongLong();
         if (!fins.isEmpty())
             db.execute(QStringLiteral("update RutesMobils set DubteFins = %1, DubteBase = %2 where Id = ?").arg(fins, base), {ruta});
-        QVERIFY(scoring::rutesMobilsEnDubte(db, competicio).contains(ruta));
+        const auto enDubte = [&] {
+            for (const scoring::DubteRuta &d : scoring::rutesMobilsEnDubte(db, competicio))
+                if (d.ruta == ruta)
+                    return true;
+            return false;
+        };
+        QVERIFY(enDubte());
+        QVector<scoring::DubteRuta> dubte = scoring::rutesMobilsEnDubte(db, competicio);
+        dubte.removeIf([ruta](const scoring::DubteRuta &d) { return d.ruta != ruta; });
 
         network::OpcionsImportacio oi;
         oi.jutges.comptats = true;
@@ -208,11 +218,11 @@ private slots:
         QCOMPARE(nomenades, QStringList{QStringLiteral("1")});
         QCOMPARE(d1(10) + d1(11), QString());
         // Another route's end leaves it in doubt; its own ends it.
-        QCOMPARE(scoring::acabarDubtesRutesMobils(db, competicio, {ruta + 100}), 0);
+        QCOMPARE(scoring::acabarDubtesRutesMobils(db, competicio, QString(), {scoring::DubteRuta{ruta + 100, dubte.value(0).marca}}), 0);
         network::IMPORTARNOTESSERVICEWEB(db, QStringLiteral("1\t10\t1\tD1\t1.1\t0|2\t10\t1\tD1\t1.2\t0|"), oi, entorn);
         QCOMPARE(d1(10) + d1(11), QString());
-        QCOMPARE(scoring::acabarDubtesRutesMobils(db, competicio, {ruta}), 1);
-        QVERIFY(!scoring::rutesMobilsEnDubte(db, competicio).contains(ruta));
+        QCOMPARE(scoring::acabarDubtesRutesMobils(db, competicio, QString(), dubte), 1);
+        QVERIFY(!enDubte());
         nomenades.clear();
         network::IMPORTARNOTESSERVICEWEB(db, QStringLiteral("1\t10\t1\tD1\t1.1\t0|2\t10\t1\tD1\t1.2\t0|3\t10\t1\tD1\t1.3\t0|"), oi,
                                          entorn);

@@ -122,7 +122,7 @@ QString registres(const QMap<QPair<int, int>, QString> &llista, int jutge, int *
 // taken a whole fetch of every mark asked for after that.
 void acabarDubtes(store::Database &db, const QString &competicio)
 {
-    scoring::acabarDubtesRutesMobils(db, competicio, scoring::rutesMobilsEnDubte(db, competicio));
+    scoring::acabarDubtesRutesMobils(db, competicio, QString(), scoring::rutesMobilsEnDubte(db, competicio));
 }
 
 // One pass over a marks text; the records named, as "bib apparatus".

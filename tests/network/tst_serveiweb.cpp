@@ -192,8 +192,18 @@ private slots:
             << sobre + "<s:Body><%1Response>0 OK<%1Result></%1Result></%1Response></s:Body>" + fi << "Error: holds more than its result";
         QTest::newRow("text beside the answer")
             << sobre + "<s:Body><%1Response><%1Result/></%1Response>0 OK</s:Body>" + fi << "Error: text beside %1Response";
+        QTest::newRow("text before the body")
+            << sobre + "0 OK<s:Body><%1Response><%1Result/></%1Response></s:Body>" + fi << "Error: text beside the SOAP body";
+        QTest::newRow("text after the body")
+            << sobre + "<s:Body><%1Response><%1Result/></%1Response></s:Body>0 OK" + fi << "Error: text beside the SOAP body";
+        QTest::newRow("an element beside the body")
+            << sobre + "<s:Body><%1Response><%1Result/></%1Response></s:Body><x>0 OK</x>" + fi << "Error: an element beside the SOAP body";
+        QTest::newRow("an element before the body")
+            << sobre + "<x>0 OK</x><s:Body><%1Response><%1Result/></%1Response></s:Body>" + fi << "Error: an element beside the SOAP body";
+        QTest::newRow("a header after the body")
+            << sobre + "<s:Body><%1Response><%1Result/></%1Response></s:Body><s:Header/>" + fi << "Error: an element beside the SOAP body";
         QTest::newRow("blanks beside them")
-            << sobre + "<s:Body>\n <%1Response>\n  <%1Result>0</%1Result>\n </%1Response>\n</s:Body>" + fi << "0";
+            << sobre + "\n <s:Header/>\n <s:Body>\n <%1Response>\n  <%1Result>0</%1Result>\n </%1Response>\n</s:Body>\n" + fi << "0";
         QTest::newRow("a result one level deeper")
             << sobre + "<s:Body><%1Response><x><%1Result>0</%1Result></x></%1Response></s:Body>" + fi << "Error: no %1Result";
     }
@@ -905,6 +915,9 @@ private slots:
         QTest::newRow("comma") << "0,5" << "0.50";
         QTest::newRow("tenths") << "0.3" << "0.30";
         QTest::newRow("zero leaves it") << "0" << "<null>";
+        QTest::newRow("the largest the box takes") << "9.999" << "9.999";
+        QTest::newRow("10, refused") << "10" << "<null>";
+        QTest::newRow("99, refused") << "99" << "<null>";
     }
     void penalitzacions()
     {
@@ -914,8 +927,15 @@ private slots:
         db.execute(QStringLiteral("Update Rot set Control = 0, PANALO = null where Num = 14 and Aparell = 1"));
         OpcionsImportacio o;
         o.jutges = jutges(1, 1);
-        IMPORTARNOTESSERVICEWEB(db, QStringLiteral("1\t14\t1\tP\t%1\t0|").arg(enviada), o);
+        QStringList refusats;
+        EntornImportacio entorn;
+        entorn.valorRefusat = [&refusats](const NotaMobil &nota, bool) { refusats << nota.valor; };
+        const QVector<ResultatNota> r = IMPORTARNOTESSERVICEWEB(db, QStringLiteral("1\t14\t1\tP\t%1\t0|").arg(enviada), o, entorn);
         QCOMPARE(valor(db, "PANALO", 14, 1), desada);
+        // A penalty the desk's box refuses is named as refused, never counted as stored.
+        const bool refusada = QString(QTest::currentDataTag()).endsWith(QLatin1String("refused"));
+        QCOMPARE(r, QVector<ResultatNota>{refusada ? ResultatNota::Refusada : ResultatNota::Escrita});
+        QCOMPARE(refusats, refusada ? QStringList{enviada} : QStringList());
     }
 
     // Two connections on one file: one imports the phones' marks while the other accepts the

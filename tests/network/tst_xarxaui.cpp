@@ -39,10 +39,12 @@
 #include "competition_window/ui/deskadapter.h"
 #include "competition_window/ui/form2.h"
 #include "network/notesmobil.h"
+#include "network/soap.h"
 #include "network/ui/conectbd.h"
 #include "network/ui/panelpas.h"
 #include "network/ui/xarxa.h"
 #include "network/usuaris.h"
+#include "scoring/rutesmobils.h"
 #include "participants/dades.h"
 #include "participants/llistes.h"
 #include "participants/placament.h"
@@ -396,12 +398,16 @@ private:
 
     // Starts the pass of another computer on the competition file (pasEnUnAltre), to stop as `stop`
     // says, polling the service at `servei` when given.
-    void iniciarAltre(QProcess &p, const QString &stop, const QString &servei = QString())
+    // mateixLogin: another process of this computer's name and login (a second window of this
+    // computer, or a computer imaged alike), which the roster's computer row does not tell apart.
+    void iniciarAltre(QProcess &p, const QString &stop, const QString &servei = QString(), bool mateixLogin = false)
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         // Another computer: the roster of connected computers names it apart from this one.
-        e.insert(QStringLiteral("USER"), QStringLiteral("altre"));
-        e.insert(QStringLiteral("LOGNAME"), QStringLiteral("altre"));
+        if (!mateixLogin) {
+            e.insert(QStringLiteral("USER"), QStringLiteral("altre"));
+            e.insert(QStringLiteral("LOGNAME"), QStringLiteral("altre"));
+        }
         e.insert(QString::fromLatin1(VariablePasAltre),
                  stop + QLatin1Char('\n') + path + (servei.isEmpty() ? QString() : QLatin1Char('\n') + servei));
         p.setProcessEnvironment(e);
@@ -643,16 +649,21 @@ private slots:
 
     // A phone's value the mark reader refuses is stored nowhere and named, as one of 100 or more
     // is: on the network panel and in the desk's error log (bib as the phone showed it, apparatus,
-    // function and value); the pass's other marks are stored.
+    // function and value); the pass's other marks are stored. So is a penalty the desk's penalty
+    // box refuses typed (10 to below 100).
     void valorsRefusatsNomenats_data()
     {
         QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("funcio");
         for (const char *v : {"1e2", "9.5.5", "+5", "-0"})
-            QTest::newRow(v) << QString::fromLatin1(v);
+            QTest::newRow(v) << QString::fromLatin1(v) << QStringLiteral("D1");
+        for (const char *v : {"10", "99", "99.999"})
+            QTest::newRow(qPrintable(QStringLiteral("penalty ") + QLatin1String(v))) << QString::fromLatin1(v) << QStringLiteral("P");
     }
     void valorsRefusatsNomenats()
     {
         QFETCH(QString, valor);
+        QFETCH(QString, funcio);
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
@@ -666,13 +677,15 @@ private slots:
         const QDir carpeta(env->programFolder());
         const QStringList abans = carpeta.entryList({QStringLiteral("*.log")}, QDir::Files);
         srv.respostes = {testnetwork::RespostaProva{
-            200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t" + valor.toLatin1() + "\t0|2\t10\t1\tD2\t4.3\t0|")}};
+            200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\t" + funcio.toLatin1() + "\t" + valor.toLatin1() +
+                                                            "\t0|2\t10\t1\tD2\t4.3\t0|")}};
         hooks().TmMobil_Timer();
         store::Database db = store::Database::open(path);
         QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
+        QVERIFY(db.scalar(QStringLiteral("Select PANALO from Rot where Num = 10 and Aparell = 1")).isNull());
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
-        const QString nom = common::Missatge(1350, 1) + QStringLiteral(" 10 ") + common::apparatusName(1, 1) +
-                            QStringLiteral(" D1 (") + valor + QStringLiteral(").");
+        const QString nom = common::Missatge(1350, 1) + QStringLiteral(" 10 ") + common::apparatusName(1, 1) + QLatin1Char(' ') +
+                            funcio + QStringLiteral(" (") + valor + QStringLiteral(").");
         auto *p = f->findChild<network::ui::PanelPas *>();
         QVERIFY(p && f->panelPas()->isVisible());
         QCOMPARE(p->avis(), nom);
@@ -1183,6 +1196,121 @@ private slots:
                                       dins ? QStringLiteral("770011: 02.100 -") : QStringLiteral("770011: 02.100 09.000")}));
         const QString avis = f->findChild<network::ui::PanelPas *>()->avis();
         QCOMPARE(avis.contains(QStringLiteral("10 ") + common::apparatusName(1, 1) + QStringLiteral(" E1")), dins);
+    }
+
+    // A re-export's doubt ends only by a whole pass that could have brought the marks given under
+    // the earlier list: one polling the service address that took the export. The window exports
+    // twice, swapping bibs 10 and 11; then the file is polled at another address (another process
+    // on the file with its own service setting), long after the doubt began: its whole passes leave
+    // the doubt, and the swapped bib's mark under the earlier list, sent afterwards by the export's
+    // own service, is named and written on nobody; a whole pass of that service ends the doubt.
+    void dubteNomesElDelServeiDeLExportacio()
+    {
+        ServidorProva srv, altreServei;
+        common::ScopedScriptedDialogs dialogs;
+        qint64 monotonic = 1000;
+        network::ui::rellotgeMobilHook() = [&monotonic] { return monotonic; };
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = qScopeGuard([&f] {
+            network::ui::rellotgeMobilHook() = nullptr;
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        store::Database db = store::Database::open(path);
+        for (const int dorsal : {10, 11})
+            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"), {770000 + dorsal, dorsal});
+        const auto exportar = [&] {
+            network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+            f->findChild<network::ui::PanelPas *>()->OK->click();
+            return dialogs->lastMessage().text == common::Missatge(1059, 1);
+        };
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        QVERIFY(exportar());
+        competition_window::llista::canviarDorsal(db, 10, 99);
+        competition_window::llista::canviarDorsal(db, 11, 10);
+        competition_window::llista::canviarDorsal(db, 99, 11);
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")},
+                         testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        QVERIFY(exportar());
+        const auto enDubte = [&db] { return db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt(); };
+        QCOMPARE(enDubte(), 2);
+        // The other address, its passes whole, long after the doubt began.
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), altreServei.url());
+        for (int n = 0; n < 3; ++n) {
+            monotonic += scoring::DubteRutesMs;
+            altreServei.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
+            hooks().TmMobil_Timer();
+        }
+        QCOMPARE(altreServei.rebudes.size(), 3);
+        QCOMPARE(enDubte(), 2);
+        // The export's own service sends the mark given under the earlier list for bib 10.
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t1.1\t0|")}};
+        hooks().TmMobil_Timer();
+        QCOMPARE(caixesPerLlicencia(db, {770010, 770011}), (QStringList{QStringLiteral("770010 - - -"), QStringLiteral("770011 - - -")}));
+        QVERIFY(f->findChild<network::ui::PanelPas *>()->avis().contains(QStringLiteral("10 ") + common::apparatusName(1, 1) +
+                                                                          QStringLiteral(" D1")));
+        QCOMPARE(enDubte(), 0);
+        QVERIFY2(dialogs->messages().size() == 2, qPrintable(dialogs->lastMessage().text));
+    }
+
+    // A window watches each doubt, not a route's Id: the competition is deleted on the service from
+    // another computer (its routes forgotten) and that computer exports twice again, swapping the
+    // bibs, so that the new doubts fall on the very Ids this window watched long ago. The window's
+    // next whole pass starts watching the new doubts afresh and leaves them; once it has watched
+    // them for the whole time, its whole pass ends them.
+    void dubteNouAlMateixIdDeRuta()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        qint64 monotonic = 1000;
+        network::ui::rellotgeMobilHook() = [&monotonic] { return monotonic; };
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
+        const auto tancar = qScopeGuard([&f] {
+            network::ui::rellotgeMobilHook() = nullptr;
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        store::Database db = store::Database::open(path);
+        const qint64 clau10 = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
+        const qint64 clau11 = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 11")).toLongLong();
+        const QString competicio = QStringLiteral("4321");
+        const auto exportarDues = [&] {
+            for (const bool canviats : {false, true}) {
+                const QVector<scoring::ExerciciExportat> e{scoring::ExerciciExportat{10, 1, {}, {}, canviats ? clau11 : clau10},
+                                                           scoring::ExerciciExportat{11, 1, {}, {}, canviats ? clau10 : clau11}};
+                scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, e),
+                                                  network::urlServeiWeb(srv.url()));
+            }
+        };
+        const auto idsEnDubte = [&db] {
+            QList<qint64> ids;
+            for (const QVariantList &r : db.rows(QStringLiteral("select Id from RutesMobils where DubteFins is not null order by Id")))
+                ids << r.value(0).toLongLong();
+            return ids;
+        };
+        exportarDues();
+        network::ui::vigilarRutesEnDubte(*f);
+        const QList<qint64> abans = idsEnDubte();
+        QCOMPARE(abans.size(), 2);
+        monotonic += scoring::DubteRutesMs + 1000;
+        scoring::oblidarRutesMobils(db, competicio);
+        exportarDues();
+        QCOMPARE(idsEnDubte(), abans);
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
+        hooks().TmMobil_Timer();
+        QCOMPARE(idsEnDubte(), abans);
+        monotonic += scoring::DubteRutesMs;
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
+        hooks().TmMobil_Timer();
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
+        QCOMPARE(idsEnDubte(), QList<qint64>());
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
     }
 
     // The doubt after a re-export is judged only on the roster it was noted on. Computer B began
@@ -1793,8 +1921,8 @@ private slots:
     // be read (an entity declared in a document type, or one never declared) is a failed poll,
     // never a poll without marks: the network panel says so and the next poll asks for every mark.
     // So is a reply of more than one body, answer or result (never read as its first part), a
-    // result wrapped one level deeper, text beside the result or the answer (blanks aside), and a
-    // marks text whose last record has no "|" (the records before it stored): the next poll brings
+    // result wrapped one level deeper, text beside the result, the answer or the body, an element
+    // beside the body (a header before it aside), and a marks text whose last record has no "|" (the records before it stored): the next poll brings
     // every mark.
     void notesLlegidesComXML_data()
     {
@@ -1843,6 +1971,12 @@ private slots:
             << sencer("<soap:Body>" + resposta(resultat("")) + d1 + d2 + "</soap:Body>") << "" << "" << true;
         QTest::newRow("CDATA beside the result")
             << sencer("<soap:Body>" + resposta(resultat("") + "<![CDATA[" + d1 + d2 + "]]>") + "</soap:Body>") << "" << "" << true;
+        QTest::newRow("the records before the body")
+            << sencer(d1 + d2 + "<soap:Body>" + resposta(resultat("")) + "</soap:Body>") << "" << "" << true;
+        QTest::newRow("the records after the body")
+            << sencer("<soap:Body>" + resposta(resultat("")) + "</soap:Body>" + d1 + d2) << "" << "" << true;
+        QTest::newRow("an element beside the body")
+            << sencer("<soap:Body>" + resposta(resultat("")) + "</soap:Body><Notes>" + d1 + d2 + "</Notes>") << "" << "" << true;
         QTest::newRow("blanks beside the result and the answer")
             << sencer("<soap:Body>\n  " + resposta("\n    " + resultat(d1 + d2) + "\n  ") + "\n</soap:Body>") << "04.500"
             << "04.300" << false;
@@ -2081,20 +2215,29 @@ private slots:
     // three of this computer's intervals, 600 s each, more), on its own clock; at the next poll
     // after that it asks for every mark and stores the two, and the poll after asks for the new
     // marks only. A window that closes takes its note back: this window never asks for every mark.
+    // The other may be another process of this computer's very name and login (a second window, a
+    // computer imaged alike), which keeps the roster's row of that name fresh: its note is its
+    // process's, judged as another computer's is.
     void notesEnCursDUnOrdinadorMort_data()
     {
         QTest::addColumn<QString>("stop");  // the other computer's pass (pasEnUnAltre)
         QTest::addColumn<QString>("mort");  // how it ends: killed at "nota" (its own step), "servei", "espera"; "viu"
-        QTest::newRow("killed before its request goes out") << "encursabans" << "nota";
-        QTest::newRow("killed as the service takes its request, reply due within an interval") << "encursrapid" << "servei";
-        QTest::newRow("killed once its request has waited an interval") << "encurs" << "espera";
-        QTest::newRow("its reply comes after an interval") << "encurs" << "viu";
-        QTest::newRow("its reply comes within an interval") << "encursrapid" << "viu";
+        QTest::addColumn<bool>("mateixLogin");
+        for (const bool mateix : {false, true}) {
+            const QByteArray qui = mateix ? "same name and login, " : "other login, ";
+            QTest::newRow(qui + "killed before its request goes out") << "encursabans" << "nota" << mateix;
+            QTest::newRow(qui + "killed as the service takes its request, reply due within an interval")
+                << "encursrapid" << "servei" << mateix;
+            QTest::newRow(qui + "killed once its request has waited an interval") << "encurs" << "espera" << mateix;
+            QTest::newRow(qui + "its reply comes after an interval") << "encurs" << "viu" << mateix;
+            QTest::newRow(qui + "its reply comes within an interval") << "encursrapid" << "viu" << mateix;
+        }
     }
     void notesEnCursDUnOrdinadorMort()
     {
         QFETCH(QString, stop);
         QFETCH(QString, mort);
+        QFETCH(bool, mateixLogin);
         const bool viu = mort == QLatin1String("viu");
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
@@ -2141,7 +2284,7 @@ private slots:
         QCOMPARE(totes, QList<bool>{true});  // the window's first pass
 
         altreViu = true;
-        iniciarAltre(altre, stop, srv.url());
+        iniciarAltre(altre, stop, srv.url(), mateixLogin);
         QByteArray sortida;
         // Until the other computer dies at its own step, its request is taken, or it has waited.
         QVERIFY(QTest::qWaitFor([&] {
@@ -2191,7 +2334,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
         QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
         // Only this window's own note stands.
-        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs where Login = 'altre'")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), 1);
         ara += 600 * 1000;
         hooks().TmMobil_Timer();
         QCOMPARE(totes.last(), false);

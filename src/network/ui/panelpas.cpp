@@ -631,9 +631,12 @@ void PanelPas::exportar()
                 fallat = true;
                 avisar(QMessageBox::Critical, m(466), m(1126) + QStringLiteral("\n") + errorRutes);
             } else {
+                // The service address that takes the list: its doubts end only with its passes.
+                QString serveiExportat;
                 esperar(m(1071) + QLatin1Char(' ') + m(1072) + QStringLiteral("\n(1 min. >< 5 min.)"),
                         [&](const LimitsPeticio &limits) {
                             ServeiWebOpcions servei = serveiWeb();
+                            serveiExportat = urlServeiWeb(servei.servidor);
                             servei.limits = limits;
                             servei.limits.tempsMaximMs = LimitsPeticio::TempsMaximExportacioMs;
                             resposta = SetParticipantes(servei, peticio);
@@ -644,7 +647,7 @@ void PanelPas::exportar()
                     avisar(QMessageBox::Critical, m(1065),
                            m(1062) + QStringLiteral(" :") + resposta + QStringLiteral("\t\n\n") + m(1061).toUpper());
                 } else if (const QString error = ambCompeticio([&](store::Database &db) {
-                               scoring::confirmarRutesExportades(db, m_form.idCompeticio(), exportacio);
+                               scoring::confirmarRutesExportades(db, m_form.idCompeticio(), exportacio, serveiExportat);
                            });
                            !error.isEmpty()) {
                     // The phones have the list, the file does not know it: only another export mends it.

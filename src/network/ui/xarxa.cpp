@@ -66,9 +66,9 @@ struct EstatXarxa {
     QHash<QString, qint64> passosEnCursVistos;
     // This window's own note in flight in the file, once made.
     QString notaEnCurs;
-    // The phones' routes in doubt, each with the time this window first found it in doubt on this
-    // computer's monotonic clock.
-    QHash<qint64, qint64> rutesEnDubteVistes;
+    // The phones' routes in doubt, each doubt (by its route and its own mark) with the time this
+    // window first found it on this computer's monotonic clock.
+    QHash<QString, std::pair<scoring::DubteRuta, qint64>> rutesEnDubteVistes;
 };
 
 EstatXarxa &estat(FinestraXarxa &f)
@@ -610,14 +610,32 @@ namespace {
 qint64 rellotgeMobil();
 }
 
+namespace {
+
+// A doubt as a window's watch names it: its route and its own mark.
+QString clauDubte(const scoring::DubteRuta &d)
+{
+    return QString::number(d.ruta) + QLatin1Char('\n') + d.marca;
+}
+
+// The service address a pass polls, as a doubt notes the export's.
+QString serveiDeNotes(const ServeiWebOpcions &servei)
+{
+    return urlServeiWeb(servei.servidor);
+}
+
+}  // namespace
+
 void vigilarRutesEnDubte(FinestraXarxa &f)
 {
     EstatXarxa &e = estat(f);
     try {
         const qint64 ara = rellotgeMobil();
-        QHash<qint64, qint64> vistes;
-        for (const qint64 ruta : scoring::rutesMobilsEnDubte(baseDades(f), f.idCompeticio()))
-            vistes.insert(ruta, e.rutesEnDubteVistes.value(ruta, ara));
+        QHash<QString, std::pair<scoring::DubteRuta, qint64>> vistes;
+        for (const scoring::DubteRuta &d : scoring::rutesMobilsEnDubte(baseDades(f), f.idCompeticio(), serveiDeNotes(serveiWeb()))) {
+            const QString clau = clauDubte(d);
+            vistes.insert(clau, {d, e.rutesEnDubteVistes.value(clau, {d, ara}).second});
+        }
         e.rutesEnDubteVistes = vistes;
     } catch (...) {
         // Unread now: the watches go on as they were, and a route first seen later is watched from then.
@@ -640,6 +658,19 @@ OrdinadorAlRoster aquestOrdinador()
     if (login.isEmpty())
         login = QDir::home().dirName();
     return {QSysInfo::machineHostName(), login};
+}
+
+// This process as it notes itself in the roster and in its notes in flight: made once per process.
+const QString &aquestProces()
+{
+    static const QString proces = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return proces;
+}
+
+// This computer's clock, as the roster of connected computers reads it.
+QDateTime rellotgeParet()
+{
+    return rellotgeRutesHook() ? QDateTime::fromMSecsSinceEpoch(rellotgeRutesHook()(), Qt::UTC) : QDateTime::currentDateTimeUtc();
 }
 
 void passarPas(PasNotes pas)
@@ -670,14 +701,14 @@ qint64 rellotgeMobil()
     return rellotge.elapsed();
 }
 
-// The routes in doubt this window has watched for DubteRutesMs on its own monotonic clock.
-QVector<qint64> dubtesVistosProu(const EstatXarxa &e)
+// The doubts this window has watched for DubteRutesMs on its own monotonic clock.
+QVector<scoring::DubteRuta> dubtesVistosProu(const EstatXarxa &e)
 {
     const qint64 ara = rellotgeMobil();
-    QVector<qint64> out;
+    QVector<scoring::DubteRuta> out;
     for (auto it = e.rutesEnDubteVistes.cbegin(); it != e.rutesEnDubteVistes.cend(); ++it)
-        if (ara >= it.value() && ara - it.value() >= scoring::DubteRutesMs)
-            out << it.key();
+        if (ara >= it->second && ara - it->second >= scoring::DubteRutesMs)
+            out << it->first;
     return out;
 }
 
@@ -689,15 +720,21 @@ qint64 esperaPassosMorts()
 }
 
 // A window polling the file stands in it with a note in flight from before its first request until
-// it closes; a window killed, or whose computer went off, at any moment leaves its note. Every
-// computer polling the file turns a note whose computer the roster of connected computers has not
-// seen for longer than any live poll waits (esperaPassosMorts) into a fetch of every mark owed,
-// which this pass then makes. The roster's times are its own, never one computer's clock against
-// another's; a roster that cannot be read, or does not show this computer yet, tells nothing. A note
-// of another window of this computer is an earlier start's: this window's first pass, which asks
-// for every mark, covers it, and takes it away. A note of a single poll an earlier program left
-// (without its computer) is a dead poll's once this computer has found it there that long, on its
-// own clock.
+// it closes, naming its process; a window killed, or whose computer went off, at any moment leaves
+// its note. Every computer polling the file turns a note whose process the roster of connected
+// computers has not seen for longer than any live poll waits (esperaPassosMorts) into a fetch of
+// every mark owed, which this pass then makes: a note belongs to its process, so another process
+// of this computer's name and login (a second window, a computer imaged alike) is judged as
+// another computer is, by its own roster time, never by the row its computer name shares. The
+// roster's times are its own, never one computer's clock against another's; a roster that cannot
+// be read, or does not show this process yet, tells nothing. A note of this process that is not
+// this window's is an earlier window's, gone without taking it back: this window's first pass, which
+// asks for every mark, covers it and takes it away; later, it is a dead poll's at once. A note an
+// earlier program left without its process is judged as that program did, by its computer's row,
+// except that one of this computer's name and login, which this window's own notes keep fresh, is
+// an earlier start's (taken away by the first pass) or, found later, a dead poll's once this
+// computer has found it there that long on its own clock; and so is a note of a single poll an
+// earlier program left without its computer.
 void vencerPassosMorts(FinestraXarxa &f, EstatXarxa &e)
 {
     try {
@@ -709,23 +746,39 @@ void vencerPassosMorts(FinestraXarxa &f, EstatXarxa &e)
         QHash<QString, qint64> vistos;
         QStringList morts, anteriors;
         std::optional<QVector<UsuariConnectat>> roster;
+        std::optional<QSet<QString>> processos;
+        // A note this window has found in the file for longer than any live poll waits.
+        const auto vistProu = [&](const QString &nota) {
+            const qint64 vist = e.passosEnCursVistos.value(nota, ara);
+            vistos.insert(nota, vist);
+            return ara - vist >= espera;
+        };
         for (const PasEnCurs &p : enCurs) {
             if (p.nota == e.notaEnCurs)
                 continue;
-            if (p.ordinador.isEmpty()) {
-                const qint64 vist = e.passosEnCursVistos.value(p.nota, ara);
-                vistos.insert(p.nota, vist);
-                if (ara - vist >= espera)
+            if (!p.proces.isEmpty()) {
+                if (p.proces == aquestProces()) {
+                    (e.primeraPassada ? anteriors : morts) << p.nota;
+                    continue;
+                }
+                if (!processos)
+                    processos = processosConnectats(st::NomBaseDades, int(espera / 1000), rellotgeParet());
+                if (processos->contains(aquestProces()) && !processos->contains(p.proces))
                     morts << p.nota;
                 continue;
             }
-            if (p.ordinador == jo.nom && p.login == jo.login) {
-                if (e.primeraPassada)
-                    anteriors << p.nota;
+            const bool aquest = p.ordinador == jo.nom && p.login == jo.login;
+            if (aquest && e.primeraPassada) {
+                anteriors << p.nota;
+                continue;
+            }
+            if (p.ordinador.isEmpty() || aquest) {
+                if (vistProu(p.nota))
+                    morts << p.nota;
                 continue;
             }
             if (!roster)
-                roster = llegirUsuaris(st::NomBaseDades, int(espera / 1000));
+                roster = llegirUsuaris(st::NomBaseDades, int(espera / 1000), nullptr, rellotgeParet());
             const auto es = [](const UsuariConnectat &u, const QString &nom, const QString &login) {
                 return u.connectat && u.ordinador == nom && u.login == login;
             };
@@ -752,7 +805,7 @@ void anotarEnCurs(FinestraXarxa &f, EstatXarxa &e)
         store::Database &db = baseDades(f);
         if (!pasEnCursAnotat(db, e.notaEnCurs)) {
             const OrdinadorAlRoster jo = aquestOrdinador();
-            e.notaEnCurs = anotarPasEnCurs(db, f.idCompeticio(), jo.nom, jo.login);
+            e.notaEnCurs = anotarPasEnCurs(db, f.idCompeticio(), jo.nom, jo.login, aquestProces());
             if (QMainWindow *finestra = f.finestra())
                 QObject::connect(finestra, &QObject::destroyed, [cami = st::NomBaseDades, nota = e.notaEnCurs] {
                     try {
@@ -830,7 +883,9 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // the service, or counted as sent to a pass of another computer that failed, or come late with
     // any poll. This pass, asked after that time, asks for every mark, and taken whole it has
     // noted them all: the doubt ends then, never by a clock alone.
-    const QVector<qint64> dubtesVistos = dubtesVistosProu(e);
+    const QVector<scoring::DubteRuta> dubtesVistos = dubtesVistosProu(e);
+    // The service this pass polls: only a doubt of an export it took can end with it.
+    const ServeiWebOpcions servei = serveiWeb();
     const bool pendents = e.notesPendents || e.primeraPassada || alFitxer.pendents || !dubtesVistos.isEmpty();
     const bool totes = incloureEnviades || pendents;
     // That fetch of every mark is this program's own doing, not the user's: it leaves the boxes the
@@ -841,11 +896,11 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     qint64 aSaldar = totes && alFitxer.pendents ? alFitxer.fallits : 0;
     // Every mark asked for is stored: the pass settles its count, unless a pass was noted since,
     // here or on another computer, which stays owed. Nothing owed, nothing is written.
-    const auto saldar = [&f, &aSaldar, &dubtesVistos] {
+    const auto saldar = [&f, &aSaldar, &dubtesVistos, &servei] {
         passarPas(PasNotes::NotesDesades);
         if (!dubtesVistos.isEmpty()) {
             try {
-                scoring::acabarDubtesRutesMobils(baseDades(f), f.idCompeticio(), dubtesVistos);
+                scoring::acabarDubtesRutesMobils(baseDades(f), f.idCompeticio(), serveiDeNotes(servei), dubtesVistos);
             } catch (...) {
                 // Still in doubt: a later pass asks for every mark again and ends it.
             }
@@ -863,7 +918,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     {
         const PeticioEnCurs peticio;
         anotarEnCurs(f, e);
-        text = GetNotas(serveiWeb(), f.idCompeticio(), totes, &ambResposta, &respostaDeNotes);
+        text = GetNotas(servei, f.idCompeticio(), totes, &ambResposta, &respostaDeNotes);
     }
     if (!respostaDeNotes) {
         e.notesPendents = true;
@@ -1212,12 +1267,10 @@ void anotarAquestOrdinador()
     const OrdinadorAlRoster jo = aquestOrdinador();
     // The roster moves its time on by the time this process's monotonic clock saw pass; this
     // computer's clock only starts a roster afresh.
-    static const QString proces = QUuid::createUuid().toString(QUuid::WithoutBraces);
     RellotgesPresencia rellotges;
-    if (rellotgeRutesHook())
-        rellotges.paret = QDateTime::fromMSecsSinceEpoch(rellotgeRutesHook()(), Qt::UTC);
+    rellotges.paret = rellotgeParet();
     rellotges.monotonic = rellotgeMobil();
-    rellotges.proces = proces;
+    rellotges.proces = aquestProces();
     if (anotarPresencia(st::NomBaseDades, jo.nom, jo.login, rellotges))
         s_rosterReiniciat = true;
 }

@@ -55,10 +55,12 @@ std::function<qint64()> &rellotgeMobilHook();
 // This computer's clock, in milliseconds since the epoch (UTC), which the roster of connected
 // computers takes only as the first time of a roster started afresh (tests may replace it).
 std::function<qint64()> &rellotgeRutesHook();
-// Starts this window's own watch (on the monotonic clock) of each route of the phones in doubt it
-// has not seen yet: at each poll and at its own re-export's confirmation. Once a route has been
-// watched for DubteRutesMs, the window's next pass asks for every mark, and its doubt ends when
-// that pass is taken whole (scoring::acabarDubtesRutesMobils).
+// Starts this window's own watch (on the monotonic clock) of each doubt of the phones' routes it
+// has not seen yet (a doubt by its route and its own mark, never by the route's Id alone), among
+// those its service address can end: at each poll and at its own re-export's confirmation. Once a
+// doubt has been watched for DubteRutesMs, the window's next pass asks for every mark, and the
+// doubt ends when that pass, polling the address the export was confirmed by, is taken whole
+// (scoring::acabarDubtesRutesMobils).
 void vigilarRutesEnDubte(competition_window::FinestraXarxa &f);
 // Before a list goes to the phones again: a pass takes the marks owed under the list they hold, by
 // its routes, when the competition has any that the file can read (a poller only). False when marks stay owed (the pass
