@@ -1,5 +1,7 @@
 #include "passage_order/graella.h"
 
+#include <algorithm>
+
 #include <QBrush>
 #include <QFont>
 
@@ -373,6 +375,33 @@ QVector<int> ModelOrdrePas::subdivisions() const
         result.append(sub);
     }
     return result;
+}
+
+QVector<int> ModelOrdrePas::subdivisionsALaGraella() const
+{
+    QVector<int> result;
+    for (const FilaOrdre &f : m_files) {
+        if (f.esCompetidor())
+            continue;
+        const int n = subdivisioDeCapcalera(f.nom, m_idioma);
+        if (n > 0 && !result.contains(n))
+            result.append(n);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+int ModelOrdrePas::finalDeSubdivisio(int n) const
+{
+    const QVector<int> subs = subdivisions();
+    int fila = -1;
+    for (int r = 0; r < subs.size(); ++r) {
+        if (subs.at(r) == n && (fila >= 0 || !m_files.at(r).esCompetidor()))
+            fila = r;
+        else if (fila >= 0)
+            break;
+    }
+    return fila;
 }
 
 int BuscarGimnasta(const QVector<FilaOrdre> &files, int actual, const QString &txNum, const QString &categoria,

@@ -76,7 +76,7 @@ public:
     void setFilaActual(int row);
 
     // The participants the file's bibs stood for when the grid was loaded (bib -> her key, name,
-    // category and club as the participants' list held them), and the exercises the order of
+    // category, club and group as the participants' list held them), and the exercises the order of
     // passage held then (bib and apparatus of each row, in order). Emptying the grid keeps them; a
     // grid never loaded from the file has none.
     void setTitulars(const QHash<int, QString> &titulars, const QVector<QPair<int, int>> &exercicis)
@@ -122,6 +122,11 @@ public:
     // The subdivision each row stands in (headers included), in grid order: the last header above
     // it whose text names one, 0 above the first.
     QVector<int> subdivisions() const;
+    // The subdivisions that have a header in the grid, in increasing order.
+    QVector<int> subdivisionsALaGraella() const;
+    // The last row of subdivision n (its header when no competitor follows it): a competitor added
+    // after it goes at the end of that subdivision. -1 when the grid has no header of n.
+    int finalDeSubdivisio(int n) const;
 
 signals:
     void canviat();                      // the grid holds changes not yet saved

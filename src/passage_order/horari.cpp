@@ -19,13 +19,15 @@ QVariant horaTextONull(const QString &text)
 EstatHorari sincronitzarHorari(store::Database &db)
 {
     EstatHorari e;
+    // Rot and Horari read and written as one state of the file: every row id below is read inside
+    // the transaction that writes by it.
+    store::Transaction tx(db);
     const QList<QVariantList> primera = db.rows(QStringLiteral("select Subdivisio from Rot order by rowid limit 1"));
     if (primera.isEmpty())
         return e;
     e.hiHaRot = true;
     e.senseSubdivisio = primera.first().value(0).isNull() || primera.first().value(0).toInt() == 0;
 
-    store::Transaction tx(db);
     // Repeated rows of one subdivision: the first stays.
     const QList<QVariantList> horari = db.rows(QStringLiteral("select rowid, Subdivisio from Horari order by Subdivisio, rowid"));
     if (!horari.isEmpty() && horari.first().value(1).toInt() != 0) {
@@ -71,10 +73,10 @@ QVector<FilaHorari> llegirHorari(store::Database &db)
 {
     QVector<FilaHorari> out;
     store::Query q = db.query(
-        QStringLiteral("select rowid, Subdivisio, HE, HC from Horari order by Subdivisio, HE desc, HC desc, rowid"));
+        QStringLiteral("select Subdivisio, Subdivisio, HE, HC from Horari order by Subdivisio, HE desc, HC desc, rowid"));
     while (q.next()) {
         FilaHorari f;
-        f.rowid = q.value(0).toLongLong();
+        f.clau = q.value(0);
         f.subdivisio = q.value(1).toInt();
         f.he = q.text(2);
         f.hc = q.text(3);
@@ -83,11 +85,12 @@ QVector<FilaHorari> llegirHorari(store::Database &db)
     return out;
 }
 
-void gravarHorari(store::Database &db, qint64 rowid, int columna, const QString &valor)
+store::Escriptura gravarHorari(store::Database &db, const QVariant &clau, int columna, const QString &carregat,
+                               const QString &valor)
 {
-    db.execute(QStringLiteral("update Horari set %1 = ? where rowid = ?")
-                   .arg(columna == 0 ? QStringLiteral("HE") : QStringLiteral("HC")),
-               {horaTextONull(valor), rowid});
+    const QString camp = columna == 0 ? QStringLiteral("HE") : QStringLiteral("HC");
+    return store::escriureCanvis(db, QStringLiteral("Horari"), QStringLiteral("Subdivisio is ?"), {clau},
+                                 {store::CampEditat{camp, horaTextONull(carregat), horaTextONull(valor)}});
 }
 
 QString normalitzarHora(const QString &t)

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include "store/canvis.h"
+
 namespace store {
 class Database;
 }
@@ -26,15 +28,20 @@ EstatHorari sincronitzarHorari(store::Database &db);
 
 // One row of the schedule as the window lists it.
 struct FilaHorari {
-    qint64 rowid = 0;
+    QVariant clau;     // its Subdivisio as stored: the row's subdivision names it (one row each)
     int subdivisio = 0;
     QString he, hc;
 };
 // The rows in the window's order: by subdivision, start time and exercise time (both descending).
 QVector<FilaHorari> llegirHorari(store::Database &db);
-// Stores an edited value; columna 0 the start time, 1 the exercise time. An empty text is stored
-// as Null.
-void gravarHorari(store::Database &db, qint64 rowid, int columna, const QString &valor);
+// Stores an edited value on the row of the subdivision the window showed (clau, FilaHorari::clau),
+// found inside the write; columna 0 the start time, 1 the exercise time; carregat the value the
+// window showed. Only that field is written, so another computer's change to the other one stays.
+// An empty text is stored as Null. SenseRegistre: the subdivision's row is gone (another computer's
+// schedule left it out with its subdivision) and nothing is written; a row another computer gave
+// the same row id meanwhile is never touched. Throws StoreError.
+store::Escriptura gravarHorari(store::Database &db, const QVariant &clau, int columna, const QString &carregat,
+                               const QString &valor);
 
 // The start time as the window stores it: "930" gives "9:00", "17:3" "17:30", "24:15" "0:15",
 // "25:75" "2:00"; an empty text stays empty.

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 
 #include "store/groupapparatus.h"
 #include "passage_order/subdivisions.h"
@@ -61,15 +62,18 @@ AparellsCategoria llegirAparells(store::Database &db, const QString &taula, cons
 }
 
 // Each bib of the participants' list with the participant who holds it, as one text: her key
-// (which tells apart participants who agree in every field) with the name, category and club the
-// grid's rows carry.
+// (which tells apart participants who agree in every field) with the name, category, club and
+// group the grid's rows carry.
 QHash<int, QString> llegirTitulars(store::Database &db)
 {
     QHash<int, QString> titulars;
-    store::Query q = db.query(QStringLiteral("select Dorsal, IdGim, Cognoms, Categoria, Club from gim where Dorsal is not null"));
-    while (q.next())
-        titulars.insert(q.value(0).toInt(),
-                        q.text(1) + QChar(0x1f) + q.text(2) + QChar(0x1f) + q.text(3) + QChar(0x1f) + q.text(4));
+    store::Query q = db.query(QStringLiteral("select Dorsal, IdGim, Cognoms, Categoria, Club, Grup from gim where Dorsal is not null"));
+    while (q.next()) {
+        QString titular = q.text(1);
+        for (int c = 2; c <= 5; ++c)
+            titular += QChar(0x1f) + q.text(c);
+        titulars.insert(q.value(0).toInt(), titular);
+    }
     return titulars;
 }
 
@@ -332,10 +336,16 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
     const QString inserirAmb = QStringLiteral("insert into Rot (%1, %2) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %3)")
                                    .arg(base, llistaColumnesResultat(), marques);
 
+    // The passage follows the subdivisions: a subdivision's rows are numbered after those of every
+    // lower one, in grid order within it, wherever the grid shows its header.
     const QVector<int> subdivisions = model.subdivisions();
+    QVector<int> ordre(model.rowCount());
+    std::iota(ordre.begin(), ordre.end(), 0);
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [&subdivisions](int a, int b) { return subdivisions.at(a) < subdivisions.at(b); });
     QSet<QPair<int, int>> escrites;
     int comptador = 0;
-    for (int row = 0; row < model.rowCount(); ++row) {
+    for (const int row : std::as_const(ordre)) {
         const FilaOrdre &f = model.fila(row);
         if (!f.esCompetidor() || f.aparell < 1 || f.aparell > 6)
             continue;
@@ -371,12 +381,24 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
         ++r.escrites;
     }
 
-    // Exercises with results that left the grid keep their subdivision and rotation, after the grid.
+    // Exercises with results that left the grid keep their subdivision and rotation, after the
+    // grid's rows of their subdivision.
+    bool fora = false;
     for (const AmbResultats &a : ambResultats) {
         if (a.pres)
             continue;
         db.execute(QStringLiteral("update Rot set OrdrePas = ? where rowid = ?"), {++comptador, a.rowid});
         ++r.renumerades;
+        fora = true;
+    }
+    if (fora) {
+        // Row ids read in this transaction, which holds the file.
+        const QList<QVariantList> files =
+            db.rows(QStringLiteral("select rowid, OrdrePas from Rot order by Subdivisio, OrdrePas, rowid"));
+        int n = 0;
+        for (const QVariantList &f : files)
+            if (f.value(1).toInt() != ++n || f.value(1).isNull())
+                db.execute(QStringLiteral("update Rot set OrdrePas = ? where rowid = ?"), {n, f.value(0)});
     }
     // The scorers' record goes with the exercises the order of passage no longer holds; an
     // exercise written again keeps it (a box a scorer emptied stays empty at the next fetch of the

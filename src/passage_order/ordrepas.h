@@ -73,7 +73,7 @@ struct ResultatGravar {
     int escrites = 0;          // rows written from the grid
     int ambMarques = 0;        // of which carry the marks of the exercise they replace
     int duplicatsOmesos = 0;   // grid rows left out: the same bib and apparatus stood earlier
-    int renumerades = 0;       // rows with results left out of the grid, numbered after the grid
+    int renumerades = 0;       // rows with results left out of the grid, numbered after it in their subdivision
     // Nothing was written: since the grid was loaded another computer gave a bib of the grid or of
     // the order of passage to another participant (or to none), so the grid's rows would land on
     // the wrong people or drop someone's exercises. The grid must be loaded again.
@@ -85,13 +85,14 @@ struct ResultatGravar {
 };
 // Writes the grid into Rot in one transaction: rows without results (CondicioAmbResultat) go;
 // with esborrarResultats every row goes and the participants' results are erased. Each competitor
-// row of the grid becomes one Rot row numbered in grid order with its subdivision (from the
-// headers above it) and rotation; a row that replaces an exercise with results keeps its marks
+// row of the grid becomes one Rot row with its subdivision (from the headers above it) and
+// rotation, numbered by subdivision (every row of a subdivision after those of the lower ones,
+// wherever its header stands in the grid) and in grid order within one; a row that replaces an exercise with results keeps its marks
 // (also the few stored on an exercise without a total yet), register number, not-scored flag and
 // Control (an exercise accepted as not scored stays so), and the scorers' record of the boxes they
 // set stays with every exercise the grid writes again (scoring::oblidarCorreccionsSenseExercici).
-// Rows with results that no longer stand in the grid keep their place in their subdivision and
-// rotation and are numbered after the grid's rows. A failure rolls back and
+// Rows with results that no longer stand in the grid keep their subdivision and rotation and are
+// numbered after the grid's rows of their subdivision. A failure rolls back and
 // leaves Rot as it was (StoreError). A grid loaded from the file is checked first, in the same
 // transaction, against the participants its bibs stood for then, by their keys
 // (participantsCanviats), and against the exercises the order of passage held then (ordreCanviat).

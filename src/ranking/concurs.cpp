@@ -21,35 +21,56 @@ QVector<FilaConcurs> llegirConcursos(store::Database &db)
 {
     QVector<FilaConcurs> out;
     for (const QVariantList &f :
-         db.rows(QStringLiteral("select rowid, Categoria, NomConcurs, Concurs, Opti, Control from Concurs order by Categoria"))) {
+         db.rows(QStringLiteral("select Categoria, NomConcurs, Concurs, Opti, Control from Concurs order by Categoria"))) {
         FilaConcurs r;
-        r.rowid = f.value(0).toLongLong();
-        r.categoria = f.value(1).toString();
-        r.nomConcurs = f.value(2).toString();
-        r.concurs = f.value(3);
-        r.opti = f.value(4);
-        r.control = f.value(5);
+        r.categoria = f.value(0).toString();
+        r.nomConcurs = f.value(1).toString();
+        r.concurs = f.value(2);
+        r.opti = f.value(3);
+        r.control = f.value(4);
         out << r;
     }
     return out;
 }
 
-void triarConcurs(store::Database &db, qint64 rowid, const QString &nom, int numero)
+namespace {
+
+bool teFilaConcurs(store::Database &db, const QString &categoria)
 {
-    if (numero >= 1 && numero <= 5)
-        db.execute(QStringLiteral("update Concurs set NomConcurs = ?, Concurs = ?, Opti = ?, Control = 0 where rowid = ?"),
-                   {nom, numero, numero == 5 ? 1 : 2, rowid});
-    else
-        db.execute(QStringLiteral("update Concurs set NomConcurs = ? where rowid = ?"), {nom, rowid});
+    return db.scalar(QStringLiteral("select count(*) from Concurs where Categoria = ?"), {categoria}).toLongLong() > 0;
 }
 
-void netejarConcursos(store::Database &db, const QVector<qint64> &rowids)
+}  // namespace
+
+bool triarConcurs(store::Database &db, const QString &categoria, const QString &nom, int numero)
 {
     store::Transaction tx(db);
-    for (const qint64 id : rowids)
-        db.execute(QStringLiteral("update Concurs set NomConcurs = '', Concurs = NULL, Opti = NULL, Control = 1 where rowid = ?"),
-                   {id});
+    if (!teFilaConcurs(db, categoria))
+        return false;
+    if (numero >= 1 && numero <= 5)
+        db.execute(QStringLiteral("update Concurs set NomConcurs = ?, Concurs = ?, Opti = ?, Control = 0 where Categoria = ?"),
+                   {nom, numero, numero == 5 ? 1 : 2, categoria});
+    else
+        db.execute(QStringLiteral("update Concurs set NomConcurs = ? where Categoria = ?"), {nom, categoria});
     tx.commit();
+    return true;
+}
+
+QStringList netejarConcursos(store::Database &db, const QStringList &categories)
+{
+    QStringList sense;
+    store::Transaction tx(db);
+    for (const QString &categoria : categories) {
+        if (!teFilaConcurs(db, categoria)) {
+            sense << categoria;
+            continue;
+        }
+        db.execute(QStringLiteral("update Concurs set NomConcurs = '', Concurs = NULL, Opti = NULL, Control = 1 "
+                                  "where Categoria = ?"),
+                   {categoria});
+    }
+    tx.commit();
+    return sense;
 }
 
 void obrirConcursos(store::Database &db, const QStringList &noms)

@@ -16,9 +16,9 @@ namespace ranking {
 // (empty when the registry cannot be read).
 QStringList nomsConcursRegistre(store::Database &general, bool alfabetic = false);
 
-// One row of the per-category table as the window shows it.
+// One row of the per-category table as the window shows it. A category has one row: its name is
+// what the window's writes find it by (a row id is given again to another category's row).
 struct FilaConcurs {
-    qint64 rowid = 0;
     QString categoria;
     QString nomConcurs;
     QVariant concurs, opti, control;
@@ -26,12 +26,16 @@ struct FilaConcurs {
 // The rows by category. Throws store::StoreError.
 QVector<FilaConcurs> llegirConcursos(store::Database &db);
 
-// A contest name chosen for a row: the name is kept, and with the contest's number (1-5) also the
-// number, Opti (2 for 1-4, 1 for 5) and Control 0. Throws store::StoreError.
-void triarConcurs(store::Database &db, qint64 rowid, const QString &nom, int numero);
+// A contest name chosen for the row of a category, found inside the write: the name is kept, and
+// with the contest's number (1-5) also the number, Opti (2 for 1-4, 1 for 5) and Control 0. False
+// when the category has no row any more (another computer's opening of the window took it out
+// with the category): nothing is written. Throws store::StoreError.
+bool triarConcurs(store::Database &db, const QString &categoria, const QString &nom, int numero);
 
-// Rows cleared: no name, number or Opti, Control 1. Throws store::StoreError.
-void netejarConcursos(store::Database &db, const QVector<qint64> &rowids);
+// The rows of these categories cleared, in one transaction: no name, number or Opti, Control 1.
+// Returns the categories that have no row any more (nothing written for them). Throws
+// store::StoreError.
+QStringList netejarConcursos(store::Database &db, const QStringList &categories);
 
 // Opening the per-category window: every category in use gets a row, the names of the numbered
 // rows follow the registry's contest names (noms, in stored order: number k is noms[k - 1]), rows

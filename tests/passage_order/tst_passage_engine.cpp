@@ -295,8 +295,9 @@ private slots:
     }
 
     // Saving keeps the results of the exercises the grid still holds (marks, register number,
-    // not-scored flag, Control), numbers rows in grid order whatever the subdivisions, and numbers
-    // the exercises with results that left the grid after it.
+    // not-scored flag, Control) and numbers the passage by subdivision whatever the order of the
+    // grid's headers, in grid order within one; an exercise with results that left the grid comes
+    // after the grid's rows of its subdivision.
     void saveKeepingResults()
     {
         store::Database db = competicio();
@@ -313,7 +314,7 @@ private slots:
         QCOMPARE(r.escrites, 3);
         QCOMPARE(r.ambMarques, 1);
         QCOMPARE(r.renumerades, 1);
-        QCOMPARE(rot(db), (QStringList{"1 s3 12 4 r1 c0", "2 s3 10 2 r1 c1", "3 s1 13 2 r1 c0", "4 s1 11 5 r2 c1"}));
+        QCOMPARE(rot(db), (QStringList{"1 s1 13 2 r1 c0", "2 s1 11 5 r2 c1", "3 s3 12 4 r1 c0", "4 s3 10 2 r1 c1"}));
         const QVariantList marques =
             db.rows(QStringLiteral("select D1, NumCon, NoPuntuar, Total, Nom from Rot where Num = 10")).first();
         QCOMPARE(marques, (QVariantList{QStringLiteral("2.1"), 7, -1, QStringLiteral("9.500"), QStringLiteral("Gimnasta 10")}));
@@ -364,15 +365,17 @@ private slots:
     // go. The same step made before the grid was loaded changes nothing for the save.
     // Another computer's step, before or after the grid is loaded; the save after it. A grid whose
     // bibs no longer stand for the participants they stood for at the load (her key tells apart
-    // namesakes who agree in every field), or whose order of passage gained or lost exercises since
-    // (a participant placed from her form elsewhere, nobody's bib changed), writes nothing.
+    // namesakes who agree in every field; a name, category, club or group changed elsewhere would be
+    // written back from the grid), or whose order of passage gained or lost exercises since (a
+    // participant placed from her form elsewhere, nobody's bib changed), writes nothing.
     void staleGridSave_data()
     {
         QTest::addColumn<int>("pas");
         QTest::addColumn<bool>("abansDeCarregar");
         const char *const noms[] = {"bib changed", "participant deleted", "bibs renumbered", "newcomer placed",
-                                    "order saved, nobody moved", "namesakes' bibs swapped", "another placed elsewhere"};
-        for (int pas = 0; pas < 7; ++pas)
+                                    "order saved, nobody moved", "namesakes' bibs swapped", "another placed elsewhere",
+                                    "group changed"};
+        for (int pas = 0; pas < 8; ++pas)
             for (bool abans : {false, true})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(noms[pas]),
                                                                       abans ? QStringLiteral("before the load")
@@ -409,7 +412,12 @@ private slots:
                 passos::canviarDorsal(db, 13, 12);
                 passos::canviarDorsal(db, 99, 13);
                 break;
-            default: passos::recollocar(db, 40, {4}); break;
+            case 6: passos::recollocar(db, 40, {4}); break;
+            default:
+                // Her form gives her another group: her participant row and her rows of the order.
+                db.execute(QStringLiteral("update gim set Grup = 'Grup nou' where Dorsal = 12"));
+                db.execute(QStringLiteral("update Rot set Grup = 'Grup nou' where Num = 12"));
+                break;
             }
         };
         if (abansDeCarregar)
@@ -432,8 +440,11 @@ private slots:
             QVERIFY(r.escrites > 0);
         }
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Total is not null")).toInt(), acceptats);
-        // The one placed elsewhere keeps her exercise.
+        // The one placed elsewhere keeps her exercise; the group given elsewhere stays on her rows.
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 40")).toInt(), pas == 6 ? 1 : 0);
+        if (pas == 7)
+            QCOMPARE(db.rows(QStringLiteral("select distinct Grup from Rot where Num = 12")),
+                     QList<QVariantList>{{QStringLiteral("Grup nou")}});
         QCOMPARE(passos::incoherencies(db), QStringList());
         QVERIFY(!db.inTransaction());
     }

@@ -209,8 +209,10 @@ private slots:
         QCOMPARE(f->model().rowCount(), 13);
         QCOMPARE(f->model().fila(0).nom, QStringLiteral("PRIMERA SUBDIVISIÓ"));
         QCOMPARE(st::NumSubdivisions, 1);
-        QCOMPARE(f->CbSub()->count(), 19);
+        // 19 new subdivisions, a separator, and the one the grid holds.
+        QCOMPARE(f->CbSub()->count(), 21);
         QCOMPARE(f->CbSub()->itemText(0), QStringLiteral("  2ª Subdivisió"));
+        QCOMPARE(f->CbSub()->itemText(20), QStringLiteral("Inserir a la 1ª Subdivisió"));
         QCOMPARE(f->ControlGravar, 0);
         QVERIFY(f->GdRot()->isColumnHidden(ModelOrdrePas::ColRotacio));
         // The order and the bib columns hold five digits without cutting them.
@@ -423,9 +425,10 @@ private slots:
     }
 
     // Marks stored on an exercise without a total yet (a scorer's desk storing part of the strip,
-    // a judge's phone) are a result like a total: saving the order with a late entry placed counts
-    // them in the question and, answered No, keeps every exercise with exactly its marks and state
-    // (an empty text is no mark, and a box a scorer emptied stays noted); Yes twice erases them all.
+    // a judge's phone), and an acceptance with no mark at all, are a result like a total: saving the
+    // order with a late entry placed counts them in the question and, answered No, keeps every
+    // exercise with exactly its marks and state (an empty text is no mark, and a box a scorer
+    // emptied stays noted); Yes twice erases them all.
     void storedMarksSurviveTheSave()
     {
         struct Cas {
@@ -441,6 +444,7 @@ private slots:
             {"phone penalty", 12, 2, "PANALO = '0.30'", true},
             {"time only", 10, 4, "TEMPS = '1:32'", true},
             {"accepted as not scored", 12, 3, "NoPuntuar = true, Control = 1, NumCon = 1", true},
+            {"accepted with no mark", 11, 4, "Control = 1, NumCon = 3", true},
             {"scored", 10, 3, "D1 = '5.000', E1 = '8.100', TOTAL = '13.100', Control = 1, NumCon = 2", true},
             {"open, empty texts", 11, 3, "E2 = '', TEMPS = ' '", false},
         };
@@ -476,7 +480,7 @@ private slots:
 
         auto f = obrir();
         QVERIFY(f);
-        const QString pregunta = QStringLiteral("ATENCIÓ : Hi ha 6 gimnastes amb resultats. Vols esborrar-los ?");
+        const QString pregunta = QStringLiteral("ATENCIÓ : Hi ha 7 gimnastes amb resultats. Vols esborrar-los ?");
         gravarAmbNouvingut(*f, {QMessageBox::No}, pregunta);
         if (QTest::currentTestFailed())
             return;
@@ -841,6 +845,65 @@ private slots:
         tancarAmbControl(*f);
     }
 
+    // The subdivision list offers the subdivisions the grid holds as well as new ones: choosing one
+    // the grid holds makes its last row current, so a late entry inserted then goes at its end;
+    // choosing a new one puts its header where the current row is, above the first when the first
+    // row is current. Either way the saved passage follows the subdivisions, in grid order within
+    // each, and the reload shows it so.
+    void insertIntoASubdivision_data()
+    {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<int>("filaActual");
+        QTest::addColumn<QStringList>("graella");
+        QTest::addColumn<QList<QVariantList>>("passada");
+        QTest::newRow("into the first subdivision")
+            << QStringLiteral("Inserir a la 1ª Subdivisió") << 4
+            << QStringList{"H PRIMERA SUBDIVISIÓ", "10 2 r1", "11 2 r1", "13 2 r1", "H SEGONA SUBDIVISIÓ", "12 2 r1"}
+            << QList<QVariantList>{{1, 1, 10}, {2, 1, 11}, {3, 1, 13}, {4, 2, 12}};
+        QTest::newRow("into the second subdivision")
+            << QStringLiteral("Inserir a la 2ª Subdivisió") << 0
+            << QStringList{"H PRIMERA SUBDIVISIÓ", "10 2 r1", "11 2 r1", "H SEGONA SUBDIVISIÓ", "12 2 r1", "13 2 r1"}
+            << QList<QVariantList>{{1, 1, 10}, {2, 1, 11}, {3, 2, 12}, {4, 2, 13}};
+        QTest::newRow("a new third subdivision above the first")
+            << QStringLiteral("  3ª Subdivisió") << 0
+            << QStringList{"H TERCERA SUBDIVISIÓ", "13 2 r1", "H PRIMERA SUBDIVISIÓ", "10 2 r1", "11 2 r1",
+                           "H SEGONA SUBDIVISIÓ", "12 2 r1"}
+            << QList<QVariantList>{{1, 1, 10}, {2, 1, 11}, {3, 2, 12}, {4, 3, 13}};
+    }
+
+    void insertIntoASubdivision()
+    {
+        QFETCH(QString, entrada);
+        QFETCH(int, filaActual);
+        QFETCH(QStringList, graella);
+        QFETCH(QList<QVariantList>, passada);
+        const QString path = competicio();
+        store::Database db = store::Database::open(path);
+        fx::afegirRot(db, 10, 2, 1, 1, 1);
+        fx::afegirRot(db, 11, 2, 1, 1, 2);
+        fx::afegirRot(db, 12, 2, 2, 1, 3);
+        fx::afegirGim(db, 13, QStringLiteral("Cognom13, Nom"), QStringLiteral("Aleví"));
+        auto f = obrir();
+        QVERIFY(f);
+        QCOMPARE(f->CbSub()->count(), 18 + 1 + 2);
+        const int i = f->CbSub()->findText(entrada);
+        QVERIFY(i >= 0);
+        f->model().setFilaActual(filaActual);
+        f->CbSub()->setCurrentIndex(i);
+        emit f->CbSub()->activated(i);
+        QVERIFY(f->TxNum()->hasFocus());
+        teclejar(f->TxNum(), QStringLiteral("13"), Qt::Key_Return);
+        QCOMPARE(grid(*f), graella);
+        f->boto(1)->trigger();
+        QCOMPARE(dialogs.messages().size(), 0);
+        QCOMPARE(db.rows(QStringLiteral("select OrdrePas, Subdivisio, Num from Rot order by OrdrePas")), passada);
+        QCOMPARE(grid(*f).first(), QStringLiteral("H PRIMERA SUBDIVISIÓ"));
+        // The list offers the subdivisions saved, the new one among them.
+        QVERIFY(f->CbSub()->findText(QStringLiteral("Inserir a la %1ª Subdivisió").arg(passada.last().value(1).toInt())) >= 0);
+        dialogs.clear();
+        tancarAmbControl(*f);
+    }
+
     // The schedule: one row per subdivision; a start time typed with a point is stored normalised,
     // a second ":" cannot be typed; the exercise time comes from its list of 36 and cannot be typed.
     void scheduleWindow()
@@ -902,6 +965,102 @@ private slots:
                  (QList<QVariantList>{{1, QStringLiteral("9:30"), QStringLiteral("2'30")}, {2, QStringLiteral("17:30"), QVariant()}}));
         tancarAmbControl(f);
         passage_order::ui::hooks() = HooksOrganitzador{};
+    }
+
+    // Another computer's schedule work between the window's load and an edit of subdivision 2's
+    // start time (a new time, or the time emptied): the edit lands on subdivision 2's row and only
+    // in the start time, or, when subdivision 2 left the schedule, nowhere, said; subdivision 3,
+    // added since on the row id subdivision 2 had, is never touched.
+    void scheduleEditAfterAnotherComputer_data()
+    {
+        QTest::addColumn<int>("pas");
+        QTest::addColumn<bool>("buidar");
+        const char *const noms[] = {"nothing", "exercise time changed", "subdivision 2 left",
+                                    "subdivision 2 left, 3 on its row id", "subdivision 2 left and came back"};
+        for (int pas = 0; pas < 5; ++pas)
+            for (bool buidar : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(noms[pas]),
+                                                                      buidar ? QStringLiteral("emptied")
+                                                                             : QStringLiteral("edited"))))
+                    << pas << buidar;
+    }
+
+    void scheduleEditAfterAnotherComputer()
+    {
+        QFETCH(int, pas);
+        QFETCH(bool, buidar);
+        const QString path = competicio();
+        store::Database db = store::Database::open(path);
+        fx::afegirRot(db, 10, 2, 1, 1, 1);
+        fx::afegirRot(db, 11, 2, 2, 1, 2);
+        fx::afegirRot(db, 12, 2, 1, 1, 3);
+        sincronitzarHorari(db);
+        db.execute(QStringLiteral("update Horari set HE = '9:00', HC = '2''' where Subdivisio = 1"));
+        db.execute(QStringLiteral("update Horari set HE = '11:00', HC = '2''30' where Subdivisio = 2"));
+        const qint64 filaDe2 = db.scalar(QStringLiteral("select rowid from Horari where Subdivisio = 2")).toLongLong();
+
+        Horari h;
+        QVERIFY(h.Form_Load());
+        h.show();
+        QTableWidget *t = h.SgAuto();
+        QCOMPARE(t->rowCount(), 2);
+        QCOMPARE(t->item(1, 0)->text(), QStringLiteral("2"));
+
+        // The other computer's step, then its schedule brought in step as its window's opening does.
+        switch (pas) {
+        case 1: db.execute(QStringLiteral("update Horari set HC = '4''10' where Subdivisio = 2")); break;
+        case 2: db.execute(QStringLiteral("update Rot set Subdivisio = 1 where Num = 11")); break;
+        case 3:
+            db.execute(QStringLiteral("update Rot set Subdivisio = 1 where Num = 11"));
+            sincronitzarHorari(db);
+            db.execute(QStringLiteral("update Rot set Subdivisio = 3, HEscalfament = '16:00' where Num = 12"));
+            break;
+        case 4:
+            db.execute(QStringLiteral("update Rot set Subdivisio = 1 where Num = 11"));
+            sincronitzarHorari(db);
+            db.execute(QStringLiteral("update Rot set Subdivisio = 2, HEscalfament = '12:00' where Num = 11"));
+            break;
+        default: break;
+        }
+        sincronitzarHorari(db);
+        if (pas == 3)
+            QCOMPARE(db.scalar(QStringLiteral("select rowid from Horari where Subdivisio = 3")).toLongLong(), filaDe2);
+
+        // The cursor on the start time opens its editor; the one of the first row goes.
+        QCoreApplication::processEvents();
+        t->setCurrentCell(1, 1);
+        t->editItem(t->item(1, 1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *ed = t->findChild<QLineEdit *>(QStringLiteral("TxHE"));
+        QVERIFY(ed);
+        QCOMPARE(ed->text(), QStringLiteral("11:00"));
+        ed->selectAll();
+        if (buidar)
+            QTest::keyClick(ed, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(ed, QStringLiteral("10.15"));
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        const QVariant nou = buidar ? QVariant() : QVariant(QStringLiteral("10:15"));
+        QList<QVariantList> esperat{{1, QStringLiteral("9:00"), QStringLiteral("2'")}};
+        switch (pas) {
+        case 0: esperat << QVariantList{2, nou, QStringLiteral("2'30")}; break;
+        case 1: esperat << QVariantList{2, nou, QStringLiteral("4'10")}; break;
+        case 3: esperat << QVariantList{3, QStringLiteral("16:00"), QVariant()}; break;
+        case 4: esperat << QVariantList{2, nou, QVariant()}; break;
+        default: break;
+        }
+        QCOMPARE(db.rows(QStringLiteral("select Subdivisio, HE, HC from Horari order by Subdivisio")), esperat);
+        const bool perdut = pas == 2 || pas == 3;
+        QCOMPARE(dialogs.messages().size(), perdut ? 1 : 0);
+        if (perdut) {
+            QCOMPARE(dialogs.lastMessage().text, m(1330));
+            // The window shows the schedule as the file holds it now.
+            const auto darrera = [t] { return t->item(t->rowCount() - 1, 0) ? t->item(t->rowCount() - 1, 0)->text() : QString(); };
+            QTRY_COMPARE(darrera(), esperat.last().value(0).toString());
+            QCOMPARE(t->rowCount(), int(esperat.size()));
+        }
     }
 
     // The competition window's renumbering shows the wait window through the wiring and closes the

@@ -203,6 +203,85 @@ private slots:
         QTest::mouseClick(w.BtBorrar, Qt::LeftButton);
         QCOMPARE(dialogs->lastMessage().text, common::Missatge(97) + ' ' + w.SgAuto->item(1, 0)->text().toUpper() + " ?.");
     }
+
+    // Another computer between the window's opening and a choice (or a clearing) on one category's
+    // row: the write finds the row by its category inside the write; a category whose row went
+    // (another opening took it out with the category) is said and nothing is written, neither on
+    // the category given its row id since; a category that came back takes the choice.
+    void writesFindTheCategory_data()
+    {
+        QTest::addColumn<int>("pas");
+        QTest::addColumn<bool>("netejar");
+        const char *const noms[] = {"nothing", "row gone", "row gone, another category on its row id",
+                                    "row gone and the category back"};
+        for (int pas = 0; pas < 4; ++pas)
+            for (bool netejar : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(noms[pas]),
+                                                                      netejar ? QStringLiteral("cleared")
+                                                                              : QStringLiteral("chosen"))))
+                    << pas << netejar;
+    }
+
+    void writesFindTheCategory()
+    {
+        QFETCH(int, pas);
+        QFETCH(bool, netejar);
+        Dialeg d;
+        common::ScopedScriptedDialogs dialogs;
+        ranking::Concurso w(d.hooks());
+        w.show();
+        store::Database db = store::Database::open(path);
+        db.execute("update Concurs set NomConcurs = 'Concurs I', Concurs = 1, Opti = 2, Control = 0");
+        const QList<QVariantList> darrera = db.rows("select rowid, Categoria from Concurs order by rowid desc limit 1");
+        const qint64 rowid = darrera.first().value(0).toLongLong();
+        const QString categoria = darrera.first().value(1).toString();
+        int fila = -1;
+        for (int i = 0; i < w.SgAuto->rowCount(); ++i)
+            if (w.SgAuto->item(i, 0)->text() == categoria)
+                fila = i;
+        QVERIFY(fila >= 0);
+
+        if (pas >= 1)
+            db.execute("delete from Concurs where Categoria = ?", {categoria});
+        if (pas == 2)
+            db.execute("insert into Concurs (Categoria, NomConcurs, Concurs, Opti, Control) values ('Nova', 'Concurs I', 1, 2, 0)");
+        if (pas == 3)
+            db.execute("insert into Concurs (Categoria, NomConcurs, Concurs, Opti, Control) values (?, 'Concurs I', 1, 2, 0)",
+                       {categoria});
+        if (pas == 2)
+            QCOMPARE(db.scalar("select rowid from Concurs where Categoria = 'Nova'").toLongLong(), rowid);
+        const QList<QVariantList> altres =
+            db.rows("select Categoria, NomConcurs, Concurs, Opti, Control from Concurs where Categoria <> ? order by Categoria",
+                    {categoria});
+
+        if (netejar) {
+            w.SgAuto->setCurrentCell(fila, 1);
+            dialogs->answerButton(QMessageBox::Yes);
+            QTest::mouseClick(w.BtBorrar, Qt::LeftButton);
+            QCOMPARE(dialogs->messages().first().text, common::Missatge(97) + ' ' + categoria.toUpper() + " ?.");
+        } else {
+            triar(w, fila, "Concurs III");
+        }
+        QCoreApplication::processEvents();
+
+        // The other categories' rows as they were; this one's as the choice made it, or gone.
+        QCOMPARE(db.rows("select Categoria, NomConcurs, Concurs, Opti, Control from Concurs where Categoria <> ? "
+                         "order by Categoria",
+                         {categoria}),
+                 altres);
+        const QList<QVariantList> seva = db.rows("select NomConcurs, Concurs, Opti, Control from Concurs where Categoria = ?",
+                                                 {categoria});
+        const bool perduda = pas == 1 || pas == 2;
+        if (perduda) {
+            QVERIFY(seva.isEmpty());
+            QCOMPARE(dialogs->lastMessage().text, common::Missatge(1330));
+            QCOMPARE(dialogs->messages().size(), netejar ? 2 : 1);
+        } else {
+            QCOMPARE(seva, (QList<QVariantList>{netejar ? QVariantList{QString(), QVariant(), QVariant(), 1}
+                                                        : QVariantList{QStringLiteral("Concurs III"), 3, 2, 0}}));
+            QCOMPARE(dialogs->messages().size(), netejar ? 1 : 0);
+        }
+    }
 };
 
 TORVEL_TEST_CLASS(TstContestWindow)

@@ -315,18 +315,52 @@ void Form21::changeEvent(QEvent *event)
 
 // ---- Subdivision list ------------------------------------------------------------------------------
 
+namespace {
+
+// The list's entries: first the subdivisions that can still be placed (the entry's number: choosing
+// it inserts the header), then, after a separator, those the grid holds (choosing one goes to its
+// end). The data of an entry of the second kind is its number, negated.
+constexpr int RolSubdivisio = Qt::UserRole;
+
+bool esEntradaNova(const QComboBox *cb, int i)
+{
+    return cb->itemData(i, RolSubdivisio).toInt() > 0;
+}
+
+}  // namespace
+
 void Form21::afegirEntrada(int n)
 {
     const QString text = entradaSubdivisio(n, st::Idioma);
-    for (int i = 0; i < m_cbSub->count(); ++i) {
-        if (m_cbSub->itemText(i) == text)
+    int at = 0;
+    for (; at < m_cbSub->count() && esEntradaNova(m_cbSub, at); ++at) {
+        if (m_cbSub->itemText(at) == text)
             return;
     }
-    // The list is sorted: the two leading blanks of 1-9 keep it in numeric order.
-    int at = 0;
-    while (at < m_cbSub->count() && m_cbSub->itemText(at) < text)
+    // The new ones are sorted: the two leading blanks of 1-9 keep them in numeric order.
+    at = 0;
+    while (at < m_cbSub->count() && esEntradaNova(m_cbSub, at) && m_cbSub->itemText(at) < text)
         ++at;
-    m_cbSub->insertItem(at, text);
+    m_cbSub->insertItem(at, text, n);
+}
+
+void Form21::entradesALaGraella()
+{
+    const bool omplint = m_omplintLlista;
+    m_omplintLlista = true;
+    int primera = 0;
+    while (primera < m_cbSub->count() && esEntradaNova(m_cbSub, primera))
+        ++primera;
+    while (m_cbSub->count() > primera)
+        m_cbSub->removeItem(primera);
+    const QVector<int> subs = m_model.subdivisionsALaGraella();
+    if (!subs.isEmpty() && primera > 0)
+        m_cbSub->insertSeparator(primera);
+    for (int n : subs) {
+        m_cbSub->addItem(missatgeForm21(1370).arg(entradaSubdivisio(n, st::Idioma).trimmed()), -n);
+        m_cbSub->setItemData(m_cbSub->count() - 1, missatgeForm21(1371), Qt::ToolTipRole);
+    }
+    m_omplintLlista = omplint;
 }
 
 void Form21::seleccionarPrimeraEntrada()
@@ -350,20 +384,32 @@ void Form21::OmplirSubdivisions()
     st::NumSubdivisions = s.numSubdivisions;
     for (int n : s.lliures)
         afegirEntrada(n);
+    entradesALaGraella();
     m_omplintLlista = false;
     seleccionarPrimeraEntrada();
 }
 
 void Form21::CbSub_Click()
 {
-    if (st::NumSubdivisions > MaxSubdivisions - 1 || m_omplintLlista || m_cbSub->count() == 0) {
+    const int entrada = m_cbSub->currentIndex();
+    if (!m_omplintLlista && entrada >= 0 && m_cbSub->itemData(entrada, RolSubdivisio).toInt() < 0) {
+        // A subdivision the grid holds: its last row becomes current, where Insert adds.
+        const int fila = m_model.finalDeSubdivisio(-m_cbSub->itemData(entrada, RolSubdivisio).toInt());
+        seleccionarPrimeraEntrada();
+        if (fila >= 0)
+            m_model.setFilaActual(fila);
+        focusTxNum();
+        return;
+    }
+    if (st::NumSubdivisions > MaxSubdivisions - 1 || m_omplintLlista || entrada < 0 || !esEntradaNova(m_cbSub, entrada)) {
         focusTxNum();
         return;
     }
     const int n = subdivisioDEntrada(m_cbSub->currentText());
     m_model.inserirCapcalera(n);
     ++st::NumSubdivisions;
-    m_cbSub->removeItem(m_cbSub->currentIndex());
+    m_cbSub->removeItem(entrada);
+    entradesALaGraella();
     seleccionarPrimeraEntrada();
     focusTxNum();
 }
@@ -386,6 +432,7 @@ void Form21::CarregarOrdrePas()
     } catch (const store::StoreError &e) {
         errorBaseDades(e);
     }
+    entradesALaGraella();
 }
 
 void Form21::recarregar()
@@ -482,6 +529,8 @@ void Form21::EsborrarElement()
                 EsborrarSubdivisio();
                 m_model.esborrarCapcalera(resposta == QMessageBox::Yes);
                 st::NumSubdivisions = qMax(0, st::NumSubdivisions - 1);
+                entradesALaGraella();
+                seleccionarPrimeraEntrada();
             }
         } else {
             NumGimnasta = m_model.fila(row).numValor();
@@ -611,6 +660,7 @@ void Form21::StFormat_ButtonClick(int button)
         m_cbSub->clear();
         for (int n = 1; n <= MaxSubdivisions; ++n)
             afegirEntrada(n);
+        entradesALaGraella();
         m_omplintLlista = false;
         seleccionarPrimeraEntrada();
         st::NumSubdivisions = 0;

@@ -46,7 +46,9 @@ public:
     void StFormat_ButtonClick(int button);
     // The bib box's buttons: 1 add the competitor typed, 3 search for it.
     void BtNum_ButtonClick(int button);
-    // Inserts the header of the subdivision chosen in the subdivision list.
+    // The entry chosen in the subdivision list: a subdivision not in the grid gets its header; one
+    // the grid holds makes its last row current, so that the next competitor inserted goes at the
+    // end of that subdivision.
     void CbSub_Click();
     // Moves the clicked row to the apparatus of the clicked column, or takes its bib.
     void GdRot_Click(int row, int column);
@@ -105,6 +107,8 @@ private:
     void seleccionarFilaActual();
     void recarregar();
     void afegirEntrada(int n);
+    // The list's entries of the subdivisions the grid holds, after the new ones, made again.
+    void entradesALaGraella();
     void seleccionarPrimeraEntrada();
     void focusTxNum();
     void Form_Unload();

@@ -142,6 +142,22 @@ Horari::Horari(QWidget *parent) : QDialog(parent)
 
 Horari::~Horari() = default;
 
+void Horari::recarregar()
+{
+    const int fila = m_sgAuto->currentRow(), columna = m_sgAuto->currentColumn();
+    // The rows go first: an editor still open on one of them closes without storing anything.
+    m_sgAuto->setRowCount(0);
+    try {
+        const EstatHorari e = sincronitzarHorari(m_db);
+        NoSubDivisio = e.hiHaRot && e.senseSubdivisio;
+    } catch (const store::StoreError &) {
+        // Shown as the file holds it.
+    }
+    omplir();
+    if (m_sgAuto->rowCount() > 0)
+        m_sgAuto->setCurrentCell(qBound(0, fila, m_sgAuto->rowCount() - 1), qMax(columna, columnaHE()));
+}
+
 bool Horari::Form_Load()
 {
     setWindowTitle(m(310));
@@ -213,11 +229,25 @@ void Horari::gravarCella(int row, int column, const QString &text)
         return;
     const int camp = column - columnaHE();
     const QString valor = camp == 0 ? normalitzarHora(text) : text;
+    const QString mostrat = camp == 0 ? m_files.at(row).he : m_files.at(row).hc;
+    if (valor == mostrat) {
+        if (QTableWidgetItem *item = m_sgAuto->item(row, column))
+            item->setText(valor);
+        return;
+    }
+    store::Escriptura escrita;
     try {
-        gravarHorari(m_db, m_files.at(row).rowid, camp, valor);
+        escrita = gravarHorari(m_db, m_files.at(row).clau, camp, mostrat, valor);
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, m(310),
                                  QString::number(e.number()) + QLatin1Char(' ') + e.description());
+        return;
+    }
+    if (escrita == store::Escriptura::SenseRegistre) {
+        // The subdivision left the schedule on another computer: nothing was written, and the
+        // window shows the schedule as it stands now (once the grid's editor has closed).
+        common::Dialogs::message(this, QMessageBox::Warning, m(310), m(1330));
+        QTimer::singleShot(0, this, [this] { recarregar(); });
         return;
     }
     if (camp == 0)

@@ -15,7 +15,8 @@ namespace passage_order::ui {
 
 // The schedule of the order of passage: for each subdivision its start time and the time allowed
 // per exercise, kept in the competition's Horari table. Loading brings the table in step with the
-// subdivisions stored in Rot; every edit is stored as the cell is left.
+// subdivisions stored in Rot; every edit is stored as the cell is left, on the row of the
+// subdivision it was typed for (found inside the write), and only in the field edited.
 class Horari : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +40,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+    // Brings the schedule in step again and shows it as the file holds it now.
+    void recarregar();
 
 private:
     void omplir();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -144,10 +145,10 @@ void Concurso::omplir()
         noms = nomsConcursRegistre(*general, true);
     SgAuto->clearContents();
     SgAuto->setRowCount(int(files.size()));
-    m_rowids.clear();
+    m_categories.clear();
     for (int i = 0; i < files.size(); ++i) {
         const FilaConcurs &f = files.at(i);
-        m_rowids << f.rowid;
+        m_categories << f.categoria;
         auto *cat = new QTableWidgetItem(f.categoria);
         cat->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         cat->setBackground(QColor(0xC0, 0xC0, 0xC0));
@@ -171,7 +172,7 @@ void Concurso::omplir()
 
 void Concurso::triarNom(int fila, const QString &nom)
 {
-    if (fila < 0 || fila >= m_rowids.size())
+    if (fila < 0 || fila >= m_categories.size())
         return;
     const QStringList captions = m_dialeg.captionsConcurs ? m_dialeg.captionsConcurs() : QStringList();
     int numero = 0;
@@ -182,7 +183,12 @@ void Concurso::triarNom(int fila, const QString &nom)
         }
     try {
         store::Database db = obrirCompeticio();
-        triarConcurs(db, m_rowids.at(fila), nom, numero);
+        if (!triarConcurs(db, m_categories.at(fila), nom, numero)) {
+            // The category's row went on another computer: nothing written, the grid as it stands.
+            common::Dialogs::message(this, QMessageBox::Warning, msg(236), msg(1330));
+            QTimer::singleShot(0, this, [this] { omplir(); });
+            return;
+        }
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, msg(236), e.description());
         return;
@@ -210,12 +216,14 @@ void Concurso::BtBorrar_Click()
         text = msg(98) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + msg(99).toLower() + QStringLiteral(" ?.");
     if (common::Dialogs::message(this, QMessageBox::Question, msg(96), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes) {
-        QVector<qint64> ids;
+        QStringList categories;
         for (const int f : files)
-            ids << m_rowids.value(f);
+            categories << m_categories.value(f);
         try {
             store::Database db = obrirCompeticio();
-            netejarConcursos(db, ids);
+            const QStringList sense = netejarConcursos(db, categories);
+            if (!sense.isEmpty())
+                common::Dialogs::message(this, QMessageBox::Warning, msg(236), msg(1330));
         } catch (const store::StoreError &e) {
             common::Dialogs::message(this, QMessageBox::Critical, msg(236), e.description());
         }

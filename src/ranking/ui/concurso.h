@@ -41,7 +41,7 @@ protected:
 private:
     void omplir();
     DialegConcursos m_dialeg;
-    QVector<qint64> m_rowids;
+    QStringList m_categories;  // the category of each grid row, as shown
     QString m_nomRecordat;
     bool m_pot = false;  // the window may close
 };
