@@ -114,4 +114,9 @@ int messageCount()
     return n;
 }
 
+QString finalPregunta(int language)
+{
+    return language == 1 ? QStringLiteral(" ?.") : QStringLiteral("?");
+}
+
 }  // namespace common

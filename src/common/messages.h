@@ -27,6 +27,9 @@ QString Missatge(int code, int language);
 QString MissatgeOr(int code, int language, const QString &fallback);
 // The text, or "" when the request fails.
 QString MissatgeOBuit(int code, int language);
+// The end of a question composed of messages and a name or a count: " ?." in Catalan, as the
+// program has always written it there, and "?" against the last word in the other languages.
+QString finalPregunta(int language);
 // Number of codes in the table.
 int messageCount();
 

@@ -271,7 +271,7 @@ Afegiment afegirCompetidor(store::Database &db, ModelOrdrePas &model, const QStr
 
 int comptarAmbResultats(store::Database &db)
 {
-    return db.scalar(QStringLiteral("select count(*) from Rot where %1").arg(CondicioAmbResultat())).toInt();
+    return db.scalar(QStringLiteral("select count(distinct Num) from Rot where %1").arg(CondicioAmbResultat())).toInt();
 }
 
 void EsborrarResultats(store::Database &db)

@@ -65,9 +65,9 @@ Afegiment afegirCompetidor(store::Database &db, ModelOrdrePas &model, const QStr
 // judge's mark, a penalty, the time or a total, from a scorer's desk or a judge's phone, also
 // without a total yet; an empty text is no mark), accepted as not scored (NoPuntuar), or accepted.
 // Its register number alone is not one. The save keeps such rows, the question before erasing
-// counts them, and the consistency check never deletes one.
+// counts their gymnasts, and the consistency check never deletes one.
 const QString &CondicioAmbResultat();
-// The rows (exercises) of Rot that hold results: the save asks before erasing them.
+// The gymnasts (bibs) with an exercise of Rot that holds results: the save asks before erasing them.
 int comptarAmbResultats(store::Database &db);
 struct ResultatGravar {
     int escrites = 0;          // rows written from the grid

@@ -335,7 +335,7 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<FilaMostra
         t += msgRegistre(505, idioma).toLower() + QLatin1Char(' ') + msgRegistre(454, idioma) + QLatin1Char(' ') + msgRegistre(376, idioma)
              + QLatin1Char(' ') + files.first().nom.toUpper();
     }
-    t += QStringLiteral(" ?.");
+    t += common::finalPregunta(idioma);
     if (!preguntarSi(preguntar, idioma, t))
         return false;
 
@@ -383,7 +383,7 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<FilaMostra
                     if (!preguntarSi(preguntar, idioma,
                                      msgRegistre(104, idioma) + QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ')
                                          + msgRegistre(jutges ? 516 : 518, idioma) + TabLf + msgRegistre(jutges ? 517 : 519, idioma) + TabLf
-                                         + msgRegistre(252, idioma) + QStringLiteral(" ?.")))
+                                         + msgRegistre(252, idioma) + common::finalPregunta(idioma)))
                         return false;
                     pendents << [&db, nom, jutges] {
                         if (jutges)
@@ -409,7 +409,7 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<FilaMostra
                     if (!preguntarSi(preguntar, idioma,
                                      msgRegistre(104, idioma) + QLatin1Char(' ') + QString::number(clubs) + QLatin1Char(' ')
                                          + msgRegistre(514, idioma) + TabLf + msgRegistre(515, idioma) + TabLf + liniaJutges + TabLf
-                                         + msgRegistre(252, idioma) + QStringLiteral(" ?.")))
+                                         + msgRegistre(252, idioma) + common::finalPregunta(idioma)))
                         return false;
                     pendents << [&db, nom] {
                         db.execute(QStringLiteral("update Club set fed = null where federacio = ? and Rit=true"), {nom});
@@ -422,7 +422,7 @@ bool esborrarFilesLlistat(store::Database &db, int tipus, const QList<FilaMostra
                     if (!preguntarSi(preguntar, idioma,
                                      msgRegistre(104, idioma) + QLatin1Char(' ') + QString::number(jutges) + QLatin1Char(' ')
                                          + msgRegistre(513, idioma) + TabLf + msgRegistre(520, idioma) + TabLf + msgRegistre(252, idioma)
-                                         + QStringLiteral(" ?.")))
+                                         + common::finalPregunta(idioma)))
                         return false;
                     treure = true;
                 }

@@ -200,7 +200,7 @@ QString textPreguntaMarcats(const ResultatControl &r, int idioma)
     QString t = textResumControl(r, idioma);
     t.chop(1);
     return t + QStringLiteral(".\t\n") + msgRegistre(578, idioma) + QLatin1Char(' ')
-           + QString::number(r.marcats) + QLatin1Char(' ') + msgRegistre(579, idioma) + QStringLiteral(" ?.");
+           + QString::number(r.marcats) + QLatin1Char(' ') + msgRegistre(579, idioma) + common::finalPregunta(idioma);
 }
 
 void treureMarques(store::Database &db)

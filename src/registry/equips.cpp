@@ -100,9 +100,9 @@ QString preguntaEsborrarEquips(int idioma, const QStringList &noms)
 {
     const QString inici = common::MissatgeOr(252, idioma, QString()) + QLatin1Char(' ');
     if (noms.size() == 1)
-        return inici + noms.first().toUpper() + QStringLiteral(" ?.");
+        return inici + noms.first().toUpper() + common::finalPregunta(idioma);
     return inici + QString::number(noms.size()) + QLatin1Char(' ')
-           + common::MissatgeOr(353, idioma, QString()).toLower() + QStringLiteral(" ?.");
+           + common::MissatgeOr(353, idioma, QString()).toLower() + common::finalPregunta(idioma);
 }
 
 }  // namespace registry

@@ -114,7 +114,7 @@ bool substituir(store::Database &db, int tipus, const CampSubstitucio &camp, con
         Avis b = a;
         b.text = msgRegistre(camp.columna.compare(QLatin1String("CodiPostal"), Qt::CaseInsensitive) == 0 ? 505 : 391, idioma)
                  + QLatin1Char(' ') + eleccio + QLatin1Char(' ') + msgRegistre(545, idioma) + QStringLiteral("\r\n")
-                 + msgRegistre(546, idioma) + QStringLiteral(" ?.");
+                 + msgRegistre(546, idioma) + common::finalPregunta(idioma);
         if (preguntar(b) != Resposta::Si)
             return false;
     }

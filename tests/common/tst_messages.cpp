@@ -179,6 +179,30 @@ private slots:
         }
     }
 
+    // The translations read as their language is written: no blank before a question mark, no
+    // full stop after it, no run of blanks inside a text (a blank at either end joins it to the
+    // text composed after or before it). The Catalan texts are kept as the program has always
+    // worded them; composed questions and file filters end and read likewise.
+    void translationsPunctuated()
+    {
+        QStringList bad;
+        for (int code = 1; code <= LastCode; ++code)
+            for (int lang = 2; lang <= 4; ++lang) {
+                const QString t = common::MissatgeOBuit(code, lang);
+                const QString inner = t.trimmed();
+                if (t.contains(QLatin1String(" ?")) || t.contains(QLatin1String("?.")) || inner.contains(QLatin1String("  ")))
+                    bad << QStringLiteral("%1/%2 \"%3\"").arg(code, 4, 10, QLatin1Char('0')).arg(lang).arg(t);
+            }
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+        QCOMPARE(common::finalPregunta(1), QStringLiteral(" ?."));
+        for (int lang = 2; lang <= 4; ++lang)
+            QCOMPARE(common::finalPregunta(lang), QStringLiteral("?"));
+        QCOMPARE(common::filtreFitxers(QStringLiteral("Torvel"), QStringLiteral("*.mdb")), QStringLiteral("Fitxers Torvel|*.mdb"));
+        common::state::Idioma = 3;
+        QCOMPARE(common::filtreFitxers(QStringLiteral("Torvel"), QStringLiteral("*.mdb")), QStringLiteral("Torvel files|*.mdb"));
+        QCOMPARE(common::finalPregunta(), QStringLiteral("?"));
+    }
+
     void noApostropheWhereUsedUnescaped()
     {
         const QList<int> codes = codesUsedUnescaped();

@@ -294,6 +294,17 @@ private slots:
         QCOMPARE(model.filaActual(), 1);
     }
 
+    // The question before the save counts the gymnasts with results, not their exercises.
+    void resultsCountedByGymnast()
+    {
+        store::Database db = competicio();
+        fx::afegirRot(db, 10, 2, 1, 1, 1, QStringLiteral("9.500"));
+        fx::afegirRot(db, 10, 3, 1, 1, 2, QStringLiteral("9.000"));
+        fx::afegirRot(db, 11, 2, 1, 1, 3, QStringLiteral("8.000"));
+        fx::afegirRot(db, 12, 2, 1, 1, 4);
+        QCOMPARE(comptarAmbResultats(db), 2);
+    }
+
     // Saving keeps the results of the exercises the grid still holds (marks, register number,
     // not-scored flag, Control) and numbers the passage by subdivision whatever the order of the
     // grid's headers, in grid order within one; an exercise with results that left the grid comes

@@ -2203,15 +2203,22 @@ private slots:
         QCOMPARE(d().lastMessage().text, Missatge(58).toUpper() + QLatin1Char(' ') + Missatge(54).toUpper() + QLatin1Char('.'));
         QCOMPARE(st::NomBaseDades, paths[2]);
 
-        // The list is kept across a restart.
-        w->close();
+        // The list is in the settings as soon as it changes, without waiting for a clean exit (a
+        // program that is killed keeps it), and an entry another program put there meanwhile stays.
         QCOMPARE(common::Settings::read(QStringLiteral("StartUp"), QStringLiteral("Fitxer0")), QStringLiteral("&1 ") + paths[2]);
         QCOMPARE(common::Settings::read(QStringLiteral("StartUp"), QStringLiteral("Fitxer2")), QStringLiteral("&3 ") + paths[1]);
         QCOMPARE(common::Settings::read(QStringLiteral("StartUp"), QStringLiteral("Fitxer3")), QString());
+        shell::RecentFiles another;
+        another.setPaths({paths[0], paths[2], paths[4], paths[1]});
+        another.save();
+        QCOMPARE(openCommand(paths[1]), Result::Obert);
+        QCOMPARE(w->recents().paths(), (QStringList{paths[1], paths[0], paths[2], paths[4]}));
+        QCOMPARE(common::Settings::read(QStringLiteral("StartUp"), QStringLiteral("Fitxer1")), QStringLiteral("&2 ") + paths[0]);
+        w->close();
         shelltest::resetState();
         MDIForm1 again;
         again.carregar();
-        QCOMPARE(again.recents().paths(), (QStringList{paths[2], paths[4], paths[1]}));
+        QCOMPARE(again.recents().paths(), (QStringList{paths[1], paths[0], paths[2], paths[4]}));
         QVERIFY(again.findChild<QAction *>(QStringLiteral("sep2"))->isVisible());
     }
 

@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(Settings::read(QStringLiteral("LlistatCompe"), QStringLiteral("Ordre")), codes);
         QCOMPARE(Settings::read(QStringLiteral("ProvisionalPath"), QStringLiteral("Competicio")), QString());
         QCOMPARE(Settings::read(QStringLiteral("ProvisionalPath"), QStringLiteral("Consulta")), QString());
-        // Closing writes the four recent-file keys, "" for the missing entries.
+        // The recent-file keys are written as the list changes, not at closing.
         QCOMPARE(Settings::read(QStringLiteral("StartUp"), QStringLiteral("Fitxer0")), QString());
     }
 

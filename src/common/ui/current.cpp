@@ -13,6 +13,18 @@ QString Missatge(int code)
     return Missatge(code, state::Idioma);
 }
 
+QString finalPregunta()
+{
+    return finalPregunta(state::Idioma);
+}
+
+QString filtreFitxers(const QString &programa, const QString &patro)
+{
+    const QString fitxers = Missatge(27);
+    const QString descripcio = state::Idioma == 3 ? programa + QLatin1Char(' ') + fitxers.toLower() : fitxers + QLatin1Char(' ') + programa;
+    return descripcio + QLatin1Char('|') + patro;
+}
+
 QString MissatgeOr(int code, const QString &fallback)
 {
     return MissatgeOr(code, state::Idioma, fallback);

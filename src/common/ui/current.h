@@ -11,6 +11,11 @@ namespace common {
 QString Missatge(int code);
 // The text in the current language, or fallback when the request fails.
 QString MissatgeOr(int code, const QString &fallback);
+// The end of a composed question in the current language (common::finalPregunta).
+QString finalPregunta();
+// A file dialog's filter "Description|pattern" for the files of a program (Torvel, Excel, Access):
+// "Fitxers Torvel" as in Catalan, "Torvel files" in English.
+QString filtreFitxers(const QString &programa, const QString &patro);
 // The apparatus name (1 rope ... 6 free hands) in the current language.
 QString apparatusName(int n);
 // The title and text of the message about a mark above 100, in the current language.

@@ -635,9 +635,9 @@ void Form2::esborrarFiles(const QList<int> &rows, bool baixa)
         return;
     if (!baixa) {
         const QString text = rows.size() == 1
-                                 ? Missatge(253) + QLatin1Char(' ') + DtGim->text(rows.first(), 0).toUpper() + QStringLiteral(" ?.")
+                                 ? Missatge(253) + QLatin1Char(' ') + DtGim->text(rows.first(), 0).toUpper() + common::finalPregunta()
                                  : Missatge(252) + QLatin1Char(' ') + QString::number(rows.size()) + QLatin1Char(' ') +
-                                       Missatge(130).toLower() + QStringLiteral(" ?.");
+                                       Missatge(130).toLower() + common::finalPregunta();
         if (Dialogs::message(this, QMessageBox::Warning, Missatge(96), text, QMessageBox::Yes | QMessageBox::No,
                              QMessageBox::No) != QMessageBox::Yes) {
             SgGim->clearSelection();
@@ -729,7 +729,7 @@ void Form2::MnuBlocAfegir_Click()
         }
         SgGim->selectRow(r);
         if (Dialogs::message(this, QMessageBox::Warning, Missatge(103),
-                             Missatge(816) + QLatin1Char(' ') + DtGim->text(r, 0).toUpper() + QStringLiteral(" ?."),
+                             Missatge(816) + QLatin1Char(' ') + DtGim->text(r, 0).toUpper() + common::finalPregunta(),
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
             SgGim->clearSelection();
             return;
@@ -750,7 +750,7 @@ void Form2::MnuBlocAfegir_Click()
         if (!sense.isEmpty()) {
             if (Dialogs::message(this, QMessageBox::Warning, Missatge(103),
                                  Missatge(815) + QLatin1Char(' ') + QString::number(sense.size()) + QLatin1Char(' ') +
-                                     Missatge(130).toLower() + QStringLiteral(" ?."),
+                                     Missatge(130).toLower() + common::finalPregunta(),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
                 SgGim->clearSelection();
                 return;

@@ -1102,7 +1102,7 @@ void RestringPanel::perDefecteCrono()
 void RestringPanel::BtImportar_Click()
 {
     const QString triat = common::Dialogs::openFile(this, Missatge(783) + QLatin1Char(' ') + Missatge(560), QString(),
-                                                    Missatge(27) + QStringLiteral(" Torvel|RScreen.mdb"));
+                                                    common::filtreFitxers(QStringLiteral("Torvel"), QStringLiteral("RScreen.mdb")));
     if (triat.isEmpty())
         return;
     const QString programa = common::Paths::programFolder();

@@ -863,9 +863,9 @@ void Dades::esborrarMembres()
         files << r;
     std::sort(files.begin(), files.end());
     const QString text = files.size() < 2
-                             ? Missatge(253) + QLatin1Char(' ') + nom->text().trimmed().toUpper() + QStringLiteral(" ?.")
+                             ? Missatge(253) + QLatin1Char(' ') + nom->text().trimmed().toUpper() + common::finalPregunta()
                              : Missatge(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') +
-                                   Missatge(130).toLower() + QStringLiteral(" ?.");
+                                   Missatge(130).toLower() + common::finalPregunta();
     if (Dialogs::message(this, QMessageBox::Warning, Missatge(96), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) !=
         QMessageBox::Yes) {
         SgConju->clearSelection();

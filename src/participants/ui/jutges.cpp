@@ -438,8 +438,8 @@ void Form14::EditarBorrar()
         files << SgJut->currentRow();
     }
     const QString text = files.size() == 1
-        ? m(252) + QLatin1Char(' ') + m(282) + QLatin1Char(' ') + SgJut->item(files.first(), ColNom)->text().toUpper() + QStringLiteral(" ?.")
-        : m(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + m(283).toLower() + QStringLiteral(" ?.");
+        ? m(252) + QLatin1Char(' ') + m(282) + QLatin1Char(' ') + SgJut->item(files.first(), ColNom)->text().toUpper() + common::finalPregunta()
+        : m(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + m(283).toLower() + common::finalPregunta();
     if (common::Dialogs::message(this, QMessageBox::Warning, m(96), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes) {
         SgJut->clearSelection();

@@ -375,8 +375,8 @@ void Entrena::afegir()
 QString Entrena::pregunta(const QList<int> &files) const
 {
     if (files.size() == 1)
-        return missatgeLlistes(271) + QLatin1Char(' ') + SgPen->item(files.first(), ColNom)->text().toUpper() + QStringLiteral(" ?.");
-    return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(270).toLower() + QStringLiteral(" ?.");
+        return missatgeLlistes(271) + QLatin1Char(' ') + SgPen->item(files.first(), ColNom)->text().toUpper() + common::finalPregunta();
+    return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(270).toLower() + common::finalPregunta();
 }
 
 int Entrena::esborrarFiles(const QList<int> &files)
@@ -458,8 +458,8 @@ void Form12::afegir()
 QString Form12::pregunta(const QList<int> &files) const
 {
     if (files.size() == 1)
-        return missatgeLlistes(252) + QLatin1Char(' ') + missatgeLlistes(306) + QLatin1Char(' ') + SgPen->item(files.first(), 0)->text().toUpper() + QStringLiteral(" ?.");
-    return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(305).toLower() + QStringLiteral(" ?.");
+        return missatgeLlistes(252) + QLatin1Char(' ') + missatgeLlistes(306) + QLatin1Char(' ') + SgPen->item(files.first(), 0)->text().toUpper() + common::finalPregunta();
+    return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(305).toLower() + common::finalPregunta();
 }
 
 int Form12::esborrarFiles(const QList<int> &files)
@@ -562,8 +562,8 @@ void Baixes::avisarDesapareguts()
 QString Baixes::pregunta(const QList<int> &files) const
 {
     if (files.size() == 1)
-        return missatgeLlistes(253) + QLatin1Char(' ') + SgPen->item(files.first(), 0)->text().toUpper() + QStringLiteral(" ?.");
-    return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(130).toLower() + QStringLiteral(" ?.");
+        return missatgeLlistes(253) + QLatin1Char(' ') + SgPen->item(files.first(), 0)->text().toUpper() + common::finalPregunta();
+    return missatgeLlistes(252) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + missatgeLlistes(130).toLower() + common::finalPregunta();
 }
 
 int Baixes::esborrarFiles(const QList<int> &files)

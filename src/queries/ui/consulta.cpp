@@ -223,7 +223,7 @@ void Consulta::afegirALlista(const QString &titol, const QString &path, const QS
 
 void Consulta::BtAfegir_Click()
 {
-    const QString filtre = text(27) + QStringLiteral(" Torvel|*.mdb");
+    const QString filtre = common::filtreFitxers(QStringLiteral("Torvel"), QStringLiteral("*.mdb"));
     const QString titol = text(156).mid(1) + QLatin1Char(' ') + text(4).mid(1);
     const QString path = common::Dialogs::openFile(this, titol, CarpetaFitxers, filtre);
     if (!path.isEmpty() && shell::esNomReservat(path)) {
@@ -581,7 +581,7 @@ void Consulta::BtDesar_Click()
 
 void Consulta::DESARCONSULTA()
 {
-    const QString filtre = text(27) + QStringLiteral(" Torvel|*.mdb");
+    const QString filtre = common::filtreFitxers(QStringLiteral("Torvel"), QStringLiteral("*.mdb"));
     QString inici = Tag;
     const QString path = common::Dialogs::saveFile(this, text(28), inici, filtre);
     const QString fitxer = QFileInfo(path).fileName();

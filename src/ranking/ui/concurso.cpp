@@ -211,9 +211,9 @@ void Concurso::BtBorrar_Click()
     std::sort(files.begin(), files.end());
     QString text;
     if (files.size() == 1)
-        text = msg(97) + QLatin1Char(' ') + SgAuto->item(files.first(), 0)->text().toUpper() + QStringLiteral(" ?.");
+        text = msg(97) + QLatin1Char(' ') + SgAuto->item(files.first(), 0)->text().toUpper() + common::finalPregunta();
     else
-        text = msg(98) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + msg(99).toLower() + QStringLiteral(" ?.");
+        text = msg(98) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ') + msg(99).toLower() + common::finalPregunta();
     if (common::Dialogs::message(this, QMessageBox::Question, msg(96), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes) {
         QStringList categories;

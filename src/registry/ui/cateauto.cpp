@@ -254,7 +254,7 @@ bool CateAuto::desarFila(int fila)
     auto text = [this, fila](int c) { return SgAuto->item(fila, c) ? SgAuto->item(fila, c)->text() : QString(); };
     QString de = text(ColDe), a = text(ColA), desti = text(ColCategoria2);
     if (!reglaValida(de, a, desti)) {
-        const auto r = common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(574), msgRegistre(580) + QStringLiteral(" ?."),
+        const auto r = common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(574), msgRegistre(580) + common::finalPregunta(),
                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (r == QMessageBox::Yes) {
             SgAuto->setFocus();
@@ -321,9 +321,9 @@ void CateAuto::BtBorrar_Click()
         return;
     std::sort(files.begin(), files.end());
     const QString text = files.size() == 1
-                             ? msgRegistre(97) + QLatin1Char(' ') + SgAuto->item(files.first(), ColCategoria1)->text().toUpper() + QStringLiteral(" ?.")
+                             ? msgRegistre(97) + QLatin1Char(' ') + SgAuto->item(files.first(), ColCategoria1)->text().toUpper() + common::finalPregunta()
                              : msgRegistre(98) + QLatin1Char(' ') + QString::number(files.size()) + QLatin1Char(' ')
-                                   + msgRegistre(99).toLower() + QStringLiteral(" ?.");
+                                   + msgRegistre(99).toLower() + common::finalPregunta();
     if (common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(96), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
         != QMessageBox::Yes)
@@ -350,7 +350,7 @@ void CateAuto::BtControl_Click()
         const int sense = comptarSenseDades(*m_db, Categ);
         if (sense > 0) {
             const QString text = msgRegistre(104) + QLatin1Char(' ') + QString::number(sense) + QLatin1Char(' ') + msgRegistre(575)
-                                 + QStringLiteral(" ?.");
+                                 + common::finalPregunta();
             if (common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(574), text, QMessageBox::Yes | QMessageBox::No,
                                          QMessageBox::Yes)
                 == QMessageBox::Yes) {

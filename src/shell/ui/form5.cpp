@@ -626,7 +626,7 @@ QString Form5::carpetaInicial() const
 
 void Form5::triarDesti()
 {
-    const QString filter = text(27) + QStringLiteral(" Torvel|*.mdb");
+    const QString filter = common::filtreFitxers(QStringLiteral("Torvel"), QStringLiteral("*.mdb"));
     const QString proposat = carpetaInicial() + QLatin1Char('/') + m_txTitol->text().trimmed();
     const QString path = common::Dialogs::saveFile(this, text(47), proposat, filter);
     if (path.isEmpty())

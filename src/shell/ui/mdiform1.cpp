@@ -574,7 +574,6 @@ void MDIForm1::tancar()
     common::Settings::write(QStringLiteral("ProvisionalPath"), QStringLiteral("Consulta"), QString());
     common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("Ordre"),
                             QString::number(static_cast<qlonglong>(common::Settings::leadingNumber(st::CodisOrdreGim))));
-    m_recents.save();
 }
 
 void MDIForm1::closeEvent(QCloseEvent *event)
@@ -952,7 +951,11 @@ void MDIForm1::actualitzarMenuRecents()
 
 void MDIForm1::ActualitzarRecents()
 {
+    // The list is kept in the settings as it changes, so a program that is killed, or another one
+    // running beside this one, still finds the files opened here at its next start.
+    m_recents.load();
     m_recents.putOnTop(st::NomBaseDades);
+    m_recents.save();
     actualitzarMenuRecents();
 }
 

@@ -53,7 +53,7 @@ MDIForm1::ResultatObrir MDIForm1::OBRIRCOMPETICIO(CallerObrir caller,
         title = 51;
     else if (caller == CallerObrir::Inscripcio)
         title = 52;
-    const QString filter = text(27) + QStringLiteral(" Torvel|*.mdb");
+    const QString filter = common::filtreFitxers(QStringLiteral("Torvel"), QStringLiteral("*.mdb"));
     const QString path = common::Dialogs::openFile(this, text(title), CarpetaCDDesar, filter);
     if (!path.isEmpty())
         CarpetaCDDesar = QFileInfo(path).absolutePath();
@@ -146,7 +146,9 @@ MDIForm1::ResultatObrir MDIForm1::obrirFitxerRecent(int k)
     else
         d = llegirAmbErrors(path, CallerObrir::FitxerRecent, &notFound);
     if (notFound) {
+        m_recents.load();
         m_recents.remove(m_recents.indexOf(path));
+        m_recents.save();
         actualitzarMenuRecents();
         return ResultatObrir::Res;
     }

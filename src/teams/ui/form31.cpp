@@ -329,8 +329,8 @@ void Form31::esborrarPenalitzacio()
     if (ids.isEmpty() || !m_db)
         return;
     const QString text = ids.size() == 1
-        ? m(252) + QLatin1Char(' ') + m(309) + QLatin1Char(' ') + club.toUpper() + QStringLiteral(" ?.")
-        : m(252) + QLatin1Char(' ') + QString::number(ids.size()) + QLatin1Char(' ') + m(308).toLower() + QStringLiteral(" ?.");
+        ? m(252) + QLatin1Char(' ') + m(309) + QLatin1Char(' ') + club.toUpper() + common::finalPregunta()
+        : m(252) + QLatin1Char(' ') + QString::number(ids.size()) + QLatin1Char(' ') + m(308).toLower() + common::finalPregunta();
     if (common::Dialogs::message(this, QMessageBox::Warning, m(96), text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
         != QMessageBox::Yes) {
