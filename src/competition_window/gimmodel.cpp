@@ -40,6 +40,17 @@ store::PagedModel::Consulta consultaLlista(const QString &ordre)
 }
 }  // namespace
 
+namespace {
+// A number SQLite changes whenever another connection (another computer, or another connection of
+// this program) commits to the file; the connection's own commits leave it as it was. -1 when it
+// cannot be read (the list is then read again).
+qint64 versioDades(store::Database &db)
+{
+    const QVariant v = db.scalar(QStringLiteral("PRAGMA data_version"));
+    return v.isValid() && !v.isNull() ? v.toLongLong() : -1;
+}
+}  // namespace
+
 GimModel::GimModel(QObject *parent) : store::PagedModel(parent)
 {
     setMidaPagina(MidaPagina);
@@ -91,11 +102,15 @@ void GimModel::Refresh()
     setDatabase(m_db.get());
     tancarFilaNova();
     setConsulta(consultaLlista(m_ordre));
-    // The list and what it is later compared with, as one reading of the file.
+    // The list, what it is later compared with and the file's version they belong to, as one
+    // reading of the file.
+    m_versio = -1;  // a reading that fails is made again at the next look
     store::Transaction tx(*m_db, false);
+    const qint64 versio = versioDades(*m_db);
     refresh();
     m_llegida = llegirLlista();
     tx.commit();
+    m_versio = versio;
 }
 
 QVector<QPair<qint64, qint64>> GimModel::llegirLlista()
@@ -103,6 +118,7 @@ QVector<QPair<qint64, qint64>> GimModel::llegirLlista()
     QVector<QPair<qint64, qint64>> out;
     if (!m_db)
         return out;
+    ++m_lecturesLlista;
     const store::PagedModel::Consulta c = consultaLlista(m_ordre);
     store::Query q = m_db->query(QStringLiteral("select Dorsal, IdGim from ") + c.origen + QStringLiteral(" where ") + c.condicio +
                                  QStringLiteral(" order by ") + c.ordre);
@@ -111,11 +127,26 @@ QVector<QPair<qint64, qint64>> GimModel::llegirLlista()
     return out;
 }
 
-bool GimModel::canviadaAlFitxer()
+GimModel::Canvi GimModel::canviAlFitxer()
 {
     if (!m_db || !m_db->isOpen())
-        return false;
-    return llegirLlista() != m_llegida;
+        return Canvi::Cap;
+    const qint64 versio = versioDades(*m_db);
+    if (versio >= 0 && versio == m_versio)
+        return Canvi::Cap;
+    QVector<QPair<qint64, qint64>> llegida;
+    qint64 ara = -1;
+    {
+        store::Transaction tx(*m_db, false);
+        ara = versioDades(*m_db);
+        llegida = llegirLlista();
+        tx.commit();
+    }
+    if (llegida != m_llegida)
+        return Canvi::Files;
+    m_versio = ara;
+    rellegirFiles();
+    return Canvi::Celles;
 }
 
 int GimModel::filaClauGim(qint64 clau)
@@ -180,6 +211,7 @@ void GimModel::tancar()
     tancarFilaNova();
     buidar();
     m_llegida.clear();
+    m_versio = -1;
     m_db.reset();
 }
 

@@ -50,10 +50,20 @@ public:
 
     // Reads the list again. Throws store::StoreError when the file cannot be read.
     void Refresh();
-    // True when the file's list is no longer the one Refresh() read: a participant deleted or added,
-    // a bib changed or given to another participant, or the order changed (by this computer or
-    // another). Throws store::StoreError when the file cannot be read.
-    bool canviadaAlFitxer();
+    // What changed in the file's list since the list read it, by another computer or another
+    // connection of this program:
+    //  - Cap: nobody else wrote to the file since (nothing is read: an idle list costs nothing);
+    //  - Celles: the rows are the ones read (same participants, bibs and order), but what they show
+    //    may have changed (a name, club, category, mark...): the cells are read again when next
+    //    shown, the rows and the current cell staying where they are;
+    //  - Files: a participant deleted or added, a bib changed or given to another participant, or
+    //    the order changed: the caller reads the list again (Refresh()).
+    // Throws store::StoreError when the file cannot be read.
+    enum class Canvi { Cap, Celles, Files };
+    Canvi canviAlFitxer();
+    // How many times the list's rows (bibs and keys in order) were read from the file (benchmarks,
+    // tests).
+    int lecturesLlista() const { return m_lecturesLlista; }
     // The row of the participant with a key (gim.IdGim) as the file holds her now; -1 when none.
     int filaClauGim(qint64 clau);
     // Closes the connection and empties the list.
@@ -115,6 +125,9 @@ private:
     std::unique_ptr<store::Database> m_db;
     // The participants as Refresh() read them: bib and key of each, in the list's order.
     QVector<QPair<qint64, qint64>> m_llegida;
+    // The file's data version (SQLite's) at that reading.
+    qint64 m_versio = -1;
+    int m_lecturesLlista = 0;
     QVector<QPair<qint64, qint64>> llegirLlista();
     QString m_ordre = QStringLiteral("Cognoms asc");
     int m_columnaCriteri = -1;

@@ -310,13 +310,19 @@ void DeskEngine::exerciciMogut(bool deixa)
         // Where her exercise is now, when that is certain: the strip follows it, as the file holds it.
         int actual = -1;
         try {
+            // Her bib and the rows under it, as one reading of the file: a move of her bib between
+            // the two would leave the strip empty while she still holds the exercise.
+            store::Transaction tx(db(), false);
             if (const std::optional<qint64> dorsal = dorsalDeLExercici(db(), m_gimnasta, abans.aparell)) {
+                if (m_hooks.entreDorsalIFiles)
+                    m_hooks.entreDorsalIFiles();
                 Identitat qui;
                 carregarFiles(int(*dorsal), &qui);
                 for (int i = 0; i < m_files.size() && qui == m_gimnasta; ++i)
                     if (m_files.at(i).aparell == abans.aparell)
                         actual = i;
             }
+            tx.commit();
         } catch (const store::StoreError &) {
         }
         seguit = actual >= 0;
@@ -348,11 +354,33 @@ void DeskEngine::seguirExercici()
     if (!teExercici())
         return;
     const FilaExercici abans = m_files.at(m_actual);
+    const QVector<FilaExercici> files = m_files;
+    const int actual = m_actual;
+    // Where her exercise is, and what stands there, as one reading of the file: her bib moving
+    // between the two reads would lose the exercise she still holds.
     std::optional<qint64> nou;
+    FilaGim fg;
+    int trobat = -1;
     try {
+        store::Transaction tx(db(), false);
         nou = dorsalDeLExercici(db(), m_gimnasta, abans.aparell);
+        if (nou && m_hooks.entreDorsalIFiles)
+            m_hooks.entreDorsalIFiles();
+        if (nou && *nou == abans.num) {
+            fg = llegirFilaGim(abans.num);
+        } else if (nou) {
+            Identitat qui;
+            carregarFiles(int(*nou), &qui);
+            for (int i = 0; i < m_files.size() && qui == m_gimnasta; ++i)
+                if (m_files.at(i).aparell == abans.aparell)
+                    trobat = i;
+        }
+        tx.commit();
     } catch (const store::StoreError &) {
-        return;  // the file cannot be read now: the next write checks the exercise again
+        // The file cannot be read now: the next write checks the exercise again.
+        m_files = files;
+        m_actual = actual;
+        return;
     }
     if (!nou) {
         // She no longer has the exercise (deleted here), or she cannot be told apart from another
@@ -369,32 +397,17 @@ void DeskEngine::seguirExercici()
     if (*nou == abans.num) {
         // Still on her bib: the strip names her as the file holds her now (her name edited in the
         // list, or filled in from the registry).
-        try {
-            const FilaGim fg = llegirFilaGim(abans.num);
-            const QString nom = QString::number(fg.dorsal) + QStringLiteral("   ") + fg.cognoms;
-            if (fg.trobada && m_franja.LbNom != nom) {
-                m_franja.LbNom = nom;
-                for (FilaExercici &f : m_files)
-                    f.nom = fg.cognoms;
-                emetre();
-            }
-        } catch (const store::StoreError &) {
+        const QString nom = QString::number(fg.dorsal) + QStringLiteral("   ") + fg.cognoms;
+        if (fg.trobada && m_franja.LbNom != nom) {
+            m_franja.LbNom = nom;
+            for (FilaExercici &f : m_files)
+                f.nom = fg.cognoms;
+            emetre();
         }
         return;
     }
     // The same exercise under her new bib, with the marks typed on it still pending. What the desk
     // counts as loaded stays as it was: the scorer has not been shown the file's row.
-    const QVector<FilaExercici> files = m_files;
-    const int actual = m_actual;
-    int trobat = -1;
-    try {
-        Identitat qui;
-        carregarFiles(int(*nou), &qui);
-        for (int i = 0; i < m_files.size() && qui == m_gimnasta; ++i)
-            if (m_files.at(i).aparell == abans.aparell)
-                trobat = i;
-    } catch (const store::StoreError &) {
-    }
     if (trobat < 0) {
         m_files = files;
         m_actual = actual;

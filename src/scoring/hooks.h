@@ -60,6 +60,10 @@ struct DeskHooks {
     // Runs between an acceptance's checks on the file and its write transaction (where another
     // computer's write can fall; tests place one there).
     std::function<void()> abansDEscriureAcceptacio;
+    // Runs when the strip follows its exercise, between finding the bib its participant holds and
+    // reading the rows under that bib (where another computer's write can fall; tests place one
+    // there).
+    std::function<void()> entreDorsalIFiles;
 };
 
 }  // namespace scoring

@@ -263,6 +263,14 @@ void PagedModel::rellegirFila(int row)
     emit dataChanged(index(row, 0), index(row, qMax(0, columnCount() - 1)));
 }
 
+void PagedModel::rellegirFiles()
+{
+    m_pagines.clear();
+    m_ordreLectura.clear();
+    if (m_files > 0)
+        emit dataChanged(index(0, 0), index(m_files - 1, qMax(0, columnCount() - 1)));
+}
+
 int PagedModel::afegirClau(const QVariant &key)
 {
     if (!ambClau())

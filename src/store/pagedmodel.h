@@ -82,6 +82,8 @@ public:
     // put at the end of the list (whatever its order) as a new row; returns that row. Only with a
     // key column.
     void rellegirFila(int row);
+    // Every row read again when it is next shown (the rows and their keys stay as read).
+    void rellegirFiles();
     int afegirClau(const QVariant &key);
 
     // Header texts and how each column's cells are shown.

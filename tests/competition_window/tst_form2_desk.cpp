@@ -1052,6 +1052,74 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // Another computer changes what a row shows without moving any participant: her name, club,
+    // category or a mark. At the tick of the window's refresh timer the row shows it, the list still
+    // standing on the desk's gymnast. While nobody else writes to the file, a tick reads nothing
+    // (a list of 20,000 would be read at every tick); the next write elsewhere is followed again.
+    void theListFollowsAnotherComputersCells_data()
+    {
+        QTest::addColumn<QString>("camp");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("columna");
+        QTest::newRow("name") << "Cognoms" << "" << 0;
+        QTest::newRow("club") << "Club" << "Club Altre" << 4;
+        QTest::newRow("category") << "Categoria" << "Cat Altra" << 2;
+        QTest::newRow("a mark") << "Aro" << "12.500" << 7;
+    }
+    void theListFollowsAnotherComputersCells()
+    {
+        QFETCH(QString, camp);
+        QFETCH(QString, valor);
+        QFETCH(int, columna);
+        common::ScopedScriptedDialogs dialogs;
+        hooks() = Hooks{};
+        const auto tornar = competicioPropia();
+        QPointer<Form2> f;
+        DeskAdapter *adapter = obrirAmbEscriptori(f);
+        QVERIFY(adapter);
+        scoring::DeskWidget *w = adapter->widget();
+        GimModel *m = ctl(f).DtGim();
+        store::Database altre = store::Database::open(st::NomBaseDades);
+        const qint64 clau12 = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 12")).toLongLong();
+        const qint64 clau13 = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 13")).toLongLong();
+        f->Variables.ColumnaAparellDemanada = 6;
+        teclejarDorsal(w, 12);
+        QCOMPARE(w->desk().exercici().num, 12);
+        const auto clauActual = [&] { return m->clauGim(ctl(f).SgGim()->currentIndex().row()); };
+        QCOMPARE(clauActual(), clau12);
+        const auto tic = [&] { ctl(f).Timer3().onTimer(); };
+        tic();  // whatever this computer's own desk left
+        // The row as shown (its page read).
+        const int fila13 = m->filaClauGim(clau13);
+        QVERIFY(fila13 >= 0);
+        QVERIFY(m->text(fila13, columna) != valor);
+        // Idle: a tick reads nothing.
+        const int lectures = m->lecturesLlista();
+        tic();
+        tic();
+        QCOMPARE(m->lecturesLlista(), lectures);
+        // Another computer changes bib 13's field (a name that keeps her place in the list).
+        if (valor.isEmpty())
+            valor = m->text(fila13, 0) + QStringLiteral(" BIS");
+        altre.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = 13").arg(camp), {valor});
+        tic();
+        QCOMPARE(m->filaClauGim(clau13), fila13);
+        QCOMPARE(m->text(fila13, columna), valor);
+        QCOMPARE(clauActual(), clau12);
+        QCOMPARE(w->desk().exercici().num, 12);
+        // Idle again, then a second change elsewhere is followed too.
+        const int despres = m->lecturesLlista();
+        tic();
+        QCOMPARE(m->lecturesLlista(), despres);
+        altre.execute(QStringLiteral("update gim set Club = 'Club Tercer' where Dorsal = 13"));
+        tic();
+        QCOMPARE(m->text(fila13, 4), QStringLiteral("Club Tercer"));
+        QCOMPARE(clauActual(), clau12);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // A correction typed on an exercise accepted when it was loaded, its box left: the window's
     // refresh neither writes it into the accepted row (the list would keep the old mark) nor drops
     // it; it stays pending, and the scorer's validation accepts it with the participant's mark.

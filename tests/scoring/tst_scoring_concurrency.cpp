@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <cstdio>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "common/marks.h"
 #include "common/messages.h"
@@ -903,6 +904,110 @@ private slots:
                 totals << desk.valor(Camp(c));
             QCOMPARE(totals, calcularTotals(casellesDeFila(caixes), OpcionsTotals::de(10, 10, false)).enOrdre());
         }
+    }
+
+    // Bib 10's exercise on the strip, a mark typed; another computer moves her to bib 50; then the
+    // strip follows her: after its store was refused (her bib moved), or as the list asks after a
+    // change. Between finding the bib she holds and reading the rows under it, another computer
+    // moves her again (to 51), or moves her to 51 and gives bib 50 to bib 12's gymnast. The desk reads
+    // both as one state of the file: the other computer's write falls before or after that reading,
+    // never between, so the strip stands on her exercise under a bib she held (it is never emptied
+    // while she still has it, nor left on a bib she gave up), and the list's next follow takes it to
+    // bib 51. No other participant's row changes.
+    void theStripFollowsItsExerciseInOneReading_data()
+    {
+        QTest::addColumn<bool>("refusat");
+        QTest::addColumn<bool>("donat");
+        for (const bool refusat : {true, false})
+            for (const bool donat : {false, true})
+                QTest::newRow(QByteArray(refusat ? "after a refused store, " : "the list's follow, ")
+                                  .append(donat ? "bib 50 given to another" : "moved again")
+                                  .constData())
+                    << refusat << donat;
+    }
+    void theStripFollowsItsExerciseInOneReading()
+    {
+        QFETCH(bool, refusat);
+        QFETCH(bool, donat);
+        static int n = 0;
+        const QString path = competicioCompartida(QStringLiteral("unalectura%1.mdb").arg(++n), 1, {"D-1", "E-1", "E-2", "E-3"});
+        Estacio estacio(path);
+        DeskEngine &desk = *estacio.desk;
+        FinestraProva &finestra = estacio.finestra;
+        store::Database altre = store::Database::open(path);
+        const qint64 clau = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
+        const QString altres = QStringLiteral("select Num, D1, E1, TOTAL, Control from Rot where Num not in (10, 50, 51) order by Num");
+        const QList<QVariantList> abansAltres = altre.rows(altres);
+        buscarA(desk, 10);
+        QVERIFY(desk.teExercici());
+        desk.entrarCaixa({Caixa::D, 0});
+        desk.setText({Caixa::D, 0}, QStringLiteral("5"));
+        desk.sortirCaixa({Caixa::D, 0});
+        testsupport::passos::canviarDorsal(altre, 10, 50);
+        // The other computer's second move, tried where the hook falls: without waiting for a
+        // reading the desk holds open (it is then made once the desk's step is over).
+        const auto segon = [&] {
+            store::Transaction tx(altre);
+            testsupport::passos::canviarDorsal(altre, 50, 51);
+            if (donat)
+                testsupport::passos::canviarDorsal(altre, 12, 50);
+            tx.commit();
+        };
+        bool fetEntre = false;
+        int entre = 0;
+        desk.hooks().entreDorsalIFiles = [&] {
+            if (entre++)
+                return;
+            sqlite3_busy_timeout(altre.handle(), 0);
+            try {
+                segon();
+                fetEntre = true;
+            } catch (const store::StoreError &) {
+            }
+            sqlite3_busy_timeout(altre.handle(), 15000);
+        };
+        if (refusat)
+            QVERIFY(!desk.escriureNotes());
+        else
+            desk.seguirExercici();
+        QCOMPARE(entre, 1);  // the step found her bib and read what stands there
+        QStringList dit;
+        for (const auto &m : finestra.missatges)
+            dit << m.text;
+        const QString text = dit.join(QStringLiteral(" | "));
+        QVERIFY2(!text.contains(common::Missatge(1200, 1)), qPrintable(text));
+        // Her exercise on the strip, under a bib she held at the desk's reading.
+        QVERIFY2(desk.teExercici(), qPrintable(text));
+        QCOMPARE(desk.exercici().aparell, 1);
+        QCOMPARE(desk.gimnasta().clau, clau);
+        QCOMPARE(desk.exercici().num, fetEntre ? 51 : 50);
+        QCOMPARE(desk.TxNum(), QString::number(desk.exercici().num));
+        if (refusat)
+            QVERIFY2(text.contains(common::Missatge(1196, 1)) && text.contains(QStringLiteral("D - 1 05.000")), qPrintable(text));
+        else
+            QCOMPARE(desk.valor(CampD1), QStringLiteral("05.000"));  // still pending on the strip
+        if (!fetEntre) {
+            segon();
+            desk.seguirExercici();
+        }
+        QVERIFY(desk.teExercici());
+        QCOMPARE(desk.exercici().num, 51);
+        QCOMPARE(desk.gimnasta().clau, clau);
+        if (!refusat) {
+            QCOMPARE(desk.valor(CampD1), QStringLiteral("05.000"));
+            QVERIFY(desk.escriureNotes());
+            QCOMPARE(altre.scalar(QStringLiteral("select D1 from Rot where Num = 51 and Aparell = 1")).toString(),
+                     QStringLiteral("05.000"));
+        }
+        QList<QVariantList> araAltres = altre.rows(altres);
+        if (donat) {
+            // Bib 12's gymnast stands at 50 now, her row untouched.
+            QCOMPARE(altre.rows(QStringLiteral("select Num, D1, E1, TOTAL, Control from Rot where Num = 50")).size(), 1);
+            araAltres << altre.rows(QStringLiteral("select 12, D1, E1, TOTAL, Control from Rot where Num = 50"));
+            std::sort(araAltres.begin(), araAltres.end(),
+                      [](const QVariantList &a, const QVariantList &b) { return a.first().toInt() < b.first().toInt(); });
+        }
+        QCOMPARE(araAltres, abansAltres);
     }
 
     // Two participants the file holds apart whom no field tells apart (two gymnasts without a

@@ -312,9 +312,10 @@ public:
     void desarIRefrescarLlista() override;
     // The list follows the file: when participants were deleted or added, bibs changed or the order
     // moved since the list read it (on any computer), it is read again, the current cell kept on the
-    // participant it stood on; a list with data being typed or rows selected is left as it is. The
-    // network timers' ticks call it (`alTemporitzador`: only while the window is active and shows
-    // no box of its own).
+    // participant it stood on; when only what the rows show changed (a name, a club, a mark), their
+    // cells are read again in place; when nobody else wrote to the file, nothing is read. A list
+    // with data being typed or rows selected is left as it is. The network timers' ticks call it
+    // (`alTemporitzador`: only while the window is active and shows no box of its own).
     void seguirLlistaDelFitxer(bool alTemporitzador = false);
     // The list's club, category and group columns get their drop-down lists when this workstation
     // may edit the list (not a terminal, marks may change, adding is enabled); otherwise lose them.

@@ -862,7 +862,8 @@ void Form2::seguirLlistaDelFitxer(bool alTemporitzador)
     if (alTemporitzador && (!isActiveWindow() || QApplication::activeModalWidget()))
         return;
     try {
-        if (!DtGim->canviadaAlFitxer())
+        // Nobody else wrote: nothing is read. The same rows: only their cells are read again.
+        if (DtGim->canviAlFitxer() != GimModel::Canvi::Files)
             return;
         const QModelIndex cur = SgGim->currentIndex();
         const qint64 clau = cur.isValid() ? DtGim->clauGim(cur.row()) : 0;
