@@ -6,6 +6,7 @@
 
 #include "store/database.h"
 #include "store/jetfunctions.h"
+#include "teams/penalitzacions.h"
 #include "teams/valorsequip.h"
 
 namespace teams {
@@ -70,6 +71,11 @@ void ModelEquips::carregar(store::Database &db, const QString &where, const QVar
     for (int c = 0; c < NumColumnes; ++c)
         m_present[c] = lower.contains(nomColumna(Columna(c)).toLower());
     m_teNoEquip = lower.contains(QStringLiteral("noequip"));
+    QHash<QString, qint64> penalitzacions;
+    m_penTaula = lower.contains(QStringLiteral("penequip")) && db.hasTable(QStringLiteral("PenEquip"));
+    if (m_penTaula)
+        for (const PenalitzacioClub &p : penalitzacionsPerClub(db))
+            penalitzacions.insert(p.clau, p.milesimes);
 
     QStringList select{QStringLiteral("rowid"), col(QStringLiteral("Dorsal")), col(QStringLiteral("Cognoms")),
                        col(QStringLiteral("Categoria")), col(QStringLiteral("Club")), col(QStringLiteral("Conjunt")),
@@ -123,7 +129,14 @@ void ModelEquips::carregar(store::Database &db, const QString &where, const QVar
         f.conjunt = cert(q.value(5));
         f.noEquip = cert(q.value(6));
         f.clauTotal = clau(valor(q.value(7)));
-        f.penEquip = llegirMilesimes(q.value(8));
+        f.penDesat = valor(q.value(8));
+        if (m_penTaula) {
+            f.penEquip = club.isNull() ? 0 : penalitzacions.value(f.clauClub);
+            f.penValor = valor(valorPenEquip(f.penEquip));
+        } else {
+            f.penEquip = llegirMilesimes(q.value(8));
+            f.penValor = f.penDesat;
+        }
         for (int n = 0; n < 6; ++n)
             f.nota[n] = valor(q.value(9 + n));
         for (int c = 0; c < NumColumnes; ++c)
@@ -148,12 +161,12 @@ void ModelEquips::carregar(store::Database &db, const QString &where, const QVar
 int ModelEquips::filesCanviades() const
 {
     int n = 0;
-    for (const FilaEquip &f : files)
-        for (int c = 0; c < NumColumnes; ++c)
-            if (m_present[c] && f.valor[c] != f.desat[c]) {
-                ++n;
-                break;
-            }
+    for (const FilaEquip &f : files) {
+        bool canviada = f.penValor != f.penDesat;
+        for (int c = 0; c < NumColumnes && !canviada; ++c)
+            canviada = m_present[c] && f.valor[c] != f.desat[c];
+        n += canviada ? 1 : 0;
+    }
     return n;
 }
 
@@ -177,6 +190,10 @@ int ModelEquips::desar(store::Database &db)
                 else
                     values << (v == Nul ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text(v)));
             }
+            if (f.penValor != f.penDesat) {
+                sets << QStringLiteral("PenEquip = ?");
+                values << (f.penValor == Nul ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text(f.penValor)));
+            }
             if (sets.isEmpty())
                 continue;
             values << f.rowid;
@@ -192,9 +209,11 @@ int ModelEquips::desar(store::Database &db)
     } catch (const store::StoreError &) {
         return -1;
     }
-    for (FilaEquip &f : files)
+    for (FilaEquip &f : files) {
         for (int c = 0; c < NumColumnes; ++c)
             f.desat[c] = f.valor[c];
+        f.penDesat = f.penValor;
+    }
     return written;
 }
 

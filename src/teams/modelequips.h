@@ -54,7 +54,9 @@ struct FilaEquip {
     QString clauClub;
     // The category the same way; categoriaNull when the row has no category at all.
     QString clauCategoria;
-    qint64 penEquip = 0;    // the team penalty in thousandths
+    qint64 penEquip = 0;    // the club's team penalty in thousandths
+    Valor penDesat = Nul;   // gim.PenEquip as read from the row
+    Valor penValor = Nul;   // gim.PenEquip as the club's penalty gives it
     ClauNota clauTotal;     // the all-around
     int ordreClub = 0;      // the club's place among the clubs of the model, in the file's text order
     bool conjunt = false;
@@ -76,6 +78,9 @@ public:
 
     // Reads the gim rows that satisfy where (engine SQL with "?" placeholders; empty = every row),
     // in bib order. Columns missing from an older file read as Null and are never written.
+    // A competition file's club penalty is its rows of PenEquip, whatever a row's gim.PenEquip holds,
+    // and a row whose gim.PenEquip differs from it is written with it (a file without the table, a
+    // query file, takes each row's own value).
     // Throws store::StoreError when gim cannot be read.
     void carregar(store::Database &db, const QString &where = QString(), const QVariantList &values = {});
 
@@ -112,6 +117,7 @@ private:
     QHash<QString, Valor> m_index;
     bool m_present[NumColumnes] = {};
     bool m_teNoEquip = true;
+    bool m_penTaula = false;  // the penalties come from PenEquip, and gim.PenEquip follows them
 };
 
 // Rows of a unit of work grouped by club, clubs in the file's text order, each club's rows in the

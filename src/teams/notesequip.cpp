@@ -89,7 +89,7 @@ void passadaEquips(ModelEquips &model, const QVector<int> &files, const OpcionsP
                 tot = zero;
                 sumaComencada = true;
             }
-            penalitzacio = f.penEquip;  // the club's penalty, as the last row of the club holds it
+            penalitzacio = f.penEquip;  // the club's penalty (the same on every row of the club)
         }
         const QString totalEquip = sumaComencada ? formatEquip(sumaClub) : QString();
         const QString classificacio = (!sumaComencada && opcions.buitSenseNotes)

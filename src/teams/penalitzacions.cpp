@@ -146,6 +146,33 @@ int esborrarPenalitzacions(store::Database &db, const QList<qint64> &ids)
     return n;
 }
 
+QList<PenalitzacioClub> penalitzacionsPerClub(store::Database &db)
+{
+    // Clubs are told apart as the file compares names (without case); each keeps the spelling of
+    // its first penalty.
+    QList<PenalitzacioClub> out;
+    QHash<QString, qsizetype> index;
+    store::Query q = db.query(QStringLiteral("select Club, VarPen from PenEquip order by Club"));
+    while (q.next()) {
+        const QString club = q.text(0);
+        if (club.isEmpty())
+            continue;
+        const QString clau = club.toCaseFolded();
+        auto it = index.constFind(clau);
+        if (it == index.constEnd()) {
+            it = index.insert(clau, out.size());
+            out.push_back({club, clau, 0});
+        }
+        out[*it].milesimes += llegirMilesimes(q.value(1));
+    }
+    return out;
+}
+
+QVariant valorPenEquip(qint64 milesimes)
+{
+    return milesimes == 0 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(formatEquipCurt(milesimes));
+}
+
 bool gravarPenalEquip(store::Database &db, int siHiHaCanviPen, int siSHaEsborrat)
 {
     bool canviat = false;
@@ -156,28 +183,8 @@ bool gravarPenalEquip(store::Database &db, int siHiHaCanviPen, int siSHaEsborrat
     }
     if (siHiHaCanviPen == 1) {
         canviat = true;
-        // Clubs are told apart as the file compares names (without case); each keeps the spelling
-        // of its first penalty.
-        QStringList ordre;
-        QHash<QString, QString> nom;
-        QHash<QString, qint64> suma;
-        store::Query q = db.query(QStringLiteral("select Club, VarPen from PenEquip order by Club"));
-        while (q.next()) {
-            const QString club = q.text(0);
-            if (club.isEmpty())
-                continue;
-            const QString clau = club.toCaseFolded();
-            if (!nom.contains(clau)) {
-                ordre << clau;
-                nom.insert(clau, club);
-            }
-            suma[clau] += llegirMilesimes(q.value(1));
-        }
-        for (const QString &clau : std::as_const(ordre)) {
-            const qint64 s = suma.value(clau);
-            db.execute(QStringLiteral("update gim set PenEquip = ? where club = ?"),
-                       {s == 0 ? QVariant() : QVariant(formatEquipCurt(s)), nom.value(clau)});
-        }
+        for (const PenalitzacioClub &p : penalitzacionsPerClub(db))
+            db.execute(QStringLiteral("update gim set PenEquip = ? where club = ?"), {valorPenEquip(p.milesimes), p.club});
     }
     tx.commit();
     return canviat;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace store {
 class Database;
@@ -67,6 +68,18 @@ bool desarCanvisPenalitzacio(store::Database &db, const Penalitzacio &carregada,
 // added; returns the number of penalties left. Throws store::StoreError.
 int esborrarPenalitzacions(store::Database &db, const QList<qint64> &ids);
 int renumerarPenalitzacions(store::Database &db);
+
+// A club's team penalty: the sum of its rows of PenEquip, in thousandths. This table is where a club's
+// penalty lives; gim.PenEquip repeats it on each of the club's rows for the readers of the rows.
+struct PenalitzacioClub {
+    QString club;        // as its first penalty spells it
+    QString clau;        // the name case-folded, as the team engines group clubs
+    qint64 milesimes = 0;
+};
+// Every club with a penalty row, in the file's order of club names. Throws store::StoreError.
+QList<PenalitzacioClub> penalitzacionsPerClub(store::Database &db);
+// What gim.PenEquip holds for a club's penalty: "00,000", Null when it is 0.
+QVariant valorPenEquip(qint64 milesimes);
 
 // Rewrites gim.PenEquip: with siSHaEsborrat every value is cleared first; with siHiHaCanviPen each
 // club's penalties are added up and the sum ("00,000") written into every row of the club, Null when

@@ -263,7 +263,7 @@ private slots:
         db.execute(QStringLiteral("update Dades set Desempat = false"));
         o.desempat = false;
 
-        db.execute(QStringLiteral("update gim set PenEquip = '1.5' where Club = 'Club 4'"));
+        db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen) values ('PEN1', 'Club 4', '01.500')"));
         const LectorXlsx p = desar(construirLlibre(db, o));
         QCOMPARE(p.cella(1, "L6"), QStringLiteral("=SUM(E6:K6)"));
         QCOMPARE(p.cella(1, "K13"), QStringLiteral("-1.5"));

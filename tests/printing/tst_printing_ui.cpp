@@ -826,7 +826,8 @@ void TstPrintingUi::teamScoreAfterPenaltyToPdf()
     st::OpcioNumNt = 3;
     const QStringList clubs{testsupport::fixtureClub(0, spec), testsupport::fixtureClub(1, spec)};
     store::Database db = store::Database::open(st::NomBaseDades);
-    db.execute(QStringLiteral("update gim set PenEquip = '00,300' where Club = ?"), {clubs.first()});
+    db.execute(QStringLiteral("delete from PenEquip"));
+    db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen) values ('PEN1', ?, '00.300')"), {clubs.first()});
 
     Form19 f(nullptr, {.obridor = Obridor::Principal});
     f.carregar();

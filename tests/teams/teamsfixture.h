@@ -13,6 +13,7 @@
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "teams/equips.h"
+#include "teams/penalitzacions.h"
 
 namespace teamstest {
 
@@ -75,6 +76,7 @@ protected:
         Database db = Database::open(path);
         db.execute("delete from gim");
         db.execute("delete from Rot");
+        db.execute("delete from PenEquip");
         db.execute("update Dades set NumNt = ?, RanquinCat = ?, Desempat = ?, QEquip = ?",
                    {numNt, perCategory, tieBreak, quota});
         return path;
@@ -90,6 +92,19 @@ protected:
         db.execute("insert into gim (Dorsal, Cognoms, Categoria, Club, Conjunt, NoEquip, Total, PenEquip, "
                    "Corda, Aro, Pilota, Masses, Cinta, Mans) values (?, ?, ?, ?, false, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    v);
+        // A club's penalty is its row of PenEquip, as the team penalty window enters it.
+        if (!g.pen.isEmpty() && !g.club.isNull()
+            && db.scalar("select count(*) from PenEquip where Club = ?", {g.club}).toInt() == 0)
+            penalitzar(db, g.club, g.pen);
+    }
+
+    // A penalty of the club entered as the team penalty window does, and the window closed.
+    static void penalitzar(Database &db, const QString &club, const QString &valor)
+    {
+        db.execute("insert into PenEquip (NumPen, Club, VarPen) values (?, ?, ?)",
+                   {QStringLiteral("PEN%1").arg(db.scalar("select count(*) from PenEquip").toInt() + 1), club,
+                    QString(valor).replace(QLatin1Char(','), QLatin1Char('.'))});
+        teams::gravarPenalEquip(db, 1, 1);
     }
 
     // A team already scored: one row per gymnast with counted marks, counted total and team score.

@@ -839,7 +839,7 @@ private slots:
         addGym(db, Gym{15, "B", {"08.000", "", "", "", "", ""}, " 08.000"});
         db.execute("update gim set NoEquip = true where Dorsal = 13");
         db.execute("update gim set Conjunt = true where Dorsal = 14");
-        db.execute("update gim set PenEquip = '01,000' where Club = 'A'");
+        penalitzar(db, "A", "01.000");
         db.execute("update gim set QEquip = 7, RanEquip = '9'");
         teams::Opcions o = opcions(db);
         o.qualificacio = true;
@@ -952,7 +952,8 @@ private slots:
         addGym(db, Gym{11, "A", {"", "", "09.000", "", "", ""}, " 09.000"});
         addGym(db, Gym{12, "B", {"", "", "", "", "", ""}, ""});
         addGym(db, Gym{13, "C", {"00.000", "", "", "", "", ""}, " 00.000"});
-        db.execute("update gim set PenEquip = '01,000' where Club in ('B', 'C')");
+        penalitzar(db, "B", "01.000");
+        penalitzar(db, "C", "01.000");
         teams::PassadaFinestra p;
         p.finestra = teams::FinestraEquips::Impressio;
         p.seleccio = teamSelection();

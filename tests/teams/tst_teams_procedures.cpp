@@ -208,6 +208,55 @@ private slots:
         QCOMPARE(columnOf(db, "PenEquip"), QStringLiteral("10=01,500 11=02,000"));
     }
 
+    // The penalty cell is reached as the others are: a double-click opens its editor, a key typed on
+    // it opens the editor with that key, and Tab from the club lands on it.
+    void penaltyCellEditorOpens()
+    {
+        const QString path = newFile();
+        {
+            Database db = Database::open(path);
+            addGym(db, Gym{10, "A", {"09.000", "", "", "", "", ""}, " 09.000"});
+            db.execute("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values ('PEN1', 'A', '01.000', 'retard')");
+        }
+        st::NomBaseDades = path;
+        common::ScopedScriptedDialogs dialogs;
+        teams::Form31 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int valor = teams::Form31::ColValor;
+        auto editor = [&]() -> QLineEdit * {
+            for (QLineEdit *e : w.SgPen->findChildren<QLineEdit *>(QStringLiteral("TxValor")))
+                if (e->isVisible())
+                    return e;
+            return nullptr;
+        };
+        // Tab from the club.
+        w.SgPen->setCurrentCell(0, teams::Form31::ColClub);
+        QTest::keyClick(w.SgPen, Qt::Key_Tab);
+        QTRY_COMPARE(w.SgPen->currentColumn(), valor);
+        // A key typed on the cell.
+        QTest::keyClick(w.SgPen, Qt::Key_2);
+        QTRY_VERIFY(editor());
+        QCOMPARE(editor()->text(), QStringLiteral("2"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QTRY_COMPARE(w.SgPen->item(0, valor)->text(), QStringLiteral("02.000"));
+        QTRY_COMPARE(w.SgPen->currentColumn(), int(teams::Form31::ColDescripcio));
+        // A double-click.
+        const QRect r = w.SgPen->visualItemRect(w.SgPen->item(0, valor));
+        QTest::mouseClick(w.SgPen->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QTest::mouseDClick(w.SgPen->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QTRY_VERIFY(editor());
+        editor()->selectAll();
+        QTest::keyClicks(editor(), QStringLiteral("0,5"));
+        QTest::keyClick(editor(), Qt::Key_Return);
+        QTRY_COMPARE(w.SgPen->item(0, valor)->text(), QStringLiteral("00.500"));
+        QCOMPARE(dialogs->messages().size(), 0);
+        w.BtSortir->trigger();
+        Database db = Database::open(path);
+        QCOMPARE(db.scalar("select VarPen from PenEquip").toString(), QStringLiteral("00.500"));
+        QCOMPARE(columnOf(db, "PenEquip"), QStringLiteral("10=00,500"));
+    }
+
     // A penalty cell edited in the window writes that cell only: another computer's change to the
     // penalty's other cells since the window read it stays; the same cell changed on both takes
     // this window's value; a penalty deleted elsewhere is not written back, and the user is told.
