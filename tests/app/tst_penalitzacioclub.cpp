@@ -84,7 +84,12 @@ private slots:
         QFETCH(QString, cami);
         QFETCH(bool, primera);
         const QString abans = st::NomBaseDades;
-        const auto restaurar = qScopeGuard([&] { st::NomBaseDades = abans; });
+        const int numNt = st::OpcioNumNt;
+        const auto restaurar = qScopeGuard([&] {
+            st::NomBaseDades = abans;
+            st::OpcioNumNt = numNt;
+        });
+        st::OpcioNumNt = 3;
         st::NomBaseDades = env->path(QStringLiteral("pen%1.mdb").arg(++fitxers));
         testsupport::FixtureSpec spec;
         spec.individuals = 0;
