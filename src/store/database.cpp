@@ -362,7 +362,7 @@ Database Database::create(const QString &path)
     return db;
 }
 
-bool Database::fitxerEscrivible() const
+bool Database::escripturaPermesa(int waitMs)
 {
     if (!m_handle)
         return false;
@@ -370,12 +370,7 @@ bool Database::fitxerEscrivible() const
         return false;
     // The rollback journal is made beside the file: a folder that takes no new file takes no write.
     const QFileInfo info(m_path);
-    return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
-}
-
-bool Database::escripturaPermesa(int waitMs)
-{
-    if (!fitxerEscrivible())
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
         return false;
     if (m_txDepth > 0)
         return true;
