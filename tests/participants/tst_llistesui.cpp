@@ -168,7 +168,7 @@ private slots:
         t->setCurrentCell(filaDe(t, QStringLiteral("B")), Form14::ColNom);
         dialogs.answerButton(QMessageBox::No);
         tecla(t, filaDe(t, QStringLiteral("B")), Form14::ColNom, Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(dialogs.lastMessage().text, QStringLiteral("Are you sure you want to delete the judge B ?."));
+        QCOMPARE(dialogs.lastMessage().text, QStringLiteral("Are you sure you want to delete the judge B?"));
         QCOMPARE(dialogs.lastMessage().defaultButton, QMessageBox::No);
         dialogs.clear();
         QVERIFY(filaDe(t, QStringLiteral("B")) >= 0);
@@ -418,7 +418,7 @@ private slots:
         t->selectionModel()->select(t->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         dialogs.answerButton(QMessageBox::Yes);
         f.BtEsborrar->trigger();
-        QCOMPARE(missatge(), QStringLiteral("Are you sure you want to delete 2 trainers ?."));
+        QCOMPARE(missatge(), QStringLiteral("Are you sure you want to delete 2 trainers?"));
         QCOMPARE(t->rowCount(), 1);
         QCOMPARE(db().scalar(QStringLiteral("select count(*) from Entrenador")).toInt(), 0);
     }
@@ -439,7 +439,7 @@ private slots:
         dialogs.answerButton(QMessageBox::Yes);
         t->setCurrentCell(filaDe(t, QStringLiteral("Ninguno")), 0);
         f.BtEsborrar->trigger();
-        QCOMPARE(missatge(), QStringLiteral("Are you sure you want to delete the group NINGUNO ?."));
+        QCOMPARE(missatge(), QStringLiteral("Are you sure you want to delete the group NINGUNO?"));
         QCOMPARE(filaDe(t, QStringLiteral("Ninguno")), -1);
     }
 
@@ -474,7 +474,7 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("select DesCor from AparellsConjunts where Categoria = 'Baixa Or'")).toString(), QStringLiteral("0"));
         dialogs.answerButton(QMessageBox::No);
         f.BtEsborrar->trigger();
-        QCOMPARE(missatge(), QStringLiteral("Are you sure you want to delete the gymnast RITA ?."));
+        QCOMPARE(missatge(), QStringLiteral("Are you sure you want to delete the gymnast RITA?"));
         QCOMPARE(t->rowCount(), 1);
         participants::ui::hooksLlistes() = {};
     }

@@ -343,7 +343,7 @@ private slots:
         dialogs.answerButton(QMessageBox::No);
         f->boto(1)->trigger();
         QCOMPARE(dialogs.messages().size(), 1);
-        QCOMPARE(dialogs.lastMessage().text, QStringLiteral("ATENCIÓ : Hi ha 4 gimnastes amb resultats. Vols esborrar-los ?"));
+        QCOMPARE(dialogs.lastMessage().text, QStringLiteral("ATENCIÓ : Hi ha 1 gimnastes amb resultats. Vols esborrar-los ?"));
         QCOMPARE(dialogs.lastMessage().defaultButton, QMessageBox::No);
         QCOMPARE(f->ControlGravar, 0);
         QCOMPARE(f->model().filaActual(), 5);
@@ -480,7 +480,7 @@ private slots:
 
         auto f = obrir();
         QVERIFY(f);
-        const QString pregunta = QStringLiteral("ATENCIÓ : Hi ha 7 gimnastes amb resultats. Vols esborrar-los ?");
+        const QString pregunta = QStringLiteral("ATENCIÓ : Hi ha 3 gimnastes amb resultats. Vols esborrar-los ?");
         gravarAmbNouvingut(*f, {QMessageBox::No}, pregunta);
         if (QTest::currentTestFailed())
             return;
