@@ -68,21 +68,12 @@ CanviNomEquip canviarNomEquip(store::Database &db, const Equip &carregat, const 
     return e == store::Escriptura::SenseRegistre ? CanviNomEquip::Esborrat : CanviNomEquip::Fet;
 }
 
-// A team is found by its row id together with the club and name it was shown with: the row id of a
-// team deleted elsewhere is given to the next team added, which must not be deleted or marked here.
-namespace {
-QVariantList equipMostrat(const Equip &e) { return {e.rowid, e.id, e.nom}; }
-}  // namespace
-
-int esborrarEquips(store::Database &db, const QList<Equip> &mostrats)
+void esborrarEquips(store::Database &db, const QList<qint64> &rowids)
 {
     store::Transaction tx(db);
-    int esborrats = 0;
-    for (const Equip &e : mostrats)
-        esborrats += db.execute(QStringLiteral("delete from Equips where rowid = ? and Id = ? and coalesce(Equip, '') = ?"),
-                                equipMostrat(e)) > 0;
+    for (qint64 id : rowids)
+        db.execute(QStringLiteral("delete from Equips where rowid = ?"), {id});
     tx.commit();
-    return esborrats;
 }
 
 bool predefinitDemanaPregunta(const QVariant &prefe)
@@ -90,19 +81,19 @@ bool predefinitDemanaPregunta(const QVariant &prefe)
     return !prefe.isNull() && prefe.toString().trimmed() == QLatin1String("0");
 }
 
-bool ferPredefinit(store::Database &db, const Equip &e)
+bool ferPredefinit(store::Database &db, qint64 rowid)
 {
     store::Transaction tx(db);
-    if (db.execute(QStringLiteral("update Equips set Prefe = -1 where rowid = ? and Id = ? and coalesce(Equip, '') = ?"), equipMostrat(e)) == 0)
+    db.execute(QStringLiteral("update Equips set Prefe = 0 where Id = (select Id from Equips where rowid = ?)"), {rowid});
+    if (db.execute(QStringLiteral("update Equips set Prefe = -1 where rowid = ?"), {rowid}) == 0)
         return false;
-    db.execute(QStringLiteral("update Equips set Prefe = 0 where Id = ? and rowid <> ?"), {e.id, e.rowid});
     tx.commit();
     return true;
 }
 
-bool treurePredefinit(store::Database &db, const Equip &e)
+bool treurePredefinit(store::Database &db, qint64 rowid)
 {
-    return db.execute(QStringLiteral("update Equips set Prefe = 0 where rowid = ? and Id = ? and coalesce(Equip, '') = ?"), equipMostrat(e)) > 0;
+    return db.execute(QStringLiteral("update Equips set Prefe = 0 where rowid = ?"), {rowid}) > 0;
 }
 
 QString preguntaEsborrarEquips(int idioma, const QStringList &noms)

@@ -36,17 +36,15 @@ qint64 afegirEquipAlClub(store::Database &db, qint64 rowidClub, const QString &n
 // name is refused and the team keeps its name; a team deleted meanwhile is not written.
 enum class CanviNomEquip { Fet, Refusat, Esborrat };
 CanviNomEquip canviarNomEquip(store::Database &db, const Equip &carregat, const QString &nom);
-// Deletes the teams shown (each still of the club and name shown); returns how many it deleted.
-int esborrarEquips(store::Database &db, const QList<Equip> &mostrats);
+void esborrarEquips(store::Database &db, const QList<qint64> &rowids);
 
 // The default flag. A team whose flag reads 0 asks before it becomes the default; any other
 // value (the default team) is cleared without a question.
 bool predefinitDemanaPregunta(const QVariant &prefe);
-// Makes the team the only default team of its club (one transaction), or clears its flag. Both
-// return false when the team shown is gone (deleted, renamed or moved elsewhere, or another team
-// took its row id): nothing is written.
-bool ferPredefinit(store::Database &db, const Equip &e);
-bool treurePredefinit(store::Database &db, const Equip &e);
+// Makes the team the only default team of the club whose code it holds now (one transaction), or
+// clears its flag. Both return false when the team is gone (deleted elsewhere): nothing is written.
+bool ferPredefinit(store::Database &db, qint64 rowid);
+bool treurePredefinit(store::Database &db, qint64 rowid);
 
 // The deletion question: one team by its name, several by their number.
 QString preguntaEsborrarEquips(int idioma, const QStringList &noms);

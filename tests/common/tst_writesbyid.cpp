@@ -17,7 +17,7 @@ class TstWritesById : public QObject {
     {
         // A string literal that starts an UPDATE or DELETE FROM, and a rowid before the C++ statement ends.
         static const QRegularExpression re(
-            QStringLiteral(R"re("\s*(update|delete\s+from)\s[^;]*?\b(rowid|_rowid_|oid)\b)re"),
+            QStringLiteral("\"\\s*(update|delete\\s+from)\\s[^;]*?\\b(rowid|_rowid_|oid)\\b"),
             QRegularExpression::CaseInsensitiveOption);
         QMap<QString, QList<int>> trobats;
         QDirIterator it(arrel + QStringLiteral("/src"), {QStringLiteral("*.cpp")}, QDir::Files,
@@ -43,7 +43,7 @@ class TstWritesById : public QObject {
         QFile f(arrel + QStringLiteral("/docs/writes-by-id.md"));
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        static const QRegularExpression fila(QStringLiteral(R"(^\|\s*`(src/[^`]+\.cpp)`\s*\|[^|]*\|[^|]*\|\s*(\d+)\s*\|)"));
+        static const QRegularExpression fila(QStringLiteral("^\\|\\s*`(src/[^`]+\\.cpp)`\\s*\\|[^|]*\\|[^|]*\\|\\s*(\\d+)\\s*\\|"));
         QMap<QString, int> llista;
         for (const QString &l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
             const auto m = fila.match(l);

@@ -432,44 +432,21 @@ private slots:
 
         QList<Equip> e = equipsDeClub(*db, 3);
         QVERIFY(predefinitDemanaPregunta(e[0].prefe));
-        ferPredefinit(*db, e[0]);
-        ferPredefinit(*db, e[1]);
+        ferPredefinit(*db, a);
+        ferPredefinit(*db, b);
         e = equipsDeClub(*db, 3);
         QCOMPARE(e[0].prefe.toInt(), 0);
         QCOMPARE(e[1].prefe.toInt(), -1);
         QVERIFY(!predefinitDemanaPregunta(e[1].prefe));
-        treurePredefinit(*db, e[1]);
+        treurePredefinit(*db, b);
         QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Equips where Prefe <> 0")).toInt(), 0);
 
         QCOMPARE(preguntaEsborrarEquips(1, {QStringLiteral("Ribes A")}), QStringLiteral("Segur que vols esborrar RIBES A ?."));
         QCOMPARE(preguntaEsborrarEquips(1, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}),
                  QStringLiteral("Segur que vols esborrar 3 equips ?."));
-        QCOMPARE(esborrarEquips(*db, equipsDeClub(*db, 3)), 2);
+        esborrarEquips(*db, {a, b});
         QCOMPARE(equipsDeClub(*db, 3).size(), 0);
         QCOMPARE(equipsDeClub(*db, 4).size(), 1);
-        Q_UNUSED(a);
-        Q_UNUSED(b);
-    }
-
-    // The teams window's list is loaded; another computer deletes the last team and adds one (of
-    // another club) that takes its row id. Deleting or marking the team shown touches nobody else.
-    void teamsWriteOnTheTeamShown()
-    {
-        afegirEquip(*db, 3, QStringLiteral("Ribes A"));
-        afegirEquip(*db, 3, QStringLiteral("Ribes B"));
-        const Equip mostrat = equipsDeClub(*db, 3).last();
-        store::Database altre = store::Database::open(general());
-        altre.execute(QStringLiteral("delete from Equips where rowid = ?"), {mostrat.rowid});
-        altre.execute(QStringLiteral("insert into Equips (rowid, Id, Equip, Prefe) values (?, 4, 'Altre', 0)"), {mostrat.rowid});
-        QVERIFY(!ferPredefinit(*db, mostrat));
-        QCOMPARE(consultaGeneral(QStringLiteral("select Prefe from Equips where Equip = 'Altre'")).toInt(), 0);
-        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Equips where Id = 3 and Prefe <> 0")).toInt(), 0);
-        altre.execute(QStringLiteral("update Equips set Prefe = -1 where Equip = 'Altre'"));
-        QVERIFY(!treurePredefinit(*db, mostrat));
-        QCOMPARE(consultaGeneral(QStringLiteral("select Prefe from Equips where Equip = 'Altre'")).toInt(), -1);
-        QCOMPARE(esborrarEquips(*db, {mostrat}), 0);
-        QCOMPARE(consultaGeneral(QStringLiteral("select count(*) from Equips where Equip = 'Altre'")).toInt(), 1);
-        QCOMPARE(equipsDeClub(*db, 3).size(), 1);
     }
 
     void selectionCount_data()

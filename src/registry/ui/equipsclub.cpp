@@ -205,10 +205,10 @@ void FitxesEquips::esborrar()
     }
     std::sort(files.begin(), files.end());
     QStringList noms;
-    QList<Equip> ids;
+    QList<qint64> ids;
     for (int f : files) {
         noms << m_equips[f].nom;
-        ids << m_equips[f];
+        ids << m_equips[f].rowid;
     }
     const auto r = common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(96),
                                             preguntaEsborrarEquips(st::Idioma, noms),
@@ -238,9 +238,9 @@ void FitxesEquips::Predefinit()
         if (predefinitDemanaPregunta(e.prefe)) {
             const auto r = common::Dialogs::message(this, QMessageBox::Question, QStringLiteral("Control"), msgRegistre(947),
                                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-            escrit = r == QMessageBox::Ok ? ferPredefinit(*m_db, e) : treurePredefinit(*m_db, e);
+            escrit = r == QMessageBox::Ok ? ferPredefinit(*m_db, e.rowid) : treurePredefinit(*m_db, e.rowid);
         } else {
-            escrit = treurePredefinit(*m_db, e);
+            escrit = treurePredefinit(*m_db, e.rowid);
         }
         if (!escrit)
             common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(440), msgRegistre(1330));
