@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include "store/canvis.h"
 #include "store/database.h"
 #include "store/jetfunctions.h"
 
@@ -18,13 +19,14 @@ const char *const ColumnesControl[8] = {"Competicio", "Exclou", "cognoms", "Lice
 
 int assignarCodisProvisionals(store::Database &db)
 {
+    // The rows are read inside the transaction that writes by their row ids.
+    store::Transaction t(db);
     const QList<QVariantList> sense = db.rows(QStringLiteral(
         "SELECT rowid, cognoms FROM Notes WHERE Licencia IS NULL OR Licencia = 0 ORDER BY cognoms"));
     if (sense.isEmpty())
         return 0;
     const QVariant maxim = db.scalar(QStringLiteral("SELECT max(Licencia) FROM Notes WHERE Licencia IS NOT NULL"));
     qint64 codi = maxim.isNull() ? 9 : maxim.toLongLong() + 10;
-    store::Transaction t(db);
     QString anterior;
     bool primer = true;
     for (const QVariantList &r : sense) {
@@ -70,12 +72,34 @@ QVector<FilaControl> llegirFilesControl(store::Database &db)
     return out;
 }
 
-void escriureCella(store::Database &db, qint64 rowid, int columna, const QVariant &valor)
+int estatFilaControl(store::Database &db, const FilaControl &mostrada)
+{
+    const QList<QVariantList> ara = db.rows(
+        QStringLiteral("SELECT Competicio, Id_Compe, cognoms, Licencia FROM Notes WHERE rowid = ?"), {mostrada.rowid});
+    if (ara.isEmpty())
+        return 1330;
+    const QVariantList &f = ara.first();
+    if (!store::mateixosValors(f, {mostrada.competicio, mostrada.idCompe, mostrada.valors[0], mostrada.valors[1]}))
+        return 1336;
+    return 0;
+}
+
+int escriureCella(store::Database &db, const FilaControl &mostrada, int columna, const QVariant &valor)
 {
     if (columna < 1 || columna > 7)
-        return;
+        return 0;
+    // The row is found and checked inside the write: a row id read at the load names another
+    // row once the shown one is deleted.
+    store::Transaction tx(db);
+    if (const int codi = estatFilaControl(db, mostrada))
+        return codi;
+    const QVariant carregat = columna == 1 ? QVariant(mostrada.exclou) : mostrada.valors[columna - 2];
+    if (store::mateixValor(carregat, valor))
+        return 0;
     db.execute(QStringLiteral("UPDATE Notes SET [%1] = ? WHERE rowid = ?").arg(QLatin1String(ColumnesControl[columna])),
-               {valor, rowid});
+               {valor, mostrada.rowid});
+    tx.commit();
+    return 0;
 }
 
 void excloureTots(store::Database &db, bool exclou)
@@ -161,14 +185,16 @@ Correccio GravarBaseDades(const QString &font, const QString &connect, int colum
     if (font.isEmpty() || !QFileInfo::exists(font) || columna < 2 || columna > 7)
         return Correccio::Res;
     store::Database db = store::Database::open(font, connect);
+    // The participant is found by her code inside the write (her bib, the row id of gim, may have
+    // gone to another participant meanwhile); the code check is in the same transaction.
+    store::Transaction tx(db);
     if (columna == 3 && db.scalar(QStringLiteral("SELECT count(*) FROM gim WHERE Licencia = ?"), {nouValor}).toInt() > 0)
         return Correccio::CodiExisteix;
-    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM gim WHERE Licencia = ? LIMIT 1"), {codiEditat});
-    if (!rowid.isValid())
-        return Correccio::Res;
     static const char *const Columnes[8] = {nullptr, nullptr, "Cognoms", "Licencia", "Dataneix", "Categoria", "Club", "Fed"};
     const char *col = (columna == 6 && !equipsClub) ? "Institucio" : Columnes[columna];
-    db.execute(QStringLiteral("UPDATE gim SET [%1] = ? WHERE rowid = ?").arg(QLatin1String(col)), {nouValor, rowid});
+    if (db.execute(QStringLiteral("UPDATE gim SET [%1] = ? WHERE Licencia = ?").arg(QLatin1String(col)), {nouValor, codiEditat}) == 0)
+        return Correccio::Res;
+    tx.commit();
     return Correccio::Feta;
 }
 

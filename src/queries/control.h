@@ -31,8 +31,13 @@ struct FilaControl {
 };
 // The rows in the grid's order: name, code, competition.
 QVector<FilaControl> llegirFilesControl(store::Database &consulta);
-// Stores one cell of columns 1-7 into the result row.
-void escriureCella(store::Database &consulta, qint64 rowid, int columna, const QVariant &valor);
+// Whether the row a grid shows is still in the file as shown: 0 it is, 1330 it is gone, 1336 its
+// row holds another competition, name or code now (renamed, or deleted and its row id given again).
+int estatFilaControl(store::Database &consulta, const FilaControl &mostrada);
+// Stores one cell of columns 1-7 into the row the grid shows, when its value differs from the one
+// shown; the row is found and checked inside the write. Returns 0, or 1330 / 1336 as
+// estatFilaControl when nothing was written.
+int escriureCella(store::Database &consulta, const FilaControl &mostrada, int columna, const QVariant &valor);
 // Excludes every row (or none).
 void excloureTots(store::Database &consulta, bool exclou);
 // Rows still without a code.

@@ -949,7 +949,7 @@ private slots:
         QCOMPARE(int(p.tipus), int(queries::PasControl::Diferencia));
         QCOMPARE(p.fila, 1);
         QCOMPARE(p.columna, 5);
-        queries::escriureCella(d2, files[1].rowid, 5, QStringLiteral("A"));
+        QCOMPARE(queries::escriureCella(d2, files[1], 5, QStringLiteral("A")), 0);
         files = queries::llegirFilesControl(d2);
         p = queries::BuscarErrors(files, estat);
         QCOMPARE(int(p.tipus), int(queries::PasControl::Complet));
@@ -966,7 +966,7 @@ private slots:
         QCOMPARE(p.fila, 2);
         QCOMPARE(p.columna, 3);
         QCOMPARE(p.nomsConflicte, QStringList{QStringLiteral("Anna")});
-        queries::escriureCella(d3, files[2].rowid, 3, 8);
+        QCOMPARE(queries::escriureCella(d3, files[2], 3, 8), 0);
         files = queries::llegirFilesControl(d3);
         p = queries::BuscarErrors(files, estat);
         QCOMPARE(int(p.tipus), int(queries::PasControl::NomAmbDosCodis));

@@ -615,6 +615,85 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // Another computer's change to the query's rows between the control window's load and an edit
+    // of a cell (with the write-back into the source on): the edit lands only on the row shown, and
+    // only its own field; a row gone, or holding another gymnast now, is said and nothing is written
+    // (in the source either).
+    void controlCellAfterAnotherChange_data()
+    {
+        QTest::addColumn<QString>("altre");  // %1: the row id of the row shown first
+        QTest::addColumn<int>("missatge");
+        QTest::addColumn<QString>("nomFila");  // the name the shown row's record has at the end
+        QTest::newRow("nothing") << QString() << 0 << QStringLiteral("Gimnasta 1");
+        QTest::newRow("another field changed") << QStringLiteral("UPDATE Notes SET Categoria = 'Cadet' WHERE rowid = %1") << 0
+                                               << QStringLiteral("Gimnasta 1");
+        QTest::newRow("renamed") << QStringLiteral("UPDATE Notes SET cognoms = 'Gimnasta U' WHERE rowid = %1") << 1336
+                                 << QStringLiteral("Gimnasta U");
+        QTest::newRow("deleted") << QStringLiteral("DELETE FROM Notes WHERE rowid = %1") << 1330 << QString();
+        QTest::newRow("deleted, another on its row id")
+            << QStringLiteral("DELETE FROM Notes WHERE rowid = %1; INSERT INTO Notes (rowid, Competicio, cognoms, Licencia, "
+                              "Categoria, Club, Id_Compe) VALUES (%1, 'Font', 'Altra', 3, 'Aleví', 'Club', 1)")
+            << 1336 << QString();
+    }
+
+    void controlCellAfterAnotherChange()
+    {
+        QFETCH(QString, altre);
+        QFETCH(int, missatge);
+        QFETCH(QString, nomFila);
+        const QString font = m_env->path(QStringLiteral("fontcanvi.mdb"));
+        competicio(font, QStringLiteral("Font"), 5);
+        const QString temp = m_env->path(QStringLiteral("controlcanvi.mdb"));
+        QFile::remove(temp);
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
+        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+        qint64 id = 0;
+        {
+            store::Database q = store::Database::open(temp);
+            q.execute(QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Categoria, Club, Id_Compe) VALUES "
+                                     "('Font', 'Gimnasta 1', 1, 'Aleví', 'Club', 1), ('Font', 'Gimnasta 2', 2, 'Aleví', 'Club', 1)"));
+            id = q.scalar(QStringLiteral("SELECT rowid FROM Notes WHERE Licencia = 1")).toLongLong();
+        }
+        common::ScopedScriptedDialogs dialogs;
+        queries::ConsulControl w(nullptr, temp, {font}, true);
+        w.show();
+        QCOMPARE(w.SgGim->item(0, 2)->text(), QStringLiteral("Gimnasta 1"));
+        if (!altre.isEmpty()) {
+            store::Database altra = store::Database::open(temp);
+            for (const QString &sql : altre.arg(id).split(QLatin1Char(';')))
+                altra.execute(sql);
+        }
+        w.ChDades->setChecked(true);
+        if (missatge == 0) {
+            dialogs->answerButton(QMessageBox::Ok);
+            dialogs->answerButton(QMessageBox::Ok);
+        }
+        w.SgGim->item(0, 6)->setText(QStringLiteral("Nou"));
+        QCoreApplication::processEvents();
+        if (missatge) {
+            QCOMPARE(dialogs->messages().size(), 1);
+            QCOMPARE(dialogs->lastMessage().text, common::Missatge(missatge));
+        } else {
+            QCOMPARE(dialogs->messages().size(), 2);
+        }
+        store::Database q = store::Database::openReadOnly(temp);
+        // The shown record (by its name at the end), the other gymnast and a newcomer on the row id.
+        QCOMPARE(q.scalar(QStringLiteral("SELECT count(*) FROM Notes WHERE Club = 'Nou'")).toInt(), missatge ? 0 : 1);
+        if (!nomFila.isEmpty())
+            QCOMPARE(q.rows(QStringLiteral("SELECT cognoms, Club FROM Notes WHERE Licencia = 1")),
+                     (QList<QVariantList>{{nomFila, missatge ? QStringLiteral("Club") : QStringLiteral("Nou")}}));
+        QCOMPARE(q.scalar(QStringLiteral("SELECT Categoria FROM Notes WHERE Licencia = 1")).toString(),
+                 altre.contains(QLatin1String("Cadet")) ? QStringLiteral("Cadet") : nomFila.isEmpty() ? QString() : QStringLiteral("Aleví"));
+        QCOMPARE(q.rows(QStringLiteral("SELECT cognoms, Club FROM Notes WHERE Licencia <> 1 ORDER BY Licencia")).size(),
+                 altre.contains(QLatin1String("Altra")) ? 2 : 1);
+        store::Database s = store::Database::openReadOnly(font);
+        QCOMPARE(s.scalar(QStringLiteral("SELECT Club FROM gim WHERE Licencia = 1")).toString(),
+                 missatge ? QStringLiteral("Club") : QStringLiteral("Nou"));
+        // A refused edit leaves the grid showing the file as it is.
+        if (missatge)
+            QCOMPARE(w.SgGim->rowCount(), q.scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt());
+    }
+
     void missingCriterionAndReopeningIntoAList()
     {
         const QString a = m_env->path(QStringLiteral("ra.mdb")), b = m_env->path(QStringLiteral("rb.mdb"));

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/state.h"
@@ -194,6 +195,21 @@ void ConsulControl::cellaCanviada(QTableWidgetItem *it)
                 parell.second = nou.toString();
                 break;
             }
+    // The row shown, looked up before anything is written (in the source too): one deleted or
+    // changed in its competition, name or code elsewhere is said and the grid shows the file again.
+    const auto perduda = [this](int codi) {
+        common::Dialogs::message(this, QMessageBox::Warning, common::Missatge(490), common::Missatge(codi));
+        // Once the grid's editor has closed: the item in hand belongs to the grid being refilled.
+        QTimer::singleShot(0, this, [this] { restablir(); });
+    };
+    try {
+        store::Database db = store::Database::open(m_temp, common::connexioCompeticio());
+        if (const int codi = estatFilaControl(db, f)) {
+            perduda(codi);
+            return;
+        }
+    } catch (const std::exception &) {
+    }
     if (ChDades->isChecked() && col >= 2) {
         bool escriure = true;
         if (!m_avisModificar) {
@@ -239,7 +255,10 @@ void ConsulControl::cellaCanviada(QTableWidgetItem *it)
     }
     try {
         store::Database db = store::Database::open(m_temp, common::connexioCompeticio());
-        escriureCella(db, f.rowid, col, nou);
+        if (const int codi = escriureCella(db, f, col, nou)) {
+            perduda(codi);
+            return;
+        }
     } catch (const std::exception &) {
     }
     if (col == 1)
