@@ -160,6 +160,41 @@ private slots:
 
     // The apparatus of a category: ticking a group apparatus chooses five objects, a second
     // apparatus splits the count; confirming needs both tabs; the row takes the values.
+    // A category deleted here after another computer deleted it (and, with a newcomer, added
+    // another category): no question names a blank category, the window says the record is gone,
+    // nothing is deleted or emptied, and the list shows the file again.
+    void deletingACategoryGoneElsewhere_data()
+    {
+        QTest::addColumn<bool>("nova");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("deleted and another added") << true;
+    }
+    void deletingACategoryGoneElsewhere()
+    {
+        QFETCH(bool, nova);
+        auto f = categories();
+        const int fila = filaDe(*f, QStringLiteral("Senior"));
+        QVERIFY(fila >= 0);
+        {
+            store::Database altre = store::Database::open(general());
+            altre.execute(QStringLiteral("delete from Categoria where Categoria = 'Senior'"));
+            if (nova)
+                categoria(altre, QStringLiteral("Cadet"), false, true);
+        }
+        for (int i = 0; i < 3; ++i)
+            (*dialogs)->answerButton(QMessageBox::Yes);
+        f->anarA(fila, 1);
+        f->MnuEditarEsborrar->trigger();
+        testsupport::processarPendents();
+        QCOMPARE((*dialogs)->messages().size(), 1);
+        QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
+        QCOMPARE(consultaGeneral(QStringLiteral("select group_concat(Categoria) from (select Categoria from Categoria "
+                                                "where Categoria <> '(Cap)' order by Categoria)")),
+                 nova ? QStringLiteral("Base,Cadet,Junior") : QStringLiteral("Base,Junior"));
+        QCOMPARE(consultaGeneral(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Junior,Junior"));
+        QCOMPARE(filaDe(*f, QStringLiteral("Senior")), -1);
+    }
+
     void apparatusOfACategory()
     {
         hooks().mostrarAparells = [](Form7 &f, const QString &c) { mostrarCatConju(f, c); };
