@@ -3,9 +3,11 @@
 #include <QtTest>
 #include <QClipboard>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,6 +184,72 @@ private slots:
         f.BtSortir->trigger();
         QCOMPARE(recomptes, 1);
         QCOMPARE(st::AnarAGimnasta, 1);
+    }
+
+    // A cell chosen from a drop-down (the judges' federation, the coaches' team and federation) is
+    // reached by Tab from the cell before it, and a key typed on it opens the drop-down's list at the
+    // entry the keys begin; Enter there chooses it and stores it.
+    void dropDownCellOpensOnAKey_data()
+    {
+        QTest::addColumn<QString>("llista");
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("tecles");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("desat");
+        QTest::addRow("judges, federation") << "Form14" << int(Form14::ColFed) << "FS"
+                                            << "select Fed || '/' || Club from Jutges" << "FSG/Segona Fed";
+        QTest::addRow("coaches, federation") << "Entrena" << int(participants::ui::Entrena::ColFederacio) << "Se"
+                                             << "select Federacio || '/' || Fed from Entrenador" << "Segona Fed/FSG";
+        QTest::addRow("coaches, team") << "Entrena" << int(participants::ui::Entrena::ColEquip) << "Ze"
+                                       << "select Equip from Entrenador" << "Zeta";
+    }
+    void dropDownCellOpensOnAKey()
+    {
+        QFETCH(QString, llista);
+        QFETCH(int, columna);
+        QFETCH(QString, tecles);
+        QFETCH(QString, consulta);
+        QFETCH(QString, desat);
+        {
+            store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            if (general.scalar(QStringLiteral("select count(*) from Federacio where abre = 'FSG'")).toInt() == 0)
+                general.execute(QStringLiteral("insert into Federacio (Federacio, abre, selec) values ('Segona Fed', 'FSG', true)"));
+            store::Database d = db();
+            d.execute(QStringLiteral("delete from Jutges"));
+            d.execute(QStringLiteral("insert into Jutges (Nom, SiNoRes) values ('A', false)"));
+            d.execute(QStringLiteral("delete from Entrenador"));
+            d.execute(QStringLiteral("insert into Entrenador (Entrenador) values ('A')"));
+            d.execute(QStringLiteral("update gim set Club = 'Zeta' where Dorsal = (select min(Dorsal) from gim)"));
+        }
+        std::unique_ptr<QDialog> f;
+        QTableWidget *t = nullptr;
+        if (llista == QLatin1String("Form14")) {
+            auto *j = new Form14(QStringLiteral("Judges"));
+            t = j->SgJut;
+            f.reset(j);
+        } else {
+            auto *e = new participants::ui::Entrena(QStringLiteral("Trainers"));
+            t = e->SgPen;
+            f.reset(e);
+        }
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        const int r = filaDe(t, QStringLiteral("A"));
+        QVERIFY(r >= 0);
+        t->setFocus();
+        t->setCurrentCell(r, columna - 1);
+        QTest::keyClick(t, Qt::Key_Tab);
+        QCOMPARE(t->currentColumn(), columna);
+        QTest::keyClick(t, tecles.at(0).toLatin1());
+        QComboBox *c = qobject_cast<QComboBox *>(t->indexWidget(t->currentIndex()));
+        QVERIFY(c);
+        QTRY_VERIFY(c->view()->isVisible());
+        QTest::keyClicks(c->view(), tecles.mid(1));
+        QVERIFY2(c->view()->currentIndex().data().toString().contains(desat.section(QLatin1Char('/'), 0, 0)),
+                 qPrintable(c->view()->currentIndex().data().toString()));
+        QTest::keyClick(c->view(), Qt::Key_Return);
+        QTRY_COMPARE(db().scalar(consulta).toString(), desat);
+        QVERIFY(dialogs.messages().isEmpty());
     }
 
     // A judge's name still being typed in its cell when a command of the panel acts (its toolbar

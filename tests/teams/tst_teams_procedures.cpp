@@ -1,5 +1,6 @@
 // The team procedures as the windows call them: they read the program-wide state (the open file,
 // the cached options, the selection), run the team engine and write back what the state keeps.
+#include <QApplication>
 #include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
@@ -208,10 +209,23 @@ private slots:
         QCOMPARE(columnOf(db, "PenEquip"), QStringLiteral("10=01,500 11=02,000"));
     }
 
-    // The penalty cell is reached as the others are: a double-click opens its editor, a key typed on
-    // it opens the editor with that key, and Tab from the club lands on it.
+    // The penalty cell is reached as the others are, on a stored penalty and on the grid's empty new
+    // row: Tab from the team (its cell, or its drop-down open) lands on it, a key typed there opens the
+    // editor with that key, and a double-click opens it. Keys go where the user's go: to the widget
+    // with the focus.
+    void penaltyCellEditorOpens_data()
+    {
+        QTest::addColumn<bool>("nova");
+        QTest::addColumn<bool>("desplegable");
+        QTest::addRow("stored penalty") << false << false;
+        QTest::addRow("stored penalty, Tab from the open drop-down") << false << true;
+        QTest::addRow("new row") << true << false;
+        QTest::addRow("new row, Tab from the open drop-down") << true << true;
+    }
     void penaltyCellEditorOpens()
     {
+        QFETCH(bool, nova);
+        QFETCH(bool, desplegable);
         const QString path = newFile();
         {
             Database db = Database::open(path);
@@ -223,6 +237,9 @@ private slots:
         teams::Form31 w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        QCOMPARE(w.SgPen->rowCount(), 2);
+        const int row = nova ? 1 : 0;
         const int valor = teams::Form31::ColValor;
         auto editor = [&]() -> QLineEdit * {
             for (QLineEdit *e : w.SgPen->findChildren<QLineEdit *>(QStringLiteral("TxValor")))
@@ -230,31 +247,45 @@ private slots:
                     return e;
             return nullptr;
         };
-        // Tab from the club.
-        w.SgPen->setCurrentCell(0, teams::Form31::ColClub);
-        QTest::keyClick(w.SgPen, Qt::Key_Tab);
+        auto focus = [] { return QApplication::focusWidget(); };
+        // Tab from the team.
+        w.SgPen->setCurrentCell(row, teams::Form31::ColClub);
+        QTRY_COMPARE(focus(), static_cast<QWidget *>(w.SgPen));
+        if (desplegable) {
+            const QRect c = w.SgPen->visualRect(w.SgPen->model()->index(row, teams::Form31::ColClub));
+            QTest::mouseClick(w.SgPen->viewport(), Qt::LeftButton, Qt::NoModifier, c.center());
+            QTest::mouseDClick(w.SgPen->viewport(), Qt::LeftButton, Qt::NoModifier, c.center());
+            QTRY_VERIFY(qobject_cast<QComboBox *>(focus()));
+        }
+        QTest::keyClick(focus(), Qt::Key_Tab);
         QTRY_COMPARE(w.SgPen->currentColumn(), valor);
+        QCOMPARE(w.SgPen->currentRow(), row);
+        if (editor())
+            QTest::keyClick(editor(), Qt::Key_Escape);
+        QTRY_VERIFY(!editor());
         // A key typed on the cell.
-        QTest::keyClick(w.SgPen, Qt::Key_2);
+        QTest::keyClick(focus(), Qt::Key_2);
         QTRY_VERIFY(editor());
         QCOMPARE(editor()->text(), QStringLiteral("2"));
-        QTest::keyClick(editor(), Qt::Key_Return);
-        QTRY_COMPARE(w.SgPen->item(0, valor)->text(), QStringLiteral("02.000"));
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QTRY_COMPARE(w.SgPen->item(row, valor)->text(), QStringLiteral("02.000"));
         QTRY_COMPARE(w.SgPen->currentColumn(), int(teams::Form31::ColDescripcio));
         // A double-click.
-        const QRect r = w.SgPen->visualItemRect(w.SgPen->item(0, valor));
+        const QRect r = w.SgPen->visualItemRect(w.SgPen->item(row, valor));
         QTest::mouseClick(w.SgPen->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         QTest::mouseDClick(w.SgPen->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         QTRY_VERIFY(editor());
+        QCOMPARE(focus(), static_cast<QWidget *>(editor()));
         editor()->selectAll();
-        QTest::keyClicks(editor(), QStringLiteral("0,5"));
-        QTest::keyClick(editor(), Qt::Key_Return);
-        QTRY_COMPARE(w.SgPen->item(0, valor)->text(), QStringLiteral("00.500"));
+        QTest::keyClicks(focus(), QStringLiteral("0,5"));
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QTRY_COMPARE(w.SgPen->item(row, valor)->text(), QStringLiteral("00.500"));
         QCOMPARE(dialogs->messages().size(), 0);
         w.BtSortir->trigger();
         Database db = Database::open(path);
-        QCOMPARE(db.scalar("select VarPen from PenEquip").toString(), QStringLiteral("00.500"));
-        QCOMPARE(columnOf(db, "PenEquip"), QStringLiteral("10=00,500"));
+        // A new row without a team is not stored.
+        QCOMPARE(db.scalar("select VarPen from PenEquip").toString(), nova ? QStringLiteral("01.000") : QStringLiteral("00.500"));
+        QCOMPARE(db.scalar("select count(*) from PenEquip").toInt(), 1);
     }
 
     // A penalty cell edited in the window writes that cell only: another computer's change to the

@@ -406,8 +406,11 @@ bool Form14::eventFilter(QObject *watched, QEvent *event)
                     omplir(j.id, ColFed);
                 return true;
             }
-            if (!k->text().isEmpty() && k->text().at(0).isPrint())
-                return true;  // chosen from the drop-down only
+            if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
+                // Chosen from the drop-down only: the key opens it.
+                obrirDesplegableAmbTecla(SgJut, k);
+                return true;
+            }
         }
         if (col == ColNom && esborra)
             return true;  // only the toolbar deletes

@@ -1,6 +1,8 @@
 #include "participants/ui/llistes.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -115,6 +117,21 @@ bool LlistaLateral::desaparegut(store::Escriptura e)
         return false;
     avisarDesapareguts();
     omplir(0);
+    return true;
+}
+
+bool obrirDesplegableAmbTecla(QTableWidget *graella, const QKeyEvent *tecla)
+{
+    const QModelIndex i = graella->currentIndex();
+    if (!i.isValid())
+        return false;
+    graella->edit(i);
+    auto *c = qobject_cast<QComboBox *>(graella->indexWidget(i));
+    if (!c)
+        return false;
+    c->showPopup();
+    QKeyEvent copia(QEvent::KeyPress, tecla->key(), tecla->modifiers(), tecla->text());
+    QCoreApplication::sendEvent(c->view(), &copia);
     return true;
 }
 
@@ -363,7 +380,11 @@ bool Entrena::tecla(int row, int column, QKeyEvent *k)
         }
         return true;
     }
-    return !k->text().isEmpty() && k->text().at(0).isPrint();  // changed only through the drop-downs
+    if (k->text().isEmpty() || !k->text().at(0).isPrint())
+        return false;
+    // Changed only through the drop-downs: the key opens the cell's list.
+    obrirDesplegableAmbTecla(SgPen, k);
+    return true;
 }
 
 void Entrena::afegir()

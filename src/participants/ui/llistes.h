@@ -11,6 +11,7 @@
 #include "store/database.h"
 
 class QAction;
+class QKeyEvent;
 class QTableWidget;
 class QToolBar;
 
@@ -19,6 +20,11 @@ namespace participants::ui {
 // Runs a statement of a window of the competition's lists; a statement the file refuses (locked
 // by another computer, or not writable) returns false and leaves the window as it was.
 bool segur(const std::function<void()> &pas);
+
+// A key typed on a grid cell that is chosen from a drop-down opens that drop-down's list at the
+// first entry the key begins; the choice is then made there (Enter or a click), as with the mouse.
+// False when the current cell opens no drop-down.
+bool obrirDesplegableAmbTecla(QTableWidget *graella, const QKeyEvent *tecla);
 
 // What the side lists ask of the competition window.
 struct HooksLlistes {
