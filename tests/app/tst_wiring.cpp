@@ -35,6 +35,7 @@
 #include "competition_window/ui/panels.h"
 #include "import_export/mapeig.h"
 #include "import_export/ui/importar.h"
+#include "participants/ui/dades.h"
 #include "participants/ui/inscripcio.h"
 #include "participants/ui/jutges.h"
 #include "printing/ui/form19.h"
@@ -1295,6 +1296,178 @@ private slots:
         g.execute(QStringLiteral("Delete * from Gimnasta where licencia = 920001"));
         common::state::NomBaseDades.clear();
         common::state::TitolCompeticio.clear();
+    }
+
+    // The competition window of six gymnasts, its desk ready (a judges' panel) unless asked
+    // otherwise, as the program opens it: the window active, the desk on the first exercise.
+    QPointer<competition_window::Form2> finestraDisposicio(const QString &nom, bool jutges)
+    {
+        const QString path = competicioOberta(nom, 6);
+        if (jutges) {
+            store::Database db = store::Database::open(path);
+            testsupport::addJudgesPanel(db);
+        }
+        common::state::CodisOrdreGim = QStringLiteral("1");
+        QPointer<competition_window::Form2> f = competition_window::openForm2(nullptr);
+        if (f && !QTest::qWaitForWindowActive(f.data()))
+            return nullptr;
+        return f;
+    }
+
+    // The window gives the focus to another window and takes it back, as around a box, a form or
+    // another window of the program.
+    static bool focusTornat(competition_window::Form2 *f)
+    {
+        QWidget altra;
+        altra.resize(200, 100);
+        altra.show();
+        if (!QTest::qWaitForWindowActive(&altra))
+            return false;
+        altra.hide();
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    // With the desk ready the first activation shows the marks strip. The user then hides it
+    // (F5: the list maximised), or hides it and shows it again, and the participant form's OK, a
+    // delete (Ctrl+E) or a withdrawal (F8) follows, each ending with the window taking the focus
+    // back from the form or the question: the layout stays as the user left it (the strip, the
+    // switch, the list's place and size), so a click where the user saw a gymnast selects her. The
+    // gymnast taken away may be the one on the desk: nothing is said but the question (no "does
+    // not exist" for her freed bib), and she is in the withdrawals.
+    void theStripStaysAsTheUserLeftIt_data()
+    {
+        QTest::addColumn<QString>("accio");
+        QTest::addColumn<int>("f5");         // times the user pressed F5 (odd: the strip hidden)
+        QTest::addColumn<bool>("delDesk");  // the gymnast deleted or withdrawn is on the desk
+        QTest::newRow("form's OK, strip hidden") << "form" << 1 << false;
+        QTest::newRow("delete, strip hidden") << "delete" << 1 << false;
+        QTest::newRow("delete of the desk's gymnast, strip hidden") << "delete" << 1 << true;
+        QTest::newRow("withdrawal, strip hidden") << "withdrawal" << 1 << false;
+        QTest::newRow("withdrawal of the desk's gymnast, strip hidden") << "withdrawal" << 1 << true;
+        QTest::newRow("withdrawal of the desk's gymnast, strip never hidden") << "withdrawal" << 0 << true;
+        QTest::newRow("form's OK, strip hidden and shown again") << "form" << 2 << false;
+        QTest::newRow("withdrawal of the desk's gymnast, strip hidden and shown again") << "withdrawal" << 2 << true;
+    }
+    void theStripStaysAsTheUserLeftIt()
+    {
+        QFETCH(QString, accio);
+        QFETCH(int, f5);
+        QFETCH(bool, delDesk);
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<competition_window::Form2> f = finestraDisposicio(QStringLiteral("disposicio.mdb"), true);
+        QVERIFY(f);
+        auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            common::state::NomBaseDades.clear();
+        });
+        competition_window::Form2Controls c(f);
+        QAction *b11 = c.TbManten()->findChild<QAction *>(QStringLiteral("TbManten11"));
+        QVERIFY(b11);
+        // The first activation laid the desk out: the strip shown, the switch pressed.
+        QVERIFY(!c.FrNotes()->isHidden());
+        QVERIFY(b11->isChecked() && b11->isEnabled() && c.MnuOpcionsLlistat()->isEnabled());
+        // The third row's gymnast goes; the user then clicks on the second row's.
+        const int dorsal = c.DtGim()->dorsal(2);
+        const int mirada = c.DtGim()->dorsal(1);
+        const qint64 clau = c.DtGim()->clauGim(2);
+        if (delDesk) {
+            f->desk().setNumberText(QString::number(dorsal));
+            f->desk().BtNum_Click();
+            QCOMPARE(common::state::NumActual, dorsal);
+        }
+        for (int i = 0; i < f5; ++i)
+            QTest::keyClick(f.data(), Qt::Key_F5);
+        const bool amagada = f5 % 2 == 1;
+        QCOMPARE(c.FrNotes()->isHidden(), amagada);
+        // Another window of the program in front, then this one again: nothing moves.
+        QVERIFY(focusTornat(f));
+        QCOMPARE(c.FrNotes()->isHidden(), amagada);
+        QCOMPARE(b11->isChecked(), !amagada);
+        const QRect llista = c.SgGim()->geometry();
+        // Where the user sees the gymnast she means, in the window.
+        const QPoint on = c.SgGim()->viewport()->mapTo(
+            f.data(), c.SgGim()->visualRect(c.DtGim()->index(c.DtGim()->filaDorsal(mirada), 1)).center());
+        c.SgGim()->setCurrentIndex(c.DtGim()->index(c.DtGim()->filaDorsal(dorsal), 0));
+        c.SgGim()->setFocus();
+        dialogs->clear();
+        if (accio == QLatin1String("form")) {
+            bool obert = false;
+            QTimer::singleShot(0, [&obert] {
+                auto *d = qobject_cast<participants::ui::Dades *>(QApplication::activeModalWidget());
+                obert = d != nullptr;
+                if (d)
+                    QTest::mouseClick(d->BtSortir, Qt::LeftButton);  // OK
+            });
+            QTest::keyClick(c.SgGim(), Qt::Key_M, Qt::ControlModifier);
+            QVERIFY(obert);
+        } else {
+            dialogs->answerButton(QMessageBox::Yes);
+            if (accio == QLatin1String("delete"))
+                QTest::keyClick(c.SgGim(), Qt::Key_E, Qt::ControlModifier);
+            else
+                QTest::keyClick(c.SgGim(), Qt::Key_F8);
+        }
+        QVERIFY(focusTornat(f));
+        QCOMPARE(c.FrNotes()->isHidden(), amagada);
+        QCOMPARE(b11->isChecked(), !amagada);
+        QVERIFY(b11->isEnabled());
+        QCOMPARE(c.SgGim()->geometry(), llista);
+        // The question (none for the form), and nothing more.
+        QStringList dit;
+        for (const auto &m : dialogs->messages())
+            dit << m.text;
+        QVERIFY2(dit.size() == (accio == QLatin1String("form") ? 0 : 1), qPrintable(dit.join(QStringLiteral(" | "))));
+        store::Database db = store::Database::open(common::state::NomBaseDades);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where IdGim = ?"), {clau}).toInt(),
+                 accio == QLatin1String("form") ? 1 : 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Baixes where IdGim = ?"), {clau}).toInt(),
+                 accio == QLatin1String("withdrawal") ? 1 : 0);
+        // The click lands on the gymnast the user saw there.
+        QWidget *vp = c.SgGim()->viewport();
+        QTest::mouseClick(vp, Qt::LeftButton, {}, vp->mapFrom(f.data(), on));
+        QCOMPARE(c.DtGim()->dorsal(c.SgGim()->currentIndex().row()), mirada);
+        QVERIFY2(dialogs->messages().size() == dit.size(), qPrintable(dialogs->lastMessage().text));
+    }
+
+    // A desk that cannot be used (no judges) leaves the list maximised and the switch off; once it
+    // can (the judges entered), the next activation shows the strip by itself.
+    void theStripComesWhenTheDeskBecomesReady()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<competition_window::Form2> f = finestraDisposicio(QStringLiteral("disposicio0.mdb"), false);
+        QVERIFY(f);
+        auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            common::state::NomBaseDades.clear();
+        });
+        competition_window::Form2Controls c(f);
+        QAction *b11 = c.TbManten()->findChild<QAction *>(QStringLiteral("TbManten11"));
+        QVERIFY(c.FrNotes()->isHidden());
+        QVERIFY(!b11->isEnabled() && !c.MnuOpcionsLlistat()->isEnabled());
+        QVERIFY(focusTornat(f));
+        QVERIFY(c.FrNotes()->isHidden());
+        {
+            store::Database db = store::Database::open(common::state::NomBaseDades);
+            testsupport::addJudgesPanel(db);
+        }
+        competition_window::hooks().ComptarJutges();
+        QVERIFY(focusTornat(f));
+        QVERIFY(!c.FrNotes()->isHidden());
+        QVERIFY(b11->isChecked() && b11->isEnabled() && c.MnuOpcionsLlistat()->isEnabled());
+        // From then on the switch is the user's.
+        QTest::keyClick(f.data(), Qt::Key_F5);
+        QVERIFY(c.FrNotes()->isHidden());
+        QVERIFY(focusTornat(f));
+        QVERIFY(c.FrNotes()->isHidden());
+        QVERIFY(!b11->isChecked());
     }
 
     void withoutMainWindow()

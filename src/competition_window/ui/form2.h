@@ -443,6 +443,9 @@ private:
     void activacioLlista();
     void activacioEscriptori();
     bool m_activant = false;
+    // An activation has found the desk ready and pressed the arrangement switch: from then on,
+    // while the switch can be used, it stands as the user leaves it.
+    bool m_escriptoriDisposat = false;
 
     // Network toolbar.
     void partWeb(int interval);

@@ -310,7 +310,13 @@ void Form2::activacioLlista()
     pas([this] {
         QAction *b11 = botoManten(11);
         if (escriptoriPreparat()) {
-            if (!(b11->isChecked() && b11->isEnabled())) {
+            // The list the user maximised stays so: the window coming back to the front (after a
+            // box, a form's OK, another program) puts no strip above the rows she was about to
+            // click. The strip comes by itself at the first activation and when the switch could
+            // not be used before.
+            const bool maximitzada = m_escriptoriDisposat && b11->isEnabled() && !b11->isChecked();
+            m_escriptoriDisposat = true;
+            if (!maximitzada && !(b11->isChecked() && b11->isEnabled())) {
                 b11->setEnabled(true);
                 MnuOpcionsLlistat->setEnabled(true);
                 if (st::AnarAGimnasta == 1 && numeroDe(m_desk->numberText()) == 0) {

@@ -653,6 +653,7 @@ void Form2::esborrarFiles(const QList<int> &rows, bool baixa)
         qui << qMakePair(DtGim->clauGim(r), DtGim->text(r, 0));
     const int primera = rows.first();
     QStringList absents;
+    QList<qint64> trets;
     bool rot = false;
     try {
         store::Database db = obrirCompeticio();
@@ -663,7 +664,9 @@ void Form2::esborrarFiles(const QList<int> &rows, bool baixa)
                     llista::donarDeBaixa(db, dorsal);
                 rot = llista::esborrar(db, {dorsal}, true) || rot;
             });
-            if (!d)
+            if (d)
+                trets << *d;
+            else
                 absents << nom;
         }
         tx.commit();
@@ -676,6 +679,10 @@ void Form2::esborrarFiles(const QList<int> &rows, bool baixa)
     }
     if (rot)
         OrdrePasPendent = true;
+    // The exercise in progress was one of theirs: there is none now (the window coming back to the
+    // front would look up the freed bib, "does not exist").
+    if (trets.contains(qint64(st::NumActual)))
+        st::NumActual = 0;
     m_desk->seguirExercici();
     st::ResultatsCanviats = 1;
     SgGim->clearSelection();
