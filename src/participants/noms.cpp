@@ -304,12 +304,16 @@ QString nomRegistre(store::Database &general, int tipus, qint64 rowid, const QSt
         return nomLlista;
     }
     const Resultat r = construir(recepta, p, triar);
-    // The choices are kept at once; a registry that cannot be written still gives the name.
+    // The choices are kept at once, on the record read (its key is never given again) while it still
+    // has the surnames they were made on (another computer may have changed them during the
+    // question); a registry that cannot be written still gives the name.
     try {
         if (!r.nouPrimer.isEmpty())
-            general.execute(QStringLiteral("update [%1] set BuscarCognom = ? where rowid = ?").arg(taula), {r.nouPrimer, id});
+            general.execute(QStringLiteral("update [%1] set BuscarCognom = ? where rowid = ? and coalesce(Cognom1, '') = ?").arg(taula),
+                            {r.nouPrimer, id, p.cognoms});
         if (!r.nouSegon.isEmpty())
-            general.execute(QStringLiteral("update [%1] set BuscarCognom2 = ? where rowid = ?").arg(taula), {r.nouSegon, id});
+            general.execute(QStringLiteral("update [%1] set BuscarCognom2 = ? where rowid = ? and coalesce(Cognom1, '') = ?").arg(taula),
+                            {r.nouSegon, id, p.cognoms});
     } catch (const store::StoreError &) {
     }
     return r.nom;

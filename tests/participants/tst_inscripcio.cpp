@@ -215,8 +215,21 @@ private slots:
                  QStringLiteral("de la vall roca, Laia"));
         QCOMPARE(preguntes, 1);
         QCOMPARE(noms::nomRegistre(g, 0, 0, QStringLiteral("Ningú"), r, triar), QStringLiteral("Ningú"));
+        // Her surnames changed on another computer while the question was asked: the choice, made on
+        // the old ones, is not stored.
+        g.execute(QStringLiteral("insert into Gimnasta (licencia, Gimnasta, Nom, Cognom1) values (7002, 'Pia de la Font Gran', "
+                                 "'pia', 'de la font gran')"));
+        const qint64 id2 = g.scalar(QStringLiteral("select rowid from Gimnasta where licencia = 7002")).toLongLong();
+        const noms::Triador triarMentre = [&](bool primer, const QStringList &c) {
+            store::Database altre = store::Database::open(generalPath());
+            altre.execute(QStringLiteral("update Gimnasta set Cognom1 = 'de la riba' where licencia = 7002"));
+            return primer ? c.last() : c.first();
+        };
+        noms::nomRegistre(g, 0, id2, QStringLiteral("x"), r, triarMentre);
+        QCOMPARE(g.rows(QStringLiteral("select Cognom1, BuscarCognom from Gimnasta where rowid = ?"), {id2}),
+                 (QList<QVariantList>{{QStringLiteral("de la riba"), QVariant()}}));
         g.execute(QStringLiteral("delete from FormatCognoms"));
-        g.execute(QStringLiteral("delete from Gimnasta where licencia = 7001"));
+        g.execute(QStringLiteral("delete from Gimnasta where licencia in (7001, 7002)"));
     }
 
     // The checks made before anything is written.
