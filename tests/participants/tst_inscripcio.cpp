@@ -3,6 +3,10 @@
 // its members, judges, coaches, and a person the file refuses.
 #include <QtTest>
 
+#include <QMessageBox>
+#include <QTimer>
+#include <QApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -12,6 +16,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -528,6 +533,44 @@ private slots:
                                       {"Entrenador B", "Club Nord", "ZZ", QVariant(), QVariant()}}));
         QCOMPARE(files(path, QStringLiteral("select count(*) from gim")).first().first().toInt(), 0);
     }
+    // The summary's box, on screen, is wide enough for the window system to draw its caption ("Control
+    // Register Competition") whole in every language, however short the summary.
+    void summaryBoxShowsItsCaptionWhole_data()
+    {
+        QTest::addColumn<int>("idioma");
+        for (int idioma : {1, 2, 3, 4})
+            QTest::addRow("language %d", idioma) << idioma;
+    }
+    void summaryBoxShowsItsCaptionWhole()
+    {
+        QFETCH(int, idioma);
+        ins::Resultat r;
+        r.inscrits = 1;
+        ins::Opcions o;
+        o.tipus = ins::Entrenadors;
+        const ins::Missatge m = ins::resum(r, o, idioma);
+        QVERIFY(m.titol.endsWith(common::Missatge(63, idioma)));
+        QWidget pare;
+        int ample = 0, cal = 0, pantalla = 0;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ample = box->width();
+                cal = common::ampleTitol(box->windowTitle(), box);
+                QFont f = box->font();
+                f.setBold(true);
+                // The caption in bold beside an icon and three buttons at the least.
+                cal = qMax(cal, QFontMetrics(f).horizontalAdvance(box->windowTitle()) + 120);
+                pantalla = box->screen()->availableGeometry().width();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        common::WidgetDialogBackend().messageBox(&pare, QMessageBox::Information, m.titol, m.text, QMessageBox::Ok,
+                                                 QMessageBox::NoButton);
+        QVERIFY(ample > 0);
+        QVERIFY2(ample >= cal, qPrintable(QStringLiteral("%1: %2 < %3").arg(m.titol).arg(ample).arg(cal)));
+        QVERIFY(ample <= pantalla);
+    }
+
     // ---- The windows -------------------------------------------------------------------------
 
     // First use: exercises and apparatus by category ticked and written, the buttons disabled;

@@ -1,6 +1,9 @@
 #include "common/ui/dialogs.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace common {
 
@@ -30,6 +33,20 @@ QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
 
 // ---------------------------------------------------------------------------------------------
 
+int ampleTitol(const QString &titol, const QWidget *finestra)
+{
+    QFont f = finestra->font();
+    f.setBold(true);
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 1.2);
+    else
+        f.setPixelSize(qRound(f.pixelSize() * 1.2));
+    // The icon and the margins on the left, three buttons on the right.
+    const int ample = QFontMetrics(f).horizontalAdvance(titol) + 180;
+    const QScreen *pantalla = finestra->screen();
+    return pantalla ? qMin(ample, pantalla->availableGeometry().width()) : ample;
+}
+
 QMessageBox::StandardButton WidgetDialogBackend::messageBox(QWidget *parent, QMessageBox::Icon icon,
                                                             const QString &title, const QString &text,
                                                             QMessageBox::StandardButtons buttons,
@@ -44,6 +61,11 @@ QMessageBox::StandardButton WidgetDialogBackend::messageBox(QWidget *parent, QMe
         box.setEscapeButton(QMessageBox::Cancel);
     else if (buttons.testFlag(QMessageBox::No))
         box.setEscapeButton(QMessageBox::No);
+    // The box takes the width of its texts and buttons: a short text under a long caption would have
+    // the title bar cut the caption.
+    if (auto *g = qobject_cast<QGridLayout *>(box.layout()))
+        g->addItem(new QSpacerItem(ampleTitol(title, &box) - 2 * g->contentsMargins().left(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                   g->rowCount(), 0, 1, g->columnCount());
     const int r = box.exec();
     const auto chosen = static_cast<QMessageBox::StandardButton>(r);
     if (chosen == QMessageBox::NoButton || !buttons.testFlag(chosen))

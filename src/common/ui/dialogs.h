@@ -32,7 +32,13 @@ public:
     virtual QString getExistingDirectory(QWidget *parent, const QString &title, const QString &dir) = 0;
 };
 
-// The dialogs on screen: QMessageBox and QFileDialog.
+// The width a window needs for the window system to draw its caption whole: the caption in a title
+// bar's font (bold and somewhat larger than the program's) beside the window's icon and the title
+// bar's buttons; never more than the screen's width.
+int ampleTitol(const QString &titol, const QWidget *finestra);
+
+// The dialogs on screen: QMessageBox and QFileDialog. A message box is at least as wide as its
+// caption needs.
 class WidgetDialogBackend : public DialogBackend {
 public:
     QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
