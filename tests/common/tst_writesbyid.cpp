@@ -5,7 +5,8 @@
 //
 // What counts as such a write, in a C++ statement (comments and preprocessor lines left out):
 // a string literal that starts an UPDATE, DELETE FROM, INSERT OR REPLACE or REPLACE INTO, where any
-// literal of the statement names rowid, _rowid_, oid or IdAuto; a call of store::escriureCanvis
+// literal of the statement names rowid, _rowid_, oid or IdAuto, or that updates or deletes gim rows
+// where their Dorsal (gim's row id) is compared; a call of store::escriureCanvis
 // whose condition names one of them or is no literal; a recordset's positional edit() or
 // deleteRecord().
 #include <QDirIterator>
@@ -74,6 +75,11 @@ QList<Escriptura> escanejarText(const QString &t)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression perId(QStringLiteral("\\b(rowid|_rowid_|oid|idauto)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
+    // gim's row id is its bib (Dorsal INTEGER PRIMARY KEY): a write on gim by bib is one by row id.
+    static const QRegularExpression sqlGim(QStringLiteral("^\\s*(update|delete\\s+from)\\s+\\[?gim\\]?\\s"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression perDorsal(QStringLiteral("\\bwhere\\b.*\\bdorsal\\]?\\s*(=|in\\b)"),
+                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression canvis(QStringLiteral("\\bescriureCanvis\\s*\\("));
     static const QRegularExpression declaracio(QStringLiteral("Escriptura\\s*$"));
     static const QRegularExpression posicional(QStringLiteral("(\\.|->)\\s*(edit|deleteRecord)\\s*\\(\\s*\\)"));
@@ -101,11 +107,11 @@ QList<Escriptura> escanejarText(const QString &t)
     const auto analitzar = [&]() {
         const QString tots = literals.join(QLatin1Char(' '));
         const bool id = perId.match(tots).hasMatch();
+        const bool dorsal = perDorsal.match(tots).hasMatch();
         QList<int> linies;
-        if (id)
-            for (int i = 0; i < literals.size(); ++i)
-                if (sql.match(literals.at(i)).hasMatch())
-                    linies << liniesLiterals.at(i);
+        for (int i = 0; i < literals.size(); ++i)
+            if ((id && sql.match(literals.at(i)).hasMatch()) || (dorsal && sqlGim.match(literals.at(i)).hasMatch()))
+                linies << liniesLiterals.at(i);
         for (auto it = canvis.globalMatch(codi); it.hasNext();) {
             const auto m = it.next();
             if (!declaracio.match(codi.left(m.capturedStart())).hasMatch() && (id || !tots.contains(QLatin1Char('?'))))
@@ -302,6 +308,13 @@ private slots:
         QTest::newRow("a constant at namespace level")
             << QStringLiteral("namespace {\nconst QString Esborra = QStringLiteral(\"delete from T where rowid = ?\");\n}\n")
             << QStringList{QStringLiteral("Esborra")};
+        QTest::newRow("gim by bib") << f("    db.execute(QStringLiteral(\"update [gim] set Total = ? \"\n"
+                                          "                              \"where Dorsal = ?\"), {t, d});")
+                                    << una;
+        QTest::newRow("gim by her key") << f("    db.execute(QStringLiteral(\"update gim set Total = ? where IdGim = ?\"), {t, k});")
+                                        << QStringList();
+        QTest::newRow("gim rows without a bib") << f("    db.execute(QStringLiteral(\"delete from gim where Dorsal is null\"));")
+                                                << QStringList();
         QTest::newRow("select by rowid") << f("    db.rows(QStringLiteral(\"select a from T where rowid = ?\"), {i});") << QStringList();
         QTest::newRow("update by a key") << f("    db.execute(QStringLiteral(\"update T set a = ? where Clau = ?\"), {a, k});")
                                          << QStringList();
