@@ -6,6 +6,7 @@
 #include "support/testmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -193,6 +194,40 @@ private slots:
                  nova ? QStringLiteral("Base,Cadet,Junior") : QStringLiteral("Base,Junior"));
         QCOMPARE(consultaGeneral(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Junior,Junior"));
         QCOMPARE(filaDe(*f, QStringLiteral("Senior")), -1);
+    }
+
+    // The apparatus window keeps its size as its ticks change: a group apparatus ticked shows its
+    // count in room kept for it, and the window does not widen under the user's pointer.
+    void apparatusWindowKeepsItsSize_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addRow("Catalan") << 1;
+        QTest::addRow("English") << 3;
+    }
+    void apparatusWindowKeepsItsSize()
+    {
+        QFETCH(int, idioma);
+        st::Idioma = idioma;
+        const auto torna = qScopeGuard([] { st::Idioma = 1; });
+        CatConju c(CatConju::Mode::Participant, QStringLiteral("Groups"), -1);
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        const QSize mida = c.size();
+        c.TbOpcions->setCurrentIndex(1);
+        for (int i = 0; i < 6; ++i) {
+            c.ChApa[i]->click();
+            QVERIFY(c.CbTot[i]->isVisible());
+            c.CbDesApa[i]->setCurrentIndex(1);
+            QApplication::processEvents();
+            QCOMPARE(c.size(), mida);
+            QVERIFY(c.CbTot[i]->width() >= c.CbTot[i]->sizeHint().width());
+        }
+        c.ChApaI[0]->click();
+        QVERIFY(c.BtAcord->isEnabled());
+        for (int i = 0; i < 6; ++i)
+            c.ChApa[i]->click();
+        QApplication::processEvents();
+        QCOMPARE(c.size(), mida);
     }
 
     void apparatusOfACategory()

@@ -76,6 +76,11 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
         tot->setObjectName(QStringLiteral("CbTot%1").arg(i));
         tot->addItems({QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("5")});
         tot->setCurrentIndex(-1);
+        // Hidden while its apparatus is not ticked, it keeps its room: ticking one does not widen
+        // the window.
+        QSizePolicy sp = tot->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        tot->setSizePolicy(sp);
         auto *lb = new QLabel(conj);
         lb->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("10")) + 8);
         auto *im = new QLabel(conj);
