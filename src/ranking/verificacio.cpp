@@ -94,9 +94,18 @@ QString dorsalDeLinia(const QString &linia)
     return (blanc < 0 ? resta : resta.left(blanc)).trimmed();
 }
 
+std::function<void()> &verificacioHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 ResultatVerificacio verificarResultats(store::Database &db, const OpcionsVerificacio &o)
 {
     ResultatVerificacio r;
+    // Every row id below (gim's is the participant's bib) is read inside the transaction that
+    // writes by it.
+    store::Transaction tx(db);
     // Clean-up: participants without bib or surname go; empty result texts become Null.
     pas([&] { db.execute(QStringLiteral("delete from gim where Dorsal is null or trim(Dorsal) = ''")); });
     pas([&] { db.execute(QStringLiteral("delete from gim where Cognoms is null or trim(Cognoms) = ''")); });
@@ -109,6 +118,8 @@ ResultatVerificacio verificarResultats(store::Database &db, const OpcionsVerific
     pas([&] {
         exercicis = db.rows(QStringLiteral("select Num, Aparell, Nom, club, Categoria, TOTAL from Rot order by Num, Aparell"));
     });
+    if (verificacioHook())
+        verificacioHook()();
     if (o.seguentTrobat && !exercicis.isEmpty())
         r.mode = o.jutgesComptats ? ModeVerificacio::Escriptori : ModeVerificacio::NomesOrdre;
 
@@ -199,6 +210,7 @@ ResultatVerificacio verificarResultats(store::Database &db, const OpcionsVerific
         l.dorsals << 0;
         l.tancada = true;
     }
+    tx.commit();
     return r;
 }
 

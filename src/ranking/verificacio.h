@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -61,7 +62,12 @@ QString liniaFalta(int aparell, int idioma, const QString &dorsal, const QString
 // The bib of a line: the text from two characters after the first ":" to the next blank.
 QString dorsalDeLinia(const QString &linia);
 
-// Runs the whole check on the file. Statements that fail are passed over.
+// Runs the whole check on the file, as one write transaction: the exercises and the participants
+// it reads are the ones it writes on (a bib given to another participant meanwhile never takes
+// another's mark). Statements that fail are passed over.
 ResultatVerificacio verificarResultats(store::Database &db, const OpcionsVerificacio &opcions);
+// Called by verificarResultats once it has read the exercises, before it writes by them (tests
+// stand another computer there).
+std::function<void()> &verificacioHook();
 
 }  // namespace ranking

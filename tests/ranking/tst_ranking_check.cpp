@@ -3,6 +3,9 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
+
+#include <sqlite3.h>
 
 #include "rankingfixture.h"
 #include "common/apparatus.h"
@@ -11,6 +14,7 @@
 #include "ranking/criteri.h"
 #include "ranking/verificacio.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -195,6 +199,52 @@ private slots:
 
         r = ranking::verificarResultats(db, o);
         QCOMPARE(r.correccions, 0);
+    }
+
+    // Another computer swaps two participants' bibs once the check has read the exercises: each
+    // participant ends with her own mark and all-around, never the other's (the swap waits for the
+    // check's write, or comes before it).
+    void verificationWhileBibsAreSwapped()
+    {
+        Fitxer f(m_env->path(QStringLiteral("veri3.mdb")));
+        store::Database &db = f.db();
+        db.execute(QStringLiteral("delete from gim"));
+        db.execute(QStringLiteral("delete from Rot"));
+        f.afegir({10, QStringLiteral("Puig"), QStringLiteral("Junior"), QStringLiteral("Club A"), false, {}, {}});
+        f.afegir({11, QStringLiteral("Vila"), QStringLiteral("Junior"), QStringLiteral("Club A"), false, {}, {}});
+        for (const auto &[num, nom, total] : {std::tuple{10, "Puig", "09.500"}, std::tuple{11, "Vila", "12.000"}})
+            db.execute(QStringLiteral("insert into Rot (Num, Aparell, Nom, Club, Categoria, TOTAL) values (?, 1, ?, 'Club A', 'Junior', ?)"),
+                       {num, QString::fromLatin1(nom), QString::fromLatin1(total)});
+        store::Database altre = store::Database::open(db.path());
+        sqlite3_busy_timeout(altre.handle(), 0);
+        const auto intercanviar = [&altre] {
+            store::Transaction tx(altre);
+            for (const auto &[t, c] : {std::pair{"gim", "Dorsal"}, std::pair{"Rot", "Num"}}) {
+                const QString sql = QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(QLatin1String(t), QLatin1String(c));
+                altre.execute(sql, {-1, 10});
+                altre.execute(sql, {10, 11});
+                altre.execute(sql, {11, -1});
+            }
+            tx.commit();
+        };
+        bool pendent = false;
+        ranking::verificacioHook() = [&] {
+            try {
+                intercanviar();
+            } catch (const store::StoreError &) {
+                pendent = true;  // the check holds the file: the swap comes after it
+            }
+        };
+        const auto netejar = qScopeGuard([] { ranking::verificacioHook() = nullptr; });
+        ranking::OpcionsVerificacio o;
+        o.seguentTrobat = o.jutgesComptats = true;
+        o.idioma = 1;
+        ranking::verificarResultats(db, o);
+        if (pendent)
+            intercanviar();
+        QCOMPARE(db.rows(QStringLiteral("select Cognoms, Dorsal, Corda, Total from gim order by Cognoms")),
+                 (QList<QVariantList>{{QStringLiteral("Puig"), 11, QStringLiteral("09.500"), QStringLiteral(" 09.500")},
+                                      {QStringLiteral("Vila"), 10, QStringLiteral("12.000"), QStringLiteral(" 12.000")}}));
     }
 
     // List mode in English: every empty apparatus listed, the apparatus name first; an apparatus
