@@ -3,6 +3,7 @@
 #include "scoring/desk.h"
 
 #include "scoring/desk_detail.h"
+#include "scoring/identitat.h"
 
 namespace scoring {
 
@@ -31,6 +32,11 @@ void DeskEngine::ActualitzarNotaLlistat()
     NotesGim::Resultat r;
     try {
         store::Transaction tx(db());
+        // The strip's bib must still be its participant's, inside the write: a bib given to
+        // another participant since the strip loaded it takes nothing of hers.
+        const std::optional<qint64> seu = dorsalDe(db(), m_gimnasta);
+        if (!seu || *seu != f.num)
+            return;
         r = escriureNotaLlistat(f, m_valors[CampTOTAL]);
         tx.commit();
     } catch (const store::StoreError &) {

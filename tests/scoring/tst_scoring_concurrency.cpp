@@ -914,6 +914,31 @@ private slots:
     // never between, so the strip stands on her exercise under a bib she held (it is never emptied
     // while she still has it, nor left on a bib she gave up), and the list's next follow takes it to
     // bib 51. No other participant's row changes.
+    // The network terminal that follows an exercise accepted elsewhere writes the strip's total into
+    // the participant's list row: her bib given to another participant since the strip loaded it,
+    // the other participant's row takes nothing.
+    void theFollowedTotalGoesOnlyToItsGymnast()
+    {
+        const QString path = competicioCompartida(QStringLiteral("seguit.mdb"), 1, {"D-1", "E-1", "E-2", "E-3"});
+        store::Database altre = store::Database::open(path);
+        altre.execute(QStringLiteral("update Rot set TOTAL = '12.300', Control = 1 where Num = 10 and Aparell = 1"));
+        const qint64 b = llicenciaDe(altre, 11);
+        const QVariant abans = altre.scalar(QStringLiteral("select Corda from gim where Licencia = ?"), {b});
+        Estacio estacio(path);
+        DeskEngine &desk = *estacio.desk;
+        buscarA(desk, 10);
+        QVERIFY(desk.teExercici());
+        {
+            store::Transaction tx(altre);
+            testsupport::passos::canviarDorsal(altre, 10, 99);
+            testsupport::passos::canviarDorsal(altre, 11, 10);
+            testsupport::passos::canviarDorsal(altre, 99, 11);
+            tx.commit();
+        }
+        desk.ActualitzarNotaLlistat();
+        QCOMPARE(altre.scalar(QStringLiteral("select Corda from gim where Licencia = ?"), {b}), abans);
+    }
+
     void theStripFollowsItsExerciseInOneReading_data()
     {
         QTest::addColumn<bool>("refusat");
