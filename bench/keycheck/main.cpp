@@ -1,21 +1,27 @@
-// Cost of the participants' key check the open makes (store::garantirClausParticipants, through the
-// schema pass every open runs) on a competition of 5,000 and 20,000 gymnasts, or of the one number
-// given as the argument, with four apparatus each:
-//   sound: keys, counter, triggers and index as shipped (the floor);
+// Cost of the checks the open makes on a competition of 5,000 and 20,000 gymnasts, or of the one
+// number given as the argument, with four apparatus each: the participants' key check
+// (store::garantirClausParticipants) and the cleaning of texts stored before their present form
+// (store::netejarTextosDesats), through the schema pass every open runs:
+//   sound: keys, counter, triggers, index and texts as shipped (the floor);
 //   index gone: the index gim_IdGim dropped (the check finds it and makes it again);
-//   every key shared: every participant on one key (each is given a fresh one).
+//   every key shared: every participant on one key (each is given a fresh one);
+//   texts to clean: every participant's name and club in the list and the order of passage
+//     stored with a non-breaking space (the triggers noted each row);
+//   texts, earlier program: the same, in a file without the notes' triggers (every text is read).
 // Each damaged file is checked from a fresh copy, so every timed run mends it. Prints the best of
-// several runs in milliseconds, the whole open's store pass beside the check alone, and each against
-// the sound file's.
+// several runs in milliseconds, the whole open's store pass beside each check alone, and each
+// against the sound file's.
 //
 // Target: at every size the open of a damaged file takes at most three times the sound file's open,
 // and its key check at most ten times the sound file's key check plus 100 ms (one pass over the
-// participants whatever the damage, never a look-up per participant over them all).
+// participants whatever the damage, never a look-up per participant over them all); the text check
+// of a sound file reads no text (a few milliseconds whatever the size).
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 
 #include "store/clauparticipants.h"
+#include "store/textosnets.h"
 #include "store/database.h"
 #include "store/upgrade.h"
 #include "support/benchtools.h"
@@ -24,7 +30,7 @@
 
 namespace {
 
-enum class Dany { Cap, SenseIndex, Compartides };
+enum class Dany { Cap, SenseIndex, Compartides, Textos, TextosSenseNotes };
 
 const char *nomDany(Dany d)
 {
@@ -35,6 +41,10 @@ const char *nomDany(Dany d)
         return "index gone";
     case Dany::Compartides:
         return "every key shared";
+    case Dany::Textos:
+        return "texts to clean";
+    case Dany::TextosSenseNotes:
+        return "texts, earlier prog";
     }
     return "";
 }
@@ -49,12 +59,20 @@ void danyar(const QString &path, Dany d)
         db.execute(QStringLiteral("update gim set IdGim = 1"));
         db.execute(store::objectesClauParticipants().at(2));
     }
+    if (d == Dany::TextosSenseNotes)
+        testsupport::treureNotesDeTextos(db);
+    if (d == Dany::Textos || d == Dany::TextosSenseNotes) {
+        db.execute(QStringLiteral("update gim set Cognoms = replace(Cognoms, ' ', char(160)), Club = Club || char(160)"));
+        db.execute(QStringLiteral("update Rot set Nom = replace(Nom, ' ', char(160)), Club = Club || char(160)"));
+    }
 }
 
 struct Mesura {
-    double obertura = 0;  // the open's store pass (file check, schema, keys)
+    double obertura = 0;  // the open's store pass (file check, schema, keys, texts)
     double claus = 0;     // the key check alone, on an open connection
+    double textos = 0;    // the text cleaning alone, on an open connection
     int noves = 0;
+    int netejades = 0;    // rows the text cleaning changed
 };
 
 Mesura mesurar(const QString &model, const QString &path, Dany d, int repeats)
@@ -76,8 +94,13 @@ Mesura mesurar(const QString &model, const QString &path, Dany d, int repeats)
         preparar();
         db = std::make_unique<store::Database>(store::Database::open(path));
     }, [&] { store::garantirClausParticipants(*db); }, repeats);
+    m.textos = testsupport::bestOfMs([&] {
+        db.reset();
+        preparar();
+        db = std::make_unique<store::Database>(store::Database::open(path));
+    }, [&] { m.netejades = store::netejarTextosDesats(*db); }, repeats);
     // Mended: sound now.
-    if (!store::garantirClausParticipants(*db, nullptr, false))
+    if (!store::garantirClausParticipants(*db, nullptr, false) || store::netejarTextosDesats(*db) != 0)
         m.noves = -1;
     db.reset();
     QFile::remove(path);
@@ -102,28 +125,32 @@ int main(int argc, char **argv)
     const int repeats = 5;
     testsupport::TestEnv env;
     bool met = true;
-    std::printf("the open's participant key check (best of %d, ms; ratio to the sound file)\n", repeats);
+    std::printf("the open's participant key check and text cleaning (best of %d, ms; ratio to the sound file)\n", repeats);
     for (int gymnasts : sizes) {
         const QString model = env.path(QStringLiteral("model-%1.mdb").arg(gymnasts));
         testsupport::FixtureSpec spec = testsupport::scaleFixture(gymnasts);
         testsupport::buildCompetition(model, spec);
         const QString path = env.path(QStringLiteral("obrir-%1.mdb").arg(gymnasts));
         const Mesura sa = mesurar(model, path, Dany::Cap, repeats);
-        std::printf("  %6d gymnasts  %-18s open %8.1f          key check %8.1f\n", gymnasts, nomDany(Dany::Cap),
-                    sa.obertura, sa.claus);
-        for (Dany d : {Dany::SenseIndex, Dany::Compartides}) {
+        std::printf("  %6d gymnasts  %-20s open %8.1f          key check %8.1f          text check %8.1f\n", gymnasts,
+                    nomDany(Dany::Cap), sa.obertura, sa.claus, sa.textos);
+        met = met && sa.netejades == 0 && sa.noves == 0;
+        for (Dany d : {Dany::SenseIndex, Dany::Compartides, Dany::Textos, Dany::TextosSenseNotes}) {
             const Mesura m = mesurar(model, path, d, repeats);
+            const bool textos = d == Dany::Textos || d == Dany::TextosSenseNotes;
             const bool bo = m.obertura <= 3 * sa.obertura && m.claus <= 10 * sa.claus + 100 && m.noves >= 0
-                            && (d != Dany::Compartides || m.noves == gymnasts);
+                            && (d != Dany::Compartides || m.noves == gymnasts)
+                            && (!textos || m.netejades == gymnasts * 5);
             met = met && bo;
-            std::printf("  %6d gymnasts  %-18s open %8.1f %5.2fx   key check %8.1f %6.2fx   new keys %d%s\n", gymnasts,
-                        nomDany(d), m.obertura, m.obertura / sa.obertura, m.claus, m.claus / sa.claus, m.noves,
-                        bo ? "" : "   <- over");
+            std::printf("  %6d gymnasts  %-20s open %8.1f %5.2fx   key check %8.1f %6.2fx   text check %8.1f %6.2fx   "
+                        "new keys %d, texts cleaned %d%s\n",
+                        gymnasts, nomDany(d), m.obertura, m.obertura / sa.obertura, m.claus, m.claus / sa.claus, m.textos,
+                        m.textos / sa.textos, m.noves, m.netejades, bo ? "" : "   <- over");
         }
         QFile::remove(model);
     }
     std::printf("target: a damaged file's open within 3x the sound file's, its key check within 10x + 100 ms, "
-                "every shared key renewed: %s\n",
+                "every shared key renewed, every text cleaned: %s\n",
                 met ? "met" : "not met");
     return 0;
 }

@@ -74,6 +74,8 @@ PlaAplicacio planificarAplicacio(const ValorsOpcions &enVigor, const Eleccio &e,
     PlaAplicacio p;
     p.resultat = enVigor;
     ValorsOpcions &r = p.resultat;
+    while (r.quotes.size() < columnesQuotes().size())
+        r.quotes << QString();
     const ValorsOpcions &t = e.valors;
     const bool principal = dialeg == Dialeg::Principal;
     auto camp = [&](const char *nom, const QVariant &v) { p.camps.append(qMakePair(QString::fromLatin1(nom), v)); };
@@ -94,29 +96,41 @@ PlaAplicacio planificarAplicacio(const ValorsOpcions &enVigor, const Eleccio &e,
         camp("NotaMaximaE", t.notaMaximaE);
     }
 
+    // Each option is written only when the user changed it since the dialog loaded: an option left
+    // alone keeps what the file holds at the apply (another computer's change made meanwhile).
     // The best marks of individuals changed: the totals are recomputed (a choice the dialog cannot
     // tell counts as changed).
-    const bool b = t.selNotesIndividual != enVigor.selNotesIndividual ||
-                   (enVigor.selNotesIndividual && t.numNotesIndividual != enVigor.numNotesIndividual);
+    const bool selIndividual = t.selNotesIndividual != enVigor.selNotesIndividual;
+    const bool numIndividual = t.selNotesIndividual && t.numNotesIndividual != enVigor.numNotesIndividual;
+    const bool b = selIndividual || numIndividual;
     const int concurs = (!consulta && e.concursTriat) ? t.concurs : enVigor.concurs;
     const bool qualificacio = principal && !consulta && e.qualificacioCanviada;
     const bool desempat = principal && t.desempat != enVigor.desempat;
     const bool perCategoria = principal && t.ranquinCat != enVigor.ranquinCat;
-    const bool equipsNotes = t.selNotesEquips != enVigor.selNotesEquips || t.numNotesEquips != enVigor.numNotesEquips;
-    const bool principals = b || equipsNotes || concurs != enVigor.concurs || qualificacio || desempat || perCategoria;
+    const bool selEquips = t.selNotesEquips != enVigor.selNotesEquips;
+    const bool numEquips = t.numNotesEquips != enVigor.numNotesEquips;
+    const bool principals = b || selEquips || numEquips || concurs != enVigor.concurs || qualificacio || desempat || perCategoria;
     if (principals) {
         p.opcionsPrincipals = true;
-        r.numNotesEquips = t.numNotesEquips;
-        r.selNotesEquips = t.selNotesEquips;
-        camp("NumNotesEquips", t.numNotesEquips);
-        camp("SelNotesEquips", t.selNotesEquips);
-        r.numNotesIndividual = t.numNotesIndividual;
-        r.selNotesIndividual = t.selNotesIndividual;
-        camp("NumNotesIndividual", t.numNotesIndividual);
-        camp("SelNotesIndividual", t.selNotesIndividual);
+        if (numEquips) {
+            r.numNotesEquips = t.numNotesEquips;
+            camp("NumNotesEquips", t.numNotesEquips);
+        }
+        if (selEquips) {
+            r.selNotesEquips = t.selNotesEquips;
+            camp("SelNotesEquips", t.selNotesEquips);
+        }
+        if (numIndividual) {
+            r.numNotesIndividual = t.numNotesIndividual;
+            camp("NumNotesIndividual", t.numNotesIndividual);
+        }
+        if (selIndividual) {
+            r.selNotesIndividual = t.selNotesIndividual;
+            camp("SelNotesIndividual", t.selNotesIndividual);
+        }
         p.recalcularTotals = b;
         // A contest outside 1-4 is never stored; the per-category choice leaves the column empty.
-        if (!consulta) {
+        if (!consulta && concurs != enVigor.concurs) {
             if (concurs >= 1 && concurs <= 4)
                 camp("Concurs", concurs);
             else if (concurs == 6)
@@ -124,40 +138,54 @@ PlaAplicacio planificarAplicacio(const ValorsOpcions &enVigor, const Eleccio &e,
         }
         r.concurs = concurs;
         if (principal) {
-            r.ranquinCat = t.ranquinCat;
-            camp("RanquinCat", t.ranquinCat);
+            if (perCategoria) {
+                r.ranquinCat = t.ranquinCat;
+                camp("RanquinCat", t.ranquinCat);
+            }
             if (desempat) {
                 r.desempat = t.desempat;
                 camp("Desempat", t.desempat);
             }
             if (qualificacio) {
-                r.qualificacio = t.qualificacio;
-                camp("Qualificacio", t.qualificacio);
-                r.quotes = t.quotes;
+                if (t.qualificacio != enVigor.qualificacio) {
+                    r.qualificacio = t.qualificacio;
+                    camp("Qualificacio", t.qualificacio);
+                }
                 for (int i = 0; i < columnesQuotes().size(); ++i)
-                    p.camps.append(qMakePair(columnesQuotes().at(i), valorQuota(t.quotes.value(i))));
-                r.perEquip = t.perEquip;
-                camp("QAgrupar", t.perEquip);
+                    if (t.quotes.value(i) != enVigor.quotes.value(i)) {
+                        r.quotes[i] = t.quotes.value(i);
+                        p.camps.append(qMakePair(columnesQuotes().at(i), valorQuota(t.quotes.value(i))));
+                    }
+                if (t.perEquip != enVigor.perEquip) {
+                    r.perEquip = t.perEquip;
+                    camp("QAgrupar", t.perEquip);
+                }
                 p.desarQuotes = true;
             }
         }
         p.classificar = principal ? (b || perCategoria || desempat) : true;
     }
 
-    // Team sizes: a box that shows nothing keeps its value.
+    // Team sizes: a box that shows nothing keeps its value; each box changed is written alone.
     const int gm = e.equipsMostrats[0] ? t.numGm : enVigor.numGm;
     const int par = e.equipsMostrats[1] ? t.numPar : enVigor.numPar;
     const int nt = e.equipsMostrats[2] ? t.numNt : enVigor.numNt;
-    if (gm != enVigor.numGm || par != enVigor.numPar || nt != enVigor.numNt) {
+    if (gm != enVigor.numGm) {
         r.numGm = gm;
-        r.numNt = nt;
-        r.numPar = par;
         camp("NumGm", gm);
+    }
+    if (nt != enVigor.numNt) {
+        r.numNt = nt;
         camp("NumNt", nt);
+    }
+    if (par != enVigor.numPar) {
+        r.numPar = par;
         camp("NumPar", par);
     }
 
-    p.qualificar = principal && (qualificacio || p.classificar) && r.qualificacio;
+    // Qualified again when the file holds qualification on after the apply.
+    p.qualificarSiActiva = principal && (qualificacio || p.classificar);
+    p.qualificar = p.qualificarSiActiva && r.qualificacio;
     return p;
 }
 
@@ -181,12 +209,89 @@ ranking::ResultatQualificacio MotorsAplicacio::qualificar(store::Database &db)
     return ranking::calcularQualificats(db, ranking::llegirOpcions(db).quotes);
 }
 
+namespace {
+
+bool booleaDades(const QVariant &v, bool perDefecte)
+{
+    if (!v.isValid() || v.isNull())
+        return perDefecte;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok)
+        return d != 0;
+    const QString t = v.toString().trimmed();
+    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1");
+}
+
+int enterDades(const QVariant &v, int perDefecte)
+{
+    if (!v.isValid() || v.isNull())
+        return perDefecte;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? int(d) : perDefecte;
+}
+
+double realDades(const QVariant &v, double perDefecte)
+{
+    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
+        return perDefecte;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : perDefecte;
+}
+
+}  // namespace
+
+ValorsOpcions llegirValorsOpcions(store::Database &db, const ValorsOpcions &perDefecte)
+{
+    ValorsOpcions v = perDefecte;
+    const QStringList cols = db.columnNames(QStringLiteral("Dades"));
+    static const char *const noms[] = {"RanquinCat", "Desempat", "NotaEDeduccio", "NotaMaximaD", "NotaMaximaE",
+                                       "SelNotesIndividual", "NumNotesIndividual", "SelNotesEquips", "NumNotesEquips",
+                                       "NumGm", "NumPar", "NumNt", "Qualificacio"};
+    QStringList select;
+    for (const char *n : noms) {
+        const QString nom = QString::fromLatin1(n);
+        select << (cols.contains(nom, Qt::CaseInsensitive) ? store::quoteName(nom) : QStringLiteral("NULL"));
+    }
+    const QList<QVariantList> files =
+        db.rows(QStringLiteral("select ") + select.join(QStringLiteral(", ")) + QStringLiteral(" from [Dades] limit 1"));
+    if (files.isEmpty())
+        return v;
+    const QVariantList &f = files.first();
+    v.ranquinCat = booleaDades(f.value(0), v.ranquinCat);
+    v.desempat = booleaDades(f.value(1), v.desempat);
+    v.notaEDeduccio = booleaDades(f.value(2), v.notaEDeduccio);
+    v.notaMaximaD = realDades(f.value(3), v.notaMaximaD);
+    v.notaMaximaE = realDades(f.value(4), v.notaMaximaE);
+    v.selNotesIndividual = booleaDades(f.value(5), v.selNotesIndividual);
+    v.numNotesIndividual = enterDades(f.value(6), v.numNotesIndividual);
+    v.selNotesEquips = booleaDades(f.value(7), v.selNotesEquips);
+    v.numNotesEquips = enterDades(f.value(8), v.numNotesEquips);
+    v.numGm = enterDades(f.value(9), v.numGm);
+    v.numPar = enterDades(f.value(10), v.numPar);
+    v.numNt = enterDades(f.value(11), v.numNt);
+    v.qualificacio = booleaDades(f.value(12), v.qualificacio);
+    const DadesOpcions d = llegirDadesOpcions(db);
+    // An empty contest is the per-category choice once contests per category were stored.
+    v.concurs = d.concurs ? *d.concurs : (perDefecte.concurs == 6 ? 6 : v.concurs);
+    v.quotes = d.quotes;
+    if (d.perEquip)
+        v.perEquip = *d.perEquip;
+    return v;
+}
+
 ResultatAplicacio aplicarOpcions(store::Database &db, const PlaAplicacio &pla, const ValorsOpcions &enVigor,
                                  MotorsAplicacio &motors)
 {
     ResultatAplicacio r;
+    bool qualificacio = false;
     try {
         store::Transaction tx(db);
+        // What the file holds under the write lock: the options another computer applied since
+        // this dialog loaded stay, and the marks, totals and ranks follow the file.
+        const ValorsOpcions abans = llegirValorsOpcions(db, enVigor);
         if (!pla.camps.isEmpty()) {
             const QStringList cols = db.columnNames(QStringLiteral("Dades"));
             QStringList sets;
@@ -200,11 +305,16 @@ ResultatAplicacio aplicarOpcions(store::Database &db, const PlaAplicacio &pla, c
             if (!sets.isEmpty())
                 db.execute(QStringLiteral("update [Dades] set ") + sets.join(QStringLiteral(", ")), valors);
         }
-        if (pla.convertirMarques)
-            r.marquesRefusades = motors.convertirMarques(db, enVigor.notaMaximaE);
+        // The stored E marks change form only when the file's form is not the one chosen (another
+        // computer may have switched it already), under the maximum E they were entered with.
+        if (pla.convertirMarques && abans.notaEDeduccio != pla.resultat.notaEDeduccio)
+            r.marquesRefusades = motors.convertirMarques(db, abans.notaMaximaE);
+        const ValorsOpcions despres = llegirValorsOpcions(db, enVigor);
         if (pla.recalcularTotals)
-            motors.recalcularTotals(db, pla.resultat.selNotesIndividual, pla.resultat.numNotesIndividual);
+            motors.recalcularTotals(db, despres.selNotesIndividual, despres.numNotesIndividual);
         tx.commit();
+        r.enVigor = despres;
+        qualificacio = despres.qualificacio;
     } catch (const store::StoreError &e) {
         r.ok = false;
         r.error = e.description();
@@ -212,7 +322,7 @@ ResultatAplicacio aplicarOpcions(store::Database &db, const PlaAplicacio &pla, c
     }
     if (pla.classificar)
         motors.classificar(db, ranking::llegirOpcions(db));
-    if (pla.qualificar)
+    if (pla.qualificarSiActiva && qualificacio)
         motors.qualificar(db);
     return r;
 }

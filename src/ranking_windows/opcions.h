@@ -75,15 +75,17 @@ struct PlaAplicacio {
     bool convertirMarques = false;     // the stored E marks change form
     bool recalcularTotals = false;     // every all-around is recomputed
     bool classificar = false;          // the ranks are recomputed
-    bool qualificar = false;           // the qualification is recomputed
+    bool qualificar = false;           // the qualification is recomputed (with the options loaded)
+    bool qualificarSiActiva = false;   // ... when the file holds qualification on after the apply
     bool desarQuotes = false;          // the quota texts become the defaults of new competitions
     bool opcionsPrincipals = false;    // the main options were stored
     ValorsOpcions resultat;            // the options in force afterwards
     bool res() const { return camps.isEmpty() && !convertirMarques && !recalcularTotals && !classificar && !qualificar; }
 };
 
-// Compares the choice with the options in force. In a query file the contest, qualification,
-// deduction and maximum marks are never written.
+// Compares the choice with the options the dialog loaded (enVigor): only the options the user
+// changed are written. In a query file the contest, qualification, deduction and maximum marks are
+// never written.
 PlaAplicacio planificarAplicacio(const ValorsOpcions &enVigor, const Eleccio &eleccio, Dialeg dialeg, bool consulta);
 
 // The engines an apply runs; tests put spies in their place.
@@ -102,11 +104,18 @@ struct ResultatAplicacio {
     bool ok = true;       // false: nothing was stored and no engine ran
     QString error;
     int marquesRefusades = 0;  // converted marks of 100 or more, left empty
+    ValorsOpcions enVigor;     // the options the file holds after the apply
 };
 
-// Carries the plan out: the Dades columns, the converted marks and the recomputed totals are written
-// in one transaction (a failure stores none of them and runs no engine); then the ranking and the
-// qualification run on the options stored. Never throws.
+// The options the file's Dades row holds; a column missing or empty keeps perDefecte's value.
+// Throws store::StoreError.
+ValorsOpcions llegirValorsOpcions(store::Database &db, const ValorsOpcions &perDefecte);
+
+// Carries the plan out: the Dades columns the user changed, the converted marks and the recomputed
+// totals are written in one transaction (a failure stores none of them and runs no engine), under
+// what the file holds then: an option left alone keeps another computer's change, the marks change
+// form only when the file's form is not the one chosen, the totals follow the file's best-marks
+// rule; then the ranking and the qualification run on the options stored. Never throws.
 ResultatAplicacio aplicarOpcions(store::Database &db, const PlaAplicacio &pla, const ValorsOpcions &enVigor,
                                  MotorsAplicacio &motors);
 

@@ -877,6 +877,10 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
             const bool trigger = e.type == QLatin1String("trigger");
             if ((trigger && !claus) || !db.hasTable(e.table))
                 continue;
+            // The triggers noting texts to clean are left to the next open: without them it reads
+            // every text the copy took (the copy's notes may be lost) and makes them with their table.
+            if (trigger && (e.name.endsWith(QLatin1String("_TextosNous")) || e.name.endsWith(QLatin1String("_TextosCanviats"))))
+                continue;
             const auto had = teniu.constFind(e.name.toLower());
             // A trigger is always made again as shipped; an index only when it differs.
             if (had != teniu.cend() && !trigger && textComparable(*had) == textComparable(e.sql))

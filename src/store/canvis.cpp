@@ -1,6 +1,7 @@
 #include "store/canvis.h"
 
 #include <QByteArray>
+#include <cmath>
 #include <optional>
 
 #include "store/database.h"
@@ -32,12 +33,92 @@ bool esNombre(const QVariant &v)
     }
 }
 
-// A number as a box shows it: blanks around it, a point or a comma before the decimals.
-std::optional<double> nombreDeText(const QString &text)
+bool esEnterCanvi(const QVariant &v)
 {
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number exactly: an integer as itself (no integer beyond 2^53 meets its neighbour through a
+// double), any other as its double.
+struct NombreExacte {
+    bool enter = false;
+    bool negatiu = false;  // an integer below zero
+    quint64 magnitud = 0;  // an integer's absolute value
+    double real = 0;
+};
+
+NombreExacte nombreEnterCanvi(qint64 i)
+{
+    NombreExacte n;
+    n.enter = true;
+    n.negatiu = i < 0;
+    n.magnitud = i < 0 ? quint64(0) - quint64(i) : quint64(i);
+    return n;
+}
+
+NombreExacte nombreExacteDe(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::ULongLong || v.metaType().id() == QMetaType::UInt) {
+        NombreExacte n;
+        n.enter = true;
+        n.magnitud = v.toULongLong();
+        return n;
+    }
+    if (esEnterCanvi(v))
+        return nombreEnterCanvi(v.toLongLong());
+    NombreExacte n;
+    n.real = v.toDouble();
+    return n;
+}
+
+bool mateixNombre(const NombreExacte &a, const NombreExacte &b)
+{
+    if (a.enter && b.enter)
+        return a.negatiu == b.negatiu && a.magnitud == b.magnitud;
+    if (!a.enter && !b.enter)
+        return a.real == b.real;
+    // An integer and a real: the same when the real is that very integer.
+    const NombreExacte &e = a.enter ? a : b;
+    const double d = a.enter ? b.real : a.real;
+    if (!std::isfinite(d) || std::trunc(d) != d || (d < 0) != e.negatiu)
+        return d == 0 && e.magnitud == 0;
+    const double m = std::fabs(d);
+    // 2^64: beyond every integer held.
+    if (m >= 18446744073709551616.0)
+        return false;
+    return quint64(m) == e.magnitud;
+}
+
+// A number as a box shows it: blanks around it, a point or a comma before the decimals; a text
+// of digits alone is that very integer.
+std::optional<NombreExacte> nombreDeText(const QString &text)
+{
+    const QString t = text.trimmed();
     bool ok = false;
-    const double d = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
+    const qint64 i = t.toLongLong(&ok);
+    if (ok)
+        return nombreEnterCanvi(i);
+    const quint64 u = t.toULongLong(&ok);
+    if (ok) {
+        NombreExacte n;
+        n.enter = true;
+        n.magnitud = u;
+        return n;
+    }
+    const double d = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    NombreExacte n;
+    n.real = d;
+    return n;
 }
 
 }  // namespace
@@ -55,11 +136,16 @@ bool mateixValor(const QVariant &a, const QVariant &b)
     // A number loaded from the file and the text of the box that shows it.
     if (esNombre(a) != esNombre(b)) {
         const QVariant &nombre = esNombre(a) ? a : b;
-        const std::optional<double> text = nombreDeText((esNombre(a) ? b : a).toString());
-        return text && *text == nombre.toDouble();
+        const std::optional<NombreExacte> text = nombreDeText((esNombre(a) ? b : a).toString());
+        return text && mateixNombre(*text, nombreExacteDe(nombre));
     }
-    if (esNombre(a))
+    if (esNombre(a)) {
+        // Two integers, or an integer and a real, exactly; two reals by value or by their text
+        // (a single and the double it was read as).
+        if (esEnterCanvi(a) || esEnterCanvi(b))
+            return mateixNombre(nombreExacteDe(a), nombreExacteDe(b));
         return a.toString() == b.toString() || a.toDouble() == b.toDouble();
+    }
     return a.toString() == b.toString();
 }
 

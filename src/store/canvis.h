@@ -24,8 +24,9 @@ struct CampEditat {
 QList<CampEditat> campsEditats(const QStringList &columnes, const QVariantList &carregat, const QVariantList &ara);
 
 // Two values of a field are the same for a save: Null and "" alike, texts compared exactly, bytes as
-// bytes, numbers by value, a number and a text by the number the text reads as (blanks around it,
-// a point or a comma before the decimals: 9.5 and "9,50" are the same), anything else as its text.
+// bytes, numbers by value (an integer exactly: 2^53 and 2^53 + 1 differ), a number and a text by the
+// number the text reads as (blanks around it, a point or a comma before the decimals: 9.5 and "9,50"
+// are the same; digits alone an integer), anything else as its text.
 bool mateixValor(const QVariant &a, const QVariant &b);
 
 // Two rows of values are the same for a save: as many values, each pair the same (mateixValor).

@@ -362,7 +362,7 @@ Database Database::create(const QString &path)
     return db;
 }
 
-bool Database::escripturaPermesa(int waitMs)
+bool Database::fitxerEscrivible() const
 {
     if (!m_handle)
         return false;
@@ -370,7 +370,12 @@ bool Database::escripturaPermesa(int waitMs)
         return false;
     // The rollback journal is made beside the file: a folder that takes no new file takes no write.
     const QFileInfo info(m_path);
-    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+    return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+}
+
+bool Database::escripturaPermesa(int waitMs)
+{
+    if (!fitxerEscrivible())
         return false;
     if (m_txDepth > 0)
         return true;

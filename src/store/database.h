@@ -158,6 +158,9 @@ public:
     // for this user, or when another program keeps the file locked against writing for longer than
     // waitMs. Nothing is written.
     bool escripturaPermesa(int waitMs = 2000);
+    // The first part of that: false when the file or its folder is read-only for this user. No
+    // lock is taken.
+    bool fitxerEscrivible() const;
 
     // Compaction: writes a compacted copy of the open file to target (which must not exist).
     void compactInto(const QString &target);

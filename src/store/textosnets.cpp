@@ -1,12 +1,16 @@
 #include "store/textosnets.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 #include "common/textnet.h"
 #include "store/database.h"
 #include "store/jetsql.h"
+#include "store/storeerror.h"
 
 namespace store {
 
@@ -35,60 +39,221 @@ const QList<TextosTaula> &textosTeclejats()
     return t;
 }
 
-struct Canvi {
+const QString TaulaPerNetejar = QStringLiteral("TextosPerNetejar");
+
+// A text the cleaning may change: one holding a character outside the blank, the printable ASCII,
+// Latin-1's letters and signs, the Latin extended letters and the general punctuation's dashes and
+// quotes (an accent apart from its letter, a non-breaking or other space, a control character,
+// any other script), or a blank at either end. Every other text is in its form already.
+QString condicioText(const QString &columna)
+{
+    const QString c = QStringLiteral("NEW.") + quoteName(columna);
+    return QStringLiteral("%1 GLOB '*[^ -~\u00A1-\u024F\u2010-\u2027]*' OR %1 GLOB ' *' OR %1 GLOB '* '").arg(c);
+}
+
+struct Disparador {
+    QString nom;
     QString sql;
-    QVariantList params;
 };
+
+struct TaulaPresent {
+    QString taula;
+    QStringList columnes;  // those the file has
+    QString fila;          // the column that is the row id, when one is (a participant's bib)
+};
+
+QList<TaulaPresent> taulesPresents(Database &db)
+{
+    QList<TaulaPresent> r;
+    for (const TextosTaula &t : textosTeclejats()) {
+        const QString taula = QString::fromLatin1(t.taula);
+        if (!db.hasTable(taula))
+            continue;
+        QSet<QString> presents;
+        for (const QString &c : db.columnNames(taula))
+            presents.insert(c.toLower());
+        QStringList columnes;
+        for (const QString &c : t.columnes)
+            if (presents.contains(c.toLower()))
+                columnes << c;
+        // A row that moves to another row id (a bib changed) is noted at its new one.
+        QString fila;
+        int claus = 0;
+        for (const ColumnInfo &c : db.columns(taula))
+            if (c.primaryKey) {
+                ++claus;
+                if (c.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                    fila = c.name;
+            }
+        if (claus != 1)
+            fila.clear();
+        if (!columnes.isEmpty())
+            r << TaulaPresent{taula, columnes, fila};
+    }
+    return r;
+}
+
+// The triggers that note, in TextosPerNetejar, each row any program (this one, an earlier one,
+// another tool) stores with a text the cleaning may change: the next open looks at those rows
+// alone.
+QList<Disparador> disparadors(const QList<TaulaPresent> &taules)
+{
+    QList<Disparador> r;
+    for (const TaulaPresent &t : taules) {
+        QStringList conds, cites;
+        for (const QString &c : t.columnes) {
+            conds << condicioText(c);
+            cites << quoteName(c);
+        }
+        if (!t.fila.isEmpty())
+            cites << quoteName(t.fila);
+        const QString accio = QStringLiteral(" WHEN %1 BEGIN INSERT OR IGNORE INTO [TextosPerNetejar] ([Taula], [Fila]) VALUES ('%2', "
+                                             "NEW.rowid); END")
+                                  .arg(conds.join(QStringLiteral(" OR ")), t.taula);
+        const QString nou = t.taula + QStringLiteral("_TextosNous");
+        const QString canvi = t.taula + QStringLiteral("_TextosCanviats");
+        r << Disparador{nou, QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(quoteName(nou), quoteName(t.taula)) + accio};
+        r << Disparador{canvi, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3")
+                                   .arg(quoteName(canvi), cites.join(QStringLiteral(", ")), quoteName(t.taula)) +
+                                   accio};
+    }
+    return r;
+}
+
+const char *const CrearTaulaPerNetejar =
+    "CREATE TABLE [TextosPerNetejar] ([Taula] TEXT NOT NULL, [Fila] INTEGER NOT NULL, PRIMARY KEY ([Taula], [Fila]))";
+
+QString textCreacio(Database &db, const QString &sql)
+{
+    QString t = db.translate(sql).sql.trimmed();
+    while (t.endsWith(QLatin1Char(';')))
+        t.chop(1);
+    return t.trimmed();
+}
+
+struct EstatNotes {
+    bool disparadorsSans = false;  // the table and every trigger as this program makes them
+    bool filesNotades = false;     // rows are noted for a look
+};
+
+EstatNotes estatNotes(Database &db, const QList<Disparador> &esperats)
+{
+    EstatNotes e;
+    if (!db.hasTable(TaulaPerNetejar))
+        return e;
+    QHash<QString, QString> desats;
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND (name GLOB '*_TextosNous' OR name "
+                                "GLOB '*_TextosCanviats')")))
+        desats.insert(r.value(0).toString().toLower(), r.value(1).toString().trimmed());
+    bool sans = desats.size() == esperats.size();
+    for (const Disparador &d : esperats)
+        sans = sans && desats.value(d.nom.toLower()) == textCreacio(db, d.sql);
+    e.disparadorsSans = sans;
+    e.filesNotades = db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [TextosPerNetejar])")).toBool();
+    return e;
+}
+
+// Cleans the rows `files` reads (rowid, then the columns), each by what it read: a text changed
+// since is left as it is. Returns the rows changed.
+int netejarFiles(Database &db, const TaulaPresent &t, const QString &files)
+{
+    QStringList cites;
+    for (const QString &c : t.columnes)
+        cites << quoteName(c);
+    int fets = 0;
+    const QList<QVariantList> llegides = db.rows(files.arg(cites.join(QStringLiteral(", ")), quoteName(t.taula)));
+    for (const QVariantList &f : llegides) {
+        QStringList sets, on;
+        QVariantList valorsSet, valorsOn;
+        for (int i = 0; i < t.columnes.size(); ++i) {
+            const QVariant v = f.value(i + 1);
+            if (v.isNull() || v.typeId() != QMetaType::QString)
+                continue;
+            const QString net = common::textNet(v.toString());
+            // A text of blanks alone stays as it is: no save makes one, and none is met by it.
+            if (net == v.toString() || net.isEmpty())
+                continue;
+            sets << cites.at(i) + QStringLiteral(" = ?");
+            valorsSet << net;
+            on << QStringLiteral("CAST(%1 AS BLOB) = CAST(? AS BLOB)").arg(cites.at(i));
+            valorsOn << v;
+        }
+        if (sets.isEmpty())
+            continue;
+        // A value a unique index holds already for another row (a category's apparatus) is
+        // not taken: that row keeps its text.
+        fets += db.execute(QStringLiteral("UPDATE OR IGNORE %1 SET %2 WHERE rowid = ? AND %3")
+                               .arg(quoteName(t.taula), sets.join(QStringLiteral(", ")), on.join(QStringLiteral(" AND "))),
+                           valorsSet + QVariantList{f.value(0)} + valorsOn) > 0
+                    ? 1
+                    : 0;
+    }
+    return fets;
+}
 
 }  // namespace
 
+QStringList objectesTextosNets(Database &db)
+{
+    QStringList o{QString::fromLatin1(CrearTaulaPerNetejar)};
+    for (const Disparador &d : disparadors(taulesPresents(db)))
+        o << d.sql;
+    return o;
+}
+
 int netejarTextosDesats(Database &db)
 {
-    // First read: a file whose texts are all in their form is left untouched.
-    QList<Canvi> canvis;
-    for (const TextosTaula &t : textosTeclejats()) {
-        const QString taula = QString::fromLatin1(t.taula);
-        QStringList columnes;
-        for (const QString &c : t.columnes)
-            if (db.hasColumn(taula, c))
-                columnes << c;
-        if (columnes.isEmpty())
-            continue;
-        QStringList cites;
-        for (const QString &c : columnes)
-            cites << quoteName(c);
-        const QList<QVariantList> files =
-            db.rows(QStringLiteral("SELECT rowid, %1 FROM %2").arg(cites.join(QStringLiteral(", ")), quoteName(taula)));
-        for (const QVariantList &f : files) {
-            QStringList sets;
-            QVariantList params;
-            for (int i = 0; i < columnes.size(); ++i) {
-                const QVariant v = f.value(i + 1);
-                if (v.isNull() || v.typeId() != QMetaType::QString)
-                    continue;
-                const QString net = common::textNet(v.toString());
-                // A text of blanks alone stays as it is: no save makes one, and none is met by it.
-                if (net == v.toString() || net.isEmpty())
-                    continue;
-                sets << cites.at(i) + QStringLiteral(" = ?");
-                params << net;
-            }
-            if (sets.isEmpty())
-                continue;
-            params << f.value(0);
-            // A value a unique index holds already for another row (a category's apparatus) is
-            // not taken: that row keeps its text.
-            canvis << Canvi{QStringLiteral("UPDATE OR IGNORE %1 SET %2 WHERE rowid = ?").arg(quoteName(taula), sets.join(QStringLiteral(", "))),
-                            params};
-        }
-    }
-    if (canvis.isEmpty() || !db.escripturaPermesa())
+    // A look without the write lock: the notes and their triggers as made, and no row noted,
+    // is a file in its form; it is not written.
+    QList<TaulaPresent> taules = taulesPresents(db);
+    QList<Disparador> esperats = disparadors(taules);
+    const EstatNotes abans = estatNotes(db, esperats);
+    if (abans.disparadorsSans && !abans.filesNotades)
         return 0;
-    Transaction tx(db);
+    if (!db.inTransaction() && !db.fitxerEscrivible())
+        return 0;
+    std::unique_ptr<Transaction> tx;
+    try {
+        tx = std::make_unique<Transaction>(db);
+    } catch (const StoreError &) {
+        // Another computer keeps the file: its texts are looked at by a later open.
+        return 0;
+    }
+    // Everything read from here on is what the file holds under the write lock.
+    taules = taulesPresents(db);
+    esperats = disparadors(taules);
+    const EstatNotes e = estatNotes(db, esperats);
+    if (e.disparadorsSans && !e.filesNotades) {
+        tx->commit();
+        return 0;
+    }
+    // The notes' table first: triggers another tool copied without it note the rows cleaned here.
+    if (!db.hasTable(TaulaPerNetejar))
+        db.execute(QString::fromLatin1(CrearTaulaPerNetejar));
     int fets = 0;
-    for (const Canvi &c : canvis)
-        fets += db.execute(c.sql, c.params) > 0 ? 1 : 0;
-    tx.commit();
+    for (const TaulaPresent &t : taules) {
+        // Without the triggers (a file of an earlier program, or one whose table another program
+        // made again) any row may hold such a text: all are read; otherwise the rows noted.
+        const QString files = e.disparadorsSans
+                                  ? QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT [Fila] FROM [TextosPerNetejar] WHERE "
+                                                   "[Taula] = '") + t.taula + QStringLiteral("')")
+                                  : QStringLiteral("SELECT rowid, %1 FROM %2");
+        fets += netejarFiles(db, t, files);
+    }
+    if (!e.disparadorsSans) {
+        QStringList noms;
+        for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name GLOB "
+                                                            "'*_TextosNous' OR name GLOB '*_TextosCanviats')")))
+            noms << r.value(0).toString();
+        for (const QString &n : noms)
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteName(n));
+        for (const Disparador &d : esperats)
+            db.execute(d.sql);
+    }
+    // The rows looked at (the cleaned ones noted themselves again when in another script).
+    db.execute(QStringLiteral("DELETE FROM [TextosPerNetejar]"));
+    tx->commit();
     return fets;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace store {
 
 class Database;
@@ -10,10 +12,21 @@ class Database;
 // to the form every save now gives them (common::textNet: a non-breaking or other space a plain
 // blank, accents composed, a control character a blank, the blanks around dropped), so that a
 // text stored before that form and the same text typed now are one text to every lookup, sort and
-// grouping. Made by every pass of the upgrade over a competition file; rows already in that form
-// are not written, and a file in that form is not written at all (nor one this computer may not
-// write). A text whose cleaned form would take a unique value another row holds keeps its form.
-// One transaction. Returns the number of rows changed.
+// grouping. Made by every pass of the upgrade over a competition file.
+// The file keeps what to look at: triggers on those tables (pure SQL, so that they note what any
+// program stores, an earlier build of this one included) note in the table TextosPerNetejar each
+// row stored with a text that may not be in its form (a character beyond the Latin letters, or a
+// blank at an end). A file with those triggers and no row noted is in its form: it is neither read
+// through nor written. Otherwise, in one write transaction, the rows noted are cleaned (every row,
+// when the triggers are missing or not as made here: a file of an earlier program, or a table
+// another program made again), each by the values it read, the notes are emptied and the triggers
+// made as here. A file this computer may not write, or one another computer keeps locked, is left
+// for a later open. A text whose cleaned form would take a unique value another row holds keeps
+// its form. Returns the number of rows changed.
 int netejarTextosDesats(Database &db);
+
+// The table of notes and the triggers this program makes in the file `db` (for its tables and
+// columns), as CREATE statements.
+QStringList objectesTextosNets(Database &db);
 
 }  // namespace store

@@ -651,6 +651,9 @@ int comprovarFitxer(Database &db, bool consulta)
     QStringList absents, desconegudes;
     for (const QString &taula : model.tableNames()) {
         if (!propies.contains(taula.toLower())) {
+            // The notes of texts to clean: the open makes them in a file that lacks them.
+            if (taula.compare(QLatin1String("TextosPerNetejar"), Qt::CaseInsensitive) == 0)
+                continue;
             absents << taula;
             continue;
         }

@@ -92,28 +92,24 @@ class TstOptionsEngine : public QObject {
 private slots:
     void initTestCase() { env = std::make_unique<testsupport::TestEnv>(); }
 
-    // Each change, alone, gives its writes and its engines.
+    // Each change, alone, gives its writes (that option alone) and its engines.
     void plan_data()
     {
         QTest::addColumn<QString>("canvi");
         QTest::addColumn<QStringList>("camps");
         QTest::addColumn<QString>("motors");  // convert, totals, rank, qualify
-        const QStringList principals = {"NumNotesEquips", "SelNotesEquips", "NumNotesIndividual", "SelNotesIndividual",
-                                        "Concurs", "RanquinCat"};
         QTest::newRow("nothing") << "" << QStringList() << "----";
         QTest::newRow("maximum D") << "maxD" << QStringList{"NotaMaximaD"} << "----";
         QTest::newRow("deduction") << "deduccio" << QStringList{"NotaEDeduccio"} << "c---";
-        QTest::newRow("best marks") << "indi" << principals << "-tr-";
-        QTest::newRow("tie-break") << "desempat" << (principals + QStringList{"Desempat"}) << "--r-";
-        QTest::newRow("per category") << "cate" << principals << "--r-";
-        QTest::newRow("contest") << "concurs" << principals << "----";
-        QTest::newRow("per-category contests") << "percate" << principals << "----";
+        QTest::newRow("best marks") << "indi" << QStringList{"SelNotesIndividual"} << "-tr-";
+        QTest::newRow("tie-break") << "desempat" << QStringList{"Desempat"} << "--r-";
+        QTest::newRow("per category") << "cate" << QStringList{"RanquinCat"} << "--r-";
+        QTest::newRow("contest") << "concurs" << QStringList{"Concurs"} << "----";
+        QTest::newRow("per-category contests") << "percate" << QStringList{"Concurs"} << "----";
         QTest::newRow("contest outside 1-4") << "concurs9" << QStringList() << "----";
-        QTest::newRow("team best marks") << "notesequip" << principals << "----";
-        QTest::newRow("quota") << "quota"
-                               << (principals + QStringList{"Qualificacio"} + columnesQuotes() + QStringList{"QAgrupar"})
-                               << "----";
-        QTest::newRow("team size") << "equip" << QStringList{"NumGm", "NumNt", "NumPar"} << "----";
+        QTest::newRow("team best marks") << "notesequip" << QStringList{"NumNotesEquips"} << "----";
+        QTest::newRow("quota") << "quota" << QStringList{"QInd"} << "----";
+        QTest::newRow("team size") << "equip" << QStringList{"NumGm"} << "----";
     }
     void plan()
     {
@@ -157,7 +153,7 @@ private slots:
                              (p.classificar ? 'r' : '-') + (p.qualificar ? 'q' : '-');
         QCOMPARE(fets, motors);
         if (canvi == "percate") {
-            QVERIFY(p.camps.at(4).second.isNull());
+            QVERIFY(p.camps.at(0).second.isNull());
             QCOMPARE(p.resultat.concurs, 6);
         }
     }
@@ -173,7 +169,7 @@ private slots:
         e.valors.concurs = 2;
         e.valors.desempat = true;  // not on this dialog: ignored
         PlaAplicacio p = planificarAplicacio(v, e, Dialeg::Tasques, false);
-        QCOMPARE(noms(p), (QStringList{"NumNotesEquips", "SelNotesEquips", "NumNotesIndividual", "SelNotesIndividual", "Concurs"}));
+        QCOMPARE(noms(p), (QStringList{"Concurs"}));
         QVERIFY(p.classificar && !p.recalcularTotals && !p.qualificar);
 
         v.qualificacio = true;
@@ -202,7 +198,9 @@ private slots:
         store::Database db = store::Database::open(fitxer());
         db.execute("update gim set Corda = '09.500', Aro = '09.000', Total = ' 18.500' where Dorsal = 10");
         db.execute("update Rot set E3 = '08.500' where Num = 10 and Aparell = 1");
-        db.execute("update Dades set Qualificacio = true, NotaMaximaE = 10");
+        // Ranks per category: on in the file, off in the options loaded, left alone by the user: it
+        // stays as the file holds it, and the ranks follow it.
+        db.execute("update Dades set Qualificacio = true, NotaMaximaE = 10, RanquinCat = true");
         ValorsOpcions v = enVigor();
         v.qualificacio = true;
         Eleccio e;
@@ -217,7 +215,7 @@ private slots:
         const ResultatAplicacio r = aplicarOpcions(db, p, v, espia);
         QVERIFY(r.ok);
         // The marks are converted under the maximum E they were entered with.
-        QCOMPARE(espia.cridades, (QStringList{"convertir 10", "totals 1 1", "classificar 0 0", "qualificar"}));
+        QCOMPARE(espia.cridades, (QStringList{"convertir 10", "totals 1 1", "classificar 1 0", "qualificar"}));
         QCOMPARE(db.scalar("select E3 from Rot where Num = 10 and Aparell = 1").toString(), QStringLiteral("01.500"));
         QCOMPARE(db.scalar("select Total from gim where Dorsal = 10").toString(), QStringLiteral(" 09.500"));
         QCOMPARE(db.scalar("select NotaMaximaE from Dades").toDouble(), 20.0);

@@ -25,6 +25,7 @@
 #include "competition_window/hooks.h"
 #include "competition_window/ui/form2.h"
 #include "ranking/ui/concurso.h"
+#include "ranking_windows/opcions.h"
 #include "ranking_windows/ui/finestres.h"
 #include "ranking_windows/ui/opcionsclassificacio.h"
 #include "ranking_windows/ui/tabaparells.h"
@@ -246,6 +247,65 @@ private slots:
         // Back to the first maximum E: a change again.
         triar(w.CbE, "10");
         QVERIFY(w.BtAplica->isEnabled());
+    }
+
+    // Another computer applies options between this window's load and its apply: the apply writes
+    // only the option its user changed, and the marks and ranks follow what the file then holds.
+    // The user ticks the tie-break (the ranks are recomputed) or the deduction (the E marks change
+    // form); elsewhere nothing changed, another option changed (ranks per category switched on),
+    // or the same option (tie-break on; deduction on, its marks converted there).
+    void applyKeepsAnotherComputersOptions_data()
+    {
+        QTest::addColumn<QString>("accio");
+        QTest::addColumn<QString>("altre");
+        for (const char *a : {"desempat", "deduccio"})
+            for (const char *o : {"res", "altra", "mateixa"})
+                QTest::addRow("%s, elsewhere %s", a, o) << QString::fromLatin1(a) << QString::fromLatin1(o);
+    }
+    void applyKeepsAnotherComputersOptions()
+    {
+        QFETCH(QString, accio);
+        QFETCH(QString, altre);
+        const QString fitxer = env->path(QStringLiteral("OpcionsAltre.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 6;
+        spec.categories = 2;
+        spec.apparatusPerIndividual = 2;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(fitxer, spec);
+        opcionsObertes(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        db.execute("update Rot set E3 = '08.500' where Num = 10 and Aparell = 1");
+        db.execute("update gim set RanTot = null");
+        OpcionsClassificacio w(ranking_windows::Dialeg::Principal);
+        w.show();
+        // The other computer, after the window loaded.
+        if (altre == "altra") {
+            db.execute("update Dades set RanquinCat = true");
+        } else if (altre == "mateixa" && accio == "desempat") {
+            db.execute("update Dades set Desempat = true");
+        } else if (altre == "mateixa") {
+            db.execute("update Dades set NotaEDeduccio = true");
+            ranking_windows::DeduccioONota(db, 10);
+        }
+        clic(accio == "desempat" ? w.ChDesempat : w.ChDeduccio);
+        QVERIFY(w.BtAplica->isEnabled());
+        clic(w.BtAplica);
+        const bool perCategoria = altre == "altra";
+        QCOMPARE(db.rows("select RanquinCat, Desempat, NotaEDeduccio from Dades"),
+                 (QList<QVariantList>{{perCategoria ? -1 : 0, accio == "desempat" ? -1 : 0, accio == "deduccio" ? -1 : 0}}));
+        // Converted once, whichever computer converted it.
+        QCOMPARE(db.scalar("select E3 from Rot where Num = 10 and Aparell = 1").toString(),
+                 accio == "deduccio" ? QStringLiteral("01.500") : QStringLiteral("08.500"));
+        if (accio == "desempat") {
+            // Ranked under the file's options: each category from 1, or the whole competition.
+            QCOMPARE(db.scalar("select count(*) from gim where RanTot = '1'").toInt(), perCategoria ? 2 : 1);
+            QCOMPARE(db.scalar("select count(*) from gim where RanTot is null or RanTot = ''").toInt(), 0);
+        }
+        // The window and the program hold the options in force.
+        QCOMPARE(w.ChCate->isChecked(), perCategoria);
+        QCOMPARE(st::OpcioRanquinCat != 0, perCategoria);
+        QVERIFY(!w.BtAplica->isEnabled());
     }
 
     // A club without gymnasts in the chosen category is refused with its message and the club box

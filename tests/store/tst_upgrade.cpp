@@ -9,8 +9,11 @@
 
 #include "support/testmain.h"
 #include "common/paths.h"
+#include "common/textnet.h"
 #include "store/database.h"
+#include "store/textosnets.h"
 #include "store/upgrade.h"
+#include "support/fixture.h"
 #include "support/testenv.h"
 
 using store::Database;
@@ -114,6 +117,7 @@ void buildOldCompetition(const QString &path, int version)
     if (version <= 20)
         for (const char *o : {"TRIGGER [gim_IdGim_Nova]", "TRIGGER [gim_IdGim_Buida]", "INDEX [gim_IdGim]"})
             db.execute(QStringLiteral("DROP ") + QString::fromLatin1(o));
+    testsupport::treureNotesDeTextos(db);
     for (const Added &a : CompetitionColumns)
         if (a.step >= version)
             dropColumn(db, QString::fromLatin1(a.table), QString::fromLatin1(a.column));
@@ -483,6 +487,155 @@ private slots:
         const QByteArray despres = fileBytes(path);
         QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
         QCOMPARE(fileBytes(path), despres);
+    }
+
+    // What tells the open to look: the triggers note each row stored with a text that may need
+    // cleaning, by any program (a plain connection stands for an earlier build of this one); the
+    // open cleans those rows, empties the notes and leaves a file in its form untouched at the next
+    // open. A file without the triggers, or with them changed or their table gone (an earlier
+    // program's, or one another tool made), is read whole once and given them back.
+    void textsToCleanAreNoted_data()
+    {
+        QTest::addColumn<QString>("estat");
+        QTest::newRow("noted by the triggers") << QStringLiteral("notes");
+        QTest::newRow("an earlier program's file") << QStringLiteral("sense");
+        QTest::newRow("a trigger gone") << QStringLiteral("disparador");
+        QTest::newRow("the notes' table gone") << QStringLiteral("taula");
+    }
+    void textsToCleanAreNoted()
+    {
+        QFETCH(QString, estat);
+        const QString path = m_env->path(QStringLiteral("noted.mdb"));
+        copyFile(shippedFile(QStringLiteral("Gim~¬.mdb")), path);
+        QStringList objectes;
+        {
+            Database db = Database::open(path);
+            objectes = store::objectesTextosNets(db);
+            QCOMPARE(objectes.size(), 21);
+            if (estat == QLatin1String("sense"))
+                testsupport::treureNotesDeTextos(db);
+            if (estat == QLatin1String("disparador"))
+                db.execute(QStringLiteral("drop trigger Jutges_TextosCanviats"));
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Club) values (10, ?, 'Club A'), (11, 'Net, Nom', 'Club A')"),
+                       {QStringLiteral("Serra\u00A0Puig, Ana")});
+            db.execute(QStringLiteral("insert into Jutges (Nom, Club) values ('Jutge A', 'Club A')"));
+            db.execute(QStringLiteral("update Jutges set Nom = ?"), {QStringLiteral("Jutge\u2007A ")});
+            if (estat == QLatin1String("taula")) {
+                // Another tool's copy of the file: the triggers came along, their table did not.
+                db.execute(QStringLiteral("drop table TextosPerNetejar"));
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger' and name glob "
+                                                  "'*_Textos*'")).toInt(), 20);
+            }
+        }
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
+        const QString objectesSql = QStringLiteral("select name, sql from sqlite_master where type in ('table', 'trigger') and name glob '*Textos*' order by name");
+        QList<QVariantList> fets;
+        {
+            Database db = Database::open(path);
+            QCOMPARE(db.rows(QStringLiteral("select Cognoms from gim order by Dorsal")),
+                     (QList<QVariantList>{{"Serra Puig, Ana"}, {"Net, Nom"}}));
+            QCOMPARE(db.rows(QStringLiteral("select Nom from Jutges")), (QList<QVariantList>{{"Jutge A"}}));
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from TextosPerNetejar")).toInt(), 0);
+            fets = db.rows(objectesSql);
+            QCOMPARE(fets.size(), objectes.size());
+        }
+        // Clean: the next open reads no text and writes nothing.
+        const QByteArray net = fileBytes(path);
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
+        QCOMPARE(fileBytes(path), net);
+        // An earlier build of this program stores a text out of its form again: noted, and cleaned
+        // by the next open; a text in another script is noted, looked at and left as it is.
+        {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("update gim set Club = ? where Dorsal = 11"), {QStringLiteral("Club\u00A0B")});
+            db.execute(QStringLiteral("insert into Baixes (Cognoms) values (?)"), {QStringLiteral("\u0418\u0432\u0430\u043D\u043E\u0432\u0430, \u0410\u043D\u043D\u0430")});
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from TextosPerNetejar")).toInt(), 2);
+        }
+        QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
+        Database db = Database::open(path);
+        QCOMPARE(db.rows(QStringLiteral("select Club from gim order by Dorsal")), (QList<QVariantList>{{"Club A"}, {"Club B"}}));
+        QCOMPARE(db.scalar(QStringLiteral("select Cognoms from Baixes")).toString(),
+                 QStringLiteral("\u0418\u0432\u0430\u043D\u043E\u0432\u0430, \u0410\u043D\u043D\u0430"));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from TextosPerNetejar")).toInt(), 0);
+        QCOMPARE(db.rows(objectesSql), fets);
+    }
+
+    // Another computer writes while the open cleans: it holds the write lock when the open asks
+    // for it, and, from the open's wait (the busy handler), swaps two participants' bibs, saves a
+    // club of one of them, and deletes a judge and adds another on her row id, then commits. The
+    // cleaning reads under the lock it then holds: each participant keeps her own name and club
+    // (the other's save stays), and the new judge keeps her name. Both ways of finding the rows.
+    void cleaningWhileAnotherComputerWrites_data()
+    {
+        QTest::addColumn<bool>("notes");
+        QTest::newRow("the rows noted") << true;
+        QTest::newRow("every row (an earlier program's file)") << false;
+    }
+    void cleaningWhileAnotherComputerWrites()
+    {
+        QFETCH(bool, notes);
+        const QString path = m_env->path(QStringLiteral("race.mdb"));
+        copyFile(shippedFile(QStringLiteral("Gim~¬.mdb")), path);
+        {
+            Database db = Database::open(path);
+            if (!notes)
+                testsupport::treureNotesDeTextos(db);
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Club) values (10, ?, ?), (11, ?, ?)"),
+                       {QStringLiteral("Serra\u00A0Puig, Ana"), QStringLiteral("Escola\u00A0A"), QStringLiteral("Vidal\u00A0Roca, Berta"),
+                        QStringLiteral("Club\u00A0B")});
+            db.execute(QStringLiteral("insert into Jutges (Nom, Club) values (?, 'Club A')"), {QStringLiteral("Jutge\u00A0A")});
+            db.execute(QStringLiteral("insert into Entrenador (Entrenador, Equip) values (?, 'Club A')"), {QStringLiteral("Coach\u00A0A")});
+        }
+        const qint64 ana = 1, berta = 2;
+        Database db = Database::open(path);
+        Database altre = Database::open(path);
+        QCOMPARE(db.rows(QStringLiteral("select IdGim from gim order by Dorsal")), (QList<QVariantList>{{ana}, {berta}}));
+        struct Altre {
+            Database *db;
+            int crides = 0;
+        } a{&altre};
+        altre.beginTransaction();
+        sqlite3_busy_handler(
+            db.handle(),
+            [](void *p, int) {
+                auto *x = static_cast<Altre *>(p);
+                if (x->crides++ == 0) {
+                    Database &o = *x->db;
+                    o.execute(QStringLiteral("update gim set Dorsal = 99 where Dorsal = 10"));
+                    o.execute(QStringLiteral("update gim set Dorsal = 10 where Dorsal = 11"));
+                    o.execute(QStringLiteral("update gim set Dorsal = 11 where Dorsal = 99"));
+                    o.execute(QStringLiteral("update gim set Club = 'Club Nou' where Dorsal = 10"));
+                    o.execute(QStringLiteral("delete from Jutges"));
+                    o.execute(QStringLiteral("insert into Jutges (Nom, Club) values ('Jutge Nou', 'Club N')"));
+                    o.commit();
+                }
+                return x->crides < 100 ? 1 : 0;
+            },
+            &a);
+        store::netejarTextosDesats(db);
+        sqlite3_busy_handler(db.handle(), nullptr, nullptr);
+        QVERIFY(a.crides > 0);
+        QCOMPARE(altre.rows(QStringLiteral("select IdGim, Dorsal, Cognoms, Club from gim order by IdGim")),
+                 (QList<QVariantList>{{ana, 11, "Serra Puig, Ana", "Escola A"}, {berta, 10, "Vidal Roca, Berta", "Club Nou"}}));
+        QCOMPARE(altre.rows(QStringLiteral("select rowid, Nom, Club from Jutges")), (QList<QVariantList>{{1, "Jutge Nou", "Club N"}}));
+        QCOMPARE(altre.rows(QStringLiteral("select Entrenador from Entrenador")), (QList<QVariantList>{{"Coach A"}}));
+        QCOMPARE(altre.scalar(QStringLiteral("select count(*) from TextosPerNetejar")).toInt(), 0);
+    }
+
+    // Every text the triggers let pass without a note is one the cleaning leaves as it is: each
+    // character of the blank, printable ASCII, Latin-1, Latin extended and the dashes and quotes,
+    // alone and between letters.
+    void textsLeftWithoutANoteAreClean()
+    {
+        QList<QPair<char16_t, char16_t>> trams{{0x20, 0x7E}, {0xA1, 0x24F}, {0x2010, 0x2027}};
+        for (const auto &t : trams)
+            for (char16_t c = t.first; c <= t.second; ++c) {
+                const QString sol(QChar{c});
+                const QString entre = QStringLiteral("a") + sol + QStringLiteral("b");
+                if (c != u' ')
+                    QVERIFY2(common::textNet(sol) == sol, qPrintable(QString::number(c, 16)));
+                QVERIFY2(common::textNet(entre) == entre, qPrintable(QString::number(c, 16)));
+            }
     }
 
     void currentFileUntouched_data()

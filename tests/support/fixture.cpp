@@ -81,6 +81,14 @@ void tornarAVersio20(store::Database &db)
         db.execute(QString::fromLatin1(sql));
 }
 
+void treureNotesDeTextos(store::Database &db)
+{
+    for (const QVariantList &r : db.rows(QStringLiteral("select name from sqlite_master where type = 'trigger' and (name glob "
+                                                        "'*_TextosNous' or name glob '*_TextosCanviats')")))
+        db.execute(QStringLiteral("drop trigger [%1]").arg(r.value(0).toString()));
+    db.execute(QStringLiteral("drop table if exists TextosPerNetejar"));
+}
+
 void buildCompetition(const QString &path, const FixtureSpec &spec)
 {
     QFile::remove(path);

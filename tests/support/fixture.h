@@ -44,6 +44,10 @@ void addJudgesPanel(store::Database &db);
 // counter, no key triggers nor index.
 void tornarAVersio20(store::Database &db);
 
+// Takes away the notes of texts to clean and their triggers, as a file of an earlier program lacks
+// them (the next open reads every text and makes them).
+void treureNotesDeTextos(store::Database &db);
+
 // The names the fixture uses.
 QString fixtureCategory(int i, const FixtureSpec &spec);  // i from 0
 QString fixtureClub(int i, const FixtureSpec &spec);      // i from 0

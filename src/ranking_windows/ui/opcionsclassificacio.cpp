@@ -947,7 +947,8 @@ bool OpcionsClassificacio::BtAplica_Click()
         common::Dialogs::message(this, QMessageBox::Critical, msg(236), r.error);
         return false;
     }
-    const ValorsOpcions &n = pla.resultat;
+    // What the file holds now: the options applied here and those another computer changed meanwhile.
+    const ValorsOpcions &n = pla.res() ? pla.resultat : r.enVigor;
     st::OpcioNotaEDeduccio = n.notaEDeduccio ? True : 0;
     st::OpcioNotaMaximaD = float(n.notaMaximaD);
     st::OpcioNotaMaximaE = float(n.notaMaximaE);
@@ -968,7 +969,8 @@ bool OpcionsClassificacio::BtAplica_Click()
     if (principal) {
         st::OpcioRanquinCat = n.ranquinCat ? True : 0;
         st::OpcioDesempat = n.desempat ? True : 0;
-        st::OpcioQualificacio = n.qualificacio ? True : 0;
+        // Qualification in force here follows the box (a new competition's copy holds it off).
+        st::OpcioQualificacio = pla.resultat.qualificacio ? True : 0;
         if (pla.desarQuotes) {
             m_tagChQ = ChQ->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
             m_tagsQuotes.clear();
@@ -980,7 +982,7 @@ bool OpcionsClassificacio::BtAplica_Click()
             m_tagOpFed = OpFed[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
             common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("OpFed"), m_tagOpFed);
         }
-        m_cateCarregat = ChCate->isChecked();
+        m_cateCarregat = n.ranquinCat;
         st::NumFilesRanquing = m_comptePendent;
         st::CategoriaSeleccio = m_categoriaPendent;
         st::ClubSeleccio = m_clubPendent;
@@ -988,6 +990,11 @@ bool OpcionsClassificacio::BtAplica_Click()
     }
     if (m_concursTriat >= 0)
         ConcurVell = m_concursTriat + 1;
+    else if (!pla.res())
+        ConcurVell = n.concurs;
+    // The boxes show the options in force.
+    if (!pla.res())
+        mostrarEnVigor(n);
     ModificacioMultiConcurs = 0;
     ModificacioNoEquip = 1;
     m_qualificacioCanviada = false;
@@ -998,6 +1005,42 @@ bool OpcionsClassificacio::BtAplica_Click()
     BtAplica->setEnabled(false);
     QApplication::restoreOverrideCursor();
     return true;
+}
+
+void OpcionsClassificacio::mostrarEnVigor(const ValorsOpcions &n)
+{
+    const bool carregant = m_carregant;
+    m_carregant = true;
+    omplirEquips(n.numGm, n.numPar, n.numNt);
+    omplirNotesEquip(n.numNt);
+    mostrar(CbNotesEquip, QString::number(n.numNotesEquips));
+    ChSelNotesEquip->setChecked(n.selNotesEquips);
+    CbNotesEquip->setEnabled(n.selNotesEquips);
+    mostrar(CbIndi, QString::number(n.numNotesIndividual));
+    ChIndi->setChecked(n.selNotesIndividual);
+    CbIndi->setEnabled(n.selNotesIndividual);
+    const int d = CbD->findText(textMaxim(n.notaMaximaD));
+    CbD->setCurrentIndex(n.notaMaximaD != 0 && d > 0 ? d : 0);
+    const int e = CbE->findText(textMaxim(n.notaMaximaE));
+    if (e >= 0)
+        CbE->setCurrentIndex(e);
+    m_refD = CbD->currentIndex();
+    m_refE = CbE->currentIndex();
+    marcarConcurs(ConcurVell >= 1 && ConcurVell <= 6 ? ConcurVell - 1 : -1);
+    m_concursTriat = -1;
+    if (m_dialeg == Dialeg::Principal) {
+        ChCate->setChecked(n.ranquinCat);
+        ChDesempat->setChecked(n.desempat);
+        ChDeduccio->setChecked(n.notaEDeduccio);
+        if (st::ModeConsulta != 1) {
+            m_tagsQuotes = n.quotes;
+            for (int i = 0; i < quotes.size(); ++i)
+                mostrar(quotes[i], n.quotes.value(i));
+            OpFed[n.perEquip ? 0 : 1]->setChecked(true);
+            m_tagOpFed = n.perEquip ? QStringLiteral("1") : QStringLiteral("0");
+        }
+    }
+    m_carregant = carregant;
 }
 
 void OpcionsClassificacio::BtAcord_Click()

@@ -131,6 +131,8 @@ protected:
 private:
     void construir();
     void Load();
+    // The boxes of the main options show the options in force (after an apply: what the file holds).
+    void mostrarEnVigor(const ValorsOpcions &n);
     void carregarSeleccio();
     void construirFiltre();
     void omplirEquips(int gm, int par, int nt);
