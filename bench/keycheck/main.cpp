@@ -89,16 +89,16 @@ Mesura mesurar(const QString &model, const QString &path, Dany d, int repeats)
         m.noves = informe.clausNoves;
     }, repeats);
     std::unique_ptr<store::Database> db;
-    m.claus = testsupport::bestOfMs([&] {
-        db.reset();
-        preparar();
-        db = std::make_unique<store::Database>(store::Database::open(path));
-    }, [&] { store::garantirClausParticipants(*db); }, repeats);
     m.textos = testsupport::bestOfMs([&] {
         db.reset();
         preparar();
         db = std::make_unique<store::Database>(store::Database::open(path));
     }, [&] { m.netejades = store::netejarTextosDesats(*db); }, repeats);
+    m.claus = testsupport::bestOfMs([&] {
+        db.reset();
+        preparar();
+        db = std::make_unique<store::Database>(store::Database::open(path));
+    }, [&] { store::garantirClausParticipants(*db); }, repeats);
     // Mended: sound now.
     if (!store::garantirClausParticipants(*db, nullptr, false) || store::netejarTextosDesats(*db) != 0)
         m.noves = -1;
