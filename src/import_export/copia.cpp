@@ -16,6 +16,7 @@
 #include "import_export/font.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/textosnets.h"
 
 namespace import_export {
 
@@ -312,6 +313,14 @@ void traduirCopia(store::Database &db, const OpcionsCopia &o)
     oe.consulta = o.consulta;
     oe.siNoPunts = o.siNoPunts;
     oe.perCategoria = o.perCategoria;
+    // The notes of texts to clean are the competition file's own bookkeeping, read by the open of
+    // a competition alone: the copy made for others has neither them nor their triggers (which name
+    // the tables renamed here, and a table the copy drops).
+    try {
+        store::treureNotesTextos(db);
+    } catch (const store::StoreError &e) {
+        aturaSiFallaElFitxer(e);
+    }
     passadesEquips(db, oe);
 
     // The four flags of the boxes, after the columns Dades already has.

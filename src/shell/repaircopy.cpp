@@ -24,6 +24,7 @@
 #include "store/upgrade.h"
 #include "store/database.h"
 #include "store/jetfunctions.h"
+#include "store/textosnets.h"
 #include "common/databasefile.h"
 #include "shell/repairswap.h"
 
@@ -877,8 +878,7 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
             const bool trigger = e.type == QLatin1String("trigger");
             if ((trigger && !claus) || !db.hasTable(e.table))
                 continue;
-            // The triggers noting texts to clean are left to the next open: without them it reads
-            // every text the copy took (the copy's notes may be lost) and makes them with their table.
+            // The triggers noting texts to clean are made below with their table.
             if (trigger && (e.name.endsWith(QLatin1String("_TextosNous")) || e.name.endsWith(QLatin1String("_TextosCanviats"))))
                 continue;
             const auto had = teniu.constFind(e.name.toLower());
@@ -899,6 +899,11 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
                 }
             }
         }
+        // The rows came in by copy, unseen by the triggers that note texts to clean (and the copy's
+        // notes may be lost): the notes' table and its triggers as the program makes them, and every
+        // row holding such a text noted for the next open, as in a file the program wrote.
+        if (claus)
+            store::anotarTextosPerNetejar(db);
         tx.commit();
         return true;
     } catch (const store::StoreError &e) {

@@ -45,9 +45,9 @@ const QString TaulaPerNetejar = QStringLiteral("TextosPerNetejar");
 // Latin-1's letters and signs, the Latin extended letters and the general punctuation's dashes and
 // quotes (an accent apart from its letter, a non-breaking or other space, a control character,
 // any other script), or a blank at either end. Every other text is in its form already.
-QString condicioText(const QString &columna)
+QString condicioText(const QString &columna, const QString &fila = QStringLiteral("NEW."))
 {
-    const QString c = QStringLiteral("NEW.") + quoteName(columna);
+    const QString c = fila + quoteName(columna);
     return QStringLiteral("%1 GLOB '*[^ -~\u00A1-\u024F\u2010-\u2027]*' OR %1 GLOB ' *' OR %1 GLOB '* '").arg(c);
 }
 
@@ -192,7 +192,48 @@ int netejarFiles(Database &db, const TaulaPresent &t, const QString &files)
     return fets;
 }
 
+// The notes' table (first: triggers another tool copied without it would refuse every write), the
+// triggers exactly as made here (any other noting trigger dropped), and a note for every row that
+// holds a text the cleaning may change, as the triggers would have noted it.
+void treureDisparadors(Database &db)
+{
+    QStringList noms;
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name GLOB "
+                                                        "'*_TextosNous' OR name GLOB '*_TextosCanviats')")))
+        noms << r.value(0).toString();
+    for (const QString &n : noms)
+        db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteName(n));
+}
+
+void anotarTot(Database &db, const QList<TaulaPresent> &taules, const QList<Disparador> &esperats)
+{
+    if (!db.hasTable(TaulaPerNetejar))
+        db.execute(QString::fromLatin1(CrearTaulaPerNetejar));
+    treureDisparadors(db);
+    for (const Disparador &d : esperats)
+        db.execute(d.sql);
+    for (const TaulaPresent &t : taules) {
+        QStringList conds;
+        for (const QString &c : t.columnes)
+            conds << condicioText(c, QString());
+        db.execute(QStringLiteral("INSERT OR IGNORE INTO [TextosPerNetejar] ([Taula], [Fila]) SELECT '%1', rowid FROM %2 WHERE %3")
+                       .arg(t.taula, quoteName(t.taula), conds.join(QStringLiteral(" OR "))));
+    }
+}
+
 }  // namespace
+
+void anotarTextosPerNetejar(Database &db)
+{
+    const QList<TaulaPresent> taules = taulesPresents(db);
+    anotarTot(db, taules, disparadors(taules));
+}
+
+void treureNotesTextos(Database &db)
+{
+    treureDisparadors(db);
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS [TextosPerNetejar]"));
+}
 
 QStringList objectesTextosNets(Database &db)
 {
@@ -228,29 +269,15 @@ int netejarTextosDesats(Database &db)
         tx->commit();
         return 0;
     }
-    // The notes' table first: triggers another tool copied without it note the rows cleaned here.
-    if (!db.hasTable(TaulaPerNetejar))
-        db.execute(QString::fromLatin1(CrearTaulaPerNetejar));
+    // Without the triggers as made here (a file of an earlier program, or one whose table another
+    // program made again) any row may hold such a text: they are made, and every such row noted.
+    if (!e.disparadorsSans)
+        anotarTot(db, taules, esperats);
     int fets = 0;
-    for (const TaulaPresent &t : taules) {
-        // Without the triggers (a file of an earlier program, or one whose table another program
-        // made again) any row may hold such a text: all are read; otherwise the rows noted.
-        const QString files = e.disparadorsSans
-                                  ? QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT [Fila] FROM [TextosPerNetejar] WHERE "
-                                                   "[Taula] = '") + t.taula + QStringLiteral("')")
-                                  : QStringLiteral("SELECT rowid, %1 FROM %2");
-        fets += netejarFiles(db, t, files);
-    }
-    if (!e.disparadorsSans) {
-        QStringList noms;
-        for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name GLOB "
-                                                            "'*_TextosNous' OR name GLOB '*_TextosCanviats')")))
-            noms << r.value(0).toString();
-        for (const QString &n : noms)
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteName(n));
-        for (const Disparador &d : esperats)
-            db.execute(d.sql);
-    }
+    for (const TaulaPresent &t : taules)
+        fets += netejarFiles(db, t,
+                             QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT [Fila] FROM [TextosPerNetejar] WHERE [Taula] = '")
+                                 + t.taula + QStringLiteral("')"));
     // The rows looked at (the cleaned ones noted themselves again when in another script).
     db.execute(QStringLiteral("DELETE FROM [TextosPerNetejar]"));
     tx->commit();

@@ -25,6 +25,17 @@ class Database;
 // its form. Returns the number of rows changed.
 int netejarTextosDesats(Database &db);
 
+// Makes in db, inside the caller's write transaction, the table of notes (when missing) and the
+// triggers exactly as this program makes them (any other noting trigger dropped), and notes every
+// row that holds a text the cleaning may change: the file is then as one whose rows were all stored
+// under those triggers, and the next open cleans those rows. For a file made by copying rows (the
+// repair), where the triggers did not see them stored.
+void anotarTextosPerNetejar(Database &db);
+
+// Takes the table of notes and its triggers out of db (a copy made for others, which no open of
+// this program cleans).
+void treureNotesTextos(Database &db);
+
 // The table of notes and the triggers this program makes in the file `db` (for its tables and
 // columns), as CREATE statements.
 QStringList objectesTextosNets(Database &db);

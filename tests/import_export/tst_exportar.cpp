@@ -275,6 +275,9 @@ private slots:
         QCOMPARE(prepararCopia(st::NomBaseDades, copia, o), copia);
         QVERIFY2(taules(copia) == (QStringList{"Classificació", "Competició", "Vincles"}), qPrintable(taules(copia).join(u',')));
         store::Database db = store::Database::open(copia);
+        // None of the competition file's bookkeeping: no trigger (the participants' keys, the notes
+        // of texts to clean) is left to name a table the copy renamed or dropped.
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger'")).toInt(), 0);
         const QStringList cols = db.columnNames(QStringLiteral("Classificació"));
         // The placed columns in their order, the others where their ordinal puts them.
         const QStringList placades = {"Codi", "Gimnasta", "Categoria", "Data naixement", "Equip", "Sigles_Federació",
@@ -308,6 +311,7 @@ private slots:
         store::Database en = store::Database::open(copia);
         QCOMPARE(en.columnNames(QStringLiteral("Working_Order")).value(0), nomTraduit(QStringLiteral("_754"), 3));
         QVERIFY(!en.hasColumn(QStringLiteral("Working_Order"), QStringLiteral("HEscalfament")));
+        QCOMPARE(en.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger'")).toInt(), 0);
         en.close();
         QFile bytes(copia);
         QVERIFY(bytes.open(QIODevice::ReadOnly));

@@ -9,6 +9,7 @@
 #include <utility>
 #include <memory>
 
+#include "store/textosnets.h"
 #include "store/upgrade.h"
 #include "support/testmain.h"
 #include "common/ui/current.h"
@@ -1086,6 +1087,9 @@ private slots:
             db.execute(QStringLiteral("update gim set IdGim = null where Dorsal = 12"));
             db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, IdGim) values ('BAIXA, Gimnasta', 800, 5000)"));
             db.execute(QStringLiteral("update Dades set UltimaClauGim = 1"));
+            // A text to clean whose note the damage lost.
+            db.execute(QStringLiteral("update gim set Club = ? where Dorsal = 20"), {QStringLiteral("Club\u00A0Nou ")});
+            db.execute(QStringLiteral("delete from TextosPerNetejar"));
         }
         if (pagina)
             QVERIFY(!shelltest::damageDataPage(path, QStringLiteral("Rot"), true).isEmpty());
@@ -1103,6 +1107,10 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where typeof(IdGim) <> 'integer' or IdGim <= 0")).toInt(), 0);
         QCOMPARE(db.scalar(QStringLiteral("select count(distinct IdGim) from gim")), db.scalar(QStringLiteral("select count(*) from gim")));
         QVERIFY(db.scalar(QStringLiteral("select UltimaClauGim from Dades")).toLongLong() >= 5000);
+        // Noted again by the repair, as the triggers note it: the next open cleans it.
+        QCOMPARE(db.rows(QStringLiteral("select Taula, Fila from TextosPerNetejar")), (QList<QVariantList>{{"gim", 20}}));
+        QCOMPARE(store::netejarTextosDesats(db), 1);
+        QCOMPARE(db.scalar(QStringLiteral("select Club from gim where Dorsal = 20")).toString(), QStringLiteral("Club Nou"));
 
         // The newcomer, tagged as the test's own.
         const qint64 bib = 900;
@@ -1824,7 +1832,10 @@ private slots:
         QVERIFY(db.integrityProblems().isEmpty());
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim")).toInt(), 300);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
-        QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger'")).toInt(), 2);
+        // The triggers as a file the program makes holds them (the keys' and the noting of texts).
+        store::Database plantilla = store::Database::open(common::Paths::programFile(QStringLiteral("Gim~¬.mdb")));
+        const QString disparadors = QStringLiteral("select name, sql from sqlite_master where type = 'trigger' order by name");
+        QCOMPARE(db.rows(disparadors), plantilla.rows(disparadors));
     }
 
     // One row of the schema damaged as another tool may leave it: its text garbled, the row
