@@ -177,7 +177,7 @@ private slots:
         st::OpcioNotaMaximaE = 30;
         {
             store::Database db = store::Database::open(path);
-            db.execute("update Dades set QInd = 120");
+            db.execute("update Dades set QInd = 120, NumNotesIndividual = 0, NotaMaximaD = 0, NotaMaximaE = 30");
             db.execute("update gim set Total = ' 09.000' where Dorsal = 11");
         }
         OpcionsClassificacio w(ranking_windows::Dialeg::Principal);
@@ -253,13 +253,14 @@ private slots:
     // only the option its user changed, and the marks and ranks follow what the file then holds.
     // The user ticks the tie-break (the ranks are recomputed) or the deduction (the E marks change
     // form); elsewhere nothing changed, another option changed (ranks per category switched on),
-    // or the same option (tie-break on; deduction on, its marks converted there).
+    // or the same option (tie-break on; deduction on, its marks converted there); or ranks per
+    // category switched on elsewhere before the window opened.
     void applyKeepsAnotherComputersOptions_data()
     {
         QTest::addColumn<QString>("accio");
         QTest::addColumn<QString>("altre");
         for (const char *a : {"desempat", "deduccio"})
-            for (const char *o : {"res", "altra", "mateixa"})
+            for (const char *o : {"res", "abans", "altra", "mateixa"})
                 QTest::addRow("%s, elsewhere %s", a, o) << QString::fromLatin1(a) << QString::fromLatin1(o);
     }
     void applyKeepsAnotherComputersOptions()
@@ -277,8 +278,13 @@ private slots:
         store::Database db = store::Database::open(fitxer);
         db.execute("update Rot set E3 = '08.500' where Num = 10 and Aparell = 1");
         db.execute("update gim set RanTot = null");
+        // Another computer, after this one opened the competition and before the window opened:
+        // the window shows what the file holds, not what was read at the open.
+        if (altre == "abans")
+            db.execute("update Dades set RanquinCat = true");
         OpcionsClassificacio w(ranking_windows::Dialeg::Principal);
         w.show();
+        QCOMPARE(w.ChCate->isChecked(), altre == "abans");
         // The other computer, after the window loaded.
         if (altre == "altra") {
             db.execute("update Dades set RanquinCat = true");
@@ -291,7 +297,7 @@ private slots:
         clic(accio == "desempat" ? w.ChDesempat : w.ChDeduccio);
         QVERIFY(w.BtAplica->isEnabled());
         clic(w.BtAplica);
-        const bool perCategoria = altre == "altra";
+        const bool perCategoria = altre == "altra" || altre == "abans";
         QCOMPARE(db.rows("select RanquinCat, Desempat, NotaEDeduccio from Dades"),
                  (QList<QVariantList>{{perCategoria ? -1 : 0, accio == "desempat" ? -1 : 0, accio == "deduccio" ? -1 : 0}}));
         // Converted once, whichever computer converted it.

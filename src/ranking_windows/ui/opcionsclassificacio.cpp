@@ -456,9 +456,53 @@ void OpcionsClassificacio::Load()
     }
 }
 
+void OpcionsClassificacio::llegirEnVigor()
+{
+    std::optional<store::Database> db = obrirCompeticio();
+    if (!db)
+        return;
+    ValorsOpcions v;
+    v.concurs = ConcurVell;
+    v.ranquinCat = st::OpcioRanquinCat != 0;
+    v.desempat = st::OpcioDesempat != 0;
+    v.notaEDeduccio = st::OpcioNotaEDeduccio != 0;
+    v.notaMaximaD = st::OpcioNotaMaximaD;
+    v.notaMaximaE = st::OpcioNotaMaximaE;
+    v.selNotesIndividual = st::OpcioSelNotesIndividual != 0;
+    v.numNotesIndividual = st::OpcioNumNotesIndividual;
+    v.selNotesEquips = st::OpcioSelNotesEquips != 0;
+    v.numNotesEquips = st::OpcioNumNotesEquips;
+    v.numGm = st::OpcioNumGm;
+    v.numPar = st::OpcioNumPar;
+    v.numNt = st::OpcioNumNt;
+    ValorsOpcions n;
+    try {
+        n = llegirValorsOpcions(*db, v);
+    } catch (const store::StoreError &) {
+        return;
+    }
+    // With ranks per category the selector must stand on a real category.
+    if (n.ranquinCat && !v.ranquinCat && st::CategoriaSeleccio == msg(9))
+        st::CategoriaSeleccio.clear();
+    st::OpcioRanquinCat = n.ranquinCat ? True : 0;
+    st::OpcioDesempat = n.desempat ? True : 0;
+    st::OpcioNotaEDeduccio = n.notaEDeduccio ? True : 0;
+    st::OpcioNotaMaximaD = float(n.notaMaximaD);
+    st::OpcioNotaMaximaE = float(n.notaMaximaE);
+    st::OpcioSelNotesIndividual = n.selNotesIndividual ? True : 0;
+    st::OpcioNumNotesIndividual = n.numNotesIndividual;
+    st::OpcioSelNotesEquips = n.selNotesEquips ? True : 0;
+    st::OpcioNumNotesEquips = n.numNotesEquips;
+    st::OpcioNumGm = n.numGm;
+    st::OpcioNumPar = n.numPar;
+    st::OpcioNumNt = n.numNt;
+}
+
 void OpcionsClassificacio::LoadOpcions()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // What the boxes show, and what an apply compares the user's choices with: the file's options.
+    llegirEnVigor();
     m_carregant = true;
     m_concursTriat = -1;
     ModificacioNoEquip = 1;

@@ -133,6 +133,9 @@ private:
     void Load();
     // The boxes of the main options show the options in force (after an apply: what the file holds).
     void mostrarEnVigor(const ValorsOpcions &n);
+    // The options in force here become those the file holds now (another computer may have applied
+    // some since the competition was opened here); the qualification shown stays this session's.
+    void llegirEnVigor();
     void carregarSeleccio();
     void construirFiltre();
     void omplirEquips(int gm, int par, int nt);
