@@ -1239,7 +1239,10 @@ private slots:
             store::Database db = store::Database::open(path);
             QVERIFY(db.integrityProblems().isEmpty());
             QCOMPARE(db.scalar(QStringLiteral("select Titol from Dades")).toString(), QStringLiteral("Killed"));
-            QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger'")).toInt(), 2);
+            // The triggers as a file the program makes holds them.
+            store::Database plantilla = store::Database::open(common::Paths::programFile(QStringLiteral("Gim~¬.mdb")));
+            const QString disparadors = QStringLiteral("select name, sql from sqlite_master where type = 'trigger' order by name");
+            QCOMPARE(db.rows(disparadors), plantilla.rows(disparadors));
             QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
         }
         QStringList left{QStringLiteral("Copa.bak"), QStringLiteral("Copa.mdb")};
