@@ -9,6 +9,7 @@
 
 #include "common/messages.h"
 #include "common/paths.h"
+#include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/guard.h"
 #include "common/state.h"
@@ -443,6 +444,62 @@ private slots:
         QTest::keyClick(r->SgRot(), Qt::Key_Return);
         QCOMPARE(w->desk().exercici().num, 10);
         QCOMPARE(w->desk().exercici().aparell, 1);
+    }
+
+    // The register's verified mark goes on the exercise the register shows: its bib given to
+    // another participant since the register was read, nothing is marked, the scorer is told and
+    // the register shows the file again.
+    void registerMarkGoesOnTheExerciseShown_data()
+    {
+        QTest::addColumn<bool>("intercanviats");
+        QTest::newRow("nothing elsewhere") << false;
+        QTest::newRow("bibs swapped elsewhere") << true;
+    }
+    void registerMarkGoesOnTheExerciseShown()
+    {
+        QFETCH(bool, intercanviats);
+        nova();
+        common::ScopedScriptedDialogs dialogs;
+        auto w = obrir();
+        for (int dorsal : {10, 11}) {
+            teclejarNum(*w, QString::number(dorsal));
+            QTest::keyClicks(focus(), QStringLiteral("5"));
+            w->caixa({Caixa::E, 2})->setFocus();
+            QTest::keyClicks(focus(), QStringLiteral("8+"));
+        }
+        RegistreNotes *r = w->registre();
+        r->show();
+        w->ActualitzarRegistreNotes();
+        QCOMPARE(r->model()->valor(1, 4).toInt(), 10);
+        store::Database altre = store::Database::open(path);
+        const qint64 a = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
+        const qint64 b = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 11")).toLongLong();
+        if (intercanviats) {
+            store::Transaction tx(altre);
+            for (const auto &[t, c] : {std::pair{"gim", "Dorsal"}, std::pair{"Rot", "Num"}}) {
+                const QString sql = QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(QLatin1String(t), QLatin1String(c));
+                altre.execute(sql, {-1, 10});
+                altre.execute(sql, {10, 11});
+                altre.execute(sql, {11, -1});
+            }
+            tx.commit();
+        }
+        const int abans = int(dialogs->messages().size());
+        r->SgRot()->setCurrentIndex(r->model()->index(1, 0));
+        QTest::keyClick(r->SgRot(), Qt::Key_Space);
+        const auto veri = [&](qint64 clau) {
+            return altre.scalar(QStringLiteral("select r.Veri from Rot r join gim g on g.Dorsal = r.Num "
+                                               "where g.IdGim = ? and r.Aparell = 1"),
+                                {clau})
+                .toInt();
+        };
+        QCOMPARE(veri(a), intercanviats ? 0 : 1);
+        QCOMPARE(veri(b), 0);
+        QCOMPARE(dialogs->messages().size(), abans + (intercanviats ? 1 : 0));
+        if (intercanviats) {
+            QCOMPARE(dialogs->lastMessage().text, common::Missatge(1330));
+            QCOMPARE(r->model()->valor(1, 4).toInt(), 11);  // her exercise, read again at her bib now
+        }
     }
 };
 

@@ -10,6 +10,7 @@
 #include "common/apparatus.h"
 #include "common/messages.h"
 #include "common/state.h"
+#include "common/ui/dialogs.h"
 #include "scoring/desk.h"
 
 namespace scoring {
@@ -168,21 +169,28 @@ void ModelRegistre::setFilaActual(int row)
     emit headerDataChanged(Qt::Horizontal, 9, 9);
 }
 
-bool ModelRegistre::commutarVeri(int row)
+int ModelRegistre::commutarVeri(int row)
 {
     if (row < 0 || row >= m_files.size())
-        return false;
+        return -1;
     QVariantList &r = m_files[row];
     const QString nou = r.at(3).toString() == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+    int escrites = 0;
     try {
-        m_desk->db().execute(QStringLiteral("update Rot set Veri = ? where Num = ? and Aparell = ?"),
-                             {nou.toInt(), r.at(4), r.at(8)});
+        escrites = m_desk->db().execute(
+            QStringLiteral("update Rot set Veri = ? where Num = ? and Aparell = ? and Control = 1 and NumCon is ? and "
+                           "coalesce(Nom, '') = ?"),
+            {nou.toInt(), r.at(4), r.at(8), r.at(0), r.at(5).toString()});
     } catch (const store::StoreError &) {
-        return false;
+        return -1;
+    }
+    if (escrites == 0) {
+        recarregar();
+        return 1330;
     }
     r[3] = nou.toInt();
     emit dataChanged(index(row, 3), index(row, 3));
-    return true;
+    return 0;
 }
 
 // ---- Widget ----------------------------------------------------------------------------------
@@ -213,10 +221,16 @@ RegistreNotes::RegistreNotes(DeskEngine *desk, QWidget *parent) : QFrame(parent)
             [this](const QModelIndex &current, const QModelIndex &) { aplicarFila(current.row()); });
     // The mark toggles on a click on a row.
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) {
-        m_model->commutarVeri(i.row());
-        aplicarFila(i.row());
+        commutarVeri(i.row());
+        aplicarFila(qMin(i.row(), m_model->rowCount() - 1));
     });
     Strings();
+}
+
+void RegistreNotes::commutarVeri(int row)
+{
+    if (m_model->commutarVeri(row) == 1330)
+        common::Dialogs::message(this, QMessageBox::Warning, common::Missatge(849).mid(1), common::Missatge(1330));
 }
 
 void RegistreNotes::Strings()
@@ -283,7 +297,7 @@ bool RegistreNotes::eventFilter(QObject *watched, QEvent *event)
         auto *k = static_cast<QKeyEvent *>(event);
         const int row = m_grid->currentIndex().row();
         if (k->key() == Qt::Key_Space) {
-            m_model->commutarVeri(row);
+            commutarVeri(row);
             return true;
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

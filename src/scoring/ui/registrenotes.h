@@ -30,8 +30,12 @@ public:
     // The highlighted row (row-change styles) and the heading of column 9 that follows it.
     void setFilaActual(int row);
     int filaActual() const { return m_actual; }
-    // Toggles the mark (column 3) of a row and writes it. Returns false when it could not be written.
-    bool commutarVeri(int row);
+    // Toggles the mark (column 3) of a row and writes it on the exercise the register shows there,
+    // found by what it shows (bib, apparatus, register number, name) inside the write. Returns 0
+    // when written, 1330 when that exercise is no longer there (its bib moved or given to another
+    // participant, or it was reopened or deleted: nothing written, the register is read again), -1
+    // when the file could not be written.
+    int commutarVeri(int row);
     QVariant valor(int row, int column) const;
     void setCapcaleres(const QStringList &headings);
 
@@ -71,6 +75,8 @@ protected:
 
 private:
     void aplicarFila(int row);
+    // Toggles the mark of a row; an exercise no longer there is said.
+    void commutarVeri(int row);
     void obrirFila(int row);
     DeskEngine *m_desk;
     QFrame *m_panel;
