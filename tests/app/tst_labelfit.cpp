@@ -490,9 +490,18 @@ private slots:
             {"Form19", [] { return obrirImpressio(printing::ui::Obridor::Ranquing); }},
             {"Form31", [] { return new teams::Form31; }},
             {"NoEquip", [] { return new teams::NoEquip(nullptr, teams::NoEquip::Altre); }},
-            {"Form21", [] { return new passage_order::ui::Form21; }},
+            // The organiser and the schedule as they open: their texts are set by their loading.
+            {"Form21", [] {
+                 auto *f = new passage_order::ui::Form21;
+                 f->Form_Load();
+                 return f;
+             }},
             {"Form6", [] { return new passage_order::ui::Form6(QStringLiteral("Order")); }},
-            {"Horari", [] { return new passage_order::ui::Horari; }},
+            {"Horari", [] {
+                 auto *h = new passage_order::ui::Horari;
+                 h->Form_Load();
+                 return h;
+             }},
             {"Form8", [] { return new competition_window::Form8; }},
             {"Form3", [] { return new ranking_windows::ui::Form3(1); }},
             {"Form4", [] { return new ranking_windows::ui::Form4; }},
