@@ -79,21 +79,14 @@ void buidar(const QString &dir)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QVector<int> sizes{5000, 20000};
-    if (argc > 1) {
-        bool ok = false;
-        const int n = QByteArray(argv[1]).toInt(&ok);
-        if (!ok || n < 1) {
-            std::fprintf(stderr, "usage: %s [gymnasts]\n", argv[0]);
-            return 2;
-        }
-        sizes = {n};
-    }
+    const std::optional<QVector<int>> sizes = testsupport::gymnastSizes(argc, argv, {5000, 20000});
+    if (!sizes)
+        return 2;
     const int repeats = 5;
     testsupport::TestEnv env;
     bool met = true;
     std::printf("the repair of a damaged competition (best of %d, ms; ratio to the compaction)\n", repeats);
-    for (int gymnasts : sizes) {
+    for (int gymnasts : *sizes) {
         const QString dir = env.path(QStringLiteral("r%1").arg(gymnasts));
         QDir().mkpath(dir);
         const QString model = env.path(QStringLiteral("model-%1.mdb").arg(gymnasts));

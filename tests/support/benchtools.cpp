@@ -15,10 +15,10 @@ void copyWritable(const QString &from, const QString &to)
     QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
 }
 
-std::optional<QVector<int>> gymnastSizes(int argc, char **argv)
+std::optional<QVector<int>> gymnastSizes(int argc, char **argv, const QVector<int> &defaults)
 {
     if (argc < 2)
-        return QVector<int>{300, 3000, 30000};
+        return defaults;
     bool ok = false;
     const int n = QString::fromLocal8Bit(argv[1]).toInt(&ok);
     if (!ok || n < 1) {

@@ -12,9 +12,10 @@ namespace testsupport {
 // Copies a file over another, leaving the copy writable.
 void copyWritable(const QString &from, const QString &to);
 
-// The numbers of gymnasts a benchmark measures: 300, 3,000 and 30,000, or the one number given as
-// its first argument; nullopt (after printing the usage) when that argument is not a number.
-std::optional<QVector<int>> gymnastSizes(int argc, char **argv);
+// The numbers of gymnasts a benchmark measures: `defaults` (300, 3,000 and 30,000 unless given), or the
+// one number given as its first argument; nullopt (after printing the usage) when that argument is not a
+// number.
+std::optional<QVector<int>> gymnastSizes(int argc, char **argv, const QVector<int> &defaults = {300, 3000, 30000});
 
 // Runs prepare() untimed, then f() timed, repeats times; the best time in milliseconds.
 double bestOfMs(const std::function<void()> &prepare, const std::function<void()> &f, int repeats);
