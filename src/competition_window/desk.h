@@ -72,6 +72,9 @@ public:
     virtual void focusTotalInici() {}
     // Marks typed on the strip await acceptance.
     virtual bool notesCanviades() const { return false; }
+    // The strip holds an exercise under `dorsal` and that bib is still its participant's in the
+    // file (a bib given to another participant since the strip loaded it is not hers).
+    virtual bool dorsalDeLaTira(int dorsal) { (void)dorsal; return true; }
     // A mark box of the strip is being typed (the focus in it, changed since it was validated):
     // the refreshing timers leave the strip alone until the box is left.
     virtual bool caixaEnCurs() const { return false; }

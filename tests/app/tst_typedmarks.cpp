@@ -413,6 +413,54 @@ private slots:
     // A double-click on a line of the results check opens on the desk that gymnast's exercise of
     // the line's apparatus, whichever exercise the desk showed before and however many apparatus
     // the gymnast still misses.
+    // A terminal whose judges validate at the apparatus clears the validation flag of the exercise
+    // on its strip and moves on: her bib given to another participant elsewhere since the strip
+    // loaded it, the other participant's flag stays.
+    void validationFlagOfTheStripsExerciseOnly()
+    {
+        const QString fitxer = competicio();
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrir();
+        QVERIFY(f);
+        auto tancar = qScopeGuard([&f] {
+            if (!f)
+                return;
+            f->Variables.TipusTerminal = 0;
+            f->close();
+            QTRY_VERIFY(f.isNull());
+        });
+        scoring::DeskWidget *w = escriptori(f);
+        QVERIFY(w);
+        w->v().ColumnaAparellDemanada = 6;
+        w->TxNum()->setFocus();
+        w->TxNum()->selectAll();
+        QTest::keyClicks(w->TxNum(), QStringLiteral("12"));
+        QTest::keyClick(w->TxNum(), Qt::Key_Return);
+        QCOMPARE(w->desk().exercici().num, 12);
+        store::Database altre = store::Database::open(fitxer);
+        const qint64 b = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 13")).toLongLong();
+        altre.execute(QStringLiteral("update Rot set Veri = 1 where Num = 13 and Aparell = 1"));
+        {
+            store::Transaction tx(altre);
+            for (const auto &[t, c] : {std::pair{"gim", "Dorsal"}, std::pair{"Rot", "Num"}}) {
+                const QString sql = QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(QLatin1String(t), QLatin1String(c));
+                altre.execute(sql, {-1, 12});
+                altre.execute(sql, {12, 13});
+                altre.execute(sql, {13, -1});
+            }
+            tx.commit();
+        }
+        f->Variables.TipusTerminal = 3;
+        st::OpcioXarxaMobil = 1;
+        competition_window::hooks().TmMobil_Timer();
+        f->Variables.TipusTerminal = 0;
+        QCOMPARE(altre.scalar(QStringLiteral("select r.Veri from Rot r join gim g on g.Dorsal = r.Num where g.IdGim = ? "
+                                             "and r.Aparell = 1"),
+                              {b})
+                     .toInt(),
+                 1);
+    }
+
     void resultsCheckLineOpensItsExercise_data()
     {
         QTest::addColumn<int>("abans");  // the bib on the desk when the check is opened (0: none)

@@ -18,6 +18,7 @@
 #include "competition_window/hooks.h"
 #include "scoring/desk.h"
 #include "scoring/hooks.h"
+#include "scoring/identitat.h"
 #include "scoring/ui/procediments.h"
 #include "scoring/variablesform2.h"
 
@@ -358,6 +359,14 @@ void DeskAdapter::PasarGimnastaOrdrePas()
 bool DeskAdapter::notesCanviades() const
 {
     return widget() && m_widget->v().ExerciciModificat == 1;
+}
+
+bool DeskAdapter::dorsalDeLaTira(int dorsal)
+{
+    if (!widget() || !m_widget->desk().teExercici() || m_widget->desk().exercici().num != dorsal)
+        return false;
+    const std::optional<qint64> seu = scoring::dorsalDe(m_widget->desk().db(), m_widget->desk().gimnasta());
+    return seu && *seu == dorsal;
 }
 
 bool DeskAdapter::caixaEnCurs() const

@@ -55,6 +55,7 @@ public:
     void TbAparells_ButtonClick(int button) override;
     void PasarGimnastaOrdrePas() override;
     bool notesCanviades() const override;
+    bool dorsalDeLaTira(int dorsal) override;
     bool caixaEnCurs() const override;
     bool validarCaixaEnCurs() override;
     QStringList columnesCorregides(int dorsal, int aparell) const override;

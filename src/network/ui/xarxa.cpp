@@ -41,6 +41,7 @@
 #include "network/refresc.h"
 #include "network/usuaris.h"
 #include "scoring/rutesmobils.h"
+#include "store/database.h"
 #include "store/storeerror.h"
 
 namespace network::ui {
@@ -1103,13 +1104,25 @@ void TmMobil_Timer(FinestraXarxa &f)
         const int dorsal = f.desk().numberText().toInt();
         const int aparell = f.desk().exerciseApparatus();
         store::Database &db = baseDades(f);
-        const QList<QVariantList> fila =
-            db.rows(QStringLiteral("Select Veri, Control from Rot where Num = ? and Aparell = ?;"), {dorsal, aparell});
-        if (fila.isEmpty())
-            return;
-        const int control = fila.first().value(1).toInt();
-        if (fila.first().value(0).toInt() != 0) {
-            db.execute(QStringLiteral("Update Rot set Veri = 0 where Num = ? and Aparell = ?;"), {dorsal, aparell});
+        int control = 0;
+        bool validat = false;
+        {
+            // The judges' validation is read and cleared as one write, on the strip's exercise:
+            // under a bib given to another participant since the strip loaded it, it is not hers.
+            store::Transaction tx(db);
+            if (!f.desk().dorsalDeLaTira(dorsal))
+                return;
+            const QList<QVariantList> fila =
+                db.rows(QStringLiteral("Select Veri, Control from Rot where Num = ? and Aparell = ?;"), {dorsal, aparell});
+            if (fila.isEmpty())
+                return;
+            control = fila.first().value(1).toInt();
+            validat = fila.first().value(0).toInt() != 0;
+            if (validat)
+                db.execute(QStringLiteral("Update Rot set Veri = 0 where Num = ? and Aparell = ?;"), {dorsal, aparell});
+            tx.commit();
+        }
+        if (validat) {
             f.desk().PasarGimnastaOrdrePas();
             f.desk().focusPrimeraD();
             return;
