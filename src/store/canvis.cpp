@@ -16,6 +16,19 @@ QList<CampEditat> campsEditats(const QStringList &columnes, const QVariantList &
     return camps;
 }
 
+bool esEnter(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 namespace {
 
 bool esNombre(const QVariant &v)
@@ -33,18 +46,6 @@ bool esNombre(const QVariant &v)
     }
 }
 
-bool esEnterCanvi(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // A number exactly: an integer as itself (no integer beyond 2^53 meets its neighbour through a
 // double), any other as its double.
@@ -72,7 +73,7 @@ NombreExacte nombreExacteDe(const QVariant &v)
         n.magnitud = v.toULongLong();
         return n;
     }
-    if (esEnterCanvi(v))
+    if (esEnter(v))
         return nombreEnterCanvi(v.toLongLong());
     NombreExacte n;
     n.real = v.toDouble();
@@ -142,7 +143,7 @@ bool mateixValor(const QVariant &a, const QVariant &b)
     if (esNombre(a)) {
         // Two integers, or an integer and a real, exactly; two reals by value or by their text
         // (a single and the double it was read as).
-        if (esEnterCanvi(a) || esEnterCanvi(b))
+        if (esEnter(a) || esEnter(b))
             return mateixNombre(nombreExacteDe(a), nombreExacteDe(b));
         return a.toString() == b.toString() || a.toDouble() == b.toDouble();
     }

@@ -29,6 +29,9 @@ QList<CampEditat> campsEditats(const QStringList &columnes, const QVariantList &
 // are the same; digits alone an integer), anything else as its text.
 bool mateixValor(const QVariant &a, const QVariant &b);
 
+// A value held as a whole number (not a double, not a text that reads as one).
+bool esEnter(const QVariant &v);
+
 // Two rows of values are the same for a save: as many values, each pair the same (mateixValor).
 bool mateixosValors(const QVariantList &a, const QVariantList &b);
 

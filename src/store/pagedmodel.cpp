@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "store/canvis.h"
 #include "store/database.h"
 
 namespace store {
@@ -28,19 +29,6 @@ QVector<QVariantList> llegirFiles(Query &q)
     return rows;
 }
 
-// Whole-number keys (codes, bibs, row ids) are looked up as numbers, without a text per key.
-bool esEnter(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
 
 }  // namespace
 

@@ -113,6 +113,26 @@ public:
     }
 };
 
+// The options as this program holds them now (read at the open or since), for the contest shown.
+ValorsOpcions valorsDeLEstat(int concurs)
+{
+    ValorsOpcions v;
+    v.concurs = concurs;
+    v.ranquinCat = st::OpcioRanquinCat != 0;
+    v.desempat = st::OpcioDesempat != 0;
+    v.notaEDeduccio = st::OpcioNotaEDeduccio != 0;
+    v.notaMaximaD = st::OpcioNotaMaximaD;
+    v.notaMaximaE = st::OpcioNotaMaximaE;
+    v.selNotesIndividual = st::OpcioSelNotesIndividual != 0;
+    v.numNotesIndividual = st::OpcioNumNotesIndividual;
+    v.selNotesEquips = st::OpcioSelNotesEquips != 0;
+    v.numNotesEquips = st::OpcioNumNotesEquips;
+    v.numGm = st::OpcioNumGm;
+    v.numPar = st::OpcioNumPar;
+    v.numNt = st::OpcioNumNt;
+    return v;
+}
+
 }  // namespace
 
 OpcionsClassificacio::OpcionsClassificacio(Dialeg dialeg, int tasca, QWidget *parent)
@@ -461,20 +481,7 @@ void OpcionsClassificacio::llegirEnVigor()
     std::optional<store::Database> db = obrirCompeticio();
     if (!db)
         return;
-    ValorsOpcions v;
-    v.concurs = ConcurVell;
-    v.ranquinCat = st::OpcioRanquinCat != 0;
-    v.desempat = st::OpcioDesempat != 0;
-    v.notaEDeduccio = st::OpcioNotaEDeduccio != 0;
-    v.notaMaximaD = st::OpcioNotaMaximaD;
-    v.notaMaximaE = st::OpcioNotaMaximaE;
-    v.selNotesIndividual = st::OpcioSelNotesIndividual != 0;
-    v.numNotesIndividual = st::OpcioNumNotesIndividual;
-    v.selNotesEquips = st::OpcioSelNotesEquips != 0;
-    v.numNotesEquips = st::OpcioNumNotesEquips;
-    v.numGm = st::OpcioNumGm;
-    v.numPar = st::OpcioNumPar;
-    v.numNt = st::OpcioNumNt;
+    const ValorsOpcions v = valorsDeLEstat(ConcurVell);
     ValorsOpcions n;
     try {
         n = llegirValorsOpcions(*db, v);
@@ -909,20 +916,9 @@ void OpcionsClassificacio::ControlCanvi()
 
 ValorsOpcions OpcionsClassificacio::enVigor() const
 {
-    ValorsOpcions v;
-    v.concurs = ConcurVell;
-    v.ranquinCat = m_dialeg == Dialeg::Principal ? m_cateCarregat : st::OpcioRanquinCat != 0;
-    v.desempat = st::OpcioDesempat != 0;
-    v.notaEDeduccio = st::OpcioNotaEDeduccio != 0;
-    v.notaMaximaD = st::OpcioNotaMaximaD;
-    v.notaMaximaE = st::OpcioNotaMaximaE;
-    v.selNotesIndividual = st::OpcioSelNotesIndividual != 0;
-    v.numNotesIndividual = st::OpcioNumNotesIndividual;
-    v.selNotesEquips = st::OpcioSelNotesEquips != 0;
-    v.numNotesEquips = st::OpcioNumNotesEquips;
-    v.numGm = st::OpcioNumGm;
-    v.numPar = st::OpcioNumPar;
-    v.numNt = st::OpcioNumNt;
+    ValorsOpcions v = valorsDeLEstat(ConcurVell);
+    if (m_dialeg == Dialeg::Principal)
+        v.ranquinCat = m_cateCarregat;
     v.qualificacio = m_dialeg == Dialeg::Principal ? m_tagChQ == QLatin1String("1") : st::OpcioQualificacio != 0;
     v.quotes = m_tagsQuotes;
     v.perEquip = m_tagOpFed != QLatin1String("0");
