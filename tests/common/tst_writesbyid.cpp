@@ -6,7 +6,7 @@
 // What counts as such a write, in a C++ statement (comments and preprocessor lines left out):
 // a string literal that starts an UPDATE, DELETE FROM, INSERT OR REPLACE or REPLACE INTO, where any
 // literal of the statement names rowid, _rowid_, oid or IdAuto, or that updates or deletes gim rows
-// where their Dorsal (gim's row id) is compared; a call of store::escriureCanvis
+// where their Dorsal (gim's row id) is compared, or phone routes where their Id (theirs) is; a call of store::escriureCanvis
 // whose condition names one of them or is no literal; a recordset's positional edit() or
 // deleteRecord().
 #include <QDirIterator>
@@ -75,11 +75,19 @@ QList<Escriptura> escanejarText(const QString &t)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression perId(QStringLiteral("\\b(rowid|_rowid_|oid|idauto)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
-    // gim's row id is its bib (Dorsal INTEGER PRIMARY KEY): a write on gim by bib is one by row id.
-    static const QRegularExpression sqlGim(QStringLiteral("^\\s*(update|delete\\s+from)\\s+\\[?gim\\]?\\s"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression perDorsal(QStringLiteral("\\bwhere\\b.*\\bdorsal\\]?\\s*(=|in\\b)"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    // Tables whose row id has a name of its own (an INTEGER PRIMARY KEY column): gim's is its bib,
+    // the phone routes' their Id. A write on one of them by that column is one by row id.
+    struct Alias {
+        QRegularExpression taula;
+        QRegularExpression columna;
+    };
+    const auto alias = [](const char *taula, const char *columna) {
+        return Alias{QRegularExpression(QStringLiteral("^\\s*(update|delete\\s+from)\\s+\\[?%1\\]?\\s").arg(QLatin1String(taula)),
+                                        QRegularExpression::CaseInsensitiveOption),
+                     QRegularExpression(QStringLiteral("\\bwhere\\b.*\\b%1\\]?\\s*(=|in\\b)").arg(QLatin1String(columna)),
+                                        QRegularExpression::CaseInsensitiveOption)};
+    };
+    static const QList<Alias> alies{alias("gim", "dorsal"), alias("RutesMobils", "id")};
     static const QRegularExpression canvis(QStringLiteral("\\bescriureCanvis\\s*\\("));
     static const QRegularExpression declaracio(QStringLiteral("Escriptura\\s*$"));
     static const QRegularExpression posicional(QStringLiteral("(\\.|->)\\s*(edit|deleteRecord)\\s*\\(\\s*\\)"));
@@ -107,11 +115,14 @@ QList<Escriptura> escanejarText(const QString &t)
     const auto analitzar = [&]() {
         const QString tots = literals.join(QLatin1Char(' '));
         const bool id = perId.match(tots).hasMatch();
-        const bool dorsal = perDorsal.match(tots).hasMatch();
         QList<int> linies;
-        for (int i = 0; i < literals.size(); ++i)
-            if ((id && sql.match(literals.at(i)).hasMatch()) || (dorsal && sqlGim.match(literals.at(i)).hasMatch()))
+        for (int i = 0; i < literals.size(); ++i) {
+            bool perAlias = false;
+            for (const Alias &a : alies)
+                perAlias = perAlias || (a.taula.match(literals.at(i)).hasMatch() && a.columna.match(tots).hasMatch());
+            if ((id && sql.match(literals.at(i)).hasMatch()) || perAlias)
                 linies << liniesLiterals.at(i);
+        }
         for (auto it = canvis.globalMatch(codi); it.hasNext();) {
             const auto m = it.next();
             if (!declaracio.match(codi.left(m.capturedStart())).hasMatch() && (id || !tots.contains(QLatin1Char('?'))))
@@ -313,6 +324,10 @@ private slots:
                                     << una;
         QTest::newRow("gim by her key") << f("    db.execute(QStringLiteral(\"update gim set Total = ? where IdGim = ?\"), {t, k});")
                                         << QStringList();
+        QTest::newRow("a phone route by its Id") << f("    db.execute(QStringLiteral(\"Update RutesMobils set Dorsal = ? where Id = ?\"), {d, i});")
+                                                 << una;
+        QTest::newRow("phone routes by their key") << f("    db.execute(QStringLiteral(\"Delete from RutesMobils where IdGim = ?\"), {k});")
+                                                   << QStringList();
         QTest::newRow("gim rows without a bib") << f("    db.execute(QStringLiteral(\"delete from gim where Dorsal is null\"));")
                                                 << QStringList();
         QTest::newRow("select by rowid") << f("    db.rows(QStringLiteral(\"select a from T where rowid = ?\"), {i});") << QStringList();
