@@ -133,6 +133,21 @@ ValorsOpcions valorsDeLEstat(int concurs)
     return v;
 }
 
+// The marks' and counts' options of v become the program's (the ranking ones go their own way).
+void posarNotesALEstat(const ValorsOpcions &n)
+{
+    st::OpcioNotaEDeduccio = n.notaEDeduccio ? True : 0;
+    st::OpcioNotaMaximaD = float(n.notaMaximaD);
+    st::OpcioNotaMaximaE = float(n.notaMaximaE);
+    st::OpcioSelNotesIndividual = n.selNotesIndividual ? True : 0;
+    st::OpcioNumNotesIndividual = n.numNotesIndividual;
+    st::OpcioSelNotesEquips = n.selNotesEquips ? True : 0;
+    st::OpcioNumNotesEquips = n.numNotesEquips;
+    st::OpcioNumGm = n.numGm;
+    st::OpcioNumPar = n.numPar;
+    st::OpcioNumNt = n.numNt;
+}
+
 }  // namespace
 
 OpcionsClassificacio::OpcionsClassificacio(Dialeg dialeg, int tasca, QWidget *parent)
@@ -493,16 +508,7 @@ void OpcionsClassificacio::llegirEnVigor()
         st::CategoriaSeleccio.clear();
     st::OpcioRanquinCat = n.ranquinCat ? True : 0;
     st::OpcioDesempat = n.desempat ? True : 0;
-    st::OpcioNotaEDeduccio = n.notaEDeduccio ? True : 0;
-    st::OpcioNotaMaximaD = float(n.notaMaximaD);
-    st::OpcioNotaMaximaE = float(n.notaMaximaE);
-    st::OpcioSelNotesIndividual = n.selNotesIndividual ? True : 0;
-    st::OpcioNumNotesIndividual = n.numNotesIndividual;
-    st::OpcioSelNotesEquips = n.selNotesEquips ? True : 0;
-    st::OpcioNumNotesEquips = n.numNotesEquips;
-    st::OpcioNumGm = n.numGm;
-    st::OpcioNumPar = n.numPar;
-    st::OpcioNumNt = n.numNt;
+    posarNotesALEstat(n);
 }
 
 void OpcionsClassificacio::LoadOpcions()
@@ -989,16 +995,7 @@ bool OpcionsClassificacio::BtAplica_Click()
     }
     // What the file holds now: the options applied here and those another computer changed meanwhile.
     const ValorsOpcions &n = pla.res() ? pla.resultat : r.enVigor;
-    st::OpcioNotaEDeduccio = n.notaEDeduccio ? True : 0;
-    st::OpcioNotaMaximaD = float(n.notaMaximaD);
-    st::OpcioNotaMaximaE = float(n.notaMaximaE);
-    st::OpcioSelNotesIndividual = n.selNotesIndividual ? True : 0;
-    st::OpcioNumNotesIndividual = n.numNotesIndividual;
-    st::OpcioSelNotesEquips = n.selNotesEquips ? True : 0;
-    st::OpcioNumNotesEquips = n.numNotesEquips;
-    st::OpcioNumGm = n.numGm;
-    st::OpcioNumPar = n.numPar;
-    st::OpcioNumNt = n.numNt;
+    posarNotesALEstat(n);
     m_refD = CbD->currentIndex() >= 0 ? CbD->currentIndex() : m_refD;
     m_refE = CbE->currentIndex() >= 0 ? CbE->currentIndex() : m_refE;
     for (int i = 0; i < r.marquesRefusades; ++i) {
