@@ -440,16 +440,7 @@ private slots:
         store::Database altre = store::Database::open(fitxer);
         const qint64 b = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 13")).toLongLong();
         altre.execute(QStringLiteral("update Rot set Veri = 1 where Num = 13 and Aparell = 1"));
-        {
-            store::Transaction tx(altre);
-            for (const auto &[t, c] : {std::pair{"gim", "Dorsal"}, std::pair{"Rot", "Num"}}) {
-                const QString sql = QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(QLatin1String(t), QLatin1String(c));
-                altre.execute(sql, {-1, 12});
-                altre.execute(sql, {12, 13});
-                altre.execute(sql, {13, -1});
-            }
-            tx.commit();
-        }
+        testsupport::intercanviarDorsals(altre, 12, 13);
         f->Variables.TipusTerminal = 3;
         st::OpcioXarxaMobil = 1;
         competition_window::hooks().TmMobil_Timer();

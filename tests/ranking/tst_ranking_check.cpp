@@ -15,6 +15,7 @@
 #include "ranking/verificacio.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -217,16 +218,7 @@ private slots:
                        {num, QString::fromLatin1(nom), QString::fromLatin1(total)});
         store::Database altre = store::Database::open(db.path());
         sqlite3_busy_timeout(altre.handle(), 0);
-        const auto intercanviar = [&altre] {
-            store::Transaction tx(altre);
-            for (const auto &[t, c] : {std::pair{"gim", "Dorsal"}, std::pair{"Rot", "Num"}}) {
-                const QString sql = QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(QLatin1String(t), QLatin1String(c));
-                altre.execute(sql, {-1, 10});
-                altre.execute(sql, {10, 11});
-                altre.execute(sql, {11, -1});
-            }
-            tx.commit();
-        };
+        const auto intercanviar = [&altre] { testsupport::intercanviarDorsals(altre, 10, 11); };
         bool pendent = false;
         ranking::verificacioHook() = [&] {
             try {

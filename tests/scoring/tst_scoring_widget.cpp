@@ -474,16 +474,8 @@ private slots:
         store::Database altre = store::Database::open(path);
         const qint64 a = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
         const qint64 b = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 11")).toLongLong();
-        if (intercanviats) {
-            store::Transaction tx(altre);
-            for (const auto &[t, c] : {std::pair{"gim", "Dorsal"}, std::pair{"Rot", "Num"}}) {
-                const QString sql = QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(QLatin1String(t), QLatin1String(c));
-                altre.execute(sql, {-1, 10});
-                altre.execute(sql, {10, 11});
-                altre.execute(sql, {11, -1});
-            }
-            tx.commit();
-        }
+        if (intercanviats)
+            testsupport::intercanviarDorsals(altre, 10, 11);
         const int abans = int(dialogs->messages().size());
         r->SgRot()->setCurrentIndex(r->model()->index(1, 0));
         QTest::keyClick(r->SgRot(), Qt::Key_Space);

@@ -89,6 +89,18 @@ void treureNotesDeTextos(store::Database &db)
     db.execute(QStringLiteral("drop table if exists TextosPerNetejar"));
 }
 
+void intercanviarDorsals(store::Database &db, int a, int b)
+{
+    store::Transaction tx(db);
+    for (const auto &[t, c] : {std::pair{"gim", "Dorsal"}, std::pair{"Rot", "Num"}}) {
+        const QString sql = QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(QLatin1String(t), QLatin1String(c));
+        db.execute(sql, {-1, a});
+        db.execute(sql, {a, b});
+        db.execute(sql, {b, -1});
+    }
+    tx.commit();
+}
+
 void buildCompetition(const QString &path, const FixtureSpec &spec)
 {
     QFile::remove(path);

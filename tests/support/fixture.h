@@ -48,6 +48,9 @@ void tornarAVersio20(store::Database &db);
 // them (the next open reads every text and makes them).
 void treureNotesDeTextos(store::Database &db);
 
+// Another computer swaps two participants' bibs (their gim rows and exercises), in one transaction.
+void intercanviarDorsals(store::Database &db, int a, int b);
+
 // The names the fixture uses.
 QString fixtureCategory(int i, const FixtureSpec &spec);  // i from 0
 QString fixtureClub(int i, const FixtureSpec &spec);      // i from 0
