@@ -59,6 +59,21 @@
 #include "support/testmain.h"
 #include "wiring.h"
 
+namespace {
+
+// Closes the competition window (if still open) when the test ends, whatever its outcome.
+auto tancarEnAcabar(QPointer<competition_window::Form2> &f)
+{
+    return qScopeGuard([&f] {
+        if (f)
+            f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        common::state::NomBaseDades.clear();
+    });
+}
+
+}  // namespace
+
 class TstWiring : public QObject {
     Q_OBJECT
 
@@ -1360,12 +1375,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         QPointer<competition_window::Form2> f = finestraDisposicio(QStringLiteral("disposicio.mdb"), true);
         QVERIFY(f);
-        auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            common::state::NomBaseDades.clear();
-        });
+        auto tancar = tancarEnAcabar(f);
         competition_window::Form2Controls c(f);
         QAction *b11 = c.TbManten()->findChild<QAction *>(QStringLiteral("TbManten11"));
         QVERIFY(b11);
@@ -1442,12 +1452,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         QPointer<competition_window::Form2> f = finestraDisposicio(QStringLiteral("disposicio0.mdb"), false);
         QVERIFY(f);
-        auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            common::state::NomBaseDades.clear();
-        });
+        auto tancar = tancarEnAcabar(f);
         competition_window::Form2Controls c(f);
         QAction *b11 = c.TbManten()->findChild<QAction *>(QStringLiteral("TbManten11"));
         QVERIFY(c.FrNotes()->isHidden());
