@@ -42,31 +42,6 @@ void danyarIndex(const QString &path, const QString &index)
     f.write(QByteArray(pageSize / 2, '\x5a'));
 }
 
-// Damages the list of free pages (after making some): its first trunk page claims too many leaves.
-void danyarPaginesLliures(const QString &path)
-{
-    {
-        store::Database db = store::Database::open(path);
-        db.execute(QStringLiteral("create table Solta (x)"));
-        db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
-                                  "insert into Solta select randomblob(900) from n"));
-        db.execute(QStringLiteral("drop table Solta"));
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
-        throw std::runtime_error("cannot open the file");
-    const QByteArray header = f.read(100);
-    const auto be = [&](int at, int n) {
-        quint32 v = 0;
-        for (int i = 0; i < n; ++i)
-            v = (v << 8) | quint8(header.at(at + i));
-        return v;
-    };
-    const qint64 pageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
-    f.seek((be(32, 4) - 1) * pageSize + 4);
-    f.write(QByteArray("\xff\xff\xff\xf0", 4));
-}
-
 void buidar(const QString &dir)
 {
     for (const QString &name : {QStringLiteral("Copa.mdb"), QStringLiteral("Copa.bak"), QStringLiteral("CopaNew.mdb"),
@@ -107,7 +82,7 @@ int main(int argc, char **argv)
             const shell::ResultatReparacio r = shell::completarReparacio(path, shell::prepararReparacio(path));
             ok = ok && r.ok;
         };
-        danyarPaginesLliures(model);
+        testsupport::danyarPaginesLliures(model);
         const double lliures = testsupport::bestOfMs(preparar, reparar, repeats);
         QFile::remove(model);
         QFile::copy(sa, model);

@@ -994,29 +994,8 @@ private slots:
         if (!damage.isEmpty()) {
             shelltest::damageTable(path, damage);
         } else {
-            // Damage the engine's check finds where the compaction does not read: the list of the
-            // file's free pages.
-            {
-                store::Database db = store::Database::open(path);
-                db.execute(QStringLiteral("create table Solta (x)"));
-                db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
-                                          "insert into Solta select randomblob(900) from n"));
-                db.execute(QStringLiteral("drop table Solta"));
-            }
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            const QByteArray header = f.read(100);
-            const auto be = [&](int at, int n) {
-                quint32 v = 0;
-                for (int i = 0; i < n; ++i)
-                    v = (v << 8) | quint8(header.at(at + i));
-                return v;
-            };
-            const qint64 pageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
-            const quint32 trunk = be(32, 4);
-            QVERIFY(trunk > 1);
-            QVERIFY(f.seek((trunk - 1) * pageSize + 4));
-            f.write(QByteArray("\xff\xff\xff\xf0", 4));
+            // Damage the engine's check finds where the compaction does not read.
+            testsupport::danyarPaginesLliures(path);
         }
         const shell::ResultatReparacio r = shell::repararFitxer(path);
         QVERIFY2(r.ok, qPrintable(r.error));

@@ -101,6 +101,32 @@ void intercanviarDorsals(store::Database &db, int a, int b)
     tx.commit();
 }
 
+void danyarPaginesLliures(const QString &path)
+{
+    {
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("create table Solta (x)"));
+        db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+                                  "insert into Solta select randomblob(900) from n"));
+        db.execute(QStringLiteral("drop table Solta"));
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        throw std::runtime_error("cannot open the file to damage");
+    const QByteArray header = f.read(100);
+    const auto be = [&](int at, int n) {
+        quint32 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | quint8(header.at(at + i));
+        return v;
+    };
+    const qint64 pageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
+    const quint32 trunk = be(32, 4);
+    if (trunk <= 1 || !f.seek((trunk - 1) * pageSize + 4))
+        throw std::runtime_error("the file has no free pages to damage");
+    f.write(QByteArray("\xff\xff\xff\xf0", 4));
+}
+
 void buildCompetition(const QString &path, const FixtureSpec &spec)
 {
     QFile::remove(path);

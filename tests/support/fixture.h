@@ -51,6 +51,10 @@ void treureNotesDeTextos(store::Database &db);
 // Another computer swaps two participants' bibs (their gim rows and exercises), in one transaction.
 void intercanviarDorsals(store::Database &db, int a, int b);
 
+// Damages a competition file's list of free pages (after making some): its first trunk page claims
+// too many leaves. Damage the engine's integrity check finds where a compaction does not read.
+void danyarPaginesLliures(const QString &path);
+
 // The names the fixture uses.
 QString fixtureCategory(int i, const FixtureSpec &spec);  // i from 0
 QString fixtureClub(int i, const FixtureSpec &spec);      // i from 0
