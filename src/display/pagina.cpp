@@ -92,17 +92,22 @@ Pagina paginaEquips(store::Database &db, const OpcionsPagina &o, const common::F
     const std::optional<QString> categoria =
         o.categoria == totes ? std::nullopt : std::optional<QString>(o.categoria);
     teams::ModelEquips model;
-    teams::passadaMarcadorEnMemoria(db, o.equips, categoria, base, model);
-
-    // The club and federation as the file spells them, in the model's row order (rowid).
+    // The teams' values and their clubs are read in one transaction: a bib another computer gives to
+    // someone else meanwhile never joins one participant's values to another's club.
     QVector<qint64> ids;
     QVector<QPair<QString, QString>> clubFed;
-    store::Query q = db.query(QStringLiteral("Select rowid, Club, Fed from gim where ") + base.sql() +
-                                  QStringLiteral(" order by rowid"),
-                              base.values());
-    while (q.next()) {
-        ids << q.value(0).toLongLong();
-        clubFed.push_back({q.text(1), q.text(2)});
+    {
+        store::Transaction lectura(db, false);
+        teams::passadaMarcadorEnMemoria(db, o.equips, categoria, base, model);
+
+        // The club and federation as the file spells them, in the model's row order (rowid).
+        for (const QVariantList &r : db.rows(QStringLiteral("Select rowid, Club, Fed from gim where ") + base.sql()
+                                                 + QStringLiteral(" order by rowid"),
+                                             base.values())) {
+            ids << r.value(0).toLongLong();
+            clubFed.push_back({r.value(1).toString(), r.value(2).toString()});
+        }
+        lectura.commit();
     }
     int k = 0;
 

@@ -12,10 +12,8 @@
 #include "common/messages.h"
 #include "store/database.h"
 #include "store/storeerror.h"
-#include "teams/classificacioequips.h"
+#include "teams/actualitzarequips.h"
 #include "teams/dadesequips.h"
-#include "teams/notesequip.h"
-#include "teams/puntsequips.h"
 
 namespace import_export {
 
@@ -767,25 +765,11 @@ void passadesEquips(store::Database &db, const OpcionsExportacio &o)
     try {
         teams::Opcions op = teams::llegirOpcions(db);
         op.perCategoria = o.perCategoria;
-        teams::calcularNotesEquip(db, op);
-        if (op.limitar) {
-            if (o.perCategoria) {
-                for (const QVariantList &fila : db.rows(QStringLiteral("Select categoria from gim group by categoria order by categoria")))
-                    teams::limitarNotesEquip(db, op, fila.value(0).isNull() ? std::optional<QString>()
-                                                                             : std::optional<QString>(fila.value(0).toString()));
-            } else {
-                teams::limitarNotesEquip(db, op, std::nullopt);
-            }
-        }
-        if (!op.consulta)
-            teams::classificarEquips(db, op);
-        if (o.consulta && o.siNoPunts) {
-            teams::PassadaPunts pp;
-            pp.finestra = teams::FinestraPunts::Exportacio;
-            pp.numNt = op.numNt;
-            pp.perCategoria = o.perCategoria;
-            teams::puntsEquips(db, pp);
-        }
+        teams::PassadaFitxer passada;
+        passada.limitar = op.limitar;
+        passada.classificar = !op.consulta;
+        passada.punts = o.consulta && o.siNoPunts;
+        teams::passadaFitxer(db, op, passada);
     } catch (const store::StoreError &) {
         // The team sheet then shows the team columns as the file holds them.
     }

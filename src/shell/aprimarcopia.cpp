@@ -10,9 +10,8 @@
 #include "scoring/correccions.h"
 #include "store/database.h"
 #include "store/recordset.h"
-#include "teams/classificacioequips.h"
-#include "teams/notesequip.h"
-#include "teams/qualificacioequips.h"
+#include "teams/actualitzarequips.h"
+#include "teams/dadesequips.h"
 
 namespace shell {
 
@@ -141,9 +140,9 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
                 throw std::runtime_error(q.error.toStdString());
         }
         if (tipus == 0 || tipus == 3) {
-            const teams::Opcions opcions = teams::llegirOpcions(db);
-            if (!teams::calcularNotesEquip(db, opcions) || !teams::classificarEquips(db, opcions)
-                || !teams::qualificarEquips(db, opcions))
+            teams::PassadaFitxer passada;
+            passada.classificar = passada.qualificar = true;
+            if (!teams::passadaFitxer(db, teams::llegirOpcions(db), passada))
                 throw std::runtime_error("the team values could not be computed");
         }
         r.copiaFinal = true;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <sqlite3.h>
 
@@ -303,6 +304,7 @@ Database::Database(Database &&o) noexcept
       m_statements(std::move(o.m_statements)),
       m_inUse(std::move(o.m_inUse)),
       m_txDepth(o.m_txDepth),
+      m_txSerial(o.m_txSerial),
       m_openedKnown(o.m_openedKnown),
       m_openedDevice(o.m_openedDevice),
       m_openedInode(o.m_openedInode),
@@ -326,6 +328,7 @@ Database &Database::operator=(Database &&o) noexcept
         m_statements = std::move(o.m_statements);
         m_inUse = std::move(o.m_inUse);
         m_txDepth = o.m_txDepth;
+        m_txSerial = o.m_txSerial;
         m_openedKnown = o.m_openedKnown;
         m_openedDevice = o.m_openedDevice;
         m_openedInode = o.m_openedInode;
@@ -594,10 +597,33 @@ void Database::raise(int rc, const QString &context) const
     throw StoreError(number, description);
 }
 
+namespace {
+
+// The statement hook, called once at a time.
+void avisarSentencia(Database &db)
+{
+    static thread_local bool dins = false;
+    const std::function<void(Database &)> &hook = sentenciaHook();
+    if (!hook || dins)
+        return;
+    dins = true;
+    const auto fi = qScopeGuard([] { dins = false; });
+    hook(db);
+}
+
+}  // namespace
+
+std::function<void(Database &)> &sentenciaHook()
+{
+    static std::function<void(Database &)> hook;
+    return hook;
+}
+
 sqlite3_stmt *Database::prepare(const QString &translatedSql, bool *cached)
 {
     if (!m_handle)
         throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
+    avisarSentencia(*this);
     auto it = m_statements.constFind(translatedSql);
     if (it != m_statements.constEnd() && !m_inUse.contains(*it)) {
         sqlite3_reset(*it);
@@ -878,6 +904,7 @@ void Database::beginTransaction(bool immediate)
 {
     if (!m_handle)
         throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
+    avisarSentencia(*this);
     const QByteArray sql = m_txDepth == 0 ? QByteArray(immediate ? "BEGIN IMMEDIATE" : "BEGIN")
                                           : QByteArray("SAVEPOINT torvel_") + QByteArray::number(m_txDepth);
     const int rc = sqlite3_exec(m_handle, sql.constData(), nullptr, nullptr, nullptr);
@@ -906,6 +933,10 @@ void Database::beginTransaction(bool immediate)
             sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
+    }
+    if (m_txDepth == 0) {
+        static QAtomicInteger<quint64> serial;
+        m_txSerial = ++serial;
     }
     ++m_txDepth;
     if (m_changes)

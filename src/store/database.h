@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <memory>
 
 #include "store/changelog.h"
@@ -111,6 +112,10 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_txDepth > 0; }
+    // The outermost transaction this connection is in, by a number no other transaction of the
+    // process has had (0 outside a transaction): a caller that read rows and writes by their row ids
+    // checks that it still is in the transaction it read them in.
+    quint64 transaccio() const { return m_txDepth > 0 ? m_txSerial : 0; }
 
     // Other files on this connection. attach() opens the file at path as schema `name` (a name of
     // the caller's fixed list: a letter, then letters, digits or "_"), with the same checks as
@@ -195,6 +200,7 @@ private:
     QHash<QString, sqlite3_stmt *> m_statements;
     QSet<sqlite3_stmt *> m_inUse;  // cached statements held by a caller
     int m_txDepth = 0;
+    quint64 m_txSerial = 0;
     // The file opened, as its folder showed it then (device and inode); unknown for a read-only
     // connection, which writes nothing.
     bool m_openedKnown = false;
@@ -203,6 +209,11 @@ private:
     std::unique_ptr<ChangeLog> m_changes;  // started by the first watchChanges()
     qint64 pragmaValue(const char *pragma);
 };
+
+// Called before every statement a connection prepares and before it begins a transaction, with
+// that connection (not again while it runs): the tests stand another computer at each point where a
+// pass runs a statement. Never set by the program.
+std::function<void(Database &)> &sentenciaHook();
 
 // A write transaction that rolls back unless committed.
 class Transaction {

@@ -2,6 +2,8 @@
 
 #include "store/database.h"
 #include "teams/classificacioequips.h"
+#include "teams/modelequips.h"
+#include "teams/puntsequips.h"
 #include "teams/qualificacioequips.h"
 
 namespace teams {
@@ -21,6 +23,38 @@ bool actualitzarEquips(store::Database &db, const Opcions &opcions, const Passad
     } catch (const store::StoreError &) {
         return false;
     }
+}
+
+bool passadaFitxer(store::Database &db, const Opcions &opcions, const PassadaFitxer &passada)
+{
+    bool ok = true;
+    const bool fet = dinsTransaccio(db, [&] {
+        ok = calcularNotesEquip(db, opcions);
+        if (passada.limitar) {
+            if (opcions.perCategoria) {
+                for (const QVariantList &fila :
+                     db.rows(QStringLiteral("Select categoria from gim group by categoria order by categoria")))
+                    ok = limitarNotesEquip(db, opcions, fila.value(0).isNull() ? std::optional<QString>()
+                                                                                : std::optional<QString>(fila.value(0).toString()))
+                        && ok;
+            } else {
+                ok = limitarNotesEquip(db, opcions, std::nullopt) && ok;
+            }
+        }
+        if (passada.classificar)
+            ok = classificarEquips(db, opcions) && ok;
+        if (passada.qualificar)
+            ok = qualificarEquips(db, opcions) && ok;
+        if (passada.punts) {
+            PassadaPunts pp;
+            pp.finestra = FinestraPunts::Exportacio;
+            pp.numNt = opcions.numNt;
+            pp.perCategoria = opcions.perCategoria;
+            ok = puntsEquips(db, pp) && ok;
+        }
+        return true;
+    });
+    return fet && ok;
 }
 
 }  // namespace teams

@@ -436,43 +436,39 @@ common::CondicioSeleccio condicioEquips(bool consulta)
 
 bool classificarEquips(store::Database &db, const Opcions &opcions, EstatEmpats *estat)
 {
-    ModelEquips model;
-    try {
+    return dinsTransaccio(db, [&] {
+        ModelEquips model;
         model.carregar(db);
-    } catch (const store::StoreError &) {
-        return false;
-    }
-    TotalsRot rot(&db);
-    EstatEmpats e;
-    for (const QVector<int> &unitat : unitatsDeTreball(model, opcions.perCategoria))
-        classificarLlista(model, unitat, opcions.desempat, opcions.consulta, rot, e);
-    if (estat)
-        *estat = e;
-    return model.desar(db) >= 0;
+        TotalsRot rot(&db);
+        EstatEmpats e;
+        for (const QVector<int> &unitat : unitatsDeTreball(model, opcions.perCategoria))
+            classificarLlista(model, unitat, opcions.desempat, opcions.consulta, rot, e);
+        if (estat)
+            *estat = e;
+        return model.desar(db) >= 0;
+    });
 }
 
 bool classificarEquipsSeleccio(store::Database &db, const Opcions &opcions, const common::FiltreSeleccio &seleccio,
                                EstatEmpats *estat)
 {
-    ModelEquips model;
-    try {
+    return dinsTransaccio(db, [&] {
+        ModelEquips model;
         model.carregar(db, seleccio.sql(), seleccio.values());
-    } catch (const store::StoreError &) {
-        return false;
-    }
-    QVector<int> files;
-    for (int i = 0; i < model.files.size(); ++i) {
-        const FilaEquip &f = model.files[i];
-        if (f.conjunt || !f.teNom() || (!opcions.consulta && f.noEquip))
-            continue;
-        files.push_back(i);
-    }
-    TotalsRot rot(&db, TotalsRot::dorsalsDe(model));
-    EstatEmpats e;
-    classificarLlista(model, files, opcions.desempat, opcions.consulta, rot, e);
-    if (estat)
-        *estat = e;
-    return model.desar(db) >= 0;
+        QVector<int> files;
+        for (int i = 0; i < model.files.size(); ++i) {
+            const FilaEquip &f = model.files[i];
+            if (f.conjunt || !f.teNom() || (!opcions.consulta && f.noEquip))
+                continue;
+            files.push_back(i);
+        }
+        TotalsRot rot(&db, TotalsRot::dorsalsDe(model));
+        EstatEmpats e;
+        classificarLlista(model, files, opcions.desempat, opcions.consulta, rot, e);
+        if (estat)
+            *estat = e;
+        return model.desar(db) >= 0;
+    });
 }
 
 }  // namespace teams

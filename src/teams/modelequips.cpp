@@ -62,6 +62,7 @@ bool FilaEquip::membreEquip() const
 void ModelEquips::carregar(store::Database &db, const QString &where, const QVariantList &values)
 {
     files.clear();
+    m_transaccio = db.transaccio();
     const QStringList present = db.columnNames(QStringLiteral("gim"));
     QSet<QString> lower;
     for (const QString &c : present)
@@ -172,6 +173,8 @@ int ModelEquips::filesCanviades() const
 
 int ModelEquips::desar(store::Database &db)
 {
+    if (m_transaccio == 0 || db.transaccio() != m_transaccio)
+        return -1;
     if (filesCanviades() == 0)
         return 0;
     int written = 0;
@@ -215,6 +218,19 @@ int ModelEquips::desar(store::Database &db)
         f.penDesat = f.penValor;
     }
     return written;
+}
+
+bool dinsTransaccio(store::Database &db, const std::function<bool()> &pas)
+{
+    try {
+        store::Transaction tx(db);
+        if (!pas())
+            return false;
+        tx.commit();
+        return true;
+    } catch (const store::StoreError &) {
+        return false;
+    }
 }
 
 bool clubAbans(const QString &a, const QString &b)

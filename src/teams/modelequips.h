@@ -5,13 +5,15 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 namespace store {
 class Database;
 }
 
 // The participants' rows that the team engines work on, read once from gim, changed in memory and
-// written back in one transaction, column by column only where the value changed.
+// written back, column by column only where the value changed, inside the write transaction they
+// were read in (gim's row id is the bib, a place another computer may give to someone else).
 namespace teams {
 
 // The team columns the engines write, in this order.
@@ -84,9 +86,10 @@ public:
     // Throws store::StoreError when gim cannot be read.
     void carregar(store::Database &db, const QString &where = QString(), const QVariantList &values = {});
 
-    // Writes every changed value inside one write transaction. A statement that fails is skipped
-    // (its row keeps its old values); returns the number of rows written, or -1 when the
-    // transaction itself could not be committed (nothing is written then).
+    // Writes every changed value by the row ids read, in the transaction the rows were read in
+    // (carregar inside the caller's write transaction, desar before it ends): outside it nothing is
+    // written and the answer is -1. A statement that fails is skipped (its row keeps its old values);
+    // returns the number of rows written, or -1 when nothing could be written.
     int desar(store::Database &db);
 
     // Rows whose values differ from the file.
@@ -118,7 +121,13 @@ private:
     bool m_present[NumColumnes] = {};
     bool m_teNoEquip = true;
     bool m_penTaula = false;  // the penalties come from PenEquip, and gim.PenEquip follows them
+    quint64 m_transaccio = 0;  // the transaction the rows were read in
 };
+
+// Runs pas (which reads a model, changes it and writes it) inside one write transaction of db, a
+// savepoint of the caller's when it has one: the rows are read and written under one write lock
+// whoever calls. False when pas fails or the file cannot be read or written (nothing is written then).
+bool dinsTransaccio(store::Database &db, const std::function<bool()> &pas);
 
 // Rows of a unit of work grouped by club, clubs in the file's text order, each club's rows in the
 // order given.

@@ -173,18 +173,16 @@ void limitarEquips(ModelEquips &model, const QVector<int> &files, int maxim)
 
 bool calcularNotesEquip(store::Database &db, const Opcions &opcions)
 {
-    ModelEquips model;
-    try {
+    return dinsTransaccio(db, [&] {
+        ModelEquips model;
         model.carregar(db);
-    } catch (const store::StoreError &) {
-        return false;
-    }
-    OpcionsPassada o;
-    o.numNt = opcions.numNt;
-    o.equipTotCurt = true;
-    for (const QVector<int> &unitat : unitatsDeTreball(model, opcions.perCategoria))
-        passadaEquips(model, unitat, o);
-    return model.desar(db) >= 0;
+        OpcionsPassada o;
+        o.numNt = opcions.numNt;
+        o.equipTotCurt = true;
+        for (const QVector<int> &unitat : unitatsDeTreball(model, opcions.perCategoria))
+            passadaEquips(model, unitat, o);
+        return model.desar(db) >= 0;
+    });
 }
 
 namespace {
@@ -212,37 +210,33 @@ QVector<int> filesDelLimit(const ModelEquips &model, bool consulta, const std::o
 
 bool limitarNotesEquip(store::Database &db, const Opcions &opcions, const std::optional<QString> &categoria)
 {
-    ModelEquips model;
-    try {
+    return dinsTransaccio(db, [&] {
+        ModelEquips model;
         model.carregar(db);
-    } catch (const store::StoreError &) {
-        return false;
-    }
-    limitarEquips(model, filesDelLimit(model, opcions.consulta, categoria), opcions.numNotesEquips);
-    return model.desar(db) >= 0;
+        limitarEquips(model, filesDelLimit(model, opcions.consulta, categoria), opcions.numNotesEquips);
+        return model.desar(db) >= 0;
+    });
 }
 
 bool calcularNotesEquipSeleccio(store::Database &db, const Opcions &opcions, const PassadaSeleccio &passada)
 {
-    ModelEquips model;
-    try {
+    return dinsTransaccio(db, [&] {
+        ModelEquips model;
         model.carregar(db, passada.files.sql(), passada.files.values());
-    } catch (const store::StoreError &) {
-        return false;
-    }
-    QVector<int> files;
-    for (int i = 0; i < model.files.size(); ++i) {
-        const FilaEquip &f = model.files[i];
-        if (f.conjunt || !f.teNom() || (!opcions.consulta && f.noEquip))
-            continue;
-        files.push_back(i);
-    }
-    OpcionsPassada o;
-    o.numNt = opcions.numNt;
-    passadaEquips(model, files, o);
-    if (passada.limitar)
-        limitarEquips(model, files, opcions.numNotesEquips);
-    return model.desar(db) >= 0;
+        QVector<int> files;
+        for (int i = 0; i < model.files.size(); ++i) {
+            const FilaEquip &f = model.files[i];
+            if (f.conjunt || !f.teNom() || (!opcions.consulta && f.noEquip))
+                continue;
+            files.push_back(i);
+        }
+        OpcionsPassada o;
+        o.numNt = opcions.numNt;
+        passadaEquips(model, files, o);
+        if (passada.limitar)
+            limitarEquips(model, files, opcions.numNotesEquips);
+        return model.desar(db) >= 0;
+    });
 }
 
 }  // namespace teams

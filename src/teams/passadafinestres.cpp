@@ -200,6 +200,8 @@ void passadaMarcadorEnMemoria(store::Database &db, const Opcions &opcions, const
                               const common::FiltreSeleccio &seleccio, ModelEquips &model)
 {
     const bool consulta = opcions.consulta;
+    // The rows and the exercises the tie-break reads come from one reading of the file.
+    store::Transaction lectura(db, false);
     model.carregar(db, seleccio.sql(), seleccio.values());
     PassadaFinestra p;
     p.finestra = F::Marcador;

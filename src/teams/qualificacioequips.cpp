@@ -103,42 +103,38 @@ void qualificarLlista(ModelEquips &model, const QVector<int> &filesLlista, int p
 
 bool qualificarEquips(store::Database &db, const Opcions &opcions)
 {
-    ModelEquips model;
-    try {
+    return dinsTransaccio(db, [&] {
+        ModelEquips model;
         model.carregar(db);
-    } catch (const store::StoreError &) {
-        return false;
-    }
-    // Every row of the file starts as not qualified.
-    for (FilaEquip &f : model.files)
-        posarQEquip(model, f, 0);
-    for (const QVector<int> &unitat : unitatsDeTreball(model, opcions.perCategoria)) {
-        QVector<int> llista;
-        for (int i : unitat)
-            if (teLloc(model.files[i]))
-                llista.push_back(i);
-        qualificarLlista(model, llista, opcions.qEquip);
-    }
-    return model.desar(db) >= 0;
+        // Every row of the file starts as not qualified.
+        for (FilaEquip &f : model.files)
+            posarQEquip(model, f, 0);
+        for (const QVector<int> &unitat : unitatsDeTreball(model, opcions.perCategoria)) {
+            QVector<int> llista;
+            for (int i : unitat)
+                if (teLloc(model.files[i]))
+                    llista.push_back(i);
+            qualificarLlista(model, llista, opcions.qEquip);
+        }
+        return model.desar(db) >= 0;
+    });
 }
 
 bool qualificarEquipsSeleccio(store::Database &db, const Opcions &opcions, const common::FiltreSeleccio &seleccio)
 {
-    ModelEquips model;
-    try {
+    return dinsTransaccio(db, [&] {
+        ModelEquips model;
         model.carregar(db, seleccio.sql(), seleccio.values());
-    } catch (const store::StoreError &) {
-        return false;
-    }
-    QVector<int> llista;
-    for (int i = 0; i < model.files.size(); ++i) {
-        const FilaEquip &f = model.files[i];
-        if (f.conjunt || (!opcions.consulta && f.noEquip) || !teLloc(f))
-            continue;
-        llista.push_back(i);
-    }
-    qualificarLlista(model, llista, opcions.qEquip);
-    return model.desar(db) >= 0;
+        QVector<int> llista;
+        for (int i = 0; i < model.files.size(); ++i) {
+            const FilaEquip &f = model.files[i];
+            if (f.conjunt || (!opcions.consulta && f.noEquip) || !teLloc(f))
+                continue;
+            llista.push_back(i);
+        }
+        qualificarLlista(model, llista, opcions.qEquip);
+        return model.desar(db) >= 0;
+    });
 }
 
 }  // namespace teams

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <QDate>
+#include <sqlite3.h>
 
 #include "common/state.h"
 #include "import_export/exportacio.h"
@@ -270,6 +271,65 @@ private slots:
         QCOMPARE(p.formatNumero(1, "K13"), QStringLiteral("0.0"));
         QCOMPARE(p.cella(1, "K6"), QString());
         QCOMPARE(p.resultat(1, "L13"), QStringLiteral("5"));
+    }
+
+    // The team sheet while another computer swaps the bibs of a Club 1 and a Club 2 gymnast: it holds
+    // the write lock when the export's team pass asks for it, and from the pass's wait (the busy
+    // handler) swaps them and commits. Each gymnast keeps her own counted mark and her own club's
+    // total and score, as a pass run after the swap gives them, and so does the workbook.
+    void fullEquipsMentreUnAltreIntercanviaDorsals()
+    {
+        const auto competicioEquips = [this] {
+            store::Database db = store::Database::open(competicio(0));
+            const QList<QStringList> files = {{"A", "Club 1", "09.000"}, {"B", "Club 1", "08.000"}, {"C", "Club 2", "07.000"},
+                                              {"D", "Club 2", "06.000"}};
+            int dorsal = 10;
+            for (const QStringList &f : files)
+                db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Corda, Total) values (?, ?, 'Inf', ?, ?, ?)"),
+                           {dorsal++, f[0], f[1], f[2], f[2]});
+            db.execute(QStringLiteral("update Dades set NumNt = 1"));
+            return db;
+        };
+        const QString equips = QStringLiteral("select IdGim, Cognoms, Dorsal, EquipCor, EquipTot, EquipTotal, ClasMillor, RanEquip "
+                                              "from gim order by IdGim");
+        const OpcionsExportacio o = opcions({FullEquips});
+        const auto celles = [](const LectorXlsx &x) {
+            QStringList out;
+            for (const char *c : {"A", "B", "C", "D", "E", "F", "K", "L"})
+                out << x.columna(1, QLatin1String(c));
+            return out;
+        };
+
+        // A pass run once the swap is in.
+        store::Database net = competicioEquips();
+        testsupport::intercanviarDorsals(net, 10, 12);
+        const QStringList llibreNet = celles(desar(construirLlibre(net, o)));
+        const QList<QVariantList> valorsNets = net.rows(equips);
+        QVERIFY(!valorsNets.value(0).value(3).toString().isEmpty() && !valorsNets.value(2).value(3).toString().isEmpty());
+
+        store::Database db = competicioEquips();
+        store::Database altre = store::Database::open(db.path());
+        struct Altre {
+            store::Database *db;
+            int crides = 0;
+        } a{&altre};
+        altre.beginTransaction();
+        sqlite3_busy_handler(
+            db.handle(),
+            [](void *p, int) {
+                auto *x = static_cast<Altre *>(p);
+                if (x->crides++ == 0) {
+                    testsupport::intercanviarDorsals(*x->db, 10, 12);
+                    x->db->commit();
+                }
+                return x->crides < 100 ? 1 : 0;
+            },
+            &a);
+        const LectorXlsx x = desar(construirLlibre(db, o));
+        sqlite3_busy_handler(db.handle(), nullptr, nullptr);
+        QVERIFY(a.crides > 0);
+        QCOMPARE(db.rows(equips), valorsNets);
+        QCOMPARE(celles(x), llibreNet);
     }
 
     // A sum's stored value is what the spreadsheet shows: no binary noise below the thousandths.

@@ -249,6 +249,16 @@ private slots:
         teams::passadaEquips(model, all, tres);
         teams::limitarEquips(model, all, 4);
         QCOMPARE(model.filesCanviades(), 0);
+        // Rows read outside a write transaction are never written by their row ids, not even inside
+        // a transaction begun after the reading.
+        model.files[0].valor[teams::EquipTotal] = model.valor(QStringLiteral("001,000"));
+        QCOMPARE(model.filesCanviades(), 1);
+        QCOMPARE(model.desar(db), -1);
+        {
+            store::Transaction tx(db);
+            QCOMPARE(model.desar(db), -1);
+        }
+        check();
     }
 
     // The cap covers CategoriaSeleccio only; a name that matches no category caps nothing.
