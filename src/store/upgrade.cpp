@@ -153,7 +153,8 @@ const std::vector<DadesStep> &competitionSteps();
 const std::vector<DadesStep> &querySteps();
 
 int runDadesLadder(const QString &path, const QString &connect, bool consulta,
-                   const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr)
+                   const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr,
+                   bool paginesComprovades = false)
 {
     const std::vector<DadesStep> &steps = consulta ? querySteps() : competitionSteps();
     Database db = Database::open(path, connect);
@@ -161,7 +162,7 @@ int runDadesLadder(const QString &path, const QString &connect, bool consulta,
     const int current = lastFrom + 1;
     // A file at the current version is not written at all; a file the check refuses (damaged, or
     // of a newer version), never.
-    const int stored = comprovarFitxer(db, consulta);
+    const int stored = comprovarFitxer(db, consulta, paginesComprovades);
     // A competition's participant keys are checked at every pass: mended in the ladder's transaction,
     // or in their own at the current version (nothing is written when they are sound).
     if (stored == current) {
@@ -603,17 +604,30 @@ bool esConsulta(Database &db)
     return db.scalar(QStringLiteral("SELECT [Model] FROM [Dades] LIMIT 1")).toString().startsWith(QLatin1Char('C'));
 }
 
-int comprovarFitxer(Database &db, bool consulta)
+void comprovarPagines(Database &db)
+{
+    // The engine's whole check: its pages, and every index against its table (an index that lost
+    // an entry would let a lookup miss a row and a write land on another). Its lighter check
+    // compares no index with its table. A schema it cannot read fails here too.
+    Query check = db.query(QStringLiteral("PRAGMA integrity_check(20)"));
+    QStringList problemes;
+    while (check.next()) {
+        const QString line = check.text(0);
+        if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            problemes << line;
+    }
+    if (!problemes.isEmpty())
+        throw StoreError(jet::Damaged, jetDescription(jet::Damaged, db.path()));
+}
+
+int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades)
 {
     const QString path = db.path();
-    // The engine reports a damaged page only when it reads it: the file's own check finds the
-    // damage at once, before anything is read from it.
-    {
-        Query check = db.query(QStringLiteral("PRAGMA quick_check"));
-        while (check.next())
-            if (check.text(0).compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-                throw StoreError(jet::Damaged, jetDescription(jet::Damaged, path));
-    }
+    // The engine reports a damaged page only when a statement reads it, and a damaged index not
+    // at all: the whole check runs before anything is read from the file (unless the caller made
+    // it on this file just now).
+    if (!paginesComprovades)
+        comprovarPagines(db);
     const QString dades = QStringLiteral("Dades");
     if (!db.hasTable(dades))
         throw StoreError(jet::MissingTable, jetDescription(jet::MissingTable, dades));
@@ -745,14 +759,14 @@ QString identitatCompeticio(const QString &identificadorInstallacio, const QDate
 }
 
 int ActualitzarVersioCompeticio(const QString &path, const QString &connect, const QString &identificadorInstallacio,
-                                InformeClaus *claus)
+                                InformeClaus *claus, bool paginesComprovades)
 {
-    return runDadesLadder(path, connect, false, identificadorInstallacio, claus);
+    return runDadesLadder(path, connect, false, identificadorInstallacio, claus, paginesComprovades);
 }
 
-int ActualitzarVersioConsulta(const QString &path, const QString &connect)
+int ActualitzarVersioConsulta(const QString &path, const QString &connect, bool paginesComprovades)
 {
-    return runDadesLadder(path, connect, true);
+    return runDadesLadder(path, connect, true, QString(), nullptr, paginesComprovades);
 }
 
 namespace {

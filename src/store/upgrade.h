@@ -107,7 +107,8 @@ int versioComprovada(const QVariant &valor, const QString &path, int versioProgr
 // writes it: by the open, the schema upgrade, a query build and the import of participants from
 // another competition, so that a file is read by all of them or refused by all with one cause.
 // In this order:
-// - the file's own integrity check (StoreError 3049, which the open offers to repair);
+// - the engine's whole check of the file (comprovarPagines: StoreError 3049, which the open offers
+//   to repair), unless paginesComprovades says the caller made it on this file just now;
 // - Dades holds exactly one row (FitxerDanyat; a file without Dades throws StoreError 3011: it is
 //   not a file of the program);
 // - its Versio, when it has the column, is a version (VersioDanyada) not above the program's
@@ -117,7 +118,12 @@ int versioComprovada(const QVariant &valor, const QString &path, int versioProgr
 //   version on;
 // - the template's tables hold no column the template lacks (VersioPosterior with the columns).
 // Writes nothing. Returns the stored version, 0 for a file older than the version column.
-int comprovarFitxer(Database &db, bool consulta);
+int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades = false);
+// The engine's whole check of db's file: every page, and every index against its table (an entry
+// missing or extra, a unique index holding a value twice), the schema read whole. Throws
+// StoreError 3049 (jet::Damaged) naming the file when anything is wrong. Reads each table and
+// index once (bench_opencheck).
+void comprovarPagines(Database &db);
 // The kind comprovarFitxer checks a file as: a query file when its Dades.Model begins with "C"
 // (the open takes it so); a competition otherwise, also when it has no Dades or no Model.
 bool esConsulta(Database &db);
@@ -165,9 +171,12 @@ bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *
 // guarantees checked and mended (garantirClausParticipants, in the ladder's transaction): what was
 // found is told in *claus when given; ClausExhaurides when they cannot be mended. Its typed texts
 // stored before their present form are then brought to it (netejarTextosDesats).
+// paginesComprovades: the caller made the engine's whole check of this file just now (the open,
+// right after reading it): it is not made again.
 int ActualitzarVersioCompeticio(const QString &path, const QString &connect = QString(),
-                                const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr);
-int ActualitzarVersioConsulta(const QString &path, const QString &connect = QString());
+                                const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr,
+                                bool paginesComprovades = false);
+int ActualitzarVersioConsulta(const QString &path, const QString &connect = QString(), bool paginesComprovades = false);
 // newGener: the file of stock federations imported by step 2 -> 3. A registry at the current
 // version then has its record keys made sure of (garantirClausRegistre).
 int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect = QString());

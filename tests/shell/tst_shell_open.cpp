@@ -850,6 +850,51 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim")).toInt(), 300);
     }
 
+    // An index that lost entries (its pages sound; the engine's lighter check finds nothing): the
+    // open offers the repair, and the repaired file lets a bib change take her exercises along.
+    void damagedIndexRepaired_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("Rot's unique index without bib 100") << QStringLiteral("sqlite_autoindex_Rot_1") << QStringLiteral("Num = 100");
+        QTest::newRow("Rot_OrdrePas without some rows") << QStringLiteral("Rot_OrdrePas") << QStringLiteral("Num between 100 and 120");
+        QTest::newRow("Entrenador_Licencia without half") << QStringLiteral("Entrenador_Licencia") << QStringLiteral("rowid % 2 = 0");
+    }
+    void damagedIndexRepaired()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, rows);
+        const QString path = file(QStringLiteral("index.mdb"));
+        QFile::remove(file(QStringLiteral("index.bak")));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Index"));
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 40) "
+                                      "insert into Entrenador (Entrenador, Equip, Licencia) select 'Coach ' || i, 'Club 1', 1000 + i from n"));
+        }
+        testsupport::treureEntradesIndex(path, index, rows);
+        {
+            store::Database db = store::Database::open(path);
+            QCOMPARE(db.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+            QVERIFY(!db.integrityProblems().isEmpty());
+        }
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Obert);
+        QVERIFY(!d().messages().isEmpty());
+        QVERIFY2(d().messages().first().text.startsWith(QStringLiteral("3049: ")), qPrintable(d().messages().first().text));
+        QCOMPARE(d().lastMessage().text, common::Missatge(1280, st::Idioma).arg(path, file(QStringLiteral("index.bak"))));
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Entrenador")).toInt(), 40);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 100")).toInt(), 4);
+        competition_window::llista::canviarDorsal(db, 100, 500);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 100")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 500 and TOTAL is not null")).toInt(), 4);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Dorsal = 500")).toInt(), 1);
+    }
+
     // One data page of a 300-gymnast file scrambled (whole, or its rows' half): the copy holds
     // every row of every other page, the user is told what was lost before the copy replaces the
     // file, and the damaged file is kept.

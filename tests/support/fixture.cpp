@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "common/paths.h"
+#include <sqlite3.h>
+
 #include "store/database.h"
 
 namespace testsupport {
@@ -125,6 +127,45 @@ void danyarPaginesLliures(const QString &path)
     if (trunk <= 1 || !f.seek((trunk - 1) * pageSize + 4))
         throw std::runtime_error("the file has no free pages to damage");
     f.write(QByteArray("\xff\xff\xff\xf0", 4));
+}
+
+void treureEntradesIndex(const QString &path, const QString &index, const QString &where)
+{
+    const QString ombra = QStringLiteral("ombra_index");
+    {
+        store::Database db = store::Database::open(path);
+        const QVariantList fila = db.rows(QStringLiteral("select tbl_name, rootpage from sqlite_master where type = 'index' and name = ?"),
+                                          {index})
+                                      .value(0);
+        if (fila.isEmpty())
+            throw std::runtime_error("no such index");
+        const QString taula = fila.value(0).toString();
+        const qint64 arrel = fila.value(1).toLongLong();
+        bool unic = false;
+        for (const QVariantList &r : db.rows(QStringLiteral("select name, \"unique\" from pragma_index_list(?)"), {taula}))
+            if (r.value(0).toString() == index)
+                unic = r.value(1).toInt() != 0;
+        QStringList columnes;
+        for (const QVariantList &r : db.rows(QStringLiteral("select name, coll, \"desc\" from pragma_index_xinfo(?) where key = 1 order by seqno"),
+                                             {index}))
+            columnes << QStringLiteral("[%1] COLLATE %2%3").arg(r.value(0).toString(), r.value(1).toString(),
+                                                               r.value(2).toInt() ? QStringLiteral(" DESC") : QString());
+        char *error = nullptr;
+        const auto natiu = [&](const QString &sql) {
+            if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+                throw std::runtime_error(error ? error : "sqlite error");
+        };
+        natiu(QStringLiteral("CREATE %1INDEX [%2] ON [%3] (%4) WHERE NOT (%5)")
+                  .arg(unic ? QStringLiteral("UNIQUE ") : QString(), ombra, taula, columnes.join(QStringLiteral(", ")), where));
+        const qint64 arrelOmbra =
+            db.scalar(QStringLiteral("select rootpage from sqlite_master where name = ?"), {ombra}).toLongLong();
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(arrelOmbra).arg(index));
+        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(arrel).arg(ombra));
+        natiu(QStringLiteral("PRAGMA schema_version = %1").arg(db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong() + 1));
+    }
+    store::Database db = store::Database::open(path);
+    db.execute(QStringLiteral("DROP INDEX [%1]").arg(ombra));
 }
 
 void buildCompetition(const QString &path, const FixtureSpec &spec)

@@ -55,6 +55,12 @@ void intercanviarDorsals(store::Database &db, int a, int b);
 // too many leaves. Damage the engine's integrity check finds where a compaction does not read.
 void danyarPaginesLliures(const QString &path);
 
+// Takes out of the index `index` (a named index or a table's own, sqlite_autoindex_*) the entries
+// of the rows `where` selects, leaving the table and every page otherwise sound: the damage a lost
+// index page leaves, which only a check comparing the index with its table finds. (The index's
+// tree is swapped for that of a partial index over the other rows, which is then dropped.)
+void treureEntradesIndex(const QString &path, const QString &index, const QString &where);
+
 // The names the fixture uses.
 QString fixtureCategory(int i, const FixtureSpec &spec);  // i from 0
 QString fixtureClub(int i, const FixtureSpec &spec);      // i from 0

@@ -273,12 +273,13 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d)
 {
     try {
         if (d.consulta) {
-            store::ActualitzarVersioConsulta(d.path, connexioCompeticio());
+            store::ActualitzarVersioConsulta(d.path, connexioCompeticio(), true);
             return true;
         }
-        // The participants' keys are checked at every open; what had to be mended is told.
+        // The participants' keys are checked at every open; what had to be mended is told. The
+        // engine's whole check of the file was made as it was read (llegirDades).
         store::InformeClaus claus;
-        store::ActualitzarVersioCompeticio(d.path, connexioCompeticio(), st::IdentificadorInstallacio, &claus);
+        store::ActualitzarVersioCompeticio(d.path, connexioCompeticio(), st::IdentificadorInstallacio, &claus, true);
         if (claus.danyat())
             common::Dialogs::message(this, QMessageBox::Warning, text(50), text(1290).arg(claus.clausNoves), QMessageBox::Ok);
         return true;
