@@ -25,7 +25,7 @@ namespace store {
 namespace {
 
 QAtomicInt connectionCounter;
-constexpr int BusyTimeoutMs = 15000;
+QAtomicInt busyTimeoutMs = 15000;
 
 QString sqliteMessage(sqlite3 *h)
 {
@@ -43,6 +43,16 @@ bool fileStartsWith(const QString &path, const QByteArray &prefix, qint64 offset
 }
 
 }  // namespace
+
+int esperaBloqueigMs()
+{
+    return busyTimeoutMs.loadRelaxed();
+}
+
+void setEsperaBloqueigMs(int ms)
+{
+    busyTimeoutMs.storeRelaxed(ms);
+}
 
 bool isAccessFile(const QString &path)
 {
@@ -393,7 +403,7 @@ bool Database::escripturaPermesa(int waitMs)
         if (m_changes)
             m_changes->setOwnRollback(false);
     }
-    sqlite3_busy_timeout(m_handle, BusyTimeoutMs);
+    sqlite3_busy_timeout(m_handle, esperaBloqueigMs());
     return ok;
 }
 
@@ -411,7 +421,7 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
     m_path = info.absoluteFilePath();
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(m_path);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs) +
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaBloqueigMs()) +
                            (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     if (!m_db.open()) {
         const QString msg = m_db.lastError().text();
@@ -425,7 +435,7 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
         close();
         throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
     }
-    sqlite3_busy_timeout(m_handle, BusyTimeoutMs);
+    sqlite3_busy_timeout(m_handle, esperaBloqueigMs());
     sqlite3_extended_result_codes(m_handle, 1);
     registerJetFunctions(m_handle);
     try {

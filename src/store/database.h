@@ -61,6 +61,11 @@ private:
     bool m_owned = false;
 };
 
+// How long a statement waits for another connection's lock on a file before it fails (error 3260):
+// 15 s. It holds for the connections opened afterwards; tests shorten it to fail a locked write at once.
+int esperaBloqueigMs();
+void setEsperaBloqueigMs(int ms);
+
 // An open database file. Every file of the program is opened through this class: it registers the
 // JET collation and functions, translates the engine's SQL dialect, binds values, maps errors onto
 // the engine's error numbers (StoreError) and keeps shared files safe for several computers

@@ -16,6 +16,7 @@
 
 #include "common/replacefile.h"
 #include "common/workingfolder.h"
+#include "store/database.h"
 
 namespace testsupport {
 
@@ -50,6 +51,29 @@ public:
     ~RellotgeAvancat() { common::setWorkingFolderClock(nullptr); }
     RellotgeAvancat(const RellotgeAvancat &) = delete;
     RellotgeAvancat &operator=(const RellotgeAvancat &) = delete;
+};
+
+// While alive, another computer holds the write lock of the database at `path` (it reads on), and
+// the program's writes wait `esperaMs` for it, not the store's usual wait, before they fail.
+class BloqueigEscriptura {
+public:
+    explicit BloqueigEscriptura(const QString &path, int esperaMs = 50)
+        : m_esperaAnterior(store::esperaBloqueigMs()), m_altre(store::Database::open(path))
+    {
+        store::setEsperaBloqueigMs(esperaMs);
+        m_altre.beginTransaction();
+    }
+    ~BloqueigEscriptura()
+    {
+        m_altre.rollback();
+        store::setEsperaBloqueigMs(m_esperaAnterior);
+    }
+    BloqueigEscriptura(const BloqueigEscriptura &) = delete;
+    BloqueigEscriptura &operator=(const BloqueigEscriptura &) = delete;
+
+private:
+    int m_esperaAnterior;
+    store::Database m_altre;
 };
 
 // In a copy of the test program: the copy is killed at `step` of the replacement of a file named
