@@ -615,6 +615,84 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // A value typed into the identity control with the write-back on is stored in both files as the
+    // grid then shows it, or refused with a word and written nowhere: a code is the whole text as a
+    // number, a date one the date boxes read (stored as a day, as the import stores it); a source
+    // competition locked by another computer past the wait is said and neither file changes.
+    void controlTypedValues_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("tecleig");
+        QTest::addColumn<QString>("desat");    // in both files; empty: the old value kept
+        QTest::addColumn<int>("missatge");     // the message shown, 0 none
+        QTest::addColumn<bool>("bloquejada");  // the source competition locked
+        QTest::newRow("a letter in the code") << 3 << QStringLiteral("10000l") << QString() << 237 << false;
+        QTest::newRow("a blank inside the code") << 3 << QStringLiteral("100 000") << QString() << 237 << false;
+        QTest::newRow("letters after the code") << 3 << QStringLiteral("100001x") << QString() << 237 << false;
+        QTest::newRow("a fraction") << 3 << QStringLiteral("12.7") << QString() << 237 << false;
+        QTest::newRow("an empty code") << 3 << QString() << QString() << 529 << false;
+        QTest::newRow("a code with blanks around") << 3 << QStringLiteral(" 100001 ") << QStringLiteral("100001") << 0 << false;
+        QTest::newRow("a date that is none") << 4 << QStringLiteral("31/02/2012") << QString() << 237 << false;
+        QTest::newRow("a date") << 4 << QStringLiteral("9/4/2012") << QStringLiteral("2012-04-09") << 0 << false;
+        QTest::newRow("a code, the source locked") << 3 << QStringLiteral("100001") << QString() << 1114 << true;
+        QTest::newRow("a club, the source locked") << 6 << QStringLiteral("Nou") << QString() << 1114 << true;
+    }
+
+    void controlTypedValues()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, tecleig);
+        QFETCH(QString, desat);
+        QFETCH(int, missatge);
+        QFETCH(bool, bloquejada);
+        const QString font = m_env->path(QStringLiteral("fonttecleig.mdb"));
+        competicio(font, QStringLiteral("Font"), 5);
+        const QString temp = m_env->path(QStringLiteral("controltecleig.mdb"));
+        QFile::remove(temp);
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
+        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+        const QString columna = col == 3 ? QStringLiteral("Licencia") : col == 4 ? QStringLiteral("Dataneix") : QStringLiteral("Club");
+        {
+            store::Database q = store::Database::open(temp);
+            q.execute(QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Dataneix, Categoria, Club, Id_Compe) VALUES "
+                                     "('Font', 'Gimnasta 1', 1, '2010-01-02', 'Aleví', 'Club', 1)"));
+            store::Database f = store::Database::open(font);
+            f.execute(QStringLiteral("UPDATE gim SET Dataneix = '2010-01-02' WHERE Licencia = 1"));
+        }
+        const auto valors = [&] {
+            store::Database q = store::Database::openReadOnly(temp);
+            store::Database f = store::Database::openReadOnly(font);
+            return QStringList{q.scalar(QStringLiteral("SELECT [%1] FROM Notes WHERE cognoms = 'Gimnasta 1'").arg(columna)).toString(),
+                               f.scalar(QStringLiteral("SELECT [%1] FROM gim WHERE Cognoms = 'Gimnasta 1'").arg(columna)).toString()};
+        };
+        const QStringList abans = valors();
+        common::ScopedScriptedDialogs dialogs;
+        queries::ConsulControl w(nullptr, temp, {font}, true);
+        w.show();
+        const QString mostrat = w.SgGim->item(0, col)->text();
+        w.ChDades->setChecked(true);
+        dialogs->answerButton(QMessageBox::Ok);  // the write-back's warnings
+        dialogs->answerButton(QMessageBox::Ok);
+        {
+            std::optional<testsupport::BloqueigEscriptura> bloqueig;
+            if (bloquejada)
+                bloqueig.emplace(font);
+            w.SgGim->item(0, col)->setText(tecleig);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(valors(), desat.isEmpty() ? abans : (QStringList{desat, desat}));
+        // The write-back's warning comes only for a value that is to be written.
+        const int avis = missatge == 0 || bloquejada ? (col == 6 ? 2 : 1) : 0;
+        if (missatge) {
+            QCOMPARE(dialogs->messages().size(), avis + 1);
+            QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(missatge)), qPrintable(dialogs->lastMessage().text));
+            QCOMPARE(w.SgGim->item(0, col)->text(), mostrat);
+        } else {
+            QCOMPARE(dialogs->messages().size(), avis);
+            QCOMPARE(w.SgGim->item(0, col)->text(), col == 4 ? QStringLiteral("09/04/2012") : desat);
+        }
+    }
+
     // Another computer's change to the query's rows between the control window's load and an edit
     // of a cell (with the write-back into the source on): the edit lands only on the row shown, and
     // only its own field; a row gone, or holding another gymnast now, is said and nothing is written

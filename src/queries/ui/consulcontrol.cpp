@@ -12,13 +12,26 @@
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/editorsoberts.h"
 #include "common/ui/situar.h"
 #include "common/ui/botons.h"
+#include "common/dates.h"
+#include "common/nombres.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 
 namespace queries {
 
 namespace st = common::state;
+
+namespace {
+
+// A code left empty, a value that is not of its column's kind, a write that failed.
+constexpr int MissatgeSenseCodi = 529;
+constexpr int MissatgeFormatIncorrecte = 237;
+constexpr int MissatgeNoDesat = 1114;
+
+}  // namespace
 
 ConsulControl::ConsulControl(QWidget *parent, const QString &temp, const QStringList &fitxers, bool equipsClub)
     : QDialog(parent), m_temp(temp), m_fitxers(fitxers), m_equipsClub(equipsClub)
@@ -81,6 +94,17 @@ ConsulControl::ConsulControl(QWidget *parent, const QString &temp, const QString
     connect(BtSortir, &QPushButton::clicked, this, [this] { BtSortir_Click(); });
     resize(1180, 600);
     common::situarFinestra(this);
+}
+
+ConsulControl::~ConsulControl()
+{
+    common::tancarEditorsOberts(this, true);
+}
+
+void ConsulControl::done(int r)
+{
+    common::tancarEditorsOberts(this);
+    QDialog::done(r);
 }
 
 void ConsulControl::carregar()
@@ -176,25 +200,41 @@ void ConsulControl::cellaCanviada(QTableWidgetItem *it)
         // A quote never reaches the later SQL texts: it becomes an acute accent.
         if (t.contains(QLatin1Char('\''))) {
             t.replace(QLatin1Char('\''), QChar(0x00B4));
-            m_carregant = true;
-            it->setText(t);
-            m_carregant = false;
+            mostrarCella(it, t);
         }
         nou = t;
-        if (col == 3)
-            nou = t.toLongLong();
+        // A code is the whole text as a number and a date one the program reads; anything else is
+        // refused with a word, and the cell shows again what the file holds.
+        int refus = 0;
+        if (col == 3) {
+            const std::optional<qint64> n = common::enterTeclejat(t);
+            if (n) {
+                nou = *n;
+                if (QString::number(*n) != t)
+                    mostrarCella(it, QString::number(*n));
+            } else
+                refus = t.trimmed().isEmpty() ? MissatgeSenseCodi : MissatgeFormatIncorrecte;
+        }
         if (col == 4) {
-            const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-            nou = d.isValid() ? QVariant(d.startOfDay()) : QVariant(t);
+            bool llegida = false;
+            const QDate d = common::dataTeclejada(t, &llegida);
+            if (!llegida)
+                refus = MissatgeFormatIncorrecte;
+            // Stored as the other writers of the file store a date: the day alone.
+            nou = d.isValid() ? QVariant(d) : QVariant();
+        }
+        if (refus) {
+            common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
+                                     common::Missatge(refus) + (refus == MissatgeFormatIncorrecte ? QStringLiteral(": ") + t.trimmed() : QString()));
+            mostrarCella(it, f.text(col));
+            return;
+        }
+        if (col == 4) {
+            const QString mostrada = nou.isNull() ? QString() : nou.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            if (mostrada != t)
+                mostrarCella(it, mostrada);
         }
     }
-    const QString antic = col >= 2 ? f.text(col) : QString();
-    if (col == 2)
-        for (auto &parell : m_estat.parells)
-            if (parell.first == f.text(3) && parell.second == antic) {
-                parell.second = nou.toString();
-                break;
-            }
     // The row shown, looked up before anything is written (in the source too): one deleted or
     // changed in its competition, name or code elsewhere is said and the grid shows the file again.
     const auto perduda = [this](int codi) {
@@ -240,16 +280,17 @@ void ConsulControl::cellaCanviada(QTableWidgetItem *it)
             Correccio c = Correccio::Res;
             try {
                 c = GravarBaseDades(font, common::connexioCompeticio(), col, codi, nou, m_equipsClub);
-            } catch (const std::exception &) {
+            } catch (const store::StoreError &e) {
+                // The competition could not be written: neither it nor this row changes.
+                noDesada(it, f.text(col), e);
+                return;
             }
             if (c == Correccio::CodiExisteix) {
                 common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(230),
                                          common::Missatge(228) + QLatin1Char(' ') + nou.toString() + QLatin1Char(' ') +
                                              common::Missatge(229) + QLatin1Char(' ') + f.competicio);
                 nou = codi;
-                m_carregant = true;
-                it->setText(QString::number(codi));
-                m_carregant = false;
+                mostrarCella(it, QString::number(codi));
             }
         }
     }
@@ -259,12 +300,40 @@ void ConsulControl::cellaCanviada(QTableWidgetItem *it)
             perduda(codi);
             return;
         }
-    } catch (const std::exception &) {
+    } catch (const store::StoreError &e) {
+        noDesada(it, col == 1 ? QString() : f.text(col), e);
+        return;
     }
+    // The scan's names met so far follow a name once it is stored.
+    if (col == 2)
+        for (auto &parell : m_estat.parells)
+            if (parell.first == f.text(3) && parell.second == f.text(2)) {
+                parell.second = nou.toString();
+                break;
+            }
     if (col == 1)
         f.exclou = nou.toBool();
     else
         f.valors[col - 2] = nou;
+}
+
+void ConsulControl::mostrarCella(QTableWidgetItem *it, const QString &text)
+{
+    m_carregant = true;
+    it->setText(text);
+    m_carregant = false;
+}
+
+void ConsulControl::noDesada(QTableWidgetItem *it, const QString &anterior, const store::StoreError &e)
+{
+    common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
+                             common::Missatge(MissatgeNoDesat) + QLatin1Char(' ') + e.description());
+    m_carregant = true;
+    if (it->column() == 1)
+        it->setCheckState(m_files.at(it->row()).exclou ? Qt::Checked : Qt::Unchecked);
+    else
+        it->setText(anterior);
+    m_carregant = false;
 }
 
 void ConsulControl::BtSortir_Click()

@@ -12,6 +12,10 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 
+namespace store {
+class StoreError;
+}
+
 namespace queries {
 
 // The identity control of the combined results, shown while a query is built: provisional codes,
@@ -23,6 +27,7 @@ class ConsulControl : public QDialog {
 public:
     // temp: the working query file; fitxers: the competition files by position (Id_Compe - 1).
     ConsulControl(QWidget *parent, const QString &temp, const QStringList &fitxers, bool equipsClub);
+    ~ConsulControl() override;
 
     QTableWidget *SgGim;
     QPushButton *BtControl, *BtExclou, *BtRefreah, *BtSortir;
@@ -32,10 +37,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A cell's editor still open is stored while the window is whole.
+    void done(int r) override;
 
 private:
     void carregar();
     void cellaCanviada(QTableWidgetItem *it);
+    // Shows a text in a cell without taking it for an edit.
+    void mostrarCella(QTableWidgetItem *it, const QString &text);
+    // A cell whose write failed: says why and shows the value the file keeps.
+    void noDesada(QTableWidgetItem *it, const QString &anterior, const store::StoreError &e);
     void BtSortir_Click();
     void restablir();
 
