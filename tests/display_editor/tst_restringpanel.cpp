@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -594,6 +595,77 @@ private slots:
     }
 
     // In English the captions follow the language; the final mark reads "Final Value".
+    // A save that fails says why and keeps the window open with the edit: each layer's "Save and
+    // Apply" and OK, with the file locked by another computer past the wait and with a file that
+    // takes no write (no journal can be made beside it: said as a folder that may not be written). The file keeps what it held, the
+    // display is told nothing and the settings the save writes are not written.
+    void failedSaveKeepsTheWindow_data()
+    {
+        QTest::addColumn<int>("capa");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("bloquejat");
+        const char *const noms[] = {"score screen", "ranking pages", "countdown"};
+        const display::Capa capes[] = {display::Capa::Notes, display::Capa::Llistats, display::Capa::Crono};
+        for (int c = 0; c < 3; ++c)
+            for (bool ok : {false, true})
+                for (bool bloquejat : {true, false})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                 .arg(QLatin1String(noms[c]), ok ? QStringLiteral("OK") : QStringLiteral("save and apply"),
+                                                      bloquejat ? QStringLiteral("locked") : QStringLiteral("unwritable"))))
+                        << int(capes[c]) << ok << bloquejat;
+    }
+
+    void failedSaveKeepsTheWindow()
+    {
+        QFETCH(int, capa);
+        QFETCH(bool, ok);
+        QFETCH(bool, bloquejat);
+        this->capa = display::Capa(capa);
+        const QByteArray abans = testsupport::contingut(rscreen);
+        const QString journal = rscreen + QStringLiteral("-journal");
+        auto treure = qScopeGuard([&] { QDir(journal).removeRecursively(); });
+        common::ScopedScriptedDialogs dialogs;
+        RestringPanel w;
+        w.show();
+        ui::GraellaDisseny *g = this->capa == display::Capa::Llistats ? w.SgLlistat
+                                : this->capa == display::Capa::Crono  ? w.SgLlistatC
+                                                                      : w.SgNotes;
+        QPushButton *desar = this->capa == display::Capa::Llistats ? w.BtAplicarLlist
+                             : this->capa == display::Capa::Crono  ? w.BtAplicarCrono
+                                                                   : w.BtAplicar;
+        g->item(1, 0)->setText(QStringLiteral("999"));
+        const QStringList tagsAbans = tags;
+        dialogs->answerButton(QMessageBox::Cancel);
+        {
+            std::optional<testsupport::BloqueigEscriptura> bloqueig;
+            if (bloquejat)
+                bloqueig.emplace(rscreen);
+            else
+                QVERIFY(QDir().mkpath(journal));
+            if (ok)
+                QTest::mouseClick(w.BtSortir, Qt::LeftButton);
+            else
+                QTest::mouseClick(desar, Qt::LeftButton);
+        }
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(bloquejat ? 467 : 1119, 1));
+        QVERIFY(w.isVisible());
+        QCOMPARE(g->item(1, 0)->text(), QStringLiteral("999"));
+        QCOMPARE(tags, tagsAbans);
+        QCOMPARE(fets, QStringList());
+        QVERIFY(pantalla("IntervalTimeGo").isEmpty() && pantalla("IntervalAuto").isEmpty() && pantalla("IntervalCrono").isEmpty());
+        treure.dismiss();
+        QVERIFY(QDir(journal).removeRecursively());
+        QCOMPARE(testsupport::contingut(rscreen), abans);
+        // Once the file takes the write, the same window saves what it kept.
+        QTest::mouseClick(ok ? w.BtSortir : desar, Qt::LeftButton);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(files(this->capa == display::Capa::Llistats ? Taula::Llistats
+                       : this->capa == display::Capa::Crono  ? Taula::Crono
+                                                             : Taula::Notes)[1].left.toInt(), 999);
+        QVERIFY(tags != tagsAbans || !fets.isEmpty());
+    }
+
     void englishCaptions()
     {
         st::Idioma = 3;

@@ -678,23 +678,40 @@ void RestringPanel::llegirNotes()
     SgNotes->pintar();
 }
 
-void RestringPanel::GUARDARIAPLICAR()
+bool RestringPanel::desarRScreen(const std::function<void(store::Database &)> &escriure)
 {
-    escriurePantalla(QStringLiteral("IntervalTimeGo"), QString::number(CbTime->currentText().toInt()));
-    try {
-        store::Database db = obrirRScreen();
+    const QString titol = Missatge(103) + QStringLiteral(" Screen");
+    for (;;) {
+        try {
+            store::Database db = obrirRScreen();
+            escriure(db);
+            return true;
+        } catch (const store::StoreError &e) {
+            // Said by its cause (a file locked by another computer or full disk with Retry); the
+            // window keeps what the user edited.
+            if (!common::tornarAProvarDesament(this, titol, store::writeFailureOf(e, common::Paths::programFolder())))
+                return false;
+        }
+    }
+}
+
+bool RestringPanel::GUARDARIAPLICAR()
+{
+    QStringList texts;
+    const bool desat = desarRScreen([&](store::Database &db) {
         QVector<Fila> graella;
         for (int r = 0; r < SgNotes->rowCount(); ++r)
             graella << filaGraella(SgNotes, r, true);
-        QStringList texts;
+        texts.clear();
         for (QLineEdit *t : TxPredeN)
             texts << t->text();
         desarNotes(db, graella, texts, LbDirFons->text());
-        for (int i = 0; i < 4; ++i)
-            TxPredeN[i]->setText(texts.value(i));
-    } catch (const store::StoreError &) {
-        return;
-    }
+    });
+    if (!desat)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        TxPredeN[i]->setText(texts.value(i));
+    escriurePantalla(QStringLiteral("IntervalTimeGo"), QString::number(CbTime->currentText().toInt()));
     if (hooksEditor().aplicarNotes)
         hooksEditor().aplicarNotes();
     // A background picture that is not there leaves the display without it: say so.
@@ -702,11 +719,13 @@ void RestringPanel::GUARDARIAPLICAR()
     if (!fons.isEmpty() && fons != QLatin1String("(none)") && !QFileInfo(fons).isFile())
         common::Dialogs::message(this, QMessageBox::Warning, Missatge(103) + QStringLiteral(" Screen"),
                                  Missatge(163) + QStringLiteral(":\n") + QDir::toNativeSeparators(fons));
+    return true;
 }
 
 void RestringPanel::BtAplicar_Click()
 {
-    GUARDARIAPLICAR();
+    if (!GUARDARIAPLICAR())
+        return;
     QCoreApplication::processEvents();
     if (hooksEditor().miniatura)
         hooksEditor().miniatura();
@@ -809,13 +828,10 @@ void RestringPanel::sumaPercentatges(int canviat)
         TxPercent[canviat]->setText(QStringLiteral("0"));
 }
 
-void RestringPanel::GUARDARIAPLICARLLISTAT()
+bool RestringPanel::GUARDARIAPLICARLLISTAT()
 {
-    escriurePantalla(QStringLiteral("IntervalAuto"), QString::number(TxPan->currentText().toInt()));
-    escriurePantalla(QStringLiteral("SiPassarCate"), ChSiCat->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    escriurePantalla(QStringLiteral("CentrarElements"), ChCentrar->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    try {
-        store::Database db = obrirRScreen();
+    QString text;
+    const bool desat = desarRScreen([&](store::Database &db) {
         QVector<Fila> superior;
         for (int r = 0; r < SgLlistat->rowCount(); ++r)
             superior << filaGraella(SgLlistat, r, false);
@@ -839,17 +855,23 @@ void RestringPanel::GUARDARIAPLICARLLISTAT()
         QStringList percentatges;
         for (int i = 0; i < (m_equips ? 3 : 4); ++i)
             percentatges << TxPercent[i]->text();
-        QString text = TxPrede->text();
+        text = TxPrede->text();
         if (SgLlistat->rowCount() > 0 && SgLlistat2->rowCount() > 0)
             desarLlistats(db, superior, text, l, m_equips, percentatges);
-        TxPrede->setText(text);
-    } catch (const store::StoreError &) {
-    }
+    });
+    if (!desat)
+        return false;
+    TxPrede->setText(text);
+    escriurePantalla(QStringLiteral("IntervalAuto"), QString::number(TxPan->currentText().toInt()));
+    escriurePantalla(QStringLiteral("SiPassarCate"), ChSiCat->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    escriurePantalla(QStringLiteral("CentrarElements"), ChCentrar->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return true;
 }
 
 void RestringPanel::BtAplicarLlist_Click()
 {
-    GUARDARIAPLICARLLISTAT();
+    if (!GUARDARIAPLICARLLISTAT())
+        return;
     if (hooksEditor().posarTag)
         hooksEditor().posarTag(QStringLiteral("VincOpcionsLlistat"));
     m_amagatPerLlistat = true;
@@ -904,31 +926,33 @@ void RestringPanel::llegirCrono()
     SgLlistatC->setCurrentCell(0, 0);
 }
 
-void RestringPanel::GUARDARIAPLICARCRONO()
+bool RestringPanel::GUARDARIAPLICARCRONO()
 {
+    QString text;
+    const bool desat = desarRScreen([&](store::Database &db) {
+        QVector<Fila> graella;
+        for (int r = 0; r < SgLlistatC->rowCount(); ++r)
+            graella << filaGraella(SgLlistatC, r, false);
+        text = TxPredeC->text();
+        if (!graella.isEmpty())
+            desarCrono(db, graella, text);
+    });
+    if (!desat)
+        return false;
+    TxPredeC->setText(text);
     const int temps = CbTimeC->currentText().toInt();
     escriurePantalla(QStringLiteral("IntervalCrono"), QString::number(temps));
     if (hooksEditor().setTempsCrono)
         hooksEditor().setTempsCrono(temps);
-    try {
-        store::Database db = obrirRScreen();
-        QVector<Fila> graella;
-        for (int r = 0; r < SgLlistatC->rowCount(); ++r)
-            graella << filaGraella(SgLlistatC, r, false);
-        QString text = TxPredeC->text();
-        if (!graella.isEmpty())
-            desarCrono(db, graella, text);
-        TxPredeC->setText(text);
-    } catch (const store::StoreError &) {
-        return;
-    }
     if (hooksEditor().aplicarCrono)
         hooksEditor().aplicarCrono();
+    return true;
 }
 
 void RestringPanel::BtAplicarCrono_Click()
 {
-    GUARDARIAPLICARCRONO();
+    if (!GUARDARIAPLICARCRONO())
+        return;
     QCoreApplication::processEvents();
     if (hooksEditor().miniatura)
         hooksEditor().miniatura();
@@ -956,15 +980,19 @@ void RestringPanel::SpCFont_Click()
 
 void RestringPanel::BtSortir_Click()
 {
+    // A save that failed (and was said) keeps the window open with the user's edits.
     QString paraula = QStringLiteral("VincOpcions");
+    bool desat = false;
     if (m_capa == display::Capa::Llistats) {
-        GUARDARIAPLICARLLISTAT();
+        desat = GUARDARIAPLICARLLISTAT();
         paraula = QStringLiteral("VincOpcionsLlistat2");
     } else if (m_capa == display::Capa::Crono) {
-        GUARDARIAPLICARCRONO();
+        desat = GUARDARIAPLICARCRONO();
     } else {
-        GUARDARIAPLICAR();
+        desat = GUARDARIAPLICAR();
     }
+    if (!desat)
+        return;
     if (hooksEditor().posarTag)
         hooksEditor().posarTag(paraula);
     accept();

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QVector>
 
+#include <functional>
+
 #include "display/ordres.h"
 #include "display_editor/taules.h"
 #include "display_editor/ui/graelladisseny.h"
@@ -14,6 +16,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+
+namespace store {
+class Database;
+}
 
 namespace display_editor::ui {
 
@@ -31,17 +37,17 @@ public:
     // Score screen.
     void OMPLIRGRAELLANOTES();
     void REOMPLIRGRAELLANOTES();
-    void GUARDARIAPLICAR();
+    bool GUARDARIAPLICAR();
     void BtAplicar_Click();
     // Ranking pages.
     void OMPLIRGRAELLALLISTATS();
     void REOMPLIRGRAELLALLISTATS();
-    void GUARDARIAPLICARLLISTAT();
+    bool GUARDARIAPLICARLLISTAT();
     void BtAplicarLlist_Click();
     // Countdown.
     void OMPLIRCRONO();
     void REOMPLIRCRONO();
-    void GUARDARIAPLICARCRONO();
+    bool GUARDARIAPLICARCRONO();
     void BtAplicarCrono_Click();
     // The buttons under the tabs and on the general tab.
     void BtSortir_Click();
@@ -73,6 +79,9 @@ public:
     void done(int r) override;
 
 private:
+    // Writes into the display resources file; a write that fails is said by its cause, with Retry
+    // where trying again can help. False when nothing was stored.
+    bool desarRScreen(const std::function<void(store::Database &)> &escriure);
     void construir();
     QWidget *construirGeneral();
     QWidget *construirNotes();
