@@ -1063,6 +1063,62 @@ private slots:
         }
     }
 
+    // A value typed into a cell whose editor is still open when the window goes is stored while the
+    // window is whole: when the window is closed (its close box, Escape on it) and when it is
+    // deleted unclosed (its competition window goes).
+    void scheduleEditorOpenWhenTheWindowGoes_data()
+    {
+        QTest::addColumn<int>("com");  // 0 closed, 1 rejected, 2 deleted
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("camp");
+        QTest::addColumn<QString>("esperat");
+        for (int com = 0; com < 3; ++com) {
+            const char *const noms[] = {"closed", "rejected", "deleted unclosed"};
+            QTest::newRow(qPrintable(QStringLiteral("%1, start time").arg(QLatin1String(noms[com]))))
+                << com << 1 << QStringLiteral("HE") << QStringLiteral("10:30");
+            QTest::newRow(qPrintable(QStringLiteral("%1, time per exercise").arg(QLatin1String(noms[com]))))
+                << com << 2 << QStringLiteral("HC") << tempsExercici().value(3);
+        }
+    }
+
+    void scheduleEditorOpenWhenTheWindowGoes()
+    {
+        QFETCH(int, com);
+        QFETCH(int, columna);
+        QFETCH(QString, camp);
+        QFETCH(QString, esperat);
+        const QString path = competicio();
+        store::Database db = store::Database::open(path);
+        fx::afegirRot(db, 10, 2, 1, 1, 1);
+        sincronitzarHorari(db);
+        db.execute(QStringLiteral("update Horari set HE = '9:00', HC = '2''' where Subdivisio = 1"));
+        dialogs.clear();
+        auto *h = new Horari;
+        QVERIFY(h->Form_Load());
+        h->show();
+        QTableWidget *t = h->SgAuto();
+        QCoreApplication::processEvents();
+        t->setCurrentCell(0, columna);
+        t->editItem(t->item(0, columna));
+        if (columna == 1) {
+            auto *ed = t->findChild<QLineEdit *>(QStringLiteral("TxHE"));
+            QVERIFY(ed);
+            ed->selectAll();
+            QTest::keyClicks(ed, QStringLiteral("10.30"));
+        } else {
+            auto *ed = t->findChild<QComboBox *>(QStringLiteral("SdTim"));
+            QVERIFY(ed);
+            ed->setCurrentIndex(3);
+        }
+        if (com == 0)
+            QVERIFY(h->close());
+        if (com == 1)
+            h->reject();
+        delete h;
+        QCOMPARE(db.scalar(QStringLiteral("select %1 from Horari where Subdivisio = 1").arg(camp)).toString(), esperat);
+        QCOMPARE(dialogs.messages().size(), 0);
+    }
+
     // The competition window's renumbering shows the wait window through the wiring and closes the
     // gaps in the order of passage.
     void renumberingShowsTheWaitWindow()

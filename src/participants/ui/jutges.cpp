@@ -1,5 +1,6 @@
 #include "participants/ui/jutges.h"
 
+#include "common/ui/editorsoberts.h"
 #include "common/ui/situar.h"
 #include "participants/ui/llistes.h"
 
@@ -184,7 +185,10 @@ Form14::Form14(const QString &titol, QWidget *parent) : QDialog(parent)
     omplir();
 }
 
-Form14::~Form14() = default;
+Form14::~Form14()
+{
+    common::tancarEditorsOberts(this, true);
+}
 
 void Form14::Strings()
 {
@@ -506,6 +510,7 @@ void Form14::sortir()
 
 void Form14::done(int r)
 {
+    common::tancarEditorsOberts(this);
     if (!m_tancat) {
         m_tancat = true;
         st::AnarAGimnasta = 1;

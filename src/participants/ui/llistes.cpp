@@ -15,6 +15,7 @@
 
 #include "common/paths.h"
 #include "common/state.h"
+#include "common/ui/editorsoberts.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/situar.h"
@@ -89,6 +90,20 @@ LlistaLateral::LlistaLateral(const QString &nomObjecte, const QString &titol, in
     });
     resize(640, 400);
     common::situarFinestra(this);
+}
+
+LlistaLateral::~LlistaLateral()
+{
+    // The list that stored its cells is gone by now (only its base is left): an editor still open
+    // is dropped, never stored through it.
+    disconnect(SgPen, nullptr, this, nullptr);
+    common::tancarEditorsOberts(this, true);
+}
+
+void LlistaLateral::done(int r)
+{
+    common::tancarEditorsOberts(this);
+    QDialog::done(r);
 }
 
 void LlistaLateral::obrirFitxer()

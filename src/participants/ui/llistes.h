@@ -50,9 +50,12 @@ public:
     void esborrar();
     void sortir() { accept(); }
     qint64 idFila(int row) const;
+    ~LlistaLateral() override;
 
 protected:
     LlistaLateral(const QString &nomObjecte, const QString &titol, int columnes, QWidget *parent);
+    // A cell's editor still open is stored while the list is whole.
+    void done(int r) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The question before rows are deleted; "" deletes without asking.
     virtual QString pregunta(const QList<int> &files) const = 0;

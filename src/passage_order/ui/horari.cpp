@@ -16,6 +16,7 @@
 #include "common/state.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/editorsoberts.h"
 #include "common/units.h"
 #include "common/ui/situar.h"
 
@@ -62,9 +63,15 @@ protected:
     }
 };
 
+}  // namespace
+
+// The grid's editors: the start time in a box, the time per exercise in a list. Each value left in
+// a cell is stored by the window, while the window stands.
 class DelegatHorari : public QStyledItemDelegate {
 public:
     DelegatHorari(Horari *horari) : QStyledItemDelegate(horari), m_horari(horari) {}
+    // The window is going: nothing more reaches it.
+    void desconnectar() { m_horari = nullptr; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -95,6 +102,8 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
+        if (!m_horari)
+            return;
         QString text;
         if (auto *combo = qobject_cast<QComboBox *>(editor))
             text = combo->currentText();
@@ -107,8 +116,6 @@ private:
     Horari *m_horari;
 };
 
-}  // namespace
-
 Horari::Horari(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Horari"));
@@ -117,7 +124,8 @@ Horari::Horari(QWidget *parent) : QDialog(parent)
     m_sgAuto->setObjectName(QStringLiteral("SgAuto"));
     m_sgAuto->verticalHeader()->hide();
     m_sgAuto->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_sgAuto->setItemDelegate(new DelegatHorari(this));
+    m_delegat = new DelegatHorari(this);
+    m_sgAuto->setItemDelegate(m_delegat);
     m_sgAuto->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_sgAuto->installEventFilter(this);
     layout->addWidget(m_sgAuto, 1);
@@ -140,7 +148,17 @@ Horari::Horari(QWidget *parent) : QDialog(parent)
     resize(common::units::twipsToPixels(QSize(6400, 4800)));
 }
 
-Horari::~Horari() = default;
+Horari::~Horari()
+{
+    common::tancarEditorsOberts(this, true);
+    m_delegat->desconnectar();
+}
+
+void Horari::done(int r)
+{
+    common::tancarEditorsOberts(this);
+    QDialog::done(r);
+}
 
 void Horari::recarregar()
 {

@@ -40,6 +40,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // A cell's editor still open is stored while the window is whole.
+    void done(int r) override;
 
     // Brings the schedule in step again and shows it as the file holds it now.
     void recarregar();
@@ -52,6 +54,7 @@ private:
     QTableWidget *m_sgAuto = nullptr;
     QPushButton *m_btSortir = nullptr;
     QLabel *m_label1 = nullptr, *m_label2 = nullptr;
+    class DelegatHorari *m_delegat = nullptr;
 };
 
 // Opens the schedule over the organiser, modal, when there is a schedule to keep.

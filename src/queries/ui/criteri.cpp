@@ -18,6 +18,7 @@
 
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/ui/editorsoberts.h"
 #include "common/ui/textnet.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
@@ -71,6 +72,17 @@ const QString SeccioCriteri = QStringLiteral("Criteri de puntuacio");
 const QString ClauCriteri = QStringLiteral("NomCriteri");
 
 }  // namespace
+
+Criteri::~Criteri()
+{
+    common::tancarEditorsOberts(this, true);
+}
+
+void Criteri::done(int r)
+{
+    common::tancarEditorsOberts(this);
+    QDialog::done(r);
+}
 
 Criteri::Criteri(QWidget *parent, QString &nomCriteri) : QDialog(parent), m_nomCriteri(nomCriteri)
 {

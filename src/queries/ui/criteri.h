@@ -20,6 +20,9 @@ class Criteri : public QDialog {
 
 public:
     Criteri(QWidget *parent, QString &nomCriteri);
+    ~Criteri() override;
+    // A cell's editor still open is stored while the window is whole.
+    void done(int r) override;
 
     QComboBox *CbCriteri;
     QTableWidget *SgCriteri;

@@ -20,6 +20,7 @@
 
 #include "common/paths.h"
 #include "common/state.h"
+#include "common/ui/editorsoberts.h"
 #include "common/ui/tecles.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
@@ -209,7 +210,10 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
     centrar(this);
 }
 
-CateAuto::~CateAuto() = default;
+CateAuto::~CateAuto()
+{
+    common::tancarEditorsOberts(this, true);
+}
 
 void CateAuto::carregar(qint64 anarA)
 {
@@ -378,6 +382,7 @@ void CateAuto::BtControl_Click()
 
 void CateAuto::done(int r)
 {
+    common::tancarEditorsOberts(this);
     if (!desarFila(SgAuto->currentRow()))
         return;
     QDialog::done(r);
@@ -478,7 +483,10 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
     centrar(this);
 }
 
-CateControl::~CateControl() = default;
+CateControl::~CateControl()
+{
+    common::tancarEditorsOberts(this, true);
+}
 
 void CateControl::celaCanviada(int fila, int columna)
 {

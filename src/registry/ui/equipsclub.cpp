@@ -12,6 +12,7 @@
 
 #include "common/paths.h"
 #include "common/state.h"
+#include "common/ui/editorsoberts.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
@@ -90,7 +91,10 @@ FitxesEquips::FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent,
         SgGrup->setCurrentCell(0, ColPrefe);
 }
 
-FitxesEquips::~FitxesEquips() = default;
+FitxesEquips::~FitxesEquips()
+{
+    common::tancarEditorsOberts(this, true);
+}
 
 QAction *FitxesEquips::boto(int n) const
 {

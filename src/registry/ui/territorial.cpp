@@ -15,6 +15,7 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "common/ui/editorsoberts.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
@@ -115,7 +116,10 @@ Territorial::Territorial(const QString &federacio, const QString &sigla, QWidget
     move(pantalla.x() + (pantalla.width() - width()) / 2, pantalla.y() + (pantalla.height() - height()) / 3);
 }
 
-Territorial::~Territorial() = default;
+Territorial::~Territorial()
+{
+    common::tancarEditorsOberts(this, true);
+}
 
 QAction *Territorial::boto(int n) const
 {

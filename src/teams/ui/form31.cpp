@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/ui/editorsoberts.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/current.h"
 #include "common/state.h"
@@ -151,7 +152,10 @@ Form31::Form31(QWidget *parent) : QDialog(parent)
     omplir();
 }
 
-Form31::~Form31() = default;
+Form31::~Form31()
+{
+    common::tancarEditorsOberts(this, true);
+}
 
 void Form31::Strings()
 {
@@ -380,6 +384,7 @@ void Form31::closeEvent(QCloseEvent *event)
 
 void Form31::done(int r)
 {
+    common::tancarEditorsOberts(this);
     descarregar();
     QDialog::done(r);
 }
