@@ -5,7 +5,7 @@ INSERT INTO [Dades] ([Model], [Versio], [Concurs], [NumGm], [NumPar], [NumNt], [
   [Desempat], [Qualificacio], [QInd], [QIndMax], [QIndRes], [QApa], [QApaMax], [QApaRes], [QEquip], [QConjun],
   [QAgrupar], [SelNotesEquips], [NumNotesEquips], [SelNotesIndividual], [NumNotesIndividual], [XarxaMobil],
   [MaximNotaD], [NotaMaximaD], [NotaMaximaE], [NotaMaximaA], [NotaEDeduccio])
-VALUES ('ARIT', 21, 1, 5, 4, 3, -1, 0,
+VALUES ('ARIT', 22, 1, 5, 4, 3, -1, 0,
   0, 0, 24, 2, 3, 8, 2, 3, 8, 8,
   -1, 0, 10, 0, 3, 0,
   '10', 10, 10, 10, 0);

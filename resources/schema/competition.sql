@@ -253,7 +253,8 @@ CREATE TABLE [PenEquip] (
   [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
--- Withdrawn participants, in the column order of their list.
+-- Withdrawn participants, in the column order of their list, then every other column of gim, so
+-- that a return gives her back her whole row (a column gim gains is added here too).
 CREATE TABLE [Baixes] (
   [Cognoms] TEXT COLLATE JET,
   [Dorsal] INTEGER,
@@ -266,7 +267,62 @@ CREATE TABLE [Baixes] (
   [NoEquip] BOOLEAN NOT NULL DEFAULT 0,
   [Institucio] TEXT COLLATE JET,
   [Conjunt] BOOLEAN NOT NULL DEFAULT 0,
-  [IdGim] INTEGER
+  [IdGim] INTEGER,
+  [Logo] BLOB,
+  [Corda] TEXT COLLATE JET,
+  [Aro] TEXT COLLATE JET,
+  [Pilota] TEXT COLLATE JET,
+  [Masses] TEXT COLLATE JET,
+  [Cinta] TEXT COLLATE JET,
+  [Mans] TEXT COLLATE JET,
+  [Total] TEXT COLLATE JET,
+  [RanCor] TEXT COLLATE JET,
+  [RanAro] TEXT COLLATE JET,
+  [RanPil] TEXT COLLATE JET,
+  [RanMas] TEXT COLLATE JET,
+  [RanCin] TEXT COLLATE JET,
+  [RanMan] TEXT COLLATE JET,
+  [RanTot] TEXT COLLATE JET,
+  [PuntCor] REAL,
+  [PuntAro] REAL,
+  [PuntPil] REAL,
+  [PuntMas] REAL,
+  [PuntCin] REAL,
+  [PuntMan] REAL,
+  [PuntTot] REAL,
+  [Desempat] TEXT COLLATE JET,
+  [QCor] INTEGER,
+  [QAro] INTEGER,
+  [QPil] INTEGER,
+  [QMas] INTEGER,
+  [QCin] INTEGER,
+  [QMan] INTEGER,
+  [QTot] INTEGER,
+  [QEquip] INTEGER,
+  [QConjun] INTEGER,
+  [EquipCor] TEXT COLLATE JET,
+  [EquipAro] TEXT COLLATE JET,
+  [EquipPil] TEXT COLLATE JET,
+  [EquipMas] TEXT COLLATE JET,
+  [EquipCin] TEXT COLLATE JET,
+  [EquipMan] TEXT COLLATE JET,
+  [EquipTot] TEXT COLLATE JET,
+  [EquipTotal] TEXT COLLATE JET,
+  [PuntEquipCor] TEXT COLLATE JET,
+  [PuntEquipAro] TEXT COLLATE JET,
+  [PuntEquipPil] TEXT COLLATE JET,
+  [PuntEquipMas] TEXT COLLATE JET,
+  [PuntEquipCin] TEXT COLLATE JET,
+  [PuntEquipMan] TEXT COLLATE JET,
+  [PuntEquipTot] TEXT COLLATE JET,
+  [PuntEquipTotal] TEXT COLLATE JET,
+  [ClasMillor] TEXT COLLATE JET,
+  [PenEquip] TEXT COLLATE JET,
+  [RanEquip] TEXT COLLATE JET,
+  [free1] TEXT COLLATE JET,
+  [free2] TEXT COLLATE JET,
+  [free3] TEXT COLLATE JET,
+  [Salt2] TEXT COLLATE JET
 );
 
 -- Start time and time per exercise of each subdivision.

@@ -8,6 +8,7 @@
 #include "scoring/allaround.h"
 #include "scoring/correccions.h"
 #include "scoring/identitat.h"
+#include "store/copiafiles.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -362,12 +363,9 @@ bool donarDeBaixa(store::Database &db, qint64 dorsal)
             if (iguals(b.value(0), r.value(1)) && comData(b.value(1)) == comData(r.value(2)) && iguals(b.value(2), r.value(3)))
                 return false;
     }
-    // She keeps her key in the notebook, so that a return makes her the participant she was.
-    db.execute(QStringLiteral("insert into Baixes (Cognoms, Categoria, Dataneix, Club, Grup, Dorsal, Licencia, Fed, NoEquip, "
-                              "Institucio, Conjunt, IdGim) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {nullSiBuit(r.value(0)), nullSiBuit(r.value(1)), nullSiBuit(r.value(2)), nullSiBuit(r.value(3)),
-                nullSiBuit(r.value(4)), r.value(5), nullSiBuit(r.value(6)), nullSiBuit(r.value(7)), r.value(8).toInt() != 0,
-                nullSiBuit(r.value(9)), r.value(10).toInt() != 0, r.value(11)});
+    // She keeps her whole row in the notebook (her key, her free fields, every column the notebook
+    // has), so that a return makes her the participant she was.
+    store::copiarFiles(db, QStringLiteral("gim"), QStringLiteral("[Dorsal] = ?"), {dorsal}, QStringLiteral("Baixes"));
     tx.commit();
     return true;
 }

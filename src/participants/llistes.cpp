@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "common/textnet.h"
+#include "store/copiafiles.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -271,11 +272,10 @@ Reinsercio reinsertar(store::Database &db, const QList<Baixa> &mostrades,
                 qint64 dorsal = b.dorsal.isNull() ? 0 : b.dorsal.toLongLong();
                 if (dorsal <= 0 || db.scalar(QStringLiteral("select count(*) from gim where Dorsal = ?"), {dorsal}).toInt() != 0)
                     dorsal = db.scalar(QStringLiteral("select coalesce(max(Dorsal), 0) from gim")).toLongLong() + 1;
-                // She comes back with her key (the file gives one to a row withdrawn without).
-                db.execute(QStringLiteral("insert into gim (Cognoms, Dorsal, Categoria, Dataneix, Club, Grup, Licencia, Fed, NoEquip, "
-                                          "Institucio, Conjunt, IdGim) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           {b.cognoms, dorsal, nul(b.categoria), b.dataneix, nul(b.club), nul(b.grup), b.licencia, nul(b.fed),
-                            b.noEquip, nul(b.institucio), b.conjunt, b.clau});
+                // She comes back with her whole row as the notebook kept it, her key included (the
+                // file gives one to a row withdrawn without).
+                store::copiarFiles(db, QStringLiteral("Baixes"), QStringLiteral("rowid = ?"), {id}, QStringLiteral("gim"),
+                                   {{QStringLiteral("Dorsal"), dorsal}});
                 if (tornada && b.clau.typeId() != QMetaType::UnknownType && !b.clau.isNull() && b.clau.toLongLong() != 0)
                     tornada(db, b.clau.toLongLong());
                 r.afegits << dorsal;

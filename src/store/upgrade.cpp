@@ -229,6 +229,28 @@ void pasClauParticipants(Database &db)
     clauTaulesPerDorsal(db);
 }
 
+// The columns of gim that Baixes lacked up to version 21, with gim's types.
+std::vector<NewColumn> columnesBaixesDeGim()
+{
+    std::vector<NewColumn> c{{"Baixes", "Logo", OleObject}};
+    for (const char *n : {"Corda", "Aro", "Pilota", "Masses", "Cinta", "Mans", "Total", "RanCor", "RanAro", "RanPil",
+                          "RanMas", "RanCin", "RanMan", "RanTot"})
+        c.push_back({"Baixes", n, Text});
+    for (const char *n : {"PuntCor", "PuntAro", "PuntPil", "PuntMas", "PuntCin", "PuntMan", "PuntTot"})
+        c.push_back({"Baixes", n, Single});
+    c.push_back({"Baixes", "Desempat", "TEXT(10)"});
+    for (const char *n : {"QCor", "QAro", "QPil", "QMas", "QCin", "QMan", "QTot", "QEquip", "QConjun"})
+        c.push_back({"Baixes", n, Integer});
+    for (const char *n : {"EquipCor", "EquipAro", "EquipPil", "EquipMas", "EquipCin", "EquipMan", "EquipTot", "EquipTotal",
+                          "PuntEquipCor", "PuntEquipAro", "PuntEquipPil", "PuntEquipMas", "PuntEquipCin", "PuntEquipMan",
+                          "PuntEquipTot", "PuntEquipTotal", "ClasMillor", "PenEquip"})
+        c.push_back({"Baixes", n, Text});
+    c.push_back({"Baixes", "RanEquip", "TEXT(6)"});
+    for (const char *n : {"free1", "free2", "free3", "Salt2"})
+        c.push_back({"Baixes", n, Text});
+    return c;
+}
+
 const std::vector<DadesStep> &competitionSteps()
 {
     static const std::vector<DadesStep> steps = {
@@ -280,6 +302,9 @@ const std::vector<DadesStep> &competitionSteps()
          {},
          false,
          pasClauParticipants},
+        // The notebook of withdrawals keeps every column of her row, so that a return gives her back
+        // all she had (her results-service id in free1 among them).
+        {21, columnesBaixesDeGim(), {}, {}},
     };
     return steps;
 }

@@ -23,7 +23,7 @@ namespace store {
 class Database;
 struct InformeClaus;
 
-constexpr int VersioCompeticio = 21;  // competition files (Dades.Versio)
+constexpr int VersioCompeticio = 22;  // competition files (Dades.Versio)
 constexpr int VersioConsulta = 2;     // query files (Dades.Versio)
 constexpr int VersioGeneral = 5;      // General.mdb (El Meu Equip.Versio)
 constexpr int VersioFormat = 8;       // format.mdb (Versio.Versio)

@@ -72,11 +72,11 @@ QList<Cas> casos()
         {"version a text", {"UPDATE Dades SET Versio = 'vint'"}, Veredicte::Danyat, Missatge(1232, 1).arg(QStringLiteral("vint"))},
         // The first row below the program's version, the second above it.
         {"two version rows",
-         {"UPDATE Dades SET Versio = 15", "INSERT INTO Dades (Titol, Model, Versio) SELECT Titol, Model, 22 FROM Dades"},
+         {"UPDATE Dades SET Versio = 15", "INSERT INTO Dades (Titol, Model, Versio) SELECT Titol, Model, 23 FROM Dades"},
          Veredicte::Danyat, Missatge(1231, 1).arg(QStringLiteral("Dades")).arg(2)},
         {"no settings row", {"DELETE FROM Dades"}, Veredicte::Danyat, Missatge(1231, 1).arg(QStringLiteral("Dades")).arg(0)},
-        {"newer version", {"UPDATE Dades SET Versio = 22"}, Veredicte::Posterior, Missatge(1233, 1).arg(22).arg(21),
-         std::nullopt, Missatge(1233, 1).arg(22).arg(2)},
+        {"newer version", {"UPDATE Dades SET Versio = 23"}, Veredicte::Posterior, Missatge(1233, 1).arg(23).arg(store::VersioCompeticio),
+         std::nullopt, Missatge(1233, 1).arg(23).arg(2)},
         {"unknown column", {"ALTER TABLE gim ADD COLUMN Extra TEXT"}, Veredicte::Posterior,
          Missatge(1234, 1).arg(QStringLiteral("gim.Extra"))},
     };
@@ -329,7 +329,7 @@ private:
             // The open says a newer file in its own words, with its version or its columns.
             QVERIFY2(dit.startsWith(nom + QStringLiteral(" és d'una versió més nova del programa.")), qPrintable(dit));
             QVERIFY2(dit.contains(QStringLiteral("gim.Extra"))
-                         || dit.contains(QStringLiteral("22; aquest programa arriba a la %1.").arg(versioPrograma)),
+                         || dit.contains(QStringLiteral("23; aquest programa arriba a la %1.").arg(versioPrograma)),
                      qPrintable(dit));
         }
         QCOMPARE(contingut(path), abans);

@@ -10,6 +10,7 @@
 #include "support/testmain.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/upgrade.h"
 
 using store::Database;
 using store::StoreError;
@@ -374,7 +375,7 @@ private slots:
         QCOMPARE(dades.size(), 1);
         const QVariantList &d = dades.first();
         QCOMPARE(d.at(0).toString(), QString("ARIT"));
-        QCOMPARE(d.at(1).toInt(), 21);
+        QCOMPARE(d.at(1).toInt(), store::VersioCompeticio);
         const int quotas[] = {24, 2, 3, 8, 2, 3, 8, 8};
         for (int i = 0; i < 8; ++i)
             QCOMPARE(d.at(2 + i).toInt(), quotas[i]);

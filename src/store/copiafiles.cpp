@@ -1,0 +1,62 @@
+#include "store/copiafiles.h"
+
+#include <QSet>
+
+#include "store/database.h"
+#include "store/jetsql.h"
+
+namespace store {
+
+QStringList columnesComunes(Database &db, const QString &origen, const QString &desti)
+{
+    QSet<QString> font;
+    for (const QString &c : db.columnNames(origen))
+        font.insert(c.toLower());
+    QStringList out;
+    for (const QString &c : db.columnNames(desti))
+        if (font.contains(c.toLower()))
+            out << c;
+    return out;
+}
+
+int copiarFiles(Database &db, const QString &origen, const QString &on, const QVariantList &params, const QString &desti,
+                const QList<QPair<QString, QVariant>> &fixats)
+{
+    QStringList columnes;
+    for (const QString &c : columnesComunes(db, origen, desti)) {
+        bool fixat = false;
+        for (const auto &f : fixats)
+            fixat = fixat || f.first.compare(c, Qt::CaseInsensitive) == 0;
+        if (!fixat)
+            columnes << c;
+    }
+    QStringList noms, origens, marques;
+    for (const QString &c : columnes) {
+        noms << quoteName(c);
+        marques << QStringLiteral("?");
+    }
+    origens = noms;
+    for (const auto &f : fixats) {
+        noms << quoteName(f.first);
+        marques << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(quoteName(desti), noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", ")));
+    const QList<QVariantList> files =
+        db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                    .arg(origens.isEmpty() ? QStringLiteral("NULL") : origens.join(QStringLiteral(", ")), quoteName(origen), on),
+                params);
+    for (const QVariantList &fila : files) {
+        QVariantList valors;
+        for (int i = 0; i < columnes.size(); ++i) {
+            const QVariant &v = fila.value(i);
+            valors << (v.typeId() == QMetaType::QString && v.toString().isEmpty() ? QVariant() : v);
+        }
+        for (const auto &f : fixats)
+            valors << f.second;
+        db.execute(insert, valors);
+    }
+    return int(files.size());
+}
+
+}  // namespace store
