@@ -13,6 +13,7 @@
 #include "printing/builders.h"
 #include "printing/motor.h"
 #include "store/database.h"
+#include "store/jetfunctions.h"
 #include "store/storeerror.h"
 
 namespace printing {
@@ -353,7 +354,7 @@ const Registre *filaReferencia(const QList<Registre> &rows, const QString &cbDif
     if (cbDif.isEmpty() || cbDif.startsWith(QLatin1Char('(')))
         return &rows.first();
     for (const Registre &r : rows)
-        if (textDe(r.value(column)).compare(cbDif, Qt::CaseInsensitive) == 0)
+        if (store::jetCompare(textDe(r.value(column)), cbDif) == 0)
             return &r;
     return &rows.first();
 }
@@ -781,9 +782,9 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
 
     // A team's flag is the federation of its first member that has one: members inscribed without
     // a federation code leave it empty.
-    QHash<QString, QString> fedEquip;
+    QHash<QByteArray, QString> fedEquip;
     for (const Registre &r : rows) {
-        QString &fed = fedEquip[textDe(r.value(QStringLiteral("club")))];
+        QString &fed = fedEquip[store::jetKey(textDe(r.value(QStringLiteral("club"))))];
         if (fed.trimmed().isEmpty())
             fed = columna(r, QStringLiteral("Fed"));
     }
@@ -838,7 +839,8 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
         if (buit(clubValue))
             continue;
         const QString clubName = textDe(clubValue);
-        if (!club || clubName != *club) {
+        // One club is one team whatever the case of its text, as the file's team pass has it.
+        if (!club || store::jetCompare(clubName, *club) != 0) {
             // A team block.
             if (equips > 0 && k > 0 && k < numGm && st.AltLiniaAgrupat != 0) {
                 y += (numGm - k) * st.AltLiniaAgrupat;
@@ -872,7 +874,7 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
             colour = inf.colors(set, y, st.AltLinia + gap + numGm * st.AltLiniaAgrupat);
             Valors v;
             v.retall = Retall::EquipsEquip;
-            v.federacio = [&] { return fedEquip.value(clubName); };
+            v.federacio = [&] { return fedEquip.value(store::jetKey(clubName)); };
             v.text = [&](const FormatItem &it) -> QString {
                 const QString &code = it.NomCamp;
                 if (code == QLatin1String("$Classificacio"))
@@ -896,7 +898,7 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
                     return suma(clubName, QStringLiteral("Equip") + sufix(st.AparellCat[slot - 1]));
                 }
                 if (code.compare(QLatin1String("Fed"), Qt::CaseInsensitive) == 0)
-                    return fedEquip.value(clubName);
+                    return fedEquip.value(store::jetKey(clubName));
                 // The team's score is its total less its penalty (ClasMillor), as the team window
                 // shows it and the places and the differential take it. The stock team format
                 // once read it from EquipTotal (the total before the penalty) under the score's

@@ -5,6 +5,7 @@
 
 #include "common/apparatus.h"
 #include "ranking_windows/posicions.h"
+#include "store/jetfunctions.h"
 
 namespace ranking_windows {
 
@@ -134,7 +135,8 @@ LlistaEquips construirEquips(const QVector<QVariantHash> &registres, const Opcio
         const QVariant club = camp(r, QStringLiteral("club"));
         if (club.isNull())
             continue;
-        if (primerEquip || club.toString() != clubActual) {
+        // One club is one team whatever the case of its text, as the file's team pass has it.
+        if (primerEquip || store::jetCompare(club.toString(), clubActual) != 0) {
             // A team row.
             ++n;
             membres = 0;
@@ -163,7 +165,7 @@ LlistaEquips construirEquips(const QVector<QVariantHash> &registres, const Opcio
             if (primerEquip)
                 primerValor = ref;
             if ((o.clubReferencia.trimmed().isEmpty() && primerEquip) ||
-                (!o.clubReferencia.trimmed().isEmpty() && clubActual.trimmed() == o.clubReferencia.trimmed())) {
+                (!o.clubReferencia.trimmed().isEmpty() && store::jetCompare(clubActual.trimmed(), o.clubReferencia.trimmed()) == 0)) {
                 l.referencia = ref;
                 trobada = true;
             }
