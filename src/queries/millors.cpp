@@ -32,6 +32,10 @@ struct Resultat {
     bool siNoPunts[7] = {true, true, true, true, true, true, true};
     bool canviat = false;
     qint64 licenciaOriginal = 0;
+    // As read: only what the selection changes is written.
+    QVariant licenciaLlegida;
+    bool siNoNotaLlegit[7] = {};
+    bool siNoPuntsLlegit[7] = {};
 };
 
 bool esBuit(const QVariant &v)
@@ -163,6 +167,9 @@ void Seleccio::llegir()
             r.siNoNota[a] = v.value(i++).toInt() != 0;
         for (int a = 0; a < 7; ++a)
             r.siNoPunts[a] = v.value(i++).toInt() != 0;
+        r.licenciaLlegida = r.licencia;
+        std::copy(std::begin(r.siNoNota), std::end(r.siNoNota), std::begin(r.siNoNotaLlegit));
+        std::copy(std::begin(r.siNoPunts), std::end(r.siNoPunts), std::begin(r.siNoPuntsLlegit));
         m_files << r;
     }
 }
@@ -347,50 +354,59 @@ void Seleccio::desarCanvis()
                                         "SiNoNotaCin", "SiNoNotaMan", "SiNoNotaTotal"};
     static const char *const Punts[7] = {"SiNoPuntsCor", "SiNoPuntsAro", "SiNoPuntsPil", "SiNoPuntsMas",
                                          "SiNoPuntsCin", "SiNoPuntsMan", "SiNoPuntsTotal"};
-    QStringList sets;
-    sets << QStringLiteral("Licencia = ?");
-    for (int a = 0; a < 7; ++a)
-        sets << QStringLiteral("%1 = ?").arg(QLatin1String(Nota[a]));
-    for (int a = 0; a < 7; ++a)
-        sets << QStringLiteral("%1 = ?").arg(QLatin1String(Punts[a]));
-    const QString sql = QStringLiteral("UPDATE Notes SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", ")));
+    // The rows were read inside this transaction (executar): their row ids name them still. Only
+    // the values the selection changed are written.
     for (const Resultat &r : m_files) {
         if (!r.canviat)
             continue;
+        QStringList sets;
         QVariantList v;
-        v << r.licencia;
+        if (r.licencia.isNull() != r.licenciaLlegida.isNull() || r.licencia.toLongLong() != r.licenciaLlegida.toLongLong()) {
+            sets << QStringLiteral("Licencia = ?");
+            v << r.licencia;
+        }
         for (int a = 0; a < 7; ++a)
-            v << r.siNoNota[a];
+            if (r.siNoNota[a] != r.siNoNotaLlegit[a]) {
+                sets << QStringLiteral("%1 = ?").arg(QLatin1String(Nota[a]));
+                v << r.siNoNota[a];
+            }
         for (int a = 0; a < 7; ++a)
-            v << r.siNoPunts[a];
+            if (r.siNoPunts[a] != r.siNoPuntsLlegit[a]) {
+                sets << QStringLiteral("%1 = ?").arg(QLatin1String(Punts[a]));
+                v << r.siNoPunts[a];
+            }
+        if (sets.isEmpty())
+            continue;
         v << r.rowid;
-        m_db.execute(sql, v);
+        m_db.execute(QStringLiteral("UPDATE Notes SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))), v);
     }
 }
 
 ResultatMillors Seleccio::executar()
 {
     ResultatMillors res;
-    llegir();
-    QVector<qint64> licencies;
-    for (const Resultat &r : m_files)
-        if (!r.licencia.isNull())
-            licencies << r.licencia.toLongLong();
-    std::sort(licencies.begin(), licencies.end());
-    licencies.erase(std::unique(licencies.begin(), licencies.end()), licencies.end());
-    if (licencies.isEmpty()) {
-        res.buida = true;
-        return res;
-    }
-    if (m_e.inici)
-        m_e.inici();
     const int N = m_o.numResultats();
     const bool perAparell = m_o.seleccioPerAparell();
     const bool perClub = m_o.duplicar;
     const bool perCategoria = !m_o.duplicar && m_o.percent;
 
+    // The rows are read and their flags written in one write transaction.
     m_db.beginTransaction();
     try {
+        llegir();
+        QVector<qint64> licencies;
+        for (const Resultat &r : m_files)
+            if (!r.licencia.isNull())
+                licencies << r.licencia.toLongLong();
+        std::sort(licencies.begin(), licencies.end());
+        licencies.erase(std::unique(licencies.begin(), licencies.end()), licencies.end());
+        if (licencies.isEmpty()) {
+            m_db.commit();
+            res.buida = true;
+            return res;
+        }
+        if (m_e.inici)
+            m_e.inici();
         for (int li = 0; li < licencies.size(); ++li) {
             const qint64 licencia = licencies.at(li);
             if (m_e.progres)

@@ -355,6 +355,8 @@ QString totalIndividual(const QString marques[6], bool selNotes, int numNotes)
 
 int recalcularTotalIndividual(store::Database &db, bool selNotes, int numNotes)
 {
+    // The rows are read and written under one write lock (a savepoint inside the apply's).
+    store::Transaction tx(db);
     QStringList cols = {QStringLiteral("rowid"), QStringLiteral("Total")};
     for (int n = 1; n <= 6; ++n)
         cols << store::quoteName(common::apparatusColumn(n));
@@ -373,6 +375,7 @@ int recalcularTotalIndividual(store::Database &db, bool selNotes, int numNotes)
         db.execute(QStringLiteral("update gim set Total = ? where rowid = ?"), {nou, f.value(0)});
         ++escrits;
     }
+    tx.commit();
     return escrits;
 }
 
@@ -385,6 +388,7 @@ ConversioMarques DeduccioONota(store::Database &db, double notaMaximaE)
 {
     ConversioMarques c;
     const qint64 maximE = std::llround((notaMaximaE > 0 ? notaMaximaE : 10.0) * 1000.0);
+    store::Transaction tx(db);
     const QList<QVariantList> files = db.rows(QStringLiteral("select rowid, E1, E2, E3, E4, E5, E6 from Rot"));
     for (const QVariantList &f : files) {
         QVariantList nous;
@@ -412,6 +416,7 @@ ConversioMarques DeduccioONota(store::Database &db, double notaMaximaE)
         db.execute(QStringLiteral("update Rot set E1 = ?, E2 = ?, E3 = ?, E4 = ?, E5 = ?, E6 = ? where rowid = ?"), nous);
         ++c.canviades;
     }
+    tx.commit();
     return c;
 }
 

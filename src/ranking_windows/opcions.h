@@ -122,7 +122,8 @@ ResultatAplicacio aplicarOpcions(store::Database &db, const PlaAplicacio &pla, c
 // The all-around of every participant who has one: with selNotes the sum of the best numNotes
 // (1-5) of the six apparatus marks, a missing mark counting 0 (another count leaves it empty),
 // otherwise the sum of the marks given (none: empty). " 0" for a zero sum, else " 26.500". Only the
-// totals that change are written. Returns their number. Throws store::StoreError.
+// totals that change are written, in the write transaction the marks are read in. Returns their
+// number. Throws store::StoreError.
 int recalcularTotalIndividual(store::Database &db, bool selNotes, int numNotes);
 // The total of one participant's six marks by the same rule; "" when it has no value.
 QString totalIndividual(const QString marques[6], bool selNotes, int numNotes);
@@ -131,8 +132,9 @@ QString totalIndividual(const QString marques[6], bool selNotes, int numNotes);
 common::NotaComprovada NormalitzarNota(const QString &nota);
 
 // Switches every stored artistry mark (E1, E2: 10 - x) and execution mark (E3 ... E6: maximum E - x)
-// between score and deduction; the rule is its own inverse. Empty marks stay empty. Returns the
-// number of converted values refused as 100 or more (stored empty). Throws store::StoreError.
+// between score and deduction; the rule is its own inverse. Empty marks stay empty; the marks are
+// read and written in one write transaction. Returns the number of converted values refused as 100
+// or more (stored empty). Throws store::StoreError.
 struct ConversioMarques {
     int canviades = 0;
     int refusades = 0;

@@ -1,0 +1,411 @@
+// Every pass that reads participants (or results) and writes values derived from them, while another
+// computer commits at each point the pass lets it in: before every statement the pass runs (the
+// store's statement hook), the other computer swaps two participants' bibs, or takes one out and
+// enters a newcomer on her freed bib (row id), and commits; where the pass holds the write lock the
+// other computer is refused at once and commits right after the pass. Whatever the point, the file
+// ends as the pass and the other computer's change give in one order or the other, compared row by
+// row by the participant's key (gim.IdGim) over every column of the tables the pass writes: no
+// participant ever gets another's values.
+#include <QtTest>
+
+#include <QFile>
+#include <QScopeGuard>
+#include <algorithm>
+#include <sqlite3.h>
+
+#include "common/paths.h"
+#include "competition_window/llista.h"
+#include "passage_order/graella.h"
+#include "passage_order/ordrepas.h"
+#include "passage_order/renumerar.h"
+#include "queries/millors.h"
+#include "ranking/classificacio.h"
+#include "ranking/opcions.h"
+#include "ranking/qualificacio.h"
+#include "ranking/verificacio.h"
+#include "ranking_windows/opcions.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+#include "teams/equips.h"
+
+namespace {
+
+using Lectura = QList<QList<QVariantList>>;
+using Fer = std::function<void(store::Database &)>;
+
+// What the other computer commits, in one transaction.
+struct Accio {
+    const char *nom;
+    Fer fer;
+};
+
+// One pass: the file it starts from, the pass (which calls armar() where its own work begins, after
+// what a window loaded before it), the readings that show what it wrote, the other computer's
+// changes.
+struct Pas {
+    const char *nom;
+    QString fitxer;
+    std::function<void(store::Database &, const std::function<void()> &armar)> executar;
+    QStringList lectures;
+    QList<Accio> accions;
+};
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("<null>") : v.toString();
+}
+
+bool abans(const QVariantList &a, const QVariantList &b)
+{
+    for (int i = 0; i < qMin(a.size(), b.size()); ++i) {
+        const QString x = text(a[i]), y = text(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+Lectura llegir(store::Database &db, const QStringList &lectures)
+{
+    Lectura out;
+    for (const QString &sql : lectures) {
+        QList<QVariantList> files = db.rows(sql);
+        for (QVariantList &f : files)
+            for (QVariant &v : f)
+                v = text(v);
+        std::sort(files.begin(), files.end(), abans);
+        out << files;
+    }
+    return out;
+}
+
+QString diferencia(const Lectura &a, const Lectura &b)
+{
+    for (int t = 0; t < qMin(a.size(), b.size()); ++t)
+        for (int i = 0; i < qMax(a[t].size(), b[t].size()); ++i)
+            if (a[t].value(i) != b[t].value(i)) {
+                const QVariantList x = a[t].value(i), y = b[t].value(i);
+                QStringList canvis;
+                for (int c = 0; c < qMax(x.size(), y.size()); ++c)
+                    if (x.value(c) != y.value(c))
+                        canvis << QStringLiteral("column %1: %2, expected %3").arg(c).arg(x.value(c).toString(), y.value(c).toString());
+                return QStringLiteral("reading %1, row of key %2: %3").arg(t).arg(x.value(0).toString(), canvis.join(QStringLiteral("; ")));
+            }
+    return QString();
+}
+
+// The participants and their exercises, joined by bib to the key of the participant holding it.
+const QStringList LecturesGim{QStringLiteral("select IdGim as Clau, gim.* from gim")};
+const QStringList LecturesRot{QStringLiteral("select IdGim as Clau, gim.* from gim"),
+                              QStringLiteral("select g.IdGim, r.* from Rot r left join gim g on g.Dorsal = r.Num")};
+
+// The other computer: two participants of different clubs swap bibs (gim and the order of passage).
+Accio intercanvi()
+{
+    return {"bib swap", [](store::Database &db) { testsupport::intercanviarDorsals(db, 10, 12); }};
+}
+
+// The other computer takes a participant out and enters a newcomer on her bib: another club and
+// category, better marks, two exercises.
+Accio nouVingut()
+{
+    return {"newcomer on a freed bib", [](store::Database &db) {
+                store::Transaction tx(db);
+                db.execute(QStringLiteral("delete from Rot where Num = 11"));
+                db.execute(QStringLiteral("delete from gim where Dorsal = 11"));
+                db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Licencia, Categoria, Club, Fed, Grup, Conjunt, NoEquip, "
+                                          "Corda, Aro, Total) values (11, 'NOVA, Ona', 999, 'Categoria 1', 'Club 2', 'FED', '(Cap)', "
+                                          "false, false, '19.950', '19.900', ' 39.850')"));
+                for (int a : {1, 2})
+                    db.execute(QStringLiteral("insert into Rot (Num, Aparell, Nom, Club, Categoria, Grup, Conjunt, Subdivisio, Rotacio, "
+                                              "OrdrePas, TOTAL, TOTALE, TOTALD, E1, E2, Control, NoPuntuar) values (11, ?, 'NOVA, Ona', "
+                                              "'Club 2', 'Categoria 1', '(Cap)', false, 1, ?, ?, ?, '09.000', '10.950', '09.000', "
+                                              "'09.000', 1, false)"),
+                               {a, a, 90 + a, a == 1 ? QStringLiteral("19.950") : QStringLiteral("19.900")});
+                tx.commit();
+            }};
+}
+
+// The results of a query being built (its Notes), whose row ids are places too: a result taken out
+// and another entered on its row id; two results changing row ids.
+Accio resultatNou()
+{
+    return {"result entered on a freed row id", [](store::Database &db) {
+                store::Transaction tx(db);
+                db.execute(QStringLiteral("delete from Notes where rowid = 3"));
+                db.execute(QStringLiteral("insert into Notes (rowid, cognoms, Licencia, Id_Compe, Club, Categoria, Corda, Aro, Total) "
+                                          "values (3, 'NOVA', 7, 9, 'C', 'A', '10.000', '10.000', ' 20.000')"));
+                tx.commit();
+            }};
+}
+Accio resultatsIntercanviats()
+{
+    return {"row id swap", [](store::Database &db) {
+                store::Transaction tx(db);
+                for (const auto &[de, a] : {std::pair{1, -1}, std::pair{4, 1}, std::pair{-1, 4}})
+                    db.execute(QStringLiteral("update Notes set rowid = ? where rowid = ?"), {a, de});
+                tx.commit();
+            }};
+}
+
+teams::Opcions opcionsEquips(store::Database &db)
+{
+    teams::Opcions o = teams::llegirOpcions(db);
+    o.numNt = 2;
+    o.desempat = true;
+    o.limitar = true;
+    o.numNotesEquips = 3;
+    o.qualificacio = true;
+    o.qEquip = 1;
+    return o;
+}
+
+common::FiltreSeleccio seleccioEquips()
+{
+    return common::FiltreSeleccio::base().withCondition(teams::condicioEquips(false));
+}
+
+}  // namespace
+
+class TstPassRace : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    QString competicio;
+    QString consulta;
+    int copies = 0;
+
+    QString copia(const QString &font)
+    {
+        const QString path = env->path(QStringLiteral("race%1.mdb").arg(++copies));
+        QFile::remove(path);
+        if (!QFile::copy(font, path))
+            qFatal("cannot copy the race's file");
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        return path;
+    }
+
+    // The pass and the other computer's change one after the other, on a copy of the file.
+    Lectura serie(const Pas &p, const Accio &a, bool accioAbans)
+    {
+        store::Database db = store::Database::open(copia(p.fitxer));
+        p.executar(db, [&] {
+            if (accioAbans)
+                a.fer(db);
+        });
+        if (!accioAbans)
+            a.fer(db);
+        return llegir(db, p.lectures);
+    }
+
+    // The statements the pass runs on a clean copy.
+    int punts(const Pas &p)
+    {
+        store::Database db = store::Database::open(copia(p.fitxer));
+        int n = 0;
+        bool armat = false;
+        store::sentenciaHook() = [&](store::Database &d) {
+            if (armat && &d == &db)
+                ++n;
+        };
+        const auto fi = qScopeGuard([] { store::sentenciaHook() = nullptr; });
+        p.executar(db, [&] { armat = true; });
+        return n;
+    }
+
+    void correr(const Pas &p)
+    {
+        const int n = punts(p);
+        QVERIFY2(n > 0, p.nom);
+        for (const Accio &a : p.accions) {
+            const Lectura primer = serie(p, a, true), despres = serie(p, a, false);
+            for (int k = 0; k <= n; ++k) {
+                store::Database db = store::Database::open(copia(p.fitxer));
+                store::Database altre = store::Database::open(db.path());
+                sqlite3_busy_timeout(altre.handle(), 0);
+                bool armat = false, fet = false;
+                int i = 0;
+                store::sentenciaHook() = [&](store::Database &d) {
+                    if (!armat || fet || &d != &db || i++ != k)
+                        return;
+                    try {
+                        a.fer(altre);
+                        fet = true;
+                    } catch (const store::StoreError &) {
+                        // The pass holds the file: the change waits for it.
+                    }
+                };
+                {
+                    const auto fi = qScopeGuard([] { store::sentenciaHook() = nullptr; });
+                    p.executar(db, [&] { armat = true; });
+                }
+                if (!fet)
+                    a.fer(altre);
+                const Lectura r = llegir(db, p.lectures);
+                const Lectura &esperat = fet ? primer : despres;
+                QVERIFY2(r == esperat, qPrintable(QStringLiteral("%1, %2 before statement %3 of %4 (%5): %6")
+                                                      .arg(QLatin1String(p.nom), QLatin1String(a.nom))
+                                                      .arg(k)
+                                                      .arg(n)
+                                                      .arg(fet ? QStringLiteral("committed then") : QStringLiteral("after the pass"),
+                                                           diferencia(r, esperat))));
+            }
+        }
+    }
+
+    // A pass over the competition; preparar, when given, is what ran before it (the values it works on).
+    Pas pas(const char *nom, const Fer &fer, const QStringList &lectures = LecturesGim, const Fer &preparar = {})
+    {
+        return {nom, competicio,
+                [fer, preparar](store::Database &db, const std::function<void()> &armar) {
+                    if (preparar)
+                        preparar(db);
+                    armar();
+                    fer(db);
+                },
+                lectures, {intercanvi(), nouVingut()}};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        competicio = env->path(QStringLiteral("base.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 8;
+        spec.categories = 2;
+        spec.clubs = 2;
+        spec.apparatusPerIndividual = 2;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(competicio, spec);
+        store::Database db = store::Database::open(competicio);
+        db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen) values ('PEN1', 'Club 1', '00.500')"));
+
+        // A query being built: three results of one gymnast, two of another.
+        consulta = copia(common::Paths::programFile(QStringLiteral("Consulta.mdb")));
+        store::Database q = store::Database::open(consulta);
+        const struct {
+            int licencia, compe;
+            const char *corda, *aro, *total;
+        } notes[] = {{5, 1, "10.000", " 9.000", " 30.000"}, {5, 2, " 9.000", " 7.000", " 29.000"}, {5, 3, " 8.000", " 8.000", " 28.000"},
+                     {7, 1, " 9.500", " 9.500", " 29.500"}, {7, 2, " 9.000", " 6.000", " 27.000"}};
+        for (const auto &n : notes)
+            q.execute(QStringLiteral("insert into Notes (cognoms, Licencia, Id_Compe, Club, Categoria, Corda, Aro, Total) "
+                                     "values ('G', ?, ?, 'C', 'A', ?, ?, ?)"),
+                      {n.licencia, n.compe, QLatin1String(n.corda), QLatin1String(n.aro), QLatin1String(n.total)});
+    }
+
+    // The best results of each gymnast over the query's competitions: the flags of the results
+    // that do not count, and the aggregated rows.
+    void selectionWhileAnotherComputerWrites()
+    {
+        correr({"best results", consulta,
+                [](store::Database &db, const std::function<void()> &armar) {
+                    armar();
+                    queries::EntradaMillors e;
+                    e.opcions.opNotes = 1;
+                    e.opcions.txNum = QStringLiteral("2");
+                    e.opcions.percent = false;
+                    queries::SeleccionarMillorsNotesOPunts(db, e);
+                },
+                {QStringLiteral("select * from Notes"), QStringLiteral("select * from gim")},
+                {resultatNou(), resultatsIntercanviats()}});
+    }
+
+    void passesWhileAnotherComputerWrites_data()
+    {
+        QTest::addColumn<int>("cas");
+        const char *const noms[] = {"team pass: competition window", "team pass: team ranking window", "team pass: print dialog",
+                                    "team pass: export window pass", "team pass: a window's selection (actualitzarEquips)",
+                                    "team pass: whole file (export, copy for a final)", "team step: scores", "team step: cap",
+                                    "team step: ranking", "team step: qualification", "team step: selection scores",
+                                    "team step: selection ranking", "team step: selection qualification", "ranking",
+                                    "qualification", "results check", "options: all-arounds", "options: deduction or score",
+                                    "order of passage: renumbering", "list: renumbering bibs", "order of passage: save"};
+        for (int i = 0; i < int(std::size(noms)); ++i)
+            QTest::newRow(noms[i]) << i;
+    }
+    void passesWhileAnotherComputerWrites()
+    {
+        QFETCH(int, cas);
+        using F = teams::FinestraEquips;
+        const Fer notesEquip = [](store::Database &db) { teams::calcularNotesEquip(db, opcionsEquips(db)); };
+        const Fer rangsEquip = [notesEquip](store::Database &db) {
+            notesEquip(db);
+            teams::classificarEquips(db, opcionsEquips(db));
+        };
+        const auto finestra = [](F f, bool perCategoria = false) {
+            return [f, perCategoria](store::Database &db) {
+                teams::PassadaFinestra p;
+                p.finestra = f;
+                p.perCategoria = perCategoria;
+                p.seleccio = seleccioEquips();
+                teams::passadaFinestra(db, opcionsEquips(db), p);
+            };
+        };
+        QList<Pas> passos{
+            pas("competition window", finestra(F::Competicio)),
+            pas("team ranking window", finestra(F::Classificacio)),
+            pas("print dialog", finestra(F::Impressio)),
+            pas("export window pass", finestra(F::Exportacio, true)),
+            pas("selection", [](store::Database &db) {
+                teams::PassadaSeleccio s;
+                s.limitar = true;
+                teams::actualitzarEquips(db, opcionsEquips(db), s, seleccioEquips(), true, true);
+            }),
+            pas("whole file", [](store::Database &db) {
+                teams::PassadaFitxer p;
+                p.limitar = p.classificar = p.qualificar = true;
+                teams::Opcions o = opcionsEquips(db);
+                o.perCategoria = true;
+                teams::passadaFitxer(db, o, p);
+            }),
+            pas("scores", [](store::Database &db) { teams::calcularNotesEquip(db, opcionsEquips(db)); }),
+            pas("cap", [](store::Database &db) {
+                teams::Opcions o = opcionsEquips(db);
+                o.numNotesEquips = 1;
+                teams::limitarNotesEquip(db, o, std::nullopt);
+            }, LecturesGim, notesEquip),
+            pas("ranking", [](store::Database &db) { teams::classificarEquips(db, opcionsEquips(db)); }, LecturesGim, notesEquip),
+            pas("qualification", [](store::Database &db) { teams::qualificarEquips(db, opcionsEquips(db)); }, LecturesGim,
+                rangsEquip),
+            pas("selection scores", [](store::Database &db) {
+                teams::PassadaSeleccio s;
+                s.limitar = true;
+                teams::calcularNotesEquipSeleccio(db, opcionsEquips(db), s);
+            }),
+            pas("selection ranking", [](store::Database &db) { teams::classificarEquipsSeleccio(db, opcionsEquips(db), seleccioEquips()); },
+                LecturesGim, notesEquip),
+            pas("selection qualification",
+                [](store::Database &db) { teams::qualificarEquipsSeleccio(db, opcionsEquips(db), seleccioEquips()); }, LecturesGim,
+                rangsEquip),
+            pas("ranking", [](store::Database &db) { ranking::classificar(db, ranking::llegirOpcions(db)); }),
+            pas("qualification", [](store::Database &db) { ranking::calcularQualificats(db, ranking::llegirOpcions(db).quotes); },
+                LecturesGim, [](store::Database &db) { ranking::classificar(db, ranking::llegirOpcions(db)); }),
+            pas("results check", [](store::Database &db) {
+                ranking::OpcionsVerificacio o;
+                o.seguentTrobat = o.jutgesComptats = true;
+                ranking::verificarResultats(db, o);
+            }),
+            pas("all-arounds", [](store::Database &db) { ranking_windows::recalcularTotalIndividual(db, true, 1); }),
+            pas("deduction or score", [](store::Database &db) { ranking_windows::DeduccioONota(db, 10.0); }, LecturesRot),
+            pas("renumbering", [](store::Database &db) { passage_order::RecalcularOrdredePas(db); }, LecturesRot),
+            pas("bibs", [](store::Database &db) { competition_window::llista::renumerar(db, QStringLiteral("Cognoms DESC")); }, LecturesRot),
+            {"order of passage", competicio,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 passage_order::ModelOrdrePas model;
+                 passage_order::CarregarOrdrePas(db, model);
+                 armar();
+                 passage_order::GravarOrdrePas(db, model, false);
+             },
+             LecturesRot, {intercanvi(), nouVingut()}},
+        };
+        QVERIFY(cas < passos.size());
+        correr(passos[cas]);
+    }
+};
+
+TORVEL_TEST_CLASS(TstPassRace)
+#include "tst_passrace.moc"
