@@ -18,6 +18,7 @@
 #include "scoring/rutesmobils.h"
 #include "scoring/totals.h"
 #include "store/database.h"
+#include "store/taulesprograma.h"
 #include "store/upgrade.h"
 
 namespace network {
@@ -618,8 +619,7 @@ void escriureFilaPassos(store::Database &db, const QString &idCompeticio, const 
                    {fallits, saldats, idCompeticio});
         return;
     }
-    db.execute(QStringLiteral("Create table if not exists NotesPendents (Competicio TEXT COLLATE JET NOT NULL PRIMARY KEY, "
-                              "Fallits INTEGER NOT NULL DEFAULT 0, Saldats INTEGER NOT NULL DEFAULT 0)"));
+    db.execute(store::creacioTaulaPrograma(TaulaPassosFallits));
     db.execute(QStringLiteral("Insert into NotesPendents (Competicio, Fallits, Saldats) values (?, ?, ?)"),
                {idCompeticio, fallits, saldats});
 }
@@ -700,8 +700,7 @@ QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio, const 
 {
     const QString nota = QUuid::createUuid().toString(QUuid::WithoutBraces);
     store::Transaction tx(db);
-    db.execute(QStringLiteral("Create table if not exists NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
-                              "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT, Proces TEXT)"));
+    db.execute(store::creacioTaulaPrograma(TaulaPassosEnCurs));
     // A table of an earlier program, whose notes were a poll's each or a computer's, gets the
     // columns of the computer and of the process.
     for (const QString &columna : {QStringLiteral("Ordinador"), QStringLiteral("Login"), QStringLiteral("Proces")})

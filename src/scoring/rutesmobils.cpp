@@ -10,6 +10,7 @@
 #include "scoring/identitat.h"
 #include "store/clauparticipants.h"
 #include "store/database.h"
+#include "store/taulesprograma.h"
 
 namespace scoring {
 
@@ -47,19 +48,13 @@ void assegurarColumnesRutes(store::Database &db)
 
 void crearTaulesRutes(store::Database &db)
 {
-    db.execute(QStringLiteral("Create table if not exists RutesMobils (Id INTEGER PRIMARY KEY, "
-                              "Competicio TEXT COLLATE JET NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
-                              "Dorsal INTEGER, Vigent INTEGER NOT NULL DEFAULT 0, Exportacio TEXT, IdGim INTEGER, "
-                              "DubteFins INTEGER, DubteBase TEXT, DubteMarca TEXT, DubteServei TEXT)"));
+    db.execute(store::creacioTaulaPrograma(QStringLiteral("RutesMobils")));
     assegurarColumnesRutes(db);
-    db.execute(QStringLiteral("Create index if not exists RutesMobilsNum on RutesMobils (Competicio, Num, Aparell)"));
-    db.execute(QStringLiteral("Create index if not exists RutesMobilsDorsal on RutesMobils (Dorsal)"));
-    db.execute(QStringLiteral("Create table if not exists NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, "
-                              "Id INTEGER NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, "
-                              "Valor TEXT NOT NULL, Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, "
-                              "primary key (Competicio, Id, Num, Aparell, Funcio, Valor))"));
-    db.execute(QStringLiteral("Create index if not exists NotesMobilsPresesRuta on NotesMobilsPreses (Ruta)"));
-    db.execute(QStringLiteral("Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"));
+    for (const QString &index : store::indexosTaulaPrograma(QStringLiteral("RutesMobils")))
+        db.execute(index);
+    db.execute(store::creacioTaulaPrograma(QStringLiteral("NotesMobilsPreses")));
+    for (const QString &index : store::indexosTaulaPrograma(QStringLiteral("NotesMobilsPreses")))
+        db.execute(index);
 }
 
 // A whole number as the file stores one (a value of another kind, damaged, is none).

@@ -5,6 +5,7 @@
 
 #include "store/database.h"
 #include "store/jetsql.h"
+#include "store/taulesprograma.h"
 #include "store/upgrade.h"
 
 namespace store {
@@ -262,12 +263,9 @@ void clauRutesMobils(Database &db)
 
 void crearTaulaCorreccions(Database &db)
 {
-    db.execute(QStringLiteral("Create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
-                              "Columna TEXT COLLATE JET NOT NULL, IdGim INTEGER)"));
-    db.execute(QStringLiteral("Create unique index if not exists CorreccionsClau on Correccions (IdGim, Aparell, Columna) "
-                              "where IdGim is not null"));
-    db.execute(QStringLiteral("Create unique index if not exists CorreccionsNum on Correccions (Num, Aparell, Columna) "
-                              "where IdGim is null"));
+    db.execute(creacioTaulaPrograma(QStringLiteral("Correccions")));
+    for (const QString &index : indexosTaulaPrograma(QStringLiteral("Correccions")))
+        db.execute(index);
 }
 
 void clauCorreccions(Database &db)

@@ -1,0 +1,72 @@
+#include "store/taulesprograma.h"
+
+namespace store {
+
+namespace {
+
+struct TaulaPrograma {
+    const char *nom;
+    const char *creacio;
+    const char *indexos[2];
+};
+
+const TaulaPrograma Taules[] = {
+    // The marks a scorer stored on an exercise not accepted yet.
+    {"Correccions", "Create table if not exists Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
+                    "Columna TEXT COLLATE JET NOT NULL, IdGim INTEGER)",
+     {"Create unique index if not exists CorreccionsClau on Correccions (IdGim, Aparell, Columna) where IdGim is not null",
+      "Create unique index if not exists CorreccionsNum on Correccions (Num, Aparell, Columna) where IdGim is null"}},
+    // The phones' marks a failed pass left owed (a fetch of every mark).
+    {"NotesPendents", "Create table if not exists NotesPendents (Competicio TEXT COLLATE JET NOT NULL PRIMARY KEY, "
+                      "Fallits INTEGER NOT NULL DEFAULT 0, Saldats INTEGER NOT NULL DEFAULT 0)",
+     {}},
+    // The windows polling the phones' marks, each noted while it polls.
+    {"NotesEnCurs", "Create table if not exists NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
+                    "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT, Proces TEXT)",
+     {}},
+    // Which participant each bib the phones know stands for.
+    {"RutesMobils", "Create table if not exists RutesMobils (Id INTEGER PRIMARY KEY, "
+                    "Competicio TEXT COLLATE JET NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
+                    "Dorsal INTEGER, Vigent INTEGER NOT NULL DEFAULT 0, Exportacio TEXT, IdGim INTEGER, "
+                    "DubteFins INTEGER, DubteBase TEXT, DubteMarca TEXT, DubteServei TEXT)",
+     {"Create index if not exists RutesMobilsNum on RutesMobils (Competicio, Num, Aparell)",
+      "Create index if not exists RutesMobilsDorsal on RutesMobils (Dorsal)"}},
+    // The phones' marks taken, and by which of those.
+    {"NotesMobilsPreses", "Create table if not exists NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, "
+                          "Id INTEGER NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, "
+                          "Valor TEXT NOT NULL, Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, "
+                          "primary key (Competicio, Id, Num, Aparell, Funcio, Valor))",
+     {"Create index if not exists NotesMobilsPresesRuta on NotesMobilsPreses (Ruta)",
+      "Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"}},
+};
+
+}  // namespace
+
+QStringList taulesPrograma()
+{
+    QStringList out;
+    for (const TaulaPrograma &t : Taules)
+        out << QString::fromLatin1(t.nom);
+    return out;
+}
+
+QString creacioTaulaPrograma(const QString &taula)
+{
+    for (const TaulaPrograma &t : Taules)
+        if (taula.compare(QLatin1String(t.nom), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(t.creacio);
+    return QString();
+}
+
+QStringList indexosTaulaPrograma(const QString &taula)
+{
+    QStringList out;
+    for (const TaulaPrograma &t : Taules)
+        if (taula.compare(QLatin1String(t.nom), Qt::CaseInsensitive) == 0)
+            for (const char *index : t.indexos)
+                if (index)
+                    out << QString::fromLatin1(index);
+    return out;
+}
+
+}  // namespace store

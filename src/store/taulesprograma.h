@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The tables the program makes itself in a competition file on first use, which the templates
+// lack: each one's definition as the program makes it now, in one place, so that the program that
+// makes a table and a repair that makes it again from nothing (its schema row lost) agree.
+namespace store {
+
+// The names, in the order they are made again.
+QStringList taulesPrograma();
+// "Create table if not exists <table> (...)" as the program makes table now; "" for a name not in
+// the list.
+QString creacioTaulaPrograma(const QString &taula);
+// Its indexes as the program makes them ("Create ... index if not exists ...").
+QStringList indexosTaulaPrograma(const QString &taula);
+
+}  // namespace store
