@@ -40,6 +40,9 @@ QString notaReparacio(const QString &path);
 // True when the file can be offered a repair: a database of this program's engine (an Access
 // file or a file of another kind cannot be repaired here).
 bool reparable(const QString &path);
+// True when the file lacks Dades (its schema row gone) while its pages hold rows no schema row
+// names, where Dades's own may be: the repair can make it again, so the file is offered one.
+bool dadesPerRefer(const QString &path);
 
 // What the copy holds of one table.
 struct TaulaRecuperada {

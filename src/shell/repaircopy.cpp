@@ -25,6 +25,7 @@
 #include "store/database.h"
 #include "store/jetfunctions.h"
 #include "store/textosnets.h"
+#include "store/taulesprograma.h"
 #include "common/databasefile.h"
 #include "shell/repairswap.h"
 
@@ -32,24 +33,13 @@ namespace shell {
 
 namespace {
 
-// The tables the program makes itself in a competition file on first use, which the templates
-// lack. A table the program adds to competition files is named here, or a table-by-table copy
-// leaves it out with its rows.
-const char *const TaulesDelPrograma[] = {
-    "Correccions",  // the marks a scorer stored on an exercise not accepted yet
-    "NotesPendents",  // the phones' marks a failed pass left owed (a fetch of every mark)
-    "NotesEnCurs",    // the windows polling the phones' marks, each noted while it polls
-    "RutesMobils",  // which participant each bib the phones know stands for
-    "NotesMobilsPreses",  // the phones' marks taken, and by which of those
-};
-
 // The tables a competition or query file may hold: those of the shipped templates and the
 // program's own. Only these are carried over by a table-by-table copy.
 QSet<QString> knownTables()
 {
     QSet<QString> out;
-    for (const char *name : TaulesDelPrograma)
-        out.insert(QString::fromLatin1(name).toLower());
+    for (const QString &name : store::taulesPrograma())
+        out.insert(name.toLower());
     for (const char *name : {"Gim~¬.mdb", "Consulta.mdb"}) {
         const QString path = common::Paths::programFile(QString::fromUtf8(name));
         if (!QFileInfo::exists(path))
@@ -339,6 +329,7 @@ Recollida recollirPerRowid(LectorTaula &lector, sqlite3_stmt *write)
 
 struct SchemaEntry {
     QString type, name, table, sql;
+    qint64 rootpage = 0;
 };
 
 // The rows of a table that has no rowid, in order until the first one that cannot be read.
@@ -410,18 +401,10 @@ struct DefinicioTaula {
     QString alies;         // the column that stands for the rowid ("" when none)
 };
 
-// The tables of a template (not the engine's own).
-QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla)
+// The tables of database t (not the engine's own).
+QVector<DefinicioTaula> definicionsDe(sqlite3 *t)
 {
     QVector<DefinicioTaula> out;
-    if (!QFileInfo::exists(plantilla))
-        return out;
-    sqlite3 *t = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(plantilla).constData(), &t, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(t, sqlite3_close_v2);
-    if (opened != SQLITE_OK)
-        return out;
-    store::registerJetFunctions(t);
     Statement q(t, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL ORDER BY rowid"));
     while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
         DefinicioTaula d;
@@ -450,6 +433,65 @@ QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla)
             out << d;
     }
     return out;
+}
+
+// The tables of a template of a file at version versio (the columns later versions add left out,
+// as such a file holds them; 0: the template's own).
+QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla, bool consulta = false, int versio = 0)
+{
+    if (!QFileInfo::exists(plantilla))
+        return {};
+    sqlite3 *t = nullptr;
+    // The template is read into memory, where the columns a version lacks are dropped.
+    const int opened = sqlite3_open_v2(":memory:", &t, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(t, sqlite3_close_v2);
+    if (opened != SQLITE_OK)
+        return {};
+    store::registerJetFunctions(t);
+    {
+        sqlite3 *f = nullptr;
+        const int o = sqlite3_open_v2(QFile::encodeName(plantilla).constData(), &f, SQLITE_OPEN_READONLY, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> fcloser(f, sqlite3_close_v2);
+        if (o != SQLITE_OK)
+            return {};
+        sqlite3_backup *b = sqlite3_backup_init(t, "main", f, "main");
+        if (!b)
+            return {};
+        sqlite3_backup_step(b, -1);
+        if (sqlite3_backup_finish(b) != SQLITE_OK)
+            return {};
+    }
+    if (versio > 0) {
+        // Only the tables' definitions are wanted: what else refers to a column goes first.
+        QStringList altres;
+        {
+            Statement q(t, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view', 'index') "
+                                          "AND sql IS NOT NULL"));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                altres << QStringLiteral("DROP %1 %2").arg(text(q.stmt, 0).toUpper(), store::quoteName(text(q.stmt, 1)));
+        }
+        for (const QString &sql : std::as_const(altres))
+            exec(t, sql);
+        for (const DefinicioTaula &d : definicionsDe(t))
+            for (const QString &c : store::columnesAfegidesDesDe(consulta, versio, d.nom))
+                if (d.columnes.contains(c, Qt::CaseInsensitive))
+                    exec(t, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(store::quoteName(d.nom), store::quoteName(c)));
+    }
+    return definicionsDe(t);
+}
+
+// The tables the program makes itself in a competition file, as it makes them now.
+QVector<DefinicioTaula> taulesDelPrograma()
+{
+    sqlite3 *t = nullptr;
+    const int opened = sqlite3_open_v2(":memory:", &t, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(t, sqlite3_close_v2);
+    if (opened != SQLITE_OK)
+        return {};
+    store::registerJetFunctions(t);
+    for (const QString &nom : store::taulesPrograma())
+        exec(t, store::creacioTaulaPrograma(nom));
+    return definicionsDe(t);
 }
 
 // The root page the damaged file's schema gives table nom, whatever its text (garbled, or none);
@@ -490,6 +532,7 @@ public:
         if (!bytes)
             return;
         m_orfes = arrelsOrfes(src, bytes, size);
+        m_disputades = arrelsDisputades(src);
         if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             sqlite3_free(bytes);
             return;
@@ -524,8 +567,8 @@ public:
                 c += QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
             defs << c;
         }
-        for (int i = 1; i <= Sobrants; ++i)
-            defs << sobrant(i);
+        // A value past the last column (a null one too) reads as itself, not as the default.
+        defs << sobrant() + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
         const QString sql = QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(t.nom), defs.join(QStringLiteral(", ")));
         const QByteArray nom = t.nom.toUtf8(), create = sql.toUtf8();
         {
@@ -557,44 +600,98 @@ public:
         return exec(m_db, QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1));
     }
 
-    // The page where the rows of t are when its schema row is gone: the one tree no row of the
-    // schema names whose rows all have t's shape (none when no tree, or more than one, has it).
+    // The page where the rows of t are when its schema row is gone or names a page another row
+    // names too: the one tree, of those no row of the schema names alone, whose rows all have t's
+    // shape. 0 when no tree has it, -1 when more than one has it (another table may take one of
+    // them first).
     qint64 arrelOrfe(const DefinicioTaula &t)
     {
         QVector<qint64> aptes;
-        for (const qint64 p : std::as_const(m_orfes)) {
-            if (m_preses.contains(p) || !definir(t, p))
-                continue;
-            Statement q(m_db, QStringLiteral("SELECT count(*), count(CASE WHEN %1 THEN 1 END) FROM %2")
-                                  .arg(condicio(t), store::quoteName(t.nom)));
-            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int64(q.stmt, 0) > 0
-                && sqlite3_column_int64(q.stmt, 0) == sqlite3_column_int64(q.stmt, 1))
+        for (const qint64 p : candidates())
+            if (deForma(t, p))
                 aptes << p;
-        }
-        if (aptes.size() != 1 || !definir(t, aptes.first()))
+        if (aptes.size() > 1)
+            return -1;
+        if (aptes.isEmpty() || !definir(t, aptes.first()))
             return 0;
         m_preses.insert(aptes.first());
         return aptes.first();
     }
 
-    // What a row of t must meet to be taken: as many values as t's columns.
+    // Whether every row of the tree at page p (one at least) has t's shape; t is then read over it.
+    bool deForma(const DefinicioTaula &t, qint64 p)
+    {
+        if (!definir(t, p))
+            return false;
+        Statement q(m_db, QStringLiteral("SELECT count(*), count(CASE WHEN %1 THEN 1 END) FROM %2")
+                              .arg(condicio(t), store::quoteName(t.nom)));
+        return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int64(q.stmt, 0) > 0
+               && sqlite3_column_int64(q.stmt, 0) == sqlite3_column_int64(q.stmt, 1);
+    }
+
+    // The trees no table took, with the rows each holds (those that could be counted).
+    QVector<QPair<qint64, qint64>> noPreses()
+    {
+        QVector<QPair<qint64, qint64>> out;
+        const DefinicioTaula qualsevol{QStringLiteral("torvel$arbre"), QString(), {QStringLiteral("c")}, QString()};
+        for (const qint64 p : candidates())
+            if (definir(qualsevol, p))
+                out << qMakePair(p, comptar(m_db, qualsevol.nom));
+        return out;
+    }
+
+    // Whether the file's pages hold a tree of rows no row of its schema names alone (its table's
+    // schema row deleted, or naming another table's tree).
+    static bool ambArbresSenseTaula(sqlite3 *src)
+    {
+        if (!arrelsDisputades(src).isEmpty())
+            return true;
+        sqlite3_int64 size = 0;
+        unsigned char *bytes = sqlite3_serialize(src, "main", &size, 0);
+        if (!bytes)
+            return true;
+        const bool orfes = !arrelsOrfes(src, bytes, size).isEmpty();
+        sqlite3_free(bytes);
+        return orfes;
+    }
+
+    // What a row of t must meet to be taken: exactly as many values as t's columns (its last
+    // one there, none after it).
     static QString condicio(const DefinicioTaula &t)
     {
         QStringList c;
         const QString ultima = t.columnes.last();
         if (ultima != t.alies)
             c << store::quoteName(ultima) + QStringLiteral(" IS NOT ") + QLatin1String(Absent);
-        for (int i = 1; i <= Sobrants; ++i)
-            c << sobrant(i) + QStringLiteral(" IS NULL");
+        c << sobrant() + QStringLiteral(" IS ") + QLatin1String(Absent);
         return c.join(QStringLiteral(" AND "));
     }
 
 private:
+    QVector<qint64> candidates() const
+    {
+        QVector<qint64> out;
+        for (const QVector<qint64> &pagines : {m_orfes, m_disputades})
+            for (const qint64 p : pagines)
+                if (!m_preses.contains(p))
+                    out << p;
+        return out;
+    }
+
+    // The pages two or more rows of src's schema name as their root.
+    static QVector<qint64> arrelsDisputades(sqlite3 *src)
+    {
+        QVector<qint64> out;
+        Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE rootpage > 1 GROUP BY rootpage HAVING count(*) > 1"));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            out << sqlite3_column_int64(q.stmt, 0);
+        return out;
+    }
+
     // What a value missing at the end of a row reads as (no row of the program holds it), and the
-    // columns a row with more values than the template's fills.
+    // column a row with more values than the definition's fills.
     static constexpr const char *Absent = "x'a5e47f9c0d3b6e21'";
-    static constexpr int Sobrants = 4;
-    static QString sobrant(int i) { return store::quoteName(QStringLiteral("torvel$sobrant%1").arg(i)); }
+    static QString sobrant() { return store::quoteName(QStringLiteral("torvel$sobrant")); }
 
     // The pages of the file (bytes, size long) that begin a tree of a table's rows that neither a
     // row of src's schema, nor a page of another tree, nor the list of free pages names.
@@ -639,7 +736,8 @@ private:
                         nomenades.insert(u32(o + c));
                 }
             }
-            if (p > 1 && (tipus == 0x05 || tipus == 0x0d))
+            // A tree that holds rows: an inner page, or a leaf with cells.
+            if (p > 1 && (tipus == 0x05 || (tipus == 0x0d && u16(h + 3) > 0)))
                 taules << p;
         }
         QVector<qint64> out;
@@ -650,43 +748,108 @@ private:
     }
 
     sqlite3 *m_db = nullptr;
-    QVector<qint64> m_orfes;
+    QVector<qint64> m_orfes, m_disputades;
     QSet<qint64> m_preses;
 };
 
-// Makes in the copy (d) every table the template of the copy's kind holds that the copy lacks
-// (its definition in the damaged file garbled, without its text, or gone), as the template
-// defines it, with the rows its own pages still give when its schema row tells where they are;
-// each is told in *taules as a table whose definition was lost. fetes: the tables the copy has.
-void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules)
+// Whether a row of the damaged file's schema names table nom (whatever its text, or none).
+bool nomenada(sqlite3 *src, const QString &nom)
 {
-    std::unique_ptr<LecturaPerArrel> lectura;
-    const auto llegible = [&]() -> LecturaPerArrel * {
-        if (!lectura)
-            lectura = std::make_unique<LecturaPerArrel>(src);
-        return lectura->handle() ? lectura.get() : nullptr;
-    };
-    // The copy's kind, as the open takes it: from Dades.Model, read over Dades's own pages when
-    // its definition was lost (with the definition of the kind whose Model the row holds).
-    bool consulta = false;
-    if (fetes.contains(QStringLiteral("dades"))) {
-        Statement q(d, QStringLiteral("SELECT Model FROM Dades LIMIT 1"));
-        consulta = q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && text(q.stmt, 0).startsWith(QLatin1Char('C'));
-    } else if (const qint64 arrel = arrelDe(src, QStringLiteral("Dades")); arrel > 0 && llegible()) {
-        bool trobat = false;
-        for (const bool tipus : {false, true}) {
-            for (const DefinicioTaula &t : taulesPlantilla(plantillaComprovada(tipus))) {
-                if (trobat || t.nom.compare(QLatin1String("Dades"), Qt::CaseInsensitive) != 0
-                    || !t.columnes.contains(QStringLiteral("Model")) || !lectura->definir(t, arrel))
-                    continue;
-                Statement q(lectura->handle(), QStringLiteral("SELECT Model FROM Dades WHERE ") + LecturaPerArrel::condicio(t));
-                trobat = q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && text(q.stmt, 0).startsWith(QLatin1Char('C')) == tipus;
-                consulta = trobat && tipus;
+    Statement q(src, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    const QByteArray utf8 = nom.toUtf8();
+    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW;
+}
+
+// What Dades says of the damaged file when its definition was lost: its kind (a query file when
+// its Model begins with "C") and its version (0 when it cannot be told), read over its own pages
+// with the definition of its kind's template.
+void tipusSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, bool *consulta, int *versio)
+{
+    for (const bool tipus : {false, true}) {
+        for (const DefinicioTaula &t : taulesPlantilla(plantillaComprovada(tipus))) {
+            if (t.nom.compare(QLatin1String("Dades"), Qt::CaseInsensitive) != 0 || !t.columnes.contains(QStringLiteral("Model")))
+                continue;
+            qint64 arrel = arrelDe(src, t.nom);
+            if (arrel <= 0 || !lectura.definir(t, arrel))
+                continue;
+            // Its row is read whatever its shape: a file of an earlier version holds fewer columns.
+            const bool ambVersio = t.columnes.contains(QStringLiteral("Versio"));
+            Statement q(lectura.handle(), QStringLiteral("SELECT Model, %1 FROM Dades").arg(ambVersio ? QStringLiteral("Versio") : QStringLiteral("0")));
+            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && text(q.stmt, 0).startsWith(QLatin1Char('C')) == tipus) {
+                *consulta = tipus;
+                *versio = sqlite3_column_type(q.stmt, 1) == SQLITE_INTEGER ? sqlite3_column_int(q.stmt, 1) : 0;
+                return;
             }
         }
     }
-    for (const DefinicioTaula &t : taulesPlantilla(plantillaComprovada(consulta))) {
+}
+
+// Makes in the copy (d) every table of the copy's kind that the copy lacks (its definition in the
+// damaged file garbled, without its text, gone, or naming a page another row names too), as the
+// program defines it at the file's version, with the rows its own pages still give: over the page
+// its schema row names, or the one tree nobody else's row names whose rows have its shape. Each is
+// told in *taules as a table whose definition was lost: every table of the template, and a table
+// of the program's own that the schema names or whose tree is found. A tree of rows no table took
+// is told too, with its rows. fetes: the tables the copy has.
+void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules)
+{
+    LecturaPerArrel lectura(src);
+    const bool llegible = lectura.handle() != nullptr;
+    // The copy's kind and version, as the open takes them: from Dades, read over Dades's own pages
+    // when its definition was lost.
+    bool consulta = false;
+    int versio = 0;
+    if (fetes.contains(QStringLiteral("dades"))) {
+        Statement q(d, QStringLiteral("SELECT Model FROM Dades LIMIT 1"));
+        consulta = q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && text(q.stmt, 0).startsWith(QLatin1Char('C'));
+        Statement v(d, QStringLiteral("SELECT Versio FROM Dades LIMIT 1"));
+        versio = v.stmt && sqlite3_step(v.stmt) == SQLITE_ROW && sqlite3_column_type(v.stmt, 0) == SQLITE_INTEGER
+                     ? sqlite3_column_int(v.stmt, 0)
+                     : 0;
+    } else if (llegible) {
+        tipusSenseDefinicio(src, lectura, &consulta, &versio);
+    }
+    QVector<DefinicioTaula> definicions = taulesPlantilla(plantillaComprovada(consulta), consulta, versio);
+    const int plantilla = definicions.size();
+    if (!consulta)
+        definicions += taulesDelPrograma();
+    // Where each table's rows are: its schema row's page, else the one tree of its shape; a table
+    // for which more than one tree fits waits until others have taken theirs.
+    QHash<QString, qint64> arrels;
+    QVector<int> pendents;
+    for (int i = 0; i < definicions.size(); ++i) {
+        const DefinicioTaula &t = definicions.at(i);
         if (fetes.contains(t.nom.toLower()))
+            continue;
+        qint64 arrel = llegible ? arrelDe(src, t.nom) : 0;
+        if (arrel > 0 && !lectura.definir(t, arrel))
+            arrel = 0;
+        arrels.insert(t.nom, arrel);
+        if (arrel == 0 && llegible)
+            pendents << i;
+    }
+    for (bool avanca = true; avanca && !pendents.isEmpty();) {
+        avanca = false;
+        QVector<int> encara;
+        for (const int i : std::as_const(pendents)) {
+            const qint64 arrel = lectura.arrelOrfe(definicions.at(i));
+            if (arrel < 0) {
+                encara << i;
+            } else {
+                arrels.insert(definicions.at(i).nom, arrel);
+                avanca = avanca || arrel > 0;
+            }
+        }
+        pendents = encara;
+    }
+    for (int i = 0; i < definicions.size(); ++i) {
+        const DefinicioTaula &t = definicions.at(i);
+        if (fetes.contains(t.nom.toLower()))
+            continue;
+        const qint64 arrel = qMax<qint64>(0, arrels.value(t.nom));
+        // A table of the program's own is made only where the file had it.
+        if (i >= plantilla && arrel == 0 && !nomenada(src, t.nom))
             continue;
         TaulaRecuperada r;
         r.taula = t.nom;
@@ -696,13 +859,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
             continue;
         }
         fetes.insert(t.nom.toLower());
-        qint64 arrel = arrelDe(src, t.nom);
-        if (arrel > 0 && llegible() && !lectura->definir(t, arrel))
-            arrel = 0;
-        // Its schema row gone (or naming no page of its own): the tree nobody names that has its shape.
-        if (arrel == 0 && llegible())
-            arrel = lectura->arrelOrfe(t);
-        if (arrel > 0) {
+        if (arrel > 0 && lectura.definir(t, arrel)) {
             QStringList names, marks;
             for (const QString &c : t.columnes) {
                 names << store::quoteName(c);
@@ -710,19 +867,62 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
             }
             Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
                                    .arg(store::quoteName(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-            LectorTaula lector(lectura->handle(),
+            LectorTaula lector(lectura.handle(),
                                QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(t.nom)),
                                LecturaPerArrel::condicio(t));
             if (write.stmt && lector.ok()) {
                 const Recollida c = recollirPerRowid(lector, write.stmt);
                 r.recuperades = c.escrites;
                 // Every row its pages hold, also one of another shape, which is not taken.
-                r.total = comptar(lectura->handle(), t.nom);
+                r.total = comptar(lectura.handle(), t.nom);
                 if (r.total < c.escrites)
                     r.total = !c.errors ? c.escrites : (!c.perduesSenseLimit ? c.escrites + c.perdudesEstimades : -1);
             }
         }
         *taules << r;
+    }
+    if (!llegible)
+        return;
+    // A tree nobody took whose rows have the shape of one table of the copy only (a page of a
+    // table whose parent page was damaged, a tree its table's schema row no longer led to) gives
+    // it the rows the copy lacks. Rows whose table cannot be told are lost: they are told with
+    // the page that holds them.
+    const QVector<DefinicioTaula> copiades = definicionsDe(d);
+    for (const auto &[pagina, files] : lectura.noPreses()) {
+        int aptes = 0, propia = -1;
+        for (int i = 0; i < copiades.size(); ++i)
+            if (lectura.deForma(copiades.at(i), pagina)) {
+                ++aptes;
+                propia = i;
+            }
+        if (aptes != 1 || !lectura.deForma(copiades.at(propia), pagina)) {
+            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false};
+            continue;
+        }
+        const DefinicioTaula &t = copiades.at(propia);
+        QStringList names, marks;
+        for (const QString &c : t.columnes) {
+            names << store::quoteName(c);
+            marks << QStringLiteral("?");
+        }
+        Statement read(lectura.handle(), QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(t.nom)));
+        Statement write(d, QStringLiteral("INSERT OR IGNORE INTO %1 (rowid,%2) VALUES (?,%3)")
+                               .arg(store::quoteName(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        qint64 preses = 0;
+        while (read.stmt && write.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
+            for (int i = 0; i <= t.columnes.size(); ++i)
+                sqlite3_bind_value(write.stmt, i + 1, sqlite3_column_value(read.stmt, i));
+            if (sqlite3_step(write.stmt) == SQLITE_DONE && sqlite3_changes(d) > 0)
+                ++preses;
+            sqlite3_reset(write.stmt);
+            sqlite3_clear_bindings(write.stmt);
+        }
+        for (TaulaRecuperada &r : *taules)
+            if (r.taula.compare(t.nom, Qt::CaseInsensitive) == 0) {
+                r.recuperades += preses;
+                if (r.total >= 0 && r.total < r.recuperades)
+                    r.total = r.recuperades;
+            }
     }
 }
 
@@ -734,8 +934,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     const QSet<QString> known = knownTables();
     QList<SchemaEntry> schema;
     {
-        Statement q(src, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
-                                                 "WHERE sql IS NOT NULL ORDER BY rowid"));
+        Statement q(src, QStringLiteral("SELECT type, name, tbl_name, sql, rootpage, (SELECT count(*) FROM sqlite_master o "
+                                        "WHERE o.rootpage = m.rootpage) FROM sqlite_master m WHERE sql IS NOT NULL ORDER BY rowid"));
         if (!q.stmt) {
             *error = QString::fromUtf8(sqlite3_errmsg(src));
             return false;
@@ -747,6 +947,11 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             e.name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 1)));
             e.table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 2)));
             e.sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 3)));
+            e.rootpage = sqlite3_column_int64(q.stmt, 4);
+            // A page another row names too is not read as this table's: its own tree is looked
+            // for as for a table whose definition was lost.
+            if (e.type == QLatin1String("table") && e.rootpage > 1 && sqlite3_column_int64(q.stmt, 5) > 1)
+                continue;
             schema << e;
         }
         if (rc != SQLITE_DONE) {
@@ -899,6 +1104,31 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
                 }
             }
         }
+        // The program's own tables get the indexes the program makes them with.
+        if (competicio)
+            for (const QString &taula : store::taulesPrograma())
+                if (db.hasTable(taula))
+                    for (const QString &index : store::indexosTaulaPrograma(taula)) {
+                        try {
+                            db.execute(index);
+                        } catch (const store::StoreError &) {
+                        }
+                    }
+        // A compaction copies an index as the damaged file held it, also one that lost entries or
+        // still holds rows gone: every index is made again from the copied rows. One the rows
+        // refuse stays out like above.
+        try {
+            db.execute(QStringLiteral("REINDEX"));
+        } catch (const store::StoreError &) {
+            for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
+                const QString index = store::quoteName(r.value(0).toString());
+                try {
+                    db.execute(QStringLiteral("REINDEX ") + index);
+                } catch (const store::StoreError &) {
+                    db.execute(QStringLiteral("DROP INDEX ") + index);
+                }
+            }
+        }
         // The rows came in by copy, unseen by the triggers that note texts to clean (and the copy's
         // notes may be lost): the notes' table and its triggers as the program makes them, and every
         // row holding such a text noted for the next open, as in a file the program wrote.
@@ -972,6 +1202,24 @@ QString notaReparacio(const QString &path)
 bool reparable(const QString &path)
 {
     return QFileInfo(path).isFile() && store::isSqliteFile(path) && !store::isAccessFile(path);
+}
+
+bool dadesPerRefer(const QString &path)
+{
+    if (!reparable(path))
+        return false;
+    sqlite3 *src = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(src, sqlite3_close_v2);
+    if (opened != SQLITE_OK)
+        return false;
+    // Its schema is read as it stands, also rows that no longer parse.
+    sqlite3_db_config(src, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    Statement q(src, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Dades' COLLATE NOCASE "
+                                    "AND sql IS NOT NULL"));
+    if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW || sqlite3_column_int64(q.stmt, 0) != 0)
+        return false;
+    return LecturaPerArrel::ambArbresSenseTaula(src);
 }
 
 QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
@@ -1064,7 +1312,10 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     sqlite3 *src = retingut->handle();
     QString why;
     bool made = false;
-    {
+    // The compaction copies each table over the page its schema row names, and only the tables a
+    // schema row names: a tree of rows no row names alone (its table's row deleted, or naming
+    // another table's tree) is left to the row-by-row copy, which finds each table's own.
+    if (!LecturaPerArrel::ambArbresSenseTaula(src)) {
         Statement vacuum(src, QStringLiteral("VACUUM INTO ?1"));
         const QByteArray target = QFile::encodeName(copy);
         if (vacuum.stmt) {

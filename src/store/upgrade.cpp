@@ -717,6 +717,17 @@ int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades)
     return versio;
 }
 
+QStringList columnesAfegidesDesDe(bool consulta, int versio, const QString &taula)
+{
+    QStringList out;
+    for (const DadesStep &step : consulta ? querySteps() : competitionSteps())
+        if (step.from >= versio)
+            for (const NewColumn &c : step.columns)
+                if (taula.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0)
+                    out << QString::fromLatin1(c.name);
+    return out;
+}
+
 QString causaRefus(const std::exception &e, int idioma)
 {
     // A first start whose language is not set yet speaks Catalan.

@@ -124,6 +124,9 @@ int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades = false
 // StoreError 3049 (jet::Damaged) naming the file when anything is wrong. Reads each table and
 // index once (bench_opencheck).
 void comprovarPagines(Database &db);
+// The columns of table that the upgrade adds to a competition (or query) file at version versio
+// or later: what a file of that version does not hold yet.
+QStringList columnesAfegidesDesDe(bool consulta, int versio, const QString &taula);
 // The kind comprovarFitxer checks a file as: a query file when its Dades.Model begins with "C"
 // (the open takes it so); a competition otherwise, also when it has no Dades or no Model.
 bool esConsulta(Database &db);

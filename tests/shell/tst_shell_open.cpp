@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "store/textosnets.h"
+#include "store/taulesprograma.h"
 #include "store/upgrade.h"
 #include "support/testmain.h"
 #include "common/ui/current.h"
@@ -1051,19 +1052,13 @@ private slots:
         QVERIFY(db.integrityProblems().isEmpty());
         QCOMPARE(db.scalar(QStringLiteral("select Titol from Dades")).toString(), QStringLiteral("Paths"));
         const int rows = db.scalar(QStringLiteral("select count(*) from gim")).toInt();
-        QVERIFY(salvaged ? rows < 300 : rows == 300);
+        // A table whose root page was damaged keeps the rows of its other pages, found by their shape.
+        QCOMPARE(rows, 300);
         // A row-by-row copy says per table what it recovered, and what it lost.
         QCOMPARE(r.taules.isEmpty(), !salvaged);
-        for (const shell::TaulaRecuperada &t : r.taules) {
-            if (t.taula == QLatin1String("gim")) {
-                QCOMPARE(t.recuperades, qint64(rows));
-                QVERIFY(t.total == -1 || t.total == 300);
-                QVERIFY(t.perdudes() != 0);
-            } else {
-                QCOMPARE(t.perdudes(), qint64(0));
-            }
-        }
-        QCOMPARE(r.ambPerdues().size(), salvaged ? 1 : 0);
+        for (const shell::TaulaRecuperada &t : r.taules)
+            QCOMPARE(t.perdudes(), qint64(0));
+        QCOMPARE(r.ambPerdues().size(), 0);
         // The other tables come through whole.
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
     }
@@ -1876,16 +1871,12 @@ private slots:
         QTest::addColumn<QString>("object");
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("lost");    // the table the losses question names ("" none)
-        QTest::addColumn<bool>("opens");      // false: refused, nothing moved
         for (const char *damage : {"garbled", "deleted", "null"}) {
             const QString how = QString::fromLatin1(damage);
             for (const char *object : {"gim_IdGim_Nova", "Vista", "gim_Licencia"})
-                QTest::addRow("%s %s", object, damage) << QString::fromLatin1(object) << how << QString() << true;
-            for (const char *table : {"Jutges", "Tasques", "Rot", "Conjunts", "AparellsConjunts", "Dades"}) {
-                const bool dades = QLatin1String(table) == QLatin1String("Dades");
-                QTest::addRow("%s %s", table, damage) << QString::fromLatin1(table) << how << QString::fromLatin1(table)
-                                                      << !(dades && how == QLatin1String("deleted"));
-            }
+                QTest::addRow("%s %s", object, damage) << QString::fromLatin1(object) << how << QString();
+            for (const char *table : {"Jutges", "Tasques", "Rot", "Conjunts", "AparellsConjunts", "Dades"})
+                QTest::addRow("%s %s", table, damage) << QString::fromLatin1(table) << how << QString::fromLatin1(table);
         }
     }
     void damagedSchemaRowRepaired()
@@ -1893,7 +1884,6 @@ private slots:
         QFETCH(QString, object);
         QFETCH(QString, damage);
         QFETCH(QString, lost);
-        QFETCH(bool, opens);
         const QString dir = env->path(QStringLiteral("files/schemarow"));
         QDir(dir).removeRecursively();
         QVERIFY(QDir().mkpath(dir));
@@ -1946,13 +1936,6 @@ private slots:
         QStringList texts;
         for (const auto &m : d().messages())
             texts << m.text;
-        if (!opens) {
-            QCOMPARE(opened, Result::Res);
-            QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
-            QCOMPARE(perEtiquetes(dir).size(), 1);
-            QCOMPARE(testsupport::contingut(path), damaged);
-            return;
-        }
         QVERIFY2(opened == Result::Obert, qPrintable(texts.join(QStringLiteral("\n---\n"))));
         QCOMPARE(st::NomBaseDades, path);
         QCOMPARE(st::TitolCompeticio, QStringLiteral("Schema"));
@@ -2138,6 +2121,142 @@ private slots:
             QCOMPARE(t.perdudes() != 0, !lost.isEmpty());
         }
         QVERIFY(told);
+    }
+
+    // A schema row deleted, without its text, or naming another table's tree (a table of the
+    // program's own, Dades, a table of an earlier version's file): through the open's repair every
+    // table keeps its own rows (or the losses question names it with its true count), and a bib
+    // changed after it keeps her exercises.
+    void damagedSchemaKeepsEveryTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("damage");  // "deleted", "null", "garbled" or the table whose page it names
+        QTest::addColumn<bool>("versio20");
+        for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions"})
+            for (const char *damage : {"deleted", "null"})
+                QTest::addRow("%s %s", t, damage) << QString::fromLatin1(t) << QString::fromLatin1(damage) << false;
+        for (const char *t : {"Jutges", "Baixes", "gim", "Rot", "Dades"})
+            QTest::addRow("%s on Entrenador's page", t) << QString::fromLatin1(t) << QStringLiteral("Entrenador") << false;
+        QTest::addRow("Dades deleted") << QStringLiteral("Dades") << QStringLiteral("deleted") << false;
+        QTest::addRow("gim garbled, version 20") << QStringLiteral("gim") << QStringLiteral("garbled") << true;
+    }
+    void damagedSchemaKeepsEveryTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, damage);
+        QFETCH(bool, versio20);
+        const QString dir = env->path(QStringLiteral("files/everytable"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 40;
+        shelltest::makeFixture(path, spec, QStringLiteral("Every"));
+        const QStringList own{QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses"), QStringLiteral("Correccions")};
+        QMap<QString, QList<QVariantList>> before;
+        QMap<QString, QStringList> columns;
+        {
+            store::Database db = store::Database::open(path);
+            testsupport::addJudgesPanel(db);
+            store::Transaction tx(db);
+            for (int i = 1; i <= 20; ++i)
+                db.execute(QStringLiteral("insert into Entrenador (Entrenador, Equip, Licencia) values (?, 'Club', ?)"),
+                           {QStringLiteral("ENTRENADOR %1").arg(i), 7000 + i});
+            for (int i = 1; i <= 5; ++i)
+                db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Categoria) values (?, ?, 'Categoria 1')"),
+                           {QStringLiteral("BAIXA %1").arg(i), 800 + i});
+            for (const QString &t : own) {
+                db.execute(store::creacioTaulaPrograma(t));
+                for (const QString &index : store::indexosTaulaPrograma(t))
+                    db.execute(index);
+            }
+            // The phones' routes over two pages and more, and marks taken and corrections of some.
+            db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                      "insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent, Exportacio, IdGim) "
+                                      "select 'C', i, 1 + i % 4, i % 40 + 1, 1, 'RUTA ' || i, null from n"));
+            db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 40) "
+                                      "insert into NotesMobilsPreses (Competicio, Id, Num, Aparell, Funcio, Valor, Ruta) "
+                                      "select 'C', i, i, 1, 'D1', 'PRESA ' || i, i from n"));
+            const QList<QVariantList> exercicis = db.rows(QStringLiteral("select Num, Aparell from Rot order by Num, Aparell limit 20"));
+            for (const QVariantList &r : exercicis)
+                scoring::anotarCorreccions(db, r.value(0).toInt(), r.value(1).toInt(), {QStringLiteral("D1"), QStringLiteral("E2")});
+            tx.commit();
+            if (versio20)
+                testsupport::tornarAVersio20(db);
+            for (const QString &t : db.tableNames()) {
+                if (t.startsWith(QLatin1String("sqlite_")) || t == QLatin1String("TextosPerNetejar"))
+                    continue;
+                QStringList cols = db.columnNames(t);
+                cols.removeAll(QStringLiteral("Versio"));  // the open brings an earlier version's up
+                columns.insert(t, cols);
+                QStringList quoted;
+                for (const QString &c : std::as_const(cols))
+                    quoted << QLatin1Char('[') + c + QLatin1Char(']');
+                before.insert(t, db.rows(QStringLiteral("select rowid, %1 from [%2] order by rowid").arg(quoted.join(QLatin1Char(',')), t)));
+            }
+        }
+        for (const QString &t : {QStringLiteral("Jutges"), QStringLiteral("Baixes"), QStringLiteral("Entrenador"), QStringLiteral("Rot"),
+                                 QStringLiteral("gim"), QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses"),
+                                 QStringLiteral("Correccions")})
+            QVERIFY2(before.value(t).size() >= 5, qPrintable(t));
+        {
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+            sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            const QString sql = damage == QLatin1String("deleted") ? QStringLiteral("delete from sqlite_master where name = ?1")
+                                : damage == QLatin1String("null")  ? QStringLiteral("update sqlite_master set sql = null where name = ?1")
+                                : damage == QLatin1String("garbled")
+                                    ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = ?1")
+                                    : QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master "
+                                                     "where name = ?2) where name = ?1");
+            sqlite3_stmt *st = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
+            const QByteArray name = table.toUtf8(), other = damage.toUtf8();
+            sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_bind_parameter_count(st) > 1)
+                sqlite3_bind_text(st, 2, other.constData(), -1, SQLITE_TRANSIENT);
+            QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+            QCOMPARE(sqlite3_changes(h), 1);
+            sqlite3_finalize(st);
+            QCOMPARE(sqlite3_close(h), SQLITE_OK);
+        }
+
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        const Result opened = openCommand(path);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        const QString told = texts.join(QStringLiteral("\n---\n"));
+        QVERIFY2(opened == Result::Obert, qPrintable(told));
+        QCOMPARE(st::TitolCompeticio, QStringLiteral("Every"));
+        QVERIFY2(QFileInfo::exists(dir + QStringLiteral("/Copa.bak")), qPrintable(told));
+        // Each table holds its own rows; a table the losses question names is named with its count.
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            QVERIFY2(db.hasTable(it.key()), qPrintable(it.key() + QStringLiteral("\n") + told));
+            QStringList quoted;
+            for (const QString &c : columns.value(it.key()))
+                quoted << QLatin1Char('[') + c + QLatin1Char(']');
+            const auto after = db.rows(QStringLiteral("select rowid, %1 from [%2] order by rowid").arg(quoted.join(QLatin1Char(',')), it.key()));
+            QVERIFY2(after == it.value(), qPrintable(QStringLiteral("%1: %2 rows, %3 before\n%4").arg(it.key()).arg(after.size()).arg(it.value().size()).arg(told)));
+            for (const QString &line : told.split(QLatin1Char('\n')))
+                if (line.startsWith(it.key() + QStringLiteral(": ")))
+                    QVERIFY2(line.contains(QString::number(it.value().size())), qPrintable(line));
+        }
+        // A bib changed keeps her exercises, their marks and her corrections.
+        const qint64 bib = db.scalar(QStringLiteral("select min(Num) from Correccions")).toLongLong();
+        const QString exercicis = QStringLiteral("select Aparell, D1, E1, TOTAL from Rot where Num = ? order by Aparell");
+        const QList<QVariantList> seus = db.rows(exercicis, {bib});
+        QVERIFY(!seus.isEmpty());
+        const int aparell = seus.first().value(0).toInt();
+        const auto correccions = scoring::correccionsDesades(db, int(bib), aparell);
+        QCOMPARE(correccions.size(), 2);
+        testsupport::passos::canviarDorsal(db, bib, 990);
+        QCOMPARE(db.rows(exercicis, {990}), seus);
+        QCOMPARE(db.rows(exercicis, {bib}).size(), 0);
+        QCOMPARE(scoring::correccionsDesades(db, 990, aparell), correccions);
     }
 
     // The fetch of every phone mark that failed passes left owed (a table the program makes on the

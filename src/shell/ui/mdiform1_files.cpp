@@ -204,8 +204,10 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 return std::nullopt;
             }
             // Not a file of this program: a database of another engine, a file of another kind,
-            // or one without the Dades row.
-            if (n == store::jet::MissingTable || n == store::jet::MissingItem || n == store::jet::NoCurrentRecord
+            // or one without the Dades row. One whose Dades lost its schema row while its pages
+            // still hold rows is offered the repair.
+            const bool senseDades = n == store::jet::MissingTable && dadesPerRefer(path);
+            if ((n == store::jet::MissingTable && !senseDades) || n == store::jet::MissingItem || n == store::jet::NoCurrentRecord
                 || !reparable(path)) {
                 missatgeError(title, text(42).toUpper());
                 return std::nullopt;
