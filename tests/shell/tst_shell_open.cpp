@@ -129,6 +129,31 @@ void escriureDins(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// Takes the entry of gim's row with licence licencia out of the unique index gim_Licencia, the
+// row and every page whole (a check of the pages alone finds nothing): the index is made partial
+// for a moment, so that an update leaves it without the entry.
+void perdreEntradaLicencia(const QString &path, qint64 licencia)
+{
+    const auto pas = [&](const QString &where, const QString &update) {
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        const QString sql = QStringLiteral("update sqlite_master set sql = 'CREATE UNIQUE INDEX [gim_Licencia] ON [gim] ([Licencia])%1' "
+                                           "where name = 'gim_Licencia'").arg(where);
+        QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_close(h), SQLITE_OK);
+        if (update.isEmpty())
+            return;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, update.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_changes(h), 1);
+        QCOMPARE(sqlite3_close(h), SQLITE_OK);
+    };
+    pas(QStringLiteral(" WHERE Licencia = %1").arg(licencia), QStringLiteral("update gim set Licencia = -1 where Licencia = %1").arg(licencia));
+    pas(QStringLiteral(" WHERE 0"), QStringLiteral("update gim set Licencia = %1 where Licencia = -1").arg(licencia));
+    pas(QString(), QString());
+}
+
 }  // namespace
 using shell::CallerObrir;
 using shell::MDIForm1;
@@ -1026,6 +1051,7 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("salvaged");
         QTest::newRow("the free pages' list") << QString() << false;
+        QTest::newRow("an index without an entry") << QStringLiteral("gim_Licencia") << false;
         QTest::newRow("rows of a table") << QStringLiteral("gim") << true;
     }
     void repairPaths()
@@ -1037,9 +1063,20 @@ private slots:
         testsupport::FixtureSpec spec;
         spec.individuals = 300;
         shelltest::makeFixture(path, spec, QStringLiteral("Paths"));
-        if (!damage.isEmpty()) {
+        qint64 licencia = 0;
+        if (damage == QLatin1String("gim")) {
             shelltest::damageTable(path, damage);
         } else {
+            // An index that lost an entry, which a compaction copies as it is.
+            if (!damage.isEmpty()) {
+                store::Database db = store::Database::open(path);
+                licencia = db.scalar(QStringLiteral("select Licencia from gim where Dorsal = 100")).toLongLong();
+                QVERIFY(licencia != 0);
+                db.close();
+                perdreEntradaLicencia(path, licencia);
+                store::Database danyat = store::Database::open(path);
+                QVERIFY(!danyat.integrityProblems().isEmpty());
+            }
             // Damage the engine's check finds where the compaction does not read.
             testsupport::danyarPaginesLliures(path);
         }
@@ -1061,6 +1098,9 @@ private slots:
         QCOMPARE(r.ambPerdues().size(), 0);
         // The other tables come through whole.
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot")).toInt(), 1200);
+        // The compaction's indexes were made again from its rows: the participant is found by hers.
+        if (licencia != 0)
+            QCOMPARE(db.scalar(QStringLiteral("select Dorsal from gim indexed by gim_Licencia where Licencia = ?"), {licencia}).toInt(), 100);
     }
 
     // Whatever damage a repair mends, the repaired file is a whole competition: the triggers and
