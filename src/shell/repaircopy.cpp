@@ -883,11 +883,17 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
     }
     if (!llegible)
         return;
-    // A tree nobody took whose rows have the shape of one table of the copy only (a page of a
-    // table whose parent page was damaged, a tree its table's schema row no longer led to) gives
-    // it the rows the copy lacks. Rows whose table cannot be told are lost: they are told with
-    // the page that holds them.
-    const QVector<DefinicioTaula> copiades = definicionsDe(d);
+    // A tree nobody took whose rows have the shape of one table of the copy only, of those that
+    // could not be read whole (a page of a table whose parent page was damaged, a tree its table's
+    // schema row no longer led to), gives it the rows the copy lacks. Rows whose table cannot be
+    // told are lost: they are told with the page that holds them.
+    QVector<DefinicioTaula> copiades;
+    for (const DefinicioTaula &t : definicionsDe(d))
+        for (const TaulaRecuperada &r : std::as_const(*taules))
+            if (r.taula.compare(t.nom, Qt::CaseInsensitive) == 0 && r.perdudes() != 0) {
+                copiades << t;
+                break;
+            }
     for (const auto &[pagina, files] : lectura.noPreses()) {
         int aptes = 0, propia = -1;
         for (int i = 0; i < copiades.size(); ++i)
