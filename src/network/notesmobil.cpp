@@ -476,7 +476,9 @@ private:
         };
         if (ruta.tipus == scoring::RutaMobil::Perduda) {
             anotar();
-            if (m_entorn.notaPerduda)
+            if (ruta.dubte && m_entorn.notaEnDubte)
+                cridar([&] { m_entorn.notaEnDubte(nota, ruta.dita); });
+            else if (m_entorn.notaPerduda)
                 cridar([&] { m_entorn.notaPerduda(nota, ruta.dita); });
             return ResultatNota::Perduda;
         }
@@ -496,11 +498,10 @@ private:
         const bool tanca = nota.valor.trimmed() == QLatin1String("-1");
         if (!conegut)
             return ResultatNota::Refusada;
-        // A penalty the desk's penalty box refuses typed (10 or more, below the marks of 100 or
-        // more named as too large) is no value either: named and stored nowhere.
+        // A penalty the desk's penalty box refuses typed (10 or more, of any length: 100 and more
+        // too) is no value either: it changes nothing, and is named and stored nowhere.
         const bool penalitzacioRefusada = !tanca && nota.funcio == QLatin1String("P") && esValorDeNota(nota.valor) &&
                                           nota.valor.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
-                                          !common::ComprovarNota(nota.valor).tooLarge &&
                                           common::normalitzarPenalitzacio(nota.valor.trimmed()).isEmpty();
         if (penalitzacioRefusada || (!tanca && nota.funcio != QLatin1String("Elem") && !esValorDeNota(nota.valor))) {
             if (m_entorn.valorRefusat)

@@ -91,6 +91,10 @@ struct EntornImportacio {
     // Told of each mark left out because the gymnast it was given for is gone or cannot be told (the
     // window names them); jaDita: it was left out and named before.
     std::function<void(const NotaMobil &nota, bool jaDita)> notaPerduda;
+    // Given, told instead of notaPerduda of each mark left out because its bib was in doubt when it
+    // came (a re-export gave it to another participant, and the phones may still hold the earlier
+    // list): the window names it with its value, so the scorer can type it where it belongs.
+    std::function<void(const NotaMobil &nota, bool jaDita)> notaEnDubte;
     // Told of each record of an open exercise whose value is not a mark (the mark reader refuses
     // it: "1e2", "9.5.5", "+5", "-0"...), left out and stored nowhere (the window names them);
     // jaPresa: the record was taken before, and named then.
@@ -222,8 +226,9 @@ bool vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const 
 // apparatus's judges panel (the second of two judges into D3), and so does an E judge's (with 2 to
 // 5 judges the second into E3, the first execution box). The check and the write are one write transaction, and the write holds only
 // while the exercise is open, so an exercise accepted on another computer never changes. A
-// penalty is stored as the desk's penalty box keeps a typed one; a penalty that box refuses (10 to
-// below 100) is refused as a value that is not a mark is (entorn.valorRefusat). With mobile kind 2 or more a
+// penalty is stored as the desk's penalty box keeps a typed one; a penalty that box refuses (10 or
+// more, of any length) changes nothing and is refused as a value that is not a mark is
+// (entorn.valorRefusat). With mobile kind 2 or more a
 // complete exercise is handed to entorn.acceptar.
 // A record the text carries again (the same identifier, bib, apparatus, function and value) is
 // taken once, the copies with its outcome; a record for an apparatus other than 1 to 6, or under a

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QPair>
 #include <QSet>
+#include <QUrl>
 #include <QUuid>
 #include <limits>
 #include <optional>
@@ -156,6 +157,8 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
         out.presa = true;
         out.ruta = presa.first().value(0).toLongLong();
         out.dita = presa.first().value(1).toInt() != 0;
+        // Noted with no route: it came while its bib was in doubt.
+        out.dubte = out.ruta == 0;
         seguirRuta(db, out, presa.first().value(2), presa.first().value(3));
         return out;
     }
@@ -345,6 +348,14 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
                               "and p.Aparell = RutesMobils.Aparell)"),
                {exportacio});
     db.execute(QStringLiteral("Update RutesMobils set Vigent = 1, Exportacio = null where Exportacio = ?"), {exportacio});
+    // The phones a doubt concerns are those of the service the list goes to now: every doubt of the
+    // competition in force (one this export sent again to the participant its route follows, or
+    // left as it was) is renewed under this export's mark and service address, so that it is
+    // watched afresh and ended by whole passes of that service, however the address of the export
+    // that made it was written. A renewed doubt only lasts longer.
+    db.execute(QStringLiteral("Update RutesMobils set DubteFins = ?, DubteBase = null, DubteMarca = ?, DubteServei = ? where "
+                              "Competicio = ? and Vigent <> 0 and DubteFins is not null"),
+               {DubteNotat, exportacio, servei.isEmpty() ? QVariant() : QVariant(servei), competicio});
     // A route out of force that no record was taken by is of no further use.
     db.execute(QStringLiteral("Delete from RutesMobils where Vigent = 0 and Exportacio is null and not exists "
                               "(Select * from NotesMobilsPreses p where p.Ruta = RutesMobils.Id)"));
@@ -354,14 +365,38 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
 namespace {
 
 // Whether a doubt noted for the service address `notat` (none: by an earlier version, for any)
-// is one a pass of `servei` can end.
+// is one a pass of `servei` can end: the two addresses as one service, however each was written
+// (serveiCanonic).
 bool delServei(const QVariant &notat, const QString &servei)
 {
     const QString n = notat.typeId() == QMetaType::QString ? notat.toString() : QString();
-    return notat.isNull() || n.isEmpty() || n == servei;
+    return notat.isNull() || n.isEmpty() || serveiCanonic(n) == serveiCanonic(servei);
 }
 
 }  // namespace
+
+QString serveiCanonic(const QString &servei)
+{
+    QUrl url(servei.trimmed());
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return servei.trimmed();
+    url = url.adjusted(QUrl::StripTrailingSlash | QUrl::NormalizePathSegments | QUrl::RemoveUserInfo |
+                       QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const QString esquema = url.scheme().toLower();
+    url.setScheme(esquema);
+    QString host = url.host().toLower();
+    // A fully qualified name's final dot names the same host.
+    if (host.size() > 1 && host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    url.setHost(host);
+    if ((esquema == QLatin1String("https") && url.port() == 443) || (esquema == QLatin1String("http") && url.port() == 80))
+        url.setPort(-1);
+    QString cami = url.path();
+    while (cami.endsWith(QLatin1Char('/')))
+        cami.chop(1);
+    url.setPath(cami);
+    return url.toString(QUrl::FullyEncoded);
+}
 
 QVector<DubteRuta> rutesMobilsEnDubte(store::Database &db, const QString &competicio, const QString &servei)
 {

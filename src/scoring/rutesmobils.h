@@ -73,7 +73,8 @@ struct RutaMobil {
     bool presa = false;    // the record was taken before
     bool dita = false;     // the record was left out before, and named then
     bool taules = false;   // the file has the routes' tables
-    bool dubte = false;    // left out: a re-export gave its bib to another participant, and the doubt is not over
+    bool dubte = false;    // left out: a re-export gave its bib to another participant, and the doubt is not over (or
+                           // was not when the record was taken)
 };
 
 // Whether the file has the routes' tables: read once per write transaction by a caller that takes
@@ -135,12 +136,20 @@ QString prepararRutesExportades(store::Database &db, const QString &competicio, 
 
 // The service took the export: its routes come into force in place of those of the same bibs and
 // apparatus (a route the export sends again to the participant it already follows stays as it
-// was, its doubt too); one that gives a bib to another participant than the phones knew is in
-// doubt until a window ends it. The doubt is noted with the export's mark and the service address
-// (servei: the address of the requests, as urlServeiWeb makes it) that took the export: only a
-// pass of that address can bring the marks given under the earlier list. Throws store::StoreError.
+// was, with the records taken by it); one that gives a bib to another participant than the phones
+// knew is in doubt until a window ends it. Every doubt of the competition in force, new or made by
+// an earlier export, is then noted with this export's mark and the service address (servei: the
+// address of the requests, as urlServeiWeb makes it) that took it: the doubt concerns the phones
+// of the service the list goes to now, is watched afresh, and only whole passes of that service
+// (serveiCanonic) end it. Throws store::StoreError.
 void confirmarRutesExportades(store::Database &db, const QString &competicio, const QString &exportacio,
                               const QString &servei = QString());
+
+// A service address (as urlServeiWeb makes it) in one form however it was written: scheme and host
+// in lower case, the scheme's default port, a final dot of the host and trailing slashes left
+// out. Two names of one host (its IP and its name, two names of one computer) stay two: a doubt
+// noted under one is renewed under the other by the next confirmed export there.
+QString serveiCanonic(const QString &servei);
 
 // A route in doubt, as a window watches it: the route and the doubt's own mark (a route's Id may
 // be given again, to another route and doubt; a doubt's mark never is).

@@ -365,8 +365,9 @@ private slots:
     }
 
     // A phone's value of 100 or more, of any length (around 2^63 thousandths and far beyond), is
-    // no mark: a judge's box is stored empty, a deduction too, and a penalty stores nothing; each
-    // is named once. The exercise is not complete while that judge's box is empty.
+    // no mark: a judge's box is stored empty, a deduction too, each named once as too large; a
+    // penalty is refused, keeps the penalty the box held and is named as refused, never as stored
+    // empty. The exercise is not complete while that judge's box is empty.
     void valorsSenseLimit_data()
     {
         QTest::addColumn<QString>("valor");
@@ -381,20 +382,22 @@ private slots:
         QFETCH(QString, valor);
         store::Database db = competicio();
         db.execute(QStringLiteral("Update Rot set D1 = '04.000', D2 = '04.000', D3 = '04.000', D4 = '04.000', E1 = '08.000', "
-                                  "E2 = '08.000', E3 = '08.000', E4 = '08.000', PANALO = null where Num = 10"));
+                                  "E2 = '08.000', E3 = '08.000', E4 = '08.000', PANALO = '0.50' where Num = 10"));
         OpcionsImportacio o = opcions();
         o.convertDeduccio = true;
-        QStringList massaGrans;
+        QStringList massaGrans, refusades;
         EntornImportacio entorn;
         entorn.notesMassaGrans = [&](const QVector<NotaMobil> &notes) {
             for (const NotaMobil &n : notes)
                 massaGrans << n.funcio;
         };
+        entorn.valorRefusat = [&](const NotaMobil &n, bool) { refusades << n.funcio + QLatin1Char(' ') + n.valor.left(8); };
         const QString text = QStringLiteral("1\t10\t1\tD1\t%1\t0|2\t10\t1\tE1\t%1\t0|3\t10\t1\tE2\t%1\t0|4\t10\t1\tP\t%1\t0|")
                                  .arg(valor);
         const QVector<ResultatNota> r = IMPORTARNOTESSERVICEWEB(db, text, o, entorn);
-        QCOMPARE(noms(r), QStringList(4, QStringLiteral("MassaGran")));
-        QCOMPARE(massaGrans, (QStringList{"D1", "E1", "E2", "P"}));
+        QCOMPARE(noms(r), (QStringList{"MassaGran", "MassaGran", "MassaGran", "Refusada"}));
+        QCOMPARE(massaGrans, (QStringList{"D1", "E1", "E2"}));
+        QCOMPARE(refusades, QStringList{QStringLiteral("P ") + valor.left(8)});
         // Three of the boxes that held a mark are empty now (the first D judge's, the first two E
         // judges'), the others as they were.
         QStringList buides;
@@ -403,11 +406,12 @@ private slots:
                 buides << QLatin1String(columna);
         QCOMPARE(buides.size(), 3);
         QVERIFY(buides.contains(QStringLiteral("D1")) && buides.contains(QStringLiteral("E1")));
-        QVERIFY(db.scalar(QStringLiteral("Select PANALO from Rot where Num = 10 and Aparell = 1")).isNull());
+        QCOMPARE(db.scalar(QStringLiteral("Select PANALO from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("0.50"));
         QVERIFY(!exerciciComplet(db, 10, 1, o.jutges));
-        // A penalty of 10 or more, below 100, stores nothing either.
+        // A penalty of 10 or more, below 100, is refused the same way.
         IMPORTARNOTESSERVICEWEB(db, QStringLiteral("5\t10\t1\tP\t10\t0|6\t10\t1\tP\t99.5\t0|"), o, entorn);
-        QVERIFY(db.scalar(QStringLiteral("Select PANALO from Rot where Num = 10 and Aparell = 1")).isNull());
+        QCOMPARE(db.scalar(QStringLiteral("Select PANALO from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("0.50"));
+        QCOMPARE(refusades.size(), 3);
     }
 
     // A flood of records for one exercise: its bib and apparatus take RegistresPerExercici records,

@@ -519,6 +519,38 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // The competition deleted from the service while the file cannot forget the phones' routes
+    // (its write fails): the window says so, with the cause, besides the deletion itself.
+    void oblitDeRutesFallitEsDiu()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        store::Database db = store::Database::open(path);
+        const QVector<scoring::ExerciciExportat> e{scoring::ExerciciExportat{
+            10, 1, {}, {}, db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong()}};
+        scoring::confirmarRutesExportades(db, QStringLiteral("4321"), scoring::prepararRutesExportades(db, QStringLiteral("4321"), e));
+        db.execute(QStringLiteral("create trigger NoOblidar before delete on RutesMobils begin select raise(abort, 'kept'); end"));
+        f->botoXarxa(QStringLiteral("Kil"))->setEnabled(true);
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("DeleteCompeticion", "0")}};
+        dialogs->answerButton(QMessageBox::Yes);
+        boto(f, QStringLiteral("Kil"))->click();
+        QStringList textos;
+        for (const auto &m : dialogs->messages())
+            textos << m.text;
+        QVERIFY2(std::any_of(textos.cbegin(), textos.cend(),
+                             [](const QString &t) { return t.startsWith(common::Missatge(1392, 1) + QStringLiteral("\n\n3022 - ")); }),
+                 qPrintable(textos.join(QLatin1Char('\n'))));
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1084, 1) + QLatin1Char('.'));
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from RutesMobils")).toInt(), 1);
+    }
+
     // A control computer that validates by itself, with a mark still being typed on the desk (the
     // focus in its box): the phones' poll waits, so nothing takes the box's text, its focus or the
     // exercise from the scorer; once the box is left, the next poll accepts the phones' exercise.
@@ -1104,9 +1136,10 @@ private slots:
         }
         QCOMPARE(caixes, (QStringList{QStringLiteral("01.100 01.500 -"), QStringLiteral("02.100 02.500 -")}));
         const QString avis = f->findChild<network::ui::PanelPas *>()->avis();
-        QVERIFY2(avis.startsWith(common::Missatge(1210, 1)), qPrintable(avis));
-        for (const char *dorsal : {"10 ", "11 "})
-            QVERIFY2(avis.contains(QLatin1String(dorsal) + common::apparatusName(1, 1) + QStringLiteral(" E1")), qPrintable(avis));
+        // Given during the export, named as marks in doubt, with their values.
+        QVERIFY2(avis.startsWith(common::Missatge(1391, 1)), qPrintable(avis));
+        for (const char *nota : {"10 %1 E1 (1.0)", "11 %1 E1 (2.0)"})
+            QVERIFY2(avis.contains(QString::fromLatin1(nota).arg(common::apparatusName(1, 1))), qPrintable(avis));
     }
 
     // The doubt after a re-export is measured on the roster's own time, never on the clock of the
@@ -1262,6 +1295,110 @@ private slots:
         QVERIFY2(dialogs->messages().size() == 2, qPrintable(dialogs->lastMessage().text));
     }
 
+    // A doubt ends by whole passes of the service the list was last exported to, however its address
+    // is written now: the list is exported, two bibs swapped and exported again (both in doubt under
+    // the first address), then the setting names the service another way (or a new service) and the
+    // list is exported there, giving the bibs to the same gymnasts or swapping them back (or, for an
+    // address written otherwise, not exported again). A mark given meanwhile is named with its value
+    // and written nowhere; once the window has watched the doubts for the whole time, a whole pass of
+    // the address polled now ends them, and the new list's marks land on their gymnasts, by licence.
+    void dubteAcabaPelServeiDeLaDarreraExportacio_data()
+    {
+        QTest::addColumn<QString>("abans");  // the setting of the first two exports ("ip": the fake service's IP)
+        QTest::addColumn<QString>("ara");    // the setting afterwards; "nou": a new service
+        QTest::addColumn<QString>("tercera");  // the third export gives each bib to the gymnast it had ("mateixa"),
+                                               // swaps them back ("altra"), or is not made ("cap")
+        for (const char *tercera : {"mateixa", "altra", "cap"}) {
+            const QString com = QStringLiteral(" / ") + QLatin1String(tercera);
+            const bool cap = QLatin1String(tercera) == QLatin1String("cap");
+            if (!cap) {
+                QTest::newRow(qPrintable(QStringLiteral("address unchanged") + com)) << "ip" << "ip" << tercera;
+                QTest::newRow(qPrintable(QStringLiteral("same service by IP") + com)) << "http://localhost:%1" << "ip" << tercera;
+                QTest::newRow(qPrintable(QStringLiteral("a new service") + com)) << "ip" << "nou" << tercera;
+            }
+            QTest::newRow(qPrintable(QStringLiteral("host name written otherwise") + com))
+                << "http://LocalHost:%1" << "http://localhost:%1" << tercera;
+            QTest::newRow(qPrintable(QStringLiteral("trailing slash and scheme") + com)) << "ip" << "HTTP://127.0.0.1:%1/" << tercera;
+        }
+    }
+    void dubteAcabaPelServeiDeLaDarreraExportacio()
+    {
+        QFETCH(QString, abans);
+        QFETCH(QString, ara);
+        QFETCH(QString, tercera);
+        const bool mateixa = tercera != QLatin1String("altra");
+        ServidorProva srv, nou;
+        common::ScopedScriptedDialogs dialogs;
+        qint64 monotonic = 1000;
+        network::ui::rellotgeMobilHook() = [&monotonic] { return monotonic; };
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = qScopeGuard([&f] {
+            network::ui::rellotgeMobilHook() = nullptr;
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        const QString port = srv.url().section(QLatin1Char(':'), -1);
+        const auto adreca = [&](const QString &a) { return a == QLatin1String("ip") ? srv.url() : QString(a).arg(port); };
+        ServidorProva &segon = ara == QLatin1String("nou") ? nou : srv;
+        store::Database db = store::Database::open(path);
+        for (const int dorsal : {10, 11})
+            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"), {770000 + dorsal, dorsal});
+        const auto enDubte = [&db] { return db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt(); };
+        // The export; once routes are in force, the poll right before it.
+        const auto exportar = [&](ServidorProva &s) {
+            s.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+            if (db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'RutesMobils'")).toInt() > 0)
+                s.respostes.prepend(testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")});
+            network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+            f->findChild<network::ui::PanelPas *>()->OK->click();
+            return dialogs->lastMessage().text == common::Missatge(1059, 1);
+        };
+        const auto intercanviar = [&db] {
+            competition_window::llista::canviarDorsal(db, 10, 99);
+            competition_window::llista::canviarDorsal(db, 11, 10);
+            competition_window::llista::canviarDorsal(db, 99, 11);
+        };
+        const auto passada = [&](ServidorProva &s, const QByteArray &notes) {
+            s.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", notes)}};
+            hooks().TmMobil_Timer();
+        };
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), adreca(abans));
+        QVERIFY(exportar(srv));
+        intercanviar();
+        QVERIFY(exportar(srv));
+        QVERIFY(enDubte() > 0);
+        passada(srv, "");
+        // The service named another way, or a new one; the list exported there.
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), ara == QLatin1String("nou") ? nou.url() : adreca(ara));
+        if (!mateixa)
+            intercanviar();
+        monotonic += 1000;
+        if (tercera != QLatin1String("cap"))
+            QVERIFY(exportar(segon));
+        QVERIFY(enDubte() > 0);
+        // A mark given during the doubt: named with its value, written nowhere.
+        monotonic += 1000;
+        passada(segon, "1\t10\t1\tD1\t1.1\t0|");
+        const QString nom = QStringLiteral("10 ") + common::apparatusName(1, 1) + QStringLiteral(" D1 (1.1)");
+        QVERIFY2(f->findChild<network::ui::PanelPas *>()->avis().contains(common::Missatge(1391, 1) + QLatin1Char(' ') + nom),
+                 qPrintable(f->findChild<network::ui::PanelPas *>()->avis()));
+        QCOMPARE(caixesPerLlicencia(db, {770010, 770011}), (QStringList{QStringLiteral("770010 - - -"), QStringLiteral("770011 - - -")}));
+        // Watched for the whole time, whole passes of the address polled now end the doubts.
+        for (int n = 0; n < 2; ++n) {
+            monotonic += scoring::DubteRutesMs;
+            passada(segon, "");
+        }
+        QCOMPARE(enDubte(), 0);
+        // The new list's marks land on their gymnasts by licence: bib 10 is the first gymnast's
+        // again when the bibs were swapped back.
+        passada(segon, "2\t10\t1\tD1\t2.2\t0|3\t11\t1\tD1\t3.3\t0|");
+        const QString a10 = QStringLiteral(" 02.200 - -"), a11 = QStringLiteral(" 03.300 - -");
+        QCOMPARE(caixesPerLlicencia(db, {770010, 770011}),
+                 (QStringList{QStringLiteral("770010") + (mateixa ? a11 : a10), QStringLiteral("770011") + (mateixa ? a10 : a11)}));
+    }
+
     // A window watches each doubt, not a route's Id: the competition is deleted on the service from
     // another computer (its routes forgotten) and that computer exports twice again, swapping the
     // bibs, so that the new doubts fall on the very Ids this window watched long ago. The window's
@@ -1316,6 +1453,81 @@ private slots:
         hooks().TmMobil_Timer();
         QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
         QCOMPARE(idsEnDubte(), QList<qint64>());
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+    }
+
+    // The write that ends a doubt checks, inside it, that the route still holds the very doubt the
+    // window watched: another computer exports the list again (the same gymnasts on the bibs, so
+    // the routes keep their Ids and their doubts are made again under that export) between the
+    // window's whole pass and its write. The doubts stay, are watched afresh, and only a whole
+    // pass once the window has watched the renewed ones for the whole time ends them.
+    void dubteRenovatEntreLaPassadaILEscriptura()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        qint64 monotonic = 1000;
+        network::ui::rellotgeMobilHook() = [&monotonic] { return monotonic; };
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
+        const auto tancar = qScopeGuard([&f] {
+            network::ui::rellotgeMobilHook() = nullptr;
+            network::ui::pasNotesHook() = nullptr;
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        store::Database db = store::Database::open(path);
+        const qint64 clau10 = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
+        const qint64 clau11 = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 11")).toLongLong();
+        const QString competicio = QStringLiteral("4321");
+        const auto exportar = [&](store::Database &on, bool canviats) {
+            const QVector<scoring::ExerciciExportat> e{scoring::ExerciciExportat{10, 1, {}, {}, canviats ? clau11 : clau10},
+                                                       scoring::ExerciciExportat{11, 1, {}, {}, canviats ? clau10 : clau11}};
+            scoring::confirmarRutesExportades(on, competicio, scoring::prepararRutesExportades(on, competicio, e),
+                                              network::urlServeiWeb(srv.url()));
+        };
+        const auto dubtes = [&db] {
+            QStringList d;
+            for (const QVariantList &r : db.rows(QStringLiteral("select Id, DubteMarca from RutesMobils where DubteFins is not "
+                                                                "null order by Id")))
+                d << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+            return d;
+        };
+        const auto passada = [&] {
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
+            hooks().TmMobil_Timer();
+            return srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+        };
+        exportar(db, false);
+        exportar(db, true);
+        // The window starts watching the doubts.
+        QVERIFY(!passada());
+        const QStringList primers = dubtes();
+        QCOMPARE(primers.size(), 2);
+        // The window has watched them long enough; its whole pass is answered, and the other
+        // computer's export comes before the write that would end them.
+        monotonic += scoring::DubteRutesMs + 1000;
+        store::Database altre = store::Database::open(path);
+        network::ui::pasNotesHook() = [&](network::ui::PasNotes pas) {
+            if (pas == network::ui::PasNotes::NotesDesades)
+                exportar(altre, true);
+        };
+        QVERIFY(passada());
+        network::ui::pasNotesHook() = nullptr;
+        const QStringList renovats = dubtes();
+        QCOMPARE(renovats.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(renovats.at(i).section(QLatin1Char(' '), 0, 0), primers.at(i).section(QLatin1Char(' '), 0, 0));
+            QVERIFY(renovats.at(i) != primers.at(i));
+        }
+        // Watched afresh: a pass before the whole time leaves them; one after it ends them.
+        monotonic += scoring::DubteRutesMs / 2;
+        passada();
+        QCOMPARE(dubtes(), renovats);
+        monotonic += scoring::DubteRutesMs;
+        QVERIFY(passada());
+        QCOMPARE(dubtes(), QStringList());
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
     }
 

@@ -367,10 +367,20 @@ void clicKil(FinestraXarxa &f)
             baseDades(f).execute(QStringLiteral("Update Dades set XarxaMobil = 0;"));
         } catch (...) {
         }
-        // Which gymnast the phones' bibs stood for, and which marks were taken, went with it.
+        // Which gymnast the phones' bibs stood for, and which marks were taken, went with it: the
+        // service may number its marks afresh. A file that cannot forget them is said, with why.
+        QString noOblidades;
         try {
             scoring::oblidarRutesMobils(baseDades(f), f.idCompeticio());
-        } catch (...) {
+        } catch (const common::NumberedError &err) {
+            noOblidades = QString::number(err.number()) + QStringLiteral(" - ") + err.description();
+        } catch (const std::exception &err) {
+            noOblidades = QString::fromLocal8Bit(err.what());
+        }
+        if (!noOblidades.isEmpty()) {
+            const QString text = msg(1392) + QStringLiteral("\n\n") + noOblidades;
+            common::ErrorLog::write(QString(), QStringLiteral(" Evento : DeleteCompeticion"), 1392, text);
+            avis(f, QMessageBox::Warning, msg(1065), text);
         }
         // The file-sharing layout again (the web buttons hidden); the phone polling stays stopped.
         f.ConfigurarXarxa();
@@ -833,6 +843,13 @@ QString nomNota(qint64 dorsal, int aparell, const QString &funcio)
     return nom;
 }
 
+// A phone's mark named with the value it came with (its first 20 characters).
+QString nomNotaAmbValor(const NotaMobil &nota)
+{
+    return nomNota(nota.dorsal, nota.aparell, nota.funcio) + QStringLiteral(" (") +
+           (nota.valor.size() > 20 ? nota.valor.left(20) + QStringLiteral("...") : nota.valor) + QLatin1Char(')');
+}
+
 // Names of marks for a notice: each once, the first twenty, and how many more; ends the sentence.
 QString llistaNoms(QStringList noms)
 {
@@ -986,14 +1003,19 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             if (!jaDita || incloureEnviades)
                 perdudes << nomNota(nota.dorsal, nota.aparell, nota.funcio);
         };
+        // A mark that came while its bib was in doubt is named with its value, so the scorer can
+        // type it where it belongs: once, and on every import the user asks for.
+        QStringList enDubte;
+        entorn.notaEnDubte = [&enDubte, incloureEnviades](const NotaMobil &nota, bool jaDita) {
+            if (!jaDita || incloureEnviades)
+                enDubte << nomNotaAmbValor(nota);
+        };
         // A value the mark reader refuses is named as a mark of 100 or more is: once, and on every
         // import the user asks for.
         QStringList refusades;
         entorn.valorRefusat = [&refusades, incloureEnviades](const NotaMobil &nota, bool jaPresa) {
             if (!jaPresa || incloureEnviades)
-                refusades << nomNota(nota.dorsal, nota.aparell, nota.funcio) + QStringLiteral(" (") +
-                                 (nota.valor.size() > 20 ? nota.valor.left(20) + QStringLiteral("...") : nota.valor) +
-                                 QLatin1Char(')');
+                refusades << nomNotaAmbValor(nota);
         };
         // A mark whose gymnast has no exercise on its apparatus yet is named each time it comes.
         QStringList senseExercici;
@@ -1043,6 +1065,11 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             avisos << msg(1117) + QLatin1Char(' ') + llistaNoms(corregides);
         if (!perdudes.isEmpty())
             avisos << msg(1210) + QLatin1Char(' ') + llistaNoms(perdudes);
+        if (!enDubte.isEmpty()) {
+            const QString text = msg(1391) + QLatin1Char(' ') + llistaNoms(enDubte);
+            avisos << text;
+            common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), 1391, text);
+        }
         if (!senseExercici.isEmpty())
             avisos << msg(1351) + QLatin1Char(' ') + llistaNoms(senseExercici);
         if (!refusades.isEmpty()) {
