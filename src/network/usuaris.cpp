@@ -105,6 +105,50 @@ void crearTaulaProcessos(store::Database &db)
                               "Login TEXT, Vist TEXT, Roster TEXT)"));
 }
 
+// The roster's tables have another shape than this program gives them: it is not written, nor
+// read as a roster.
+struct RosterDAltraForma {};
+
+// Whether the roster's tables have the shape this program gives them: Usuaris a table keyed by
+// computer name and login, with its time; Processos, when there, a table keyed by process alone,
+// with the process's computer, time and roster. The columns later versions added to Usuaris are
+// added by the notes themselves.
+bool formaDeRoster(store::Database &db)
+{
+    const auto tipus = [&db](const char *taula) {
+        return db.scalar(QStringLiteral("Select type from sqlite_master where lower(name) = lower(?)"), {QLatin1String(taula)})
+            .toString();
+    };
+    // Each column (in lower case) and its place in the key (0: none).
+    const auto columnes = [&db](const char *taula) {
+        QHash<QString, int> out;
+        for (const QVariantList &r : db.rows(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(taula))))
+            out.insert(r.value(1).toString().toLower(), r.value(5).toInt());
+        return out;
+    };
+    const auto clau = [](const QHash<QString, int> &c) {
+        return std::count_if(c.cbegin(), c.cend(), [](int k) { return k > 0; });
+    };
+    if (tipus("Usuaris") != QLatin1String("table"))
+        return false;
+    const QHash<QString, int> u = columnes("Usuaris");
+    if (u.value(QStringLiteral("ordinador")) != 1 || u.value(QStringLiteral("login")) != 2 || clau(u) != 2 ||
+        !u.contains(QStringLiteral("vist")))
+        return false;
+    const QString p = tipus("Processos");
+    if (p.isEmpty())
+        return true;
+    if (p != QLatin1String("table"))
+        return false;
+    const QHash<QString, int> pr = columnes("Processos");
+    if (pr.value(QStringLiteral("proces")) != 1 || clau(pr) != 1)
+        return false;
+    for (const char *c : {"ordinador", "login", "vist", "roster"})
+        if (!pr.contains(QLatin1String(c)))
+            return false;
+    return true;
+}
+
 store::Database obrirRoster(const QString &competicio, bool crear)
 {
     const QString path = fitxerUsuaris(competicio);
@@ -117,7 +161,10 @@ store::Database obrirRoster(const QString &competicio, bool crear)
         crearTaulaProcessos(db);
         return db;
     }
-    return store::Database::open(path);
+    store::Database db = store::Database::open(path);
+    if (!formaDeRoster(db))
+        throw RosterDAltraForma();
+    return db;
 }
 
 // Whether an error says the roster file itself is unusable (damaged, not a database, or without
@@ -168,6 +215,26 @@ void reiniciarRoster(const QString &competicio, const store::StoreError &causa)
 QString fitxerUsuaris(const QString &competicio)
 {
     return competicio + QStringLiteral(".usuaris");
+}
+
+EstatRoster estatRoster(const QString &competicio)
+{
+    const QString path = fitxerUsuaris(competicio);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return EstatRoster::Cap;
+    try {
+        obrirRoster(competicio, false);
+        return EstatRoster::Propi;
+    } catch (const RosterDAltraForma &) {
+        return rosterPropi(path) ? EstatRoster::Forma : EstatRoster::Alie;
+    } catch (const store::StoreError &e) {
+        // Damaged: rewritten by the next note when it is the program's.
+        if (rosterMalmes(e))
+            return rosterPropi(path) ? EstatRoster::Propi : EstatRoster::Alie;
+        return EstatRoster::Propi;
+    } catch (...) {
+        return EstatRoster::Alie;
+    }
 }
 
 bool anotarPresencia(const QString &competicio, const QString &ordinador, const QString &login,

@@ -20,6 +20,17 @@ struct UsuariConnectat {
 // The roster file of a competition file: its full path followed by ".usuaris".
 QString fitxerUsuaris(const QString &competicio);
 
+// What stands at the roster's name. A roster this program can use is a database of its own tables
+// with their columns and keys (Usuaris keyed by computer name and login, Processos, when there, a
+// table keyed by process); any other file there is left as it is, and no roster is kept.
+enum class EstatRoster {
+    Cap,     // no file: the next note makes one
+    Propi,   // a roster this program can use (or one of its own it rewrites, damaged)
+    Alie,    // a file this program did not make
+    Forma,   // a database of the roster's tables in another shape (a table without its columns or key, a view)
+};
+EstatRoster estatRoster(const QString &competicio);
+
 // The clocks a note of presence reads.
 struct RellotgesPresencia {
     // This computer's clock: only the first time of a roster started afresh.

@@ -2566,6 +2566,153 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), 0);
     }
 
+    // A poll of another computer killed with its reply carrying marks out, whatever stands at the
+    // roster's name: the roster deleted after the kill (made again by this window's next note), a
+    // file the program did not make there before anyone starts or put there after the kill, or a
+    // roster whose tables have another shape (Processos a view, a table without its columns, Usuaris
+    // without its key). The marks arrive: without a roster this window can use, the dead poll's note
+    // is judged on this window's own clock (never before a live poll could have ended), one more
+    // fetch of every mark follows once a request's time limit has passed, and the window says once
+    // why no roster is kept; the file at the roster's name is left as it was.
+    void notesEnCursSenseRosterFiable_data()
+    {
+        QTest::addColumn<QString>("roster");
+        QTest::newRow("roster deleted after the kill") << "esborrat";
+        QTest::newRow("someone else's file before the start") << "alieAbans";
+        QTest::newRow("someone else's file put there after the kill") << "alieDespres";
+        QTest::newRow("Processos a view") << "vista";
+        QTest::newRow("Processos without its columns") << "columnes";
+        QTest::newRow("Usuaris without its key") << "clau";
+    }
+    void notesEnCursSenseRosterFiable()
+    {
+        QFETCH(QString, roster);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        competicioAmbServei(srv, 1, QStringLiteral("abcd"), QStringLiteral("1"));
+        const QString fitxerRoster = network::fitxerUsuaris(path);
+        const QByteArray alie = "Notes of the organiser, not a roster\n";
+        const auto posarAlie = [&] {
+            QFile::remove(fitxerRoster);
+            QFile fitxer(fitxerRoster);
+            return fitxer.open(QIODevice::WriteOnly) && fitxer.write(alie) == alie.size();
+        };
+        // The roster's tables in another shape, made before anyone starts.
+        QByteArray forma;
+        if (roster == QLatin1String("alieAbans")) {
+            QVERIFY(posarAlie());
+        } else if (roster != QLatin1String("esborrat") && roster != QLatin1String("alieDespres")) {
+            store::Database r = store::Database::create(fitxerRoster);
+            r.execute(roster == QLatin1String("clau")
+                          ? QStringLiteral("Create table Usuaris (Ordinador TEXT, Login TEXT, Vist TEXT, Rellotge TEXT, Roster TEXT, "
+                                           "Proces TEXT, Monotonic INTEGER)")
+                          : QStringLiteral("Create table Usuaris (Ordinador TEXT, Login TEXT, Vist TEXT, Rellotge TEXT, Roster TEXT, "
+                                           "Proces TEXT, Monotonic INTEGER, primary key (Ordinador, Login))"));
+            if (roster == QLatin1String("vista"))
+                r.execute(QStringLiteral("Create view Processos as select Proces, Ordinador, Login, Vist, Roster from Usuaris"));
+            else if (roster == QLatin1String("columnes"))
+                r.execute(QStringLiteral("Create table Processos (Proces TEXT NOT NULL PRIMARY KEY)"));
+        }
+        const auto bytesRoster = [&] {
+            QFile fitxer(fitxerRoster);
+            return fitxer.open(QIODevice::ReadOnly) ? fitxer.readAll() : QByteArray();
+        };
+        if (roster != QLatin1String("esborrat") && roster != QLatin1String("alieDespres"))
+            forma = bytesRoster();
+        qint64 ara = 0;  // this computer's monotonic clock, in ms
+        network::ui::rellotgeMobilHook() = [&ara] { return ara; };
+        QProcess altre;
+        QPointer<Form2> f;
+        auto tancar = qScopeGuard([&] {
+            network::ui::rellotgeMobilHook() = nullptr;
+            if (altre.state() != QProcess::NotRunning) {
+                altre.kill();
+                altre.waitForFinished(-1);
+            }
+            if (f)
+                f->close();
+        });
+        // The service: a mark goes out once unless every one is asked for; the other computer's
+        // second request counts both marks as sent to it and is held.
+        QList<bool> totes;
+        bool altreViu = false;
+        int delAltre = 0;
+        srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
+            if (!p.cos.contains("<IncluirEnviadas>")) {
+                srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetCompeticion", "0")}};
+                return;
+            }
+            const bool totesNotes = p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+            bool envia = delAltre >= 2 && totesNotes;
+            if (altreViu && ++delAltre == 2) {
+                envia = true;
+                srv.conducta = testnetwork::Conducta::Rete;
+            }
+            if (!altreViu)
+                totes << totesNotes;
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", envia ? NotesDelServei : "")}};
+        };
+        f = openForm2(nullptr);
+        QVERIFY(f && QTest::qWaitForWindowActive(f.data()));
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes, QList<bool>{true});
+        altreViu = true;
+        iniciarAltre(altre, QStringLiteral("encursrapid"), srv.url());
+        QVERIFY(QTest::qWaitFor([&] { return altre.state() == QProcess::NotRunning || delAltre >= 2; }, 120000));
+        if (altre.state() != QProcess::NotRunning) {
+            altre.kill();
+            QVERIFY(altre.waitForFinished(-1));
+        }
+        QCOMPARE(altre.exitStatus(), QProcess::CrashExit);
+        altreViu = false;
+        srv.conducta = testnetwork::Conducta::Respon;
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
+        if (roster == QLatin1String("esborrat"))
+            QVERIFY(QFile::remove(fitxerRoster));
+        if (roster == QLatin1String("alieDespres")) {
+            QVERIFY(posarAlie());
+            forma = alie;
+        }
+        const bool fiable = roster == QLatin1String("esborrat");
+        // While the other may still be live, a window without a roster it can use asks for the new
+        // marks only.
+        const qint64 espera = (30 + 3 * 600) * 1000;
+        for (const qint64 t : {qint64(0), qint64(600 * 1000), espera - 60 * 1000}) {
+            ara = t;
+            hooks().TmMobil_Timer();
+            if (!fiable)
+                QCOMPARE(totes.last(), false);
+        }
+        ara = espera + 60 * 1000;
+        hooks().TmMobil_Timer();
+        QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
+        QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
+        QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), 1);
+        // Once a request's time limit has passed, every mark once more (only without a roster);
+        // then the new marks only.
+        ara += 600 * 1000;
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes.last(), !fiable);
+        ara += 600 * 1000;
+        hooks().TmMobil_Timer();
+        QCOMPARE(totes.last(), false);
+        if (!fiable) {
+            QCOMPARE(bytesRoster(), forma);
+            // Said once, on the network panel and in the connected computers' window.
+            QCOMPARE(f->findChild<network::ui::PanelPas *>()->avis(), network::ui::textRosterInservible(path));
+            network::ui::ConectBD w(QStringLiteral("Usuaris"), path, 15);
+            QCOMPARE(w.LbAvis->text(), network::ui::textRosterInservible(path));
+            QVERIFY(!w.LbAvis->isHidden());
+        }
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
+        network::ui::rellotgeMobilHook() = nullptr;
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
     // Notes in flight left in the file by an earlier start: one of this computer's window (killed),
     // taken away by the first poll of the window opened again, which asks for every mark itself;
     // and one of a single poll an earlier program noted (its table without the computers' columns,

@@ -74,6 +74,12 @@ void ConectBD::ActualitzarUsuaris()
     const QVector<UsuariConnectat> usuaris = llegirUsuaris(m_competicio, m_marge, &reiniciat);
     if (reiniciat)
         marcarReiniciat();
+    // A file at the roster's name this program cannot use stays as it is, and the window says so.
+    const EstatRoster estat = estatRoster(m_competicio);
+    if (estat == EstatRoster::Alie || estat == EstatRoster::Forma) {
+        LbAvis->setText(textRosterInservible(m_competicio));
+        LbAvis->show();
+    }
     for (const UsuariConnectat &u : usuaris) {
         auto *item = new QTreeWidgetItem(ListView1, {u.ordinador, u.login, u.connectat ? QStringLiteral("True") : QStringLiteral("False")});
         item->setIcon(0, icona);

@@ -67,6 +67,12 @@ struct EstatXarxa {
     QHash<QString, qint64> passosEnCursVistos;
     // This window's own note in flight in the file, once made.
     QString notaEnCurs;
+    // The times (on this computer's monotonic clock) this window turned a note of another process
+    // into a fetch owed without a roster to tell that process gone: one more fetch is owed once a
+    // request's time limit has passed since, for a request that process may still have had out.
+    QVector<qint64> passosVencutsSenseRoster;
+    // The window has said that the file at the roster's name cannot be used.
+    bool rosterDit = false;
     // The phones' routes in doubt, each doubt (by its route and its own mark) with the time this
     // window first found it on this computer's monotonic clock.
     QHash<QString, std::pair<scoring::DubteRuta, qint64>> rutesEnDubteVistes;
@@ -82,6 +88,8 @@ EstatXarxa &estat(FinestraXarxa &f)
         e.primeraPassada = true;
         e.passosEnCursVistos.clear();
         e.notaEnCurs.clear();
+        e.passosVencutsSenseRoster.clear();
+        e.rosterDit = false;
         e.rutesEnDubteVistes.clear();
     }
     return e;
@@ -764,6 +772,16 @@ void vencerPassosMorts(FinestraXarxa &f, EstatXarxa &e)
             vistos.insert(nota, vist);
             return ara - vist >= espera;
         };
+        // Without a roster this window can trust (none yet, a file at its name the program did not
+        // make, one of another shape, one that cannot be read now), a note is judged as a note
+        // without its process is: by how long this window has found it there on its own clock.
+        bool senseRoster = false;
+        const auto perElRellotge = [&](const QString &nota) {
+            if (vistProu(nota)) {
+                morts << nota;
+                senseRoster = true;
+            }
+        };
         for (const PasEnCurs &p : enCurs) {
             if (p.nota == e.notaEnCurs)
                 continue;
@@ -774,7 +792,9 @@ void vencerPassosMorts(FinestraXarxa &f, EstatXarxa &e)
                 }
                 if (!processos)
                     processos = processosConnectats(st::NomBaseDades, int(espera / 1000), rellotgeParet());
-                if (processos->contains(aquestProces()) && !processos->contains(p.proces))
+                if (!processos->contains(aquestProces()))
+                    perElRellotge(p.nota);
+                else if (!processos->contains(p.proces))
                     morts << p.nota;
                 continue;
             }
@@ -794,17 +814,44 @@ void vencerPassosMorts(FinestraXarxa &f, EstatXarxa &e)
                 return u.connectat && u.ordinador == nom && u.login == login;
             };
             const bool llegible = std::any_of(roster->begin(), roster->end(), [&](const UsuariConnectat &u) { return es(u, jo.nom, jo.login); });
-            if (llegible && std::none_of(roster->begin(), roster->end(), [&](const UsuariConnectat &u) { return es(u, p.ordinador, p.login); }))
+            if (!llegible)
+                perElRellotge(p.nota);
+            else if (std::none_of(roster->begin(), roster->end(), [&](const UsuariConnectat &u) { return es(u, p.ordinador, p.login); }))
                 morts << p.nota;
         }
         e.passosEnCursVistos = vistos;
         for (const QString &nota : std::as_const(anteriors))
             treurePasEnCurs(db, nota);
-        if (!morts.isEmpty())
-            vencerPassosEnCurs(db, f.idCompeticio(), morts);
+        if (!morts.isEmpty() && vencerPassosEnCurs(db, f.idCompeticio(), morts) && senseRoster)
+            e.passosVencutsSenseRoster << ara;
+        // A note taken without the roster may have been a live process's, whose request was still
+        // out: once that request's time limit has passed, every mark is owed once more, so that a
+        // mark the service counted as sent to it after this window's fetch is asked for again.
+        while (!e.passosVencutsSenseRoster.isEmpty() && ara - e.passosVencutsSenseRoster.first() >= LimitsPeticio::TempsMaximMs) {
+            anotarPasFallit(db, f.idCompeticio());
+            e.passosVencutsSenseRoster.removeFirst();
+        }
     } catch (...) {
         // Read or noted later: the notes stay in the file.
     }
+}
+
+// A file at the roster's name that this program cannot use (not made by it, or its tables of
+// another shape) is left as it is and said once on the network panel: the computers connected
+// cannot be shown, and dead polls are found by this window's own clock.
+void dirRoster(FinestraXarxa &f, EstatXarxa &e)
+{
+    const EstatRoster r = estatRoster(st::NomBaseDades);
+    if (r != EstatRoster::Alie && r != EstatRoster::Forma) {
+        e.rosterDit = false;
+        return;
+    }
+    if (e.rosterDit)
+        return;
+    e.rosterDit = true;
+    const QString text = textRosterInservible(st::NomBaseDades);
+    common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), 1393, text);
+    avisXarxa(f, text);
 }
 
 // This window's note in flight, made before its first request and again when it is found gone (one
@@ -889,6 +936,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // file asks for every mark too. A file that cannot be
     // read or noted now (busy, read-only) leaves it to this window's memory.
     vencerPassosMorts(f, e);
+    dirRoster(f, e);
     vigilarRutesEnDubte(f);
     PassosAnotats alFitxer;
     try {
@@ -1286,6 +1334,11 @@ void ENVIARDADESCOMPETICIOCLONADA(FinestraXarxa &f, int dorsal, int aparell)
         network::ENVIARDADESCOMPETICIOCLONADA(baseDades(f), clon, dorsal, aparell, NomsClon::perIdioma(st::Idioma));
     } catch (...) {
     }
+}
+
+QString textRosterInservible(const QString &competicio)
+{
+    return common::Missatge(1393).arg(QDir::toNativeSeparators(fitxerUsuaris(competicio)));
 }
 
 namespace {

@@ -113,6 +113,9 @@ void anotarAquestOrdinador();
 // Whether a roster that could not be read was rewritten since the connected-users window last
 // said so (oblidar: it has been said now).
 bool rosterReiniciat(bool oblidar);
+// What the window says of a file at the roster's name it cannot use (someone else's, or of another
+// shape): left as it is, no computer shown connected, dead polls found by this computer's clock.
+QString textRosterInservible(const QString &competicio);
 
 // The connected-users window (modal).
 void mostrarUsuaris(competition_window::FinestraXarxa &f);
