@@ -11,6 +11,7 @@
 #include "store/copiafiles.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/jetfunctions.h"
 
 namespace competition_window::llista {
 
@@ -35,7 +36,7 @@ bool iguals(const QVariant &a, const QVariant &b)
 {
     const QString ta = a.isNull() ? QString() : a.toString();
     const QString tb = b.isNull() ? QString() : b.toString();
-    return ta.compare(tb, Qt::CaseInsensitive) == 0;
+    return store::jetCompare(ta, tb) == 0;
 }
 
 QDate comData(const QVariant &v)

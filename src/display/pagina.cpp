@@ -12,6 +12,7 @@
 #include "teams/classificacioequips.h"
 #include "teams/modelequips.h"
 #include "teams/passadafinestres.h"
+#include "store/jetfunctions.h"
 
 namespace display {
 
@@ -59,7 +60,7 @@ int compararRang(const ClauRang &a, const ClauRang &b, bool comText)
     if (a.nul)
         return 0;
     if (comText)
-        return a.text.compare(b.text, Qt::CaseInsensitive);
+        return store::jetCompare(a.text, b.text);
     return a.numero < b.numero ? -1 : a.numero > b.numero ? 1 : 0;
 }
 
@@ -127,7 +128,7 @@ Pagina paginaEquips(store::Database &db, const OpcionsPagina &o, const common::F
         const QPair<QString, QString> cf = k < ids.size() && ids[k] == f.rowid ? clubFed[k] : QPair<QString, QString>();
         // One row per club, whatever federation codes its members carry (a member inscribed without
         // one has none): the row's federation, which names its flag, is the first one a member has.
-        const QString clau = cf.first.toCaseFolded();
+        const QString clau = store::jetClau(cf.first);
         if (const auto it = vist.constFind(clau); it != vist.cend()) {
             Equip &e = equips[*it];
             if (e.fed.trimmed().isEmpty())
@@ -142,13 +143,13 @@ Pagina paginaEquips(store::Database &db, const OpcionsPagina &o, const common::F
     }
     const bool comText = o.resultatsCanviats;
     const auto compara = [comText](const Equip &a, const Equip &b) {
-        const int n = a.textNota.compare(b.textNota, Qt::CaseInsensitive);
+        const int n = store::jetCompare(a.textNota, b.textNota);
         if (n != 0)
             return -n;
         const int r = compararRang(a.clau, b.clau, comText);
         if (r != 0)
             return r;
-        return a.club.compare(b.club, Qt::CaseInsensitive);
+        return store::jetCompare(a.club, b.club);
     };
     std::stable_sort(equips.begin(), equips.end(),
                      [&](const Equip &a, const Equip &b) { return compara(a, b) < 0; });
@@ -224,10 +225,10 @@ Pagina paginaIndividual(store::Database &db, const OpcionsPagina &o, const commo
         const bool aparell = esVistaAparell(o.vista);
         n = filesPodi(llocs, o.desempat, n, [&](int i, int j) {
             const Fila &x = files[i], &y = files[j];
-            return x.nota.toString().compare(y.nota.toString(), Qt::CaseInsensitive) == 0 &&
+            return store::jetCompare(x.nota.toString(), y.nota.toString()) == 0 &&
                    compararRang(x.clau, y.clau, comText) == 0 &&
-                   (!aparell || x.total.toString().compare(y.total.toString(), Qt::CaseInsensitive) == 0) &&
-                   x.f.nom.compare(y.f.nom, Qt::CaseInsensitive) == 0;
+                   (!aparell || store::jetCompare(x.total.toString(), y.total.toString()) == 0) &&
+                   store::jetCompare(x.f.nom, y.f.nom) == 0;
         });
         files.resize(n);
         llocs.resize(n);

@@ -14,6 +14,7 @@
 #include "store/storeerror.h"
 #include "teams/actualitzarequips.h"
 #include "teams/dadesequips.h"
+#include "store/jetfunctions.h"
 
 namespace import_export {
 
@@ -330,7 +331,7 @@ void llistatJutgesses(store::Database &db, const OpcionsExportacio &o, Full &f)
     QString actual;
     for (int r = 0; r < t.size(); ++r) {
         const QVariant aparell = t.v(r, QStringLiteral("Aparell"));
-        if (aparell.isNull() || aparell.toString() == actual) {
+        if (aparell.isNull() || store::jetCompare(aparell.toString(), actual) == 0) {
             ++i;
         } else {
             if (i > 0)
@@ -533,7 +534,7 @@ void clasIndividual(store::Database &db, const OpcionsExportacio &o, Full &f)
     PosicioEx pos;
     for (int r = 0; r < t.size(); ++r) {
         const QString cat = t.t(r, QStringLiteral("Categoria"));
-        const bool nouBloc = r == 0 || (o.perCategoria && cat.compare(categoria, Qt::CaseInsensitive) != 0);
+        const bool nouBloc = r == 0 || (o.perCategoria && store::jetCompare(cat, categoria) != 0);
         if (nouBloc) {
             capcalera = r == 0 ? 5 : darrera + 3;
             categoria = cat;
@@ -692,13 +693,12 @@ void clasEquips(store::Database &db, const OpcionsExportacio &o, Full &f)
     for (int r = 0; r < t.size(); ++r) {
         const QString c = t.t(r, QStringLiteral("Club"));
         const QString ca = t.t(r, QStringLiteral("Categoria"));
-        const bool nou = r == 0 || c.compare(club, Qt::CaseInsensitive) != 0 ||
-                         (o.perCategoria && ca.compare(categoria, Qt::CaseInsensitive) != 0);
+        const bool nou = r == 0 || store::jetCompare(c, club) != 0 || (o.perCategoria && store::jetCompare(ca, categoria) != 0);
         club = c;
         categoria = ca;
         if (nou) {
             tancar();
-            if (r == 0 || (o.perCategoria && ca.compare(categoriaBloc, Qt::CaseInsensitive) != 0)) {
+            if (r == 0 || (o.perCategoria && store::jetCompare(ca, categoriaBloc) != 0)) {
                 capcalera = r == 0 ? 5 : fila + 3;
                 categoriaBloc = ca;
                 numero = 0;

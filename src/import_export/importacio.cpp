@@ -397,9 +397,9 @@ struct Run {
         const QVariant cat = valor(SlotCategoria);
         if (nul(cat) || nul(c.categoria))
             return false;
-        if (cat.toString().compare(c.categoria.toString(), Qt::CaseInsensitive) == 0)
+        if (store::jetCompare(cat.toString(), c.categoria.toString()) == 0)
             return false;
-        if (!nul(c.categoria2) && cat.toString() == c.categoria2.toString())
+        if (!nul(c.categoria2) && store::jetCompare(cat.toString(), c.categoria2.toString()) == 0)
             return false;
         return true;
     }

@@ -10,6 +10,7 @@
 #include "store/canvis.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/jetfunctions.h"
 
 namespace participants {
 
@@ -230,7 +231,7 @@ bool gravarMembres(store::Database &db, qint64 clau, const QList<Membre> &carreg
                 continue;
             const bool mateix = !llicencia.isEmpty() ? text(f.celles.value(0)) == llicencia
                                                      : (text(f.celles.value(0)).isEmpty() &&
-                                                        text(f.celles.value(1)).compare(nomMembre, Qt::CaseInsensitive) == 0);
+                                                        store::jetCompare(text(f.celles.value(1)), nomMembre) == 0);
             if (mateix)
                 return &f;
         }

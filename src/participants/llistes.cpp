@@ -7,6 +7,7 @@
 #include "store/copiafiles.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/jetfunctions.h"
 
 namespace participants::llistes {
 
@@ -195,7 +196,7 @@ bool coincideix(const QVariant &guardat, const QVariant &cella)
 {
     const QString a = guardat.isNull() ? QString() : guardat.toString();
     const QString b = cella.isNull() ? QString() : cella.toString();
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return store::jetCompare(a, b) == 0;
 }
 
 bool present(store::Database &db, const Baixa &b)

@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "passage_order/ordrepas.h"
 #include "store/database.h"
+#include "store/jetfunctions.h"
 
 namespace passage_order {
 
@@ -84,7 +85,7 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
     };
     QHash<QString, Descripcio> categories;
     const auto descripcio = [&](const QString &categoria) -> const Descripcio & {
-        const QString clau = categoria.toLower();
+        const QString clau = store::jetClau(categoria);
         auto it = categories.find(clau);
         if (it != categories.end())
             return *it;

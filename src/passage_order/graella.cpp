@@ -412,7 +412,7 @@ int BuscarGimnasta(const QVector<FilaOrdre> &files, int actual, const QString &t
     bool present[7] = {};
     if (actual >= 0 && actual < files.size()) {
         const FilaOrdre &f = files.at(actual);
-        if (f.esCompetidor() && combinacio != 0 && f.categoria == categoria) {
+        if (f.esCompetidor() && combinacio != 0 && store::jetCompare(f.categoria, categoria) == 0) {
             c = f.aparell;
             b = f.rotacioValor();
         }

@@ -1110,7 +1110,7 @@ int IMPRIMIRCOMPETICIONSCONSULTES(Motor &m)
     qint64 colour = inf.settings.CFont1.value_or(Negre);
     for (const Registre &row : rows) {
         const QString nom = textDe(row.value(QStringLiteral("cognoms")));
-        if (!nomAnterior || nom != *nomAnterior) {
+        if (!nomAnterior || store::jetCompare(nom, *nomAnterior) != 0) {
             ++posicio;
             ++st.LiniesPagina;
             ++caps;

@@ -8,6 +8,7 @@
 #include "printing/kinds.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/jetfunctions.h"
 
 namespace printing {
 
@@ -120,17 +121,19 @@ QList<EntradaMarcada> llistaCategories(store::Database &competicio, store::Datab
     QStringList grups;
     if (general) {
         try {
-            QSet<QString> vistos;
+            QSet<QString> vistos, grupsVistos;
             for (const QString &c : categories) {
                 for (const QVariantList &r :
                      general->rows(QStringLiteral("select Grup from categoriagrup where Categoria = ?"), {c})) {
                     const QString g = r.value(0).toString();
                     if (g.isEmpty())
                         continue;
-                    const QString key = g.toUpper();
+                    const QString key = store::jetClau(g);
                     if (vistos.contains(key)) {
-                        if (!grups.contains(key))
-                            grups << key;
+                        if (!grupsVistos.contains(key)) {
+                            grupsVistos.insert(key);
+                            grups << g.toUpper();
+                        }
                     } else {
                         vistos.insert(key);
                     }
@@ -139,14 +142,14 @@ QList<EntradaMarcada> llistaCategories(store::Database &competicio, store::Datab
         } catch (const store::StoreError &) {
         }
     }
-    std::sort(grups.begin(), grups.end());
+    std::sort(grups.begin(), grups.end(), [](const QString &a, const QString &b) { return store::jetCompare(a, b) < 0; });
     const QString seleccio = categoriaSeleccio.trimmed();
     for (const QString &g : grups)
-        out << EntradaMarcada{g, g == seleccio.toUpper()};
+        out << EntradaMarcada{g, store::jetCompare(g, seleccio) == 0};
     for (const QString &c : categories) {
         bool checked = false;
         if (desDeRanquing) {
-            checked = c.compare(seleccio, Qt::CaseInsensitive) == 0;
+            checked = store::jetCompare(c, seleccio) == 0;
         } else {
             try {
                 const QVariant sum = competicio.scalar(

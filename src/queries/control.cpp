@@ -31,7 +31,7 @@ int assignarCodisProvisionals(store::Database &db)
     bool primer = true;
     for (const QVariantList &r : sense) {
         const QString nom = r.value(1).toString();
-        if (primer || nom != anterior)
+        if (primer || store::jetCompare(nom, anterior) != 0)
             ++codi;
         primer = false;
         anterior = nom;
@@ -131,7 +131,7 @@ PasControl BuscarErrors(const QVector<FilaControl> &files, EstatControl &estat)
         const FilaControl &f = files.at(i);
         const QString codi = f.text(3), nom = f.text(2);
         const bool codiIgual = hiHaAnterior && codi == anterior[1];
-        const bool nomIgual = hiHaAnterior && nom == anterior[0];
+        const bool nomIgual = hiHaAnterior && store::jetCompare(nom, anterior[0]) == 0;
         if (!codiIgual && !nomIgual) {
             QStringList conflictes;
             if (i != 0)

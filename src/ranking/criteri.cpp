@@ -7,6 +7,7 @@
 #include "common/marks.h"
 #include "common/messages.h"
 #include "store/database.h"
+#include "store/jetfunctions.h"
 
 namespace ranking {
 
@@ -53,7 +54,7 @@ const ColumnaCriteri *columnaPerCodi(int codi)
 bool compleixCriteri(const QString &valor, int operador, const QString &criteri)
 {
     // Texts compare as the file compares them, without regard to case.
-    return compleix(valor.compare(criteri, Qt::CaseInsensitive), operador);
+    return compleix(store::jetCompare(valor, criteri), operador);
 }
 
 bool compleix(int c, int operador)

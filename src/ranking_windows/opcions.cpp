@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/jetsql.h"
 #include "store/storeerror.h"
+#include "store/jetfunctions.h"
 
 namespace ranking_windows {
 
@@ -445,9 +446,11 @@ QStringList grupsAmbCategories(store::Database &general, const QStringList &cate
         for (const QVariantList &f :
              general.rows(QStringLiteral("select Grup, Categoria from CategoriaGrup where Rit = true order by Categoria"))) {
             const QString grup = f.value(0).toString();
-            if (grup.isEmpty() || !categories.contains(f.value(1).toString(), Qt::CaseInsensitive))
+            const QString categoria = f.value(1).toString();
+            if (grup.isEmpty()
+                || std::none_of(categories.begin(), categories.end(), [&](const QString &c) { return store::jetCompare(c, categoria) == 0; }))
                 continue;
-            const QString clau = grup.toLower();
+            const QString clau = store::jetClau(grup);
             noms.insert(clau, grup);
             if (++comptes[clau] == 2)
                 retinguts << grup;
@@ -456,7 +459,7 @@ QStringList grupsAmbCategories(store::Database &general, const QStringList &cate
         return {};
     }
     std::sort(retinguts.begin(), retinguts.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+              [](const QString &a, const QString &b) { return store::jetCompare(a, b) < 0; });
     for (QString &g : retinguts)
         g = g.toUpper();
     return retinguts;

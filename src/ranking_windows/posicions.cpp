@@ -1,4 +1,5 @@
 #include "ranking_windows/posicions.h"
+#include "store/jetfunctions.h"
 
 #include <QLocale>
 #include <QtMath>
@@ -107,7 +108,7 @@ void calcularReferencia(Referencia &ref, const QVector<FilaRanquing> &files, int
     if (ref.triada && !ref.nom.trimmed().isEmpty()) {
         const QString nom = ref.nom.trimmed();
         for (int i = 0; i < n; ++i) {
-            if (files.at(i).nom.trimmed() == nom) {
+            if (store::jetCompare(files.at(i).nom.trimmed(), nom) == 0) {
                 ref.valor = valorDe(i, talls.triada);
                 trobada = true;
             }

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "store/database.h"
+#include "store/jetfunctions.h"
 
 namespace registry {
 
@@ -25,7 +26,7 @@ QList<ElementGrup> elementsGrup(store::Database &db, const QString &grup, const 
         const QString c = q.text(0);
         bool es = false;
         for (const QString &m : membres)
-            es = es || m.compare(c, Qt::CaseInsensitive) == 0;
+            es = es || store::jetCompare(m, c) == 0;
         if (!es)
             e << ElementGrup{c, false};
     }
@@ -37,7 +38,7 @@ namespace {
 bool esA(const QStringList &llista, const QString &categoria)
 {
     for (const QString &c : llista)
-        if (c.compare(categoria, Qt::CaseInsensitive) == 0)
+        if (store::jetCompare(c, categoria) == 0)
             return true;
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include "common/dates.h"
 #include "store/database.h"
+#include "store/jetfunctions.h"
 
 namespace scoring {
 
@@ -17,7 +18,7 @@ QString textIdentitat(const QVariant &v)
 
 bool mateixText(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return store::jetCompare(a, b) == 0;
 }
 
 Identitat deFitxa(const QVariantList &r)

@@ -536,6 +536,33 @@ QByteArray jetKey(const QString &text)
     return key;
 }
 
+QString jetClau(const QString &text)
+{
+    // The base letters, then a mark below every letter, then the accents: the order of the bases
+    // decides, a shorter text goes first, and the first accent that differs breaks a tie. Each
+    // weight takes two units, high half first, so that the units order as the weights.
+    QString bases, accents;
+    if (text.isEmpty())
+        return bases;
+    bases.reserve(text.size() * 2 + 2);
+    accents.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        else if (QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter;
+        const Weight w = weightOf(c);
+        bases += QChar(char16_t(w.base >> 16));
+        bases += QChar(char16_t(w.base & 0xFFFF));
+        accents += QChar(char16_t(w.accent >> 16));
+        accents += QChar(char16_t(w.accent & 0xFFFF));
+    }
+    bases += QChar(char16_t(0));
+    bases += QChar(char16_t(0));
+    return bases + accents;
+}
+
 double jetVal(const QString &text)
 {
     // Blanks, tabs and line feeds are passed over anywhere in the number.

@@ -21,6 +21,10 @@ int jetCompare(const QString &a, const QString &b);
 // them equal (jetCompare gives 0).
 QByteArray jetKey(const QString &text);
 
+// The same as a text, for keys of maps and sorts: two texts have the same key exactly when jetCompare
+// finds them equal, and their keys order as jetCompare orders them.
+QString jetClau(const QString &text);
+
 // VB's Val(): the number at the start of a text (blanks skipped, "." as the decimal point), 0 when none.
 double jetVal(const QString &text);
 

@@ -104,7 +104,7 @@ void ModelEquips::carregar(store::Database &db, const QString &where, const QVar
         const QString t = v.toString();
         auto it = claus.constFind(t);
         if (it == claus.constEnd())
-            it = claus.insert(t, {t, t.toCaseFolded()});
+            it = claus.insert(t, {t, store::jetClau(t)});
         return *it;
     };
 
@@ -235,9 +235,6 @@ bool dinsTransaccio(store::Database &db, const std::function<bool()> &pas)
 
 bool clubAbans(const QString &a, const QString &b)
 {
-    const int c = store::jetCompare(a, b);
-    if (c != 0)
-        return c < 0;
     return a < b;
 }
 

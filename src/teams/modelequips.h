@@ -133,7 +133,7 @@ bool dinsTransaccio(store::Database &db, const std::function<bool()> &pas);
 // order given.
 QVector<QVector<int>> agruparPerClub(const ModelEquips &model, const QVector<int> &files);
 
-// Orders two club keys as the file orders texts (case-insensitive, then exact).
+// Orders two club or category keys (store::jetClau) as the file orders their texts.
 bool clubAbans(const QString &a, const QString &b);
 
 }  // namespace teams

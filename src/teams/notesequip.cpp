@@ -191,7 +191,7 @@ namespace {
 // out of the teams in a competition file.
 QVector<int> filesDelLimit(const ModelEquips &model, bool consulta, const std::optional<QString> &categoria)
 {
-    const QString clau = categoria ? categoria->toCaseFolded() : QString();
+    const QString clau = categoria ? store::jetClau(*categoria) : QString();
     QVector<int> out;
     for (int i = 0; i < model.files.size(); ++i) {
         const FilaEquip &f = model.files[i];

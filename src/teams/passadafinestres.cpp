@@ -9,6 +9,7 @@
 #include "teams/notesequip.h"
 #include "teams/qualificacioequips.h"
 #include "teams/valorsequip.h"
+#include "store/jetfunctions.h"
 
 namespace teams {
 
@@ -72,7 +73,7 @@ QStringList categoriesDelFitxer(const ModelEquips &model)
         if (!f.categoriaNull && !perClau.contains(f.clauCategoria))
             perClau.insert(f.clauCategoria, f.categoria);
     QStringList out = perClau.values();
-    std::sort(out.begin(), out.end(), [](const QString &a, const QString &b) { return clubAbans(a.toCaseFolded(), b.toCaseFolded()); });
+    std::sort(out.begin(), out.end(), [](const QString &a, const QString &b) { return clubAbans(store::jetClau(a), store::jetClau(b)); });
     return out;
 }
 
@@ -133,7 +134,7 @@ ResultatPassadaFinestra passadaFinestra(store::Database &db, const Opcions &opci
         op.buitSenseNotes = p.finestra == F::Impressio;
 
         for (const std::optional<QString> &categoria : std::as_const(runs)) {
-            const std::optional<QString> clau = categoria ? std::optional<QString>(categoria->toCaseFolded()) : std::nullopt;
+            const std::optional<QString> clau = categoria ? std::optional<QString>(store::jetClau(*categoria)) : std::nullopt;
             QVector<int> files;
             for (int i = 0; i < model.files.size(); ++i)
                 if (dinsPassada(model.files[i], p, consulta, clau))
@@ -206,7 +207,7 @@ void passadaMarcadorEnMemoria(store::Database &db, const Opcions &opcions, const
     PassadaFinestra p;
     p.finestra = F::Marcador;
     p.categoria = categoria;
-    const std::optional<QString> clau = categoria ? std::optional<QString>(categoria->toCaseFolded()) : std::nullopt;
+    const std::optional<QString> clau = categoria ? std::optional<QString>(store::jetClau(*categoria)) : std::nullopt;
     QVector<int> files;
     for (int i = 0; i < model.files.size(); ++i)
         if (dinsPassada(model.files[i], p, consulta, clau))

@@ -5,6 +5,7 @@
 #include "store/canvis.h"
 #include "store/database.h"
 #include "teams/valorsequip.h"
+#include "store/jetfunctions.h"
 
 namespace teams {
 
@@ -157,7 +158,7 @@ QList<PenalitzacioClub> penalitzacionsPerClub(store::Database &db)
         const QString club = q.text(0);
         if (club.isEmpty())
             continue;
-        const QString clau = club.toCaseFolded();
+        const QString clau = store::jetClau(club);
         auto it = index.constFind(clau);
         if (it == index.constEnd()) {
             it = index.insert(clau, out.size());

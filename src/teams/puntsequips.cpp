@@ -73,9 +73,9 @@ bool puntsEquips(store::Database &db, const PassadaPunts &p)
                 FilaPunts f;
                 f.rowid = q.value(0).toLongLong();
                 f.club = q.text(1);
-                f.clauClub = f.club.toCaseFolded();
+                f.clauClub = store::jetClau(f.club);
                 f.categoriaNull = q.value(2).isNull();
-                f.clauCategoria = q.text(2).toCaseFolded();
+                f.clauCategoria = store::jetClau(q.text(2));
                 f.conjunt = !q.value(3).isNull() && q.value(3).toLongLong() != 0;
                 f.cognoms = q.text(4);
                 f.total = llegirMilesimes(q.value(5));

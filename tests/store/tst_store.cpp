@@ -740,10 +740,17 @@ private slots:
         QVERIFY(store::jetCompare("à", "b") < 0);
         QVERIFY(store::jetCompare("a ", "a") != 0);
         // The in-memory key finds equal exactly what the collation finds equal.
-        const QStringList texts = {"competició", "COMPETICIÓ", "Competicio", "a", "à", "À", "a ", "", "Straße", "STRASSE", "ǅ", "ǆ"};
+        const QStringList texts = {"competició", "COMPETICIÓ", "Competicio", "a", "à", "À", "a ", "", "Straße", "STRASSE", "ǅ", "ǆ",
+                                   "Ábaco", "abaco", "Bravo", "ab", "abc", "Ñandú", "nandu", "Zeta", "ſ", "s", "µ", "Ω", "\u0130", "i"};
         for (const QString &a : texts)
-            for (const QString &b : texts)
+            for (const QString &b : texts) {
                 QVERIFY2((store::jetKey(a) == store::jetKey(b)) == (store::jetCompare(a, b) == 0), qPrintable(a + " / " + b));
+                // The key in text form orders as the collation does, and so as SQL sorts.
+                const int c = store::jetCompare(a, b);
+                const QString ka = store::jetClau(a), kb = store::jetClau(b);
+                QVERIFY2((ka < kb) == (c < 0) && (ka == kb) == (c == 0), qPrintable(a + " / " + b));
+                QCOMPARE(db.scalar("select ? < ? collate JET", {a, b}).toInt() != 0, c < 0);
+            }
     }
 
     void errors_data()

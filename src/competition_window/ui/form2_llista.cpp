@@ -34,6 +34,7 @@
 #include "scoring/identitat.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/jetfunctions.h"
 
 namespace competition_window {
 
@@ -418,7 +419,7 @@ bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
             c.ambRot = true;
             if (column == 4 && DtClub) {
                 for (int r = 0; r < DtClub->rowCount(); ++r)
-                    if (DtClub->valor(r, 0).toString().compare(nou, Qt::CaseInsensitive) == 0) {
+                    if (store::jetCompare(DtClub->valor(r, 0).toString(), nou) == 0) {
                         c.fedClub = DtClub->value(r, QStringLiteral("Fed")).toString();
                         break;
                     }

@@ -15,6 +15,7 @@
 #include "display/ui/tabpanel.h"
 #include "ranking/ui/procediments.h"
 #include "store/storeerror.h"
+#include "store/jetfunctions.h"
 
 namespace display::ui {
 
@@ -49,7 +50,7 @@ void Panel::ranquingInicial()
 void Panel::seguirExercici()
 {
     const QString categoria = hooksPanel().categoriaExercici ? hooksPanel().categoriaExercici() : QString();
-    if (CbCateg->currentIndex() <= 0 || categoria == CbCateg->currentText()) {
+    if (CbCateg->currentIndex() <= 0 || store::jetCompare(categoria, CbCateg->currentText()) == 0) {
         ACTUALITZARLLISTATSCOMPETICIONS();
         return;
     }

@@ -42,6 +42,7 @@
 #include "scoring/identitat.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/jetfunctions.h"
 
 namespace participants::ui {
 
@@ -624,7 +625,7 @@ void Dades::sortirNom()
         return;
     try {
         store::Database db = competicio();
-        if (nom.compare(m_nomAcceptat, Qt::CaseInsensitive) == 0 || !nomRepetit(db, nom, m_fila.clau)) {
+        if (store::jetCompare(nom, m_nomAcceptat) == 0 || !nomRepetit(db, nom, m_fila.clau)) {
             m_nomAcceptat = nom;
             return;
         }

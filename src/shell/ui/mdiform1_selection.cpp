@@ -16,6 +16,7 @@
 #include "shell/ui/mdiform1.h"
 #include "store/database.h"
 #include "shell/ui/text.h"
+#include "store/jetfunctions.h"
 
 namespace shell {
 
@@ -55,7 +56,7 @@ void MDIForm1::CarregarCategories()
         try {
             store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
                                                             connectText(st::Contrasenya));
-            QMap<QString, QSet<QString>> members;  // group -> competition categories it holds
+            QHash<QString, QSet<QString>> members;  // group's key -> keys of the competition categories it holds
             QStringList order;
             for (const QString &category : std::as_const(categories)) {
                 store::Query q = general.query(QStringLiteral("select Grup from categoriagrup where Categoria = ?"), {category});
@@ -63,18 +64,18 @@ void MDIForm1::CarregarCategories()
                     const QString group = q.text(0);
                     if (group.isEmpty())
                         continue;
-                    QSet<QString> &held = members[group];
-                    held.insert(category.toLower());
+                    QSet<QString> &held = members[store::jetClau(group)];
+                    held.insert(store::jetClau(category));
                     if (held.size() == 2)
                         order << group;
                 }
             }
             for (const QString &g : std::as_const(order))
                 groups << g.toUpper();
-            std::sort(groups.begin(), groups.end(), [](const QString &a, const QString &b) {
-                return QString::compare(a, b, Qt::CaseSensitive) < 0;
-            });
-            groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+            std::sort(groups.begin(), groups.end(), [](const QString &a, const QString &b) { return store::jetCompare(a, b) < 0; });
+            groups.erase(std::unique(groups.begin(), groups.end(),
+                                     [](const QString &a, const QString &b) { return store::jetCompare(a, b) == 0; }),
+                         groups.end());
         } catch (const store::StoreError &) {
         }
     }
