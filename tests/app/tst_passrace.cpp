@@ -15,15 +15,21 @@
 
 #include "common/paths.h"
 #include "competition_window/llista.h"
+#include "participants/placament.h"
+#include "passage_order/control.h"
 #include "passage_order/graella.h"
 #include "passage_order/ordrepas.h"
+#include "passage_order/horari.h"
 #include "passage_order/renumerar.h"
+#include "queries/control.h"
 #include "queries/millors.h"
 #include "ranking/classificacio.h"
 #include "ranking/opcions.h"
 #include "ranking/qualificacio.h"
 #include "ranking/verificacio.h"
 #include "ranking_windows/opcions.h"
+#include "registry/registre.h"
+#include "store/clauparticipants.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
@@ -187,14 +193,28 @@ class TstPassRace : public QObject {
         return path;
     }
 
+    // Runs the pass; a pass that fails says so (a failure is a result like another, the same in
+    // every run of one order).
+    static QString executar(const Pas &p, store::Database &db, const std::function<void()> &armar)
+    {
+        try {
+            p.executar(db, armar);
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    }
+
     // The pass and the other computer's change one after the other, on a copy of the file.
     Lectura serie(const Pas &p, const Accio &a, bool accioAbans)
     {
         store::Database db = store::Database::open(copia(p.fitxer));
-        p.executar(db, [&] {
+        const QString error = executar(p, db, [&] {
             if (accioAbans)
                 a.fer(db);
         });
+        if (!error.isEmpty())
+            qWarning("%s: %s", p.nom, qPrintable(error));
         if (!accioAbans)
             a.fer(db);
         return llegir(db, p.lectures);
@@ -211,7 +231,9 @@ class TstPassRace : public QObject {
                 ++n;
         };
         const auto fi = qScopeGuard([] { store::sentenciaHook() = nullptr; });
-        p.executar(db, [&] { armat = true; });
+        const QString error = executar(p, db, [&] { armat = true; });
+        if (!error.isEmpty())
+            qWarning("%s: %s", p.nom, qPrintable(error));
         return n;
     }
 
@@ -239,7 +261,7 @@ class TstPassRace : public QObject {
                 };
                 {
                     const auto fi = qScopeGuard([] { store::sentenciaHook() = nullptr; });
-                    p.executar(db, [&] { armat = true; });
+                    executar(p, db, [&] { armat = true; });
                 }
                 if (!fet)
                     a.fer(altre);
@@ -297,21 +319,41 @@ private slots:
                       {n.licencia, n.compe, QLatin1String(n.corda), QLatin1String(n.aro), QLatin1String(n.total)});
     }
 
-    // The best results of each gymnast over the query's competitions: the flags of the results
-    // that do not count, and the aggregated rows.
+    // The passes over a query's results: the best results of each gymnast over the query's
+    // competitions (the flags of the results that do not count, and the aggregated rows), and the
+    // provisional codes of the results without one.
+    void selectionWhileAnotherComputerWrites_data()
+    {
+        QTest::addColumn<int>("cas");
+        QTest::newRow("best results") << 0;
+        QTest::newRow("provisional codes") << 1;
+    }
     void selectionWhileAnotherComputerWrites()
     {
-        correr({"best results", consulta,
-                [](store::Database &db, const std::function<void()> &armar) {
-                    armar();
-                    queries::EntradaMillors e;
-                    e.opcions.opNotes = 1;
-                    e.opcions.txNum = QStringLiteral("2");
-                    e.opcions.percent = false;
-                    queries::SeleccionarMillorsNotesOPunts(db, e);
-                },
-                {QStringLiteral("select * from Notes"), QStringLiteral("select * from gim")},
-                {resultatNou(), resultatsIntercanviats()}});
+        QFETCH(int, cas);
+        const Pas passos[] = {
+            {"best results", consulta,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 armar();
+                 queries::EntradaMillors e;
+                 e.opcions.opNotes = 1;
+                 e.opcions.txNum = QStringLiteral("2");
+                 e.opcions.percent = false;
+                 queries::SeleccionarMillorsNotesOPunts(db, e);
+             },
+             {QStringLiteral("select * from Notes"), QStringLiteral("select * from gim")},
+             {resultatNou(), resultatsIntercanviats()}},
+            {"provisional codes", consulta,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 db.execute(QStringLiteral("update Notes set Licencia = null where rowid in (3, 5)"));
+                 db.execute(QStringLiteral("update Notes set cognoms = 'H' where rowid = 5"));
+                 armar();
+                 queries::assignarCodisProvisionals(db);
+             },
+             {QStringLiteral("select * from Notes")},
+             {resultatNou(), resultatsIntercanviats()}},
+        };
+        correr(passos[cas]);
     }
 
     void passesWhileAnotherComputerWrites_data()
@@ -323,7 +365,9 @@ private slots:
                                     "team step: ranking", "team step: qualification", "team step: selection scores",
                                     "team step: selection ranking", "team step: selection qualification", "ranking",
                                     "qualification", "results check", "options: all-arounds", "options: deduction or score",
-                                    "order of passage: renumbering", "list: renumbering bibs", "order of passage: save"};
+                                    "order of passage: renumbering", "list: renumbering bibs", "order of passage: save",
+                                    "order of passage: check", "schedule: kept in step", "order of passage: numbered from the registry",
+                                    "team penalties: renumbering", "team points", "participants' keys", "placing a participant"};
         for (int i = 0; i < int(std::size(noms)); ++i)
             QTest::newRow(noms[i]) << i;
     }
@@ -399,6 +443,44 @@ private slots:
                  passage_order::CarregarOrdrePas(db, model);
                  armar();
                  passage_order::GravarOrdrePas(db, model, false);
+             },
+             LecturesRot, {intercanvi(), nouVingut()}},
+            pas("check", [](store::Database &db) { passage_order::ControlOrdrePas(db, 1); }, LecturesRot,
+                [](store::Database &db) { db.execute(QStringLiteral("delete from Rot where Num = 13 and Aparell = 2")); }),
+            pas("schedule", [](store::Database &db) { passage_order::sincronitzarHorari(db); },
+                {QStringLiteral("select * from Horari")}),
+            pas("numbered", [](store::Database &db) { registry::renumerarOrdrePas(db); }, LecturesRot,
+                [](store::Database &db) { db.execute(QStringLiteral("update Rot set OrdrePas = OrdrePas * 3 + Num % 2")); }),
+            pas("penalties", [](store::Database &db) { teams::renumerarPenalitzacions(db); },
+                {QStringLiteral("select * from PenEquip")},
+                [](store::Database &db) {
+                    db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen) values ('PEN7', 'Club 2', '00.300')"));
+                }),
+            pas("points", [](store::Database &db) {
+                teams::PassadaPunts p;
+                p.finestra = teams::FinestraPunts::Exportacio;
+                p.numNt = 2;
+                teams::puntsEquips(db, p);
+            }, LecturesGim, [](store::Database &db) {
+                db.execute(QStringLiteral("update gim set PuntCor = Dorsal % 7, PuntAro = Dorsal % 5, PuntTot = Dorsal % 9"));
+            }),
+            pas("keys", [](store::Database &db) { store::garantirClausParticipants(db); }, LecturesGim,
+                [](store::Database &db) {
+                    for (const char *t : {"gim_IdGim_Nova", "gim_IdGim_Buida"})
+                        db.execute(QStringLiteral("drop trigger if exists ") + QLatin1String(t));
+                    db.execute(QStringLiteral("update gim set IdGim = null where Dorsal in (14, 15)"));
+                }),
+            {"placing", competicio,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 // The window read her key and the reference's under the bibs they showed.
+                 const qint64 clau = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
+                 participants::Lloc l;
+                 l.subdivisio = 1;
+                 l.aparells = {2, 1};
+                 l.referencia = 12;
+                 l.clauReferencia = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 12")).toLongLong();
+                 armar();
+                 participants::collocar(db, {clau, 10}, l);
              },
              LecturesRot, {intercanvi(), nouVingut()}},
         };
