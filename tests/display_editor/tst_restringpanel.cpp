@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScopeGuard>
 #include <optional>
@@ -592,6 +593,56 @@ private slots:
                 QCOMPARE(testsupport::contingut(copia), testsupport::contingut(carpeta + QLatin1Char('/') + n));
         }
         QCOMPARE(QDir(imatges).entryList({QStringLiteral(".torvel-media-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+
+    // A number cell takes the digits 0 to 9 only: digits of another script typed from the keyboard,
+    // and a pasted text that is not all digits, are refused as typed letters are (the stored value
+    // would otherwise be no number and the position lost).
+    void numberCellsTakeOnlyPlainDigits_data()
+    {
+        QTest::addColumn<QString>("tecleig");
+        QTest::addColumn<QString>("cella");
+        QTest::addColumn<bool>("enganxat");
+        QTest::newRow("arabic-indic digits") << QString::fromUtf8("\u0661\u0662\u0663") << QString() << false;
+        QTest::newRow("full-width digits") << QString::fromUtf8("\uFF11\uFF12") << QString() << false;
+        QTest::newRow("devanagari between plain digits") << QString::fromUtf8("4\u09675") << QStringLiteral("45") << false;
+        QTest::newRow("pasted letters") << QStringLiteral("12a") << QString() << true;
+        QTest::newRow("pasted arabic-indic digits") << QString::fromUtf8("\u0661\u0662") << QString() << true;
+        QTest::newRow("pasted digits") << QStringLiteral("77") << QStringLiteral("77") << true;
+    }
+
+    void numberCellsTakeOnlyPlainDigits()
+    {
+        QFETCH(QString, tecleig);
+        QFETCH(QString, cella);
+        QFETCH(bool, enganxat);
+        const QVariant abans = files(Taula::Notes)[1].left;
+        RestringPanel w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.SgNotes->setFocus();
+        w.SgNotes->setCurrentCell(1, 0);
+        w.SgNotes->editItem(w.SgNotes->item(1, 0));
+        auto *editor = w.SgNotes->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->clear();
+        if (enganxat)
+            editor->insert(tecleig);  // what the editor's paste does with the clipboard's text
+        else
+            for (const QChar c : tecleig) {
+                QKeyEvent prem(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(editor, &prem);
+            }
+        const QString mostrat = editor->text();
+        QTest::keyClick(editor, Qt::Key_Return);
+        testsupport::processarPendents();
+        QTest::mouseClick(w.BtSortir, Qt::LeftButton);
+        const QVariant despres = files(Taula::Notes)[1].left;
+        if (cella.isEmpty())
+            QCOMPARE(despres, abans);
+        else
+            QCOMPARE(despres.toInt(), cella.toInt());
+        QCOMPARE(mostrat, cella);
     }
 
     // In English the captions follow the language; the final mark reads "Final Value".

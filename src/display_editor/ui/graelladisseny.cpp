@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 #include "common/units.h"
 #include "display_editor/ui/hooks.h"
@@ -265,6 +266,8 @@ QWidget *DelegatDisseny::createEditor(QWidget *parent, const QStyleOptionViewIte
         return nullptr;
     auto *e = new QLineEdit(parent);
     e->setMaxLength(5);
+    // A pasted text too: digits 0 to 9 only.
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     e->setAlignment(Qt::AlignCenter);
     e->installEventFilter(const_cast<DelegatDisseny *>(this));
     return e;
@@ -310,7 +313,8 @@ bool DelegatDisseny::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(o)) {
         auto *k = static_cast<QKeyEvent *>(e);
         const QString t = k->text();
-        if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit()) {
+        // Only the digits 0 to 9: a digit of another script is no number to the file.
+        if (!t.isEmpty() && t.at(0).isPrint() && (t.at(0) < QLatin1Char('0') || t.at(0) > QLatin1Char('9'))) {
             QApplication::beep();
             return true;
         }
