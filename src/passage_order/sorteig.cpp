@@ -111,13 +111,15 @@ PlaSorteig PlanificarSorteig(store::Database &db, const OpcionsSorteig &o, const
                                                                                      : QStringLiteral("desc")));
             QString anterior;
             bool primer = true;
+            // Texts the file takes as one (a club typed in another case) are one group, as the
+            // draw's selection of its members by "= ?" has them.
             while (q.next()) {
                 const QString valor = q.text(0);
-                if (!valor.isEmpty() && (primer || valor != anterior)) {
+                if (!valor.isEmpty() && (primer || store::jetCompare(valor, anterior) != 0)) {
                     p.ordreGrups << valor;
                     p.mides << 0;
                 }
-                if (!valor.isEmpty() && !p.mides.isEmpty() && valor == p.ordreGrups.last())
+                if (!valor.isEmpty() && !p.mides.isEmpty() && store::jetCompare(valor, p.ordreGrups.last()) == 0)
                     ++p.mides.last();
                 anterior = valor;
                 primer = false;

@@ -450,6 +450,55 @@ private slots:
         QVERIFY(PlanificarSorteig(db, o, fontAleatoria(1)).anulat);
     }
 
+    // A club or a category typed in another case is one group, as the file groups it, in every
+    // order of the groups: each member is drawn once, on her first apparatus.
+    void drawGroupsTextsAsTheFileDoes_data()
+    {
+        QTest::addColumn<int>("agrupament");
+        QTest::addColumn<int>("ordre");
+        QTest::addColumn<QVector<int>>("mides");
+        QTest::newRow("club ascending") << int(Agrupament::Club) << int(OrdreGrups::Ascendent) << QVector<int>{4, 2};
+        QTest::newRow("club descending") << int(Agrupament::Club) << int(OrdreGrups::Descendent) << QVector<int>{2, 4};
+        QTest::newRow("club random") << int(Agrupament::Club) << int(OrdreGrups::Aleatori) << QVector<int>();
+        QTest::newRow("category ascending") << int(Agrupament::Categoria) << int(OrdreGrups::Ascendent) << QVector<int>{3, 3};
+        QTest::newRow("category descending") << int(Agrupament::Categoria) << int(OrdreGrups::Descendent) << QVector<int>{3, 3};
+    }
+
+    void drawGroupsTextsAsTheFileDoes()
+    {
+        QFETCH(int, agrupament);
+        QFETCH(int, ordre);
+        QFETCH(QVector<int>, mides);
+        store::Database db = competicioClubs({4, 2});
+        db.execute(QStringLiteral("update gim set Club = 'club 01' where Dorsal = 2"));
+        db.execute(QStringLiteral("update gim set Club = 'CLUB 01', Categoria = 'ALEVÍ' where Dorsal = 3"));
+        db.execute(QStringLiteral("update gim set Categoria = 'benjamí' where Dorsal = 4"));
+        OpcionsSorteig o;
+        o.subdivisions = 2;
+        o.agrupament = Agrupament(agrupament);
+        o.ordre = OrdreGrups(ordre);
+        const PlaSorteig p = PlanificarSorteig(db, o, fontAleatoria(3));
+        QCOMPARE(p.ordreGrups.size(), 2);
+        if (!mides.isEmpty())
+            QCOMPARE(p.mides, mides);
+        const QVector<PasSorteig> passos = Sorteig(db, o, p, fontAleatoria(3));
+        QStringList bibs;
+        for (const PasSorteig &s : passos)
+            if (s.tipus == PasSorteig::Afegir)
+                bibs << s.num;
+        std::sort(bibs.begin(), bibs.end());
+        QCOMPARE(bibs, (QStringList{"1", "2", "3", "4", "5", "6"}));
+        ModelOrdrePas model;
+        aplicarSorteig(db, model, passos, OpcionsOrganitzador{});
+        int competidors = 0;
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.fila(r).esCompetidor()) {
+                ++competidors;
+                QCOMPARE(model.fila(r).rotacio, QStringLiteral("1"));
+            }
+        QCOMPARE(competidors, 6);
+    }
+
     // Groupings some competitors lack are refused, with the reason.
     void drawWarnings()
     {
