@@ -414,6 +414,20 @@ QVector<DubteRuta> rutesMobilsEnDubte(store::Database &db, const QString &compet
     return out;
 }
 
+QStringList serveisDeDubtesAltres(store::Database &db, const QString &competicio, const QString &servei)
+{
+    QStringList out;
+    if (!db.hasTable(TaulaRutes) || !db.hasColumn(TaulaRutes, QStringLiteral("DubteFins")) ||
+        !db.hasColumn(TaulaRutes, QStringLiteral("DubteServei")))
+        return out;
+    for (const QVariantList &r : db.rows(QStringLiteral("Select distinct DubteServei from RutesMobils where Competicio = ? and "
+                                                        "Vigent <> 0 and DubteFins is not null"),
+                                         {competicio}))
+        if (!delServei(r.value(0), servei) && !out.contains(r.value(0).toString()))
+            out << r.value(0).toString();
+    return out;
+}
+
 int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, const QString &servei, const QVector<DubteRuta> &acabades)
 {
     if (acabades.isEmpty() || !db.hasTable(TaulaRutes) || !db.hasColumn(TaulaRutes, QStringLiteral("DubteFins")))

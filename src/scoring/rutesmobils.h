@@ -165,6 +165,10 @@ struct DubteRuta {
 // earlier version's time, a damaged one) is a doubt.
 QVector<DubteRuta> rutesMobilsEnDubte(store::Database &db, const QString &competicio, const QString &servei = QString());
 
+// The service addresses (as noted) of the competition's doubts in force that passes of `servei`
+// cannot end: noted for another service by the last confirmed export.
+QStringList serveisDeDubtesAltres(store::Database &db, const QString &competicio, const QString &servei);
+
 // The doubts `acabades` are over (a window polling `servei` watched them for DubteRutesMs on its
 // own clock, then took whole a fetch of every mark asked for after that): each goes from the file
 // when its route still holds that very doubt, noted for that service address, and no window keeps

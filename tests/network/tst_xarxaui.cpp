@@ -1311,11 +1311,10 @@ private slots:
         for (const char *tercera : {"mateixa", "altra", "cap"}) {
             const QString com = QStringLiteral(" / ") + QLatin1String(tercera);
             const bool cap = QLatin1String(tercera) == QLatin1String("cap");
-            if (!cap) {
+            if (!cap)
                 QTest::newRow(qPrintable(QStringLiteral("address unchanged") + com)) << "ip" << "ip" << tercera;
-                QTest::newRow(qPrintable(QStringLiteral("same service by IP") + com)) << "http://localhost:%1" << "ip" << tercera;
-                QTest::newRow(qPrintable(QStringLiteral("a new service") + com)) << "ip" << "nou" << tercera;
-            }
+            QTest::newRow(qPrintable(QStringLiteral("same service by IP") + com)) << "http://localhost:%1" << "ip" << tercera;
+            QTest::newRow(qPrintable(QStringLiteral("a new service") + com)) << "ip" << "nou" << tercera;
             QTest::newRow(qPrintable(QStringLiteral("host name written otherwise") + com))
                 << "http://LocalHost:%1" << "http://localhost:%1" << tercera;
             QTest::newRow(qPrintable(QStringLiteral("trailing slash and scheme") + com)) << "ip" << "HTTP://127.0.0.1:%1/" << tercera;
@@ -1375,7 +1374,24 @@ private slots:
         if (!mateixa)
             intercanviar();
         monotonic += 1000;
-        if (tercera != QLatin1String("cap"))
+        // Without an export there, another host's passes cannot end the doubts: the window says so
+        // once, its whole passes leave them, and the list exported there ends them afterwards.
+        const bool altreHost = tercera == QLatin1String("cap") &&
+                               scoring::serveiCanonic(network::urlServeiWeb(adreca(abans))) !=
+                                   scoring::serveiCanonic(network::urlServeiWeb(common::Settings::read(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"))));
+        if (altreHost) {
+            passada(segon, "");
+            const QString dit = f->findChild<network::ui::PanelPas *>()->avis();
+            QVERIFY2(dit.startsWith(common::Missatge(1394, 1).section(QStringLiteral("%1"), 0, 0)) &&
+                         dit.contains(network::urlServeiWeb(adreca(abans))),
+                     qPrintable(dit));
+            for (int n = 0; n < 2; ++n) {
+                monotonic += scoring::DubteRutesMs;
+                passada(segon, "");
+            }
+            QVERIFY(enDubte() > 0);
+        }
+        if (tercera != QLatin1String("cap") || altreHost)
             QVERIFY(exportar(segon));
         QVERIFY(enDubte() > 0);
         // A mark given during the doubt: named with its value, written nowhere.

@@ -73,6 +73,8 @@ struct EstatXarxa {
     QVector<qint64> passosVencutsSenseRoster;
     // The window has said that the file at the roster's name cannot be used.
     bool rosterDit = false;
+    // The addresses of doubts its passes cannot end, as the window last said them.
+    QString dubtesAltresDits;
     // The phones' routes in doubt, each doubt (by its route and its own mark) with the time this
     // window first found it on this computer's monotonic clock.
     QHash<QString, std::pair<scoring::DubteRuta, qint64>> rutesEnDubteVistes;
@@ -90,6 +92,7 @@ EstatXarxa &estat(FinestraXarxa &f)
         e.notaEnCurs.clear();
         e.passosVencutsSenseRoster.clear();
         e.rosterDit = false;
+        e.dubtesAltresDits.clear();
         e.rutesEnDubteVistes.clear();
     }
     return e;
@@ -656,6 +659,18 @@ void vigilarRutesEnDubte(FinestraXarxa &f)
             vistes.insert(clau, {d, e.rutesEnDubteVistes.value(clau, {d, ara}).second});
         }
         e.rutesEnDubteVistes = vistes;
+        // Doubts noted for a service this window does not poll: its passes cannot end them, and the
+        // marks under their bibs are written nowhere until the list is exported here; said once.
+        const QString servei = serveiDeNotes(serveiWeb());
+        const QString altres = scoring::serveisDeDubtesAltres(baseDades(f), f.idCompeticio(), servei).join(QStringLiteral(", "));
+        if (altres != e.dubtesAltresDits) {
+            e.dubtesAltresDits = altres;
+            if (!altres.isEmpty()) {
+                const QString text = msg(1394).arg(altres, servei);
+                common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), 1394, text);
+                avisXarxa(f, text);
+            }
+        }
     } catch (...) {
         // Unread now: the watches go on as they were, and a route first seen later is watched from then.
     }
