@@ -629,6 +629,22 @@ public:
                && sqlite3_column_int64(q.stmt, 0) == sqlite3_column_int64(q.stmt, 1);
     }
 
+    // Whether t, as last defined, reads rows of which none has its shape.
+    bool capDeForma(const DefinicioTaula &t)
+    {
+        Statement q(m_db, QStringLiteral("SELECT count(*), count(CASE WHEN %1 THEN 1 END) FROM %2")
+                              .arg(condicio(t), store::quoteName(t.nom)));
+        return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int64(q.stmt, 0) > 0
+               && sqlite3_column_int64(q.stmt, 1) == 0;
+    }
+
+    // A tree that a table may take (one whose schema row names it, but whose rows are another's).
+    void afegirCandidata(qint64 p)
+    {
+        if (!m_disputades.contains(p))
+            m_disputades << p;
+    }
+
     // The trees no table took, with the rows each holds (those that could be counted).
     QVector<QPair<qint64, qint64>> noPreses()
     {
@@ -678,11 +694,14 @@ private:
         return out;
     }
 
-    // The pages two or more rows of src's schema name as their root.
+    // The pages two or more rows of src's schema name as their root, and those of a table two or
+    // more rows name.
     static QVector<qint64> arrelsDisputades(sqlite3 *src)
     {
         QVector<qint64> out;
-        Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE rootpage > 1 GROUP BY rootpage HAVING count(*) > 1"));
+        Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE rootpage > 1 GROUP BY rootpage HAVING count(*) > 1 "
+                                        "UNION SELECT rootpage FROM sqlite_master m WHERE type = 'table' AND rootpage > 1 AND "
+                                        "(SELECT count(*) FROM sqlite_master o WHERE o.type = 'table' AND o.name = m.name COLLATE NOCASE) > 1"));
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
             out << sqlite3_column_int64(q.stmt, 0);
         return out;
@@ -825,6 +844,12 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         qint64 arrel = llegible ? arrelDe(src, t.nom) : 0;
         if (arrel > 0 && !lectura.definir(t, arrel))
             arrel = 0;
+        // A tree that holds rows, none of them of t's shape, is another table's: t's own is
+        // looked for, and that one is there for its own table to take.
+        if (arrel > 0 && lectura.capDeForma(t)) {
+            lectura.afegirCandidata(arrel);
+            arrel = 0;
+        }
         arrels.insert(t.nom, arrel);
         if (arrel == 0 && llegible)
             pendents << i;
@@ -941,7 +966,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     QList<SchemaEntry> schema;
     {
         Statement q(src, QStringLiteral("SELECT type, name, tbl_name, sql, rootpage, (SELECT count(*) FROM sqlite_master o "
-                                        "WHERE o.rootpage = m.rootpage) FROM sqlite_master m WHERE sql IS NOT NULL ORDER BY rowid"));
+                                        "WHERE o.rootpage = m.rootpage OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)) "
+                                        "FROM sqlite_master m WHERE sql IS NOT NULL ORDER BY rowid"));
         if (!q.stmt) {
             *error = QString::fromUtf8(sqlite3_errmsg(src));
             return false;
@@ -954,8 +980,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             e.table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 2)));
             e.sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 3)));
             e.rootpage = sqlite3_column_int64(q.stmt, 4);
-            // A page another row names too is not read as this table's: its own tree is looked
-            // for as for a table whose definition was lost.
+            // A page another row names too (or a table another row names too) is not read as this
+            // table's: its own tree is looked for as for a table whose definition was lost.
             if (e.type == QLatin1String("table") && e.rootpage > 1 && sqlite3_column_int64(q.stmt, 5) > 1)
                 continue;
             schema << e;

@@ -2170,7 +2170,10 @@ private slots:
     void damagedSchemaKeepsEveryTable_data()
     {
         QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("damage");  // "deleted", "null", "garbled" or the table whose page it names
+        // "deleted", "null", "garbled", the table whose page it names, or "twice" / "garbled on"
+        // (with RutesMobils' row deleted, a second row for the table, or its row garbled, on
+        // RutesMobils' page)
+        QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("versio20");
         for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions"})
             for (const char *damage : {"deleted", "null"})
@@ -2178,6 +2181,12 @@ private slots:
         for (const char *t : {"Jutges", "Baixes", "gim", "Rot", "Dades"})
             QTest::addRow("%s on Entrenador's page", t) << QString::fromLatin1(t) << QStringLiteral("Entrenador") << false;
         QTest::addRow("Dades deleted") << QStringLiteral("Dades") << QStringLiteral("deleted") << false;
+        // A second row for Jutges, or its garbled row, names the tree of RutesMobils, whose own
+        // row is gone: a tree of another table's shape gives Jutges no row, nor does a table two
+        // rows name read either's page unless its rows are of its shape.
+        QTest::addRow("Jutges named twice") << QStringLiteral("Jutges") << QStringLiteral("twice") << false;
+        QTest::addRow("Jutges garbled on a tree of another shape") << QStringLiteral("Jutges") << QStringLiteral("garbled on")
+                                                                  << false;
         QTest::addRow("gim garbled, version 20") << QStringLiteral("gim") << QStringLiteral("garbled") << true;
     }
     void damagedSchemaKeepsEveryTable()
@@ -2243,7 +2252,20 @@ private slots:
             sqlite3 *h = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
             sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-            const QString sql = damage == QLatin1String("deleted") ? QStringLiteral("delete from sqlite_master where name = ?1")
+            const QString rutes = QStringLiteral("(select rootpage from sqlite_master where name = 'RutesMobils')");
+            if (damage == QLatin1String("twice"))
+                QCOMPARE(sqlite3_exec(h, QStringLiteral("insert into sqlite_master (type, name, tbl_name, rootpage, sql) select type, name, "
+                                                        "tbl_name, %1, sql from sqlite_master where name = '%2'")
+                                             .arg(rutes, table).toUtf8().constData(), nullptr, nullptr, nullptr),
+                         SQLITE_OK);
+            if (damage == QLatin1String("garbled on"))
+                QCOMPARE(sqlite3_exec(h, QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled', rootpage = %1 "
+                                                        "where name = '%2'")
+                                             .arg(rutes, table).toUtf8().constData(), nullptr, nullptr, nullptr),
+                         SQLITE_OK);
+            const bool rutesPerdudes = damage == QLatin1String("twice") || damage == QLatin1String("garbled on");
+            const QString sql = rutesPerdudes ? QStringLiteral("delete from sqlite_master where name = 'RutesMobils' and ?1 is not null")
+                                : damage == QLatin1String("deleted") ? QStringLiteral("delete from sqlite_master where name = ?1")
                                 : damage == QLatin1String("null")  ? QStringLiteral("update sqlite_master set sql = null where name = ?1")
                                 : damage == QLatin1String("garbled")
                                     ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = ?1")
