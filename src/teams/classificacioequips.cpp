@@ -455,13 +455,7 @@ bool classificarEquipsSeleccio(store::Database &db, const Opcions &opcions, cons
     return dinsTransaccio(db, [&] {
         ModelEquips model;
         model.carregar(db, seleccio.sql(), seleccio.values());
-        QVector<int> files;
-        for (int i = 0; i < model.files.size(); ++i) {
-            const FilaEquip &f = model.files[i];
-            if (f.conjunt || !f.teNom() || (!opcions.consulta && f.noEquip))
-                continue;
-            files.push_back(i);
-        }
+        const QVector<int> files = filesMembres(model, opcions.consulta);
         TotalsRot rot(&db, TotalsRot::dorsalsDe(model));
         EstatEmpats e;
         classificarLlista(model, files, opcions.desempat, opcions.consulta, rot, e);

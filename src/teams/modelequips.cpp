@@ -220,6 +220,17 @@ int ModelEquips::desar(store::Database &db)
     return written;
 }
 
+QVector<int> filesMembres(const ModelEquips &model, bool consulta)
+{
+    QVector<int> out;
+    for (int i = 0; i < model.files.size(); ++i) {
+        const FilaEquip &f = model.files[i];
+        if (!f.conjunt && f.teNom() && (consulta || !f.noEquip))
+            out.push_back(i);
+    }
+    return out;
+}
+
 bool dinsTransaccio(store::Database &db, const std::function<bool()> &pas)
 {
     try {

@@ -124,6 +124,10 @@ private:
     quint64 m_transaccio = 0;  // the transaction the rows were read in
 };
 
+// The rows of the model that take part in a team: individuals with a name, in a competition file
+// (not consulta) not left out of the teams.
+QVector<int> filesMembres(const ModelEquips &model, bool consulta);
+
 // Runs pas (which reads a model, changes it and writes it) inside one write transaction of db, a
 // savepoint of the caller's when it has one: the rows are read and written under one write lock
 // whoever calls. False when pas fails or the file cannot be read or written (nothing is written then).

@@ -223,13 +223,7 @@ bool calcularNotesEquipSeleccio(store::Database &db, const Opcions &opcions, con
     return dinsTransaccio(db, [&] {
         ModelEquips model;
         model.carregar(db, passada.files.sql(), passada.files.values());
-        QVector<int> files;
-        for (int i = 0; i < model.files.size(); ++i) {
-            const FilaEquip &f = model.files[i];
-            if (f.conjunt || !f.teNom() || (!opcions.consulta && f.noEquip))
-                continue;
-            files.push_back(i);
-        }
+        const QVector<int> files = filesMembres(model, opcions.consulta);
         OpcionsPassada o;
         o.numNt = opcions.numNt;
         passadaEquips(model, files, o);

@@ -394,6 +394,62 @@ private slots:
                                            "table):\n")
                             + errors.join(QLatin1Char('\n'))));
     }
+
+    // A reason "tx" or "shown" is proven by a test that stands another computer between the reading
+    // and the write: each such row names its tests (tst_file::function, which must exist under
+    // tests/), or stands in the list of reasons no test proves yet.
+    void everyReasonNamesItsTest()
+    {
+        const QString arrel = QStringLiteral(TORVEL_SOURCE_DIR);
+        QFile f(arrel + QStringLiteral("/docs/writes-by-id.md"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList linies = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        static const QRegularExpression fila(
+            QStringLiteral("^\\|\\s*`(src/[^`]+)`\\s*\\|[^|]*\\|[^|]*\\|[^|]*\\|([^|]*)\\|([^|]*)\\|\\s*$"));
+        static const QRegularExpression prova(QStringLiteral("`(tst_\\w+)::(\\w+)`"));
+        static const QRegularExpression motiu(QStringLiteral("\\b(tx|shown)\\b"));
+        static const QRegularExpression pendent(QStringLiteral("^- `(src/[^`]+)`"));
+        QSet<QString> pendents;
+        bool dinsPendents = false;
+        for (const QString &l : linies) {
+            if (l.startsWith(QLatin1String("## ")))
+                dinsPendents = l.startsWith(QLatin1String("## Reasons no test proves yet"));
+            const auto m = pendent.match(l);
+            if (dinsPendents && m.hasMatch())
+                pendents.insert(m.captured(1));
+        }
+        QHash<QString, QString> fonts;  // tst_file -> its text
+        for (QDirIterator it(arrel + QStringLiteral("/tests"), {QStringLiteral("tst_*.cpp")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            QFile t(it.next());
+            if (t.open(QIODevice::ReadOnly))
+                fonts.insert(QFileInfo(t.fileName()).completeBaseName(), QString::fromUtf8(t.readAll()));
+        }
+        QStringList errors;
+        int provats = 0;
+        for (const QString &l : linies) {
+            const auto m = fila.match(l);
+            if (!m.hasMatch())
+                continue;
+            bool nomena = false;
+            for (auto it = prova.globalMatch(m.captured(2)); it.hasNext();) {
+                const auto p = it.next();
+                nomena = true;
+                const QRegularExpression funcio(QStringLiteral("\\bvoid\\s+") + p.captured(2) + QStringLiteral("\\s*\\(\\s*\\)"));
+                if (!fonts.value(p.captured(1)).contains(funcio))
+                    errors << QStringLiteral("%1 names %2::%3, which tests/ does not hold").arg(m.captured(1), p.captured(1), p.captured(2));
+            }
+            if (!motiu.match(m.captured(3)).hasMatch())
+                continue;
+            if (nomena)
+                ++provats;
+            else if (!pendents.contains(m.captured(1)))
+                errors << QStringLiteral("%1 gives a reason (%2) and names no test that proves it").arg(m.captured(1), m.captured(3).trimmed());
+        }
+        QVERIFY2(provats > 0, "no row of the table names its test: is the pattern still right?");
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
 };
 
 TORVEL_TEST_CLASS(TstWritesById)
