@@ -396,6 +396,22 @@ private:
         return caixes;
     }
 
+    // An export of bibs 10 and 11 on apparatus 1 (competition 4321) that the service at `servei`
+    // takes, made through the connection given: each bib to the gymnast holding it when the exporter
+    // was made (read through db), or the two swapped.
+    static std::function<void(store::Database &, bool)> exportadorDeuIOnze(store::Database &db, const QString &servei)
+    {
+        const qint64 clau10 = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
+        const qint64 clau11 = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 11")).toLongLong();
+        return [=](store::Database &on, bool canviats) {
+            const QString competicio = QStringLiteral("4321");
+            const QVector<scoring::ExerciciExportat> e{scoring::ExerciciExportat{10, 1, {}, {}, canviats ? clau11 : clau10},
+                                                       scoring::ExerciciExportat{11, 1, {}, {}, canviats ? clau10 : clau11}};
+            scoring::confirmarRutesExportades(on, competicio, scoring::prepararRutesExportades(on, competicio, e),
+                                              network::urlServeiWeb(servei));
+        };
+    }
+
     // Starts the pass of another computer on the competition file (pasEnUnAltre), to stop as `stop`
     // says, polling the service at `servei` when given.
     // mateixLogin: another process of this computer's name and login (a second window of this
@@ -1436,16 +1452,11 @@ private slots:
             testsupport::processarPendents();
         });
         store::Database db = store::Database::open(path);
-        const qint64 clau10 = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
-        const qint64 clau11 = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 11")).toLongLong();
         const QString competicio = QStringLiteral("4321");
+        const auto exportar = exportadorDeuIOnze(db, srv.url());
         const auto exportarDues = [&] {
-            for (const bool canviats : {false, true}) {
-                const QVector<scoring::ExerciciExportat> e{scoring::ExerciciExportat{10, 1, {}, {}, canviats ? clau11 : clau10},
-                                                           scoring::ExerciciExportat{11, 1, {}, {}, canviats ? clau10 : clau11}};
-                scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, e),
-                                                  network::urlServeiWeb(srv.url()));
-            }
+            exportar(db, false);
+            exportar(db, true);
         };
         const auto idsEnDubte = [&db] {
             QList<qint64> ids;
@@ -1494,15 +1505,7 @@ private slots:
             testsupport::processarPendents();
         });
         store::Database db = store::Database::open(path);
-        const qint64 clau10 = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
-        const qint64 clau11 = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 11")).toLongLong();
-        const QString competicio = QStringLiteral("4321");
-        const auto exportar = [&](store::Database &on, bool canviats) {
-            const QVector<scoring::ExerciciExportat> e{scoring::ExerciciExportat{10, 1, {}, {}, canviats ? clau11 : clau10},
-                                                       scoring::ExerciciExportat{11, 1, {}, {}, canviats ? clau10 : clau11}};
-            scoring::confirmarRutesExportades(on, competicio, scoring::prepararRutesExportades(on, competicio, e),
-                                              network::urlServeiWeb(srv.url()));
-        };
+        const auto exportar = exportadorDeuIOnze(db, srv.url());
         const auto dubtes = [&db] {
             QStringList d;
             for (const QVariantList &r : db.rows(QStringLiteral("select Id, DubteMarca from RutesMobils where DubteFins is not "
