@@ -19,6 +19,7 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "shell/ui/avisos.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/idioma.h"
 #include "shell/ui/mdiform1.h"
@@ -2319,6 +2320,48 @@ private slots:
         QCOMPARE(db.rows(exercicis, {990}), seus);
         QCOMPARE(db.rows(exercicis, {bib}).size(), 0);
         QCOMPARE(scoring::correccionsDesades(db, 990, aparell), correccions);
+    }
+
+    // The losses question says of each table what is known: a table made again with no rows found
+    // is not told it lost rows that could not be read, one of which no row could be read is told
+    // all were lost, and rows no table could take are told by their page.
+    void lossesWording_data()
+    {
+        QTest::addColumn<bool>("definicio");
+        QTest::addColumn<qint64>("recuperades");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("taula");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("made again, none found") << true << qint64(0) << qint64(-1) << QStringLiteral("Vincles")
+                                                << QStringLiteral("Vincles: its definition was lost; it was made again as the program defines it, with no rows: none of its rows were found");
+        QTest::newRow("made again, some read") << true << qint64(4) << qint64(-1) << QStringLiteral("Jutges")
+                                               << common::Missatge(1289, 3).arg(QStringLiteral("Jutges")).arg(4);
+        QTest::newRow("none read") << false << qint64(0) << qint64(-1) << QStringLiteral("gim")
+                                   << QStringLiteral("gim: none of its rows could be read; all are lost");
+        QTest::newRow("some read") << false << qint64(7) << qint64(-1) << QStringLiteral("gim")
+                                   << QStringLiteral("gim: recovered 7 rows; some were lost");
+        QTest::newRow("a page of nobody's") << false << qint64(0) << qint64(27) << QStringLiteral("#40")
+                                            << QStringLiteral("Page 40: 27 rows of a table that could not be told are lost");
+    }
+    void lossesWording()
+    {
+        QFETCH(bool, definicio);
+        QFETCH(qint64, recuperades);
+        QFETCH(qint64, total);
+        QFETCH(QString, taula);
+        QFETCH(QString, expected);
+        const int idioma = st::Idioma;
+        st::Idioma = 3;
+        shell::ResultatReparacio r;
+        shell::TaulaRecuperada t;
+        t.taula = taula;
+        t.recuperades = recuperades;
+        t.total = total;
+        t.definicioPerduda = definicio;
+        r.taules << t;
+        const QStringList lines = shell::textPerduesReparacio(r, QStringLiteral("Copa.bak")).split(QLatin1Char('\n'));
+        st::Idioma = idioma;
+        QCOMPARE(lines.value(1), expected);
     }
 
     // The fetch of every phone mark that failed passes left owed (a table the program makes on the

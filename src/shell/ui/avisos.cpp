@@ -30,9 +30,28 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                    "The repaired copy could not recover every row:",
                    "A cópia reparada não conseguiu recuperar todas as linhas:");
     for (const TaulaRecuperada &t : r.ambPerdues()) {
-        if (t.definicioPerduda)
+        if (t.taula.startsWith(QLatin1Char('#')))
+            // Rows on a page no table could take.
+            lines << triar("Pàgina %1: %2 files d'una taula que no s'ha pogut saber s'han perdut",
+                           "Página %1: se han perdido %2 filas de una tabla que no se ha podido saber",
+                           "Page %1: %2 rows of a table that could not be told are lost",
+                           "Página %1: perderam-se %2 linhas de uma tabela que não se pôde saber")
+                         .arg(t.taula.mid(1))
+                         .arg(t.total);
+        else if (t.definicioPerduda && t.total < 0 && t.recuperades == 0)
+            // Nothing says it held rows (an empty table has no tree to find).
+            lines << triar("%1: se n'havia perdut la definició; s'ha refet com la defineix el programa, sense cap fila: no se n'ha trobat cap",
+                           "%1: se había perdido su definición; se ha rehecho como la define el programa, sin filas: no se ha encontrado ninguna",
+                           "%1: its definition was lost; it was made again as the program defines it, with no rows: none of its rows were found",
+                           "%1: a sua definição perdeu-se; foi refeita tal como o programa a define, sem linhas: não se encontrou nenhuma")
+                         .arg(t.taula);
+        else if (t.definicioPerduda)
             lines << (t.total >= 0 ? text(1288).arg(t.taula).arg(t.recuperades).arg(t.total)
                                    : text(1289).arg(t.taula).arg(t.recuperades));
+        else if (t.total < 0 && t.recuperades == 0)
+            lines << triar("%1: no se n'ha pogut llegir cap fila; s'han perdut totes", "%1: no se ha podido leer ninguna fila; se han perdido todas",
+                           "%1: none of its rows could be read; all are lost", "%1: não se pôde ler nenhuma linha; perderam-se todas")
+                         .arg(t.taula);
         else if (t.total >= 0)
             lines << triar("%1: recuperades %2 de %3 files", "%1: recuperadas %2 de %3 filas", "%1: recovered %2 of %3 rows",
                            "%1: recuperadas %2 de %3 linhas")
