@@ -91,9 +91,12 @@ int main(int argc, char **argv)
         const double index = testsupport::bestOfMs(preparar, reparar, repeats);
         const bool bo = ok && lliures <= 3 * compactacio;
         met = met && bo;
-        std::printf("  %6d gymnasts  %5.1f MB  compaction %7.1f   repair, free pages %7.1f %5.2fx%s   repair, index page %7.1f %5.2fx\n",
+        // The last round's ratios of the repair through the compaction, for comparison.
+        const char *abans = gymnasts == 5000 ? "5.8x" : gymnasts == 20000 ? "10.5x" : "-";
+        std::printf("  %6d gymnasts  %5.1f MB  compaction %7.1f   repair, free pages %7.1f %5.2fx%s (last round %s)   "
+                    "repair, index page %7.1f %5.2fx\n",
                     gymnasts, QFileInfo(model).size() / 1048576.0, compactacio, lliures, lliures / compactacio,
-                    !ok ? " <- failed" : bo ? "" : " <- over", index, index / compactacio);
+                    !ok ? " <- failed" : bo ? "" : " <- over", abans, index, index / compactacio);
         buidar(dir);
         QFile::remove(model);
     }
