@@ -110,10 +110,13 @@ bool desarPenalitzacio(store::Database &db, Penalitzacio &p, int &comptador)
 {
     if (p.club.isEmpty())
         return false;
-    if (p.numero.isEmpty())
-        p.numero = numeroPenalitzacio(++comptador);
+    // A new penalty takes the next number once it is stored: a write that fails uses none up.
+    const QString numero = p.numero.isEmpty() ? numeroPenalitzacio(comptador + 1) : p.numero;
     db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values (?, ?, ?, ?)"),
-               {p.numero, p.club, p.valor, p.descripcio});
+               {numero, p.club, p.valor, p.descripcio});
+    if (p.numero.isEmpty())
+        ++comptador;
+    p.numero = numero;
     p.id = db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
     return true;
 }

@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include "support/testmain.h"
+#include "support/savefaults.h"
+#include <optional>
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/state.h"
@@ -207,6 +209,73 @@ private slots:
         QTRY_VERIFY(!w.isVisible());
         Database db = Database::open(path);
         QCOMPARE(columnOf(db, "PenEquip"), QStringLiteral("10=01,500 11=02,000"));
+    }
+
+    // A penalty written while another computer holds the file's write lock past the wait: the
+    // change of a stored penalty, a new one and a deletion are said with their cause; the stored
+    // penalty shows again what the file keeps, and once the lock is gone the same edit is stored.
+    void penaltyWriteRefusedIsSaid_data()
+    {
+        QTest::addColumn<int>("cas");  // 0 a stored value, 1 a stored description, 2 a new penalty, 3 a deletion
+        QTest::newRow("stored value") << 0;
+        QTest::newRow("stored description") << 1;
+        QTest::newRow("new penalty") << 2;
+        QTest::newRow("deletion") << 3;
+    }
+    void penaltyWriteRefusedIsSaid()
+    {
+        QFETCH(int, cas);
+        const QString path = newFile();
+        {
+            Database db = Database::open(path);
+            addGym(db, Gym{10, "A", {"09.000", "", "", "", "", ""}, " 09.000"});
+            db.execute("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values ('PEN1', 'A', '01.000', 'retard')");
+        }
+        const auto penalitzacions = [&] {
+            Database db = Database::open(path);
+            QStringList r;
+            for (const QVariantList &v : db.rows("select NumPen, Club, VarPen, Descripcio from PenEquip order by NumPen"))
+                r << QStringList{v.value(0).toString(), v.value(1).toString(), v.value(2).toString(), v.value(3).toString()}.join('/');
+            return r;
+        };
+        const QStringList abans = penalitzacions();
+        st::NomBaseDades = path;
+        common::ScopedScriptedDialogs dialogs;
+        const auto editar = [&](teams::Form31 &w, const QString &valorNou) {
+            if (cas == 0)
+                w.SgPen->item(0, teams::Form31::ColValor)->setText("2");
+            if (cas == 1)
+                w.SgPen->item(0, teams::Form31::ColDescripcio)->setText("nova");
+            if (cas == 2) {
+                w.SgPen->item(1, teams::Form31::ColClub)->setText("A");
+                w.SgPen->item(1, teams::Form31::ColValor)->setText(valorNou);
+            }
+            if (cas == 3) {
+                w.SgPen->setCurrentCell(0, teams::Form31::ColClub);
+                dialogs->answerButton(QMessageBox::Yes);
+                w.BtEsborrar->trigger();
+            }
+            QCoreApplication::processEvents();
+        };
+        std::optional<testsupport::BloqueigEscriptura> bloqueig(std::in_place, path);
+        teams::Form31 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        editar(w, QStringLiteral("3"));
+        QCOMPARE(penalitzacions(), abans);
+        // A new penalty is tried as its team is chosen and again as its value is typed.
+        QCOMPARE(dialogs->messages().size(), cas >= 2 ? 2 : 1);
+        QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1114)), qPrintable(dialogs->lastMessage().text));
+        // The stored penalty as the file keeps it.
+        QCOMPARE(w.SgPen->item(0, teams::Form31::ColValor)->text(), QStringLiteral("01.000"));
+        QCOMPARE(w.SgPen->item(0, teams::Form31::ColDescripcio)->text(), QStringLiteral("retard"));
+        bloqueig.reset();
+        editar(w, QStringLiteral("4"));
+        const QStringList esperat = cas == 0   ? QStringList{"PEN1/A/02.000/retard"}
+                                    : cas == 1 ? QStringList{"PEN1/A/01.000/nova"}
+                                    : cas == 2 ? QStringList{"PEN1/A/01.000/retard", "PEN2/A/04.000/"}
+                                               : QStringList{};
+        QCOMPARE(penalitzacions(), esperat);
     }
 
     // The penalty cell is reached as the others are, on a stored penalty and on the grid's empty new

@@ -26,6 +26,9 @@ namespace st = common::state;
 
 namespace {
 
+// A write to the competition that failed.
+constexpr int MissatgeNoDesat = 1114;
+
 QString m(int code)
 {
     return common::MissatgeOr(code, QString());
@@ -274,8 +277,16 @@ bool Form31::desarFila(int row)
             esborrada = !desarCanvisPenalitzacio(*m_db, m_files.at(row), p);
             desada = !esborrada;
         }
-    } catch (const store::StoreError &) {
-        desada = false;
+    } catch (const store::StoreError &e) {
+        // Said with its cause; a stored penalty shows again what the file keeps, a new one keeps
+        // what was typed so that leaving the row tries it again.
+        noDesat(e);
+        if (!filaNova(row)) {
+            m_omplint = true;
+            posarFila(row, m_files.at(row));
+            m_omplint = false;
+        }
+        return false;
     }
     if (esborrada) {
         common::Dialogs::message(this, QMessageBox::Warning, m(236), m(1330));
@@ -294,6 +305,11 @@ bool Form31::desarFila(int row)
         m_files[row] = p;
     }
     return true;
+}
+
+void Form31::noDesat(const store::StoreError &e)
+{
+    common::Dialogs::message(this, QMessageBox::Critical, m(236), m(MissatgeNoDesat) + QLatin1Char(' ') + e.description());
 }
 
 void Form31::novaPenalitzacio()
@@ -344,7 +360,8 @@ void Form31::esborrarPenalitzacio()
     }
     try {
         m_comptador = esborrarPenalitzacions(*m_db, ids);
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        noDesat(e);
     }
     omplir(0, ColClub);
 }

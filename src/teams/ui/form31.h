@@ -9,6 +9,10 @@
 #include "store/database.h"
 #include "teams/penalitzacions.h"
 
+namespace store {
+class StoreError;
+}
+
 class QAction;
 class QTableWidget;
 class QToolBar;
@@ -64,6 +68,8 @@ private:
     void cellaCanviada(int row, int column);
     // Stores the row when it has a club; false when it is not stored.
     bool desarFila(int row);
+    // A write of the user's that failed: says why.
+    void noDesat(const store::StoreError &e);
     // A row of the grid that holds no stored penalty yet.
     bool filaNova(int row) const;
     void filaAbandonada(int row);
