@@ -109,7 +109,9 @@ PlaAplicacio planificarAplicacio(const ValorsOpcions &enVigor, const Eleccio &e,
     const bool desempat = principal && t.desempat != enVigor.desempat;
     const bool perCategoria = principal && t.ranquinCat != enVigor.ranquinCat;
     const bool selEquips = t.selNotesEquips != enVigor.selNotesEquips;
-    const bool numEquips = t.numNotesEquips != enVigor.numNotesEquips;
+    // As for individuals, the count of a team's best marks is the user's only while its box is ticked:
+    // the box greyed follows the number of marks by itself and writes nothing.
+    const bool numEquips = t.selNotesEquips && t.numNotesEquips != enVigor.numNotesEquips;
     const bool principals = b || selEquips || numEquips || concurs != enVigor.concurs || qualificacio || desempat || perCategoria;
     if (principals) {
         p.opcionsPrincipals = true;

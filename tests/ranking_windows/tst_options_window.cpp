@@ -221,6 +221,30 @@ private slots:
         QVERIFY(db.scalar("select count(*) from gim where RanTot <> ''").toInt() == 0);
     }
 
+    // Fewer marks per team shorten the greyed list of a team's best marks: the apply stores the
+    // number of marks and leaves the best marks' count, which its user did not touch, as it was.
+    void marksCountLeavesBestMarksAlone()
+    {
+        {
+            store::Database db = store::Database::open(path);
+            db.execute("update Dades set NumNt = 3, NumNotesEquips = 10");
+        }
+        st::OpcioNumNt = 3;
+        st::OpcioNumNotesEquips = 10;
+        OpcionsClassificacio w(ranking_windows::Dialeg::Principal);
+        w.show();
+        w.TbOpcions->setCurrentIndex(3);
+        QVERIFY(!w.CbNotesEquip->isEnabled());
+        triar(w.CbEquip[2], "2");
+        clic(w.BtAplica);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar("select NumNt from Dades").toInt(), 2);
+        QCOMPARE(db.scalar("select NumNotesEquips from Dades").toInt(), 10);
+        QCOMPARE(db.scalar("select SelNotesEquips from Dades").toInt(), 0);
+        QCOMPARE(st::OpcioNumNotesEquips, 10);
+        QVERIFY(!w.CbNotesEquip->isEnabled());
+    }
+
     // Applying the counting options through the window: the Dades row, the cached options, the
     // quotas as the defaults of new competitions, and the maximum E as the new reference.
     void applyStoresOptions()
