@@ -818,10 +818,14 @@ ResultatImportacio importar(store::Database &competicio, store::Database &genera
     res.titolResum = mIm(103, o.idioma) + u' ' + mIm(551, o.idioma) + u' ' + mIm(63, o.idioma);
     if (!res.error.isEmpty())
         res.resum = res.error + QStringLiteral("\t\n\n");
-    res.resum += mIm(554, o.idioma) + u' ' + QString::number(res.inscrits) + u' ' + mIm(130, o.idioma).toLower() + QStringLiteral(" - ") +
-                 mIm(981, o.idioma).toLower() + QStringLiteral(".\t\n");
+    // One participant is named in the singular.
+    const auto noms = [&](int quants, bool iConjunts) {
+        const QString gimnastes = mIm(quants == 1 ? 143 : 130, o.idioma).toLower();
+        return iConjunts ? gimnastes + QStringLiteral(" - ") + mIm(quants == 1 ? 980 : 981, o.idioma).toLower() : gimnastes;
+    };
+    res.resum += mIm(554, o.idioma) + u' ' + QString::number(res.inscrits) + u' ' + noms(res.inscrits, true) + QStringLiteral(".\t\n");
     if (res.refusats != 0)
-        res.resum += mIm(555, o.idioma) + u' ' + QString::number(res.refusats) + u' ' + mIm(130, o.idioma).toLower() + u' ' + mIm(556, o.idioma);
+        res.resum += mIm(555, o.idioma) + u' ' + QString::number(res.refusats) + u' ' + noms(res.refusats, false) + u' ' + mIm(556, o.idioma);
     if (res.cancellat)
         res.resum += QStringLiteral("\t\n\n") + mIm(MissatgeInterromput, o.idioma) + u' ' + QString::number(res.fetes) + QStringLiteral(" / ") +
                      QString::number(res.total) + u'.';

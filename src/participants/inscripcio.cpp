@@ -383,12 +383,13 @@ Resultat inscriure(store::Database &competicio, store::Database &general, const 
     return r;
 }
 
-QString nomTipus(int tipus, int idioma)
+QString nomTipus(int tipus, int idioma, qint64 quants)
 {
+    const bool un = quants == 1;
     switch (tipus) {
-    case Jutges: return msg(194, idioma);
-    case Entrenadors: return msg(270, idioma);
-    default: return msg(130, idioma);
+    case Jutges: return msg(un ? 144 : 194, idioma);
+    case Entrenadors: return msg(un ? 145 : 270, idioma);
+    default: return msg(un ? 143 : 130, idioma);
     }
 }
 
@@ -410,12 +411,11 @@ Missatge resum(const Resultat &r, const Opcions &o, int idioma)
             afegir(msg(554, idioma) + QLatin1Char(' ') + msg(980, idioma) + QLatin1Char(' ') + o.club + QLatin1Char('.'));
     } else {
         // The count written, a tab and a line feed, and the count of those already present.
-        const QString noun = nomTipus(o.tipus, idioma).toLower();
-        text = msg(554, idioma) + QLatin1Char(' ') + QString::number(r.inscrits) + QLatin1Char(' ') + noun
-               + QLatin1Char('.') + QStringLiteral("\t\n");
+        text = msg(554, idioma) + QLatin1Char(' ') + QString::number(r.inscrits) + QLatin1Char(' ')
+               + nomTipus(o.tipus, idioma, r.inscrits).toLower() + QLatin1Char('.') + QStringLiteral("\t\n");
         if (r.presents > 0)
-            text += msg(555, idioma) + QLatin1Char(' ') + QString::number(r.presents) + QLatin1Char(' ') + noun
-                    + QLatin1Char(' ') + msg(556, idioma);
+            text += msg(555, idioma) + QLatin1Char(' ') + QString::number(r.presents) + QLatin1Char(' ')
+                    + nomTipus(o.tipus, idioma, r.presents).toLower() + QLatin1Char(' ') + msg(556, idioma);
     }
     // What could not be done is said, never passed over.
     for (const QString &f : r.fallades)

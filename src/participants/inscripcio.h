@@ -76,7 +76,8 @@ struct Missatge {
 };
 Missatge resum(const Resultat &r, const Opcions &o, int idioma);
 
-// The plural noun of a list kind (Gimnastes, Jutgesses, Entrenadors) in the language.
-QString nomTipus(int tipus, int idioma);
+// The noun of a list kind in the language: plural (Gimnastes, Jutgesses, Entrenadors), or singular
+// (Gimnasta, Jutgessa, Entrenador) for a count of one.
+QString nomTipus(int tipus, int idioma, qint64 quants = 2);
 
 }  // namespace participants::inscripcio

@@ -526,6 +526,9 @@ private slots:
         QVERIFY(ui.llistes.first().value(0).startsWith(QStringLiteral("880 / MAR / NADAL ROIG")));
         QCOMPARE(r.inscrits, 1);
         QCOMPARE(r.refusats, 1);
+        // One of each is named in the singular.
+        QVERIFY2(r.resum.contains(QStringLiteral("S'han inscrit 1 gimnasta - conjunt.")), qPrintable(r.resum));
+        QVERIFY2(r.resum.contains(QStringLiteral("No s'han inscrit 1 gimnasta ")), qPrintable(r.resum));
     }
 
     static FilesFont gimnastesNovesAmbNoms(const QList<QPair<QString, QString>> &noms)

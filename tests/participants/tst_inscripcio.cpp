@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(r.presents, 1);
         const ins::Missatge m = ins::resum(r, o, 1);
         QCOMPARE(m.titol, QStringLiteral("Control Inscriure Competició"));
-        QCOMPARE(m.text, QStringLiteral("S'han inscrit 2 gimnastes.\t\nNo s'han inscrit 1 gimnastes perquè ja estàn presents en "
+        QCOMPARE(m.text, QStringLiteral("S'han inscrit 2 gimnastes.\t\nNo s'han inscrit 1 gimnasta perquè ja estàn presents en "
                                         "aquesta competició; o hi ha números de codi duplicats."));
         // The exercises go on after the existing ones.
         QCOMPARE(files(path, QStringLiteral("select Num, OrdrePas from Rot order by OrdrePas")),
@@ -516,7 +516,7 @@ private slots:
         r = inscriure({j}, o);
         QCOMPARE(r.presents, 1);
         QCOMPARE(ins::resum(r, o, 1).text.section(QLatin1Char('\n'), 1),
-                 QStringLiteral("No s'han inscrit 1 jutgesses perquè ja estàn presents en aquesta competició; o hi ha números "
+                 QStringLiteral("No s'han inscrit 1 jutgessa perquè ja estàn presents en aquesta competició; o hi ha números "
                                 "de codi duplicats."));
         QCOMPARE(files(path, QStringLiteral("select Nom, Club, Fed, NumAparell from Jutges")),
                  (QList<QVariantList>{{"Jutgessa U", "Federació Nord", "FN", QVariant()}}));
@@ -528,6 +528,15 @@ private slots:
         r = inscriure({e1, e2}, o);
         QCOMPARE(r.inscrits, 2);
         QCOMPARE(ins::resum(r, o, 3).text, QStringLiteral("Registered 2 trainers.\t\n"));
+        // One is named in the singular, in every kind of list.
+        ins::Resultat un;
+        un.inscrits = 1;
+        QCOMPARE(ins::resum(un, o, 3).text, QStringLiteral("Registered 1 trainer.\t\n"));
+        o.tipus = ins::Jutges;
+        QCOMPARE(ins::resum(un, o, 2).text, QStringLiteral("Se han inscrito 1 jueza.\t\n"));
+        o.tipus = ins::Gimnastes;
+        un.presents = 1;
+        QVERIFY(ins::resum(un, o, 2).text.startsWith(QStringLiteral("Se han inscrito 1 gimnasta.\t\nNo se han inscrito 1 gimnasta ")));
         QCOMPARE(files(path, QStringLiteral("select Entrenador, Equip, Fed, Federacio, Licencia from Entrenador order by rowid")),
                  (QList<QVariantList>{{"Entrenadora A", "Club Nord", "FN", "Federació Nord", 44},
                                       {"Entrenador B", "Club Nord", "ZZ", QVariant(), QVariant()}}));
