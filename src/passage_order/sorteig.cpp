@@ -175,7 +175,7 @@ PlaSorteig PlanificarSorteig(store::Database &db, const OpcionsSorteig &o, const
     const QString blanc = QStringLiteral(" ");
     QString part1 = p.subdivisions != 0
                         ? m(379) + blanc + QString::number(p.subdivisions) + blanc + m(311).toLower()
-                        : m(544) + blanc + m(319) + blanc;
+                        : m(544) + blanc + m(319);
     const QString paraules = m(130).toLower() + QLatin1Char('/') + m(981).toLower();
     QString part2;
     if (agrupat && o.grupsSencers) {

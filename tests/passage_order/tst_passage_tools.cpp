@@ -376,7 +376,7 @@ private slots:
         QTest::newRow("36 in 3, exact") << QList<int>{12, 12, 12} << 3 << 1 << false << 1 << 3 << 1
             << "Aquesta competició està formada per 3 subdivisions. Els grups són de 12 gimnastes/conjunts, per un total de 36.";
         QTest::newRow("no subdivisions") << QList<int>{36} << 0 << 0 << false << 1 << 0 << 1
-            << "No hi ha cap Subdivisió . Els grups són de 36 gimnastes/conjunts, per un total de 36.";
+            << "No hi ha cap Subdivisió. Els grups són de 36 gimnastes/conjunts, per un total de 36.";
         QTest::newRow("more subdivisions than competitors") << QList<int>{5} << 20 << 0 << false << 1 << 5 << 1
             << "Aquesta competició està formada per 5 subdivisions. Els grups són de 1 gimnastes/conjunts, per un total de 5.";
         QTest::newRow("whole clubs, two each") << QList<int>{3, 3, 3, 3, 3, 3} << 0 << 1 << true << 2 << 3 << 2
@@ -386,9 +386,9 @@ private slots:
         QTest::newRow("whole clubs, sizes differ") << QList<int>{1, 1, 1, 7} << 4 << 1 << true << 1 << 4 << 1
             << "Aquesta competició està formada per 4 subdivisions. En cada subdivisió hi ha 1 equips de 1 a 7 gimnastes/conjunts, per un total de 10.";
         QTest::newRow("whole clubs, all in one") << QList<int>{3, 3, 3, 3, 3, 3} << 5 << 1 << true << 9 << 0 << 6
-            << "No hi ha cap Subdivisió . Hi han 6 equips de 3 gimnastes/conjunts, per un total de 18.";
+            << "No hi ha cap Subdivisió. Hi han 6 equips de 3 gimnastes/conjunts, per un total de 18.";
         QTest::newRow("empty competition") << QList<int>{} << 4 << 0 << false << 1 << 0 << 1
-            << "No hi ha cap Subdivisió . Els grups són de 0 gimnastes/conjunts, per un total de 0.";
+            << "No hi ha cap Subdivisió. Els grups són de 0 gimnastes/conjunts, per un total de 0.";
     }
 
     void plan()
