@@ -155,6 +155,9 @@ private slots:
         QCOMPARE(x.cella(1, "C1"), QStringLiteral("Open"));
         QCOMPARE(common::Settings::read("Preferencies", "Llibre"), desti + QStringLiteral(".xlsx"));
         QVERIFY(dialogs.messages().isEmpty());
+        // The save dialog names what it saves: a workbook.
+        QCOMPARE(dialogs.asked.last().kind, common::ScriptedDialogBackend::Kind::SaveFile);
+        QCOMPARE(dialogs.asked.last().title, QStringLiteral("Desar llibre de càlcul"));
 
         // The same name again: asked; No leaves the file as it was.
         w.ChExel[FullIndividual]->setChecked(false);

@@ -269,8 +269,9 @@ void Exportar::BtExel_Click()
     QString cami;
     for (;;) {
         QApplication::restoreOverrideCursor();
-        cami = common::Dialogs::saveFile(this, mEx(47), inici.isEmpty() ? common::Paths::programFolder() : inici,
-                                         mEx(1105) + QStringLiteral("|*.xlsx"));
+        // "Save workbook": the dialog saves a workbook, not a competition.
+        cami = common::Dialogs::saveFile(this, mEx(523) + u' ' + mEx(1105).toLower(),
+                                         inici.isEmpty() ? common::Paths::programFolder() : inici, mEx(1105) + QStringLiteral("|*.xlsx"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (cami.isEmpty())
             return;
