@@ -33,10 +33,7 @@ using common::MissatgeOBuit;
 
 QString horaSistema()
 {
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    static const QRegularExpression zone(QStringLiteral("\\s*(?<![A-Za-z'])t+(?![A-Za-z'])"));
-    format.remove(zone);
-    return QLocale::system().toString(QTime::currentTime(), format.trimmed());
+    return QLocale::system().toString(QTime::currentTime(), formatHoraSenseZona(QLocale::system().timeFormat(QLocale::LongFormat)));
 }
 
 QString text(const QVariant &v)
@@ -811,6 +808,15 @@ void Motor::CENTRARDOCUMENT(QSizeF printable)
     };
     m_estat.DesplacamentX = offset(R + L, m_estat.AmplePagina, L);
     m_estat.DesplacamentY = std::min(15, offset(T + B, m_estat.AltPagina, T));
+}
+
+QString formatHoraSenseZona(const QString &format)
+{
+    // The zone goes with the brackets around it ("H:mm:ss (t)" gives "H:mm:ss").
+    static const QRegularExpression zone(QStringLiteral("\\s*(\\(\\s*|\\[\\s*)?(?<![A-Za-z'])t+(?![A-Za-z'])(?(1)\\s*[)\\]])"));
+    QString f = format;
+    f.remove(zone);
+    return f.trimmed();
 }
 
 }  // namespace printing

@@ -224,4 +224,8 @@ void BUSCARAPARELLCATEGORIES(store::Database &competicio, EstatMotor &estat, boo
 // The apparatus names of the fixed order (the gim mark columns).
 const QStringList &nomsAparells();
 
+// A time format without its time zone ("t", with the blanks and the brackets around it), as the
+// page headers print the time.
+QString formatHoraSenseZona(const QString &format);
+
 }  // namespace printing

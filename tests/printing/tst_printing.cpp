@@ -98,6 +98,8 @@ private slots:
     void formatReadsNoSecret();
     void flags_data();
     void flags();
+    void headerTimeWithoutZone_data();
+    void headerTimeWithoutZone();
     void categoryApparatus();
     void pictures();
     void rankingAndListPasses();
@@ -1019,6 +1021,33 @@ void TstPrinting::stockTextsInsideFrames()
     }
     QVERIFY(paraules > 0);
     QVERIFY2(problemes.isEmpty(), qPrintable(problemes.join(QLatin1Char('\n'))));
+}
+
+// The page headers print the time without its zone, and without the brackets the zone stood in.
+void TstPrinting::headerTimeWithoutZone_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("imprès");
+    QTest::newRow("zone in brackets") << "H:mm:ss (t)" << "H:mm:ss";
+    QTest::newRow("zone after a blank") << "HH:mm:ss t" << "HH:mm:ss";
+    QTest::newRow("zone after AM/PM") << "h:mm:ss AP t" << "h:mm:ss AP";
+    QTest::newRow("zone first") << "t HH:mm:ss" << "HH:mm:ss";
+    QTest::newRow("zone in square brackets") << "HH:mm:ss [tttt]" << "HH:mm:ss";
+    QTest::newRow("quoted letter kept") << "H 'h' mm" << "H 'h' mm";
+    QTest::newRow("no zone") << "HH:mm:ss" << "HH:mm:ss";
+}
+
+void TstPrinting::headerTimeWithoutZone()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, imprès);
+    QCOMPARE(printing::formatHoraSenseZona(format), imprès);
+    // The locales the program meets: no empty brackets, no zone.
+    for (const char *nom : {"es_ES", "ca_ES", "en_US", "pt_PT", "de_DE", "fr_FR"}) {
+        const QString f = printing::formatHoraSenseZona(QLocale(QString::fromLatin1(nom)).timeFormat(QLocale::LongFormat));
+        QVERIFY2(!f.contains(QStringLiteral("()")) && !f.contains(QStringLiteral("[]")) && !f.contains(QLatin1Char('t')),
+                 qPrintable(QString::fromLatin1(nom) + u' ' + f));
+    }
 }
 
 TORVEL_TEST_CLASS(TstPrinting)
