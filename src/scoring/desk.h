@@ -37,6 +37,9 @@ QString nomCamp(Camp c);          // "D1" ... "TOTAL"
 // The label the strip shows beside a mark box ("D - 1", "A - 1", "E - 1", "P - L" ...), without an
 // access key; "" for the time and the totals, whose labels come from the message table.
 QString etiquetaCamp(Camp c);
+// A label and its mark kept on one line of a message box: blanks non-breaking, and a word joiner
+// after each hyphen, where a line may otherwise break ("D -" then "1 05.000").
+QString unaLinia(const QString &text);
 Camp campDeCaixa(const Caixa &c); // the column bound to a box (NumCamps for the bib box)
 
 // The icon and the buttons of a message the desk shows.

@@ -135,9 +135,8 @@ QString DeskEngine::notesTeclejades(const FilaFitxer *fila) const
         if (!teclejada(c) || (fila && m_valors[c] == fila->valors[c]))
             continue;
         const QString etiqueta = c == CampTEMPS ? missatge(976) : etiquetaCamp(Camp(c));
-        QString nota = etiqueta + QLatin1Char(' ') + (m_valors[c].isEmpty() ? QStringLiteral("-") : m_valors[c]);
-        // A mark and its label stay on one line of the message box.
-        out << nota.replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+        const QString nota = etiqueta + QLatin1Char(' ') + (m_valors[c].isEmpty() ? QStringLiteral("-") : m_valors[c]);
+        out << unaLinia(nota);
     }
     return out.join(QStringLiteral(", "));
 }

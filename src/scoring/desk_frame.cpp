@@ -35,6 +35,18 @@ QString etiquetaCamp(Camp c)
     return QString();
 }
 
+QString unaLinia(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (QChar c : text) {
+        out += c == QLatin1Char(' ') ? QChar(QChar::Nbsp) : c;
+        if (c == QLatin1Char('-'))
+            out += QChar(0x2060);
+    }
+    return out;
+}
+
 Camp campDeCaixa(const Caixa &c)
 {
     switch (c.kind) {

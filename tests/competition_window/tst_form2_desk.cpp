@@ -773,7 +773,7 @@ private slots:
             QVERIFY(!w->desk().teExercici());
             QVERIFY(w->TxNum()->text().isEmpty());
             QCOMPARE(w->desk().franja().imatge.aparell, 0);
-            QVERIFY2(dialogs->lastMessage().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D\u00a0-\u00a01\u00a005.000.")),
+            QVERIFY2(dialogs->lastMessage().text.endsWith(common::Missatge(1197, 1) + QStringLiteral(" D\u00a0-\u2060\u00a01\u00a005.000.")),
                      qPrintable(dialogs->lastMessage().text));
         }
         f->Variables.ExerciciModificat = 0;
@@ -949,7 +949,7 @@ private slots:
         QVERIFY2(dit.size() == (teclejat ? 2 : 1), qPrintable(dit.join(QStringLiteral(" | "))));  // the question, and what was lost
         if (teclejat)
             QVERIFY2(dit.last().contains(common::Missatge(1200, 1)) &&
-                         dit.last().endsWith(common::Missatge(1197, 1) + QStringLiteral(" D\u00a0-\u00a01\u00a005.000.")),
+                         dit.last().endsWith(common::Missatge(1197, 1) + QStringLiteral(" D\u00a0-\u2060\u00a01\u00a005.000.")),
                      qPrintable(dit.last()));
         store::Database db = store::Database::open(st::NomBaseDades);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 12")).toInt(), 0);

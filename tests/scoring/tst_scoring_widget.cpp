@@ -4,6 +4,7 @@
 // it, a group's strip shows its apparatus and object counts, Enter on a register row opens that
 // exercise, and a guarded step asks about a database error with a message box.
 #include <QApplication>
+#include <QTextBoundaryFinder>
 #include <QToolBar>
 #include <QtTest>
 
@@ -342,11 +343,9 @@ private slots:
             QTest::keyClicks(box, QString::fromLatin1(notes[i]));
             QTest::keyClick(box, Qt::Key_Tab);
             QVERIFY(!box->text().isEmpty());
-            // Label and mark kept on one line: non-breaking blanks.
-            esperades << QString(box->etiqueta()->text().remove(QLatin1Char('&')) + QLatin1Char(' ') + box->text())
-                             .replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+            esperades << box->etiqueta()->text().remove(QLatin1Char('&')) + QLatin1Char(' ') + box->text();
         }
-        QCOMPARE(esperades.at(0).left(5), QStringLiteral("A\u00a0-\u00a01"));
+        QCOMPARE(esperades.at(0).left(5), QStringLiteral("A - 1"));
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("update Rot set D1 = '05.000', TOTALD = '05.000', TOTAL = '05.000', Control = 1 "
@@ -358,8 +357,19 @@ private slots:
         w->desk().BuscarNum();
         QCOMPARE(w->desk().exercici().num, 11);
         const QString text = dialogs->lastMessage().text;
-        QVERIFY2(text.endsWith(common::Missatge(1192, 1) + QLatin1Char(' ') + esperades.join(QStringLiteral(", ")) + QLatin1Char('.')),
-                 qPrintable(text));
+        // Each label and its mark stay on one line of the box: the line may break only between them.
+        const QString llista = text.mid(text.lastIndexOf(common::Missatge(1192, 1)) + common::Missatge(1192, 1).size() + 1);
+        QTextBoundaryFinder salts(QTextBoundaryFinder::Line, llista);
+        QList<int> permesos;
+        for (qsizetype p = salts.toNextBoundary(); p > 0 && p < llista.size(); p = salts.toNextBoundary())
+            permesos << int(p);
+        QList<int> entre;
+        for (qsizetype p = llista.indexOf(QStringLiteral(", ")); p >= 0; p = llista.indexOf(QStringLiteral(", "), p + 1))
+            entre << int(p + 2);
+        QVERIFY2(permesos == entre, qPrintable(llista));
+        QString vist = llista;
+        vist.remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), QLatin1Char(' '));
+        QCOMPARE(vist, esperades.join(QStringLiteral(", ")) + QLatin1Char('.'));
     }
 
     void guardedStep()
