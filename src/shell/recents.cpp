@@ -1,5 +1,8 @@
 #include "shell/recents.h"
 
+#include <QLockFile>
+#include <QSettings>
+
 #include "common/settings.h"
 
 namespace shell {
@@ -51,6 +54,38 @@ void RecentFiles::save() const
 {
     for (int i = 0; i < MaxEntries; ++i)
         common::Settings::write(Section, keyFor(i), caption(i));
+}
+
+std::function<void(RecentFiles::Pas)> &RecentFiles::pasHook()
+{
+    static std::function<void(Pas)> hook;
+    return hook;
+}
+
+void RecentFiles::update(const std::function<void(RecentFiles &)> &canvi)
+{
+    QSettings s(QStringLiteral("Torvel"), QStringLiteral("RG"));
+    QLockFile lock(s.fileName() + QStringLiteral(".recents.lock"));
+    if (!lock.tryLock(0)) {
+        if (pasHook())
+            pasHook()(Pas::Espera);
+        // A copy that died holding the lock leaves it stale: it is taken over after a while.
+        lock.lock();
+    }
+    // What the other copies wrote, read under the lock; this copy's keys written back at once.
+    s.sync();
+    m_paths.clear();
+    for (int i = 0; i < MaxEntries; ++i) {
+        const QString p = pathFromCaption(s.value(Section + QLatin1Char('/') + keyFor(i)).toString());
+        if (!p.isEmpty())
+            m_paths << p;
+    }
+    canvi(*this);
+    if (pasHook())
+        pasHook()(Pas::Llegida);
+    for (int i = 0; i < MaxEntries; ++i)
+        s.setValue(Section + QLatin1Char('/') + keyFor(i), caption(i));
+    s.sync();
 }
 
 int RecentFiles::indexOf(const QString &p) const

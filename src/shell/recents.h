@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace shell {
 
@@ -16,6 +17,15 @@ public:
     void load();
     // Writes the four keys: each entry's caption, "" where there is no entry.
     void save() const;
+    // Changes the list as the settings hold it now and writes it back as one step against every
+    // other copy of the program sharing the settings (a lock beside the settings file is held from
+    // the reading to the writing), so that an entry another copy puts meanwhile is never lost.
+    void update(const std::function<void(RecentFiles &)> &canvi);
+
+    // For tests: runs at a step of update (Espera: the lock is held by another copy, and this one
+    // waits; Llegida: the list was read and changed, not yet written).
+    enum class Pas { Espera, Llegida };
+    static std::function<void(Pas)> &pasHook();
 
     int count() const { return m_paths.size(); }  // NumFitxersRecents
     QString path(int k) const { return m_paths.value(k); }

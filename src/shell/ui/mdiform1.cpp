@@ -953,9 +953,8 @@ void MDIForm1::ActualitzarRecents()
 {
     // The list is kept in the settings as it changes, so a program that is killed, or another one
     // running beside this one, still finds the files opened here at its next start.
-    m_recents.load();
-    m_recents.putOnTop(st::NomBaseDades);
-    m_recents.save();
+    const QString cami = st::NomBaseDades;
+    m_recents.update([&](RecentFiles &r) { r.putOnTop(cami); });
     actualitzarMenuRecents();
 }
 

@@ -146,9 +146,7 @@ MDIForm1::ResultatObrir MDIForm1::obrirFitxerRecent(int k)
     else
         d = llegirAmbErrors(path, CallerObrir::FitxerRecent, &notFound);
     if (notFound) {
-        m_recents.load();
-        m_recents.remove(m_recents.indexOf(path));
-        m_recents.save();
+        m_recents.update([&](RecentFiles &r) { r.remove(r.indexOf(path)); });
         actualitzarMenuRecents();
         return ResultatObrir::Res;
     }
