@@ -4,18 +4,16 @@
 // give Club Alba first and Club Brisa second, each once.
 #include <QtTest>
 
-#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
 #include "common/messages.h"
 #include "common/state.h"
-#include "common/ui/dialogs.h"
 #include "display/pagina.h"
+#include "equipspdf.h"
 #include "import_export/exportacio.h"
 #include "import_export/llibre.h"
 #include "lectorxlsx.h"
-#include "printing/ui/form19.h"
 #include "ranking_windows/ui/form16.h"
 #include "store/database.h"
 #include "support/fixture.h"
@@ -25,22 +23,11 @@
 #include "teams/dadesequips.h"
 
 namespace st = common::state;
-using printing::ui::Form19;
-using printing::ui::Obridor;
 
 namespace {
 
 // A reader's teams, best first: "place CLUB".
 using Equips = QStringList;
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString lloc(const QString &t)
 {
@@ -173,17 +160,9 @@ private slots:
         // The team ranking printed to a PDF file.
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
-        Form19 f(nullptr, {.obridor = Obridor::Principal});
-        f.carregar();
-        f.show();
-        f.OpClas_Click(2);
-        f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
-        common::ScopedScriptedDialogs dialogs;
-        const QString pdf = env->path(QStringLiteral("cas%1.pdf").arg(fitxers));
-        dialogs->answerFile(pdf);
-        QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
-        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
-        const QString text = pdfText(pdf);
+        QString avis;
+        const QString text = apptest::textRanquingEquips(env->path(QStringLiteral("cas%1.pdf").arg(fitxers)), &avis);
+        QVERIFY2(avis.isEmpty(), qPrintable(avis));
         Equips e;
         for (const QString &l : text.split(QLatin1Char('\n'))) {
             const QString s = l.simplified().toUpper();

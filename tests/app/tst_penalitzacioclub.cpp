@@ -5,7 +5,6 @@
 // counted marks less the penalty, and the print's penalty column shows it.
 #include <QtTest>
 
-#include <QProcess>
 #include <QPushButton>
 #include <QComboBox>
 #include <QScopeGuard>
@@ -15,15 +14,14 @@
 #include "common/paths.h"
 #include "common/marks.h"
 #include "common/state.h"
-#include "common/ui/dialogs.h"
 #include "competition_window/llista.h"
+#include "equipspdf.h"
 #include "import_export/exportacio.h"
 #include "import_export/llibre.h"
 #include "lectorxlsx.h"
 #include "participants/dades.h"
 #include "participants/inscripcio.h"
 #include "participants/llistes.h"
-#include "printing/ui/form19.h"
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
@@ -34,23 +32,12 @@
 #include "teams/valorsequip.h"
 
 namespace st = common::state;
-using printing::ui::Form19;
-using printing::ui::Obridor;
 
 class TstPenalitzacioClub : public QObject {
     Q_OBJECT
 
     std::unique_ptr<testsupport::TestEnv> env;
     int fitxers = 0;
-
-    static QString pdfText(const QString &file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        if (!p.waitForFinished(30000))
-            return QString();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
 
     static void gimnasta(store::Database &db, int dorsal, const QString &club)
     {
@@ -179,17 +166,9 @@ private slots:
 
         // The team ranking printed to a PDF file.
         if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-            Form19 f(nullptr, {.obridor = Obridor::Principal});
-            f.carregar();
-            f.show();
-            f.OpClas_Click(2);
-            f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
-            common::ScopedScriptedDialogs dialogs;
-            const QString pdf = env->path(QStringLiteral("pen%1.pdf").arg(fitxers));
-            dialogs->answerFile(pdf);
-            QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
-            QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
-            const QString text = pdfText(pdf);
+            QString avis;
+            const QString text = apptest::textRanquingEquips(env->path(QStringLiteral("pen%1.pdf").arg(fitxers)), &avis);
+            QVERIFY2(avis.isEmpty(), qPrintable(avis));
             QString linia;
             for (const QString &l : text.split(QLatin1Char('\n')))
                 if (l.contains(QStringLiteral(" BOIRA ")) || l.contains(QStringLiteral(" Boira ")))
