@@ -1,11 +1,18 @@
 // A participant's row survives every path that takes it out and puts it back, with every column gim
 // has: the expected row is read from the file's own gim (every column filled by its type), so a
 // column a later version adds is covered without touching this test. A file whose notebook of
-// withdrawals lacks the newer columns still opens and still withdraws.
+// withdrawals lacks the newer columns still opens and still withdraws. The paths: a withdrawal and
+// her return (also in a file upgraded from version 21), the copy for a final that keeps her, and the
+// repair of a damaged file.
 #include <QtTest>
+
+#include <QFile>
+#include <optional>
 
 #include "competition_window/llista.h"
 #include "participants/llistes.h"
+#include "shell/aprimarcopia.h"
+#include "shell/repair.h"
 #include "store/database.h"
 #include "store/upgrade.h"
 #include "support/fixture.h"
@@ -123,6 +130,8 @@ private slots:
         QTest::addColumn<QString>("cami");
         QTest::newRow("withdrawal and return") << QStringLiteral("baixa");
         QTest::newRow("withdrawal and return after the upgrade of a version 21 file") << QStringLiteral("baixa21");
+        QTest::newRow("copy for a final, she a finalist") << QStringLiteral("final");
+        QTest::newRow("repair of a damaged file") << QStringLiteral("reparacio");
     }
 
     void keepsEveryColumn()
@@ -136,15 +145,37 @@ private slots:
             }
             QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
         }
-        store::Database db = store::Database::open(path);
-        omplirFila(db, 10);
-        const QVariant clau = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10"));
+        std::optional<store::Database> obert(store::Database::open(path));
+        omplirFila(*obert, 10);
+        if (cami == QLatin1String("final")) {
+            // A finalist of the all-around final by her stored flag; a gymnast, not a group.
+            obert->execute(QStringLiteral("update gim set Conjunt = 0, QTot = 1 where Dorsal = 10"));
+            obert->execute(QStringLiteral("update Dades set Qualificacio = -1"));
+        }
+        const QVariant clau = obert->scalar(QStringLiteral("select IdGim from gim where Dorsal = 10"));
         QVERIFY(!clau.isNull());
-        const Fila abans = filaDe(db, QStringLiteral("IdGim = ?"), {clau});
-        QCOMPARE(abans.size(), db.columnNames(QStringLiteral("gim")).size() - 1);
+        const Fila abans = filaDe(*obert, QStringLiteral("IdGim = ?"), {clau});
+        QCOMPARE(abans.size(), obert->columnNames(QStringLiteral("gim")).size() - 1);
 
-        if (cami.startsWith(QLatin1String("baixa")))
-            baixaITornada(db, 10);
+        if (cami.startsWith(QLatin1String("baixa"))) {
+            baixaITornada(*obert, 10);
+        } else if (cami == QLatin1String("final")) {
+            obert.reset();
+            const QString copia = env->path(QStringLiteral("final%1.mdb").arg(fitxers));
+            QVERIFY(QFile::copy(path, copia));
+            obert.emplace(store::Database::open(copia));
+            shell::OpcionsCopia o;
+            o.classificar = true;
+            o.tipus = 1;
+            QVERIFY(shell::aprimarCopia(*obert, o, QStringLiteral("(Cap)")).copiaFinal);
+        } else if (cami == QLatin1String("reparacio")) {
+            obert.reset();
+            testsupport::danyarPaginesLliures(path);
+            const shell::ResultatReparacio r = shell::repararFitxer(path);
+            QVERIFY2(r.ok, qPrintable(r.error));
+            obert.emplace(store::Database::open(path));
+        }
+        store::Database &db = *obert;
 
         const Fila despres = filaDe(db, QStringLiteral("IdGim = ?"), {clau});
         QCOMPARE(despres.size(), abans.size());
