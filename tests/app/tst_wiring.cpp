@@ -1297,7 +1297,7 @@ private slots:
         QCOMPARE(compe, QStringLiteral("ALTRA.MDB"));
         QCOMPARE(cami, altra);
         QCOMPARE(common::state::NomBaseDades, oberta);
-        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("Registered 1 gymnasts.\t\n"));
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("Registered 1 gymnast.\t\n"));
         f.close();
 
         store::Database a = store::Database::open(altra);

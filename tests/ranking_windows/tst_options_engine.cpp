@@ -107,7 +107,9 @@ private slots:
         QTest::newRow("contest") << "concurs" << QStringList{"Concurs"} << "----";
         QTest::newRow("per-category contests") << "percate" << QStringList{"Concurs"} << "----";
         QTest::newRow("contest outside 1-4") << "concurs9" << QStringList() << "----";
-        QTest::newRow("team best marks") << "notesequip" << QStringList{"NumNotesEquips"} << "----";
+        QTest::newRow("team best marks") << "notesequip" << QStringList{"NumNotesEquips", "SelNotesEquips"} << "----";
+        // The box greyed: its count follows the number of marks by itself, and is not the user's.
+        QTest::newRow("team best marks, box greyed") << "notesequipgris" << QStringList() << "----";
         QTest::newRow("quota") << "quota" << QStringList{"QInd"} << "----";
         QTest::newRow("team size") << "equip" << QStringList{"NumGm"} << "----";
     }
@@ -140,6 +142,10 @@ private slots:
             e.concursTriat = false;
             e.valors.concurs = 9;
         } else if (canvi == "notesequip") {
+            e.valors.selNotesEquips = true;
+            e.valors.numNotesEquips = 7;
+        } else if (canvi == "notesequipgris") {
+            e.valors.selNotesEquips = false;
             e.valors.numNotesEquips = 7;
         } else if (canvi == "quota") {
             e.qualificacioCanviada = true;

@@ -28,7 +28,7 @@ struct FinestraProva : scoring::DeskUi {
         if (enMostrar)
             enMostrar();
         const int r = respostes.isEmpty() ? DeskUi::missatge(icona, titol, text, botons, perDefecte) : respostes.dequeue();
-        missatges.append({icona, titol, QString(text).replace(QChar(QChar::Nbsp), QLatin1Char(' ')), botons, perDefecte, r});
+        missatges.append({icona, titol, QString(text).replace(QChar(QChar::Nbsp), QLatin1Char(' ')).remove(QChar(0x2060)), botons, perDefecte, r});
         return r;
     }
     Missatge darrer() const { return missatges.isEmpty() ? Missatge() : missatges.last(); }

@@ -215,7 +215,7 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
         bool substituir = false;  // and answered to replace it
         int missatge(scoring::Icona icona, const QString &titol, const QString &text, int botons, int perDefecte) override
         {
-            dits << QString(text).replace(QChar(QChar::Nbsp), QLatin1Char(' '));  // a named mark's blanks
+            dits << QString(text).replace(QChar(QChar::Nbsp), QLatin1Char(' ')).remove(QChar(0x2060));  // a named mark's blanks
             const auto conte = [&text](int code) { return text.contains(common::Missatge(code, 1)); };
             if (conte(1115) && conte(1116)) {
                 (*xifres)("preguntes");
