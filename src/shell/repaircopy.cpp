@@ -437,17 +437,30 @@ QVector<DefinicioTaula> definicionsDe(sqlite3 *t)
 
 // The tables of a template of a file at version versio (the columns later versions add left out,
 // as such a file holds them; 0: the template's own).
+using Connexio = std::unique_ptr<sqlite3, int (*)(sqlite3 *)>;
+
+// An empty database in memory with the Jet functions (null when it cannot be made).
+Connexio enMemoria()
+{
+    sqlite3 *t = nullptr;
+    if (sqlite3_open_v2(":memory:", &t, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(t);
+        t = nullptr;
+    } else {
+        store::registerJetFunctions(t);
+    }
+    return Connexio(t, sqlite3_close_v2);
+}
+
 QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla, bool consulta = false, int versio = 0)
 {
     if (!QFileInfo::exists(plantilla))
         return {};
-    sqlite3 *t = nullptr;
     // The template is read into memory, where the columns a version lacks are dropped.
-    const int opened = sqlite3_open_v2(":memory:", &t, SQLITE_OPEN_READWRITE, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(t, sqlite3_close_v2);
-    if (opened != SQLITE_OK)
+    const Connexio memoria = enMemoria();
+    sqlite3 *t = memoria.get();
+    if (!t)
         return {};
-    store::registerJetFunctions(t);
     {
         sqlite3 *f = nullptr;
         const int o = sqlite3_open_v2(QFile::encodeName(plantilla).constData(), &f, SQLITE_OPEN_READONLY, nullptr);
@@ -483,12 +496,10 @@ QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla, bool consulta 
 // The tables the program makes itself in a competition file, as it makes them now.
 QVector<DefinicioTaula> taulesDelPrograma()
 {
-    sqlite3 *t = nullptr;
-    const int opened = sqlite3_open_v2(":memory:", &t, SQLITE_OPEN_READWRITE, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(t, sqlite3_close_v2);
-    if (opened != SQLITE_OK)
+    const Connexio memoria = enMemoria();
+    sqlite3 *t = memoria.get();
+    if (!t)
         return {};
-    store::registerJetFunctions(t);
     for (const QString &nom : store::taulesPrograma())
         exec(t, store::creacioTaulaPrograma(nom));
     return definicionsDe(t);
