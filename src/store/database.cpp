@@ -1,6 +1,8 @@
 #include "store/database.h"
 
 #include <QAtomicInt>
+#include <QMutex>
+#include <QSet>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +28,16 @@ namespace {
 
 QAtomicInt connectionCounter;
 QAtomicInt busyTimeoutMs = 15000;
+
+// The files refusarFinsQueSiguiSa named, by their absolute path.
+QMutex refusatsMutex;
+QSet<QString> refusats;
+
+bool refusat(const QString &absolut)
+{
+    QMutexLocker lock(&refusatsMutex);
+    return refusats.contains(absolut);
+}
 
 QString sqliteMessage(sqlite3 *h)
 {
@@ -175,6 +187,12 @@ void refuseForeignJournal(const QString &path)
                                         "database and would be removed by opening it. Move it away and try again.")
                              .arg(path, companion));
     }
+}
+
+void refusarFinsQueSiguiSa(const QString &path)
+{
+    QMutexLocker lock(&refusatsMutex);
+    refusats.insert(QFileInfo(path).absoluteFilePath());
 }
 
 namespace {
@@ -456,6 +474,15 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
         if (n == jet::UnrecognizedFormat || n == jet::Damaged)
             throw StoreError(n, jetDescription(n, path));
         throw;
+    }
+    // A file found damaged at start stays refused until its whole check passes.
+    if (refusat(m_path)) {
+        if (!integrityProblems().isEmpty()) {
+            close();
+            throw StoreError(jet::Damaged, jetDescription(jet::Damaged, path));
+        }
+        QMutexLocker lock(&refusatsMutex);
+        refusats.remove(m_path);
     }
     // SQLite holds the file that stood at the name when it opened it above: the one writes are
     // checked against.

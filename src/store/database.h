@@ -242,6 +242,11 @@ bool isSqliteFile(const QString &path);
 // log's name that SQLite did not write (opening the database would play it back and remove it).
 void refuseForeignJournal(const QString &path);
 
+// A file the start found damaged (the program's own files: the registry, the print formats, the
+// display's file) is refused by every later open of this run with StoreError 3049, until the
+// engine's whole check, made again at each such open, finds it sound (a copy put back over it).
+void refusarFinsQueSiguiSa(const QString &path);
+
 // Puts back the journal (or write-ahead log) left beside the database at path by a writer stopped
 // in a transaction: the file is opened once, and SQLite rolls the journal back into it under its
 // locks (or takes the log into it) and removes it. Beside no file, or an empty one, a journal is a

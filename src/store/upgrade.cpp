@@ -552,6 +552,13 @@ FitxerDanyat::FitxerDanyat(const QString &path, Causa causa, const QString &desc
 {
 }
 
+FitxerDanyat FitxerDanyat::pagines(const QString &path, const QString &trobat)
+{
+    FitxerDanyat e(path, Causa::Pagines, trobat);
+    e.m_valor = trobat;
+    return e;
+}
+
 ClausExhaurides::ClausExhaurides(const QString &path)
     : FitxerDanyat(path, Causa::Claus,
                    QStringLiteral("'%1' is damaged: a participant's key stands at the limit of the keys, and no "
@@ -629,20 +636,54 @@ bool esConsulta(Database &db)
     return db.scalar(QStringLiteral("SELECT [Model] FROM [Dades] LIMIT 1")).toString().startsWith(QLatin1Char('C'));
 }
 
-void comprovarPagines(Database &db)
+namespace {
+
+// What the engine's whole check finds (at most 20 lines; its headers naming the database left out).
+QStringList problemesPagines(Database &db)
 {
-    // The engine's whole check: its pages, and every index against its table (an index that lost
-    // an entry would let a lookup miss a row and a write land on another). Its lighter check
-    // compares no index with its table. A schema it cannot read fails here too.
     Query check = db.query(QStringLiteral("PRAGMA integrity_check(20)"));
     QStringList problemes;
     while (check.next()) {
         const QString line = check.text(0);
         if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-            problemes << line;
+            for (const QString &l : line.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                if (!l.startsWith(QLatin1String("***")))
+                    problemes << l;
     }
+    return problemes;
+}
+
+}  // namespace
+
+void comprovarPagines(Database &db)
+{
+    // The engine's whole check: its pages, and every index against its table (an index that lost
+    // an entry would let a lookup miss a row and a write land on another). Its lighter check
+    // compares no index with its table. A schema it cannot read fails here too.
+    const QStringList problemes = problemesPagines(db);
     if (!problemes.isEmpty())
-        throw StoreError(jet::Damaged, jetDescription(jet::Damaged, db.path()));
+        throw StoreError(jet::Damaged, jetDescription(jet::Damaged, db.path()) + QStringLiteral(" (") + problemes.first()
+                                           + QLatin1Char(')'));
+}
+
+QString comprovarFitxerPrograma(const QString &path, const QString &connect)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    QString trobat;
+    try {
+        Database db = Database::open(path, connect);
+        const QStringList problemes = problemesPagines(db);
+        if (problemes.isEmpty())
+            return {};
+        trobat = problemes.first();
+    } catch (const StoreError &e) {
+        if (e.number() != jet::Damaged && e.number() != jet::UnrecognizedFormat)
+            throw;
+        trobat = e.description();
+    }
+    refusarFinsQueSiguiSa(path);
+    return QFileInfo(path).fileName() + QStringLiteral(": ") + trobat;
 }
 
 int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades)
@@ -742,6 +783,8 @@ QString causaRefus(const std::exception &e, int idioma)
             return Missatge(1232, idioma).arg(d->valor());
         case FitxerDanyat::Causa::Claus:
             return Missatge(1291, idioma);
+        case FitxerDanyat::Causa::Pagines:
+            return Missatge(1385, idioma).arg(d->valor());
         }
     }
     if (const auto *p = dynamic_cast<const VersioPosterior *>(&e)) {
@@ -1044,11 +1087,26 @@ bool ActualitzarVersio(const OpcionsActualitzacio &o, std::exception_ptr *fallad
     const QString where = o.fitxer.isEmpty() ? QStringLiteral("General.mdb / format.mdb") : o.fitxer;
     try {
         if (o.fitxer.isEmpty()) {
-            ActualitzarVersioGeneral(common::Paths::programFile(QStringLiteral("General.mdb")),
-                                     common::Paths::programFile(QStringLiteral("NewGener.mdb")), o.connect);
-            ActualitzarVersioFormat(common::Paths::programFile(QStringLiteral("format.mdb")),
-                                    common::Paths::programFile(QStringLiteral("NewFor%1.mdb").arg(o.idioma)), o.idioma,
-                                    o.connect);
+            // Each of the program's own files is checked whole before anything reads or writes it:
+            // a damaged one is neither brought up to date nor written by this run.
+            const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
+            const QString format = common::Paths::programFile(QStringLiteral("format.mdb"));
+            QStringList danyats, trobats;
+            for (const QString &f : {general, format, common::Paths::programFile(QStringLiteral("RScreen.mdb"))}) {
+                const QString trobat = comprovarFitxerPrograma(f, o.connect);
+                if (!trobat.isEmpty()) {
+                    danyats << f;
+                    trobats << trobat;
+                }
+            }
+            if (!danyats.contains(general)) {
+                ActualitzarVersioGeneral(general, common::Paths::programFile(QStringLiteral("NewGener.mdb")), o.connect);
+                if (!danyats.contains(format))
+                    ActualitzarVersioFormat(format, common::Paths::programFile(QStringLiteral("NewFor%1.mdb").arg(o.idioma)),
+                                            o.idioma, o.connect);
+            }
+            if (!danyats.isEmpty())
+                throw FitxerDanyat::pagines(danyats.first(), trobats.join(QLatin1Char('\n')));
         } else if (o.consulta) {
             ActualitzarVersioConsulta(o.fitxer, o.connectCompeticio);
         } else {

@@ -52,7 +52,7 @@ private:
 // lacks.
 class FitxerDanyat : public StoreError {
 public:
-    enum class Causa { Files, Absents, Versio, Claus };
+    enum class Causa { Files, Absents, Versio, Claus, Pagines };
     // A one-row table (taula) holding `files` rows.
     FitxerDanyat(const QString &path, const QString &taula, qint64 files);
     // Tables ("table") or columns ("table.column") missing.
@@ -62,8 +62,11 @@ public:
     QString taula() const { return m_taula; }
     qint64 files() const { return m_files; }
     QStringList absents() const { return m_absents; }
-    // The stored version as read (Causa::Versio); "Null" when it has no value.
+    // The stored version as read (Causa::Versio); "Null" when it has no value. For Causa::Pagines
+    // (the engine's whole check of one of the program's own files finds damage, or its schema cannot
+    // be read), the files found so, each with what the check says.
     QString valor() const { return m_valor; }
+    static FitxerDanyat pagines(const QString &path, const QString &trobat);
 
 protected:
     FitxerDanyat(const QString &path, const QString &valor, const QString &description);
@@ -127,6 +130,12 @@ void comprovarPagines(Database &db);
 // The columns of table that the upgrade adds to a competition (or query) file at version versio
 // or later: what a file of that version does not hold yet.
 QStringList columnesAfegidesDesDe(bool consulta, int versio, const QString &taula);
+// The same check of one of the program's own files (General.mdb, format.mdb, RScreen.mdb), as the
+// start makes it before anything reads or writes them: a file whose schema cannot be read or whose
+// check finds damage is refused by every later open of this run until it is sound again
+// (refusarFinsQueSiguiSa), and its name and the damage come back ("" when sound, or missing).
+// Other failures (a file another program keeps locked) pass through.
+QString comprovarFitxerPrograma(const QString &path, const QString &connect);
 // The kind comprovarFitxer checks a file as: a query file when its Dades.Model begins with "C"
 // (the open takes it so); a competition otherwise, also when it has no Dades or no Model.
 bool esConsulta(Database &db);
@@ -155,7 +164,8 @@ struct OpcionsActualitzacio {
 };
 
 // With no file open, General.mdb and then format.mdb in the program folder (format.mdb only when
-// General.mdb's ladder completed); otherwise the open file, as a query file or as a competition
+// General.mdb's ladder completed), each, and RScreen.mdb, first checked by comprovarFitxerPrograma
+// (FitxerDanyat with Causa::Pagines naming every damaged one, whose ladder is not run); otherwise the open file, as a query file or as a competition
 // file. Shows no message; returns false when a ladder stopped on a failure, which `fallada` then
 // holds when given (a VersioPosterior or FitxerDanyat for a file refused by its check).
 bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *fallada = nullptr);

@@ -922,6 +922,27 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Dorsal = 500")).toInt(), 1);
     }
 
+    // A query file whose index lost entries is offered the repair as a competition is.
+    void damagedQueryIndexRepaired()
+    {
+        const QString path = file(QStringLiteral("consultaindex.mdb"));
+        QFile::remove(file(QStringLiteral("consultaindex.bak")));
+        shelltest::makeQuery(path, QStringLiteral("Consulta"));
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 60) "
+                                      "insert into gim (Dorsal, Cognoms, Licencia) select i, 'Nom ' || i, 5000 + i from n"));
+        }
+        testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Obert);
+        QVERIFY2(d().messages().first().text.startsWith(QStringLiteral("3049: ")), qPrintable(d().messages().first().text));
+        QCOMPARE(d().lastMessage().text, common::Missatge(1280, st::Idioma).arg(path, file(QStringLiteral("consultaindex.bak"))));
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Licencia > 5000")).toInt(), 60);
+    }
+
     // One data page of a 300-gymnast file scrambled (whole, or its rows' half): the copy holds
     // every row of every other page, the user is told what was lost before the copy replaces the
     // file, and the damaged file is kept.

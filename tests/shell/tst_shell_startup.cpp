@@ -17,8 +17,11 @@
 #include "shell/startup.h"
 #include "shell/ui/startup.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 #include "shelltest.h"
+#include "support/fixture.h"
 #include "support/testenv.h"
+#include "support/savefaults.h"
 
 namespace st = common::state;
 using common::Settings;
@@ -417,6 +420,69 @@ private slots:
         QVERIFY(messages.first().text.startsWith(fitxer.toUpper()));
         QCOMPARE(bytes(general), generalBefore);
         QCOMPARE(bytes(format), formatBefore);
+    }
+
+    // The program's own files are checked whole at start: a damaged one (a damaged list of free
+    // pages, a garbled schema row, an index that lost entries) is told at once, by its name, is not
+    // written, and every later open of it this run is refused until a sound copy is put back.
+    void programFileDamagedAtStart_data()
+    {
+        QTest::addColumn<QString>("fitxer");
+        QTest::addColumn<QString>("dany");
+        for (const char *fitxer : {"General.mdb", "format.mdb", "RScreen.mdb"})
+            for (const char *dany : {"free pages", "schema row", "index"})
+                QTest::addRow("%s %s", fitxer, dany) << QString::fromLatin1(fitxer) << QString::fromLatin1(dany);
+    }
+    void programFileDamagedAtStart()
+    {
+        QFETCH(QString, fitxer);
+        QFETCH(QString, dany);
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        const QString path = common::Paths::programFile(fitxer);
+        const QString sa = env->path(QStringLiteral("sa.mdb"));
+        QFile::remove(sa);
+        QVERIFY(QFile::copy(path, sa));
+        // The sound file is put back (a new file at the name) whatever happens.
+        const auto restaurar = qScopeGuard([&] {
+            QFile::remove(path);
+            QFile::copy(sa, path);
+            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        });
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("create table Danyable (Codi integer, Nom text)"));
+            db.execute(QStringLiteral("create unique index Danyable_Codi on Danyable (Codi)"));
+            db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 50) "
+                                      "insert into Danyable select i, 'Nom ' || i from n"));
+        }
+        if (dany == QLatin1String("free pages"))
+            testsupport::danyarPaginesLliures(path);
+        else if (dany == QLatin1String("schema row"))
+            testsupport::garbarFilaEsquema(path, QStringLiteral("Danyable"));
+        else
+            testsupport::treureEntradesIndex(path, QStringLiteral("Danyable_Codi"), QStringLiteral("Codi % 3 = 0"));
+        const QByteArray danyat = testsupport::contingut(path);
+        MDIForm1 w;
+        w.carregar();
+        const auto messages = (*dialogs)->messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().icon, QMessageBox::Critical);
+        QVERIFY2(messages.first().text.startsWith(fitxer.toUpper() + QStringLiteral(" : ")), qPrintable(messages.first().text));
+        QVERIFY2(messages.first().text.contains(common::Missatge(1385, 1).section(QStringLiteral("%1"), 0, 0)), qPrintable(messages.first().text));
+        QVERIFY(messages.first().text.contains(fitxer + QStringLiteral(": ")));
+        QCOMPARE(testsupport::contingut(path), danyat);
+        // Refused by every later open (the registry's windows, the print formats, the display).
+        try {
+            store::Database::open(path);
+            QFAIL("a damaged file opened");
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), store::jet::Damaged);
+        }
+        QCOMPARE(testsupport::contingut(path), danyat);
+        // A sound copy put back is taken again.
+        QFile::remove(path);
+        QVERIFY(QFile::copy(sa, path));
+        store::Database::open(path);
     }
 
     void organisationProfileShownWhenIncomplete_data()

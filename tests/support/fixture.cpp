@@ -129,6 +129,20 @@ void danyarPaginesLliures(const QString &path)
     f.write(QByteArray("\xff\xff\xff\xf0", 4));
 }
 
+void garbarFilaEsquema(const QString &path, const QString &name)
+{
+    sqlite3 *h = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &h) != SQLITE_OK)
+        throw std::runtime_error("cannot open the file to damage");
+    sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    const QByteArray sql = "update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = '" + name.toUtf8() + "'";
+    const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+    const int changes = sqlite3_changes(h);
+    sqlite3_close(h);
+    if (rc != SQLITE_OK || changes != 1)
+        throw std::runtime_error("no such schema row");
+}
+
 void treureEntradesIndex(const QString &path, const QString &index, const QString &where)
 {
     const QString ombra = QStringLiteral("ombra_index");

@@ -55,6 +55,10 @@ void intercanviarDorsals(store::Database &db, int a, int b);
 // too many leaves. Damage the engine's integrity check finds where a compaction does not read.
 void danyarPaginesLliures(const QString &path);
 
+// Garbles the schema row of the table or index `name` (its text cut and followed by a word that
+// does not parse), as a damaged page of the schema leaves it.
+void garbarFilaEsquema(const QString &path, const QString &name);
+
 // Takes out of the index `index` (a named index or a table's own, sqlite_autoindex_*) the entries
 // of the rows `where` selects, leaving the table and every page otherwise sound: the damage a lost
 // index page leaves, which only a check comparing the index with its table finds. (The index's
