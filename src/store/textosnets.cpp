@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <sqlite3.h>
 
 #include "common/textnet.h"
 #include "store/database.h"
@@ -154,42 +155,52 @@ EstatNotes estatNotes(Database &db, const QList<Disparador> &esperats)
     return e;
 }
 
-// Cleans the rows `files` reads (rowid, then the columns), each by what it read: a text changed
-// since is left as it is. Returns the rows changed.
-int netejarFiles(Database &db, const TaulaPresent &t, const QString &files)
+// The value a stored text takes from the cleaning (common::textNet), as the SQL function
+// torvel_textnet(x): the cleaned text, or x itself when it is no text, is in its form already, or
+// would be left empty (a text of blanks alone stays as it is: no save makes one, and none is met by
+// it).
+void fnTextNet(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    QStringList cites;
-    for (const QString &c : t.columnes)
-        cites << quoteName(c);
-    int fets = 0;
-    const QList<QVariantList> llegides = db.rows(files.arg(cites.join(QStringLiteral(", ")), quoteName(t.taula)));
-    for (const QVariantList &f : llegides) {
-        QStringList sets, on;
-        QVariantList valorsSet, valorsOn;
-        for (int i = 0; i < t.columnes.size(); ++i) {
-            const QVariant v = f.value(i + 1);
-            if (v.isNull() || v.typeId() != QMetaType::QString)
-                continue;
-            const QString net = common::textNet(v.toString());
-            // A text of blanks alone stays as it is: no save makes one, and none is met by it.
-            if (net == v.toString() || net.isEmpty())
-                continue;
-            sets << cites.at(i) + QStringLiteral(" = ?");
-            valorsSet << net;
-            on << QStringLiteral("CAST(%1 AS BLOB) = CAST(? AS BLOB)").arg(cites.at(i));
-            valorsOn << v;
-        }
-        if (sets.isEmpty())
-            continue;
-        // A value a unique index holds already for another row (a category's apparatus) is
-        // not taken: that row keeps its text.
-        fets += db.execute(QStringLiteral("UPDATE OR IGNORE %1 SET %2 WHERE rowid = ? AND %3")
-                               .arg(quoteName(t.taula), sets.join(QStringLiteral(", ")), on.join(QStringLiteral(" AND "))),
-                           valorsSet + QVariantList{f.value(0)} + valorsOn) > 0
-                    ? 1
-                    : 0;
+    sqlite3_value *v = argv[0];
+    if (sqlite3_value_type(v) != SQLITE_TEXT) {
+        sqlite3_result_value(ctx, v);
+        return;
     }
-    return fets;
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    const QString text = QString::fromUtf8(bytes, n);
+    // Bytes that are no text in UTF-8 are left as they are (reading them would change them).
+    if (text.toUtf8() != QByteArrayView(bytes, n)) {
+        sqlite3_result_value(ctx, v);
+        return;
+    }
+    const QString net = common::textNet(text);
+    if (net == text || net.isEmpty()) {
+        sqlite3_result_value(ctx, v);
+        return;
+    }
+    const QByteArray utf8 = net.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// Cleans the rows noted for table t in one statement, each by what it holds under the write lock:
+// every text column of a noted row that the cleaning changes takes its cleaned form. A row whose
+// cleaned text a unique index holds already for another row (a category's apparatus) is not
+// written: it keeps its texts. Returns the rows changed.
+int netejarFilesNotades(Database &db, const TaulaPresent &t)
+{
+    sqlite3_create_function(db.handle(), "torvel_textnet", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnTextNet, nullptr,
+                            nullptr);
+    QStringList sets, canvis;
+    for (const QString &c : t.columnes) {
+        const QString col = quoteName(c);
+        sets << QStringLiteral("%1 = torvel_textnet(%1)").arg(col);
+        canvis << QStringLiteral("CAST(torvel_textnet(%1) AS BLOB) IS NOT CAST(%1 AS BLOB)").arg(col);
+    }
+    return db.execute(QStringLiteral("UPDATE OR IGNORE %1 SET %2 WHERE rowid IN (SELECT [Fila] FROM [TextosPerNetejar] WHERE "
+                                     "[Taula] = '%3') AND (%4)")
+                          .arg(quoteName(t.taula), sets.join(QStringLiteral(", ")), t.taula,
+                               canvis.join(QStringLiteral(" OR "))));
 }
 
 // The notes' table (first: triggers another tool copied without it would refuse every write), the
@@ -243,6 +254,12 @@ QStringList objectesTextosNets(Database &db)
     return o;
 }
 
+bool textosPerNetejar(Database &db)
+{
+    const EstatNotes e = estatNotes(db, disparadors(taulesPresents(db)));
+    return !e.disparadorsSans || e.filesNotades;
+}
+
 int netejarTextosDesats(Database &db)
 {
     // A look without the write lock: the notes and their triggers as made, and no row noted,
@@ -275,9 +292,7 @@ int netejarTextosDesats(Database &db)
         anotarTot(db, taules, esperats);
     int fets = 0;
     for (const TaulaPresent &t : taules)
-        fets += netejarFiles(db, t,
-                             QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT [Fila] FROM [TextosPerNetejar] WHERE [Taula] = '")
-                                 + t.taula + QStringLiteral("')"));
+        fets += netejarFilesNotades(db, t);
     // The rows looked at (the cleaned ones noted themselves again when in another script).
     db.execute(QStringLiteral("DELETE FROM [TextosPerNetejar]"));
     tx->commit();

@@ -24,6 +24,9 @@ class Database;
 // for a later open. A text whose cleaned form would take a unique value another row holds keeps
 // its form. Returns the number of rows changed.
 int netejarTextosDesats(Database &db);
+// Whether netejarTextosDesats would look at rows of db (rows are noted, or the notes' triggers are
+// not as made here), so that the open writes for a while. Reads no text and writes nothing.
+bool textosPerNetejar(Database &db);
 
 // Makes in db, inside the caller's write transaction, the table of notes (when missing) and the
 // triggers exactly as this program makes them (any other noting trigger dropped), and notes every

@@ -24,6 +24,7 @@
 #include "shell/ui/idioma.h"
 #include "shell/ui/mdiform1.h"
 #include "shell/ui/services.h"
+#include "shell/ui/treball.h"
 #include "network/notesmobil.h"
 #include "competition_window/llista.h"
 #include "scoring/correccions.h"
@@ -154,6 +155,21 @@ void perdreEntradaLicencia(const QString &path, qint64 licencia)
     pas(QStringLiteral(" WHERE 0"), QStringLiteral("update gim set Licencia = %1 where Licencia = -1").arg(licencia));
     pas(QString(), QString());
 }
+
+// Records, at every step of work shown to the user, its window's text and whether the wait cursor
+// and the window were shown then ("<text>" or "<text> NOT SHOWN").
+struct TreballVist {
+    QStringList passos;
+    TreballVist()
+    {
+        shell::Treball::hook() = [this](QWidget *finestra) {
+            const QCursor *c = QApplication::overrideCursor();
+            const bool vist = c && c->shape() == Qt::WaitCursor && finestra->isVisible();
+            passos << finestra->findChild<QLabel *>()->text() + (vist ? QString() : QStringLiteral(" NOT SHOWN"));
+        };
+    }
+    ~TreballVist() { shell::Treball::hook() = nullptr; }
+};
 
 }  // namespace
 using shell::CallerObrir;
@@ -908,10 +924,16 @@ private slots:
             QVERIFY(!db.integrityProblems().isEmpty());
         }
         d().answerButton(QMessageBox::Ok);
+        TreballVist treball;
         QCOMPARE(openCommand(path), Result::Obert);
         QVERIFY(!d().messages().isEmpty());
         QVERIFY2(d().messages().first().text.startsWith(QStringLiteral("3049: ")), qPrintable(d().messages().first().text));
         QCOMPARE(d().lastMessage().text, common::Missatge(1280, st::Idioma).arg(path, file(QStringLiteral("index.bak"))));
+        // The repair was shown working, every step of it, and nothing is left shown.
+        QVERIFY(treball.passos.size() >= 2);
+        for (const QString &p : treball.passos)
+            QCOMPARE(p, common::Missatge(1386, st::Idioma).arg(path));
+        QVERIFY(!QApplication::overrideCursor());
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Entrenador")).toInt(), 40);
@@ -920,6 +942,29 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 100")).toInt(), 0);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 500 and TOTAL is not null")).toInt(), 4);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Dorsal = 500")).toInt(), 1);
+    }
+
+    // An open that cleans stored texts (or brings a version up) is shown working; a sound file's open
+    // shows no window.
+    void openCleaningTextsShownWorking()
+    {
+        const QString sa = file(QStringLiteral("textsnets.mdb")), path = file(QStringLiteral("textos.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 60;
+        shelltest::makeFixture(sa, spec, QStringLiteral("Sa"));
+        shelltest::makeFixture(path, spec, QStringLiteral("Textos"));
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Cognoms = Cognoms || char(160)"));
+        }
+        TreballVist treball;
+        QCOMPARE(openCommand(sa), Result::Obert);
+        QCOMPARE(treball.passos, QStringList());
+        QCOMPARE(openCommand(path), Result::Obert);
+        QCOMPARE(treball.passos, QStringList{common::Missatge(1387, st::Idioma).arg(path)});
+        QVERIFY(!QApplication::overrideCursor());
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where instr(Cognoms, char(160)) > 0")).toInt(), 0);
     }
 
     // A query file whose index lost entries is offered the repair as a competition is.

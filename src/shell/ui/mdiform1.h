@@ -161,7 +161,7 @@ private:
     void setRanquingActiu(int finestra, bool enabled);
     void alliberarBoto(int finestra);
     std::optional<DadesFitxer> llegirAmbErrors(const QString &path, CallerObrir caller, bool *noTrobat);
-    bool actualitzarFitxer(const DadesFitxer &d);
+    bool actualitzarFitxer(const DadesFitxer &d, bool llarg);
     bool carregarFitxer(const DadesFitxer &d);
     void missatgeNoTrobat(const QString &path);
     // Tells what finishing a stopped repair left, and where each file is (nothing when it was done).

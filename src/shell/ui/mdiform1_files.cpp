@@ -3,14 +3,17 @@
 #include <QFileInfo>
 
 #include "common/ui/dialogs.h"
+#include "common/ui/espera.h"
 #include "common/state.h"
 #include "shell/ui/avisos.h"
 #include "shell/ui/fitxerobert.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
+#include "shell/ui/treball.h"
 #include "shell/repair.h"
 #include "store/database.h"
 #include "store/clauparticipants.h"
+#include "store/textosnets.h"
 #include "store/upgrade.h"
 #include "shell/ui/text.h"
 
@@ -185,6 +188,8 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
     avisarRecuperacio(recuperarReparacio(path));
     for (;;) {
         try {
+            // The whole check of a large file takes a moment.
+            const common::CursorEspera espera;
             return llegirDades(path);
         } catch (const store::FitxerDanyat &e) {
             // No repair gives a file its version, its missing columns or its one row back.
@@ -221,7 +226,11 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                                                          question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
             if (answer != QMessageBox::Ok)
                 return std::nullopt;
-            const ResultatReparacio preparada = prepararReparacio(path, connexioCompeticio());
+            // The repair of a large file runs for seconds: the user sees it working.
+            const ResultatReparacio preparada = [&] {
+                Treball treball(this, text(1386).arg(path));
+                return prepararReparacio(path, connexioCompeticio(), [&](const char *) { treball.pas(); });
+            }();
             // Repaired or replaced elsewhere since it was read: it is read again as it is now.
             if (preparada.sa) {
                 common::Dialogs::message(this, QMessageBox::Information, QStringLiteral("Control Competición"),
@@ -246,7 +255,10 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                     return std::nullopt;
                 }
             }
-            const ResultatReparacio r = completarReparacio(path, preparada);
+            const ResultatReparacio r = [&] {
+                Treball treball(this, text(1386).arg(path));
+                return completarReparacio(path, preparada, [&](const char *) { treball.pas(); });
+            }();
             if (!r.ok) {
                 QString why = text(44) + QStringLiteral("\n\n") + r.error;
                 if (r.canviat) {
@@ -269,17 +281,23 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
     }
 }
 
-bool MDIForm1::actualitzarFitxer(const DadesFitxer &d)
+bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, bool llarg)
 {
     try {
-        if (d.consulta) {
-            store::ActualitzarVersioConsulta(d.path, connexioCompeticio(), true);
-            return true;
-        }
         // The participants' keys are checked at every open; what had to be mended is told. The
-        // engine's whole check of the file was made as it was read (llegirDades).
+        // engine's whole check of the file was made as it was read (llegirDades). A pass that
+        // writes for a while (a version brought up to date, stored texts cleaned) is shown working.
         store::InformeClaus claus;
-        store::ActualitzarVersioCompeticio(d.path, connexioCompeticio(), st::IdentificadorInstallacio, &claus, true);
+        {
+            const common::CursorEspera espera;
+            std::optional<Treball> treball;
+            if (llarg)
+                treball.emplace(this, text(1387).arg(d.path));
+            if (d.consulta)
+                store::ActualitzarVersioConsulta(d.path, connexioCompeticio(), true);
+            else
+                store::ActualitzarVersioCompeticio(d.path, connexioCompeticio(), st::IdentificadorInstallacio, &claus, true);
+        }
         if (claus.danyat())
             common::Dialogs::message(this, QMessageBox::Warning, text(50), text(1290).arg(claus.clausNoves), QMessageBox::Ok);
         return true;
@@ -300,14 +318,16 @@ bool MDIForm1::carregarFitxer(const DadesFitxer &d)
     // A file this computer may not write (read-only, or locked by another program) opens for
     // viewing and printing only; it is said once, here.
     bool nomesLectura = false;
+    bool llarg = false;
     try {
         store::Database db = store::Database::open(d.path, connexioCompeticio());
         nomesLectura = !db.escripturaPermesa();
+        llarg = !nomesLectura && (d.versio < d.versioPrograma || (!d.consulta && store::textosPerNetejar(db)));
     } catch (const std::exception &) {
     }
     // The file is brought up to this version first; when that fails it is not opened (and was
     // left as it was). A read-only file of this version has nothing to bring up.
-    if (!(nomesLectura && d.versio >= d.versioPrograma) && !actualitzarFitxer(d))
+    if (!(nomesLectura && d.versio >= d.versioPrograma) && !actualitzarFitxer(d, llarg))
         return false;
     if (nomesLectura) {
         common::Dialogs::message(this, QMessageBox::Warning, text(50), text(1096), QMessageBox::Ok);
