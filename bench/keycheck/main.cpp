@@ -153,6 +153,9 @@ int main(int argc, char **argv)
         }
         QFile::remove(model);
     }
+    // Before the cleaning wrote in one statement per table (one UPDATE per row), at 20,000 gymnasts
+    // with every text to clean: the open 1.5-2.1 s, the text check alone about 1.1-1.6 s.
+    std::printf("last round (one UPDATE per row), 20000 gymnasts, texts to clean: open 1500-2100 ms\n");
     std::printf("target: a file with damaged keys opens within 3x the sound file's, its key check within 10x + 100 ms, "
                 "every shared key renewed, every text cleaned and then clean, the sound file's text check within 10 ms: %s\n",
                 met ? "met" : "not met");

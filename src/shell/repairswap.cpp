@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
+#include <stdio.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -67,7 +68,35 @@ bool nomAcceptable(const QString &name, const QString &own, const QString &wante
     return QFile::decodeName(encoded) == name;
 }
 
+// Gives the file `from` the name `to` only while no file has that name: a file made there at any
+// moment is never replaced (the system refuses the rename instead). For disks without second names
+// (hard links).
+bool reanomenarSenseSubstituir(const QString &from, const QString &to)
+{
+    if (enllacosHook())
+        enllacosHook()(to);
+    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                       RENAME_NOREPLACE)
+           == 0;
+}
+
+// A second name for the file (a hard link), unless the tests take the disk for one without them.
+int enllacar(const char *from, const char *to)
+{
+    if (enllacosHook()) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::link(from, to);
+}
+
 }  // namespace
+
+std::function<void(const QString &)> &enllacosHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
 
 QString Identitat::text() const
 {
@@ -264,13 +293,13 @@ bool FitxerRetingut::copiarA(const QString &wanted, const QByteArray &resumEsper
     QString name = nomLliure(wanted);
     for (int attempts = 0; attempts < 100; ++attempts) {
         const QByteArray from = QFile::encodeName(tmp.fileName()), to = QFile::encodeName(name);
-        if (::link(from.constData(), to.constData()) == 0) {
+        if (enllacar(from.constData(), to.constData()) == 0) {
             syncCarpeta(name);
             *escollit = name;
             return true;
         }
         if (errno != EEXIST) {
-            if (QFileInfo::exists(name) || QFileInfo(name).isSymLink() || std::rename(from.constData(), to.constData()) != 0)
+            if (!reanomenarSenseSubstituir(tmp.fileName(), name))
                 return false;
             tmp.setAutoRemove(false);
             syncCarpeta(name);
@@ -446,14 +475,14 @@ bool anomenarCopia(const QString &path, const QString &temp, const Identitat &fe
         if (!escriureNotaReparacio(path, nota))
             return false;
         const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(*copy);
-        if (::link(from.constData(), to.constData()) == 0) {
+        if (enllacar(from.constData(), to.constData()) == 0) {
             ::unlink(from.constData());
             syncCarpeta(path);
             return true;
         }
         if (errno == EEXIST)
             continue;
-        if (QFileInfo::exists(*copy) || QFileInfo(*copy).isSymLink() || std::rename(from.constData(), to.constData()) != 0)
+        if (!reanomenarSenseSubstituir(temp, *copy))
             return false;
         syncCarpeta(path);
         return true;

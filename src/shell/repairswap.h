@@ -12,6 +12,10 @@ struct sqlite3;
 // read, only the very copy it made, the damaged file kept byte for byte beside them first.
 namespace shell {
 
+// Tests: while set, the disk is taken for one without second names (hard links), and the hook is
+// called with the name a file is about to be renamed to, right before that rename.
+std::function<void(const QString &)> &enllacosHook();
+
 // What a file is: its place on the disk and its bytes.
 struct Identitat {
     quint64 dispositiu = 0;

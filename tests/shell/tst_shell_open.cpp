@@ -967,6 +967,35 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where instr(Cognoms, char(160)) > 0")).toInt(), 0);
     }
 
+    // On a disk without second names, a file someone makes at the name the repair is about to give
+    // its copy or its backup is never replaced: the repair stops, and every file stays as it was.
+    void fileMadeAtTheNameIsKept()
+    {
+        const QString dir = env->path(QStringLiteral("files/senseenllacos"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 40;
+        shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
+        testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+        const QByteArray damaged = testsupport::contingut(path);
+        QStringList fets;
+        shell::enllacosHook() = [&](const QString &to) {
+            QFile f(to);
+            if (f.open(QIODevice::NewOnly))
+                f.write("the user's");
+            fets << to;
+        };
+        const auto treure = qScopeGuard([] { shell::enllacosHook() = nullptr; });
+        const shell::ResultatReparacio r = shell::repararFitxer(path);
+        QVERIFY(!r.ok);
+        QVERIFY(!fets.isEmpty());
+        for (const QString &f : fets)
+            QCOMPARE(testsupport::contingut(f), QByteArray("the user's"));
+        QCOMPARE(testsupport::contingut(path), damaged);
+    }
+
     // A query file whose index lost entries is offered the repair as a competition is.
     void damagedQueryIndexRepaired()
     {
