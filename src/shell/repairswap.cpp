@@ -92,6 +92,17 @@ int enllacar(const char *from, const char *to)
 
 }  // namespace
 
+std::function<bool()> &escripturaHook()
+{
+    static std::function<bool()> hook;
+    return hook;
+}
+
+bool discPle(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
 std::function<void(const QString &)> &enllacosHook()
 {
     static std::function<void(const QString &)> hook;
@@ -274,12 +285,35 @@ bool FitxerRetingut::copiarA(const QString &wanted, const QByteArray &resumEsper
     if (!tmp.open() || tmp.fileName().isEmpty())
         return false;
     QCryptographicHash h(QCryptographicHash::Sha256);
+    // Written straight to the file, so that a full disk is known as such.
+    m_errorEscriptura = 0;
+    const auto escriure = [&](const char *data, int n) {
+        if (escripturaHook() && escripturaHook()()) {
+            m_errorEscriptura = ENOSPC;
+            return false;
+        }
+        while (n > 0) {
+            const ssize_t fet = ::write(tmp.handle(), data, size_t(n));
+            if (fet < 0 && errno == EINTR)
+                continue;
+            if (fet <= 0) {
+                m_errorEscriptura = fet < 0 ? errno : ENOSPC;
+                return false;
+            }
+            data += fet;
+            n -= int(fet);
+        }
+        return true;
+    };
     if (!llegir([&](const char *data, int n) {
             h.addData(QByteArrayView(data, n));
-            return tmp.write(data, n) == n;
-        })
-        || !tmp.flush() || ::fsync(tmp.handle()) != 0)
+            return escriure(data, n);
+        }))
         return false;
+    if (::fsync(tmp.handle()) != 0) {
+        m_errorEscriptura = errno;
+        return false;
+    }
     // Only the bytes the repair read are kept as the damaged file.
     if (h.result().toHex() != resumEsperat) {
         if (altresBytes)
@@ -593,8 +627,9 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
     // damaged file's bytes are kept under the backup's name, and only then the copy takes the
     // name: a whole competition stays at the name throughout.
     anotarReparacioPendent(path, true);
+    // (The note is the repair's own hidden file: the user is told of the competition.)
     if (!escriureNotaReparacio(path, nota))
-        return fallida(notaReparacio(path));
+        return fallida(path);
     if (pas)
         pas("nota");
     if (perUnAltre())
@@ -631,6 +666,11 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
         if (altresBytes) {
             fallida(path);
             r.canviat = true;
+            return r;
+        }
+        if (discPle(retingut->errorEscriptura())) {
+            fallida(backup);
+            r.discPle = true;
             return r;
         }
         return fallida(backup);

@@ -15,6 +15,10 @@ namespace shell {
 // Tests: while set, the disk is taken for one without second names (hard links), and the hook is
 // called with the name a file is about to be renamed to, right before that rename.
 std::function<void(const QString &)> &enllacosHook();
+// Tests: while it answers true, a write of the damaged file's backup fails as on a full disk.
+std::function<bool()> &escripturaHook();
+// Whether a write error (errno) is a full disk (or the user's quota).
+bool discPle(int error);
 
 // What a file is: its place on the disk and its bytes.
 struct Identitat {
@@ -70,6 +74,8 @@ public:
     bool sa() const { return m_sa; }
     // The place the held file had at the name when it was taken (the same file the handle reads).
     const Identitat &lloc() const { return m_lloc; }
+    // The system's error (errno) of the last copiarA's write that failed, 0 when none did.
+    int errorEscriptura() const { return m_errorEscriptura; }
     // The file held: its place, and its bytes as they are now.
     Identitat identitat() const;
     // Writes the held bytes to a file of a free name from the wanted one on (never over a file that
@@ -85,6 +91,7 @@ private:
     QString m_path;
     Identitat m_lloc;
     sqlite3 *m_db = nullptr;
+    mutable int m_errorEscriptura = 0;
     Estat m_estat = Estat::NoEsPot;
     bool m_sa = false;
     QString m_error;

@@ -631,6 +631,8 @@ void Database::raise(int rc, const QString &context) const
     QString description = jetDescription(number, object);
     if (number == jet::Other || msg.startsWith(QLatin1String("Invalid pattern string")))
         description = msg;
+    if (rc == SQLITE_CONSTRAINT_TRIGGER)
+        description = QStringLiteral("A trigger in the file refused the change: %1").arg(msg);
     throw StoreError(number, description);
 }
 

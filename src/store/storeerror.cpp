@@ -36,6 +36,8 @@ int jetNumberFor(int code, const QString &message)
         return jet::NullNotAllowed;
     case SQLITE_READONLY_DBMOVED:  // the file at the name is not (or no longer) the one opened
         return jet::FileReplaced;
+    case SQLITE_CONSTRAINT_TRIGGER:  // a trigger of the file refused the change: no key was duplicated
+        return jet::Other;
     default:
         break;
     }

@@ -996,6 +996,28 @@ private slots:
         QCOMPARE(testsupport::contingut(path), damaged);
     }
 
+    // A disk with no space left for the damaged file's backup is named as the cause; nothing moves,
+    // and nothing of the repair's is left beside the file.
+    void fullDiskAtTheBackupNamesTheDisk()
+    {
+        const QString dir = env->path(QStringLiteral("files/discple"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 40;
+        shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
+        testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+        const QByteArray damaged = testsupport::contingut(path);
+        shell::escripturaHook() = [] { return true; };
+        const auto treure = qScopeGuard([] { shell::escripturaHook() = nullptr; });
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Res);
+        QCOMPARE(d().lastMessage().text, Missatge(44, st::Idioma) + QStringLiteral("\n\n") + Missatge(1388, st::Idioma).arg(dir));
+        QCOMPARE(testsupport::contingut(path), damaged);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
     // A query file whose index lost entries is offered the repair as a competition is.
     void damagedQueryIndexRepaired()
     {

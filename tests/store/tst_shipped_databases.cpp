@@ -594,6 +594,21 @@ private slots:
         QCOMPARE(errorOf(db, second), store::jet::DuplicateKey);
     }
 
+    // A trigger of another program that refuses the noting of a text refuses the participant's row
+    // with its own word, never as a duplicated key (nothing was duplicated).
+    void foreignTriggerRefusalIsNotADuplicate()
+    {
+        Database db = Database::open(copyOf(QStringLiteral("Gim~¬.mdb")));
+        db.execute(QStringLiteral("CREATE TRIGGER Aliena BEFORE INSERT ON TextosPerNetejar BEGIN SELECT RAISE(ABORT, 'notes closed'); END"));
+        try {
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (1, 'Núria' || char(160))"));
+            QFAIL("the row went in");
+        } catch (const StoreError &e) {
+            QVERIFY(e.number() != store::jet::DuplicateKey);
+            QVERIFY2(e.description().contains(QStringLiteral("notes closed")), qPrintable(e.description()));
+        }
+    }
+
     // Rows added without a value keep the defaults the program relies on, and participants
     // without a registry code may be many.
     void competitionRowDefaults()

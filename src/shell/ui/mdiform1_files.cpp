@@ -261,6 +261,8 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             }();
             if (!r.ok) {
                 QString why = text(44) + QStringLiteral("\n\n") + r.error;
+                if (r.discPle)
+                    why = text(44) + QStringLiteral("\n\n") + text(1388).arg(QFileInfo(path).absolutePath());
                 if (r.canviat) {
                     why = text(1287).arg(path);
                     if (!r.copiaSeguretat.isEmpty())
