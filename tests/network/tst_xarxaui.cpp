@@ -561,7 +561,9 @@ private slots:
         for (const auto &m : dialogs->messages())
             textos << m.text;
         QVERIFY2(std::any_of(textos.cbegin(), textos.cend(),
-                             [](const QString &t) { return t.startsWith(common::Missatge(1392, 1) + QStringLiteral("\n\n3022 - ")); }),
+                             [](const QString &t) {
+                                 return t.startsWith(common::Missatge(1392, 1) + QStringLiteral("\n\n3000 - ")) && t.contains(QStringLiteral("kept"));
+                             }),
                  qPrintable(textos.join(QLatin1Char('\n'))));
         QCOMPARE(dialogs->lastMessage().text, common::Missatge(1084, 1) + QLatin1Char('.'));
         QCOMPARE(db.scalar(QStringLiteral("Select count(*) from RutesMobils")).toInt(), 1);
