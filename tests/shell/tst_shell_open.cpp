@@ -196,6 +196,21 @@ private:
         return w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir);
     }
 
+    // Copa.mdb, of 40 gymnasts, alone in a fresh folder of files/, its gim_Licencia index without
+    // half its entries.
+    QString copaAmbIndexDanyat(const QString &carpeta)
+    {
+        const QString dir = env->path(QStringLiteral("files/") + carpeta);
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 40;
+        shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
+        testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+        return path;
+    }
+
     void checkRefused(const QString &expectedText, const QString &previousFile)
     {
         const auto m = d().lastMessage();
@@ -971,14 +986,7 @@ private slots:
     // its copy or its backup is never replaced: the repair stops, and every file stays as it was.
     void fileMadeAtTheNameIsKept()
     {
-        const QString dir = env->path(QStringLiteral("files/senseenllacos"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 40;
-        shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
-        testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+        const QString path = copaAmbIndexDanyat(QStringLiteral("senseenllacos"));
         const QByteArray damaged = testsupport::contingut(path);
         QStringList fets;
         shell::enllacosHook() = [&](const QString &to) {
@@ -1000,14 +1008,8 @@ private slots:
     // and nothing of the repair's is left beside the file.
     void fullDiskAtTheBackupNamesTheDisk()
     {
-        const QString dir = env->path(QStringLiteral("files/discple"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 40;
-        shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
-        testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+        const QString path = copaAmbIndexDanyat(QStringLiteral("discple"));
+        const QString dir = QFileInfo(path).absolutePath();
         const QByteArray damaged = testsupport::contingut(path);
         shell::escripturaHook() = [] { return true; };
         const auto treure = qScopeGuard([] { shell::escripturaHook() = nullptr; });
