@@ -1,5 +1,7 @@
 #include "import_export/importacio.h"
 
+#include "common/nombres.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
@@ -37,6 +39,22 @@ QString textIm(const QVariant &v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date().toString(Qt::ISODate);
     return v.toString();
+}
+
+// A date as the competition and the registry keep it: the day alone ("2012-04-09"), whatever the
+// source held (a date, a date and time, an ISO or dd/mm/yyyy text); a text that is no date stays.
+QVariant dataPerDesar(const QVariant &v)
+{
+    if (nul(v))
+        return QVariant();
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.typeId() == QMetaType::QDate ? v : QVariant(v.toDateTime().date());
+    const QString t = v.toString().trimmed();
+    const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+    if (d.isValid())
+        return d;
+    const QDate d2 = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    return d2.isValid() ? QVariant(d2) : QVariant(t);
 }
 
 // A value as the comparison reads it: dates by their day, everything in upper case.
@@ -104,6 +122,8 @@ QList<CandidatIm> candidatsIm(store::Database &general, const QString &condicio,
 constexpr int FilesPerLot = 250;
 // "Import stopped by the user; rows read:"
 constexpr int MissatgeInterromput = 1112;
+// The rows not inscribed because their code is not a whole number.
+constexpr int MissatgeCodiNoValid = 1386;
 // "Could not write to the competition:"
 constexpr int MissatgeErrorEscriptura = 1114;
 
@@ -421,7 +441,7 @@ struct Run {
             if (llegible(SlotFederacio) && !nul(valor(SlotFederacio)))
                 general.execute(QStringLiteral("update gimnasta set Fed = ? where rowid = ?"), {text(SlotFederacio), c.rowid});
             if (llegible(SlotDataNeix) && !nul(valor(SlotDataNeix)))
-                general.execute(QStringLiteral("update gimnasta set Dataneix = ? where rowid = ?"), {valor(SlotDataNeix), c.rowid});
+                general.execute(QStringLiteral("update gimnasta set Dataneix = ? where rowid = ?"), {dataPerDesar(valor(SlotDataNeix)), c.rowid});
             if (llegible(SlotCategoria) && !nul(valor(SlotCategoria))) {
                 const QString cat = treureApostrof(text(SlotCategoria));
                 Interlocutor::Categoria on = Interlocutor::Categoria::Primera;
@@ -447,9 +467,8 @@ struct Run {
     bool fitxa()
     {
         DadesFitxa d;
-        const QString codi = text(SlotCodi);
-        const double n = common::Settings::leadingNumber(codi);
-        d.codi = !codi.isEmpty() && n > 0 ? qint32(std::llround(n)) : 0;
+        const qint64 n = common::enterDeValor(valor(SlotCodi)).value_or(0);
+        d.codi = n > 0 && n <= std::numeric_limits<qint32>::max() ? qint32(n) : 0;
         if (mapejat(SlotCognoms)) {
             d.nom = treureApostrof(text(SlotNom));
             d.cognoms = treureApostrof(text(SlotCognoms));
@@ -499,14 +518,13 @@ struct Run {
     // Registry matching of an individual; false when the row is not inscribed.
     bool coincidir()
     {
-        const QString codiText = text(SlotCodi);
-        const double codi = common::Settings::leadingNumber(codiText);
+        // The run has refused a code that is not a whole number before this.
+        const qint64 codi = common::enterDeValor(valor(SlotCodi)).value_or(0);
         QList<CandidatIm> candidats;
         bool perCodi = false;
-        if (!codiText.isEmpty() && codi > 0) {
+        if (codi > 0) {
             perCodi = true;
-            if (codi == std::floor(codi))
-                candidats = candidatsIm(general, QStringLiteral("licencia = ?"), {qint64(codi)});
+            candidats = candidatsIm(general, QStringLiteral("licencia = ?"), {codi});
         } else if (!mapejat(SlotCognoms)) {
             candidats = registre.candidats(general, IndexNomsRegistre::clauNomVisible(treureApostrof(text(SlotNom))));
         } else {
@@ -589,8 +607,7 @@ struct Run {
 
     bool aplicarOpcio(int opcio, const CandidatIm &c)
     {
-        const QString codiText = text(SlotCodi);
-        const qint64 codiImportat = codiText.isEmpty() ? 0 : std::llround(common::Settings::leadingNumber(codiText));
+        const qint64 codiImportat = common::enterDeValor(valor(SlotCodi)).value_or(0);
         switch (opcio) {
         case 0:
         case 1:
@@ -624,19 +641,6 @@ struct Run {
     }
 };
 
-QVariant dataPerDesar(const QVariant &v)
-{
-    if (nul(v))
-        return QVariant();
-    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
-        return v.typeId() == QMetaType::QDate ? v : QVariant(v.toDateTime().date());
-    const QString t = v.toString().trimmed();
-    const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-    if (d.isValid())
-        return d;
-    const QDate d2 = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    return d2.isValid() ? QVariant(d2) : QVariant(t);
-}
 
 }  // namespace
 
@@ -723,8 +727,16 @@ ResultatImportacio importar(store::Database &competicio, store::Database &genera
                                                         run.mapejat(SlotNom), run.mapejat(SlotCognoms), triarCognom));
             const bool conjunt = run.mapejat(SlotConjunt) && certIm(run.valor(SlotConjunt));
             // Duplicates: an individual with a code by the code; anyone else by the display name.
+            // A code is the whole value as a whole number: one with a fraction or letters is refused
+            // and named in the summary, never stored as another number.
             const QString codiText = run.text(SlotCodi);
-            const double codi = common::Settings::leadingNumber(codiText);
+            const std::optional<qint64> codiLlegit = common::enterDeValor(run.valor(SlotCodi));
+            if (!conjunt && run.mapejat(SlotCodi) && !codiText.trimmed().isEmpty() && !codiLlegit) {
+                ++res.refusats;
+                res.codisNoValids << codiText.trimmed() + u' ' + run.nomVisible.trimmed();
+                continue;
+            }
+            const qint64 codi = codiLlegit.value_or(0);
             try {
                 if (!conjunt && run.mapejat(SlotCodi) && !codiText.isEmpty() && codi > 0) {
                     if (!competicio.rows(QStringLiteral("select Dorsal from gim where Licencia = ?"), {codi}).isEmpty()) {
@@ -826,6 +838,9 @@ ResultatImportacio importar(store::Database &competicio, store::Database &genera
     res.resum += mIm(554, o.idioma) + u' ' + QString::number(res.inscrits) + u' ' + noms(res.inscrits, true) + QStringLiteral(".\t\n");
     if (res.refusats != 0)
         res.resum += mIm(555, o.idioma) + u' ' + QString::number(res.refusats) + u' ' + noms(res.refusats, false) + u' ' + mIm(556, o.idioma);
+    if (!res.codisNoValids.isEmpty())
+        res.resum += QStringLiteral("\t\n\n") + mIm(MissatgeCodiNoValid, o.idioma) + QStringLiteral("\t\n") +
+                     res.codisNoValids.join(QStringLiteral("\t\n"));
     if (res.cancellat)
         res.resum += QStringLiteral("\t\n\n") + mIm(MissatgeInterromput, o.idioma) + u' ' + QString::number(res.fetes) + QStringLiteral(" / ") +
                      QString::number(res.total) + u'.';

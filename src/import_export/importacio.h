@@ -87,6 +87,7 @@ struct ResultatImportacio {
     bool ambFiles = false;  // the source had rows: the competition is renumbered and the summary shown
     int inscrits = 0;
     int refusats = 0;
+    QStringList codisNoValids;  // the rows refused for a code that is not a whole number: "code name"
     int fetes = 0;          // source rows gone through
     int total = 0;          // source rows
     bool cancellat = false; // the user stopped the run

@@ -17,9 +17,10 @@ QString nomImportat(const QStringList &recepta, bool receptaActiva, const QStrin
     if (!nomMapejat)
         return QString();
     participants::noms::Persona p;
-    p.nom = nom;
-    p.cognoms = cognomsMapejat ? cognoms : QString();
-    p.nomLlista = p.cognoms.isEmpty() ? nom : p.cognoms + QStringLiteral(", ") + nom;
+    // Each part without the blanks around it, so that none is left inside the name composed.
+    p.nom = nom.trimmed();
+    p.cognoms = cognomsMapejat ? cognoms.trimmed() : QString();
+    p.nomLlista = p.cognoms.isEmpty() ? p.nom : p.cognoms + QStringLiteral(", ") + p.nom;
     if (p.nomLlista.isEmpty() || !receptaActiva)
         return p.nomLlista;
     return participants::noms::construir(recepta, p, triar, participants::noms::ReglaCognoms::Importacio).nom;

@@ -1,6 +1,7 @@
 // The import engine: the column mapping proposed for a source table, the display names built by
 // the recipe, and the run over a source file: duplicates by code and by name, groups, the
 // federation cut, the registry matching with its chooser and questions, free fields, the summary.
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <QDate>
@@ -352,6 +353,84 @@ private slots:
             QCOMPARE(ui.mostrat[0].opcio, 2);
             QCOMPARE(comp.scalar(QStringLiteral("select Club from gim where Licencia = 500")).toString(), QStringLiteral("Club Altre"));
         }
+    }
+
+    // A source value is stored as it stands or its row is refused and named: a code is the whole
+    // value as a whole number (a fraction, letters or a blank inside refuse the row, never another
+    // number stored or checked for duplicates); a name's parts lose the blanks around each; a birth
+    // date written back into the registry is stored as the import stores one, the day alone.
+    void valorsTalComSonALaFont_data()
+    {
+        QTest::addColumn<QVariant>("codi");
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("cognoms");
+        QTest::addColumn<QVariant>("licencia");  // stored (Null: none)
+        QTest::addColumn<QString>("cognomsDesats");  // empty: the row refused
+        const QVariant refusada;
+        QTest::newRow("a fraction as text") << QVariant(QStringLiteral("12.7")) << "Ada" << "Ros" << refusada << QString();
+        QTest::newRow("a fraction as a number") << QVariant(12.7) << "Ada" << "Ros" << refusada << QString();
+        QTest::newRow("letters after the code") << QVariant(QStringLiteral("1007abc")) << "Ada" << "Ros" << refusada << QString();
+        QTest::newRow("a blank inside the code") << QVariant(QStringLiteral("1 007")) << "Ada" << "Ros" << refusada << QString();
+        QTest::newRow("a whole number as a fraction") << QVariant(1008.0) << "Ada" << "Ros" << QVariant(1008) << "Ros, Ada";
+        QTest::newRow("a code with blanks around") << QVariant(QStringLiteral(" 1009 ")) << "Ada" << "Ros" << QVariant(1009) << "Ros, Ada";
+        QTest::newRow("padded name and surname") << QVariant() << "  Hana  " << " Pi " << QVariant(QMetaType::fromType<int>()) << "Pi, Hana";
+    }
+
+    void valorsTalComSonALaFont()
+    {
+        QFETCH(QVariant, codi);
+        QFETCH(QString, nom);
+        QFETCH(QString, cognoms);
+        QFETCH(QVariant, licencia);
+        QFETCH(QString, cognomsDesats);
+        store::Database comp = store::Database::open(competicio());
+        // 13 is taken: a 12.7 rounded would be a second 13 that no duplicate check saw.
+        comp.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Licencia) values (10, 'PREVI, Ona', 13)"));
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        const QList<CampFont> camps = {{"Code", TipusCamp::Text}, {"Name", TipusCamp::Text}, {"Surnames", TipusCamp::Text},
+                                       {"Team", TipusCamp::Text}, {"Cat", TipusCamp::Text},  {"Grp", TipusCamp::Boolea}};
+        OpcionsImportacio o;
+        o.textCap = QStringLiteral("(Cap)");
+        o.mapeig = mapeigEntrades();
+        InterlocutorProva ui;
+        const ResultatImportacio r = importar(comp, general, taula(camps, {{codi, nom, cognoms, "Club Z", "Infantil", 0}}), o, ui);
+        const QList<QVariantList> files = comp.rows(QStringLiteral("select Licencia, Cognoms from gim where Dorsal <> 10"));
+        if (cognomsDesats.isEmpty()) {
+            QCOMPARE(files.size(), 0);
+            QCOMPARE(r.refusats, 1);
+            QCOMPARE(r.codisNoValids, QStringList{codi.toString().trimmed() + QStringLiteral(" Ros, Ada")});
+            QVERIFY(r.resum.contains(common::Missatge(1386, 1)));
+            QVERIFY(ui.preguntes.isEmpty());
+            return;
+        }
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0].value(0).isNull(), licencia.isNull());
+        if (!licencia.isNull())
+            QCOMPARE(files[0].value(0).toInt(), licencia.toInt());
+        QCOMPARE(files[0].value(1).toString(), cognomsDesats);
+        QVERIFY(r.codisNoValids.isEmpty());
+    }
+
+    // A registry gymnast corrected from the source (option 1) takes the source's birth date as a day,
+    // whatever the source held it as.
+    void dataCorregidaAlRegistre()
+    {
+        store::Database comp = store::Database::open(competicio());
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        auto tornar = qScopeGuard([&] { general.execute(QStringLiteral("update gimnasta set Dataneix = '2012-04-09', Club = 'Club A' where licencia = 500")); });
+        const QList<CampFont> camps = {{"Code", TipusCamp::Enter}, {"Name", TipusCamp::Text}, {"Surnames", TipusCamp::Text},
+                                       {"Team", TipusCamp::Text},  {"Fed", TipusCamp::Text},  {"Cat", TipusCamp::Text},
+                                       {"Born", TipusCamp::Data},  {"Grp", TipusCamp::Boolea}};
+        OpcionsImportacio o;
+        o.textCap = QStringLiteral("(Cap)");
+        o.mapeig = mapeigEntrades();
+        InterlocutorProva ui;
+        ui.opcioTriada = 1;
+        const QDateTime nascuda(QDate(2012, 4, 10), QTime(0, 0));
+        QCOMPARE(importar(comp, general, taula(camps, {{500, "Anna", "Ros", "Club Nou", "FCG", "Infantil", nascuda, 0}}), o, ui).inscrits, 1);
+        QCOMPARE(ui.mostrat.size(), 1);
+        QCOMPARE(general.scalar(QStringLiteral("select Dataneix from gimnasta where licencia = 500")).toString(), QStringLiteral("2012-04-10"));
+        QCOMPARE(comp.scalar(QStringLiteral("select Dataneix from gim where Licencia = 500")).toString(), QStringLiteral("2012-04-10"));
     }
 
     // A source of n new gymnasts without codes (unknown to the registry), with a long free text that

@@ -89,6 +89,9 @@ private slots:
             << QStringList{"09.900", "09.800", "09.700", "09.600"} << QStringList{"1", "2", "3", "4"}
             << QStringList{"L'Hospitalet", "L'Hospitalet", "l'hospitalet", "Club"} << 3 << 0 << 2 << true
             << QStringList{"1", "1", "0", "1"};
+        QTest::newRow("an empty or blank club is no club: never passed over")
+            << QStringList{"09.900", "09.800", "09.700", "09.600"} << QStringList{"1", "2", "3", "4"}
+            << QStringList{"", "", "  ", "B"} << 3 << 0 << 1 << true << QStringList{"1", "1", "1", "0"};
         QTest::newRow("per federation") << QStringList{"09.900", "09.800", "09.700"} << QStringList{"1", "2", "3"}
                                         << QStringList{"A", "B", "C"} << 2 << 0 << 1 << false
                                         << QStringList{"1", "0", "0"};
