@@ -501,6 +501,63 @@ private slots:
         QVERIFY(o.LbPerMax->text().startsWith(QStringLiteral("De 124% a 99%")));
     }
 
+    // Points typed into a criterion's grid are stored as the number typed (a comma or a point before
+    // the decimals), an empty cell as none; anything else is refused with a word and the cell shows
+    // the stored points again; a registry locked past the wait is said, the points kept.
+    void criterionPointsTyped_data()
+    {
+        QTest::addColumn<QString>("tecleig");
+        QTest::addColumn<QVariant>("desat");  // invalid: refused, the old 10 kept
+        QTest::addColumn<bool>("bloquejat");
+        QTest::newRow("a whole number") << QStringLiteral("12") << QVariant(12.0) << false;
+        QTest::newRow("decimals after a comma") << QStringLiteral("12,5") << QVariant(12.5) << false;
+        QTest::newRow("decimals after a point") << QStringLiteral(" 7.25 ") << QVariant(7.25) << false;
+        QTest::newRow("an empty cell") << QString() << QVariant(QMetaType::fromType<double>()) << false;
+        QTest::newRow("letters after the number") << QStringLiteral("12a") << QVariant() << false;
+        QTest::newRow("a blank inside") << QStringLiteral("1 2") << QVariant() << false;
+        QTest::newRow("a slip") << QStringLiteral("l2") << QVariant() << false;
+        QTest::newRow("the registry locked") << QStringLiteral("12") << QVariant() << true;
+    }
+
+    void criterionPointsTyped()
+    {
+        QFETCH(QString, tecleig);
+        QFETCH(QVariant, desat);
+        QFETCH(bool, bloquejat);
+        common::ScopedScriptedDialogs dialogs;
+        const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
+        {
+            store::Database g = store::Database::open(general);
+            g.execute(QStringLiteral("DELETE FROM Puntuacio WHERE Nom = 'Tecleig'"));
+            QCOMPARE(queries::crearCriteri(g, QStringLiteral("Tecleig"), 2), queries::ResultatNouCriteri::Creat);
+            queries::posarPunts(g, QStringLiteral("Tecleig"), 1, 10);
+        }
+        QString nom = QStringLiteral("Tecleig");
+        queries::Criteri c(nullptr, nom);
+        QCOMPARE(c.CbCriteri->currentText(), QStringLiteral("Tecleig"));
+        QCOMPARE(c.SgCriteri->item(0, 1)->text(), QStringLiteral("10"));
+        {
+            std::optional<testsupport::BloqueigEscriptura> bloqueig;
+            if (bloquejat)
+                bloqueig.emplace(general);
+            c.SgCriteri->item(0, 1)->setText(tecleig);
+        }
+        QCoreApplication::processEvents();
+        store::Database g = store::Database::openReadOnly(general);
+        const QVariant punts = g.scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Tecleig' AND NumPunt = 1"));
+        if (!desat.isValid()) {
+            QCOMPARE(punts.toDouble(), 10.0);
+            QCOMPARE(dialogs->messages().size(), 1);
+            QVERIFY(dialogs->lastMessage().text.startsWith(common::Missatge(bloquejat ? 1114 : 237)));
+            QTRY_COMPARE(c.SgCriteri->item(0, 1)->text(), QStringLiteral("10"));
+        } else {
+            QCOMPARE(punts.isNull(), desat.isNull());
+            if (!desat.isNull())
+                QCOMPARE(punts.toDouble(), desat.toDouble());
+            QCOMPARE(dialogs->messages().size(), 0);
+        }
+    }
+
     void pointsCriteriaDialog()
     {
         common::ScopedScriptedDialogs dialogs;

@@ -34,6 +34,7 @@
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/programenv.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "wiring.h"
@@ -425,6 +426,40 @@ private slots:
         QVERIFY(!w.BtAplica->isEnabled());
         clic(w.BtCancelar);
         QCOMPARE(valor("DesAroI"), QStringLiteral("1"));
+    }
+
+    // A click of the apparatus tab that cannot be stored (the file locked by another computer past
+    // the wait) is said, the file keeps what it held and the tick shows it again.
+    void apparatusTabLocked()
+    {
+        QString categoria;
+        {
+            store::Database db = store::Database::open(path);
+            categoria = db.scalar("select min(Categoria) from gim").toString();
+            db.execute("delete from AparellsConjunts");
+        }
+        common::ScopedScriptedDialogs dialogs;
+        OpcionsClassificacio w(ranking_windows::Dialeg::Principal);
+        w.show();
+        TabAparells *t = w.Aparells;
+        w.TbOpcions->setCurrentIndex(4);
+        t->TbApa->setCurrentIndex(1);
+        const auto files = [&] {
+            store::Database db = store::Database::open(path);
+            return db.rows(QStringLiteral("select * from AparellsConjunts"));
+        };
+        const QList<QVariantList> abans = files();
+        {
+            testsupport::BloqueigEscriptura bloqueig(path);
+            clic(t->ChApa[4]);
+            QVERIFY(!t->ChApa[4]->isChecked());
+            t->TbApa->setCurrentIndex(0);
+            clic(t->ChApaI[1]);
+            QVERIFY(!t->ChApaI[1]->isChecked());
+        }
+        QCOMPARE(dialogs->messages().size(), 2);
+        QVERIFY(dialogs->lastMessage().text.startsWith(common::Missatge(1114)));
+        QCOMPARE(files(), abans);
     }
 
     // The contests per category: the window opened from the options (its button is never shown),

@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <optional>
 
 #include "common/paths.h"
 #include "common/settings.h"
@@ -26,10 +29,29 @@
 #include "common/ui/botons.h"
 #include "queries/criteris.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 
 namespace queries {
 
 namespace {
+
+// A value that is not a number, a write that failed.
+constexpr int MissatgePuntsIncorrectes = 237;
+constexpr int MissatgePuntsNoDesats = 1114;
+
+// Points as a person types them: the whole text, blanks at its two ends aside, is the number, with a
+// comma or a point before its decimals. Anything else (letters, a blank inside, an empty text) is none.
+std::optional<double> puntsTeclejats(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression nombre(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!nombre.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
 
 // The points cells take digits only.
 class DelegatPunts : public QStyledItemDelegate {
@@ -136,13 +158,26 @@ Criteri::Criteri(QWidget *parent, QString &nomCriteri) : QDialog(parent), m_nomC
     connect(SgCriteri, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
         if (it->column() != 1)
             return;
-        bool ok = false;
-        const double valor = it->text().toDouble(&ok);
-        try {
-            store::Database db = store::Database::open(m_general, common::connexioPrograma());
-            posarPunts(db, CbCriteri->currentText(), SgCriteri->item(it->row(), 0)->text().toInt(),
-                       ok ? QVariant(valor) : QVariant());
-        } catch (const std::exception &) {
+        // The points are the number typed (an empty cell: none); anything else is refused with a
+        // word, as a write that fails is, and the grid shows the stored points again.
+        const QString t = it->text().trimmed();
+        const std::optional<double> valor = puntsTeclejats(t);
+        QString error;
+        if (!t.isEmpty() && !valor) {
+            error = common::Missatge(MissatgePuntsIncorrectes) + QStringLiteral(": ") + t;
+        } else {
+            try {
+                store::Database db = store::Database::open(m_general, common::connexioPrograma());
+                posarPunts(db, CbCriteri->currentText(), SgCriteri->item(it->row(), 0)->text().toInt(),
+                           valor ? QVariant(*valor) : QVariant());
+            } catch (const store::StoreError &e) {
+                error = common::Missatge(MissatgePuntsNoDesats) + QLatin1Char(' ') + e.description();
+            }
+        }
+        if (!error.isEmpty()) {
+            common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236), error);
+            // Once the grid's editor has closed: the item in hand belongs to the grid refilled.
+            QTimer::singleShot(0, this, [this] { seleccionar(); });
         }
     });
     connect(BtAcord, &QPushButton::clicked, this, [this] { BtAcord_Click(); });

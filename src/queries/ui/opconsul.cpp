@@ -22,9 +22,12 @@
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/editorsoberts.h"
 #include "common/ui/situar.h"
 #include "common/ui/botons.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 
 namespace queries {
 
@@ -463,6 +466,17 @@ void OpConsul::BtAnular_Click()
 
 // ---- Reference D marks --------------------------------------------------------------------------
 
+OpConCate::~OpConCate()
+{
+    common::tancarEditorsOberts(this, true);
+}
+
+void OpConCate::done(int r)
+{
+    common::tancarEditorsOberts(this);
+    QDialog::done(r);
+}
+
 OpConCate::OpConCate(QWidget *parent, const QString &caption) : QDialog(parent)
 {
     setObjectName(QStringLiteral("OpConCate"));
@@ -505,7 +519,7 @@ OpConCate::OpConCate(QWidget *parent, const QString &caption) : QDialog(parent)
     }
     grid->resizeColumnsToContents();
     grid->horizontalHeader()->setStretchLastSection(true);
-    connect(grid, &QTableWidget::itemChanged, this, [grid, general](QTableWidgetItem *it) {
+    connect(grid, &QTableWidget::itemChanged, this, [this, grid, general](QTableWidgetItem *it) {
         if (it->column() < 1)
             return;
         const QString net = normalitzarReferencia(it->text().trimmed().left(3));
@@ -516,7 +530,10 @@ OpConCate::OpConCate(QWidget *parent, const QString &caption) : QDialog(parent)
         try {
             store::Database db = store::Database::open(general, common::connexioPrograma());
             posarReferencia(db, grid->item(it->row(), 0)->text(), it->column() - 1, net);
-        } catch (const std::exception &) {
+        } catch (const store::StoreError &e) {
+            // The reference typed is not stored: said, with why.
+            common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
+                                     common::Missatge(1114) + QLatin1Char(' ') + e.description());
         }
     });
     v->addWidget(grid);

@@ -77,6 +77,9 @@ class OpConCate : public QDialog {
 
 public:
     OpConCate(QWidget *parent, const QString &caption);
+    ~OpConCate() override;
+    // A cell's editor still open is stored while the window is whole.
+    void done(int r) override;
 };
 
 }  // namespace queries

@@ -13,6 +13,7 @@
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/ui/current.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
 #include "ranking_windows/aparells.h"
 #include "store/database.h"
@@ -209,7 +210,12 @@ void TabAparells::ChApa_Click(int k)
         if (std::optional<store::Database> db = obrirCompeticioTabAparells()) {
             try {
                 ranking_windows::escriureConjunt(*db, CbCatCon->currentText(), k, fet ? QStringLiteral("0") : QString());
-            } catch (const store::StoreError &) {
+            } catch (const store::StoreError &e) {
+                // Not stored: said, and the tick shows the file again.
+                noDesat(e);
+                const QSignalBlocker b(ChApa[k]);
+                ChApa[k]->setChecked(!fet);
+                return;
             }
         }
     }
@@ -223,6 +229,11 @@ void TabAparells::ChApa_Click(int k)
         LbApaCon[k]->clear();
         LbDesApaCon[k]->clear();
     }
+}
+
+void TabAparells::noDesat(const store::StoreError &e)
+{
+    common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236), common::Missatge(1114) + QLatin1Char(' ') + e.description());
 }
 
 void TabAparells::CbDesApa_Click(int k)
@@ -252,7 +263,8 @@ void TabAparells::escriureConjunt(int k)
         try {
             ranking_windows::escriureConjunt(*db, CbCatCon->currentText(), k, QString::number(index < 0 ? 0 : index),
                                              ok ? QVariant(objectes) : QVariant(QMetaType(QMetaType::Int)));
-        } catch (const store::StoreError &) {
+        } catch (const store::StoreError &e) {
+            noDesat(e);
         }
     }
 }
@@ -264,7 +276,10 @@ void TabAparells::ChApaI_Click(int k)
     if (std::optional<store::Database> db = obrirCompeticioTabAparells()) {
         try {
             escriureIndividual(*db, CbCatCon->currentText(), k, ChApaI[k]->isChecked());
-        } catch (const store::StoreError &) {
+        } catch (const store::StoreError &e) {
+            noDesat(e);
+            const QSignalBlocker b(ChApaI[k]);
+            ChApaI[k]->setChecked(!ChApaI[k]->isChecked());
         }
     }
 }

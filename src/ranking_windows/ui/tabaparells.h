@@ -10,6 +10,10 @@ class QComboBox;
 class QLabel;
 class QTabWidget;
 
+namespace store {
+class StoreError;
+}
+
 namespace ranking_windows::ui {
 
 // The apparatus tab of the classification options: a category of the competition and, on two
@@ -59,6 +63,8 @@ public:
 
 private:
     void escriureConjunt(int k);
+    // A tick or count that could not be stored: says why.
+    void noDesat(const store::StoreError &e);
     bool m_carregat = false;
     bool m_conjuntsCanviats = false;
     bool m_nomesLectura = false;
