@@ -673,6 +673,12 @@ public:
     {
         if (!arrelsDisputades(src).isEmpty())
             return true;
+        // A table whose schema row lost its text: a compaction leaves it out without a word.
+        {
+            Statement q(src, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND sql IS NULL LIMIT 1"));
+            if (!q.stmt || sqlite3_step(q.stmt) == SQLITE_ROW)
+                return true;
+        }
         sqlite3_int64 size = 0;
         unsigned char *bytes = sqlite3_serialize(src, "main", &size, 0);
         if (!bytes)

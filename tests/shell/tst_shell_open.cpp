@@ -2295,7 +2295,7 @@ private slots:
         // RutesMobils' page)
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("versio20");
-        for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions"})
+        for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions", "NotesPendents", "NotesEnCurs"})
             for (const char *damage : {"deleted", "null"})
                 QTest::addRow("%s %s", t, damage) << QString::fromLatin1(t) << QString::fromLatin1(damage) << false;
         for (const char *t : {"Jutges", "Baixes", "gim", "Rot", "Dades"})
@@ -2321,7 +2321,7 @@ private slots:
         testsupport::FixtureSpec spec;
         spec.individuals = 40;
         shelltest::makeFixture(path, spec, QStringLiteral("Every"));
-        const QStringList own{QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses"), QStringLiteral("Correccions")};
+        const QStringList own = store::taulesPrograma();
         QMap<QString, QList<QVariantList>> before;
         QMap<QString, QStringList> columns;
         {
@@ -2346,6 +2346,13 @@ private slots:
             db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 40) "
                                       "insert into NotesMobilsPreses (Competicio, Id, Num, Aparell, Funcio, Valor, Ruta) "
                                       "select 'C', i, i, 1, 'D1', 'PRESA ' || i, i from n"));
+            // Phone marks owed and windows polling them (tables with only their key's own index).
+            for (int i = 1; i <= 6; ++i) {
+                db.execute(QStringLiteral("insert into NotesPendents (Competicio, Fallits, Saldats) values (?, ?, 0)"),
+                           {QStringLiteral("C%1").arg(i), i});
+                db.execute(QStringLiteral("insert into NotesEnCurs (Nota, Competicio, Ordinador, Login, Proces) values (?, 'C', 'PC', 'U', ?)"),
+                           {QStringLiteral("NOTA %1").arg(i), QString::number(4000 + i)});
+            }
             const QList<QVariantList> exercicis = db.rows(QStringLiteral("select Num, Aparell from Rot order by Num, Aparell limit 20"));
             for (const QVariantList &r : exercicis)
                 scoring::anotarCorreccions(db, r.value(0).toInt(), r.value(1).toInt(), {QStringLiteral("D1"), QStringLiteral("E2")});
@@ -2366,7 +2373,7 @@ private slots:
         }
         for (const QString &t : {QStringLiteral("Jutges"), QStringLiteral("Baixes"), QStringLiteral("Entrenador"), QStringLiteral("Rot"),
                                  QStringLiteral("gim"), QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses"),
-                                 QStringLiteral("Correccions")})
+                                 QStringLiteral("Correccions"), QStringLiteral("NotesPendents"), QStringLiteral("NotesEnCurs")})
             QVERIFY2(before.value(t).size() >= 5, qPrintable(t));
         {
             sqlite3 *h = nullptr;
