@@ -123,7 +123,7 @@ constexpr int FilesPerLot = 250;
 // "Import stopped by the user; rows read:"
 constexpr int MissatgeInterromput = 1112;
 // The rows not inscribed because their code is not a whole number.
-constexpr int MissatgeCodiNoValid = 1386;
+constexpr int MissatgeCodiNoValid = 1395;
 // "Could not write to the competition:"
 constexpr int MissatgeErrorEscriptura = 1114;
 

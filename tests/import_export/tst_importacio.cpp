@@ -399,7 +399,7 @@ private slots:
             QCOMPARE(files.size(), 0);
             QCOMPARE(r.refusats, 1);
             QCOMPARE(r.codisNoValids, QStringList{codi.toString().trimmed() + QStringLiteral(" Ros, Ada")});
-            QVERIFY(r.resum.contains(common::Missatge(1386, 1)));
+            QVERIFY(r.resum.contains(common::Missatge(1395, 1)));
             QVERIFY(ui.preguntes.isEmpty());
             return;
         }
