@@ -103,6 +103,33 @@ QVector<Fila> llegirFiles(store::Database &rscreen, Taula t)
     return files;
 }
 
+// The layout's rows were deleted or renamed by someone else since the window read them: nothing of
+// the save may be stored, and the window must say so rather than take the save as done.
+store::StoreError dissenyDesaparegut(Taula t)
+{
+    return store::StoreError(store::jet::RecordDeleted,
+                             QStringLiteral("The layout's rows in %1 were deleted or renamed since they were read.").arg(nomTaula(t)));
+}
+
+QVector<qint64> clausDe(const QVector<Fila> &files)
+{
+    QVector<qint64> out;
+    for (const Fila &f : files)
+        out << f.id;
+    return out;
+}
+
+// The rows a save writes, read inside its write: the grid's rows go to them by position, so they must
+// be the very rows the window showed (`mostrades`, their keys in order); without those, a grid that
+// holds rows needs rows to write on.
+QVector<Fila> filesPerDesar(store::Database &rscreen, Taula t, bool graellaBuida, const QVector<qint64> *mostrades)
+{
+    QVector<Fila> files = llegirFiles(rscreen, t);
+    if (mostrades ? clausDe(files) != *mostrades : files.isEmpty() && !graellaBuida)
+        throw dissenyDesaparegut(t);
+    return files;
+}
+
 void escriureFila(store::Database &rscreen, Taula t, const Fila &f)
 {
     const QString sql = QStringLiteral("Update %1 set NomObjecte = ?, [Left] = ?, [Top] = ?, Tamany = ?, Llarg = ?, "
@@ -114,7 +141,8 @@ void escriureFila(store::Database &rscreen, Taula t, const Fila &f)
     if (ambTransparent(t))
         p << f.transparent;
     p << f.font << f.visible << f.cfons << f.cfont << f.id;
-    rscreen.execute(sql, p);
+    if (rscreen.execute(sql, p) == 0)
+        throw dissenyDesaparegut(t);
 }
 
 const QStringList &objectesNotes()
@@ -162,15 +190,14 @@ QString fonsMostrat(const QString &desat, const QString &parentFolder)
     return parentFolder + relatiu;
 }
 
-void desarNotes(store::Database &rscreen, const QVector<Fila> &graella, QStringList &texts, const QString &fons)
+void desarNotes(store::Database &rscreen, const QVector<Fila> &graella, QStringList &texts, const QString &fons,
+                const QVector<qint64> *mostrades)
 {
     while (texts.size() < 4)
         texts << QString();
-    QVector<Fila> files = llegirFiles(rscreen, Taula::Notes);
-    if (files.isEmpty())
-        return;
     rscreen.beginTransaction();
     try {
+        QVector<Fila> files = filesPerDesar(rscreen, Taula::Notes, graella.isEmpty(), mostrades);
         for (int p = 0; p < files.size(); ++p) {
             Fila &f = files[p];
             if (p == FilaFons) {
@@ -214,6 +241,7 @@ DissenyLlistatsEditor llegirLlistats(store::Database &rscreen, bool equips)
     DissenyLlistatsEditor d;
     const QVector<Fila> files = llegirFiles(rscreen, Taula::Llistats);
     d.teFiles = !files.isEmpty();
+    d.claus = clausDe(files);
     const QStringList noms = filesPercentatge(equips);
     d.percentatges = QStringList(noms.size(), QString());
     for (int p = 0; p < files.size(); ++p) {
@@ -247,14 +275,13 @@ DissenyLlistatsEditor llegirLlistats(store::Database &rscreen, bool equips)
 }
 
 void desarLlistats(store::Database &rscreen, const QVector<Fila> &superior, QString &textLliure,
-                   const GraellaLlistat &llistat, bool equips, const QStringList &percentatges)
+                   const GraellaLlistat &llistat, bool equips, const QStringList &percentatges,
+                   const QVector<qint64> *mostrades)
 {
-    QVector<Fila> files = llegirFiles(rscreen, Taula::Llistats);
-    if (files.isEmpty())
-        return;
     const QStringList noms = filesPercentatge(equips);
     rscreen.beginTransaction();
     try {
+        QVector<Fila> files = filesPerDesar(rscreen, Taula::Llistats, superior.isEmpty(), mostrades);
         for (int p = 0; p < files.size(); ++p) {
             Fila &f = files[p];
             if (p <= 6) {
@@ -308,13 +335,11 @@ void desarLlistats(store::Database &rscreen, const QVector<Fila> &superior, QStr
     }
 }
 
-void desarCrono(store::Database &rscreen, const QVector<Fila> &graella, QString &textLliure)
+void desarCrono(store::Database &rscreen, const QVector<Fila> &graella, QString &textLliure, const QVector<qint64> *mostrades)
 {
-    QVector<Fila> files = llegirFiles(rscreen, Taula::Crono);
-    if (files.isEmpty())
-        return;
     rscreen.beginTransaction();
     try {
+        QVector<Fila> files = filesPerDesar(rscreen, Taula::Crono, graella.isEmpty(), mostrades);
         for (int p = 0; p < files.size() && p < graella.size(); ++p) {
             Fila &f = files[p];
             const Fila &g = graella[p];

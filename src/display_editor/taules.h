@@ -35,7 +35,10 @@ inline constexpr char NomDisseny[] = "(Torvel)";
 
 // The rows of the stock layout, in stored order. Throws StoreError.
 QVector<Fila> llegirFiles(store::Database &rscreen, Taula t);
-// Writes every column of a row back by its key (NomRecurs is never touched). Throws StoreError.
+// The keys of `files`, in order.
+QVector<qint64> clausDe(const QVector<Fila> &files);
+// Writes every column of a row back by its key (NomRecurs is never touched); a row gone throws
+// StoreError 3167. Throws StoreError.
 void escriureFila(store::Database &rscreen, Taula t, const Fila &f);
 
 // The score screen's rows by position: 0-20 the objects, 21-24 the free texts, 25 the background.
@@ -63,7 +66,11 @@ QString fonsMostrat(const QString &desat, const QString &parentFolder);
 // background onto row 25: the font is never written for a picture row and kept when empty, an empty
 // Left, Top or size keeps the stored number, an empty Width or colour is stored null. Emptied free
 // texts get their default name, which is written back into `texts`. Throws StoreError.
-void desarNotes(store::Database &rscreen, const QVector<Fila> &graella, QStringList &texts, const QString &fons);
+// `mostrades`, when given, are the keys of the rows the window showed, in order: a save finding other
+// rows (deleted, renamed or added elsewhere since) stores nothing and throws StoreError 3167, as it
+// does when the grid holds rows and the file none.
+void desarNotes(store::Database &rscreen, const QVector<Fila> &graella, QStringList &texts, const QString &fons,
+                const QVector<qint64> *mostrades = nullptr);
 
 // The ranking pages' table grid (rows "Llistat" and "Llistat2"), the initials and flags rows.
 struct GraellaLlistat {
@@ -85,6 +92,7 @@ struct DissenyLlistatsEditor {
     GraellaLlistat llistat;
     QStringList percentatges;      // the view's boxes, as text
     bool teFiles = false;
+    QVector<qint64> claus;         // the keys of the rows read, in order
 };
 DissenyLlistatsEditor llegirLlistats(store::Database &rscreen, bool equips);
 // The save: rows 0-6 from `superior` (font never for row 0, kept when empty; an emptied free text
@@ -92,10 +100,12 @@ DissenyLlistatsEditor llegirLlistats(store::Database &rscreen, bool equips);
 // flags ticks (in the individual view flags off when the initials are off; the team view has no
 // initials row and leaves it as stored), the view's percentage rows. Throws StoreError.
 void desarLlistats(store::Database &rscreen, const QVector<Fila> &superior, QString &textLliure,
-                   const GraellaLlistat &llistat, bool equips, const QStringList &percentatges);
+                   const GraellaLlistat &llistat, bool equips, const QStringList &percentatges,
+                   const QVector<qint64> *mostrades = nullptr);
 
 // The countdown save: rows in order from the grid; the font is written for rows 1 and 2 when not
 // empty; row 3's name is the free text ("Free Text" when emptied, written back). Throws StoreError.
-void desarCrono(store::Database &rscreen, const QVector<Fila> &graella, QString &textLliure);
+void desarCrono(store::Database &rscreen, const QVector<Fila> &graella, QString &textLliure,
+                const QVector<qint64> *mostrades = nullptr);
 
 }  // namespace display_editor

@@ -717,6 +717,66 @@ private slots:
         QVERIFY(tags != tagsAbans || !fets.isEmpty());
     }
 
+    // The layout's rows deleted or renamed on another computer after the window read them: each
+    // layer's "Save and Apply" and OK say so, store nothing of the save (the rows left keep what they
+    // held), keep the window open with the edit and tell the display nothing.
+    void saveOfALayoutGoneElsewhereIsSaid_data()
+    {
+        QTest::addColumn<int>("capa");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("totes");  // every row renamed away, or one row deleted
+        const char *const noms[] = {"score screen", "ranking pages", "countdown"};
+        const display::Capa capes[] = {display::Capa::Notes, display::Capa::Llistats, display::Capa::Crono};
+        for (int c = 0; c < 3; ++c)
+            for (bool ok : {false, true})
+                for (bool totes : {true, false})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                 .arg(QLatin1String(noms[c]), ok ? QStringLiteral("OK") : QStringLiteral("save and apply"),
+                                                      totes ? QStringLiteral("rows renamed") : QStringLiteral("a row deleted"))))
+                        << int(capes[c]) << ok << totes;
+    }
+
+    void saveOfALayoutGoneElsewhereIsSaid()
+    {
+        QFETCH(int, capa);
+        QFETCH(bool, ok);
+        QFETCH(bool, totes);
+        this->capa = display::Capa(capa);
+        const Taula taula = this->capa == display::Capa::Llistats ? Taula::Llistats
+                            : this->capa == display::Capa::Crono  ? Taula::Crono
+                                                                  : Taula::Notes;
+        const QString nom = taula == Taula::Llistats ? QStringLiteral("Llistats")
+                            : taula == Taula::Crono  ? QStringLiteral("Crono")
+                                                     : QStringLiteral("Notes");
+        common::ScopedScriptedDialogs dialogs;
+        RestringPanel w;
+        w.show();
+        ui::GraellaDisseny *g = taula == Taula::Llistats ? w.SgLlistat : taula == Taula::Crono ? w.SgLlistatC : w.SgNotes;
+        QPushButton *desar = taula == Taula::Llistats ? w.BtAplicarLlist : taula == Taula::Crono ? w.BtAplicarCrono : w.BtAplicar;
+        g->item(1, 0)->setText(QStringLiteral("999"));
+        const QVector<Fila> abans = files(taula);
+        {
+            store::Database altre = store::Database::open(rscreen);
+            if (totes)
+                altre.execute(QStringLiteral("UPDATE %1 SET NomRecurs = NomRecurs || 'x'").arg(nom));
+            else
+                altre.execute(QStringLiteral("DELETE FROM %1 WHERE IdAuto = ?").arg(nom), {abans.first().id});
+        }
+        const QStringList tagsAbans = tags;
+        QTest::mouseClick(ok ? w.BtSortir : desar, Qt::LeftButton);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1336, 1));
+        QVERIFY(w.isVisible());
+        QCOMPARE(g->item(1, 0)->text(), QStringLiteral("999"));
+        QCOMPARE(tags, tagsAbans);
+        QCOMPARE(fets, QStringList());
+        QVERIFY(pantalla("IntervalTimeGo").isEmpty() && pantalla("IntervalAuto").isEmpty() && pantalla("IntervalCrono").isEmpty());
+        // Nothing of the save reached the rows still there.
+        store::Database db = store::Database::open(rscreen);
+        const QVariant left = db.scalar(QStringLiteral("SELECT [Left] FROM %1 WHERE IdAuto = ?").arg(nom), {abans.value(1).id});
+        QCOMPARE(left.toInt(), abans.value(1).left.toInt());
+    }
+
     void englishCaptions()
     {
         st::Idioma = 3;

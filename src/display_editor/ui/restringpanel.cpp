@@ -655,6 +655,7 @@ void RestringPanel::llegirNotes()
     } catch (const store::StoreError &) {
         return;
     }
+    m_clausNotes = clausDe(files);
     if (files.isEmpty())
         return;
     SgNotes->buidar();
@@ -687,6 +688,12 @@ bool RestringPanel::desarRScreen(const std::function<void(store::Database &)> &e
             escriure(db);
             return true;
         } catch (const store::StoreError &e) {
+            // The layout's rows deleted or renamed elsewhere since they were shown: nothing was
+            // stored, and trying again cannot store it.
+            if (e.number() == store::jet::RecordDeleted) {
+                common::Dialogs::message(this, QMessageBox::Critical, titol, Missatge(1336));
+                return false;
+            }
             // Said by its cause (a file locked by another computer or full disk with Retry); the
             // window keeps what the user edited.
             if (!common::tornarAProvarDesament(this, titol, store::writeFailureOf(e, common::Paths::programFolder())))
@@ -705,7 +712,7 @@ bool RestringPanel::GUARDARIAPLICAR()
         texts.clear();
         for (QLineEdit *t : TxPredeN)
             texts << t->text();
-        desarNotes(db, graella, texts, LbDirFons->text());
+        desarNotes(db, graella, texts, LbDirFons->text(), &m_clausNotes);
     });
     if (!desat)
         return false;
@@ -766,6 +773,7 @@ void RestringPanel::llegirLlistats()
     } catch (const store::StoreError &) {
         return;
     }
+    m_clausLlistats = d.claus;
     if (!d.teFiles)
         return;
     SgLlistat->buidar();
@@ -857,7 +865,7 @@ bool RestringPanel::GUARDARIAPLICARLLISTAT()
             percentatges << TxPercent[i]->text();
         text = TxPrede->text();
         if (SgLlistat->rowCount() > 0 && SgLlistat2->rowCount() > 0)
-            desarLlistats(db, superior, text, l, m_equips, percentatges);
+            desarLlistats(db, superior, text, l, m_equips, percentatges, &m_clausLlistats);
     });
     if (!desat)
         return false;
@@ -907,6 +915,7 @@ void RestringPanel::llegirCrono()
     } catch (const store::StoreError &) {
         return;
     }
+    m_clausCrono = clausDe(files);
     if (files.isEmpty())
         return;
     SgLlistatC->buidar();
@@ -935,7 +944,7 @@ bool RestringPanel::GUARDARIAPLICARCRONO()
             graella << filaGraella(SgLlistatC, r, false);
         text = TxPredeC->text();
         if (!graella.isEmpty())
-            desarCrono(db, graella, text);
+            desarCrono(db, graella, text, &m_clausCrono);
     });
     if (!desat)
         return false;

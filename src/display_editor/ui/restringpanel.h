@@ -108,6 +108,8 @@ private:
     bool m_amagatPerLlistat = false;
     int m_forma = 0;   // the remembered screen shape; 100: take the list's
     qint64 m_fonsNotes = 0, m_fonsLlistats = 0, m_fonsCrono = 0;
+    // The keys of each layer's rows as the window read them: a save writes only onto those very rows.
+    QVector<qint64> m_clausNotes, m_clausLlistats, m_clausCrono;
     int m_tabNotes = 1, m_tabLlistats = 2, m_tabCrono = 3;
 };
 
