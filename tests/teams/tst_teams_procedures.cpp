@@ -471,6 +471,60 @@ private slots:
         QCOMPARE(columnOf(db, "ClasMillor"), QStringLiteral("10=<null> 11=<null> 12=020,000 13=<null>"));
     }
 
+    // The exclusion window's ticks refused by the file (another computer holds it past the wait): the
+    // category change and the OK button say so with the cause, store nothing, keep the list on show
+    // with its ticks (and the window open); once the file takes the write, the same action stores them.
+    void exclusionTicksRefusedAreSaid_data()
+    {
+        QTest::addColumn<bool>("ok");  // the OK button, or a change of category
+        QTest::newRow("category changed") << false;
+        QTest::newRow("OK") << true;
+    }
+    void exclusionTicksRefusedAreSaid()
+    {
+        QFETCH(bool, ok);
+        const QString path = newFile();
+        {
+            Database db = Database::open(path);
+            addScored(db, 10, "A", "030,000", {"09.000"});
+            addScored(db, 11, "A", "030,000", {"09.000"}, "Cadet");
+        }
+        st::NomBaseDades = path;
+        common::ScopedScriptedDialogs dialogs;
+        teams::NoEquip w(nullptr, teams::NoEquip::Altre, QStringLiteral("cadet"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.CbCate->currentText(), QStringLiteral("Cadet"));
+        w.LsImSeleccio->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        const auto actuar = [&] {
+            if (ok)
+                QTest::mouseClick(w.BtImSortir, Qt::LeftButton);
+            else
+                w.CbCate->setCurrentIndex(0);
+            QCoreApplication::processEvents();
+        };
+        {
+            testsupport::BloqueigEscriptura bloqueig(path);
+            actuar();
+        }
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1114)), qPrintable(dialogs->lastMessage().text));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.CbCate->currentText(), QStringLiteral("Cadet"));
+        QCOMPARE(w.LsImSeleccio->topLevelItemCount(), 1);
+        QCOMPARE(w.LsImSeleccio->topLevelItem(0)->checkState(0), Qt::Checked);
+        {
+            Database db = Database::open(path);
+            QCOMPARE(columnOf(db, "NoEquip"), QStringLiteral("10=0 11=0"));
+        }
+        actuar();
+        QCOMPARE(dialogs->messages().size(), 1);
+        Database db = Database::open(path);
+        QCOMPARE(columnOf(db, "NoEquip"), QStringLiteral("10=0 11=-1"));
+        if (!ok)
+            w.close();
+    }
+
     // The exclusion window writes only the ticks its user changed, on the gymnast each row showed
     // (found by her key inside the write): another computer's change since the list was read stays,
     // a swap of bibs never sends a tick to someone else, and a tick for a gymnast gone elsewhere

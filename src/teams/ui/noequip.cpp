@@ -28,6 +28,9 @@ QString missatgeNoEquip(int code)
     return common::MissatgeOr(code, QString());
 }
 
+// A write to the competition that failed.
+constexpr int NoDesatExclusio = 1114;
+
 constexpr int RolClau = Qt::UserRole + 1;
 constexpr int RolCarregada = Qt::UserRole + 2;
 
@@ -165,10 +168,10 @@ void NoEquip::BuscarClub()
     m_omplint = false;
 }
 
-void NoEquip::GravarClub()
+bool NoEquip::GravarClub()
 {
     if (!m_db || m_club.isNull() || LsImSeleccio->topLevelItemCount() == 0)
-        return;
+        return true;
     QList<MarcaExclusio> marques;
     for (int i = 0; i < LsImSeleccio->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = LsImSeleccio->topLevelItem(i);
@@ -178,13 +181,32 @@ void NoEquip::GravarClub()
     ResultatExclusions r;
     try {
         r = gravarExclusions(*m_db, marques);
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        // Nothing was stored: said with its cause, and the ticks stay on show to be stored again.
+        common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
+                                 missatgeNoEquip(NoDesatExclusio) + QLatin1Char(' ') + e.description());
+        return false;
     }
     if (r.canviat)
         senyalarCanvi();
     // A tick changed for a gymnast deleted or withdrawn elsewhere since the list was read.
     if (r.desaparegudes > 0)
         common::Dialogs::message(this, QMessageBox::Warning, windowTitle(), missatgeNoEquip(1310));
+    return true;
+}
+
+// The list on show stays (with its ticks) when they could not be stored: the club or category
+// chosen goes back to the one shown.
+void NoEquip::tornarAlaLlista()
+{
+    m_omplint = true;
+    const int club = CbEquip->findText(m_club, Qt::MatchFixedString);
+    if (club >= 0)
+        CbEquip->setCurrentIndex(club);
+    const int cate = m_categoria.isEmpty() ? 0 : CbCate->findText(m_categoria, Qt::MatchFixedString);
+    if (cate >= 0)
+        CbCate->setCurrentIndex(cate);
+    m_omplint = false;
 }
 
 void NoEquip::senyalarCanvi()
@@ -197,14 +219,20 @@ void NoEquip::senyalarCanvi()
 
 void NoEquip::canviClub()
 {
-    GravarClub();
+    if (!GravarClub()) {
+        tornarAlaLlista();
+        return;
+    }
     BuscarClub();
     LsImSeleccio->setFocus();
 }
 
 void NoEquip::canviCategoria()
 {
-    GravarClub();
+    if (!GravarClub()) {
+        tornarAlaLlista();
+        return;
+    }
     BuscarClub();
     LsImSeleccio->setFocus();
 }
@@ -221,7 +249,8 @@ void NoEquip::BtSelec_Click()
 
 void NoEquip::BtImSortir_Click()
 {
-    GravarClub();
+    if (!GravarClub())
+        return;
     close();
 }
 
@@ -239,7 +268,10 @@ void NoEquip::descarregar()
     if (m_db) {
         try {
             netejarExclosos(*m_db);
-        } catch (const store::StoreError &) {
+        } catch (const store::StoreError &e) {
+            // The excluded gymnasts keep their team columns until the next team pass: said.
+            common::Dialogs::message(this, QMessageBox::Warning, windowTitle(),
+                                     missatgeNoEquip(NoDesatExclusio) + QLatin1Char(' ') + e.description());
         }
         m_db.reset();
     }

@@ -35,7 +35,8 @@ public:
     // Rebuilds the category box and the list for the chosen club and category.
     void BuscarClub();
     // Stores the ticks of the list on show.
-    void GravarClub();
+    // Stores the ticks of the list on show; false (said) when the file refused them.
+    bool GravarClub();
 
     QLabel *LbSeleccio = nullptr;
     QComboBox *CbEquip = nullptr;
@@ -55,6 +56,7 @@ protected:
 private:
     // The window's unloading: runs once, however the window is closed.
     void descarregar();
+    void tornarAlaLlista();
     void Strings();
     void canviClub();
     void canviCategoria();
