@@ -48,10 +48,9 @@ int copiarFiles(Database &db, const QString &origen, const QString &on, const QV
                 params);
     for (const QVariantList &fila : files) {
         QVariantList valors;
-        for (int i = 0; i < columnes.size(); ++i) {
-            const QVariant &v = fila.value(i);
-            valors << (v.typeId() == QMetaType::QString && v.toString().isEmpty() ? QVariant() : v);
-        }
+        // Each value as stored: an empty text stays an empty text, a missing value missing.
+        for (int i = 0; i < columnes.size(); ++i)
+            valors << fila.value(i);
         for (const auto &f : fixats)
             valors << f.second;
         db.execute(insert, valors);

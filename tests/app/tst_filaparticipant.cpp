@@ -24,8 +24,9 @@ namespace {
 using Fila = QList<QPair<QString, QVariant>>;
 
 // Every column of bib 10 but the bib (a place, not a record) and her key (kept as it is) takes a
-// value of its own, by the column's declared type.
-void omplirFila(store::Database &db, qint64 dorsal)
+// value of its own, by the column's declared type (with `textosBuits`, every text column the empty
+// text, which is not a missing value, but her name and category).
+void omplirFila(store::Database &db, qint64 dorsal, bool textosBuits = false)
 {
     int i = 0;
     for (const store::ColumnInfo &c : db.columns(QStringLiteral("gim"))) {
@@ -46,7 +47,11 @@ void omplirFila(store::Database &db, qint64 dorsal)
         else if (tipus.contains(QLatin1String("BLOB")))
             v = QByteArray("logo") + QByteArray::number(i);
         else
-            v = QStringLiteral("%1-%2").arg(c.name).arg(i);
+            // Her name and category stay: a return needs them.
+            v = textosBuits && c.name.compare(QLatin1String("Cognoms"), Qt::CaseInsensitive) != 0
+                        && c.name.compare(QLatin1String("Categoria"), Qt::CaseInsensitive) != 0
+                    ? QStringLiteral("")
+                    : QStringLiteral("%1-%2").arg(c.name).arg(i);
         db.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(c.name), {v, dorsal});
     }
 }
@@ -132,6 +137,7 @@ private slots:
         QTest::newRow("withdrawal and return after the upgrade of a version 21 file") << QStringLiteral("baixa21");
         QTest::newRow("copy for a final, she a finalist") << QStringLiteral("final");
         QTest::newRow("repair of a damaged file") << QStringLiteral("reparacio");
+        QTest::newRow("withdrawal and return of empty texts") << QStringLiteral("baixa-buits");
     }
 
     void keepsEveryColumn()
@@ -146,7 +152,7 @@ private slots:
             QCOMPARE(store::ActualitzarVersioCompeticio(path), store::VersioCompeticio);
         }
         std::optional<store::Database> obert(store::Database::open(path));
-        omplirFila(*obert, 10);
+        omplirFila(*obert, 10, cami == QLatin1String("baixa-buits"));
         if (cami == QLatin1String("final")) {
             // A finalist of the all-around final by her stored flag; a gymnast, not a group.
             obert->execute(QStringLiteral("update gim set Conjunt = 0, QTot = 1 where Dorsal = 10"));
