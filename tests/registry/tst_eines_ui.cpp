@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QScopeGuard>
 
+#include <optional>
+
 #include "common/messages.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
@@ -32,6 +34,7 @@
 #include "registry/ui/territorial.h"
 #include "registryfixture.h"
 #include "store/database.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 
 using namespace registry;
@@ -675,6 +678,64 @@ private slots:
         QVERIFY(vist);
         QCOMPARE(consultaGeneral(QStringLiteral("select group_concat(Categoria) from Gimnasta")), QStringLiteral("Senior,Senior"));
     }
+    // A date of birth typed into the category control is stored as a day when the date boxes read
+    // it, an empty cell as none; anything else is refused with a word and the cell shows the stored
+    // date again; a registry locked past the wait is said with its cause, the stored date shown.
+    void categoryControlTypedDates_data()
+    {
+        QTest::addColumn<QString>("tecleig");
+        QTest::addColumn<QString>("desat");    // the stored date at the end
+        QTest::addColumn<QString>("mostrat");  // the cell at the end
+        QTest::addColumn<int>("missatge");     // 237 refused, -1 the store's error, 0 none
+        QTest::addColumn<bool>("bloquejat");
+        const QString abans = QStringLiteral("2009-03-03"), vista = QStringLiteral("03/03/2009");
+        QTest::newRow("a date") << QStringLiteral("15/3/2008") << QStringLiteral("2008-03-15") << QStringLiteral("15/03/2008") << 0 << false;
+        QTest::newRow("a date without separators") << QStringLiteral("150308") << QStringLiteral("2008-03-15")
+                                                   << QStringLiteral("15/03/2008") << 0 << false;
+        QTest::newRow("an empty cell") << QString() << QString() << QString() << 0 << false;
+        QTest::newRow("a day that is none") << QStringLiteral("31/02/2008") << abans << vista << 237 << false;
+        QTest::newRow("no year") << QStringLiteral("15/03") << abans << vista << 237 << false;
+        QTest::newRow("a year alone") << QStringLiteral("2008") << abans << vista << 237 << false;
+        QTest::newRow("a month that is none") << QStringLiteral("15/13/2008") << abans << vista << 237 << false;
+        QTest::newRow("the registry locked") << QStringLiteral("15/3/2008") << abans << vista << -1 << true;
+    }
+    void categoryControlTypedDates()
+    {
+        QFETCH(QString, tecleig);
+        QFETCH(QString, desat);
+        QFETCH(QString, mostrat);
+        QFETCH(int, missatge);
+        QFETCH(bool, bloquejat);
+        {
+            store::Database db = store::Database::open(general());
+            db.execute(QStringLiteral("update Gimnasta set Categoria = null where licencia = 1"));
+        }
+        // Another computer holds the registry's write lock from before the window opens (the
+        // window's connection takes the short wait).
+        std::optional<testsupport::BloqueigEscriptura> bloqueig;
+        if (bloquejat)
+            bloqueig.emplace(general());
+        CateControl c(QStringLiteral("Categoria"));
+        c.show();
+        QCOMPARE(c.SgAuto->rowCount(), 1);
+        QCOMPARE(c.SgAuto->item(0, CateControl::ColDataneix)->text(), QStringLiteral("03/03/2009"));
+        c.SgAuto->item(0, CateControl::ColDataneix)->setText(tecleig);
+        testsupport::processarPendents();
+        bloqueig.reset();
+        QCOMPARE(consultaGeneral(QStringLiteral("select Dataneix from Gimnasta where licencia = 1")), desat);
+        QCOMPARE(consultaGeneral(QStringLiteral("select Dataneix from Gimnasta where licencia = 2")), QStringLiteral("2009-03-03"));
+        QCOMPARE(c.SgAuto->item(0, CateControl::ColDataneix)->text(), mostrat);
+        if (missatge == 0) {
+            QVERIFY2((*dialogs)->messages().isEmpty(), qPrintable((*dialogs)->lastMessage().text));
+            return;
+        }
+        QCOMPARE((*dialogs)->messages().size(), 1);
+        if (missatge > 0)
+            QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(missatge) + QStringLiteral(": ") + tecleig);
+        else
+            QCOMPARE((*dialogs)->lastMessage().title, common::Missatge(440));
+    }
+
     // The substitution of values from the gymnast list: a category picked from the lists.
     void substitutionOfValues()
     {

@@ -1,6 +1,7 @@
 #include "registry/ui/cateauto.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/dates.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/ui/editorsoberts.h"
@@ -454,18 +456,24 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
             while (q.next())
                 m_files << q.value(0).toLongLong();
         }
-        for (qint64 id : m_files) {
+        // A row of the grid is the gymnast at the same place in m_files: one deleted since the list
+        // was read is left out of both.
+        const QList<qint64> llegits = std::exchange(m_files, {});
+        for (qint64 id : llegits) {
             store::Query q = m_db->query(
                 QStringLiteral("select Gimnasta, Club, Categoria, Categoria2, Dataneix from Gimnasta where rowid = ?"), {id});
             if (!q.next())
                 continue;
+            m_files << id;
             const int f = SgAuto->rowCount();
             SgAuto->insertRow(f);
+            m_desats << QStringList();
             for (int c = 0; c < 5; ++c) {
                 auto *i = new QTableWidgetItem(c == ColDataneix ? textData(q.value(c)) : q.text(c));
                 if (c <= ColClub)
                     estilFila1(i);
                 SgAuto->setItem(f, c, i);
+                m_desats.last() << i->text();
             }
         }
     } catch (const store::StoreError &e) {
@@ -495,22 +503,50 @@ void CateControl::celaCanviada(int fila, int columna)
     const QString text = SgAuto->item(fila, columna)->text();
     // The one field typed, on the gymnast's record (its key is never given again).
     int escrites = -1;
+    QString mostrat = text;
     try {
         if (columna == ColCategoria || columna == ColCategoria2) {
             escrites = m_db->execute(QStringLiteral("update Gimnasta set %1 = ? where rowid = ?")
                                          .arg(columna == ColCategoria ? QStringLiteral("Categoria") : QStringLiteral("Categoria2")),
                                      {text.isEmpty() ? QVariant() : QVariant(text), m_files[fila]});
         } else if (columna == ColDataneix) {
-            const QDate d = QDate::fromString(text, QStringLiteral("d/M/yyyy"));
-            if (d.isValid() || text.isEmpty())
-                escrites = m_db->execute(QStringLiteral("update Gimnasta set Dataneix = ? where rowid = ?"),
-                                         {d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(), m_files[fila]});
+            // A date the date boxes read, stored as a day; an empty cell is no date; anything else
+            // is refused with a word and the cell shows the stored date again.
+            bool llegida = false;
+            const QDate d = common::dataTeclejada(text, &llegida);
+            if (!llegida) {
+                common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(236),
+                                         msgRegistre(237) + QStringLiteral(": ") + text.trimmed());
+                mostrarCela(fila, columna, m_desats[fila].value(columna));
+                return;
+            }
+            mostrat = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+            escrites = m_db->execute(QStringLiteral("update Gimnasta set Dataneix = ? where rowid = ?"),
+                                     {d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(), m_files[fila]});
         }
-        if (escrites == 0)
+        if (escrites == 0) {
             common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(440), msgRegistre(1330));
+            mostrarCela(fila, columna, m_desats[fila].value(columna));
+            return;
+        }
     } catch (const store::StoreError &e) {
+        // Nothing stored: said with its cause, and the cell shows what the file holds.
         common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        mostrarCela(fila, columna, m_desats[fila].value(columna));
+        return;
     }
+    if (escrites > 0) {
+        m_desats[fila][columna] = mostrat;
+        if (mostrat != text)
+            mostrarCela(fila, columna, mostrat);
+    }
+}
+
+void CateControl::mostrarCela(int fila, int columna, const QString &text)
+{
+    m_carregant = true;
+    SgAuto->item(fila, columna)->setText(text);
+    m_carregant = false;
 }
 
 void mostrarCateAuto(Form7 &navegador)

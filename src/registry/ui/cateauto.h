@@ -82,9 +82,11 @@ public:
 
 private:
     void celaCanviada(int fila, int columna);
+    void mostrarCela(int fila, int columna, const QString &text);
 
     std::unique_ptr<store::Database> m_db;
     QList<qint64> m_files;
+    QList<QStringList> m_desats;  // per row, the cells as the file holds them
     bool m_correccio = false;
     bool m_carregant = false;
 };
