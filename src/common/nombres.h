@@ -17,4 +17,10 @@ std::optional<qint64> enterTeclejat(const QString &text);
 // whole number, a text is read as enterTeclejat reads it, Null is none.
 std::optional<qint64> enterDeValor(const QVariant &valor);
 
+// The whole numbers a Long column holds (four bytes with a sign): the codes and counts of the
+// files. A number outside is refused, never stored as another one.
+constexpr qint64 MinimLong = -2147483648LL;
+constexpr qint64 MaximLong = 2147483647LL;
+constexpr bool capEnLong(qint64 n) { return n >= MinimLong && n <= MaximLong; }
+
 }  // namespace common

@@ -689,6 +689,10 @@ private slots:
         QTest::newRow("a fraction") << 3 << QStringLiteral("12.7") << QString() << 237 << false;
         QTest::newRow("an empty code") << 3 << QString() << QString() << 529 << false;
         QTest::newRow("a code with blanks around") << 3 << QStringLiteral(" 100001 ") << QStringLiteral("100001") << 0 << false;
+        QTest::newRow("the largest code") << 3 << QStringLiteral("2147483647") << QStringLiteral("2147483647") << 0 << false;
+        QTest::newRow("a code above the largest") << 3 << QStringLiteral("2147483648") << QString() << 1396 << false;
+        QTest::newRow("a code far above the largest") << 3 << QStringLiteral("100000000000") << QString() << 1396 << false;
+        QTest::newRow("a code below the smallest") << 3 << QStringLiteral("-2147483649") << QString() << 1396 << false;
         QTest::newRow("a date that is none") << 4 << QStringLiteral("31/02/2012") << QString() << 237 << false;
         QTest::newRow("a date") << 4 << QStringLiteral("9/4/2012") << QStringLiteral("2012-04-09") << 0 << false;
         QTest::newRow("a code, the source locked") << 3 << QStringLiteral("100001") << QString() << 1114 << true;
@@ -740,7 +744,13 @@ private slots:
         QCOMPARE(valors(), desat.isEmpty() ? abans : (QStringList{desat, desat}));
         // The write-back's warning comes only for a value that is to be written.
         const int avis = missatge == 0 || bloquejada ? (col == 6 ? 2 : 1) : 0;
-        if (missatge) {
+        if (missatge == 1396) {
+            // What the code's column holds, and the number typed.
+            QCOMPARE(dialogs->messages().size(), 1);
+            QCOMPARE(dialogs->lastMessage().text,
+                     QStringLiteral("Aquest nombre no cap a la columna, que va de -2147483648 a 2147483647: ") + tecleig);
+            QCOMPARE(w.SgGim->item(0, col)->text(), mostrat);
+        } else if (missatge) {
             QCOMPARE(dialogs->messages().size(), avis + 1);
             QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(missatge)), qPrintable(dialogs->lastMessage().text));
             QCOMPARE(w.SgGim->item(0, col)->text(), mostrat);
@@ -748,6 +758,69 @@ private slots:
             QCOMPARE(dialogs->messages().size(), avis);
             QCOMPARE(w.SgGim->item(0, col)->text(), col == 4 ? QStringLiteral("09/04/2012") : desat);
         }
+    }
+
+    // "Exclude all" and "exclude none" with the query's working file locked by another computer past
+    // the wait: said with the cause, nothing written, the button keeps its caption and the grid's
+    // ticks are the file's; unlocked, every row follows.
+    void excludeAllFailureIsSaid_data()
+    {
+        QTest::addColumn<bool>("primer");     // "exclude all" done once before
+        QTest::addColumn<bool>("bloquejada");
+        QTest::newRow("exclude all") << false << false;
+        QTest::newRow("exclude none") << true << false;
+        QTest::newRow("exclude all, the file locked") << false << true;
+        QTest::newRow("exclude none, the file locked") << true << true;
+    }
+    void excludeAllFailureIsSaid()
+    {
+        QFETCH(bool, primer);
+        QFETCH(bool, bloquejada);
+        const QString temp = m_env->path(QStringLiteral("controlexclou.mdb"));
+        QFile::remove(temp);
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
+        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+        {
+            store::Database q = store::Database::open(temp);
+            q.execute(QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Categoria, Club, Id_Compe, Exclou) VALUES "
+                                     "('Font', 'Gimnasta 1', 1, 'Aleví', 'Club', 1, false), "
+                                     "('Font', 'Gimnasta 2', 2, 'Aleví', 'Club', 1, true), "
+                                     "('Font', 'Gimnasta 3', 3, 'Aleví', 'Club', 1, false)"));
+        }
+        const auto exclosos = [&] {
+            store::Database q = store::Database::openReadOnly(temp);
+            return q.scalar(QStringLiteral("SELECT group_concat(Exclou, ',') FROM (SELECT Exclou FROM Notes ORDER BY cognoms)")).toString();
+        };
+        common::ScopedScriptedDialogs dialogs;
+        queries::ConsulControl w(nullptr, temp, {}, true);
+        w.show();
+        if (primer) {
+            QTest::mouseClick(w.BtExclou, Qt::LeftButton);
+            QCOMPARE(exclosos(), QStringLiteral("-1,-1,-1"));
+        }
+        const QString abans = exclosos(), boto = w.BtExclou->text();
+        {
+            std::optional<testsupport::BloqueigEscriptura> bloqueig;
+            if (bloquejada)
+                bloqueig.emplace(temp);
+            QTest::mouseClick(w.BtExclou, Qt::LeftButton);
+        }
+        const QString ara = exclosos();
+        if (bloquejada) {
+            QCOMPARE(ara, abans);
+            QCOMPARE(w.BtExclou->text(), boto);
+            QCOMPARE(dialogs->messages().size(), 1);
+            QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1114)), qPrintable(dialogs->lastMessage().text));
+        } else {
+            QCOMPARE(ara, primer ? QStringLiteral("0,0,0") : QStringLiteral("-1,-1,-1"));
+            QCOMPARE(w.BtExclou->text(), common::Missatge(primer ? 482 : 485));
+            QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        }
+        // The grid's ticks are the file's.
+        QStringList marques;
+        for (int r = 0; r < w.SgGim->rowCount(); ++r)
+            marques << (w.SgGim->item(r, 1)->checkState() == Qt::Checked ? QStringLiteral("-1") : QStringLiteral("0"));
+        QCOMPARE(marques.join(QLatin1Char(',')), ara);
     }
 
     // Another computer's change to the query's rows between the control window's load and an edit

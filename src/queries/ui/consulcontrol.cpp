@@ -30,6 +30,7 @@ namespace {
 constexpr int MissatgeSenseCodi = 529;
 constexpr int MissatgeFormatIncorrecte = 237;
 constexpr int MissatgeNoDesat = 1114;
+constexpr int MissatgeNoCap = 1396;
 
 }  // namespace
 
@@ -81,9 +82,13 @@ ConsulControl::ConsulControl(QWidget *parent, const QString &temp, const QString
         try {
             store::Database db = store::Database::open(m_temp, common::connexioCompeticio());
             excloureTots(db, tots);
-        } catch (const std::exception &) {
+            BtExclou->setText(common::Missatge(tots ? 485 : 482));
+        } catch (const store::StoreError &e) {
+            // Nothing excluded (or included): said with its cause; the button keeps its caption and
+            // the grid shows the file again.
+            common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
+                                     common::Missatge(MissatgeNoDesat) + QLatin1Char(' ') + e.description());
         }
-        BtExclou->setText(common::Missatge(tots ? 485 : 482));
         restablir();
     });
     connect(BtRefreah, &QPushButton::clicked, this, [this] { restablir(); });
@@ -208,7 +213,10 @@ void ConsulControl::cellaCanviada(QTableWidgetItem *it)
         int refus = 0;
         if (col == 3) {
             const std::optional<qint64> n = common::enterTeclejat(t);
-            if (n) {
+            if (n && !common::capEnLong(*n)) {
+                // The code's column holds a Long: a larger number would be stored as another one.
+                refus = MissatgeNoCap;
+            } else if (n) {
                 nou = *n;
                 if (QString::number(*n) != t)
                     mostrarCella(it, QString::number(*n));
@@ -224,8 +232,12 @@ void ConsulControl::cellaCanviada(QTableWidgetItem *it)
             nou = d.isValid() ? QVariant(d) : QVariant();
         }
         if (refus) {
-            common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
-                                     common::Missatge(refus) + (refus == MissatgeFormatIncorrecte ? QStringLiteral(": ") + t.trimmed() : QString()));
+            QString text = common::Missatge(refus);
+            if (refus == MissatgeNoCap)
+                text = text.arg(common::MinimLong).arg(common::MaximLong);
+            if (refus != MissatgeSenseCodi)
+                text += QStringLiteral(": ") + t.trimmed();
+            common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236), text);
             mostrarCella(it, f.text(col));
             return;
         }
