@@ -393,13 +393,58 @@ QString plantillaComprovada(bool consulta)
     return common::Paths::programFile(consulta ? QStringLiteral("Consulta.mdb") : QStringLiteral("Gim~¬.mdb"));
 }
 
+// An index as a template defines it.
+struct DefinicioIndex {
+    QString nom;
+    bool unic = false;
+    QStringList columnes;  // each quoted, with its collation and order
+    QStringList noms;      // the columns' names
+};
+
 // A table as a template defines it.
 struct DefinicioTaula {
     QString nom;
     QString sql;           // the template's CREATE TABLE
     QStringList columnes;  // in the template's order
     QString alies;         // the column that stands for the rowid ("" when none)
+    QStringList tipus;     // each column's declared type
+    QStringList colacions; // each column's collation
+    QVector<DefinicioIndex> indexos;
 };
+
+// The indexes of table nom in database t (those over its columns only).
+QVector<DefinicioIndex> indexosDe(sqlite3 *t, const QString &nom)
+{
+    QVector<DefinicioIndex> out;
+    Statement l(t, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1)"));
+    if (!l.stmt)
+        return out;
+    const QByteArray utf8 = nom.toUtf8();
+    sqlite3_bind_text(l.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    while (sqlite3_step(l.stmt) == SQLITE_ROW) {
+        DefinicioIndex i;
+        i.nom = text(l.stmt, 0);
+        i.unic = sqlite3_column_int(l.stmt, 1) != 0;
+        Statement c(t, QStringLiteral("SELECT cid, name, coll, desc FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"));
+        if (!c.stmt)
+            continue;
+        const QByteArray index = i.nom.toUtf8();
+        sqlite3_bind_text(c.stmt, 1, index.constData(), index.size(), SQLITE_TRANSIENT);
+        bool columnes = true;
+        while (sqlite3_step(c.stmt) == SQLITE_ROW) {
+            if (sqlite3_column_int(c.stmt, 0) < 0) {
+                columnes = false;
+                break;
+            }
+            i.noms << text(c.stmt, 1);
+            i.columnes << store::quoteName(text(c.stmt, 1)) + QStringLiteral(" COLLATE ") + store::quoteName(text(c.stmt, 2))
+                              + (sqlite3_column_int(c.stmt, 3) ? QStringLiteral(" DESC") : QString());
+        }
+        if (columnes && !i.noms.isEmpty())
+            out << i;
+    }
+    return out;
+}
 
 // The tables of database t (not the engine's own).
 QVector<DefinicioTaula> definicionsDe(sqlite3 *t)
@@ -421,6 +466,15 @@ QVector<DefinicioTaula> definicionsDe(sqlite3 *t)
         QString clau, tipus;
         while (sqlite3_step(c.stmt) == SQLITE_ROW) {
             d.columnes << text(c.stmt, 0);
+            d.tipus << text(c.stmt, 1);
+            const char *colacio = nullptr;
+            const QByteArray columna = d.columnes.last().toUtf8();
+            if (sqlite3_table_column_metadata(t, "main", nom.constData(), columna.constData(), nullptr, &colacio, nullptr, nullptr,
+                                              nullptr)
+                    != SQLITE_OK
+                || !colacio)
+                colacio = "BINARY";
+            d.colacions << QString::fromUtf8(colacio);
             if (sqlite3_column_int(c.stmt, 2) > 0) {
                 ++claus;
                 clau = text(c.stmt, 0);
@@ -429,6 +483,7 @@ QVector<DefinicioTaula> definicionsDe(sqlite3 *t)
         }
         if (claus == 1 && tipus.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
             d.alies = clau;
+        d.indexos = indexosDe(t, d.nom);
         if (!d.columnes.isEmpty())
             out << d;
     }
@@ -474,6 +529,10 @@ QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla, bool consulta 
         if (sqlite3_backup_finish(b) != SQLITE_OK)
             return {};
     }
+    // The template's indexes, over the columns a file of that version has.
+    QHash<QString, QVector<DefinicioIndex>> indexos;
+    for (const DefinicioTaula &d : definicionsDe(t))
+        indexos.insert(d.nom, d.indexos);
     if (versio > 0) {
         // Only the tables' definitions are wanted: what else refers to a column goes first.
         QStringList altres;
@@ -490,7 +549,18 @@ QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla, bool consulta 
                 if (d.columnes.contains(c, Qt::CaseInsensitive))
                     exec(t, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(store::quoteName(d.nom), store::quoteName(c)));
     }
-    return definicionsDe(t);
+    QVector<DefinicioTaula> out = definicionsDe(t);
+    for (DefinicioTaula &d : out) {
+        d.indexos.clear();
+        for (const DefinicioIndex &i : indexos.value(d.nom)) {
+            bool hiEs = true;
+            for (const QString &c : i.noms)
+                hiEs = hiEs && d.columnes.contains(c);
+            if (hiEs)
+                d.indexos << i;
+        }
+    }
+    return out;
 }
 
 // The tables the program makes itself in a competition file, as it makes them now.
@@ -500,8 +570,11 @@ QVector<DefinicioTaula> taulesDelPrograma()
     sqlite3 *t = memoria.get();
     if (!t)
         return {};
-    for (const QString &nom : store::taulesPrograma())
+    for (const QString &nom : store::taulesPrograma()) {
         exec(t, store::creacioTaulaPrograma(nom));
+        for (const QString &index : store::indexosTaulaPrograma(nom))
+            exec(t, index);
+    }
     return definicionsDe(t);
 }
 
@@ -529,6 +602,24 @@ qint64 arrelDe(sqlite3 *src, const QString &nom)
     return files == 1 ? arrel : 0;
 }
 
+// The root page the one row of the damaged file's schema for table nom names (0 when it has
+// none or more than one).
+qint64 arrelNomenada(sqlite3 *src, const QString &nom)
+{
+    Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    if (!q.stmt)
+        return 0;
+    const QByteArray utf8 = nom.toUtf8();
+    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    qint64 arrel = 0;
+    int files = 0;
+    while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+        ++files;
+        arrel = sqlite3_column_int64(q.stmt, 0);
+    }
+    return files == 1 ? arrel : 0;
+}
+
 // The damaged file's bytes in memory, where a table whose definition was lost (its schema row
 // garbled or without its text) is given the template's columns again over its own pages, so that
 // its rows can be read; the damaged file itself is never written. A row is taken only when it
@@ -544,6 +635,16 @@ public:
             return;
         m_orfes = arrelsOrfes(src, bytes, size);
         m_disputades = arrelsDisputades(src);
+        // The indexes whose tree no other row of the schema names: what their entries say of
+        // the rows of their table tells its tree from another's.
+        {
+            Statement q(src, QStringLiteral("SELECT name, tbl_name, rootpage FROM sqlite_master m WHERE type = 'index' AND rootpage > 1 "
+                                            "AND rootpage <= (SELECT page_count FROM pragma_page_count) "
+                                            "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1"));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                m_indexos.insert(text(q.stmt, 1).toLower() + QLatin1Char('/') + text(q.stmt, 0).toLower(),
+                                 sqlite3_column_int64(q.stmt, 2));
+        }
         if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             sqlite3_free(bytes);
             return;
@@ -580,53 +681,7 @@ public:
         }
         // A value past the last column (a null one too) reads as itself, not as the default.
         defs << sobrant() + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
-        const QString sql = QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(t.nom), defs.join(QStringLiteral(", ")));
-        const QByteArray nom = t.nom.toUtf8(), create = sql.toUtf8();
-        {
-            Statement del(m_db, QStringLiteral("DELETE FROM sqlite_master WHERE name = ?1 COLLATE NOCASE OR tbl_name = ?1 COLLATE NOCASE"));
-            if (!del.stmt)
-                return false;
-            sqlite3_bind_text(del.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
-            if (sqlite3_step(del.stmt) != SQLITE_DONE)
-                return false;
-        }
-        {
-            Statement ins(m_db, QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('table', ?1, ?1, ?2, ?3)"));
-            if (!ins.stmt)
-                return false;
-            sqlite3_bind_text(ins.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(ins.stmt, 2, arrel);
-            sqlite3_bind_text(ins.stmt, 3, create.constData(), create.size(), SQLITE_TRANSIENT);
-            if (sqlite3_step(ins.stmt) != SQLITE_DONE)
-                return false;
-        }
-        // The connection reads its schema again.
-        qint64 versio = 0;
-        {
-            Statement v(m_db, QStringLiteral("PRAGMA schema_version"));
-            if (!v.stmt || sqlite3_step(v.stmt) != SQLITE_ROW)
-                return false;
-            versio = sqlite3_column_int64(v.stmt, 0);
-        }
-        return exec(m_db, QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1));
-    }
-
-    // The page where the rows of t are when its schema row is gone or names a page another row
-    // names too: the one tree, of those no row of the schema names alone, whose rows all have t's
-    // shape. 0 when no tree has it, -1 when more than one has it (another table may take one of
-    // them first).
-    qint64 arrelOrfe(const DefinicioTaula &t)
-    {
-        QVector<qint64> aptes;
-        for (const qint64 p : candidates())
-            if (deForma(t, p))
-                aptes << p;
-        if (aptes.size() > 1)
-            return -1;
-        if (aptes.isEmpty() || !definir(t, aptes.first()))
-            return 0;
-        m_preses.insert(aptes.first());
-        return aptes.first();
+        return definirCom(t.nom, QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(t.nom), defs.join(QStringLiteral(", "))), arrel);
     }
 
     // Whether every row of the tree at page p (one at least) has t's shape; t is then read over it.
@@ -649,6 +704,91 @@ public:
                && sqlite3_column_int64(q.stmt, 1) == 0;
     }
 
+    // What the rows of the tree at page p say of whether they are t's, beyond their shape: how
+    // many of t's indexes in the file agree with them, entry for entry, less those that do not;
+    // rows holding a value t's columns' types would not have stored it as (a number in a text
+    // column, a numeral text in a number's, a value for the column that stands for the rowid)
+    // count against; values other tables' columns of the same name hold (taules: tables read by
+    // their own schema rows) count for.
+    int indicis(const DefinicioTaula &t, qint64 p, const QSet<QString> &taules)
+    {
+        if (!m_db)
+            return 0;
+        const QString prova = QStringLiteral("torvel$prova");
+        int punts = 0;
+        // Read as stored: each value as the row holds it, the rowid's column too.
+        QStringList defs, fora, referides;
+        for (int i = 0; i < t.columnes.size(); ++i) {
+            const QString c = store::quoteName(t.columnes.at(i));
+            defs << c + QStringLiteral(" COLLATE ") + store::quoteName(t.colacions.value(i, QStringLiteral("BINARY")))
+                        + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
+            // The engine's rules for what a declared type makes of a value.
+            const QString tipus = t.tipus.value(i).toUpper();
+            const bool nombre = tipus.contains(QLatin1String("INT"));
+            const bool textual = !nombre && (tipus.contains(QLatin1String("CHAR")) || tipus.contains(QLatin1String("CLOB"))
+                                             || tipus.contains(QLatin1String("TEXT")));
+            const bool qualsevol = !nombre && !textual && (tipus.isEmpty() || tipus.contains(QLatin1String("BLOB")));
+            if (t.columnes.at(i) == t.alies)
+                fora << c + QStringLiteral(" IS NOT NULL AND ") + c + QStringLiteral(" IS NOT ") + QLatin1String(Absent);
+            else if (textual)
+                fora << QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(c);
+            else if (!qualsevol)
+                fora << QStringLiteral("typeof(%1) = 'text' AND CAST(CAST(%1 AS NUMERIC) AS TEXT) = trim(%1)").arg(c);
+            if (t.columnes.at(i) == t.alies || !textual)
+                continue;
+            for (const QString &u : taules) {
+                if (u.compare(t.nom, Qt::CaseInsensitive) == 0 || !columnesDe(u).contains(t.columnes.at(i), Qt::CaseInsensitive))
+                    continue;
+                referides << QStringLiteral("(%1 IS NOT NULL AND %1 <> '' AND %1 IN (SELECT %1 FROM %2))").arg(c, store::quoteName(u));
+            }
+        }
+        defs << sobrant() + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
+        if (!definirCom(prova, QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(prova), defs.join(QStringLiteral(", "))), p))
+            return 0;
+        if (!fora.isEmpty()) {
+            Statement q(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 1").arg(store::quoteName(prova), fora.join(QStringLiteral(") OR ("))));
+            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                punts -= 2;
+        }
+        if (!referides.isEmpty()) {
+            Statement q(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(store::quoteName(prova), referides.join(QStringLiteral(" OR "))));
+            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                punts += 1;
+        }
+        // Each index of t the file holds, over these rows: the engine's check of the table with
+        // it says whether every row has its entry and no entry is left over.
+        for (const DefinicioIndex &i : t.indexos) {
+            const qint64 arrel = m_indexos.value(t.nom.toLower() + QLatin1Char('/') + i.nom.toLower());
+            if (arrel <= 1 || i.noms.contains(t.alies))
+                continue;
+            const QString index = QStringLiteral("torvel$prova$index");
+            const QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                    .arg(i.unic ? QStringLiteral("UNIQUE ") : QString(), store::quoteName(index), store::quoteName(prova),
+                                         i.columnes.join(QStringLiteral(", ")));
+            if (!inserirEsquema(QStringLiteral("index"), index, prova, arrel, sql) || !tornarALlegir())
+                continue;
+            bool coincideix = true;
+            Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(store::quoteName(prova)));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                if (text(q.stmt, 0).contains(QLatin1String(" index "), Qt::CaseInsensitive))
+                    coincideix = false;
+            punts += coincideix ? 4 : -4;
+            esborrarEsquema(index);
+            tornarALlegir();
+        }
+        return punts;
+    }
+
+    // The trees a table may still take.
+    QVector<qint64> lliures() const { return candidates(); }
+
+    // Table t is read over page p from now on.
+    void prendre(const DefinicioTaula &t, qint64 p)
+    {
+        if (definir(t, p))
+            m_preses.insert(p);
+    }
+
     // A tree that a table may take (one whose schema row names it, but whose rows are another's).
     void afegirCandidata(qint64 p)
     {
@@ -660,7 +800,9 @@ public:
     QVector<QPair<qint64, qint64>> noPreses()
     {
         QVector<QPair<qint64, qint64>> out;
-        const DefinicioTaula qualsevol{QStringLiteral("torvel$arbre"), QString(), {QStringLiteral("c")}, QString()};
+        DefinicioTaula qualsevol;
+        qualsevol.nom = QStringLiteral("torvel$arbre");
+        qualsevol.columnes = QStringList{QStringLiteral("c")};
         for (const qint64 p : candidates())
             if (definir(qualsevol, p))
                 out << qMakePair(p, comptar(m_db, qualsevol.nom));
@@ -701,6 +843,59 @@ public:
     }
 
 private:
+    // Table nom, made by sql, read over page arrel in place of whatever the schema said of it.
+    bool definirCom(const QString &nom, const QString &sql, qint64 arrel)
+    {
+        return esborrarEsquema(nom) && inserirEsquema(QStringLiteral("table"), nom, nom, arrel, sql) && tornarALlegir();
+    }
+
+    // The rows of the schema for nom, and those of its indexes, gone.
+    bool esborrarEsquema(const QString &nom)
+    {
+        Statement del(m_db, QStringLiteral("DELETE FROM sqlite_master WHERE name = ?1 COLLATE NOCASE OR tbl_name = ?1 COLLATE NOCASE"));
+        if (!del.stmt)
+            return false;
+        const QByteArray utf8 = nom.toUtf8();
+        sqlite3_bind_text(del.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+        return sqlite3_step(del.stmt) == SQLITE_DONE;
+    }
+
+    bool inserirEsquema(const QString &tipus, const QString &nom, const QString &taula, qint64 arrel, const QString &sql)
+    {
+        Statement ins(m_db, QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES (?1, ?2, ?3, ?4, ?5)"));
+        if (!ins.stmt)
+            return false;
+        const QByteArray t = tipus.toUtf8(), n = nom.toUtf8(), tb = taula.toUtf8(), create = sql.toUtf8();
+        sqlite3_bind_text(ins.stmt, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins.stmt, 2, n.constData(), n.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins.stmt, 3, tb.constData(), tb.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(ins.stmt, 4, arrel);
+        sqlite3_bind_text(ins.stmt, 5, create.constData(), create.size(), SQLITE_TRANSIENT);
+        return sqlite3_step(ins.stmt) == SQLITE_DONE;
+    }
+
+    // The connection reads its schema again.
+    bool tornarALlegir()
+    {
+        qint64 versio = 0;
+        {
+            Statement v(m_db, QStringLiteral("PRAGMA schema_version"));
+            if (!v.stmt || sqlite3_step(v.stmt) != SQLITE_ROW)
+                return false;
+            versio = sqlite3_column_int64(v.stmt, 0);
+        }
+        return exec(m_db, QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1));
+    }
+
+    // The columns of table u as the file's schema gives them.
+    QStringList columnesDe(const QString &u)
+    {
+        const auto it = m_columnes.constFind(u.toLower());
+        if (it != m_columnes.cend())
+            return *it;
+        return *m_columnes.insert(u.toLower(), columnes(m_db, u));
+    }
+
     QVector<qint64> candidates() const
     {
         QVector<qint64> out;
@@ -786,6 +981,8 @@ private:
     sqlite3 *m_db = nullptr;
     QVector<qint64> m_orfes, m_disputades;
     QSet<qint64> m_preses;
+    QHash<QString, qint64> m_indexos;  // "table/index" -> its tree
+    QHash<QString, QStringList> m_columnes;
 };
 
 // Whether a row of the damaged file's schema names table nom (whatever its text, or none).
@@ -871,19 +1068,70 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         if (arrel == 0 && llegible)
             pendents << i;
     }
+    // Each tree nobody's row names alone goes to a table it fits better than any other tree
+    // does, and better than it fits any other table (two tables of one row shape, one's row
+    // naming the other's tree, are told apart so: by their indexes, the types of their values,
+    // the values other tables refer to). A tree two tables fit alike goes to neither.
+    QHash<QPair<int, qint64>, int> punts;
+    const auto puntsDe = [&](int i, qint64 p) {
+        const auto clau = qMakePair(i, p);
+        auto it = punts.constFind(clau);
+        if (it == punts.cend())
+            it = punts.insert(clau, lectura.deForma(definicions.at(i), p) ? lectura.indicis(definicions.at(i), p, fetes)
+                                                                          : std::numeric_limits<int>::min());
+        return *it;
+    };
     for (bool avanca = true; avanca && !pendents.isEmpty();) {
         avanca = false;
+        const QVector<qint64> lliures = lectura.lliures();
+        // Each table's best tree, when one is better than the others.
+        QHash<int, qint64> millor;
+        QHash<qint64, QVector<int>> aspirants;
+        for (const int i : std::as_const(pendents)) {
+            int maxim = std::numeric_limits<int>::min();
+            qint64 arbre = 0;
+            bool unic = false;
+            for (const qint64 p : lliures) {
+                const int n = puntsDe(i, p);
+                if (n == std::numeric_limits<int>::min())
+                    continue;
+                aspirants[p] << i;
+                if (n > maxim || arbre == 0) {
+                    maxim = n;
+                    arbre = p;
+                    unic = true;
+                } else if (n == maxim) {
+                    unic = false;
+                }
+            }
+            if (arbre > 0 && unic)
+                millor.insert(i, arbre);
+        }
         QVector<int> encara;
         for (const int i : std::as_const(pendents)) {
-            const qint64 arrel = lectura.arrelOrfe(definicions.at(i));
-            if (arrel < 0) {
-                encara << i;
+            const qint64 p = millor.value(i);
+            bool seu = p > 0;
+            for (const int j : aspirants.value(p))
+                if (j != i && puntsDe(j, p) >= puntsDe(i, p))
+                    seu = false;
+            if (seu) {
+                lectura.prendre(definicions.at(i), p);
+                arrels.insert(definicions.at(i).nom, p);
+                avanca = true;
             } else {
-                arrels.insert(definicions.at(i).nom, arrel);
-                avanca = avanca || arrel > 0;
+                encara << i;
             }
         }
-        pendents = encara;
+        // A table no tree fits has none.
+        QVector<int> queden;
+        for (const int i : std::as_const(encara)) {
+            bool cap = true;
+            for (const qint64 p : lectura.lliures())
+                cap = cap && puntsDe(i, p) == std::numeric_limits<int>::min();
+            if (!cap)
+                queden << i;
+        }
+        pendents = queden;
     }
     for (int i = 0; i < definicions.size(); ++i) {
         const DefinicioTaula &t = definicions.at(i);
@@ -895,7 +1143,9 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
             continue;
         TaulaRecuperada r;
         r.taula = t.nom;
-        r.definicioPerduda = true;
+        // A table whose own schema row was whole and named the tree it was given (the other
+        // of two rows naming that tree was wrong) did not lose its definition.
+        r.definicioPerduda = arrel == 0 || arrel != arrelNomenada(src, t.nom) || columnes(src, t.nom).isEmpty();
         if (!exec(d, t.sql)) {
             *taules << r;
             continue;

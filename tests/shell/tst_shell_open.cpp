@@ -2300,6 +2300,14 @@ private slots:
                 QTest::addRow("%s %s", t, damage) << QString::fromLatin1(t) << QString::fromLatin1(damage) << false;
         for (const char *t : {"Jutges", "Baixes", "gim", "Rot", "Dades"})
             QTest::addRow("%s on Entrenador's page", t) << QString::fromLatin1(t) << QStringLiteral("Entrenador") << false;
+        // Two tables of one row shape, one's row naming the other's tree: each keeps its own rows,
+        // told apart by an index of one, the values its columns' types hold, or the values other
+        // tables refer to.
+        const std::pair<const char *, const char *> parelles[] = {{"Entrenador", "Concurs"}, {"Concurs", "Entrenador"},
+                                                                  {"PenEquip", "Entrenador"}, {"Grups", "Vincles"},
+                                                                  {"Vincles", "Grups"}, {"Baixes", "gim"}, {"gim", "Baixes"}};
+        for (const auto &[t, other] : parelles)
+            QTest::addRow("%s on %s's page", t, other) << QString::fromLatin1(t) << QString::fromLatin1(other) << false;
         QTest::addRow("Dades deleted") << QStringLiteral("Dades") << QStringLiteral("deleted") << false;
         // A second row for Jutges, or its garbled row, names the tree of RutesMobils, whose own
         // row is gone: a tree of another table's shape gives Jutges no row, nor does a table two
@@ -2334,6 +2342,18 @@ private slots:
             for (int i = 1; i <= 5; ++i)
                 db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Categoria) values (?, ?, 'Categoria 1')"),
                            {QStringLiteral("BAIXA %1").arg(i), 800 + i});
+            // Tables of one row shape with Entrenador (Concurs, PenEquip) and with each other
+            // (Grups, Vincles), the groups being the gymnasts'.
+            const QString categoria = db.scalar(QStringLiteral("select min(Categoria) from gim")).toString();
+            for (int i = 1; i <= 6; ++i) {
+                db.execute(QStringLiteral("insert into Concurs (Categoria, NomConcurs, Concurs, Opti, Control) values (?, ?, ?, 0, ?)"),
+                           {categoria, QStringLiteral("CONCURS %1").arg(i), i, 10 + i});
+                db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values (?, 'Club', '0,5', ?)"),
+                           {QString::number(i), QStringLiteral("PENALITZACIO %1").arg(i)});
+                db.execute(QStringLiteral("insert into Grups (Grup) values (?)"), {QStringLiteral("GRUP %1").arg(i)});
+                db.execute(QStringLiteral("insert into Vincles (Vincle) values (?)"), {QStringLiteral("VINCLE %1").arg(i)});
+            }
+            db.execute(QStringLiteral("update gim set Grup = 'GRUP ' || (1 + Dorsal % 6)"));
             for (const QString &t : own) {
                 db.execute(store::creacioTaulaPrograma(t));
                 for (const QString &index : store::indexosTaulaPrograma(t))
@@ -2372,6 +2392,7 @@ private slots:
             }
         }
         for (const QString &t : {QStringLiteral("Jutges"), QStringLiteral("Baixes"), QStringLiteral("Entrenador"), QStringLiteral("Rot"),
+                                 QStringLiteral("Concurs"), QStringLiteral("PenEquip"), QStringLiteral("Grups"), QStringLiteral("Vincles"),
                                  QStringLiteral("gim"), QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses"),
                                  QStringLiteral("Correccions"), QStringLiteral("NotesPendents"), QStringLiteral("NotesEnCurs")})
             QVERIFY2(before.value(t).size() >= 5, qPrintable(t));
@@ -2434,6 +2455,9 @@ private slots:
                 if (line.startsWith(it.key() + QStringLiteral(": ")))
                     QVERIFY2(line.contains(QString::number(it.value().size())), qPrintable(line));
         }
+        // The table whose own schema row was whole kept its tree: nothing of it is told lost.
+        if (before.contains(damage))
+            QVERIFY2(!told.contains(QLatin1Char('\n') + damage + QStringLiteral(": ")), qPrintable(told));
         // A bib changed keeps her exercises, their marks and her corrections.
         const qint64 bib = db.scalar(QStringLiteral("select min(Num) from Correccions")).toLongLong();
         const QString exercicis = QStringLiteral("select Aparell, D1, E1, TOTAL from Rot where Num = ? order by Aparell");
