@@ -204,9 +204,10 @@ bool posarNomsAparells(store::Database &db, int idioma)
 
 void calcularBloquejos(store::Database &db)
 {
+    // Read inside the write: a total stored meanwhile by another computer locks its judges now.
+    store::Transaction t(db);
     const int ambTotal =
         db.scalar(QStringLiteral("select count(*) from gim where length(trim(coalesce(Total, ''))) <> 0")).toInt();
-    store::Transaction t(db);
     if (ambTotal == 0) {
         db.execute(QStringLiteral("update Jutges set SiNoRes = ?"), {false});
         t.commit();

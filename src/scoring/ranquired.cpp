@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QVector>
 #include <algorithm>
+#include <optional>
 
 #include "common/marks.h"
 #include "ranking/classificacio.h"
@@ -299,6 +300,15 @@ QVector<Desempat> CrearRanquiMantenRed(store::Database &db, const FilaRanquing &
     Context c{db, fila.conjunt, perCategoria ? categoria : ranking::marcadorTotaCompeticio(), ambDesempat, {}};
     const QString sql = columnesSelect() + condicioAmbit(perCategoria);
     const QVariantList params = valorsAmbit(perCategoria, categoria, fila.conjunt);
+    // The participants are read and their places written inside one write (a savepoint of the
+    // caller's when it holds one): whoever holds a row when its place is written is the participant
+    // it was ranked for. A file that cannot be locked keeps every place.
+    std::optional<store::Transaction> tx;
+    try {
+        tx.emplace(db);
+    } catch (const store::StoreError &) {
+        return c.desempats;
+    }
 
     if (!memoria) {
         // One read of the participants concerned, ranked pass by pass.
@@ -334,6 +344,7 @@ QVector<Desempat> CrearRanquiMantenRed(store::Database &db, const FilaRanquing &
             });
             ranquejarPassada(c, pas, files, [](const Fila &, int) {});
         }
+        tx->commit();
         return c.desempats;
     }
 
@@ -412,6 +423,7 @@ QVector<Desempat> CrearRanquiMantenRed(store::Database &db, const FilaRanquing &
         if (nomesEscrites)
             a.marca = db.watchChanges(QStringLiteral("gim"));
     }
+    tx->commit();
     return c.desempats;
 }
 

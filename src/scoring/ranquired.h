@@ -62,9 +62,9 @@ private:
 // written. With `memoria` the rows are taken from what it kept, brought up to date; the places
 // written are the same as without it.
 //
-// Runs on the caller's connection and inside the caller's transaction, so that an accepted
-// exercise, its all-around and the ranks reach the file together; the caller runs the tie-break
-// rounds once it committed.
+// Reads and writes inside a write transaction of its own, a savepoint of the caller's when it runs
+// inside one (an accepted exercise, its all-around and the ranks then reach the file together); the
+// caller runs the tie-break rounds once it committed.
 QVector<Desempat> CrearRanquiMantenRed(store::Database &db, const FilaRanquing &fila, const bool ocult[6],
                                        bool perCategoria, bool desempat, MemoriaRanquing *memoria = nullptr);
 

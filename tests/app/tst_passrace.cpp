@@ -21,6 +21,14 @@
 #include "passage_order/ordrepas.h"
 #include "passage_order/horari.h"
 #include "passage_order/renumerar.h"
+#include "network/usuaris.h"
+#include "participants/jutges.h"
+#include "registry/aparells.h"
+#include "registry/edats.h"
+#include "scoring/ranquired.h"
+#include "scoring/rutesmobils.h"
+#include "shell/idioma.h"
+#include "store/upgrade.h"
 #include "queries/control.h"
 #include "queries/millors.h"
 #include "ranking/classificacio.h"
@@ -173,6 +181,55 @@ common::FiltreSeleccio seleccioEquips()
     return common::FiltreSeleccio::base().withCondition(teams::condicioEquips(false));
 }
 
+// An action of the other computer: statements run in one transaction.
+Accio sentencies(const char *nom, const QStringList &sql)
+{
+    return {nom, [sql](store::Database &db) {
+                store::Transaction tx(db);
+                for (const QString &s : sql)
+                    db.execute(s);
+                tx.commit();
+            }};
+}
+
+// The mark columns of the exercises (D1..D4, A1..A4, E1..E6 as the file has them).
+QStringList columnesNota(store::Database &db)
+{
+    static const QRegularExpression re(QStringLiteral("^[DAE][1-6]$"));
+    QStringList out;
+    for (const QString &c : db.columnNames(QStringLiteral("Rot")))
+        if (re.match(c).hasMatch())
+            out << c;
+    return out;
+}
+
+// One kind of participant re-ranked at once, over the whole competition.
+void reranquejar(store::Database &db, scoring::MemoriaRanquing *m)
+{
+    const bool ocult[6] = {};
+    scoring::CrearRanquiMantenRed(db, {QVariant(), false}, ocult, false, false, m);
+}
+
+// The judge the panel showed with that code.
+participants::jutges::Jutge jutgeMostrat(store::Database &db, const QString &codi)
+{
+    for (const participants::jutges::Jutge &j : participants::jutges::llegir(db))
+        if (j.numJut == codi)
+            return j;
+    return {};
+}
+
+// The phones' routes of bibs 10 to 13 on the first apparatus, to the participants holding them.
+void exportarRutes(store::Database &db, bool girades)
+{
+    QVector<scoring::ExerciciExportat> e;
+    for (int d : {10, 11, 12, 13}) {
+        const int de = girades && d < 12 ? 21 - d : d;
+        e << scoring::ExerciciExportat{d, 1, {}, {}, db.scalar(QStringLiteral("select IdGim from gim where Dorsal = ?"), {de}).toLongLong()};
+    }
+    scoring::confirmarRutesExportades(db, QStringLiteral("90"), scoring::prepararRutesExportades(db, QStringLiteral("90"), e));
+}
+
 }  // namespace
 
 class TstPassRace : public QObject {
@@ -181,11 +238,14 @@ class TstPassRace : public QObject {
     std::unique_ptr<testsupport::TestEnv> env;
     QString competicio;
     QString consulta;
+    QString registre;
+    QString roster;
     int copies = 0;
 
     QString copia(const QString &font)
     {
-        const QString path = env->path(QStringLiteral("race%1.mdb").arg(++copies));
+        // The copy keeps the file's suffixes (a roster's name is its competition's and ".usuaris").
+        const QString path = env->path(QStringLiteral("race%1.%2").arg(++copies).arg(QFileInfo(font).completeSuffix()));
         QFile::remove(path);
         if (!QFile::copy(font, path))
             qFatal("cannot copy the race's file");
@@ -227,7 +287,7 @@ class TstPassRace : public QObject {
         int n = 0;
         bool armat = false;
         store::sentenciaHook() = [&](store::Database &d) {
-            if (armat && &d == &db)
+            if (armat && d.path() == db.path())
                 ++n;
         };
         const auto fi = qScopeGuard([] { store::sentenciaHook() = nullptr; });
@@ -249,8 +309,10 @@ class TstPassRace : public QObject {
                 sqlite3_busy_timeout(altre.handle(), 0);
                 bool armat = false, fet = false;
                 int i = 0;
+                // Any connection of the pass to the file (a pass may open its own) lets the other
+                // computer in.
                 store::sentenciaHook() = [&](store::Database &d) {
-                    if (!armat || fet || &d != &db || i++ != k)
+                    if (!armat || fet || &d == &altre || d.path() != db.path() || i++ != k)
                         return;
                     try {
                         a.fer(altre);
@@ -304,6 +366,42 @@ private slots:
         testsupport::buildCompetition(competicio, spec);
         store::Database db = store::Database::open(competicio);
         db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen) values ('PEN1', 'Club 1', '00.500')"));
+        testsupport::addJudgesPanel(db);
+
+        // The registry: its records keyed, a rule of automatic categories and gymnasts under it, the
+        // category a participant form makes.
+        registre = copia(common::Paths::shippedFolder() + QStringLiteral("/RG/General.mdb"));
+        {
+            store::Database g = store::Database::open(registre);
+            store::garantirClausRegistre(g);
+            g.execute(QStringLiteral("insert into CategoriaAuto (Categoria1, de, a, Categoria2, Rit) values ('Junior', 13, 15, 'Senior', -1)"));
+            g.execute(QStringLiteral("insert into CategoriaAuto (Categoria1, de, a, Categoria2, Rit) values ('Senior', 16, 99, '', -1)"));
+            g.execute(QStringLiteral("insert into Categoria (Categoria, Rit) values ('Infantil', -1)"));
+            const struct {
+                int licencia;
+                const char *nom, *categoria;
+                QDate naix;
+            } gimnastes[] = {{9001, "A", "Junior", QDate(2012, 3, 1)}, {9002, "B", "Junior", QDate(2010, 5, 1)},
+                             {9003, "C", "Junior", QDate(2000, 1, 1)}, {9004, "D", "Senior", QDate(2001, 1, 1)}};
+            for (const auto &x : gimnastes)
+                g.execute(QStringLiteral("insert into Gimnasta (licencia, Gimnasta, Categoria, Dataneix, Rit) values (?, ?, ?, ?, -1)"),
+                          {x.licencia, QLatin1String(x.nom), QLatin1String(x.categoria), x.naix});
+        }
+
+        // A competition's roster: a computer seen now, one not seen for two days; a process seen now,
+        // one not seen for two days.
+        roster = env->path(QStringLiteral("roster.mdb.usuaris"));
+        QFile::remove(roster);
+        network::anotarPresencia(roster.chopped(8), QStringLiteral("PC1"), QStringLiteral("u1"));
+        network::anotarPresencia(roster.chopped(8), QStringLiteral("PC2"), QStringLiteral("u2"));
+        {
+            store::Database r = store::Database::open(roster);
+            r.execute(QStringLiteral("update Usuaris set Roster = 'R1', Vist = case Ordinador when 'PC1' then "
+                                     "'2026-12-16T08:00:00.000Z' else '2026-12-14T08:00:00.000Z' end"));
+            r.execute(QStringLiteral("insert into Processos (Proces, Ordinador, Login, Vist, Roster) values "
+                                     "('px', 'PC2', 'u2', '2026-12-14T08:00:00.000Z', 'R1'), "
+                                     "('py', 'PC4', 'u4', '2026-12-16T08:00:00.000Z', 'R1')"));
+        }
 
         // A query being built: three results of one gymnast, two of another.
         consulta = copia(common::Paths::programFile(QStringLiteral("Consulta.mdb")));
@@ -367,7 +465,12 @@ private slots:
                                     "qualification", "results check", "options: all-arounds", "options: deduction or score",
                                     "order of passage: renumbering", "list: renumbering bibs", "order of passage: save",
                                     "order of passage: check", "schedule: kept in step", "order of passage: numbered from the registry",
-                                    "team penalties: renumbering", "team points", "participants' keys", "placing a participant"};
+                                    "team penalties: renumbering", "team points", "participants' keys", "placing a participant",
+                                    "re-ranking at once", "re-ranking at once, from what it kept", "judges: locks",
+                                    "judges: one taken out", "judges: a function chosen", "phones' routes: following bibs",
+                                    "phones' routes: doubts ended", "registry: automatic categories",
+                                    "registry: a participant form's category", "registry: name formats in another language",
+                                    "registry: contests in another language", "roster: presence noted"};
         for (int i = 0; i < int(std::size(noms)); ++i)
             QTest::newRow(noms[i]) << i;
     }
@@ -375,6 +478,16 @@ private slots:
     {
         QFETCH(int, cas);
         using F = teams::FinestraEquips;
+        const auto memoria = std::make_shared<scoring::MemoriaRanquing>();
+        // The other computer on the judges: the last one taken out and another entered on her row id
+        // with her code; the judges the panel showed renamed.
+        const auto accionsJutges = [] {
+            return QList<Accio>{
+                sentencies("a judge taken out, another on her row id",
+                           {QStringLiteral("delete from Jutges where NumJut = 'E-4'"),
+                            QStringLiteral("insert into Jutges (Nom, NumAparell, NumJut) values ('K', 0, 'E-4')")}),
+                sentencies("the judges renamed", {QStringLiteral("update Jutges set Nom = 'L' where NumJut in ('E-1', 'E-2')")})};
+        };
         const Fer notesEquip = [](store::Database &db) { teams::calcularNotesEquip(db, opcionsEquips(db)); };
         const Fer rangsEquip = [notesEquip](store::Database &db) {
             notesEquip(db);
@@ -483,6 +596,127 @@ private slots:
                  participants::collocar(db, {clau, 10}, l);
              },
              LecturesRot, {intercanvi(), nouVingut()}},
+            pas("re-ranking", [](store::Database &db) { reranquejar(db, nullptr); }),
+            pas("re-ranking kept", [memoria](store::Database &db) { reranquejar(db, memoria.get()); }, LecturesGim,
+                [memoria](store::Database &db) {
+                    memoria->oblidar();
+                    reranquejar(db, memoria.get());
+                    db.execute(QStringLiteral("update gim set Total = ' 99.000', Corda = '55.000' where Dorsal = 15"));
+                }),
+            {"judges' locks", competicio,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 // Nobody has a total yet.
+                 db.execute(QStringLiteral("update gim set Total = null"));
+                 db.execute(QStringLiteral("update Rot set ") + columnesNota(db).join(QStringLiteral(" = null, ")) + QStringLiteral(" = null"));
+                 db.execute(QStringLiteral("update Jutges set SiNoRes = 0"));
+                 armar();
+                 participants::jutges::calcularBloquejos(db);
+             },
+             {QStringLiteral("select * from Jutges")},
+             {{"first exercise accepted", [](store::Database &db) {
+                   store::Transaction tx(db);
+                   db.execute(QStringLiteral("update Rot set ") + columnesNota(db).join(QStringLiteral(" = '08.000', ")) +
+                              QStringLiteral(" = '08.000' where Num = 10 and Aparell = 1"));
+                   db.execute(QStringLiteral("update gim set Total = ' 16.000' where Dorsal = 10"));
+                   tx.commit();
+               }}}},
+            {"judge taken out", competicio,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 const participants::jutges::Jutge j = jutgeMostrat(db, QStringLiteral("E-1"));
+                 armar();
+                 participants::jutges::esborrar(db, {j});
+             },
+             {QStringLiteral("select rowid, * from Jutges")}, accionsJutges()},
+            {"judge's function", competicio,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 const participants::jutges::Jutge j = jutgeMostrat(db, QStringLiteral("E-2"));
+                 armar();
+                 participants::jutges::triarFuncio(db, j, QLatin1Char('D'), 1);
+             },
+             {QStringLiteral("select rowid, * from Jutges")}, accionsJutges()},
+            {"routes following bibs", competicio,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 exportarRutes(db, false);
+                 db.execute(QStringLiteral("update RutesMobils set IdGim = null"));
+                 armar();
+                 scoring::seguirRutesMobils(db, {{10, 11}, {11, 10}, {12, 14}});
+             },
+             {QStringLiteral("select * from RutesMobils")},
+             {sentencies("a route's row given to another bib",
+                         {QStringLiteral("update RutesMobils set Dorsal = 13, Num = 13 where Dorsal = 11")}),
+              sentencies("routes taken out", {QStringLiteral("delete from RutesMobils where Dorsal in (10, 12)")})}},
+            {"doubts ended", competicio,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 exportarRutes(db, false);
+                 exportarRutes(db, true);
+                 const QVector<scoring::DubteRuta> dubtes = scoring::rutesMobilsEnDubte(db, QStringLiteral("90"));
+                 armar();
+                 scoring::acabarDubtesRutesMobils(db, QStringLiteral("90"), QString(), dubtes);
+             },
+             {QStringLiteral("select * from RutesMobils")},
+             {sentencies("a doubt made again",
+                         {QStringLiteral("update RutesMobils set DubteMarca = 'again' where DubteFins is not null and Dorsal = 10")}),
+              intercanvi()}},
+            {"automatic categories", registre,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 armar();
+                 registry::controlCategories(db, QStringLiteral("Categoria"), QDate(2026, 12, 16));
+             },
+             {QStringLiteral("select IdAuto, licencia, Gimnasta, Categoria, Dataneix from Gimnasta where licencia >= 9000")},
+             {sentencies("a birth date changed", {QStringLiteral("update Gimnasta set Dataneix = '1999-01-01' where licencia = 9001")}),
+              sentencies("a gymnast taken out, another entered",
+                         {QStringLiteral("delete from Gimnasta where licencia = 9002"),
+                          QStringLiteral("insert into Gimnasta (licencia, Gimnasta, Categoria, Dataneix, Rit) values "
+                                         "(9005, 'E', 'Junior', '2002-02-02', -1)")})}},
+            {"participant form's category", registre,
+             [this](store::Database &db, const std::function<void()> &armar) {
+                 store::Database c = store::Database::open(copia(competicio));
+                 registry::AparellsCategoria a;
+                 a.individual[0] = a.conjunt[1] = true;
+                 a.objectes[1] = 5;
+                 armar();
+                 registry::crearCategoriaParticipant(c, db, QStringLiteral("Infantil"), a);
+             },
+             {QStringLiteral("select * from Categoria")},
+             {sentencies("the category taken out and entered again",
+                         {QStringLiteral("delete from Categoria where Categoria = 'Infantil'"),
+                          QStringLiteral("insert into Categoria (Categoria, Rit, DesCor) values ('Infantil', -1, 'x')")}),
+              sentencies("the category renamed", {QStringLiteral("update Categoria set Categoria = 'Infantil B' where Categoria = 'Infantil'")})}},
+            {"name formats", registre,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 armar();
+                 shell::idioma::traduirFormatCognoms(db, 2);
+             },
+             {QStringLiteral("select * from FormatCognoms")},
+             {sentencies("a format taken out, another entered",
+                         {QStringLiteral("delete from FormatCognoms where IdAuto = (select min(IdAuto) from FormatCognoms)"),
+                          QStringLiteral("update FormatCognoms set Format = '03 - x' where IdAuto = (select max(IdAuto) from FormatCognoms)"),
+                          QStringLiteral("insert into FormatCognoms (Format) values ('02 - y')")})}},
+            {"contests", registre,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 armar();
+                 shell::idioma::traduirConcursos(db, 2);
+             },
+             {QStringLiteral("select * from Concurs")},
+             {sentencies("a contest taken out, another entered",
+                         {QStringLiteral("delete from Concurs where IdAuto = (select min(IdAuto) from Concurs)"),
+                          QStringLiteral("insert into Concurs (Concurs) values ('Altre')")})}},
+            {"presence", roster,
+             [](store::Database &db, const std::function<void()> &armar) {
+                 network::RellotgesPresencia r;
+                 r.paret = QDateTime::fromString(QStringLiteral("2026-12-16T08:01:00Z"), Qt::ISODate);
+                 armar();
+                 network::anotarPresencia(db.path().chopped(8), QStringLiteral("PC1"), QStringLiteral("u1"), r);
+             },
+             {QStringLiteral("select rowid, * from Usuaris"), QStringLiteral("select rowid, * from Processos")},
+             {sentencies("a computer gone, another come on its row",
+                         {QStringLiteral("delete from Usuaris where Ordinador = 'PC2'"),
+                          QStringLiteral("insert into Usuaris (rowid, Ordinador, Login, Vist, Roster) values (2, 'PC3', 'u3', "
+                                         "'2026-12-16T08:00:30.000Z', 'R1')")}),
+              sentencies("a process gone, another come on its row",
+                         {QStringLiteral("delete from Processos where Proces = 'px'"),
+                          QStringLiteral("insert into Processos (rowid, Proces, Ordinador, Login, Vist, Roster) values (1, 'pz', "
+                                         "'PC3', 'u3', '2026-12-16T08:00:30.000Z', 'R1')")})}},
         };
         QVERIFY(cas < passos.size());
         correr(passos[cas]);
