@@ -5,7 +5,9 @@
 // other computer is refused at once and commits right after the pass. Whatever the point, the file
 // ends as the pass and the other computer's change give in one order or the other, compared row by
 // row by the participant's key (gim.IdGim) over every column of the tables the pass writes: no
-// participant ever gets another's values.
+// participant ever gets another's values. The passes over the registry (automatic categories, a
+// participant form's category, the language switch's rows) and over a competition's roster of
+// computers stand another computer in the same way, on rows whose ids or keys they read.
 #include <QtTest>
 
 #include <QFile>

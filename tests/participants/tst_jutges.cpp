@@ -144,6 +144,54 @@ private slots:
         QCOMPARE(panell(db), abans);
     }
 
+    // The panel acts only on the judge it showed: another computer renamed her, or took her out and
+    // entered another judge on her row id, between the panel's reading and the user's choice; the
+    // choice is refused (1336) and the panel stays as the other computer left it.
+    void actsOnlyOnTheJudgeShown_data()
+    {
+        QTest::addColumn<QString>("accio");
+        QTest::addColumn<bool>("nouVingut");
+        for (const char *a : {"function", "apparatus", "code cleared", "deleted", "data"})
+            for (const bool nou : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(a), nou ? QStringLiteral("another on her row id")
+                                                                                             : QStringLiteral("renamed"))))
+                    << QString::fromLatin1(a) << nou;
+    }
+    void actsOnlyOnTheJudgeShown()
+    {
+        QFETCH(QString, accio);
+        QFETCH(bool, nouVingut);
+        store::Database db = nouFitxer();
+        jutge(db, "a", 1, "E-1");
+        const qint64 id = jutge(db, "b", 1, "E-2");
+        const jt::Jutge mostrat = jt::llegirJutge(db, id);
+        {
+            store::Database altre = store::Database::open(db.path());
+            if (nouVingut) {
+                altre.execute(QStringLiteral("delete from Jutges where rowid = ?"), {id});
+                altre.execute(QStringLiteral("insert into Jutges (rowid, Nom, Aparell, NumAparell, NumJut, SiNoRes) values "
+                                             "(?, 'c', 'Rope', 1, 'E-2', 0)"),
+                              {id});
+            } else {
+                altre.execute(QStringLiteral("update Jutges set Nom = 'b2' where rowid = ?"), {id});
+            }
+        }
+        const QStringList abans = panell(db);
+        int codi = 0;
+        if (accio == "function")
+            codi = jt::triarFuncio(db, mostrat, 'D', 3).codi;
+        else if (accio == "apparatus")
+            codi = jt::triarAparell(db, mostrat, 2, 3).codi;
+        else if (accio == "code cleared")
+            codi = jt::esborrarCodi(db, mostrat, 3).codi;
+        else if (accio == "deleted")
+            codi = jt::esborrar(db, {mostrat}).desapareguts == 1 ? 1336 : 0;
+        else
+            codi = jt::desarDades(db, mostrat, QStringLiteral("z"), QString(), QString()) == store::Escriptura::SenseRegistre ? 1336 : 0;
+        QCOMPARE(codi, 1336);
+        QCOMPARE(panell(db), abans);
+    }
+
     // A D judge's marks are looked for in the box the desk gives her: the second of two D judges on
     // an apparatus judged from phones has hers in D3.
     void lockOfTheSecondOfTwoDJudges()
