@@ -309,6 +309,7 @@ public:
     Passada(store::Database &db, const OpcionsImportacio &opcions, const EntornImportacio &entorn)
         : m_db(db), m_opcions(opcions), m_entorn(entorn), m_destins(db, opcions.idCompeticio)
     {
+        m_cronometre.start();
     }
 
     QVector<ResultatNota> fer(const LecturaNotes &lectura)
@@ -319,7 +320,7 @@ public:
         QHash<ClauNota, ResultatNota> presos;
         try {
             for (const NotaMobil &nota : lectura.notes) {
-                if (!m_pausa.isValid() || m_pausa.elapsed() >= MsPerLot || m_alLot >= m_opcions.notesPerLot)
+                if (m_iniciLot < 0 || ara() - m_iniciLot >= MsPerLot || m_alLot >= m_opcions.notesPerLot)
                     pausar();
                 // No exercise has another apparatus.
                 if (nota.aparell < 1 || nota.aparell > 6 || !m_destins.potArribar(nota.dorsal, nota.aparell)) {
@@ -376,6 +377,9 @@ private:
         return f();
     }
 
+    // The clock the batches are timed by.
+    qint64 ara() const { return m_entorn.rellotge ? m_entorn.rellotge() : m_cronometre.elapsed(); }
+
     void tancarLot()
     {
         if (!m_lot)
@@ -393,7 +397,7 @@ private:
             if (m_entorn.processarEvents)
                 m_entorn.processarEvents();
         });
-        m_pausa.start();
+        m_iniciLot = ara();
         m_alLot = 0;
         m_destins.revisar();
         // Another computer may have noted records meanwhile.
@@ -561,7 +565,8 @@ private:
     std::optional<store::Transaction> m_lot;
     bool m_taules = false;  // the file has the phones' routes' tables (read as each batch begins)
     int m_alLot = 0;
-    QElapsedTimer m_pausa;
+    QElapsedTimer m_cronometre;
+    qint64 m_iniciLot = -1;  // when the batch under way began, on ara()'s clock; -1 before the first
     QHash<qint64, Notats> m_notats;
     qint64 m_versio = -1;
     QVector<NotaMobil> m_massaGrans, m_massaGransLot;

@@ -107,6 +107,10 @@ struct EntornImportacio {
     // Runs inside a record's write transaction, between the check that the exercise is open and
     // the write of its mark (tests place another computer's write there).
     std::function<void(qint64 dorsal, int aparell)> abansDEscriure;
+    // The monotonic clock, in milliseconds, that times the batches; empty: the steady clock. Tests
+    // stop it, so that a batch ends only by its count of records and a kill between two records
+    // falls inside one batch whatever the machine's speed.
+    std::function<qint64()> rellotge;
 };
 
 // The mark a phone's value is stored as in the box (Rot column) it lands in: the desk's validation of

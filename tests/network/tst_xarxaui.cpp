@@ -241,6 +241,10 @@ int pasEnUnAltre()
             (pas == network::ui::PasNotes::EscrivintNota && escrites == 2 && (stop == QLatin1String("mig") || tard)))
             morir();
     };
+    // The pass's batches are timed by a stopped clock: its two records go in one write transaction
+    // however slow the machine (a sanitized build can take a batch's time over the first one), so a
+    // kill at the second undoes the first too.
+    network::ui::rellotgeLotsHook() = [] { return qint64(0); };
     bool devia = false;
     {
         store::Database db = store::Database::open(st::NomBaseDades);

@@ -628,6 +628,12 @@ std::function<qint64()> &rellotgeMobilHook()
     return h;
 }
 
+std::function<qint64()> &rellotgeLotsHook()
+{
+    static std::function<qint64()> h;
+    return h;
+}
+
 namespace {
 qint64 rellotgeMobil();
 }
@@ -1046,6 +1052,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         entorn.acceptar = [&f](qint64 dorsal, int aparell) { acceptarAqui(f, dorsal, aparell, true); };
         entorn.processarEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
         entorn.abansDEscriure = [](qint64, int) { passarPas(PasNotes::EscrivintNota); };
+        entorn.rellotge = rellotgeLotsHook();
         // The marks stored by a scorer on any computer are in the file; the ones still pending on
         // this desk's strip are asked of the desk.
         o.conservarCorreccions = represa;

@@ -52,6 +52,9 @@ std::function<void(PasNotes pas)> &pasNotesHook();
 // program's note of a poll in flight in the file, and by which this computer moves its time on in
 // the roster of connected computers (tests may replace it).
 std::function<qint64()> &rellotgeMobilHook();
+// The monotonic clock, in milliseconds, that times a pass's batches of marks, each written in one
+// transaction (empty: the steady clock; tests stop it, so that a batch ends only by its count).
+std::function<qint64()> &rellotgeLotsHook();
 // This computer's clock, in milliseconds since the epoch (UTC), which the roster of connected
 // computers takes only as the first time of a roster started afresh (tests may replace it).
 std::function<qint64()> &rellotgeRutesHook();
