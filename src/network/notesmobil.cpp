@@ -465,13 +465,13 @@ private:
     {
         const QString &competicio = m_opcions.idCompeticio;
         const scoring::RegistreMobil registre{nota.id, nota.dorsal, nota.aparell, nota.funcio, nota.valor};
-        const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(m_db, competicio, registre, m_taules);
+        const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(m_db, competicio, m_opcions.servei, registre, m_taules);
         // A bib and apparatus of the phones' list takes no more records than a judges' panel ever
         // sends it: the file grows by so much at the most, whatever the service sends.
         if (!ruta.presa && notats(nota).nombre >= RegistresPerExercici)
             return ResultatNota::Sobrera;
         const auto anotar = [&] {
-            scoring::anotarRegistreMobil(m_db, competicio, registre, ruta);
+            scoring::anotarRegistreMobil(m_db, competicio, m_opcions.servei, registre, ruta);
             m_taules = true;
             if (!ruta.presa) {
                 ++notats(nota).nombre;

@@ -57,6 +57,9 @@ struct OpcionsImportacio {
     // A fetch of every mark again that this program makes by itself (not the user's import): a
     // mark whose box a scorer stored on the open exercise, on any computer, is left out.
     bool conservarCorreccions = false;
+    // The address of the service the marks come from (the one polled): a taken record is noted as
+    // that service's, so another service's record of the same number is a new one.
+    QString servei;
     int notesPerLot = NotesPerLot;   // the records taken to the file in one write transaction, at the most
 };
 

@@ -11,6 +11,7 @@
 #include "scoring/identitat.h"
 #include "store/clauparticipants.h"
 #include "store/database.h"
+#include "store/jetsql.h"
 #include "store/taulesprograma.h"
 
 namespace scoring {
@@ -47,6 +48,42 @@ void assegurarColumnesRutes(store::Database &db)
             db.execute(QStringLiteral("Alter table RutesMobils add column %1 TEXT").arg(QLatin1String(columna)));
 }
 
+// A table of taken marks from before they named their service takes the column, its rows noted by
+// no service (they stand for a record of that number from any service, as they did), and the key
+// that holds the service: made again by a copy of every row and column, in one transaction.
+void assegurarServeiPreses(store::Database &db)
+{
+    const QString taula = QStringLiteral("NotesMobilsPreses");
+    if (!db.hasTable(taula) || db.hasColumn(taula, QStringLiteral("Servei")))
+        return;
+    std::optional<store::Transaction> tx;
+    if (!db.inTransaction())
+        tx.emplace(db);
+    const QString nova = QStringLiteral("NotesMobilsPreses$nova");
+    db.execute(QStringLiteral("Drop table if exists [%1]").arg(nova));
+    QString creacio = store::creacioTaulaPrograma(taula);
+    creacio.replace(QStringLiteral("if not exists NotesMobilsPreses ("), QStringLiteral("[%1] (").arg(nova));
+    db.execute(creacio);
+    const QStringList novaColumnes = db.columnNames(nova);
+    QStringList columnes;
+    for (const QString &c : db.columnNames(taula)) {
+        bool hiEs = false;
+        for (const QString &n : novaColumnes)
+            hiEs = hiEs || n.compare(c, Qt::CaseInsensitive) == 0;
+        // A column the table held beyond the program's own is kept too.
+        if (!hiEs)
+            db.execute(QStringLiteral("Alter table [%1] add column %2").arg(nova, store::quoteName(c)));
+        columnes << store::quoteName(c);
+    }
+    db.execute(QStringLiteral("Insert into [%1] (%2) select %2 from %3").arg(nova, columnes.join(QStringLiteral(", ")), taula));
+    db.execute(QStringLiteral("Drop table %1").arg(taula));
+    db.execute(QStringLiteral("Alter table [%1] rename to %2").arg(nova, taula));
+    for (const QString &index : store::indexosTaulaPrograma(taula))
+        db.execute(index);
+    if (tx)
+        tx->commit();
+}
+
 void crearTaulesRutes(store::Database &db)
 {
     db.execute(store::creacioTaulaPrograma(QStringLiteral("RutesMobils")));
@@ -54,6 +91,7 @@ void crearTaulesRutes(store::Database &db)
     for (const QString &index : store::indexosTaulaPrograma(QStringLiteral("RutesMobils")))
         db.execute(index);
     db.execute(store::creacioTaulaPrograma(QStringLiteral("NotesMobilsPreses")));
+    assegurarServeiPreses(db);
     for (const QString &index : store::indexosTaulaPrograma(QStringLiteral("NotesMobilsPreses")))
         db.execute(index);
 }
@@ -120,10 +158,16 @@ QString valorNotat(const QString &valor)
 }
 
 // The record's key, for a note looked for: a note made before values were kept short holds a long
-// value as it came, so both forms are looked for ("Valor in (?, ?)").
-QVariantList clauRegistre(const QString &competicio, const RegistreMobil &r)
+// value as it came, so both forms are looked for ("Valor in (?, ?)"). The service that gave it by
+// its canonical address: another service's record of the same number is another record, while a
+// note an earlier version made (no service) stands for any service's. A caller that names no
+// service finds any service's note.
+const QString CondicioRegistre = QStringLiteral(
+    "Competicio = ? and (? = '' or Servei in ('', ?)) and Id = ? and Num = ? and Aparell = ? and Funcio = ? and Valor in (?, ?)");
+QVariantList clauRegistre(const QString &competicio, const QString &servei, const RegistreMobil &r)
 {
-    return {competicio, r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor), r.valor};
+    const QString s = serveiCanonic(servei);
+    return {competicio, s, s, r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor), r.valor};
 }
 
 }  // namespace
@@ -134,12 +178,15 @@ bool taulesRutesMobils(store::Database &db)
                                                  "lower(name) in ('rutesmobils', 'notesmobilspreses')"))
                             .toInt() == 2;
     // Tables of a file from before the participant's key take it now.
-    if (taules)
+    if (taules) {
         assegurarColumnesRutes(db);
+        assegurarServeiPreses(db);
+    }
     return taules;
 }
 
-RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules)
+RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const QString &servei, const RegistreMobil &r,
+                            bool taules)
 {
     RutaMobil out;
     out.dorsal = r.num;
@@ -150,9 +197,10 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
     // Taken before: the way it went then (a record left out as given maybe under an earlier list
     // was noted with no route: it leads nowhere for good).
     const QList<QVariantList> presa = db.rows(
-        QStringLiteral("Select p.Ruta, p.Dita, r.IdGim, r.Dorsal from NotesMobilsPreses p left join RutesMobils r on r.Id = p.Ruta "
-                       "where p.Competicio = ? and p.Id = ? and p.Num = ? and p.Aparell = ? and p.Funcio = ? and p.Valor in (?, ?)"),
-        clauRegistre(competicio, r));
+        QStringLiteral("Select p.Ruta, p.Dita, r.IdGim, r.Dorsal from (Select * from NotesMobilsPreses where %1) p "
+                       "left join RutesMobils r on r.Id = p.Ruta")
+            .arg(CondicioRegistre),
+        clauRegistre(competicio, servei, r));
     if (!presa.isEmpty()) {
         out.presa = true;
         out.ruta = presa.first().value(0).toLongLong();
@@ -201,7 +249,8 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
     return out;
 }
 
-void anotarRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, const RutaMobil &ruta)
+void anotarRegistreMobil(store::Database &db, const QString &competicio, const QString &servei, const RegistreMobil &r,
+                         const RutaMobil &ruta)
 {
     const bool perduda = ruta.tipus == RutaMobil::Perduda;
     std::optional<store::Transaction> tx;
@@ -209,9 +258,8 @@ void anotarRegistreMobil(store::Database &db, const QString &competicio, const R
         tx.emplace(db);
     if (ruta.presa) {
         if (perduda && !ruta.dita)
-            db.execute(QStringLiteral("Update NotesMobilsPreses set Dita = 1 where Competicio = ? and Id = ? and Num = ? "
-                                      "and Aparell = ? and Funcio = ? and Valor in (?, ?)"),
-                       clauRegistre(competicio, r));
+            db.execute(QStringLiteral("Update NotesMobilsPreses set Dita = 1 where ") + CondicioRegistre,
+                       clauRegistre(competicio, servei, r));
         if (tx)
             tx->commit();
         return;
@@ -234,9 +282,10 @@ void anotarRegistreMobil(store::Database &db, const QString &competicio, const R
         id = db.lastInsertRowId();
     }
     // A record in doubt is noted by no route: it never goes anywhere afterwards.
-    db.execute(QStringLiteral("Insert or ignore into NotesMobilsPreses (Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita) "
-                              "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-               {competicio, r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor), ruta.dubte ? 0 : id, perduda ? 1 : 0});
+    db.execute(QStringLiteral("Insert or ignore into NotesMobilsPreses (Competicio, Servei, Id, Num, Aparell, Funcio, Valor, Ruta, "
+                              "Dita) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {competicio, serveiCanonic(servei), r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor), ruta.dubte ? 0 : id,
+                perduda ? 1 : 0});
     if (tx)
         tx->commit();
 }

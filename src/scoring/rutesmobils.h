@@ -82,15 +82,18 @@ struct RutaMobil {
 bool taulesRutesMobils(store::Database &db);
 
 // The way of a record (read inside the caller's write transaction, with its write); taules: what
-// taulesRutesMobils read in that transaction (or since, the caller noting a record).
-RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, bool taules);
+// taulesRutesMobils read in that transaction (or since, the caller noting a record). servei: the
+// address of the service polled, which gave the record (a new service numbers its records afresh).
+RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, const QString &servei, const RegistreMobil &r,
+                            bool taules);
 
 // Notes the record as taken by its way (inside the caller's write transaction, or in one of its
 // own): a record without a route of its own gives its bib and apparatus one to where it goes now,
 // in force from then on; a record left out is noted as named. A record taken before stays as it
 // was noted. The file has the routes' tables afterwards. Throws store::StoreError when the file
 // cannot be written.
-void anotarRegistreMobil(store::Database &db, const QString &competicio, const RegistreMobil &r, const RutaMobil &ruta);
+void anotarRegistreMobil(store::Database &db, const QString &competicio, const QString &servei, const RegistreMobil &r,
+                         const RutaMobil &ruta);
 
 // The bibs of the competition's routes (every record taken was taken by a route of its own bib).
 QVector<qint64> dorsalsRutesMobils(store::Database &db, const QString &competicio);

@@ -31,11 +31,14 @@ const TaulaPrograma Taules[] = {
                     "DubteFins INTEGER, DubteBase TEXT, DubteMarca TEXT, DubteServei TEXT)",
      {"Create index if not exists RutesMobilsNum on RutesMobils (Competicio, Num, Aparell)",
       "Create index if not exists RutesMobilsDorsal on RutesMobils (Dorsal)"}},
-    // The phones' marks taken, and by which of those.
+    // The phones' marks taken, and by which of those; Servei, the service that gave the record (its
+    // canonical address: a new service numbers its records afresh), empty for a record an earlier
+    // version noted. Servei is last, so rows of a table from before it keep their shape.
     {"NotesMobilsPreses", "Create table if not exists NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, "
                           "Id INTEGER NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, "
                           "Valor TEXT NOT NULL, Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, "
-                          "primary key (Competicio, Id, Num, Aparell, Funcio, Valor))",
+                          "Servei TEXT NOT NULL DEFAULT '', "
+                          "primary key (Competicio, Servei, Id, Num, Aparell, Funcio, Valor))",
      {"Create index if not exists NotesMobilsPresesRuta on NotesMobilsPreses (Ruta)",
       "Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"}},
 };

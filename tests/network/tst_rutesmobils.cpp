@@ -12,6 +12,7 @@
 #include "competition_window/llista.h"
 #include "network/notesmobil.h"
 #include "network/operacions.h"
+#include "network/soap.h"
 #include "participants/dades.h"
 #include "participants/llistes.h"
 #include "participantsprova.h"
@@ -125,10 +126,12 @@ void acabarDubtes(store::Database &db, const QString &competicio)
     scoring::acabarDubtesRutesMobils(db, competicio, QString(), scoring::rutesMobilsEnDubte(db, competicio));
 }
 
-// One pass over a marks text; the records named, as "bib apparatus".
-QStringList prendre(store::Database &db, const QString &competicio, const QString &text)
+// One pass over a marks text from a service (none: as a caller that names none); the records
+// named, as "bib apparatus".
+QStringList prendre(store::Database &db, const QString &competicio, const QString &text, const QString &servei = QString())
 {
     network::OpcionsImportacio oi;
+    oi.servei = servei;
     oi.jutges = jutgesDos();
     oi.xarxaMobil = 1;
     oi.idCompeticio = competicio;
@@ -432,6 +435,96 @@ private slots:
         acabarDubtes(db, competicio);
         prendre(db, competicio, enviades);
         QCOMPARE(caixesPerEtiqueta(db), caixes);
+    }
+
+    // The list moves to a new service (the laptop's address changed), which numbers its records from
+    // 1 again: its record 1 with the same bib, apparatus, function and value as the old service's
+    // record 1 (taken on the gymnast then holding the bib, or named during a doubt) is a record of
+    // its own and reaches the gymnast holding the bib in the list it was given, by her tag. A note an
+    // earlier version made (no service, the table without the column) still stands for a record of
+    // its number from any service: the table takes the column keeping every row, and that record
+    // goes where it went then (nowhere new).
+    void serveiNouNumeraDeNou_data()
+    {
+        QTest::addColumn<bool>("dubte");         // the old service's record came while its bib was in doubt
+        QTest::addColumn<bool>("versioAnterior");  // its note was made by an earlier version
+        QTest::newRow("taken") << false << false;
+        QTest::newRow("taken during a doubt") << true << false;
+        QTest::newRow("taken, noted by an earlier version") << false << true;
+        QTest::newRow("taken during a doubt, noted by an earlier version") << true << true;
+    }
+    void serveiNouNumeraDeNou()
+    {
+        QFETCH(bool, dubte);
+        QFETCH(bool, versioAnterior);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("serveinou%1.mdb").arg(++n));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const QString urlB = network::urlServeiWeb(QStringLiteral("127.0.0.2:9"));
+        const network::OpcionsExportacio o = opcionsExportacio(competicio);
+        const auto exportar = [&](const QString &url) {
+            const network::PeticioParticipants p = network::construirPeticioParticipants(db, o, 0, servei);
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, p.exercicis), url);
+        };
+        const auto intercanviar = [&] {
+            competition_window::llista::canviarDorsal(db, 10, 99);
+            competition_window::llista::canviarDorsal(db, 11, 10);
+            competition_window::llista::canviarDorsal(db, 99, 11);
+        };
+        const QString registre1 = QStringLiteral("1\t10\t1\tD2\t7.5\t0|");
+        const QString set5 = common::ComprovarNota(QStringLiteral("7.5")).text;
+        exportar(urlA);
+        if (dubte) {
+            // The re-export gives bib 10 to tag1: A's record 1 may be the earlier list's.
+            intercanviar();
+            exportar(urlA);
+            QCOMPARE(prendre(db, competicio, registre1, urlA), QStringList{QStringLiteral("10 1")});
+        } else {
+            QCOMPARE(prendre(db, competicio, registre1, urlA), QStringList());
+            QCOMPARE(caixesPerEtiqueta(db).value(0), QStringLiteral("tag0/1 - %1").arg(set5));
+            intercanviar();
+        }
+        if (versioAnterior) {
+            // The table as an earlier version made it, holding that note.
+            db.execute(QStringLiteral("Create table Vella (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
+                                      "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
+                                      "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
+                                      "Aparell, Funcio, Valor))"));
+            db.execute(QStringLiteral("Insert into Vella select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita "
+                                      "from NotesMobilsPreses"));
+            db.execute(QStringLiteral("Drop table NotesMobilsPreses"));
+            db.execute(QStringLiteral("Alter table Vella rename to NotesMobilsPreses"));
+        }
+        const QList<QVariantList> notes = db.rows(QStringLiteral("Select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita "
+                                                                 "from NotesMobilsPreses"));
+        QCOMPARE(notes.size(), 1);
+        // The list goes to service B, whose whole passes end the doubts; B numbers from 1, and its
+        // record 1 is for bib 10 as B's list shows it: tag1.
+        exportar(urlB);
+        scoring::acabarDubtesRutesMobils(db, competicio, urlB, scoring::rutesMobilsEnDubte(db, competicio, urlB));
+        QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlB).isEmpty());
+        const QStringList nomenades = prendre(db, competicio, registre1, urlB);
+        const QString tag1 = caixesPerEtiqueta(db).value(2);
+        if (versioAnterior) {
+            QCOMPARE(tag1, QStringLiteral("tag1/1 - -"));
+            // The earlier version's note is kept as it was, standing for any service's record 1.
+            QCOMPARE(db.rows(QStringLiteral("Select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita from NotesMobilsPreses")),
+                     notes);
+            QCOMPARE(db.scalar(QStringLiteral("Select Servei from NotesMobilsPreses")).toString(), QString());
+        } else {
+            QCOMPARE(nomenades, QStringList());
+            QCOMPARE(tag1, QStringLiteral("tag1/1 - %1").arg(set5));
+            QCOMPARE(caixesPerEtiqueta(db).value(0), QStringLiteral("tag0/1 - %1").arg(dubte ? QStringLiteral("-") : set5));
+            // Sent again by B, it goes where it went, noted once; A's note stays A's.
+            db.execute(QStringLiteral("update Rot set D3 = null where Num = 10 and Aparell = 1"));
+            QCOMPARE(prendre(db, competicio, registre1, urlB), QStringList());
+            QCOMPARE(caixesPerEtiqueta(db).value(2), QStringLiteral("tag1/1 - %1").arg(set5));
+            QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses")).toInt(), 2);
+        }
     }
 
     // A file whose phones' routes and scorers' corrections were noted before the participant's key

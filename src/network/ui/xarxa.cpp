@@ -1040,6 +1040,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         o.notaMaximaE = st::OpcioNotaMaximaE;
         o.xarxaMobil = st::OpcioXarxaMobil;
         o.idCompeticio = f.idCompeticio();
+        o.servei = serveiDeNotes(servei);
         EntornImportacio entorn;
         // The marks of 100 or more, said once for the pass, naming them.
         entorn.notesMassaGrans = [&f](const QVector<NotaMobil> &notes) {
