@@ -563,18 +563,24 @@ QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla, bool consulta 
     return out;
 }
 
-// The tables the program makes itself in a competition file, as it makes them now.
-QVector<DefinicioTaula> taulesDelPrograma()
+// The tables the program makes itself in a competition file, as it makes them now (or, anteriors,
+// those whose shape changed as earlier versions made them).
+QVector<DefinicioTaula> taulesDelPrograma(bool anteriors = false)
 {
     const Connexio memoria = enMemoria();
     sqlite3 *t = memoria.get();
     if (!t)
         return {};
-    for (const QString &nom : store::taulesPrograma()) {
-        exec(t, store::creacioTaulaPrograma(nom));
+    if (anteriors)
+        for (const QString &creacio : store::creacionsAnteriorsPrograma())
+            exec(t, creacio);
+    else
+        for (const QString &nom : store::taulesPrograma())
+            exec(t, store::creacioTaulaPrograma(nom));
+    // Their indexes (an earlier shape has the indexes the program makes now).
+    for (const QString &nom : store::taulesPrograma())
         for (const QString &index : store::indexosTaulaPrograma(nom))
             exec(t, index);
-    }
     return definicionsDe(t);
 }
 
@@ -1132,6 +1138,27 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 queden << i;
         }
         pendents = queden;
+    }
+    // A table of the program's own whose tree no row of its shape now fills may hold the rows of an
+    // earlier version's shape (the program brings it up on its next use): it is made as that.
+    if (!consulta && llegible) {
+        const QVector<DefinicioTaula> anteriors = taulesDelPrograma(true);
+        for (int i = plantilla; i < definicions.size(); ++i)
+            for (const DefinicioTaula &a : anteriors) {
+                if (a.nom.compare(definicions.at(i).nom, Qt::CaseInsensitive) != 0 || fetes.contains(a.nom.toLower())
+                    || arrels.value(definicions.at(i).nom) > 0)
+                    continue;
+                // The one tree left whose every row has that shape.
+                QVector<qint64> aptes;
+                for (const qint64 p : lectura.lliures())
+                    if (lectura.deForma(a, p))
+                        aptes << p;
+                if (aptes.size() == 1) {
+                    lectura.prendre(a, aptes.first());
+                    arrels.insert(definicions.at(i).nom, aptes.first());
+                    definicions[i] = a;
+                }
+            }
     }
     for (int i = 0; i < definicions.size(); ++i) {
         const DefinicioTaula &t = definicions.at(i);

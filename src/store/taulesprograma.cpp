@@ -61,6 +61,15 @@ QString creacioTaulaPrograma(const QString &taula)
     return QString();
 }
 
+QStringList creacionsAnteriorsPrograma()
+{
+    // The phones' marks taken before they named their service.
+    return {QStringLiteral("Create table if not exists NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, "
+                           "Id INTEGER NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, "
+                           "Valor TEXT NOT NULL, Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, "
+                           "primary key (Competicio, Id, Num, Aparell, Funcio, Valor))")};
+}
+
 QStringList indexosTaulaPrograma(const QString &taula)
 {
     QStringList out;

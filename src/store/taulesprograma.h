@@ -15,5 +15,9 @@ QStringList taulesPrograma();
 QString creacioTaulaPrograma(const QString &taula);
 // Its indexes as the program makes them ("Create ... index if not exists ...").
 QStringList indexosTaulaPrograma(const QString &taula);
+// The program's tables as earlier versions made them where their shape has changed since ("Create
+// table if not exists ..."), which a file may still hold until the program next uses the table: a
+// repair that makes one again from nothing knows its rows by either shape.
+QStringList creacionsAnteriorsPrograma();
 
 }  // namespace store

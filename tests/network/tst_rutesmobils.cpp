@@ -19,6 +19,7 @@
 #include "scoring/correccions.h"
 #include "scoring/rutesmobils.h"
 #include "store/database.h"
+#include "store/taulesprograma.h"
 #include "store/upgrade.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
@@ -490,14 +491,12 @@ private slots:
         }
         if (versioAnterior) {
             // The table as an earlier version made it, holding that note.
-            db.execute(QStringLiteral("Create table Vella (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
-                                      "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
-                                      "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
-                                      "Aparell, Funcio, Valor))"));
-            db.execute(QStringLiteral("Insert into Vella select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita "
-                                      "from NotesMobilsPreses"));
-            db.execute(QStringLiteral("Drop table NotesMobilsPreses"));
-            db.execute(QStringLiteral("Alter table Vella rename to NotesMobilsPreses"));
+            db.execute(QStringLiteral("Alter table NotesMobilsPreses rename to Nova"));
+            db.execute(store::creacionsAnteriorsPrograma().value(0));
+            db.execute(QStringLiteral("Insert into NotesMobilsPreses select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita "
+                                      "from Nova"));
+            db.execute(QStringLiteral("Drop table Nova"));
+            QVERIFY(!db.hasColumn(QStringLiteral("NotesMobilsPreses"), QStringLiteral("Servei")));
         }
         const QList<QVariantList> notes = db.rows(QStringLiteral("Select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita "
                                                                  "from NotesMobilsPreses"));

@@ -45,6 +45,9 @@ using common::Missatge;
 
 namespace {
 
+// A damage done to a program's table as an earlier version made it.
+constexpr const char *Anterior = " (earlier shape)";
+
 // A copy of this program, in the test's world ("<root>|<file>|<step>"), that repairs the file and
 // is killed at the step named: "copia" (its copy's file made, nothing in it yet), "pregunta" (the
 // copy made, the user asked), or a step of the replacement ("copiantCopiaSeguretat": the backup's
@@ -2298,6 +2301,10 @@ private slots:
         for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions", "NotesPendents", "NotesEnCurs"})
             for (const char *damage : {"deleted", "null"})
                 QTest::addRow("%s %s", t, damage) << QString::fromLatin1(t) << QString::fromLatin1(damage) << false;
+        // The phones' marks taken as an earlier version made their table (no service).
+        for (const char *damage : {"deleted", "null"})
+            QTest::addRow("NotesMobilsPreses of an earlier version %s", damage)
+                << QStringLiteral("NotesMobilsPreses") << QString::fromLatin1(damage) + QLatin1String(Anterior) << false;
         for (const char *t : {"Jutges", "Baixes", "gim", "Rot", "Dades"})
             QTest::addRow("%s on Entrenador's page", t) << QString::fromLatin1(t) << QStringLiteral("Entrenador") << false;
         // Two tables of one row shape, one's row naming the other's tree: each keeps its own rows,
@@ -2322,6 +2329,9 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, damage);
         QFETCH(bool, versio20);
+        const bool anterior = damage.endsWith(QLatin1String(Anterior));
+        if (anterior)
+            damage.chop(int(qstrlen(Anterior)));
         const QString dir = env->path(QStringLiteral("files/everytable"));
         QDir(dir).removeRecursively();
         QVERIFY(QDir().mkpath(dir));
@@ -2354,6 +2364,9 @@ private slots:
                 db.execute(QStringLiteral("insert into Vincles (Vincle) values (?)"), {QStringLiteral("VINCLE %1").arg(i)});
             }
             db.execute(QStringLiteral("update gim set Grup = 'GRUP ' || (1 + Dorsal % 6)"));
+            if (anterior)
+                for (const QString &creacio : store::creacionsAnteriorsPrograma())
+                    db.execute(creacio);
             for (const QString &t : own) {
                 db.execute(store::creacioTaulaPrograma(t));
                 for (const QString &index : store::indexosTaulaPrograma(t))
