@@ -465,7 +465,9 @@ private slots:
         const QString competicio = QStringLiteral("78");
         const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
         const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
-        const QString urlB = network::urlServeiWeb(QStringLiteral("127.0.0.2:9"));
+        const QString urlB = network::urlServeiWeb(QStringLiteral("127.0.0.2"));
+        // B's address as the setting may be typed again: the same service.
+        const QString urlBAltre = network::urlServeiWeb(QStringLiteral("HTTPS://127.0.0.2:443/"));
         const network::OpcionsExportacio o = opcionsExportacio(competicio);
         const auto exportar = [&](const QString &url) {
             const network::PeticioParticipants p = network::construirPeticioParticipants(db, o, 0, servei);
@@ -506,7 +508,7 @@ private slots:
         exportar(urlB);
         scoring::acabarDubtesRutesMobils(db, competicio, urlB, scoring::rutesMobilsEnDubte(db, competicio, urlB));
         QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlB).isEmpty());
-        const QStringList nomenades = prendre(db, competicio, registre1, urlB);
+        const QStringList nomenades = prendre(db, competicio, registre1, urlBAltre);
         const QString tag1 = caixesPerEtiqueta(db).value(2);
         if (versioAnterior) {
             QCOMPARE(tag1, QStringLiteral("tag1/1 - -"));
@@ -518,11 +520,16 @@ private slots:
             QCOMPARE(nomenades, QStringList());
             QCOMPARE(tag1, QStringLiteral("tag1/1 - %1").arg(set5));
             QCOMPARE(caixesPerEtiqueta(db).value(0), QStringLiteral("tag0/1 - %1").arg(dubte ? QStringLiteral("-") : set5));
-            // Sent again by B, it goes where it went, noted once; A's note stays A's.
-            db.execute(QStringLiteral("update Rot set D3 = null where Num = 10 and Aparell = 1"));
-            QCOMPARE(prendre(db, competicio, registre1, urlB), QStringList());
-            QCOMPARE(caixesPerEtiqueta(db).value(2), QStringLiteral("tag1/1 - %1").arg(set5));
-            QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses")).toInt(), 2);
+            // Sent again by B, however its address is written, it goes where it went, noted once;
+            // A's note stays A's.
+            for (const QString &url : {urlB, urlBAltre}) {
+                QVERIFY(scoring::rutaRegistreMobil(db, competicio, url, {1, 10, 1, QStringLiteral("D2"), QStringLiteral("7.5")}, true)
+                            .presa);
+                db.execute(QStringLiteral("update Rot set D3 = null where Num = 10 and Aparell = 1"));
+                QCOMPARE(prendre(db, competicio, registre1, url), QStringList());
+                QCOMPARE(caixesPerEtiqueta(db).value(2), QStringLiteral("tag1/1 - %1").arg(set5));
+                QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses")).toInt(), 2);
+            }
         }
     }
 
