@@ -493,12 +493,15 @@ inline int estacio(const QString &path, int qui, int participants, int passos, q
             const int lliure = d.last() + 1 + int(rng.bounded(5));
             // A newcomer, one in four a namesake of a gymnast in the list (her name and category),
             // one in four agreeing in every field with a gymnast without a licence, so that the
-            // list keeps namesakes whatever it deleted; each with a tag of her own.
+            // list keeps namesakes whatever it deleted; each with a tag of her own. Deletions thin
+            // out the gymnasts without a licence at random and may leave none: the first newcomer
+            // of each desk agrees with one of them, so that a run always holds such a newcomer (the
+            // run's first newcomer finds all but one of those the file began with).
             const auto nouvinguda = [&](int dorsal) {
                 const qint64 llicencia = ++novaLlicencia;
                 QString nom = QStringLiteral("NOVA %1, Gimnasta").arg(llicencia);
                 QString categoria = testsupport::fixtureCategory(0, testsupport::FixtureSpec());
-                const int tria = rng.bounded(4);
+                const int tria = nouvingudes == 0 ? 0 : rng.bounded(4);
                 QList<int> sense;  // the gymnasts without a licence
                 if (tria == 0)
                     for (const QVariantList &r : db.rows(QStringLiteral("select Dorsal from gim where Licencia is null and Dorsal <> ?"),
