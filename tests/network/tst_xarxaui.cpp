@@ -1390,7 +1390,10 @@ private slots:
         intercanviar();
         QVERIFY(exportar(srv));
         QVERIFY(enDubte() > 0);
-        passada(srv, "");
+        // Before a new service, the old one gives during the doubt the very record (number, bib,
+        // function and value) the new one gives later under the new list: the new service's is a
+        // record of its own.
+        passada(srv, ara == QLatin1String("nou") ? "2\t10\t1\tD1\t2.2\t0|" : "");
         // The service named another way, or a new one; the list exported there.
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), ara == QLatin1String("nou") ? nou.url() : adreca(ara));
         if (!mateixa)
