@@ -187,24 +187,26 @@ QVector<CategoriaReferencia> llistarReferencies(store::Database &general, const 
 {
     QVector<CategoriaReferencia> out;
     for (const QVariantList &r : general.rows(QStringLiteral(
-             "SELECT Categoria, DCorda, DAro, DPilota, DMasses, DCinta, DMans FROM Categoria "
+             "SELECT Categoria, DCorda, DAro, DPilota, DMasses, DCinta, DMans, IdAuto FROM Categoria "
              "WHERE Grup = false AND Rit = true AND Categoria <> ? ORDER BY Categoria"),
              {textCap})) {
         CategoriaReferencia c;
         c.categoria = r.value(0).toString();
         for (int a = 0; a < 6; ++a)
             c.valors[a] = r.value(1 + a).toString();
+        c.id = r.value(7).toLongLong();
         out << c;
     }
     return out;
 }
 
-void posarReferencia(store::Database &general, const QString &categoria, int aparell, const QString &valor)
+bool posarReferencia(store::Database &general, qint64 id, int aparell, const QString &valor)
 {
     if (aparell < 0 || aparell > 5)
-        return;
-    general.execute(QStringLiteral("UPDATE Categoria SET [%1] = ? WHERE Categoria = ?").arg(QLatin1String(ColumnesD[aparell])),
-                    {valor.isEmpty() ? QVariant() : QVariant(valor), categoria});
+        return false;
+    return general.execute(QStringLiteral("UPDATE Categoria SET [%1] = ? WHERE IdAuto = ?").arg(QLatin1String(ColumnesD[aparell])),
+                           {valor.isEmpty() ? QVariant() : QVariant(valor), id})
+           > 0;
 }
 
 QString normalitzarReferencia(const QString &text)

@@ -90,12 +90,14 @@ ReferenciaD llegirReferencia(store::Database &general, const QString &categoria)
 // The registry's individual rhythmic categories (without the none entry) with their reference D
 // marks, by name.
 struct CategoriaReferencia {
+    qint64 id = 0;  // IdAuto: the category's key, never given again
     QString categoria;
     QString valors[6];
 };
 QVector<CategoriaReferencia> llistarReferencies(store::Database &general, const QString &textCap);
-// Stores one reference D mark (apparatus 0-5) of a category.
-void posarReferencia(store::Database &general, const QString &categoria, int aparell, const QString &valor);
+// Stores one reference D mark (apparatus 0-5) on the category of key `id`; false when that category
+// is no longer there (deleted elsewhere), nothing stored.
+bool posarReferencia(store::Database &general, qint64 id, int aparell, const QString &valor);
 // A reference D mark after it is typed: a comma becomes a point; a text of two characters, or of
 // three that is not digit, point, digit, is emptied.
 QString normalitzarReferencia(const QString &text);

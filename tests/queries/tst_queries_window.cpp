@@ -558,6 +558,82 @@ private slots:
         }
     }
 
+    // A reference D mark typed into the reference marks grid is stored as typed (a comma taken for
+    // the point), an empty cell as none; a slip is refused with a word and the stored reference shown
+    // again; a registry locked past the wait, or the category deleted elsewhere, is said and the
+    // stored reference shown.
+    void referenceMarksTyped_data()
+    {
+        QTest::addColumn<QString>("tecleig");
+        QTest::addColumn<QString>("desat");  // DAro at the end ("" Null)
+        QTest::addColumn<int>("missatge");   // 0 none
+        QTest::addColumn<QString>("alla");   // what another computer does before the edit
+        QTest::newRow("digit, point, digit") << QStringLiteral("8.5") << QStringLiteral("8.5") << 0 << QString();
+        QTest::newRow("a comma for the point") << QStringLiteral("8,5") << QStringLiteral("8.5") << 0 << QString();
+        QTest::newRow("one digit") << QStringLiteral("9") << QStringLiteral("9") << 0 << QString();
+        QTest::newRow("an empty cell") << QString() << QString() << 0 << QString();
+        QTest::newRow("two digits") << QStringLiteral("85") << QStringLiteral("7.5") << 237 << QString();
+        QTest::newRow("the point first") << QStringLiteral(".85") << QStringLiteral("7.5") << 237 << QString();
+        QTest::newRow("two points") << QStringLiteral("8..") << QStringLiteral("7.5") << 237 << QString();
+        QTest::newRow("a point alone") << QStringLiteral(".") << QStringLiteral("7.5") << 237 << QString();
+        QTest::newRow("the registry locked") << QStringLiteral("8.5") << QStringLiteral("7.5") << 1114 << QStringLiteral("lock");
+        QTest::newRow("the category deleted elsewhere") << QStringLiteral("8.5") << QString() << 1330 << QStringLiteral("delete");
+        QTest::newRow("deleted, one of its name added")
+            << QStringLiteral("8.5") << QStringLiteral("6.5") << 1330 << QStringLiteral("delete,add");
+    }
+
+    void referenceMarksTyped()
+    {
+        QFETCH(QString, tecleig);
+        QFETCH(QString, desat);
+        QFETCH(int, missatge);
+        QFETCH(QString, alla);
+        common::ScopedScriptedDialogs dialogs;
+        const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
+        {
+            store::Database g = store::Database::open(general);
+            g.execute(QStringLiteral("DELETE FROM Categoria WHERE Categoria IN ('Referència', 'Referència B')"));
+            g.execute(QStringLiteral("INSERT INTO Categoria (Categoria, Grup, Rit, DCorda, DAro) VALUES "
+                                     "('Referència', 0, -1, '9', '7.5'), ('Referència B', 0, -1, '9', '7.5')"));
+        }
+        queries::OpConCate w(nullptr, QStringLiteral("&Notes D"));
+        w.show();
+        auto *grid = w.findChild<QTableWidget *>(QStringLiteral("SgAuto"));
+        QVERIFY(grid);
+        int fila = -1;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == QStringLiteral("Referència"))
+                fila = r;
+        QVERIFY(fila >= 0);
+        QCOMPARE(grid->item(fila, 2)->text(), QStringLiteral("7.5"));
+        std::optional<testsupport::BloqueigEscriptura> bloqueig;
+        {
+            store::Database g = store::Database::open(general);
+            if (alla.contains(QLatin1String("delete")))
+                g.execute(QStringLiteral("DELETE FROM Categoria WHERE Categoria = 'Referència'"));
+            if (alla.contains(QLatin1String("add")))
+                g.execute(QStringLiteral("INSERT INTO Categoria (Categoria, Grup, Rit, DAro) VALUES ('Referència', 0, -1, '6.5')"));
+        }
+        if (alla == QLatin1String("lock"))
+            bloqueig.emplace(general);
+        grid->item(fila, 2)->setText(tecleig);
+        bloqueig.reset();
+        QCoreApplication::processEvents();
+        store::Database g = store::Database::openReadOnly(general);
+        QCOMPARE(g.scalar(QStringLiteral("SELECT DAro FROM Categoria WHERE Categoria = 'Referència'")).toString(), desat);
+        // The other category and the other apparatus keep theirs.
+        QCOMPARE(g.rows(QStringLiteral("SELECT DCorda, DAro FROM Categoria WHERE Categoria = 'Referència B'")),
+                 (QList<QVariantList>{{QStringLiteral("9"), QStringLiteral("7.5")}}));
+        if (missatge == 0) {
+            QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+            QCOMPARE(grid->item(fila, 2)->text(), desat);
+        } else {
+            QCOMPARE(dialogs->messages().size(), 1);
+            QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(missatge)), qPrintable(dialogs->lastMessage().text));
+            QCOMPARE(grid->item(fila, 2)->text(), QStringLiteral("7.5"));
+        }
+    }
+
     void pointsCriteriaDialog()
     {
         common::ScopedScriptedDialogs dialogs;

@@ -498,21 +498,20 @@ OpConCate::OpConCate(QWidget *parent, const QString &caption) : QDialog(parent)
             grid->setCurrentCell(row, 1);
     });
     const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
-    QVector<CategoriaReferencia> files;
     try {
         store::Database db = store::Database::open(general, common::connexioPrograma());
-        files = llistarReferencies(db, st::TextCap);
+        m_files = llistarReferencies(db, st::TextCap);
     } catch (const std::exception &) {
     }
-    grid->setRowCount(files.size());
-    for (int r = 0; r < files.size(); ++r) {
-        auto *cat = new QTableWidgetItem(files[r].categoria);
+    grid->setRowCount(m_files.size());
+    for (int r = 0; r < m_files.size(); ++r) {
+        auto *cat = new QTableWidgetItem(m_files[r].categoria);
         cat->setFlags(Qt::ItemIsEnabled);
         cat->setBackground(QColor(192, 192, 192));
         cat->setForeground(QColor(0, 0, 255));
         grid->setItem(r, 0, cat);
         for (int a = 0; a < 6; ++a) {
-            auto *it = new QTableWidgetItem(files[r].valors[a]);
+            auto *it = new QTableWidgetItem(m_files[r].valors[a]);
             it->setTextAlignment(Qt::AlignCenter);
             grid->setItem(r, 1 + a, it);
         }
@@ -520,20 +519,39 @@ OpConCate::OpConCate(QWidget *parent, const QString &caption) : QDialog(parent)
     grid->resizeColumnsToContents();
     grid->horizontalHeader()->setStretchLastSection(true);
     connect(grid, &QTableWidget::itemChanged, this, [this, grid, general](QTableWidgetItem *it) {
-        if (it->column() < 1)
+        const int r = it->row(), a = it->column() - 1;
+        if (a < 0 || r < 0 || r >= m_files.size())
             return;
-        const QString net = normalitzarReferencia(it->text().trimmed().left(3));
-        if (net != it->text()) {
+        QString &desada = m_files[r].valors[a];
+        const auto mostrar = [grid, it](const QString &text) {
             QSignalBlocker b(grid);
-            it->setText(net);
+            it->setText(text);
+        };
+        // A reference is one character or digit, point, digit (a comma taken for the point), or
+        // none; anything else is refused with a word and the stored reference shown again.
+        const QString tecleig = it->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+        const QString net = normalitzarReferencia(tecleig);
+        if (net != tecleig || (!net.isEmpty() && !net.contains(QRegularExpression(QStringLiteral("[0-9]"))))) {
+            common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
+                                     common::Missatge(237) + QStringLiteral(": ") + it->text().trimmed());
+            mostrar(desada);
+            return;
         }
+        if (net != it->text())
+            mostrar(net);
         try {
             store::Database db = store::Database::open(general, common::connexioPrograma());
-            posarReferencia(db, grid->item(it->row(), 0)->text(), it->column() - 1, net);
+            if (!posarReferencia(db, m_files[r].id, a, net)) {
+                common::Dialogs::message(this, QMessageBox::Warning, common::Missatge(236), common::Missatge(1330));
+                mostrar(desada);
+                return;
+            }
+            desada = net;
         } catch (const store::StoreError &e) {
-            // The reference typed is not stored: said, with why.
+            // The reference typed is not stored: said, with why, and the stored one shown again.
             common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
                                      common::Missatge(1114) + QLatin1Char(' ') + e.description());
+            mostrar(desada);
         }
     });
     v->addWidget(grid);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVector>
 #include <functional>
 
 #include "queries/opcions.h"
@@ -80,6 +81,9 @@ public:
     ~OpConCate() override;
     // A cell's editor still open is stored while the window is whole.
     void done(int r) override;
+
+private:
+    QVector<CategoriaReferencia> m_files;  // the categories shown, their references as stored
 };
 
 }  // namespace queries
