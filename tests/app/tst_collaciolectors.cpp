@@ -11,12 +11,8 @@
 #include "common/state.h"
 #include "display/pagina.h"
 #include "equipspdf.h"
-#include "import_export/exportacio.h"
-#include "import_export/llibre.h"
-#include "lectorxlsx.h"
 #include "ranking_windows/ui/form16.h"
 #include "store/database.h"
-#include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "teams/actualitzarequips.h"
@@ -66,29 +62,16 @@ private slots:
     {
         QFETCH(QString, clubTeclejat);
         QFETCH(QString, categoriaTeclejada);
-        const QString abans = st::NomBaseDades, categoria = st::CategoriaSeleccio, club = st::ClubSeleccio;
-        const int numNt = st::OpcioNumNt, ranquinCat = st::OpcioRanquinCat;
+        const QString categoria = st::CategoriaSeleccio, club = st::ClubSeleccio;
         const auto restaurar = qScopeGuard([&] {
-            st::OpcioNumNt = numNt;
-            st::OpcioRanquinCat = ranquinCat;
-            st::NomBaseDades = abans;
             st::CategoriaSeleccio = categoria;
             st::ClubSeleccio = club;
         });
         st::CategoriaSeleccio = QStringLiteral("Infantil");
         st::ClubSeleccio = common::Missatge(10);
-        st::OpcioNumNt = 3;
-        st::NomBaseDades = env->path(QStringLiteral("cas%1.mdb").arg(++fitxers));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 0;
-        spec.withMarks = false;
-        spec.apostrophes = false;
-        testsupport::buildCompetition(st::NomBaseDades, spec);
-        store::Database db = store::Database::open(st::NomBaseDades);
-        db.execute(QStringLiteral("delete from Rot"));
         const bool perCategoria = categoriaTeclejada != QLatin1String("Infantil");
-        db.execute(QStringLiteral("update Dades set NumNt = 3, RanquinCat = ?, SelNotesEquips = false"), {perCategoria});
-        st::OpcioRanquinCat = perCategoria ? -1 : 0;
+        apptest::CompeticioEquips competicio(env->path(QStringLiteral("cas%1.mdb").arg(++fitxers)), perCategoria);
+        store::Database &db = *competicio.db;
         // Club Alba: three members, one of them typed another way; Club Brisa behind.
         const struct {
             int dorsal;
@@ -143,11 +126,9 @@ private slots:
 
         // The workbook's team sheet: one line per team.
         {
-            import_export::OpcionsExportacio o;
-            o.fulls[import_export::FullEquips] = true;
-            const QString llibre = env->path(QStringLiteral("cas%1.xlsx").arg(fitxers));
-            QVERIFY(import_export::construirLlibre(db, o).desar(llibre).isEmpty());
-            const testsupport::LectorXlsx x(llibre);
+            const auto llibre = competicio.fullEquips(env->path(QStringLiteral("cas%1.xlsx").arg(fitxers)));
+            QVERIFY(llibre);
+            const testsupport::LectorXlsx &x = *llibre;
             Equips e;
             for (const QString &c : x.columna(1, QStringLiteral("B"))) {
                 const QString text = c.section(QLatin1Char(':'), 1).toUpper();

@@ -16,14 +16,10 @@
 #include "common/state.h"
 #include "competition_window/llista.h"
 #include "equipspdf.h"
-#include "import_export/exportacio.h"
-#include "import_export/llibre.h"
-#include "lectorxlsx.h"
 #include "participants/dades.h"
 #include "participants/inscripcio.h"
 #include "participants/llistes.h"
 #include "store/database.h"
-#include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "teams/actualitzarequips.h"
@@ -70,22 +66,8 @@ private slots:
     {
         QFETCH(QString, cami);
         QFETCH(bool, primera);
-        const QString abans = st::NomBaseDades;
-        const int numNt = st::OpcioNumNt;
-        const auto restaurar = qScopeGuard([&] {
-            st::NomBaseDades = abans;
-            st::OpcioNumNt = numNt;
-        });
-        st::OpcioNumNt = 3;
-        st::NomBaseDades = env->path(QStringLiteral("pen%1.mdb").arg(++fitxers));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 0;
-        spec.withMarks = false;
-        spec.apostrophes = false;
-        testsupport::buildCompetition(st::NomBaseDades, spec);
-        store::Database db = store::Database::open(st::NomBaseDades);
-        db.execute(QStringLiteral("delete from Rot"));
-        db.execute(QStringLiteral("update Dades set NumNt = 3, RanquinCat = false, SelNotesEquips = false"));
+        apptest::CompeticioEquips competicio(env->path(QStringLiteral("pen%1.mdb").arg(++fitxers)));
+        store::Database &db = *competicio.db;
 
         // Boira: bibs 10 and 11; Cel: 13 and 14. The joiner is bib 12, of Cel (form, cell), of Boira
         // and withdrawn before the penalty (restore), or not there yet (inscription).
@@ -180,11 +162,9 @@ private slots:
         }
 
         // The workbook's team sheet: the team's line sums its members and the penalty.
-        import_export::OpcionsExportacio o;
-        o.fulls[import_export::FullEquips] = true;
-        const QString llibre = env->path(QStringLiteral("pen%1.xlsx").arg(fitxers));
-        QVERIFY(import_export::construirLlibre(db, o).desar(llibre).isEmpty());
-        const testsupport::LectorXlsx x(llibre);
+        const auto llibre = competicio.fullEquips(env->path(QStringLiteral("pen%1.xlsx").arg(fitxers)));
+        QVERIFY(llibre);
+        const testsupport::LectorXlsx &x = *llibre;
         const QStringList equips = x.columna(1, QStringLiteral("B"));
         int fila = 0;
         for (const QString &e : equips)
