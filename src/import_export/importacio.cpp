@@ -727,11 +727,13 @@ ResultatImportacio importar(store::Database &competicio, store::Database &genera
                                                         run.mapejat(SlotNom), run.mapejat(SlotCognoms), triarCognom));
             const bool conjunt = run.mapejat(SlotConjunt) && certIm(run.valor(SlotConjunt));
             // Duplicates: an individual with a code by the code; anyone else by the display name.
-            // A code is the whole value as a whole number: one with a fraction or letters is refused
-            // and named in the summary, never stored as another number.
+            // A code is the whole value as a whole number that the code's Long column holds, from 0
+            // (none) up: one with a fraction or letters, a negative one or one too large is refused
+            // and named in the summary, never stored as another number or as none.
             const QString codiText = run.text(SlotCodi);
             const std::optional<qint64> codiLlegit = common::enterDeValor(run.valor(SlotCodi));
-            if (!conjunt && run.mapejat(SlotCodi) && !codiText.trimmed().isEmpty() && !codiLlegit) {
+            const bool codiValid = codiLlegit && *codiLlegit >= 0 && *codiLlegit <= common::MaximLong;
+            if (!conjunt && run.mapejat(SlotCodi) && !codiText.trimmed().isEmpty() && !codiValid) {
                 ++res.refusats;
                 res.codisNoValids << codiText.trimmed() + u' ' + run.nomVisible.trimmed();
                 continue;

@@ -356,8 +356,9 @@ private slots:
     }
 
     // A source value is stored as it stands or its row is refused and named: a code is the whole
-    // value as a whole number (a fraction, letters or a blank inside refuse the row, never another
-    // number stored or checked for duplicates); a name's parts lose the blanks around each; a birth
+    // value as a whole number the code's column holds (a fraction, letters or a blank inside, a
+    // negative number or one above 2147483647 refuse the row, never another number stored or
+    // checked for duplicates); a name's parts lose the blanks around each; a birth
     // date written back into the registry is stored as the import stores one, the day alone.
     void valorsTalComSonALaFont_data()
     {
@@ -371,6 +372,13 @@ private slots:
         QTest::newRow("a fraction as a number") << QVariant(12.7) << "Ada" << "Ros" << refusada << QString();
         QTest::newRow("letters after the code") << QVariant(QStringLiteral("1007abc")) << "Ada" << "Ros" << refusada << QString();
         QTest::newRow("a blank inside the code") << QVariant(QStringLiteral("1 007")) << "Ada" << "Ros" << refusada << QString();
+        QTest::newRow("a code above the largest") << QVariant(QStringLiteral("2147483648")) << "Ada" << "Ros" << refusada << QString();
+        QTest::newRow("a code above the largest, as a number") << QVariant(3000000000.0) << "Ada" << "Ros" << refusada << QString();
+        QTest::newRow("a negative code") << QVariant(QStringLiteral("-5")) << "Ada" << "Ros" << refusada << QString();
+        QTest::newRow("a code of 0, none") << QVariant(QStringLiteral("0")) << "Ada" << "Ros" << QVariant(QMetaType::fromType<int>())
+                                           << "Ros, Ada";
+        QTest::newRow("the largest code") << QVariant(QStringLiteral("2147483647")) << "Ada" << "Ros" << QVariant(2147483647)
+                                          << "Ros, Ada";
         QTest::newRow("a whole number as a fraction") << QVariant(1008.0) << "Ada" << "Ros" << QVariant(1008) << "Ros, Ada";
         QTest::newRow("a code with blanks around") << QVariant(QStringLiteral(" 1009 ")) << "Ada" << "Ros" << QVariant(1009) << "Ros, Ada";
         QTest::newRow("padded name and surname") << QVariant() << "  Hana  " << " Pi " << QVariant(QMetaType::fromType<int>()) << "Pi, Hana";
