@@ -141,7 +141,14 @@ void individuals(store::Database &db, CategoriesRegistre &cats, const QList<Pers
 {
     for (const Persona &p : seleccio) {
         const QString nom = nomDe(p, nomenar);
+        const QString categoria = (o.segonaCategoria ? p.categoria2 : p.categoria).trimmed();
+        const QString club = !o.club.trimmed().isEmpty() ? o.club.trimmed() : p.club.trimmed();
+        const QString institucio = p.club.trimmed();
+        const std::optional<std::array<bool, 6>> aparells = aparellsDe(o, cats, categoria, false);
         try {
+            // Whether she is in the competition already is read inside the write that enters her:
+            // another computer entering her meanwhile is seen, and she is not entered twice.
+            store::Transaction tx(db);
             const QVariant present =
                 p.licencia != 0 ? db.scalar(QStringLiteral("select count(*) from gim where Licencia = ?"), {p.licencia})
                                 : db.scalar(QStringLiteral("select count(*) from gim where Cognoms = ?"), {nom});
@@ -149,18 +156,8 @@ void individuals(store::Database &db, CategoriesRegistre &cats, const QList<Pers
                 ++r.presents;
                 continue;
             }
-        } catch (const store::StoreError &e) {
-            r.fallades << nom + QStringLiteral(": ") + e.description();
-            continue;
-        }
-        const QString categoria = (o.segonaCategoria ? p.categoria2 : p.categoria).trimmed();
-        const QString club = !o.club.trimmed().isEmpty() ? o.club.trimmed() : p.club.trimmed();
-        const QString institucio = p.club.trimmed();
-        const std::optional<std::array<bool, 6>> aparells = aparellsDe(o, cats, categoria, false);
-        if (!aparells)
-            afegirCategoriaSenseRegistre(r, categoria);
-        try {
-            store::Transaction tx(db);
+            if (!aparells)
+                afegirCategoriaSenseRegistre(r, categoria);
             const qint64 dorsal = seguent(db, MaxDorsalOcupat, c.dorsal);
             const QDate naixement = registry::llegirData(p.dataneix);
             db.execute(QStringLiteral("insert into gim (Cognoms, Licencia, Dataneix, Categoria, Club, Institucio, Fed, Dorsal, "
@@ -207,16 +204,21 @@ void grup(store::Database &db, CategoriesRegistre &cats, const QList<Persona> &s
         r.fallades << nom + QStringLiteral(": ") + e.description();
         return;
     }
-    // Every member's name is settled before the file is locked: the chooser may ask.
+    // Every member's name is settled before the file is locked: the chooser may ask. Whether the
+    // group is in already is read again inside the write.
     QStringList noms;
     for (const Persona &p : seleccio)
         noms << nomDe(p, nomenar);
     const Persona darrera = seleccio.isEmpty() ? Persona() : seleccio.last();
     const std::optional<std::array<bool, 6>> aparells = aparellsDe(o, cats, categoria, true);
-    if (!aparells)
-        afegirCategoriaSenseRegistre(r, categoria);
     try {
         store::Transaction tx(db);
+        if (db.scalar(QStringLiteral("select count(*) from gim where Cognoms = ?"), {nom}).toLongLong() > 0) {
+            r.conjuntPresent = true;
+            return;
+        }
+        if (!aparells)
+            afegirCategoriaSenseRegistre(r, categoria);
         const qint64 dorsal = seguent(db, MaxDorsalOcupat, c.dorsal);
         db.execute(QStringLiteral("insert into gim (Cognoms, Categoria, Club, Institucio, Fed, Dorsal, Conjunt) "
                                   "values (?, ?, ?, ?, ?, ?, ?)"),

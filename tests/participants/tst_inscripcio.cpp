@@ -3,6 +3,9 @@
 // its members, judges, coaches, and a person the file refuses.
 #include <QtTest>
 
+#include <QScopeGuard>
+#include <sqlite3.h>
+
 #include <QMessageBox>
 #include <QTimer>
 #include <QApplication>
@@ -322,6 +325,77 @@ private slots:
         QVERIFY(!r2.exercicisCreats);
         QCOMPARE(r2.tipusParticipants, 1);
         QCOMPARE(files(path, QStringLiteral("select count(*) from Rot where Num = 13")).first().first().toInt(), 0);
+    }
+
+    // Another computer enters the same gymnast (by her code; by her name without one) or the same
+    // group, as this program would (when she is not in yet), before any statement of the entry; where
+    // the entry holds the file, right after it. Whatever the point, she is in the competition once.
+    void enteredOnceWhileAnotherComputerEntersHer_data()
+    {
+        QTest::addColumn<int>("cas");
+        QTest::newRow("gymnast by her code") << 0;
+        QTest::newRow("gymnast by her name") << 1;
+        QTest::newRow("group") << 2;
+    }
+    void enteredOnceWhileAnotherComputerEntersHer()
+    {
+        QFETCH(int, cas);
+        ins::Opcions o;
+        o.aparellsCategoria = false;
+        o.aparells = {true, false, true, false, false, false};
+        QList<ins::Persona> s{gimnasta(cas == 0 ? 1 : 0, QStringLiteral("Anna"))};
+        QString on = cas == 0 ? QStringLiteral("Licencia = 1") : QStringLiteral("Cognoms = 'Anna'");
+        if (cas == 2) {
+            o.conjunt = true;
+            o.club = QStringLiteral("Grup A");
+            o.categoriaConjunt = QStringLiteral("Aleví");
+            s << gimnasta(2, QStringLiteral("Berta"));
+            on = QStringLiteral("Cognoms = 'Grup A'");
+        }
+        const auto entrar = [&](store::Database &altre) {
+            store::Transaction tx(altre);
+            if (altre.scalar(QStringLiteral("select count(*) from gim where ") + on).toInt() == 0)
+                altre.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Licencia, Conjunt) values (90, ?, ?, ?)"),
+                              {cas == 2 ? QStringLiteral("Grup A") : QStringLiteral("Anna"), cas == 0 ? QVariant(1) : QVariant(), cas == 2});
+            tx.commit();
+        };
+        int punts = -1;
+        int entremig = 0;  // the points where the other computer got in
+        for (int k = 0; punts < 0 || k <= punts; ++k) {
+            competicioBuida();
+            store::Database db = store::Database::open(path);
+            store::Database g = store::Database::open(generalPath());
+            store::Database altre = store::Database::open(path);
+            sqlite3_busy_timeout(altre.handle(), 0);
+            bool fet = false;
+            int i = 0;
+            store::sentenciaHook() = [&](store::Database &d) {
+                if (&d != &db || fet || i++ != k || punts < 0)
+                    return;
+                try {
+                    entrar(altre);
+                    fet = true;
+                } catch (const store::StoreError &) {
+                    // The entry holds the file: the other computer waits for it.
+                }
+            };
+            {
+                const auto fi = qScopeGuard([] { store::sentenciaHook() = nullptr; });
+                ins::inscriure(db, g, s, o, [](const ins::Persona &p) { return p.nom; }, 0);
+            }
+            if (punts < 0) {
+                punts = i;  // the first run counts the statements of a clean entry
+                QVERIFY(punts > 0);
+                continue;
+            }
+            if (!fet)
+                entrar(altre);
+            else
+                ++entremig;
+            QVERIFY2(db.scalar(QStringLiteral("select count(*) from gim where ") + on).toInt() == 1,
+                     qPrintable(QStringLiteral("the other computer before statement %1 of %2").arg(k).arg(punts)));
+        }
+        QVERIFY(entremig > 0);
     }
 
     // A row of the order of passage whose participant is gone keeps its bib taken: the newcomers
