@@ -236,8 +236,24 @@ private slots:
         noms::nomRegistre(g, 0, id2, QStringLiteral("x"), r, triarMentre);
         QCOMPARE(g.rows(QStringLiteral("select Cognom1, BuscarCognom from Gimnasta where rowid = ?"), {id2}),
                  (QList<QVariantList>{{QStringLiteral("de la riba"), QVariant()}}));
+        // Her record taken out on another computer during the question, and another entered with
+        // the same surnames (the last record, whose id a table without its key would give again):
+        // the newcomer has a key of her own, and the choice is written on nobody.
+        bool nova = false;
+        const noms::Triador triarMentreNova = [&](bool primer, const QStringList &c) {
+            nova = true;
+            store::Database altre = store::Database::open(generalPath());
+            altre.execute(QStringLiteral("delete from Gimnasta where licencia = 7002"));
+            altre.execute(QStringLiteral("insert into Gimnasta (licencia, Gimnasta, Nom, Cognom1) values (7003, 'Pia de la Riba', "
+                                         "'pia', 'de la riba')"));
+            return primer ? c.last() : c.first();
+        };
+        noms::nomRegistre(g, 0, id2, QStringLiteral("x"), r, triarMentreNova);
+        QVERIFY(nova);
+        QCOMPARE(g.rows(QStringLiteral("select BuscarCognom, BuscarCognom2 from Gimnasta where licencia = 7003")),
+                 (QList<QVariantList>{{QVariant(), QVariant()}}));
         g.execute(QStringLiteral("delete from FormatCognoms"));
-        g.execute(QStringLiteral("delete from Gimnasta where licencia in (7001, 7002)"));
+        g.execute(QStringLiteral("delete from Gimnasta where licencia in (7001, 7002, 7003)"));
     }
 
     // The checks made before anything is written.

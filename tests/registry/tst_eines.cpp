@@ -7,6 +7,7 @@
 
 #include "support/testmain.h"
 
+#include "common/messages.h"
 #include "registry/aparells.h"
 #include "registry/canvis.h"
 #include "registry/edats.h"
@@ -229,6 +230,62 @@ private slots:
         g.respostes << Resposta::Si << Resposta::Si;
         QVERIFY(esborrarFilesLlistat(*db, CategoriesEntrenadors, {mostrada(CategoriesEntrenadors, QStringLiteral("Titulat"))}, 1, g.preguntador()));
         QVERIFY(db->scalar(QStringLiteral("select categoria from Entrenador")).isNull());
+    }
+
+    // Another computer changes the row while the user answers the question about it: renames it,
+    // deletes it, or deletes it and enters another of the same name (which gets a key of its own).
+    // The rename or the deletion is not carried out: the row gone or renamed is said, and the file
+    // stays as the other computer left it.
+    void rowChangedDuringTheQuestion_data()
+    {
+        QTest::addColumn<bool>("esborrar");
+        QTest::addColumn<QString>("altre");
+        QTest::addColumn<QString>("avis");
+        const QStringList canvis{QStringLiteral("update Categoria set Categoria = 'Junior B' where Categoria = 'Junior'"),
+                                 QStringLiteral("delete from Categoria where Categoria = 'Junior'"),
+                                 QStringLiteral("delete from Categoria where Categoria = 'Junior'; "
+                                                "insert into Categoria (Categoria, Grup, Selec) values ('Junior', 0, 0)")};
+        const char *const noms[] = {"renamed", "deleted", "deleted, another of its name entered"};
+        for (const bool esborrar : {false, true})
+            for (int i = 0; i < 3; ++i)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(esborrar ? QStringLiteral("deletion") : QStringLiteral("rename"),
+                                                                      QLatin1String(noms[i]))))
+                    << esborrar << canvis.at(i) << common::Missatge(i == 0 ? 1336 : 1330, 1);
+    }
+    void rowChangedDuringTheQuestion()
+    {
+        QFETCH(bool, esborrar);
+        QFETCH(QString, altre);
+        QFETCH(QString, avis);
+        const FilaMostrada junior = mostrada(Categories, QStringLiteral("Junior"));
+        Guio g;
+        g.respostes << Resposta::DAcord << Resposta::Si << Resposta::Si;
+        QString despres;
+        const Preguntador preguntar = [&](const Avis &a) {
+            if (despres.isEmpty()) {
+                store::Database b = store::Database::open(general());
+                store::Transaction tx(b);
+                for (const QString &sql : altre.split(QStringLiteral("; ")))
+                    b.execute(sql);
+                tx.commit();
+                despres = estat();
+            }
+            return g.preguntador()(a);
+        };
+        bool perdut = false;
+        if (esborrar) {
+            g.respostes.removeFirst();
+            QVERIFY(!esborrarFilesLlistat(*db, Categories, {junior}, 1, preguntar, &perdut));
+        } else {
+            const ResultatCanviCella r = canviarCella(*db, Categories, junior.rowid, QStringLiteral("Categoria"), QStringLiteral("Júnior"),
+                                                      QStringLiteral("Junior"), 1, preguntar);
+            QVERIFY(!r.desat);
+            perdut = r.perdut;
+        }
+        QVERIFY(!despres.isEmpty());
+        QVERIFY(perdut);
+        QCOMPARE(g.avisos.last().text, avis);
+        QCOMPARE(estat(), despres);
     }
 
     // Several rows: one question with their number; a No at any row's own question leaves the

@@ -431,6 +431,27 @@ private slots:
         QCOMPARE(general1(QStringLiteral("select selec from Club where licencia = 7")).toInt(), -1);
     }
 
+    // A cell of a row another computer deleted since the list was read, and entered again under the
+    // same name and abbreviation (it gets a key of its own): the newcomer is not written, the row
+    // gone is said.
+    void cellOfARowGoneElsewhere()
+    {
+        auto f = obrir();
+        triar(*f, Federacions);
+        f->anarA(0, 2);
+        f->SgLlistat->setFocus();
+        const QVariant nom = f->cella(0, 2);
+        QCOMPARE(nom.toString(), QStringLiteral("Federació Catalana"));
+        {
+            store::Database altre = store::Database::open(registrytest::general());
+            altre.execute(QStringLiteral("delete from Federacio where abre = 'FCG'"));
+            altre.execute(QStringLiteral("insert into Federacio (Federacio, abre, selec) values (?, 'FCG', -1)"), {nom});
+        }
+        QTest::keyClick(f->SgLlistat, Qt::Key_Return);
+        QCOMPARE(general1(QStringLiteral("select selec from Federacio where abre = 'FCG'")).toInt(), -1);
+        QCOMPARE((*dialogs)->lastMessage().text, common::Missatge(1330));
+    }
+
     // Typing in the lists edited in place: a new row at the end with the cursor in the name
     // column; an apostrophe becomes "´"; the difficulty columns take 8,5 as 8.5, clear 10 and
     // refuse a fourth character; the name is trimmed; a duplicate name is reported; a federation's
