@@ -1027,10 +1027,11 @@ void tipusSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, bool *consulta,
 // Makes in the copy (d) every table of the copy's kind that the copy lacks (its definition in the
 // damaged file garbled, without its text, gone, or naming a page another row names too), as the
 // program defines it at the file's version, with the rows its own pages still give: over the page
-// its schema row names, or the one tree nobody else's row names whose rows have its shape. Each is
-// told in *taules as a table whose definition was lost: every table of the template, and a table
-// of the program's own that the schema names or whose tree is found. A tree of rows no table took
-// is told too, with its rows. fetes: the tables the copy has.
+// its schema row names, or the tree nobody else's row names alone whose rows fit it best. Each is
+// told in *taules (every table of the template, and a table of the program's own that the schema
+// names or whose tree is found): as a table whose definition was lost, unless its own schema row
+// was whole and named the tree it kept; tables whose trees could not be told apart with each
+// other. A tree of rows no table took is told too, with its rows. fetes: the tables the copy has.
 void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules)
 {
     LecturaPerArrel lectura(src);
@@ -1160,6 +1161,17 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 }
             }
     }
+    // Tables left with trees they fit alike: each is told with the others it could not be told
+    // from, and none takes another's rows.
+    QHash<QString, QStringList> confoses;
+    for (const int i : std::as_const(pendents))
+        for (const int j : std::as_const(pendents))
+            if (i != j)
+                for (const qint64 p : lectura.lliures())
+                    if (puntsDe(i, p) != std::numeric_limits<int>::min() && puntsDe(j, p) != std::numeric_limits<int>::min()) {
+                        confoses[definicions.at(i).nom] << definicions.at(j).nom;
+                        break;
+                    }
     for (int i = 0; i < definicions.size(); ++i) {
         const DefinicioTaula &t = definicions.at(i);
         if (fetes.contains(t.nom.toLower()))
@@ -1172,7 +1184,9 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         r.taula = t.nom;
         // A table whose own schema row was whole and named the tree it was given (the other
         // of two rows naming that tree was wrong) did not lose its definition.
-        r.definicioPerduda = arrel == 0 || arrel != arrelNomenada(src, t.nom) || columnes(src, t.nom).isEmpty();
+        r.confosaAmb = confoses.value(t.nom);
+        const bool sencera = arrelNomenada(src, t.nom) > 0 && !columnes(src, t.nom).isEmpty();
+        r.definicioPerduda = !sencera || (r.confosaAmb.isEmpty() && arrel != arrelNomenada(src, t.nom));
         if (!exec(d, t.sql)) {
             *taules << r;
             continue;
@@ -1215,13 +1229,18 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
             }
     for (const auto &[pagina, files] : lectura.noPreses()) {
         int aptes = 0, propia = -1;
+        QStringList possibles;
         for (int i = 0; i < copiades.size(); ++i)
             if (lectura.deForma(copiades.at(i), pagina)) {
                 ++aptes;
                 propia = i;
+                possibles << copiades.at(i).nom;
             }
         if (aptes != 1 || !lectura.deForma(copiades.at(propia), pagina)) {
-            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false};
+            TaulaRecuperada r{QStringLiteral("#%1").arg(pagina), 0, files, false, {}};
+            if (aptes > 1)
+                r.confosaAmb = possibles;
+            *taules << r;
             continue;
         }
         const DefinicioTaula &t = copiades.at(propia);
@@ -1355,7 +1374,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     recuperarSenseDefinicio(src, d, fetes, taules);
     for (const QString &nom : std::as_const(senseDefinicio))
         if (!fetes.contains(nom.toLower()))
-            *taules << TaulaRecuperada{nom, 0, -1, false};
+            *taules << TaulaRecuperada{nom, 0, -1, false, {}};
     for (const SchemaEntry &e : std::as_const(schema)) {
         const QString sql = e.sql.trimmed();
         if (e.type != QLatin1String("index") || !known.contains(e.table.toLower())

@@ -2298,15 +2298,18 @@ private slots:
         // RutesMobils' page)
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("versio20");
+        // Whether Vincles' rows hold the groups' names, as Grups' rows do: nothing tells the two
+        // tables' rows apart.
+        QTest::addColumn<bool>("alike");
         for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions", "NotesPendents", "NotesEnCurs"})
             for (const char *damage : {"deleted", "null"})
-                QTest::addRow("%s %s", t, damage) << QString::fromLatin1(t) << QString::fromLatin1(damage) << false;
+                QTest::addRow("%s %s", t, damage) << QString::fromLatin1(t) << QString::fromLatin1(damage) << false << false;
         // The phones' marks taken as an earlier version made their table (no service).
         for (const char *damage : {"deleted", "null"})
             QTest::addRow("NotesMobilsPreses of an earlier version %s", damage)
-                << QStringLiteral("NotesMobilsPreses") << QString::fromLatin1(damage) + QLatin1String(Anterior) << false;
+                << QStringLiteral("NotesMobilsPreses") << QString::fromLatin1(damage) + QLatin1String(Anterior) << false << false;
         for (const char *t : {"Jutges", "Baixes", "gim", "Rot", "Dades"})
-            QTest::addRow("%s on Entrenador's page", t) << QString::fromLatin1(t) << QStringLiteral("Entrenador") << false;
+            QTest::addRow("%s on Entrenador's page", t) << QString::fromLatin1(t) << QStringLiteral("Entrenador") << false << false;
         // Two tables of one row shape, one's row naming the other's tree: each keeps its own rows,
         // told apart by an index of one, the values its columns' types hold, or the values other
         // tables refer to.
@@ -2314,15 +2317,17 @@ private slots:
                                                                   {"PenEquip", "Entrenador"}, {"Grups", "Vincles"},
                                                                   {"Vincles", "Grups"}, {"Baixes", "gim"}, {"gim", "Baixes"}};
         for (const auto &[t, other] : parelles)
-            QTest::addRow("%s on %s's page", t, other) << QString::fromLatin1(t) << QString::fromLatin1(other) << false;
-        QTest::addRow("Dades deleted") << QStringLiteral("Dades") << QStringLiteral("deleted") << false;
+            QTest::addRow("%s on %s's page", t, other) << QString::fromLatin1(t) << QString::fromLatin1(other) << false << false;
+        // Rows nothing tells apart are in neither table; each table and each tree is named.
+        QTest::addRow("Grups on Vincles's page, rows alike") << QStringLiteral("Grups") << QStringLiteral("Vincles") << false << true;
+        QTest::addRow("Dades deleted") << QStringLiteral("Dades") << QStringLiteral("deleted") << false << false;
         // A second row for Jutges, or its garbled row, names the tree of RutesMobils, whose own
         // row is gone: a tree of another table's shape gives Jutges no row, nor does a table two
         // rows name read either's page unless its rows are of its shape.
-        QTest::addRow("Jutges named twice") << QStringLiteral("Jutges") << QStringLiteral("twice") << false;
+        QTest::addRow("Jutges named twice") << QStringLiteral("Jutges") << QStringLiteral("twice") << false << false;
         QTest::addRow("Jutges garbled on a tree of another shape") << QStringLiteral("Jutges") << QStringLiteral("garbled on")
-                                                                  << false;
-        QTest::addRow("gim garbled, version 20") << QStringLiteral("gim") << QStringLiteral("garbled") << true;
+                                                                  << false << false;
+        QTest::addRow("gim garbled, version 20") << QStringLiteral("gim") << QStringLiteral("garbled") << true << false;
     }
     void damagedSchemaKeepsEveryTable()
     {
@@ -2332,6 +2337,7 @@ private slots:
         const bool anterior = damage.endsWith(QLatin1String(Anterior));
         if (anterior)
             damage.chop(int(qstrlen(Anterior)));
+        QFETCH(bool, alike);
         const QString dir = env->path(QStringLiteral("files/everytable"));
         QDir(dir).removeRecursively();
         QVERIFY(QDir().mkpath(dir));
@@ -2361,7 +2367,7 @@ private slots:
                 db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values (?, 'Club', '0,5', ?)"),
                            {QString::number(i), QStringLiteral("PENALITZACIO %1").arg(i)});
                 db.execute(QStringLiteral("insert into Grups (Grup) values (?)"), {QStringLiteral("GRUP %1").arg(i)});
-                db.execute(QStringLiteral("insert into Vincles (Vincle) values (?)"), {QStringLiteral("VINCLE %1").arg(i)});
+                db.execute(QStringLiteral("insert into Vincles (Vincle) values (?)"), {QString::fromLatin1(alike ? "GRUP %1" : "VINCLE %1").arg(i)});
             }
             db.execute(QStringLiteral("update gim set Grup = 'GRUP ' || (1 + Dorsal % 6)"));
             if (anterior)
@@ -2457,19 +2463,39 @@ private slots:
         // Each table holds its own rows; a table the losses question names is named with its count.
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
+        const QStringList lines = told.split(QLatin1Char('\n'));
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             QVERIFY2(db.hasTable(it.key()), qPrintable(it.key() + QStringLiteral("\n") + told));
+            if (alike && (it.key() == table || it.key() == damage)) {
+                // Neither table takes rows that may be the other's (the open gives Grups its row for
+                // no group again); the table is named with the
+                // other, and the tree holding its rows with its count and both tables.
+                const QString other = it.key() == table ? damage : table;
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from [%1] where [%2] like 'GRUP %'")
+                                       .arg(it.key(), columns.value(it.key()).value(0)))
+                             .toInt(),
+                         0);
+                const auto teLaTaula = [&](const QString &line) { return line.startsWith(it.key() + QStringLiteral(": ")) && line.contains(other); };
+                QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), teLaTaula), qPrintable(told));
+                const QString compte = QStringLiteral(" %1 ").arg(it.value().size());
+                const auto teLaPagina = [&](const QString &line) {
+                    return !line.startsWith(it.key() + QStringLiteral(": ")) && !line.startsWith(other + QStringLiteral(": "))
+                           && line.contains(compte) && line.contains(it.key()) && line.contains(other);
+                };
+                QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), teLaPagina), qPrintable(told));
+                continue;
+            }
             QStringList quoted;
             for (const QString &c : columns.value(it.key()))
                 quoted << QLatin1Char('[') + c + QLatin1Char(']');
             const auto after = db.rows(QStringLiteral("select rowid, %1 from [%2] order by rowid").arg(quoted.join(QLatin1Char(',')), it.key()));
             QVERIFY2(after == it.value(), qPrintable(QStringLiteral("%1: %2 rows, %3 before\n%4").arg(it.key()).arg(after.size()).arg(it.value().size()).arg(told)));
-            for (const QString &line : told.split(QLatin1Char('\n')))
+            for (const QString &line : lines)
                 if (line.startsWith(it.key() + QStringLiteral(": ")))
                     QVERIFY2(line.contains(QString::number(it.value().size())), qPrintable(line));
         }
         // The table whose own schema row was whole kept its tree: nothing of it is told lost.
-        if (before.contains(damage))
+        if (before.contains(damage) && !alike)
             QVERIFY2(!told.contains(QLatin1Char('\n') + damage + QStringLiteral(": ")), qPrintable(told));
         // A bib changed keeps her exercises, their marks and her corrections.
         const qint64 bib = db.scalar(QStringLiteral("select min(Num) from Correccions")).toLongLong();
@@ -2495,16 +2521,23 @@ private slots:
         QTest::addColumn<qint64>("total");
         QTest::addColumn<QString>("taula");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("confosaAmb");
         QTest::newRow("made again, none found") << true << qint64(0) << qint64(-1) << QStringLiteral("Vincles")
-                                                << QStringLiteral("Vincles: its definition was lost; it was made again as the program defines it, with no rows: none of its rows were found");
+                                                << QStringLiteral("Vincles: its definition was lost; it was made again as the program defines it, with no rows: none of its rows were found") << QStringList();
         QTest::newRow("made again, some read") << true << qint64(4) << qint64(-1) << QStringLiteral("Jutges")
-                                               << common::Missatge(1289, 3).arg(QStringLiteral("Jutges")).arg(4);
+                                               << common::Missatge(1289, 3).arg(QStringLiteral("Jutges")).arg(4) << QStringList();
         QTest::newRow("none read") << false << qint64(0) << qint64(-1) << QStringLiteral("gim")
-                                   << QStringLiteral("gim: none of its rows could be read; all are lost");
+                                   << QStringLiteral("gim: none of its rows could be read; all are lost") << QStringList();
         QTest::newRow("some read") << false << qint64(7) << qint64(-1) << QStringLiteral("gim")
-                                   << QStringLiteral("gim: recovered 7 rows; some were lost");
+                                   << QStringLiteral("gim: recovered 7 rows; some were lost") << QStringList();
         QTest::newRow("a page of nobody's") << false << qint64(0) << qint64(27) << QStringLiteral("#40")
-                                            << QStringLiteral("Page 40: 27 rows of a table that could not be told are lost");
+                                            << QStringLiteral("Page 40: 27 rows of a table that could not be told are lost") << QStringList();
+        QTest::newRow("rows not told apart") << false << qint64(0) << qint64(-1) << QStringLiteral("Grups")
+                                             << QStringLiteral("Grups: its rows could not be told from those of Vincles; the repaired copy holds none of them, the damaged file keeps them")
+                                             << QStringList{QStringLiteral("Vincles")};
+        QTest::newRow("a page of one of two") << false << qint64(0) << qint64(7) << QStringLiteral("#16")
+                                              << QStringLiteral("Page 16: 7 rows of Grups or Vincles (which one could not be told) are not in the repaired copy; the damaged file keeps them")
+                                              << QStringList{QStringLiteral("Grups"), QStringLiteral("Vincles")};
     }
     void lossesWording()
     {
@@ -2521,6 +2554,8 @@ private slots:
         t.recuperades = recuperades;
         t.total = total;
         t.definicioPerduda = definicio;
+        QFETCH(QStringList, confosaAmb);
+        t.confosaAmb = confosaAmb;
         r.taules << t;
         const QStringList lines = shell::textPerduesReparacio(r, QStringLiteral("Copa.bak")).split(QLatin1Char('\n'));
         st::Idioma = idioma;

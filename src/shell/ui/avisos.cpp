@@ -29,8 +29,18 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                    "La copia reparada no ha podido recuperar todas las filas:",
                    "The repaired copy could not recover every row:",
                    "A cópia reparada não conseguiu recuperar todas as linhas:");
+    const QString i = triar(" i ", " y ", " and ", " e "), o = triar(" o ", " o ", " or ", " ou ");
     for (const TaulaRecuperada &t : r.ambPerdues()) {
-        if (t.taula.startsWith(QLatin1Char('#')))
+        if (t.taula.startsWith(QLatin1Char('#')) && !t.confosaAmb.isEmpty())
+            // Rows of one of tables of one shape that could not be told apart.
+            lines << triar("Pàgina %1: %2 files de %3 (no s'ha pogut saber de quina taula) no són a la còpia reparada; el fitxer danyat les conserva",
+                           "Página %1: %2 filas de %3 (no se ha podido saber de qué tabla) no están en la copia reparada; el archivo dañado las conserva",
+                           "Page %1: %2 rows of %3 (which one could not be told) are not in the repaired copy; the damaged file keeps them",
+                           "Página %1: %2 linhas de %3 (não se pôde saber de que tabela) não estão na cópia reparada; o ficheiro danificado guarda-as")
+                         .arg(t.taula.mid(1))
+                         .arg(t.total)
+                         .arg(t.confosaAmb.join(o));
+        else if (t.taula.startsWith(QLatin1Char('#')))
             // Rows on a page no table could take.
             lines << triar("Pàgina %1: %2 files d'una taula que no s'ha pogut saber s'han perdut",
                            "Página %1: se han perdido %2 filas de una tabla que no se ha podido saber",
@@ -38,6 +48,12 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "Página %1: perderam-se %2 linhas de uma tabela que não se pôde saber")
                          .arg(t.taula.mid(1))
                          .arg(t.total);
+        else if (!t.confosaAmb.isEmpty())
+            lines << triar("%1: les seves files no s'han pogut distingir de les de %2; la còpia reparada no en té cap, el fitxer danyat les conserva",
+                           "%1: sus filas no se han podido distinguir de las de %2; la copia reparada no tiene ninguna, el archivo dañado las conserva",
+                           "%1: its rows could not be told from those of %2; the repaired copy holds none of them, the damaged file keeps them",
+                           "%1: as suas linhas não se puderam distinguir das de %2; a cópia reparada não tem nenhuma, o ficheiro danificado guarda-as")
+                         .arg(t.taula, t.confosaAmb.join(i));
         else if (t.definicioPerduda && t.total < 0 && t.recuperades == 0)
             // Nothing says it held rows (an empty table has no tree to find).
             lines << triar("%1: se n'havia perdut la definició; s'ha refet com la defineix el programa, sense cap fila: no se n'ha trobat cap",
