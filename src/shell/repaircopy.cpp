@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QVector>
 #include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -1137,6 +1138,58 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 cap = cap && puntsDe(i, p) == std::numeric_limits<int>::min();
             if (!cap)
                 queden << i;
+        }
+        pendents = queden;
+    }
+    // Tables left where no tree is a table's clear best (one that fits a tree no worse than
+    // another table, but fits its own worse than that one's fits it): among every way of giving
+    // them the trees they fit (each at most one, a few tables at a time), the one that gives the
+    // most tables a tree and fits best overall, when no other way does as well. A tree every such
+    // way gives one table goes to it.
+    if (pendents.size() > 1 && pendents.size() <= 6) {
+        const QVector<qint64> lliures = lectura.lliures();
+        QVector<QVector<qint64>> millors;
+        int maxims = -1;
+        qint64 millorPunts = 0;
+        QVector<qint64> via(pendents.size(), 0);
+        QSet<qint64> usats;
+        std::function<void(int, int, qint64)> provar = [&](int k, int dades, qint64 suma) {
+            if (k == pendents.size()) {
+                if (dades > maxims || (dades == maxims && suma > millorPunts)) {
+                    maxims = dades;
+                    millorPunts = suma;
+                    millors = {via};
+                } else if (dades == maxims && suma == millorPunts) {
+                    millors << via;
+                }
+                return;
+            }
+            via[k] = 0;
+            provar(k + 1, dades, suma);
+            for (const qint64 p : lliures) {
+                const int n = puntsDe(pendents.at(k), p);
+                if (n == std::numeric_limits<int>::min() || usats.contains(p))
+                    continue;
+                via[k] = p;
+                usats.insert(p);
+                provar(k + 1, dades + 1, suma + n);
+                usats.remove(p);
+            }
+            via[k] = 0;
+        };
+        provar(0, 0, 0);
+        QVector<int> queden;
+        for (int k = 0; k < pendents.size(); ++k) {
+            const qint64 p = millors.isEmpty() ? 0 : millors.first().at(k);
+            bool sempre = p > 0;
+            for (const QVector<qint64> &m : std::as_const(millors))
+                sempre = sempre && m.at(k) == p;
+            if (sempre) {
+                lectura.prendre(definicions.at(pendents.at(k)), p);
+                arrels.insert(definicions.at(pendents.at(k)).nom, p);
+            } else {
+                queden << pendents.at(k);
+            }
         }
         pendents = queden;
     }

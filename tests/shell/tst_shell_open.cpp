@@ -2298,8 +2298,8 @@ private slots:
         // RutesMobils' page)
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("versio20");
-        // Whether Vincles' rows hold the groups' names, as Grups' rows do: nothing tells the two
-        // tables' rows apart.
+        // Whether Vincles' rows hold the groups' names, as Grups' rows do (nothing tells the two
+        // tables' rows apart), and the coaches have no licence.
         QTest::addColumn<bool>("alike");
         for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions", "NotesPendents", "NotesEnCurs"})
             for (const char *damage : {"deleted", "null"})
@@ -2311,15 +2311,20 @@ private slots:
         for (const char *t : {"Jutges", "Baixes", "gim", "Rot", "Dades"})
             QTest::addRow("%s on Entrenador's page", t) << QString::fromLatin1(t) << QStringLiteral("Entrenador") << false << false;
         // Two tables of one row shape, one's row naming the other's tree: each keeps its own rows,
-        // told apart by an index of one, the values its columns' types hold, or the values other
+        // told apart by an index of one, the values its columns' types hold (PenEquip's rowid
+        // column holds no value of its own, Concurs's last column does), or the values other
         // tables refer to.
         const std::pair<const char *, const char *> parelles[] = {{"Entrenador", "Concurs"}, {"Concurs", "Entrenador"},
                                                                   {"PenEquip", "Entrenador"}, {"Grups", "Vincles"},
-                                                                  {"Vincles", "Grups"}, {"Baixes", "gim"}, {"gim", "Baixes"}};
+                                                                  {"Vincles", "Grups"}, {"Baixes", "gim"}, {"gim", "Baixes"},
+                                                                  {"PenEquip", "Concurs"}};
         for (const auto &[t, other] : parelles)
             QTest::addRow("%s on %s's page", t, other) << QString::fromLatin1(t) << QString::fromLatin1(other) << false << false;
         // Rows nothing tells apart are in neither table; each table and each tree is named.
         QTest::addRow("Grups on Vincles's page, rows alike") << QStringLiteral("Grups") << QStringLiteral("Vincles") << false << true;
+        // With no coach's licence known, only Entrenador's index on it tells its rows from PenEquip's.
+        QTest::addRow("PenEquip on Entrenador's page, no licence") << QStringLiteral("PenEquip") << QStringLiteral("Entrenador") << false
+                                                                   << true;
         QTest::addRow("Dades deleted") << QStringLiteral("Dades") << QStringLiteral("deleted") << false << false;
         // A second row for Jutges, or its garbled row, names the tree of RutesMobils, whose own
         // row is gone: a tree of another table's shape gives Jutges no row, nor does a table two
@@ -2354,16 +2359,15 @@ private slots:
             store::Transaction tx(db);
             for (int i = 1; i <= 20; ++i)
                 db.execute(QStringLiteral("insert into Entrenador (Entrenador, Equip, Licencia) values (?, 'Club', ?)"),
-                           {QStringLiteral("ENTRENADOR %1").arg(i), 7000 + i});
+                           {QStringLiteral("ENTRENADOR %1").arg(i), alike ? QVariant() : QVariant(7000 + i)});
             for (int i = 1; i <= 5; ++i)
                 db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Categoria) values (?, ?, 'Categoria 1')"),
                            {QStringLiteral("BAIXA %1").arg(i), 800 + i});
             // Tables of one row shape with Entrenador (Concurs, PenEquip) and with each other
             // (Grups, Vincles), the groups being the gymnasts'.
-            const QString categoria = db.scalar(QStringLiteral("select min(Categoria) from gim")).toString();
             for (int i = 1; i <= 6; ++i) {
                 db.execute(QStringLiteral("insert into Concurs (Categoria, NomConcurs, Concurs, Opti, Control) values (?, ?, ?, 0, ?)"),
-                           {categoria, QStringLiteral("CONCURS %1").arg(i), i, 10 + i});
+                           {QStringLiteral("CATEGORIA CONCURS"), QStringLiteral("CONCURS %1").arg(i), i, 10 + i});
                 db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values (?, 'Club', '0,5', ?)"),
                            {QString::number(i), QStringLiteral("PENALITZACIO %1").arg(i)});
                 db.execute(QStringLiteral("insert into Grups (Grup) values (?)"), {QStringLiteral("GRUP %1").arg(i)});
@@ -2464,9 +2468,10 @@ private slots:
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
         const QStringList lines = told.split(QLatin1Char('\n'));
+        const bool confoses = alike && table == QLatin1String("Grups");
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             QVERIFY2(db.hasTable(it.key()), qPrintable(it.key() + QStringLiteral("\n") + told));
-            if (alike && (it.key() == table || it.key() == damage)) {
+            if (confoses && (it.key() == table || it.key() == damage)) {
                 // Neither table takes rows that may be the other's (the open gives Grups its row for
                 // no group again); the table is named with the
                 // other, and the tree holding its rows with its count and both tables.
@@ -2495,7 +2500,7 @@ private slots:
                     QVERIFY2(line.contains(QString::number(it.value().size())), qPrintable(line));
         }
         // The table whose own schema row was whole kept its tree: nothing of it is told lost.
-        if (before.contains(damage) && !alike)
+        if (before.contains(damage) && !confoses)
             QVERIFY2(!told.contains(QLatin1Char('\n') + damage + QStringLiteral(": ")), qPrintable(told));
         // A bib changed keeps her exercises, their marks and her corrections.
         const qint64 bib = db.scalar(QStringLiteral("select min(Num) from Correccions")).toLongLong();
