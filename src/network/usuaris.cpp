@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
 #include <QVariant>
@@ -112,18 +113,40 @@ struct RosterDAltraForma {};
 // Whether the roster's tables have the shape this program gives them: Usuaris a table keyed by
 // computer name and login, with its time; Processos, when there, a table keyed by process alone,
 // with the process's computer, time and roster. The columns later versions added to Usuaris are
-// added by the notes themselves.
+// added by the notes themselves. A table that would refuse the rows the notes write is of another
+// shape too: a column beyond its key that must hold a value and has none to take by default (the
+// notes never name it), a check, another key (a unique index), a trigger, or no rowid.
 bool formaDeRoster(store::Database &db)
 {
     const auto tipus = [&db](const char *taula) {
         return db.scalar(QStringLiteral("Select type from sqlite_master where lower(name) = lower(?)"), {QLatin1String(taula)})
             .toString();
     };
-    // Each column (in lower case) and its place in the key (0: none).
+    // Each column (in lower case) and its place in the key (0: none); none at all when the table
+    // would refuse a row the notes write.
     const auto columnes = [&db](const char *taula) {
         QHash<QString, int> out;
-        for (const QVariantList &r : db.rows(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(taula))))
+        for (const QVariantList &r : db.rows(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(taula)))) {
+            const QString perDefecte = r.value(4).toString().trimmed();
+            if (r.value(3).toInt() != 0 && r.value(5).toInt() == 0 &&
+                (r.value(4).isNull() || perDefecte.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0))
+                return QHash<QString, int>();
             out.insert(r.value(1).toString().toLower(), r.value(5).toInt());
+        }
+        for (const QVariantList &r : db.rows(QStringLiteral("PRAGMA index_list(%1)").arg(QLatin1String(taula))))
+            if (r.value(2).toInt() != 0 && r.value(3).toString() != QLatin1String("pk"))
+                return QHash<QString, int>();
+        const QString sql =
+            db.scalar(QStringLiteral("Select sql from sqlite_master where type = 'table' and lower(name) = lower(?)"), {QLatin1String(taula)})
+                .toString();
+        // A check, or rows without the rowid the notes read them by.
+        static const QRegularExpression refusa(QStringLiteral("\\bcheck\\s*\\(|\\bwithout\\s+rowid\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        if (sql.contains(refusa) ||
+            db.scalar(QStringLiteral("Select count(*) from sqlite_master where type = 'trigger' and lower(tbl_name) = lower(?)"),
+                      {QLatin1String(taula)})
+                    .toInt() > 0)
+            return QHash<QString, int>();
         return out;
     };
     const auto clau = [](const QHash<QString, int> &c) {

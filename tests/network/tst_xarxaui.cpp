@@ -2611,6 +2611,13 @@ private slots:
         QTest::newRow("Processos a view") << "vista";
         QTest::newRow("Processos without its columns") << "columnes";
         QTest::newRow("Usuaris without its key") << "clau";
+        // Tables that refuse the rows the notes write: every note would fail.
+        QTest::newRow("Processos with a column the notes leave out") << "senseValorProcessos";
+        QTest::newRow("Usuaris with a column the notes leave out") << "senseValorUsuaris";
+        QTest::newRow("Processos with a check its rows fail") << "condicio";
+        QTest::newRow("Processos with another key") << "altraClau";
+        QTest::newRow("a trigger on Usuaris") << "disparador";
+        QTest::newRow("Processos without a rowid") << "senseRowid";
     }
     void notesEnCursSenseRosterFiable()
     {
@@ -2636,10 +2643,25 @@ private slots:
                                            "Proces TEXT, Monotonic INTEGER)")
                           : QStringLiteral("Create table Usuaris (Ordinador TEXT, Login TEXT, Vist TEXT, Rellotge TEXT, Roster TEXT, "
                                            "Proces TEXT, Monotonic INTEGER, primary key (Ordinador, Login))"));
-            if (roster == QLatin1String("vista"))
-                r.execute(QStringLiteral("Create view Processos as select Proces, Ordinador, Login, Vist, Roster from Usuaris"));
-            else if (roster == QLatin1String("columnes"))
-                r.execute(QStringLiteral("Create table Processos (Proces TEXT NOT NULL PRIMARY KEY)"));
+            const QString processos = QStringLiteral("Create table Processos (Proces TEXT NOT NULL PRIMARY KEY, Ordinador TEXT, "
+                                                     "Login TEXT, Vist TEXT, Roster TEXT%1)%2");
+            const QHash<QString, QStringList> forma{
+                {QStringLiteral("vista"),
+                 {QStringLiteral("Create view Processos as select Proces, Ordinador, Login, Vist, Roster from Usuaris")}},
+                {QStringLiteral("columnes"), {QStringLiteral("Create table Processos (Proces TEXT NOT NULL PRIMARY KEY)")}},
+                {QStringLiteral("senseValorProcessos"), {processos.arg(QStringLiteral(", Sala TEXT NOT NULL"), QString())}},
+                {QStringLiteral("senseValorUsuaris"),
+                 {QStringLiteral("Alter table Usuaris add column Sala TEXT NOT NULL DEFAULT NULL"), processos.arg(QString(), QString())}},
+                {QStringLiteral("condicio"), {processos.arg(QStringLiteral(", check (length(Roster) < 5)"), QString())}},
+                {QStringLiteral("altraClau"),
+                 {processos.arg(QString(), QString()), QStringLiteral("Create unique index ProcessosOrdinador on Processos (Ordinador, Login)")}},
+                {QStringLiteral("disparador"),
+                 {processos.arg(QString(), QString()),
+                  QStringLiteral("Create trigger UsuarisFixos before update on Usuaris begin select raise(ignore); end")}},
+                {QStringLiteral("senseRowid"), {processos.arg(QString(), QStringLiteral(" without rowid"))}},
+            };
+            for (const QString &sql : forma.value(roster))
+                r.execute(sql);
         }
         const auto bytesRoster = [&] {
             QFile fitxer(fitxerRoster);
