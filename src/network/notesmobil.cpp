@@ -407,7 +407,8 @@ private:
         }
     }
 
-    // What the file notes as taken under a bib and apparatus the phone showed: how many records,
+    // What the file notes as taken from the service polled under a bib and apparatus the phone
+    // showed (a new service numbers its records afresh, and takes its own): how many records,
     // and, once they are as many as it takes, which, so that the records beyond are told from those
     // taken before without the file. Read again once another computer may have noted more.
     struct Notats {
@@ -419,7 +420,8 @@ private:
         const qint64 clau = (qint64(nota.dorsal) << 32) ^ quint32(nota.aparell);
         auto it = m_notats.find(clau);
         if (it == m_notats.end())
-            it = m_notats.insert(clau, {scoring::registresMobilsPresos(m_db, m_opcions.idCompeticio, nota.dorsal, nota.aparell), {}});
+            it = m_notats.insert(
+                clau, {scoring::registresMobilsPresos(m_db, m_opcions.idCompeticio, m_opcions.servei, nota.dorsal, nota.aparell), {}});
         return *it;
     }
 
@@ -430,7 +432,7 @@ private:
         if (n.nombre < RegistresPerExercici)
             return false;
         if (!n.claus)
-            n.claus = scoring::clausRegistresMobilsPresos(m_db, m_opcions.idCompeticio, nota.dorsal, nota.aparell);
+            n.claus = scoring::clausRegistresMobilsPresos(m_db, m_opcions.idCompeticio, m_opcions.servei, nota.dorsal, nota.aparell);
         return !scoring::registreMobilEntre(*n.claus, {nota.id, nota.dorsal, nota.aparell, nota.funcio, nota.valor});
     }
 

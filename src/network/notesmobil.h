@@ -38,9 +38,10 @@ struct LecturaNotes {
 };
 LecturaNotes llegirNotes(QStringView text, const std::function<void()> &processarEvents = {});
 
-// The records the file notes as taken under one bib and apparatus of the phones' list, at the most:
-// far more than the judges' panel of an exercise sends in a competition, marks corrected and sent
-// again included. A record beyond them is no judge's mark: it is left out (Sobrera).
+// The records the file notes as taken from one service under one bib and apparatus of the phones'
+// list, at the most: far more than the judges' panel of an exercise sends in a competition, marks
+// corrected and sent again included. A record beyond them is no judge's mark: it is left out
+// (Sobrera). Another service's records (a new service numbering them afresh) count apart.
 constexpr int RegistresPerExercici = 100;
 
 // The records a pass takes into the file in one write transaction, at the most.

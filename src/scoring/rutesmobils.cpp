@@ -300,17 +300,38 @@ QVector<qint64> dorsalsRutesMobils(store::Database &db, const QString &competici
     return out;
 }
 
-int registresMobilsPresos(store::Database &db, const QString &competicio, qint64 num, int aparell)
+namespace {
+
+// The condition on a taken record's service, and its values, for the records of one bib and
+// apparatus as a service counts them (nomesSeus: its own only, not a note of an earlier version
+// that named no service, as every note of a table from before the column is; a caller naming no
+// service: all).
+QString condicioServei(store::Database &db, const QString &servei, bool nomesSeus, QVariantList &valors)
+{
+    const QString s = serveiCanonic(servei);
+    if (s.isEmpty())
+        return QString();
+    if (!db.hasColumn(QStringLiteral("NotesMobilsPreses"), QStringLiteral("Servei")))
+        return nomesSeus ? QStringLiteral(" and 1 = 0") : QString();
+    valors << s;
+    return nomesSeus ? QStringLiteral(" and Servei = ?") : QStringLiteral(" and Servei in ('', ?)");
+}
+
+}  // namespace
+
+int registresMobilsPresos(store::Database &db, const QString &competicio, const QString &servei, qint64 num, int aparell)
 {
     if (!db.hasTable(QStringLiteral("NotesMobilsPreses")))
         return 0;
     db.execute(QStringLiteral("Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"));
-    return db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses where Competicio = ? and Num = ? and Aparell = ?"),
-                     {competicio, num, aparell})
+    QVariantList valors{competicio, num, aparell};
+    const QString delServei = condicioServei(db, servei, true, valors);
+    return db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses where Competicio = ? and Num = ? and Aparell = ?") + delServei,
+                     valors)
         .toInt();
 }
 
-ClausPreses clausRegistresMobilsPresos(store::Database &db, const QString &competicio, qint64 num, int aparell)
+ClausPreses clausRegistresMobilsPresos(store::Database &db, const QString &competicio, const QString &servei, qint64 num, int aparell)
 {
     ClausPreses out;
     if (!db.hasTable(QStringLiteral("NotesMobilsPreses")))
@@ -318,9 +339,12 @@ ClausPreses clausRegistresMobilsPresos(store::Database &db, const QString &compe
     // Through the index of the bib and apparatus: the key's own index, which holds every column
     // read here, would go through every record of the competition.
     db.execute(QStringLiteral("Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"));
+    QVariantList valors{competicio, num, aparell};
+    const QString delServei = condicioServei(db, servei, false, valors);
     for (const QVariantList &r : db.rows(QStringLiteral("Select Id, Funcio, Valor from NotesMobilsPreses indexed by "
-                                                        "NotesMobilsPresesNum where Competicio = ? and Num = ? and Aparell = ?"),
-                                         {competicio, num, aparell}))
+                                                        "NotesMobilsPresesNum where Competicio = ? and Num = ? and Aparell = ?") +
+                                             delServei,
+                                         valors))
         out.insert(ClauPresa{r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString()});
     return out;
 }

@@ -98,9 +98,11 @@ void anotarRegistreMobil(store::Database &db, const QString &competicio, const Q
 // The bibs of the competition's routes (every record taken was taken by a route of its own bib).
 QVector<qint64> dorsalsRutesMobils(store::Database &db, const QString &competicio);
 
-// The records noted as taken under a bib and apparatus as the phones showed them (inside the
-// caller's write transaction: its index is made on first use).
-int registresMobilsPresos(store::Database &db, const QString &competicio, qint64 num, int aparell);
+// The records a service (by its address) was noted as giving under a bib and apparatus as the
+// phones showed them (inside the caller's write transaction: its index is made on first use): a new
+// service numbers its records afresh and gives its own; the notes of an earlier version, which
+// named no service, count for none. A caller naming no service counts every record.
+int registresMobilsPresos(store::Database &db, const QString &competicio, const QString &servei, qint64 num, int aparell);
 
 // The records noted under a bib and apparatus, as keys to look a record up in (registreMobilEntre).
 struct ClauPresa {
@@ -114,7 +116,8 @@ struct ClauPresa {
     friend size_t qHash(const ClauPresa &c, size_t seed = 0) { return qHashMulti(seed, c.id, c.funcio, c.valor); }
 };
 using ClausPreses = QSet<ClauPresa>;
-ClausPreses clausRegistresMobilsPresos(store::Database &db, const QString &competicio, qint64 num, int aparell);
+// Those a record of the service may be (its own, and the notes that named no service).
+ClausPreses clausRegistresMobilsPresos(store::Database &db, const QString &competicio, const QString &servei, qint64 num, int aparell);
 bool registreMobilEntre(const ClausPreses &claus, const RegistreMobil &r);
 
 // ---- Exports ---------------------------------------------------------------------------------

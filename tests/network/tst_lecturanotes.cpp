@@ -10,6 +10,7 @@
 #include "network/notesmobil.h"
 #include "scoring/rutesmobils.h"
 #include "store/database.h"
+#include "store/taulesprograma.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -416,10 +417,33 @@ private slots:
 
     // A flood of records for one exercise: its bib and apparatus take RegistresPerExercici records,
     // the ones beyond are refused without the file, which grows no more; a record taken before is
-    // known again, in the same pass and the next, and the other exercises take their records.
+    // known again, in the same pass and the next, and the other exercises take their records. The
+    // records are counted by the service that gave them: the same service, however its address is
+    // written, gives no more; a new one (numbering its records afresh) gives its own, and so does
+    // a service after an earlier version's notes, which named no service.
+    void registresSobrers_data()
+    {
+        QTest::addColumn<QString>("servei");   // the service of the flood
+        QTest::addColumn<QString>("despres");  // the service of a later pass
+        QTest::addColumn<bool>("anterior");    // the notes made by an earlier version (no service)
+        QTest::addColumn<int>("noves");        // the later pass's records noted: its 3 new ones are taken, and
+                                               // the flood's record 2 again is another service's record
+        const QString a = QStringLiteral("https://192.0.2.1/ws");
+        QTest::newRow("no service named") << QString() << QString() << false << 0;
+        QTest::newRow("the same service") << a << a << false << 0;
+        QTest::newRow("the same service written otherwise") << a << QStringLiteral("HTTPS://192.0.2.1:443/ws/") << false << 0;
+        QTest::newRow("a new service") << a << QStringLiteral("https://192.0.2.2/ws") << false << 4;
+        QTest::newRow("after an earlier version's notes") << a << a << true << 3;
+    }
     void registresSobrers()
     {
+        QFETCH(QString, servei);
+        QFETCH(QString, despres);
+        QFETCH(bool, anterior);
+        QFETCH(int, noves);
         store::Database db = competicio();
+        OpcionsImportacio o = opcions();
+        o.servei = servei;
         const int n = RegistresPerExercici;
         const auto registre = [](int id, int dorsal, int i) {
             return QStringLiteral("%1\t%2\t1\tD1\t4.%3\t0|").arg(id).arg(dorsal).arg(i, 3, 10, QLatin1Char('0'));
@@ -433,15 +457,31 @@ private slots:
             ha << (i <= n ? QStringLiteral("Escrita") : QStringLiteral("Sobrera"));
         ha << QStringLiteral("Sobrera") << QStringLiteral("Escrita") << QStringLiteral("Escrita");
         const QString preses = QStringLiteral("Select count(*) from NotesMobilsPreses where Num = 10");
-        QCOMPARE(noms(IMPORTARNOTESSERVICEWEB(db, text, opcions())), ha);
+        QCOMPARE(noms(IMPORTARNOTESSERVICEWEB(db, text, o)), ha);
         QCOMPARE(db.scalar(preses).toInt(), n);
         QCOMPARE(d1(db, 10), common::ComprovarNota(QStringLiteral("4.%1").arg(n, 3, 10, QLatin1Char('0'))).text);
         QCOMPARE(d1(db, 11), QStringLiteral("04.001"));
         // The next pass, with one record more for the exercise.
         text += registre(n + 100, 10, n + 100);
         ha << QStringLiteral("Sobrera");
-        QCOMPARE(noms(IMPORTARNOTESSERVICEWEB(db, text, opcions())), ha);
+        QCOMPARE(noms(IMPORTARNOTESSERVICEWEB(db, text, o)), ha);
         QCOMPARE(db.scalar(preses).toInt(), n);
+        if (anterior) {
+            // The notes as an earlier version made them.
+            db.execute(QStringLiteral("Alter table NotesMobilsPreses rename to Nova"));
+            db.execute(store::creacionsAnteriorsPrograma().value(0));
+            db.execute(QStringLiteral("Insert into NotesMobilsPreses select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita "
+                                      "from Nova"));
+            db.execute(QStringLiteral("Drop table Nova"));
+        }
+        // A later pass: the flood's record 2 again, and three new records for the exercise.
+        o.servei = despres;
+        const QString nous = registre(n + 201, 10, 201) + registre(n + 202, 10, 202) + registre(n + 203, 10, 203);
+        const QString resultat = noves > 0 ? QStringLiteral("Escrita") : QStringLiteral("Sobrera");
+        QCOMPARE(noms(IMPORTARNOTESSERVICEWEB(db, registre(2, 10, 2) + nous, o)),
+                 (QStringList{QStringLiteral("Escrita"), resultat, resultat, resultat}));
+        QCOMPARE(db.scalar(preses).toInt(), n + noves);
+        QCOMPARE(d1(db, 10), common::ComprovarNota(noves > 0 ? QStringLiteral("4.203") : QStringLiteral("4.002")).text);
     }
 
     // The file notes each record taken in a room of its own size, whatever the value the service
