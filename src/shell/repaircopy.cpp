@@ -817,8 +817,9 @@ public:
     }
 
     // Whether the file's pages hold a tree of rows no row of its schema names alone (its table's
-    // schema row deleted, or naming another table's tree).
-    static bool ambArbresSenseTaula(sqlite3 *src)
+    // schema row deleted, or naming another table's tree). llegits, when given, are the file's
+    // bytes as src reads them (read once already), so that they are not read again.
+    static bool ambArbresSenseTaula(sqlite3 *src, const QByteArray &llegits = QByteArray())
     {
         if (!arrelsDisputades(src).isEmpty())
             return true;
@@ -827,6 +828,19 @@ public:
             Statement q(src, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND sql IS NULL LIMIT 1"));
             if (!q.stmt || sqlite3_step(q.stmt) == SQLITE_ROW)
                 return true;
+        }
+        if (!llegits.isEmpty()) {
+            // The database's own pages (a file may hold bytes past its last page).
+            qint64 pagines = 0, mida = 0;
+            {
+                Statement q(src, QStringLiteral("SELECT page_count, page_size FROM pragma_page_count, pragma_page_size"));
+                if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
+                    return true;
+                pagines = sqlite3_column_int64(q.stmt, 0);
+                mida = sqlite3_column_int64(q.stmt, 1);
+            }
+            const qint64 size = qMin<qint64>(llegits.size(), pagines * mida);
+            return !arrelsOrfes(src, reinterpret_cast<const unsigned char *>(llegits.constData()), size).isEmpty();
         }
         sqlite3_int64 size = 0;
         unsigned char *bytes = sqlite3_serialize(src, "main", &size, 0);
@@ -1512,21 +1526,6 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
                         } catch (const store::StoreError &) {
                         }
                     }
-        // A compaction copies an index as the damaged file held it, also one that lost entries or
-        // still holds rows gone: every index is made again from the copied rows. One the rows
-        // refuse stays out like above.
-        try {
-            db.execute(QStringLiteral("REINDEX"));
-        } catch (const store::StoreError &) {
-            for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
-                const QString index = store::quoteName(r.value(0).toString());
-                try {
-                    db.execute(QStringLiteral("REINDEX ") + index);
-                } catch (const store::StoreError &) {
-                    db.execute(QStringLiteral("DROP INDEX ") + index);
-                }
-            }
-        }
         // The rows came in by copy, unseen by the triggers that note texts to clean (and the copy's
         // notes may be lost): the notes' table and its triggers as the program makes them, and every
         // row holding such a text noted for the next open, as in a file the program wrote.
@@ -1540,20 +1539,49 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
     }
 }
 
-// A repaired copy is taken only when it is sound and the open takes it: the open's own check of
-// its tables, columns, settings row and version (a copy that lost a table, or its settings row,
-// would be refused by every open after the repair had called it repaired).
+// Every index of the copy made again from its rows; one the rows refuse (a unique one over rows
+// the damage made alike) is left out, as when the copy was completed.
+void referIndexos(store::Database &db)
+{
+    store::Transaction tx(db);
+    try {
+        db.execute(QStringLiteral("REINDEX"));
+    } catch (const store::StoreError &) {
+        for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
+            const QString index = store::quoteName(r.value(0).toString());
+            try {
+                db.execute(QStringLiteral("REINDEX ") + index);
+            } catch (const store::StoreError &) {
+                db.execute(QStringLiteral("DROP INDEX ") + index);
+            }
+        }
+    }
+    tx.commit();
+}
+
+// A repaired copy is taken only when it is sound and the open takes it: the engine's whole check
+// (made once: the open's own check below is told so), then the open's check of its tables,
+// columns, settings row and version (a copy that lost a table, or its settings row, would be
+// refused by every open after the repair had called it repaired).
 bool verify(const QString &copy, const QString &connect, QString *error)
 {
     try {
         store::Database db = store::Database::open(copy, connect);
-        const QStringList problems = db.integrityProblems();
+        QStringList problems = db.integrityProblems();
+        // A compaction copies an index as the damaged file held it, also one that lost entries or
+        // still holds rows gone, and the whole check finds every such index: the indexes are then
+        // made again from the copied rows, and the copy checked again. (A copy that passes holds
+        // every index as its rows would make it.)
+        if (!problems.isEmpty()) {
+            referIndexos(db);
+            problems = db.integrityProblems();
+        }
         if (!problems.isEmpty()) {
             *error = problems.join(QLatin1Char('\n'));
             return false;
         }
         const bool consulta = store::esConsulta(db);
-        store::comprovarFitxer(db, consulta);
+        store::comprovarFitxer(db, consulta, true);
         // A competition's copy keeps its participants' keys whole (the triggers included).
         if (!consulta && db.hasColumn(QStringLiteral("gim"), QStringLiteral("IdGim")))
             store::garantirClausParticipants(db);
@@ -1688,7 +1716,10 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         r.sa = true;
         return r;
     }
-    const Identitat danyat = retingut->identitat();
+    // Its bytes are read once: for what it is (the note, and the swap's checks), and for the trees
+    // of rows its pages hold below.
+    QByteArray bytes;
+    const Identitat danyat = retingut->identitat(&bytes);
     QString copy;
     Identitat lloc;
     if (!danyat.valida() || !ferFitxerCopia(path, &copy, &lloc)) {
@@ -1713,7 +1744,9 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     // The compaction copies each table over the page its schema row names, and only the tables a
     // schema row names: a tree of rows no row names alone (its table's row deleted, or naming
     // another table's tree) is left to the row-by-row copy, which finds each table's own.
-    if (!LecturaPerArrel::ambArbresSenseTaula(src)) {
+    const bool arbresSenseTaula = LecturaPerArrel::ambArbresSenseTaula(src, bytes);
+    bytes.clear();
+    if (!arbresSenseTaula) {
         Statement vacuum(src, QStringLiteral("VACUUM INTO ?1"));
         const QByteArray target = QFile::encodeName(copy);
         if (vacuum.stmt) {

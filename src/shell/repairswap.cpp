@@ -258,17 +258,26 @@ bool FitxerRetingut::llegir(const std::function<bool(const char *, int)> &take) 
     return true;
 }
 
-Identitat FitxerRetingut::identitat() const
+Identitat FitxerRetingut::identitat(QByteArray *bytes) const
 {
     Identitat id = m_lloc;
     QCryptographicHash h(QCryptographicHash::Sha256);
     qint64 mida = 0;
+    if (bytes) {
+        bytes->clear();
+        bytes->reserve(qMax<qint64>(m_lloc.mida, 0));
+    }
     if (!llegir([&](const char *data, int n) {
             h.addData(QByteArrayView(data, n));
+            if (bytes)
+                bytes->append(data, n);
             mida += n;
             return true;
-        }))
+        })) {
+        if (bytes)
+            bytes->clear();
         return {};
+    }
     id.mida = mida;
     id.resum = h.result().toHex();
     return id;

@@ -76,8 +76,8 @@ public:
     const Identitat &lloc() const { return m_lloc; }
     // The system's error (errno) of the last copiarA's write that failed, 0 when none did.
     int errorEscriptura() const { return m_errorEscriptura; }
-    // The file held: its place, and its bytes as they are now.
-    Identitat identitat() const;
+    // The file held: its place, and its bytes as they are now (a copy of them in *bytes, when given).
+    Identitat identitat(QByteArray *bytes = nullptr) const;
     // Writes the held bytes to a file of a free name from the wanted one on (never over a file that
     // is there), synced, digesting them as they are written: the name is given only when they are
     // those of resumEsperat; *escollit is the name taken. False (nothing left behind) when it
