@@ -52,6 +52,50 @@ QString condicioText(const QString &columna, const QString &fila = QStringLitera
     return QStringLiteral("%1 GLOB '*[^ -~\u00A1-\u024F\u2010-\u2027]*' OR %1 GLOB ' *' OR %1 GLOB '* '").arg(c);
 }
 
+// The same test as condicioText's, made by the engine's own reading of a text for GLOB, for every
+// value given (true when any holds such a text), as the SQL function torvel_pernetejar(x, ...): for
+// a pass over whole tables, where the patterns cost a scan of each value for each of them. The text
+// is what the engine matches a pattern against: a value's text up to its first NUL byte, read
+// character by character as the engine reads UTF-8 (a stray continuation byte a character of its
+// own, a malformed sequence U+FFFD); NULL matches nothing, nor a blob where the engine matches
+// none.
+bool textPerNetejar(const unsigned char *z)
+{
+    if (!z || !*z)
+        return false;
+    if (*z == ' ')
+        return true;
+    const unsigned char *p = z;
+    while (*p) {
+        const unsigned char *q = p;
+        unsigned c = *q++;
+        if (c >= 0xc0) {
+            c = c < 0xe0 ? c & 0x1f : c < 0xf0 ? c & 0x0f : c < 0xf8 ? c & 0x07 : c < 0xfc ? c & 0x03 : c < 0xfe ? c & 0x01 : 0;
+            while ((*q & 0xc0) == 0x80)
+                c = (c << 6) + (0x3f & *q++);
+            if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
+                c = 0xFFFD;
+        }
+        if (!((c >= 0x20 && c <= 0x7e) || (c >= 0xa1 && c <= 0x24f) || (c >= 0x2010 && c <= 0x2027)))
+            return true;
+        p = q;
+    }
+    return p[-1] == ' ';
+}
+
+void fnPerNetejar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    // An engine built so matches no blob with a pattern.
+    static const bool blobsNo = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
+    bool cal = false;
+    for (int i = 0; i < argc && !cal; ++i) {
+        const int tipus = sqlite3_value_type(argv[i]);
+        if (tipus != SQLITE_NULL && !(tipus == SQLITE_BLOB && blobsNo))
+            cal = textPerNetejar(sqlite3_value_text(argv[i]));
+    }
+    sqlite3_result_int(ctx, cal ? 1 : 0);
+}
+
 struct Disparador {
     QString nom;
     QString sql;
@@ -223,12 +267,15 @@ void anotarTot(Database &db, const QList<TaulaPresent> &taules, const QList<Disp
     treureDisparadors(db);
     for (const Disparador &d : esperats)
         db.execute(d.sql);
+    sqlite3_create_function(db.handle(), "torvel_pernetejar", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnPerNetejar,
+                            nullptr, nullptr);
     for (const TaulaPresent &t : taules) {
-        QStringList conds;
+        QStringList columnes;
         for (const QString &c : t.columnes)
-            conds << condicioText(c, QString());
-        db.execute(QStringLiteral("INSERT OR IGNORE INTO [TextosPerNetejar] ([Taula], [Fila]) SELECT '%1', rowid FROM %2 WHERE %3")
-                       .arg(t.taula, quoteName(t.taula), conds.join(QStringLiteral(" OR "))));
+            columnes << quoteName(c);
+        db.execute(QStringLiteral("INSERT OR IGNORE INTO [TextosPerNetejar] ([Taula], [Fila]) SELECT '%1', rowid FROM %2 WHERE "
+                                  "torvel_pernetejar(%3)")
+                       .arg(t.taula, quoteName(t.taula), columnes.join(QStringLiteral(", "))));
     }
 }
 

@@ -622,6 +622,76 @@ private slots:
         QCOMPARE(altre.scalar(QStringLiteral("select count(*) from TextosPerNetejar")).toInt(), 0);
     }
 
+    // The pass that notes a whole file (one of an earlier program, a repaired copy) notes exactly
+    // the rows the triggers note as they are stored: the same values stored under the triggers in
+    // one file and noted whole in another give the same notes. The values: each end of every range
+    // of characters left without a note and the characters either side of it, alone and between
+    // letters, blanks at either end, a NUL inside, malformed UTF-8 (stray continuation bytes,
+    // overlong forms, surrogates, U+FFFE, a sequence cut short), numbers, blobs, NULL, and random
+    // byte strings, in both noted columns.
+    void wholeFileNotesAsTheTriggersDo()
+    {
+        QList<QByteArray> textos{"", " ", "a", " a", "a ", "a b", "  ", "a\tb", QByteArray("a\0 ", 3), QByteArray("\0\xc2\xa0", 3),
+                                 "\x7f", "\x80", "a\xbf", "\xc0\x80", "\xc1\xbf", "\xed\xa0\x80", "\xef\xbf\xbe", "\xef\xbf\xbf",
+                                 "\xe2\x80", "\xc3", "\xf4\x8f\xbf\xbf", "\xf8\x88\x80\x80\x80", "\xff", "\xfe\x80"};
+        for (const char32_t c : {0x1fU, 0x20U, 0x7eU, 0x7fU, 0xa0U, 0xa1U, 0x24fU, 0x250U, 0x200fU, 0x2010U, 0x2027U, 0x2028U,
+                                 0x301U, 0x202fU, 0xfffdU, 0x1f600U}) {
+            const QByteArray u = QString::fromUcs4(&c, 1).toUtf8();
+            textos << u << "a" + u + "b";
+        }
+        QRandomGenerator atzar(104);
+        for (int i = 0; i < 3000; ++i) {
+            QByteArray b(int(atzar.bounded(1, 8)), Qt::Uninitialized);
+            for (char &x : b)
+                x = char(atzar.bounded(4) == 0 ? atzar.bounded(0x20, 0x7f) : atzar.bounded(256));
+            textos << b;
+        }
+        // Each value bound as a text, and the first ones as a blob; numbers and NULL besides.
+        const auto lligar = [&](sqlite3_stmt *st, int col, int i) {
+            if (i < textos.size())
+                sqlite3_bind_text(st, col, textos.at(i).constData(), int(textos.at(i).size()), SQLITE_TRANSIENT);
+            else if (i < 2 * textos.size())
+                sqlite3_bind_blob(st, col, textos.at(i - textos.size()).constData(), int(textos.at(i - textos.size()).size()),
+                                  SQLITE_TRANSIENT);
+            else if (i % 3 == 0)
+                sqlite3_bind_int64(st, col, -i);
+            else if (i % 3 == 1)
+                sqlite3_bind_double(st, col, i / 7.0);
+            else
+                sqlite3_bind_null(st, col);
+        };
+        const int valors = 2 * int(textos.size()) + 6;
+        QList<QVariantList> notes[2];
+        for (int f = 0; f < 2; ++f) {
+            const QString path = m_env->path(QStringLiteral("notes%1.mdb").arg(f));
+            copyFile(shippedFile(QStringLiteral("Gim~¬.mdb")), path);
+            Database db = Database::open(path);
+            if (f == 1)
+                testsupport::treureNotesDeTextos(db);
+            store::Transaction tx(db);
+            sqlite3_stmt *st = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(db.handle(), "insert into Jutges (rowid, Nom, Club) values (?, ?, ?)", -1, &st, nullptr),
+                     SQLITE_OK);
+            for (int i = 0; i < valors; ++i) {
+                // Each value in Nom beside a plain club, and in Club beside a plain name.
+                for (int costat = 0; costat < 2; ++costat) {
+                    sqlite3_bind_int64(st, 1, 2 * i + costat + 1);
+                    lligar(st, 2 + costat, i);
+                    sqlite3_bind_text(st, 3 - costat, "Pla", 3, SQLITE_STATIC);
+                    QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+                    sqlite3_reset(st);
+                }
+            }
+            sqlite3_finalize(st);
+            if (f == 1)
+                store::anotarTextosPerNetejar(db);
+            tx.commit();
+            notes[f] = db.rows(QStringLiteral("select Fila from TextosPerNetejar where Taula = 'Jutges' order by Fila"));
+        }
+        QVERIFY(notes[0].size() > 1000);
+        QCOMPARE(notes[1], notes[0]);
+    }
+
     // Every text the triggers let pass without a note is one the cleaning leaves as it is: each
     // character of the blank, printable ASCII, Latin-1, Latin extended and the dashes and quotes,
     // alone and between letters.
