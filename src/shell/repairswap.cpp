@@ -1,6 +1,5 @@
 #include "shell/repairswap.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +17,7 @@
 #include "common/databasefile.h"
 #include "common/settings.h"
 #include "shell/repair.h"
+#include "shell/resum.h"
 #include "store/database.h"
 #include "store/jetfunctions.h"
 #include "store/storeerror.h"
@@ -151,7 +151,7 @@ Identitat identitatFitxer(const QString &path, bool ambResum)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    Resum h;
     qint64 read = 0;
     while (!f.atEnd()) {
         const QByteArray chunk = f.read(TrosLectura);
@@ -161,7 +161,7 @@ Identitat identitatFitxer(const QString &path, bool ambResum)
         h.addData(chunk);
     }
     id.mida = read;
-    id.resum = h.result().toHex();
+    id.resum = h.resultHex();
     return id;
 }
 
@@ -261,7 +261,7 @@ bool FitxerRetingut::llegir(const std::function<bool(const char *, int)> &take) 
 Identitat FitxerRetingut::identitat(QByteArray *bytes) const
 {
     Identitat id = m_lloc;
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    Resum h;
     qint64 mida = 0;
     if (bytes) {
         bytes->clear();
@@ -279,7 +279,7 @@ Identitat FitxerRetingut::identitat(QByteArray *bytes) const
         return {};
     }
     id.mida = mida;
-    id.resum = h.result().toHex();
+    id.resum = h.resultHex();
     return id;
 }
 
@@ -293,7 +293,7 @@ bool FitxerRetingut::copiarA(const QString &wanted, const QByteArray &resumEsper
     QTemporaryFile tmp(plantillaTemporal(m_path));
     if (!tmp.open() || tmp.fileName().isEmpty())
         return false;
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    Resum h;
     // Written straight to the file, so that a full disk is known as such.
     m_errorEscriptura = 0;
     const auto escriure = [&](const char *data, int n) {
@@ -324,7 +324,7 @@ bool FitxerRetingut::copiarA(const QString &wanted, const QByteArray &resumEsper
         return false;
     }
     // Only the bytes the repair read are kept as the damaged file.
-    if (h.result().toHex() != resumEsperat) {
+    if (h.resultHex() != resumEsperat) {
         if (altresBytes)
             *altresBytes = true;
         return false;
