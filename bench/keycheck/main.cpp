@@ -18,7 +18,6 @@
 // over the participants whatever the damage, never a look-up per participant over them all); the
 // text check of a sound file reads no text (at most 10 ms whatever the size); a file with texts to
 // clean (written once, row by row) has every one cleaned, and nothing left to clean after.
-#include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 
@@ -119,24 +118,21 @@ Mesura mesurar(const QString &model, const QString &path, Dany d, int repeats)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const std::optional<QVector<int>> sizes = testsupport::gymnastSizes(argc, argv, {5000, 20000});
-    if (!sizes)
-        return 2;
-    const int repeats = 5;
-    testsupport::TestEnv env;
-    bool met = true;
-    std::printf("the open's participant key check and text cleaning (best of %d, ms; ratio to the sound file)\n", repeats);
-    for (int gymnasts : *sizes) {
-        const QString model = env.path(QStringLiteral("model-%1.mdb").arg(gymnasts));
-        testsupport::FixtureSpec spec = testsupport::scaleFixture(gymnasts);
-        testsupport::buildCompetition(model, spec);
+    // Before the cleaning wrote in one statement per table (one UPDATE per row), at 20,000 gymnasts
+    // with every text to clean: the open 1.5-2.1 s, the text check alone about 1.1-1.6 s.
+    testsupport::BenchCompeticions bench{
+        "the open's participant key check and text cleaning", "ms; ratio to the sound file",
+        "a file with damaged keys opens within 3x the sound file's, its key check within 10x + 100 ms, every shared key "
+        "renewed, every text cleaned and then clean, the sound file's text check within 10 ms",
+        "last round (one UPDATE per row), 20000 gymnasts, texts to clean: open 1500-2100 ms"};
+    return testsupport::benchCompeticions(argc, argv, bench, [&](int gymnasts, const QString &model, testsupport::TestEnv &env) {
+        const int repeats = bench.repeats;
         const QString path = env.path(QStringLiteral("obrir-%1.mdb").arg(gymnasts));
         const Mesura sa = mesurar(model, path, Dany::Cap, repeats);
         std::printf("  %6d gymnasts  %-20s open %8.1f          key check %8.1f          text check %8.1f\n", gymnasts,
                     nomDany(Dany::Cap), sa.obertura, sa.claus, sa.textos);
         // A file in its form: the text check reads no text, whatever the size.
-        met = met && sa.netejades == 0 && sa.noves == 0 && sa.textos <= 10;
+        bool met = sa.netejades == 0 && sa.noves == 0 && sa.textos <= 10;
         for (Dany d : {Dany::SenseIndex, Dany::Compartides, Dany::Textos, Dany::TextosSenseNotes}) {
             const Mesura m = mesurar(model, path, d, repeats);
             const bool textos = d == Dany::Textos || d == Dany::TextosSenseNotes;
@@ -151,13 +147,6 @@ int main(int argc, char **argv)
                         gymnasts, nomDany(d), m.obertura, m.obertura / sa.obertura, m.claus, m.claus / sa.claus, m.textos,
                         m.textos / sa.textos, m.noves, m.netejades, bo ? "" : "   <- over");
         }
-        QFile::remove(model);
-    }
-    // Before the cleaning wrote in one statement per table (one UPDATE per row), at 20,000 gymnasts
-    // with every text to clean: the open 1.5-2.1 s, the text check alone about 1.1-1.6 s.
-    std::printf("last round (one UPDATE per row), 20000 gymnasts, texts to clean: open 1500-2100 ms\n");
-    std::printf("target: a file with damaged keys opens within 3x the sound file's, its key check within 10x + 100 ms, "
-                "every shared key renewed, every text cleaned and then clean, the sound file's text check within 10 ms: %s\n",
-                met ? "met" : "not met");
-    return 0;
+        return met;
+    });
 }

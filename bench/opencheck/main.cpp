@@ -10,9 +10,6 @@
 //
 // Target: at 20,000 gymnasts the open with its full check within 1.5 s, the check within 4x the
 // quick one (at most one pass over each table and each index).
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -20,22 +17,14 @@
 #include "store/database.h"
 #include "store/upgrade.h"
 #include "support/benchtools.h"
-#include "support/fixture.h"
-#include "support/testenv.h"
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const std::optional<QVector<int>> sizes = testsupport::gymnastSizes(argc, argv, {5000, 20000});
-    if (!sizes)
-        return 2;
-    const int repeats = 5;
-    testsupport::TestEnv env;
-    bool met = true;
-    std::printf("the open's check of a competition (best of %d, ms)\n", repeats);
-    for (int gymnasts : *sizes) {
-        const QString path = env.path(QStringLiteral("obrir-%1.mdb").arg(gymnasts));
-        testsupport::buildCompetition(path, testsupport::scaleFixture(gymnasts));
+    testsupport::BenchCompeticions bench{"the open's check of a competition", "ms",
+                                         "at 20,000 gymnasts the open with its full check within 1.5 s, the full check "
+                                         "within 4x the quick one"};
+    return testsupport::benchCompeticions(argc, argv, bench, [&](int gymnasts, const QString &path, testsupport::TestEnv &) {
+        const int repeats = bench.repeats;
         const auto pragma = [&](const char *sql) {
             return testsupport::bestOfMs([] {}, [&] {
                 store::Database db = store::Database::openReadOnly(path);
@@ -51,13 +40,8 @@ int main(int argc, char **argv)
             store::ActualitzarVersioCompeticio(path, QString(), QString(), nullptr, true);
         }, repeats);
         const bool bo = gymnasts < 20000 || (obertura <= 1500 && complet <= 4 * rapid);
-        met = met && bo;
         std::printf("  %6d gymnasts  %6.1f MB  quick check %8.1f  full check %8.1f (%.2fx)  open %8.1f%s\n", gymnasts,
                     QFileInfo(path).size() / 1e6, rapid, complet, complet / rapid, obertura, bo ? "" : "   <- over");
-        QFile::remove(path);
-    }
-    std::printf("target: at 20,000 gymnasts the open with its full check within 1.5 s, the full check within 4x the quick "
-                "one: %s\n",
-                met ? "met" : "not met");
-    return 0;
+        return bo;
+    });
 }

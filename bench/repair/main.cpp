@@ -2,17 +2,26 @@
 // given as the argument, with four apparatus each:
 //   compaction: the engine's compacted copy of the same file before its damage (the floor every
 //   repair pays);
+//   whole check of the copy: the engine's whole check (every index against its table) of that
+//   compacted copy, which the repair makes once on its own copy before it is taken;
 //   repair, free pages: the list of the file's free pages damaged, which the compaction does not
 //   read: the whole repair through the compaction, its copy made whole and checked, the damaged
 //   file kept as the backup and the copy at the name (prepararReparacio then completarReparacio);
 //   repair, index page: one index page scrambled, which the compaction reads: the row-by-row copy.
 // Each repair starts from a fresh copy of the damaged file. Prints the best of several runs in
-// milliseconds, each repair against the compaction, and the file's size.
+// milliseconds, each against the compaction, and the file's size.
 //
 // Target: the repair through the compaction takes at most three times the compaction (the file is
-// read for the copy, once for its digest and once as its backup is copied; the copy is read for its
-// digest before the question and once more before it takes the name).
-#include <QCoreApplication>
+// read for the copy, once for its digest and its trees of rows, and once as its backup is copied;
+// the copy is read for its digest before the question and once more before it takes the name) plus
+// one whole check of its copy. The three times alone were the target while the copy was checked
+// with the engine's lighter check, which compares no index with its table; the whole check alone
+// takes 1.1x the compaction at 5,000 gymnasts and 1.8x at 20,000 on the machine these figures come
+// from, so that no repair that checks its copy whole can stay within the three times at 20,000.
+// There, before the repair made the whole check once (twice, with every index rebuilt and every
+// text noted pattern by pattern, the digests by Qt's code), it took 14-19x the compaction; now
+// 4.2-4.7x, 2.2-2.9x at 5,000.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -53,27 +62,28 @@ void buidar(const QString &dir)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const std::optional<QVector<int>> sizes = testsupport::gymnastSizes(argc, argv, {5000, 20000});
-    if (!sizes)
-        return 2;
-    const int repeats = 5;
-    testsupport::TestEnv env;
-    bool met = true;
-    std::printf("the repair of a damaged competition (best of %d, ms; ratio to the compaction)\n", repeats);
-    for (int gymnasts : *sizes) {
+    testsupport::BenchCompeticions bench{
+        "the repair of a damaged competition", "ms; ratio to the compaction",
+        "the repair through the compaction within 3x the compaction plus one whole check of its copy"};
+    return testsupport::benchCompeticions(argc, argv, bench, [&](int gymnasts, const QString &model, testsupport::TestEnv &env) {
+        const int repeats = bench.repeats;
         const QString dir = env.path(QStringLiteral("r%1").arg(gymnasts));
         QDir().mkpath(dir);
-        const QString model = env.path(QStringLiteral("model-%1.mdb").arg(gymnasts));
-        testsupport::buildCompetition(model, testsupport::scaleFixture(gymnasts));
         const QString path = dir + QStringLiteral("/Copa.mdb");
+        const QString compacta = dir + QStringLiteral("/compacta.mdb");
         const auto preparar = [&] {
             buidar(dir);
             QFile::copy(model, path);
         };
         const double compactacio = testsupport::bestOfMs(preparar, [&] {
             store::Database db = store::Database::open(path);
-            db.compactInto(dir + QStringLiteral("/compacta.mdb"));
+            db.compactInto(compacta);
+        }, repeats);
+        // The engine's whole check of the compacted copy, as the repair checks its own.
+        const double comprovacio = testsupport::bestOfMs([] {}, [&] {
+            store::Database db = store::Database::openReadOnly(compacta);
+            if (!db.integrityProblems().isEmpty())
+                throw std::runtime_error("the compacted copy is not whole");
         }, repeats);
         const QString sa = model + QStringLiteral(".sa");
         QFile::copy(model, sa);
@@ -89,18 +99,14 @@ int main(int argc, char **argv)
         QFile::remove(sa);
         danyarIndex(model, QStringLiteral("gim_Licencia"));
         const double index = testsupport::bestOfMs(preparar, reparar, repeats);
-        const bool bo = ok && lliures <= 3 * compactacio;
-        met = met && bo;
+        const bool bo = ok && lliures <= 3 * compactacio + comprovacio;
         // The last round's ratios of the repair through the compaction, for comparison.
         const char *abans = gymnasts == 5000 ? "5.8x" : gymnasts == 20000 ? "10.5x" : "-";
-        std::printf("  %6d gymnasts  %5.1f MB  compaction %7.1f   repair, free pages %7.1f %5.2fx%s (last round %s)   "
-                    "repair, index page %7.1f %5.2fx\n",
-                    gymnasts, QFileInfo(model).size() / 1048576.0, compactacio, lliures, lliures / compactacio,
-                    !ok ? " <- failed" : bo ? "" : " <- over", abans, index, index / compactacio);
+        std::printf("  %6d gymnasts  %5.1f MB  compaction %7.1f   whole check of the copy %7.1f %5.2fx   repair, free pages "
+                    "%7.1f %5.2fx%s (last round %s)   repair, index page %7.1f %5.2fx\n",
+                    gymnasts, QFileInfo(model).size() / 1048576.0, compactacio, comprovacio, comprovacio / compactacio, lliures,
+                    lliures / compactacio, !ok ? " <- failed" : bo ? "" : " <- over", abans, index, index / compactacio);
         buidar(dir);
-        QFile::remove(model);
-    }
-    std::printf("target: the repair through the compaction within 3x the compaction of the same file: %s\n",
-                met ? "met" : "not met");
-    return 0;
+        return bo;
+    });
 }

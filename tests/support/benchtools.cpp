@@ -1,12 +1,38 @@
 #include "support/benchtools.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 
+#include "support/fixture.h"
+#include "support/testenv.h"
+
 namespace testsupport {
+
+int benchCompeticions(int argc, char **argv, const BenchCompeticions &bench,
+                      const std::function<bool(int gymnasts, const QString &model, TestEnv &env)> &mesura)
+{
+    QCoreApplication app(argc, argv);
+    const std::optional<QVector<int>> sizes = gymnastSizes(argc, argv, {5000, 20000});
+    if (!sizes)
+        return 2;
+    TestEnv env;
+    bool met = true;
+    std::printf("%s (best of %d, %s)\n", bench.titol, bench.repeats, bench.unitats);
+    for (int gymnasts : *sizes) {
+        const QString model = env.path(QStringLiteral("model-%1.mdb").arg(gymnasts));
+        buildCompetition(model, scaleFixture(gymnasts));
+        met = mesura(gymnasts, model, env) && met;
+        QFile::remove(model);
+    }
+    if (bench.nota)
+        std::printf("%s\n", bench.nota);
+    std::printf("target: %s: %s\n", bench.objectiu, met ? "met" : "not met");
+    return 0;
+}
 
 void copyWritable(const QString &from, const QString &to)
 {

@@ -9,6 +9,8 @@ class QAbstractItemModel;
 
 namespace testsupport {
 
+class TestEnv;
+
 // Copies a file over another, leaving the copy writable.
 void copyWritable(const QString &from, const QString &to);
 
@@ -16,6 +18,22 @@ void copyWritable(const QString &from, const QString &to);
 // one number given as its first argument; nullopt (after printing the usage) when that argument is not a
 // number.
 std::optional<QVector<int>> gymnastSizes(int argc, char **argv, const QVector<int> &defaults = {300, 3000, 30000});
+
+// A benchmark over competitions of 5,000 and 20,000 gymnasts (or of the one number given as the
+// program's argument), four apparatus each: prints "<titol> (best of <repeats>, <unitats>)", then
+// for each size builds the competition in a file of its own and hands it to mesura, which prints
+// its figures and answers whether they meet the target (the file is removed after it); prints nota
+// when given, and ends with "target: <objectiu>: met" (every size met it) or "not met". Returns the
+// program's exit code.
+struct BenchCompeticions {
+    const char *titol;
+    const char *unitats;
+    const char *objectiu;
+    const char *nota = nullptr;
+    int repeats = 5;
+};
+int benchCompeticions(int argc, char **argv, const BenchCompeticions &bench,
+                      const std::function<bool(int gymnasts, const QString &model, TestEnv &env)> &mesura);
 
 // Runs prepare() untimed, then f() timed, repeats times; the best time in milliseconds.
 double bestOfMs(const std::function<void()> &prepare, const std::function<void()> &f, int repeats);
