@@ -377,7 +377,7 @@ private slots:
         };
         int punts = -1;
         int entremig = 0;  // the points where the other computer got in
-        for (int k = 0; punts < 0 || k <= punts; ++k) {
+        for (int k = -1; k <= punts; ++k) {  // k = -1: a clean run counts the statements
             competicioBuida();
             store::Database db = store::Database::open(path);
             store::Database g = store::Database::open(generalPath());
@@ -386,7 +386,7 @@ private slots:
             bool fet = false;
             int i = 0;
             store::sentenciaHook() = [&](store::Database &d) {
-                if (&d != &db || fet || i++ != k || punts < 0)
+                if (&d != &db || fet || i++ != k || k < 0)
                     return;
                 try {
                     entrar(altre);
@@ -399,8 +399,8 @@ private slots:
                 const auto fi = qScopeGuard([] { store::sentenciaHook() = nullptr; });
                 ins::inscriure(db, g, s, o, [](const ins::Persona &p) { return p.nom; }, 0);
             }
-            if (punts < 0) {
-                punts = i;  // the first run counts the statements of a clean entry
+            if (k < 0) {
+                punts = i;  // the statements of a clean entry
                 QVERIFY(punts > 0);
                 continue;
             }
