@@ -35,20 +35,26 @@ PerfilOrganitzacio llegirPerfil(const QString &general, const QString &connect)
     return p;
 }
 
-void desarPerfil(const QString &general, const QString &connect, const PerfilOrganitzacio &perfil)
+void desarPerfil(const QString &general, const QString &connect, const PerfilOrganitzacio &carregat,
+                 const PerfilOrganitzacio &perfil)
 {
     store::Database db = store::Database::open(general, connect);
     store::Transaction tx(db);
     store::Recordset rs = db.openRecordset(QStringLiteral("select * from [El Meu Equip];"));
-    if (rs.eof())
+    // A row added now takes every field; on the row there, only the fields changed since the load
+    // are written, and a field another process changed meanwhile keeps its value.
+    const bool nova = rs.eof();
+    if (nova)
         rs.addNew();
     else
         rs.edit();
     for (int i = 0; i < PerfilOrganitzacio::NumCamps; ++i) {
         const QString &t = perfil.camps[i];
-        rs.setValue(columnaPerfil(i), t.isEmpty() ? QVariant() : QVariant(t));
+        if (nova || t != carregat.camps[i])
+            rs.setValue(columnaPerfil(i), t.isEmpty() ? QVariant() : QVariant(t));
     }
-    rs.setValue(QStringLiteral("Fotos"), perfil.fotos.isEmpty() ? QVariant() : QVariant(perfil.fotos));
+    if (nova || perfil.fotos != carregat.fotos)
+        rs.setValue(QStringLiteral("Fotos"), perfil.fotos.isEmpty() ? QVariant() : QVariant(perfil.fotos));
     rs.update();
     tx.commit();
 }

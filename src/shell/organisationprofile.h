@@ -23,9 +23,11 @@ QString columnaPerfil(int index);
 // Reads the row (a table without a row gives empty texts and filaNova). connect is the ";pwd="
 // text of the program's own databases. Throws store::StoreError.
 PerfilOrganitzacio llegirPerfil(const QString &general, const QString &connect);
-// Writes the row in one transaction, adding it when the table has none; empty texts and an
-// empty logo are stored as Null. Throws store::StoreError.
-void desarPerfil(const QString &general, const QString &connect, const PerfilOrganitzacio &perfil);
+// Writes the row in one transaction: every field when the table has no row (it is added), else
+// the fields of `perfil` that differ from `carregat` (the profile as read when the window loaded
+// it), and no other. Empty texts and an empty logo are stored as Null. Throws store::StoreError.
+void desarPerfil(const QString &general, const QString &connect, const PerfilOrganitzacio &carregat,
+                 const PerfilOrganitzacio &perfil);
 
 // True when the profile has no name or no logo, or cannot be read.
 bool perfilOrganitzacioIncomplet(const QString &general, const QString &connect);

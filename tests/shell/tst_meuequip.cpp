@@ -122,6 +122,30 @@ private slots:
         QCOMPARE(again.TxFitxa(box)->text(), stored);
     }
 
+    // Another process changes the profile while the window is open: its fields the user left alone
+    // keep the other's values, the field the user typed takes hers; a logo the user left alone too.
+    void keepsWhatAnotherProcessChanged()
+    {
+        {
+            store::Database db = store::Database::open(generalMeuEquip());
+            db.execute(QStringLiteral("update [El Meu Equip] set Email = 'old@example.org', Web = 'old.example.org', Fotos = ?"),
+                       {QByteArray("logo1")});
+        }
+        {
+            MeuEquip d;
+            QVERIFY(d.dadesCarregades());
+            {
+                store::Database altre = store::Database::open(generalMeuEquip());
+                altre.execute(QStringLiteral("update [El Meu Equip] set Email = 'new@example.org', Fotos = ?"), {QByteArray("logo2")});
+            }
+            d.TxFitxa(11)->clear();
+            QTest::keyClicks(d.TxFitxa(11), QStringLiteral("web.example.org"));
+            d.BtDire()->click();
+        }
+        QCOMPARE(profileRows(QStringLiteral("Email, Web, Fotos")),
+                 (QList<QVariantList>{{QStringLiteral("new@example.org"), QStringLiteral("web.example.org"), QByteArray("logo2")}}));
+    }
+
     // Only the exact code "QFV" sets the flag, and only the close button sets it.
     void federationFlag_data()
     {

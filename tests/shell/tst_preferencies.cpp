@@ -207,6 +207,22 @@ private slots:
         QVERIFY(g.BtAplica()->isEnabled());
     }
 
+    // Another process changes the template's team defaults while the dialog is open: Apply writes
+    // only the defaults the user changed here; the others keep the other process's values, and an
+    // Apply that changed none of them writes none.
+    void applyKeepsDefaultsChangedElsewhere()
+    {
+        Preferencies d;
+        setTeamDefaults(6, 4, 2, 5, false);
+        choose(d.CbEquip(0), 7);
+        QVERIFY(d.aplicar());
+        QCOMPARE(teamDefaults(), (QVariantList{7, 4, 2, 5, 0}));
+        setTeamDefaults(8, 3, 1, 2, true);
+        d.TxCompe(1)->setText(env->path(QStringLiteral("consultes")));
+        QVERIFY(d.aplicar());
+        QCOMPARE(teamDefaults(), (QVariantList{8, 3, 1, 2, -1}));
+    }
+
     // Apply with the current language writes the folders and the team defaults and does not
     // switch the language.
     void applySameLanguage()
@@ -245,6 +261,8 @@ private slots:
         Preferencies d;
         d.show();
         if (broken == QLatin1String("template")) {
+            // A team default changed, so that Apply writes the template.
+            choose(d.CbEquip(0), 6);
             store::Database db = store::Database::open(templateFilePreferencies());
             db.execute(QStringLiteral("drop table Dades"));
         } else {

@@ -233,6 +233,7 @@ void MeuEquip::CrearCampsFitxa()
 
     try {
         const PerfilOrganitzacio perfil = llegirPerfil(generalMdb(), connexioPrograma());
+        m_perfil = perfil;
         m_filaNova = perfil.filaNova;
         if (!perfil.filaNova) {
             for (int i = 0; i < NumCaixes; ++i)
@@ -351,7 +352,8 @@ bool MeuEquip::desar()
         for (int i = 0; i < NumCaixes; ++i)
             perfil.camps[i] = m_caixes.at(i)->text();
         perfil.fotos = m_fotos;
-        desarPerfil(path, connexioPrograma(), perfil);
+        desarPerfil(path, connexioPrograma(), m_perfil, perfil);
+        m_perfil = perfil;
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
                                  path + QStringLiteral("\n\n") + QString::number(e.number()) + QLatin1Char(' ') +

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QVector>
 
+#include "shell/organisationprofile.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -106,6 +108,7 @@ private:
     QByteArray m_fotos;
     QImage m_logo;
     bool m_carregat = false;
+    PerfilOrganitzacio m_perfil;  // the profile as read, then as last stored
     bool m_filaNova = false;
     bool m_canviat = false;
     bool m_desat = false;

@@ -498,16 +498,27 @@ bool Preferencies::aplicar()
     const ValorsEquip v = valorsEquip();
     if (m_plantilla) {
         try {
-            store::Transaction tx(*m_plantilla);
-            store::Recordset rs = m_plantilla->openRecordset(QStringLiteral("Select * from Dades;"));
-            rs.edit();
-            rs.setValue(QStringLiteral("NumGm"), v.numGm);
-            rs.setValue(QStringLiteral("NumPar"), v.numPar);
-            rs.setValue(QStringLiteral("NumNt"), v.numNt);
-            rs.setValue(QStringLiteral("NumNotesEquips"), v.numNotesEquips);
-            rs.setValue(QStringLiteral("SelNotesEquips"), v.selNotesEquips);
-            rs.update();
-            tx.commit();
+            // Only the defaults changed here since they were read (or last applied) are written: one
+            // another process changed meanwhile and left alone here keeps its value.
+            QList<QPair<QString, QVariant>> canvis;
+            const auto canvi = [&canvis](const char *camp, const QVariant &ara, const QVariant &abans) {
+                if (ara != abans)
+                    canvis << qMakePair(QString::fromLatin1(camp), ara);
+            };
+            canvi("NumGm", v.numGm, m_aplicat.numGm);
+            canvi("NumPar", v.numPar, m_aplicat.numPar);
+            canvi("NumNt", v.numNt, m_aplicat.numNt);
+            canvi("NumNotesEquips", v.numNotesEquips, m_aplicat.numNotesEquips);
+            canvi("SelNotesEquips", v.selNotesEquips, m_aplicat.selNotesEquips);
+            if (!canvis.isEmpty()) {
+                store::Transaction tx(*m_plantilla);
+                store::Recordset rs = m_plantilla->openRecordset(QStringLiteral("Select * from Dades;"));
+                rs.edit();
+                for (const auto &[camp, valor] : std::as_const(canvis))
+                    rs.setValue(camp, valor);
+                rs.update();
+                tx.commit();
+            }
         } catch (const store::StoreError &e) {
             informarError(m_plantilla->path(), e.number(), e.description());
             return false;
