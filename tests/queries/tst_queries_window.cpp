@@ -548,7 +548,7 @@ private slots:
         if (!desat.isValid()) {
             QCOMPARE(punts.toDouble(), 10.0);
             QCOMPARE(dialogs->messages().size(), 1);
-            QVERIFY(dialogs->lastMessage().text.startsWith(common::Missatge(bloquejat ? 1114 : 237)));
+            QVERIFY(dialogs->lastMessage().text.startsWith(common::Missatge(bloquejat ? 1397 : 237)));
             QTRY_COMPARE(c.SgCriteri->item(0, 1)->text(), QStringLiteral("10"));
         } else {
             QCOMPARE(punts.isNull(), desat.isNull());
@@ -576,7 +576,7 @@ private slots:
         QTest::newRow("the point first") << QStringLiteral(".85") << QStringLiteral("7.5") << 237 << QString();
         QTest::newRow("two points") << QStringLiteral("8..") << QStringLiteral("7.5") << 237 << QString();
         QTest::newRow("a point alone") << QStringLiteral(".") << QStringLiteral("7.5") << 237 << QString();
-        QTest::newRow("the registry locked") << QStringLiteral("8.5") << QStringLiteral("7.5") << 1114 << QStringLiteral("lock");
+        QTest::newRow("the registry locked") << QStringLiteral("8.5") << QStringLiteral("7.5") << 1397 << QStringLiteral("lock");
         QTest::newRow("the category deleted elsewhere") << QStringLiteral("8.5") << QString() << 1330 << QStringLiteral("delete");
         QTest::newRow("deleted, one of its name added")
             << QStringLiteral("8.5") << QStringLiteral("6.5") << 1330 << QStringLiteral("delete,add");
@@ -632,6 +632,42 @@ private slots:
             QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(missatge)), qPrintable(dialogs->lastMessage().text));
             QCOMPARE(grid->item(fila, 2)->text(), QStringLiteral("7.5"));
         }
+    }
+
+    // Deleting a criterion while another computer holds the registry's write lock past the wait:
+    // said with the cause, the criterion still listed, chosen and stored; once the lock is gone the
+    // deletion goes through.
+    void criterionDeletionLockedIsSaid()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
+        {
+            store::Database g = store::Database::open(general);
+            g.execute(QStringLiteral("DELETE FROM Puntuacio WHERE Nom = 'Esborrar'"));
+            QCOMPARE(queries::crearCriteri(g, QStringLiteral("Esborrar"), 2), queries::ResultatNouCriteri::Creat);
+        }
+        const auto desat = [&] {
+            store::Database g = store::Database::openReadOnly(general);
+            return g.scalar(QStringLiteral("SELECT count(*) FROM Puntuacio WHERE Nom = 'Esborrar'")).toInt() > 0;
+        };
+        QString nom = QStringLiteral("Esborrar");
+        queries::Criteri c(nullptr, nom);
+        QCOMPARE(c.CbCriteri->currentText(), QStringLiteral("Esborrar"));
+        {
+            testsupport::BloqueigEscriptura bloqueig(general);
+            dialogs->answerButton(QMessageBox::Yes);
+            QTest::mouseClick(c.BtBorrar, Qt::LeftButton);
+        }
+        QCOMPARE(dialogs->messages().size(), 2);
+        QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1397)), qPrintable(dialogs->lastMessage().text));
+        QVERIFY(desat());
+        QCOMPARE(c.CbCriteri->currentText(), QStringLiteral("Esborrar"));
+        QCOMPARE(nom, QStringLiteral("Esborrar"));
+        dialogs->answerButton(QMessageBox::Yes);
+        QTest::mouseClick(c.BtBorrar, Qt::LeftButton);
+        QCOMPARE(dialogs->messages().size(), 3);
+        QVERIFY(!desat());
+        QCOMPARE(c.CbCriteri->findText(QStringLiteral("Esborrar")), -1);
     }
 
     void pointsCriteriaDialog()

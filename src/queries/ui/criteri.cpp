@@ -35,9 +35,9 @@ namespace queries {
 
 namespace {
 
-// A value that is not a number, a write that failed.
+// A value that is not a number, a write to the registry that failed.
 constexpr int MissatgePuntsIncorrectes = 237;
-constexpr int MissatgePuntsNoDesats = 1114;
+constexpr int MissatgeRegistreNoDesat = 1397;
 
 // Points as a person types them: the whole text, blanks at its two ends aside, is the number, with a
 // comma or a point before its decimals. Anything else (letters, a blank inside, an empty text) is none.
@@ -171,7 +171,7 @@ Criteri::Criteri(QWidget *parent, QString &nomCriteri) : QDialog(parent), m_nomC
                 posarPunts(db, CbCriteri->currentText(), SgCriteri->item(it->row(), 0)->text().toInt(),
                            valor ? QVariant(*valor) : QVariant());
             } catch (const store::StoreError &e) {
-                error = common::Missatge(MissatgePuntsNoDesats) + QLatin1Char(' ') + e.description();
+                error = common::Missatge(MissatgeRegistreNoDesat) + QLatin1Char(' ') + e.description();
             }
         }
         if (!error.isEmpty()) {
@@ -256,13 +256,17 @@ void Criteri::BtBorrar_Click()
                                             QMessageBox::Yes | QMessageBox::No);
     if (r != QMessageBox::Yes)
         return;
-    if (nom == m_nomCriteri)
-        m_nomCriteri.clear();
     try {
         store::Database db = store::Database::open(m_general, common::connexioPrograma());
         esborrarCriteri(db, nom);
-    } catch (const std::exception &) {
+    } catch (const store::StoreError &e) {
+        // Not deleted: said with its cause, and the criterion stays listed and chosen.
+        common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(96),
+                                 common::Missatge(MissatgeRegistreNoDesat) + QLatin1Char(' ') + e.description());
+        return;
     }
+    if (nom == m_nomCriteri)
+        m_nomCriteri.clear();
     const int i = CbCriteri->currentIndex();
     {
         QSignalBlocker b(CbCriteri);
