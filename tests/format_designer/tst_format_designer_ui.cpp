@@ -34,6 +34,7 @@
 #include "format_designer/ui/finestres.h"
 #include "printing/ui/form19.h"
 #include "store/database.h"
+#include "support/savefaults.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -444,6 +445,50 @@ private slots:
         QTest::keyClick(editor.SgFormat, Qt::Key_E);
         QCOMPARE(editor.SgFormat->rowCount(), 1);
         QCOMPARE(editor.SgFormat->currentRow(), 0);
+    }
+
+    // The editor's settings and a deletion with format.mdb locked by another computer past the
+    // wait: each is said with its cause and nothing is written; the box keeps what was typed and the
+    // item stays listed; once the lock is gone the next change stores the settings.
+    void lockedFormatsFileIsSaid()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        Sessio s = sessioLlistes(0);
+        {
+            store::Database db = formats();
+            db.execute(QStringLiteral("delete from FormatLlistatGim where Id = 82"));
+            crearFormatBlanc(db, s.tipusFormat, {82, QStringLiteral("Bloqueig"), QStringLiteral("Vertical"), {}});
+            db.execute(QStringLiteral("insert into FormatLlistatGim (Id, Tipus, NomCamp, Titol) values (82, '1', 'TEXT', 'Un')"));
+        }
+        s.id = 82;
+        s.nom = QStringLiteral("Bloqueig");
+        s.posicio = QStringLiteral("Vertical");
+        FormatAcces editor(s);
+        editor.TbFormat->setCurrentIndex(0);
+        QCOMPARE(editor.SgFormat->rowCount(), 1);
+        const auto linies = [] {
+            return formats().scalar(QStringLiteral("select TotalLinies from FormatLlistatGim where Id = 82 and Tipus = '999999'"));
+        };
+        const QVariant abans = linies();
+        {
+            testsupport::BloqueigEscriptura bloqueig(common::Paths::programFile(QStringLiteral("format.mdb")));
+            editor.TxMulti->setText(QStringLiteral("30"));
+            emit editor.TxMulti->editingFinished();
+            QCOMPARE(dialogs->messages().size(), 1);
+            QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1397, 1)), qPrintable(dialogs->lastMessage().text));
+            QCOMPARE(editor.TxMulti->text(), QStringLiteral("30"));
+            editor.SgFormat->selectRow(0);
+            dialogs->answerButton(QMessageBox::Yes);
+            QTest::keyClick(editor.SgFormat, Qt::Key_E);
+            QCOMPARE(dialogs->messages().size(), 3);
+            QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1397, 1)), qPrintable(dialogs->lastMessage().text));
+        }
+        QCOMPARE(linies(), abans);
+        QCOMPARE(editor.SgFormat->rowCount(), 1);
+        QCOMPARE(formats().scalar(QStringLiteral("select count(*) from FormatLlistatGim where Id = 82 and NomCamp = 'TEXT'")).toInt(), 1);
+        emit editor.TxMulti->editingFinished();
+        QCOMPARE(linies().toInt(), 30);
+        QCOMPARE(dialogs->messages().size(), 3);
     }
 
     // A new frame starts with the colours of the last frame saved in the same editor; on the body

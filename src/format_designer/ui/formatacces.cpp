@@ -207,7 +207,7 @@ FormatAcces::FormatAcces(Sessio &sessio, QWidget *parent) : QDialog(parent), m_s
             posarColor(SpOddFons, m_conf->cfons2.value_or(Blanc));
         }
         mostrarColors();
-        for (QLineEdit *b : {TxLinI, TxColI, TxMulti})
+        for (QLineEdit *b : {TxLinI, TxColI})
             connect(b, &QLineEdit::editingFinished, this, &FormatAcces::desarConfiguracio);
         connect(TxMulti, &QLineEdit::editingFinished, this, [this] {
             TxMulti->setText(QString::number(limitarLinies(TxMulti->text())));
@@ -288,7 +288,11 @@ void FormatAcces::desarConfiguracio()
     try {
         store::Database db = obrirFormats();
         format_designer::desarConfiguracio(db, m_s.tipusFormat, *m_conf);
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        // Not stored: said with its cause; the boxes keep what was typed, and the next change
+        // stores every setting again.
+        common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
+                                 m(1397) + QLatin1Char(' ') + e.description());
     }
 }
 
@@ -386,7 +390,11 @@ void FormatAcces::esborrar()
     try {
         store::Database db = obrirFormats();
         esborrarItem(db, m_s.taulaEditada(), k);
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        // Not deleted: said with its cause; the list shows the file, the item still there.
+        common::Dialogs::message(this, QMessageBox::Critical, m(96), m(1397) + QLatin1Char(' ') + e.description());
+        refrescar(k);
+        return;
     }
     refrescar(anterior);
 }
