@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "common/messages.h"
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
@@ -25,6 +26,7 @@
 #include "form2controls.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -258,6 +260,38 @@ private slots:
         QTest::mouseClick(t->BtSortir, Qt::LeftButton);
         QCOMPARE(st::OpcioXarxaMobil, 0.0f);
         QCOMPARE(db.scalar(QStringLiteral("select XarxaMobil from Dades")).toDouble(), 0.0);
+    }
+
+    // A mobile mode the competition file refuses (another computer holds its write lock past the
+    // wait): said with the cause, the window stays open with the choice, the mode in use and the
+    // file's unchanged, no setting stored; once the lock is gone OK stores it.
+    void mobileModeRefusedByTheFileIsSaid()
+    {
+        posar(QStringLiteral("Actualitzar"), QStringLiteral("1"));
+        posar(QStringLiteral("Terminal"), QStringLiteral("1"));
+        posar(QStringLiteral("EnviarResultWeb"), QStringLiteral("0"));
+        auto r = obrir();
+        r->show();
+        r->CbRed->setCurrentIndex(2);
+        r->ChEnviar->setChecked(true);
+        {
+            testsupport::BloqueigEscriptura bloqueig(path);
+            QTest::mouseClick(r->BtSortir, Qt::LeftButton);
+        }
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.lastMessage().text.startsWith(common::Missatge(1114, 1)), qPrintable(dialogs.lastMessage().text));
+        QVERIFY(r->isVisible());
+        QCOMPARE(r->CbRed->currentIndex(), 2);
+        QCOMPARE(st::OpcioXarxaMobil, 0.0f);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select XarxaMobil from Dades")).toDouble(), 0.0);
+        QCOMPARE(clau(QStringLiteral("EnviarResultWeb")), QStringLiteral("0"));
+        dialogs.clear();
+        QTest::mouseClick(r->BtSortir, Qt::LeftButton);
+        QCOMPARE(st::OpcioXarxaMobil, 3.0f);
+        QCOMPARE(db.scalar(QStringLiteral("select XarxaMobil from Dades")).toDouble(), 3.0);
+        QCOMPARE(clau(QStringLiteral("EnviarResultWeb")), QStringLiteral("1"));
+        db.execute(QStringLiteral("update Dades set XarxaMobil = 0"));
     }
 
     // Checking the extended desktop and leaving the box stores the display editor tab at once,

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include "common/messages.h"
 #include "common/settings.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
@@ -22,6 +23,7 @@
 #include "form2controls.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -177,6 +179,26 @@ private slots:
         QVERIFY(f->close());
         store::Database db = store::Database::open(path);
         db.execute(QStringLiteral("update Tasques set [9] = false, [14] = false"));
+    }
+
+    // A tick the competition file refuses (another computer holds its write lock past the wait):
+    // said with the cause, and the tick springs back to what the file holds.
+    void tickRefusedByTheFileIsSaid()
+    {
+        auto f = obrirAmbTasques();
+        QVERIFY(f);
+        QListWidget *l = ctl(f).LsTareas();
+        {
+            testsupport::BloqueigEscriptura bloqueig(path);
+            // The press in the check-box column ticks it.
+            premer(*f, 9, 4);
+        }
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.lastMessage().text.startsWith(common::Missatge(1114, 1)), qPrintable(dialogs.lastMessage().text));
+        QCOMPARE(l->item(fila(*f, 9))->checkState(), Qt::Unchecked);
+        QVERIFY(!tick(9));
+        dialogs.clear();
+        QVERIFY(f->close());
     }
 
     void helpTexts()

@@ -15,6 +15,7 @@
 
 #include "common/state.h"
 #include "common/ui/current.h"
+#include "common/ui/dialogs.h"
 #include "common/units.h"
 #include "competition_window/gimmodel.h"
 #include "competition_window/hooks.h"
@@ -234,7 +235,14 @@ void Form2::LsTareas_ItemCheck(QListWidgetItem *item)
     try {
         store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
         tasques::escriure(db, n, tick);
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        // Not stored: said with its cause, and the tick shows the file again.
+        common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
+                                 common::Missatge(1114) + QLatin1Char(' ') + e.description());
+        const QString tag = m_tagTasques;
+        m_tagTasques = QString();
+        item->setCheckState(tick ? Qt::Unchecked : Qt::Checked);
+        m_tagTasques = tag;
     }
     st::TascaActual = 0;
 }

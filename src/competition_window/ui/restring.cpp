@@ -18,6 +18,7 @@
 #include "common/state.h"
 #include "common/ui/tecles.h"
 #include "common/ui/current.h"
+#include "common/ui/dialogs.h"
 #include "competition_window/hooks.h"
 #include "competition_window/profile.h"
 #include "competition_window/ui/form2.h"
@@ -600,15 +601,19 @@ void Restring::BtSortir_Click()
             mode = 0;
         else if (CbRed->currentIndex() == 1)
             mode = CbValidar->currentIndex() == 1 ? 2 : 1;
-        st::OpcioXarxaMobil = mode;
         if (mode != m_mobilObertura) {
             try {
                 store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
                 db.execute(QStringLiteral("update Dades set XarxaMobil = ?"), {static_cast<double>(mode)});
-            } catch (const store::StoreError &) {
-                // The settings are still stored.
+            } catch (const store::StoreError &e) {
+                // The competition's mode is what every computer reads: not stored, it is said with
+                // its cause and the window stays open with the choices made, nothing else stored.
+                common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
+                                         common::Missatge(1114) + QLatin1Char(' ') + e.description());
+                return;
             }
         }
+        st::OpcioXarxaMobil = mode;
     }
     // 2. Parts and apparatus.
     for (int k = 0; k < 14; ++k)
