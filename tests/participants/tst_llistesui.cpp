@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <random>
 
+#include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
@@ -331,7 +332,8 @@ private slots:
     }
 
     // Writes that fail (here refused by the file itself): the panel and a list still open and
-    // list their rows; a choice that cannot be stored leaves everything as it was.
+    // list their rows; a choice that cannot be stored leaves everything as it was, and each is said
+    // with its cause.
     void failedWrites()
     {
         {
@@ -351,10 +353,14 @@ private slots:
             QCOMPARE(f.SgJut->rowCount(), 2);
             tecla(f.SgJut, 0, Form14::ColAparell, Qt::Key_2);
             QCOMPARE(f.SgJut->item(0, Form14::ColAparell)->text(), QStringLiteral("Rope"));
+            QCOMPARE(dialogs.messages().size(), 1);
+            QVERIFY2(dialogs.lastMessage().text.startsWith(common::Missatge(1114, st::Idioma)), qPrintable(dialogs.lastMessage().text));
             participants::ui::Form12 g(QStringLiteral("Groups"));
             g.show();
             escriure(g.SgPen, g.SgPen->rowCount() - 1, 0, QStringLiteral("Late"));
             QCOMPARE(filaDe(g.SgPen, QStringLiteral("Late")), -1);
+            QCOMPARE(dialogs.messages().size(), 2);
+            QVERIFY2(dialogs.lastMessage().text.startsWith(common::Missatge(1114, st::Idioma)), qPrintable(dialogs.lastMessage().text));
         }
         QCOMPARE(db().scalar(QStringLiteral("select NumAparell from Jutges")).toInt(), 1);
     }

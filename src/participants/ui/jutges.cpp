@@ -94,7 +94,7 @@ public:
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, c, row, col](int i) {
             auto *self = const_cast<JutgesDelegate *>(this);
             emit self->closeEditor(c, QAbstractItemDelegate::NoHint);
-            QTimer::singleShot(0, m_f, [f = m_f, row, col, i] { segur([=] {
+            QTimer::singleShot(0, m_f, [f = m_f, row, col, i] { desat(f, [=] {
                 if (col == Form14::ColAparell)
                     f->triarAparell(row, i);
                 else if (col == Form14::ColFuncio)
@@ -157,7 +157,7 @@ Form14::Form14(const QString &titol, QWidget *parent) : QDialog(parent)
     layout->addWidget(SgJut);
     connect(SgJut, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
         // A cell that could not be stored shows the stored value again.
-        if (!m_omplint && !segur([this, it] { cellaCanviada(it->row(), it->column()); }))
+        if (!m_omplint && !desat(this, [this, it] { cellaCanviada(it->row(), it->column()); }))
             QTimer::singleShot(0, this, [this, id = idFila(it->row())] { omplir(id); });
     });
     Strings();
@@ -344,7 +344,7 @@ void Form14::canviarJutge(int row, int columna, const std::function<jt::Resposta
     if (!m_db || j.id == 0)
         return;
     jt::Resposta r;
-    segur([&] { r = canvi(j); });
+    desat(this, [&] { r = canvi(j); });
     m_canviat = true;
     omplir(j.id, columna);
     resposta(r.codi, r.text);
@@ -404,7 +404,7 @@ bool Form14::eventFilter(QObject *watched, QEvent *event)
             if (esborra && m_db && idFila(row)) {
                 const jt::Jutge j = mostrat(row);
                 store::Escriptura e = store::Escriptura::SenseCanvis;
-                segur([&] { e = jt::desarDades(*m_db, j, j.nom, QString(), j.club); });
+                desat(this, [&] { e = jt::desarDades(*m_db, j, j.nom, QString(), j.club); });
                 m_canviat = true;
                 if (!desaparegut(e))
                     omplir(j.id, ColFed);
@@ -457,7 +457,7 @@ void Form14::EditarBorrar()
     for (int r : files)
         mostrats << mostrat(r);
     jt::ResultatEsborrar r;
-    segur([&] { r = jt::esborrar(*m_db, mostrats); });
+    desat(this, [&] { r = jt::esborrar(*m_db, mostrats); });
     m_canviat = true;
     if (r.refusat)
         common::Dialogs::message(this, QMessageBox::Critical, m(281), m(285));

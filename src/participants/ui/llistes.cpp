@@ -54,6 +54,18 @@ bool segur(const std::function<void()> &pas)
     }
 }
 
+bool desat(QWidget *finestra, const std::function<void()> &pas)
+{
+    try {
+        pas();
+        return true;
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(finestra, QMessageBox::Critical, finestra ? finestra->windowTitle() : QString(),
+                                 common::Missatge(1114) + QLatin1Char(' ') + e.description());
+        return false;
+    }
+}
+
 HooksLlistes &hooksLlistes()
 {
     static HooksLlistes h;
@@ -85,7 +97,7 @@ LlistaLateral::LlistaLateral(const QString &nomObjecte, const QString &titol, in
     layout->addWidget(SgPen);
     connect(SgPen, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
         // A cell that could not be stored shows the stored value again.
-        if (!m_omplint && !segur([this, it] { cellaCanviada(it->row(), it->column()); }))
+        if (!m_omplint && !desat(this, [this, it] { cellaCanviada(it->row(), it->column()); }))
             QTimer::singleShot(0, this, [this, id = idFila(it->row())] { omplir(id); });
     });
     resize(640, 400);
@@ -175,7 +187,7 @@ bool LlistaLateral::eventFilter(QObject *watched, QEvent *event)
         if (k->key() == Qt::Key_Delete && idFila(SgPen->currentRow()) != 0 && SgPen->currentColumn() == 0)
             return true;  // only the toolbar deletes rows
         bool presa = false;
-        segur([&] { presa = tecla(SgPen->currentRow(), SgPen->currentColumn(), k); });
+        desat(this, [&] { presa = tecla(SgPen->currentRow(), SgPen->currentColumn(), k); });
         if (presa)
             return true;
     }
@@ -207,10 +219,7 @@ void LlistaLateral::esborrar()
         return;
     }
     int fora = 0;
-    try {
-        fora = esborrarFiles(files);
-    } catch (const store::StoreError &) {
-    }
+    desat(this, [&] { fora = esborrarFiles(files); });
     omplir(0);
     if (fora > 0)
         avisarDesapareguts();
@@ -242,7 +251,7 @@ public:
         const int row = index.row();
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, c, row, col](int i) {
             emit const_cast<EntrenaDelegate *>(this)->closeEditor(c, QAbstractItemDelegate::NoHint);
-            QTimer::singleShot(0, m_f, [f = m_f, row, col, i] { segur([=] { f->triar(row, col, i); }); });
+            QTimer::singleShot(0, m_f, [f = m_f, row, col, i] { desat(f, [=] { f->triar(row, col, i); }); });
         });
         return c;
     }
@@ -572,7 +581,7 @@ void Baixes::Insertar()
             }
     }
     llistes::Reinsercio r;
-    segur([&] { r = llistes::reinsertar(*m_db, mostrades(files), hooksLlistes().participantTornat); });
+    desat(this, [&] { r = llistes::reinsertar(*m_db, mostrades(files), hooksLlistes().participantTornat); });
     if (!r.afegits.isEmpty() && hooksLlistes().participantsReinserits)
         hooksLlistes().participantsReinserits(r.afegits.last());
     omplir(0);

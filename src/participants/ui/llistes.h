@@ -13,6 +13,7 @@
 class QAction;
 class QKeyEvent;
 class QTableWidget;
+class QWidget;
 class QToolBar;
 
 namespace participants::ui {
@@ -20,6 +21,9 @@ namespace participants::ui {
 // Runs a statement of a window of the competition's lists; a statement the file refuses (locked
 // by another computer, or not writable) returns false and leaves the window as it was.
 bool segur(const std::function<void()> &pas);
+// The same for a write of the user's edit or command: a write the file refuses is said over
+// `finestra` with its cause, and false returned.
+bool desat(QWidget *finestra, const std::function<void()> &pas);
 
 // A key typed on a grid cell that is chosen from a drop-down opens that drop-down's list at the
 // first entry the key begins; the choice is then made there (Enter or a click), as with the mouse.
