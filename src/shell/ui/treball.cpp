@@ -1,6 +1,7 @@
 #include "shell/ui/treball.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -17,7 +18,12 @@ std::function<void(QWidget *)> &Treball::hook()
 Treball::Treball(QWidget *pare, const QString &text)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_finestra = std::make_unique<QWidget>(pare, Qt::Tool | Qt::FramelessWindowHint);
+    // Without a frame of its own the window would melt into the main window's background.
+    auto *marc = new QFrame(pare, Qt::Tool | Qt::FramelessWindowHint);
+    marc->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    marc->setLineWidth(2);
+    marc->setAutoFillBackground(true);
+    m_finestra.reset(marc);
     m_finestra->setObjectName(QStringLiteral("Treball"));
     auto *layout = new QVBoxLayout(m_finestra.get());
     layout->setContentsMargins(24, 16, 24, 16);
