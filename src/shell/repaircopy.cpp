@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QSet>
 #include <QVector>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <cstdio>
@@ -634,10 +635,19 @@ qint64 arrelNomenada(sqlite3 *src, const QString &nom)
 // later columns were added at its end) gives no row rather than values under the wrong columns.
 class LecturaPerArrel {
 public:
-    explicit LecturaPerArrel(sqlite3 *src)
+    // llegits, when given, are the file's bytes as src reads them (read once already).
+    explicit LecturaPerArrel(sqlite3 *src, const QByteArray &llegits = QByteArray())
     {
         sqlite3_int64 size = 0;
-        unsigned char *bytes = sqlite3_serialize(src, "main", &size, 0);
+        unsigned char *bytes = nullptr;
+        if (!llegits.isEmpty()) {
+            size = midaPagines(src, llegits);
+            bytes = static_cast<unsigned char *>(sqlite3_malloc64(quint64(qMax<qint64>(size, 1))));
+            if (bytes)
+                std::memcpy(bytes, llegits.constData(), size_t(size));
+        } else {
+            bytes = sqlite3_serialize(src, "main", &size, 0);
+        }
         if (!bytes)
             return;
         m_orfes = arrelsOrfes(src, bytes, size);
@@ -665,8 +675,15 @@ public:
         }
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
         store::registerJetFunctions(m_db);
+        for (const qint64 p : creuades())
+            if (!m_disputades.contains(p))
+                m_disputades << p;
     }
     ~LecturaPerArrel() { sqlite3_close_v2(m_db); }
+
+    // Whether the tree at page p is one a table's schema row may not be read over: two rows name
+    // it, or its table's row and another's name each other's trees.
+    bool disputada(qint64 p) const { return m_disputades.contains(p); }
     LecturaPerArrel(const LecturaPerArrel &) = delete;
     LecturaPerArrel &operator=(const LecturaPerArrel &) = delete;
 
@@ -831,24 +848,24 @@ public:
         }
         if (!llegits.isEmpty()) {
             // The database's own pages (a file may hold bytes past its last page).
-            qint64 pagines = 0, mida = 0;
-            {
-                Statement q(src, QStringLiteral("SELECT page_count, page_size FROM pragma_page_count, pragma_page_size"));
-                if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
-                    return true;
-                pagines = sqlite3_column_int64(q.stmt, 0);
-                mida = sqlite3_column_int64(q.stmt, 1);
-            }
-            const qint64 size = qMin<qint64>(llegits.size(), pagines * mida);
-            return !arrelsOrfes(src, reinterpret_cast<const unsigned char *>(llegits.constData()), size).isEmpty();
+            if (!arrelsOrfes(src, reinterpret_cast<const unsigned char *>(llegits.constData()), midaPagines(src, llegits)).isEmpty())
+                return true;
+        } else {
+            sqlite3_int64 size = 0;
+            unsigned char *bytes = sqlite3_serialize(src, "main", &size, 0);
+            if (!bytes)
+                return true;
+            const bool orfes = !arrelsOrfes(src, bytes, size).isEmpty();
+            sqlite3_free(bytes);
+            if (orfes)
+                return true;
         }
-        sqlite3_int64 size = 0;
-        unsigned char *bytes = sqlite3_serialize(src, "main", &size, 0);
-        if (!bytes)
-            return true;
-        const bool orfes = !arrelsOrfes(src, bytes, size).isEmpty();
-        sqlite3_free(bytes);
-        return orfes;
+        // Two tables of one row shape whose rows name each other's trees, as an index of one tells.
+        const QVector<Parella> parelles = parellesDubtoses(src);
+        if (std::none_of(parelles.cbegin(), parelles.cend(), [](const Parella &p) { return p.creuada; }))
+            return false;
+        const LecturaPerArrel lectura(src, llegits);
+        return !lectura.m_db || !lectura.m_disputades.isEmpty();
     }
 
     // What a row of t must meet to be taken: exactly as many values as t's columns (its last
@@ -864,6 +881,105 @@ public:
     }
 
 private:
+    // The trees of pairs of tables of one row shape, each read over the tree its own schema row
+    // names alone, whose rows fit the other table better than their own (the two rows name each
+    // other's trees): each table's own tree is then looked for as when two rows name one tree.
+    // Two tables of one row shape, each read over the tree its own schema row names alone (a, b).
+    struct Parella {
+        DefinicioTaula t, u;
+        qint64 a = 0, b = 0;
+        // An index of one holds as many entries as the other's tree holds rows, not as many as
+        // its own tree.
+        bool creuada = false;
+    };
+
+    // The pairs of tables of one row shape in database db that may be over each other's trees:
+    // two tables without an index of their own, or one of whose indexes holds as many entries as
+    // the other's tree holds rows and another count than its own (so a sound file's large tables,
+    // or one whose index lost entries, are not read again). *noms: every table's name.
+    static QVector<Parella> parellesDubtoses(sqlite3 *db, QSet<QString> *noms = nullptr)
+    {
+        QVector<Parella> out;
+        const QVector<DefinicioTaula> taules = definicionsDe(db);
+        QHash<QString, qint64> arrels;
+        {
+            Statement q(db, QStringLiteral("SELECT name, rootpage, type FROM sqlite_master m WHERE rootpage > 1 "
+                                           "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1 "
+                                           "AND (SELECT count(*) FROM sqlite_master o WHERE o.name = m.name COLLATE NOCASE) = 1"));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                arrels.insert(text(q.stmt, 2) + QLatin1Char('/') + text(q.stmt, 0).toLower(), sqlite3_column_int64(q.stmt, 1));
+        }
+        const auto comptarAmb = [db](const QString &taula, const QString &index) {
+            Statement q(db, QStringLiteral("SELECT count(*) FROM %1 %2").arg(store::quoteName(taula),
+                                                                             index.isEmpty() ? QStringLiteral("NOT INDEXED")
+                                                                                             : QStringLiteral("INDEXED BY ") + store::quoteName(index)));
+            return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW ? sqlite3_column_int64(q.stmt, 0) : qint64(-1);
+        };
+        // Each table's rows, and the entries of each of its indexes whose count is not that.
+        QHash<QString, qint64> files;
+        QHash<QString, QVector<qint64>> entrades;
+        QSet<QString> indexades;
+        for (const DefinicioTaula &t : taules) {
+            const QString nom = t.nom.toLower();
+            if (noms)
+                noms->insert(nom);
+            if (!arrels.contains(QStringLiteral("table/") + nom))
+                continue;
+            files.insert(nom, comptarAmb(t.nom, QString()));
+            for (const DefinicioIndex &i : t.indexos) {
+                if (!arrels.contains(QStringLiteral("index/") + i.nom.toLower()))
+                    continue;
+                indexades.insert(nom);
+                const qint64 n = comptarAmb(t.nom, i.nom);
+                if (n != files.value(nom))
+                    entrades[nom] << n;
+            }
+        }
+        for (int i = 0; i < taules.size(); ++i)
+            for (int j = i + 1; j < taules.size(); ++j) {
+                const DefinicioTaula &t = taules.at(i), &u = taules.at(j);
+                const QString nt = t.nom.toLower(), nu = u.nom.toLower();
+                if (t.columnes.size() != u.columnes.size() || !files.contains(nt) || !files.contains(nu))
+                    continue;
+                Parella p{t, u, arrels.value(QStringLiteral("table/") + nt), arrels.value(QStringLiteral("table/") + nu), false};
+                p.creuada = entrades.value(nt).contains(files.value(nu)) || entrades.value(nu).contains(files.value(nt));
+                if (p.creuada || (!indexades.contains(nt) && !indexades.contains(nu)))
+                    out << p;
+            }
+        return out;
+    }
+
+    // The bytes of the database's own pages among llegits (a file may hold bytes past its last page).
+    static qint64 midaPagines(sqlite3 *src, const QByteArray &llegits)
+    {
+        Statement q(src, QStringLiteral("SELECT page_count, page_size FROM pragma_page_count, pragma_page_size"));
+        if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
+            return llegits.size();
+        return qMin<qint64>(llegits.size(), sqlite3_column_int64(q.stmt, 0) * sqlite3_column_int64(q.stmt, 1));
+    }
+
+    // The trees of pairs of tables of one row shape, each read over the tree its own schema row
+    // names alone, whose rows fit the other table better than their own (the two rows name each
+    // other's trees): each table's own tree is then looked for as when two rows name one tree.
+    QVector<qint64> creuades()
+    {
+        QVector<qint64> out;
+        QSet<QString> noms;
+        for (const Parella &p : parellesDubtoses(m_db, &noms)) {
+            // Neither's values are taken as referred to by the other.
+            QSet<QString> altres = noms;
+            altres.remove(p.t.nom.toLower());
+            altres.remove(p.u.nom.toLower());
+            if (deForma(p.t, p.b) && deForma(p.u, p.a)
+                && indicis(p.t, p.b, altres) + indicis(p.u, p.a, altres) > indicis(p.t, p.a, altres) + indicis(p.u, p.b, altres))
+                out << p.a << p.b;
+            // Each read over its own row's tree again.
+            definir(p.t, p.a);
+            definir(p.u, p.b);
+        }
+        return out;
+    }
+
     // Table nom, made by sql, read over page arrel in place of whatever the schema said of it.
     bool definirCom(const QString &nom, const QString &sql, qint64 arrel)
     {
@@ -1047,9 +1163,8 @@ void tipusSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, bool *consulta,
 // names or whose tree is found): as a table whose definition was lost, unless its own schema row
 // was whole and named the tree it kept; tables whose trees could not be told apart with each
 // other. A tree of rows no table took is told too, with its rows. fetes: the tables the copy has.
-void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules)
+void recuperarSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules)
 {
-    LecturaPerArrel lectura(src);
     const bool llegible = lectura.handle() != nullptr;
     // The copy's kind and version, as the open takes them: from Dades, read over Dades's own pages
     // when its definition was lost.
@@ -1078,6 +1193,8 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         if (fetes.contains(t.nom.toLower()))
             continue;
         qint64 arrel = llegible ? arrelDe(src, t.nom) : 0;
+        if (lectura.disputada(arrel))
+            arrel = 0;
         if (arrel > 0 && !lectura.definir(t, arrel))
             arrel = 0;
         // A tree that holds rows, none of them of t's shape, is another table's: t's own is
@@ -1343,6 +1460,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
 bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taules, QString *error)
 {
     const QSet<QString> known = knownTables();
+    LecturaPerArrel lectura(src);
     QList<SchemaEntry> schema;
     {
         Statement q(src, QStringLiteral("SELECT type, name, tbl_name, sql, rootpage, (SELECT count(*) FROM sqlite_master o "
@@ -1360,9 +1478,10 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             e.table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 2)));
             e.sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 3)));
             e.rootpage = sqlite3_column_int64(q.stmt, 4);
-            // A page another row names too (or a table another row names too) is not read as this
-            // table's: its own tree is looked for as for a table whose definition was lost.
-            if (e.type == QLatin1String("table") && e.rootpage > 1 && sqlite3_column_int64(q.stmt, 5) > 1)
+            // A page another row names too (or a table another row names too, or one whose rows
+            // are another's) is not read as this table's: its own tree is looked for as for a
+            // table whose definition was lost.
+            if (e.type == QLatin1String("table") && e.rootpage > 1 && (sqlite3_column_int64(q.stmt, 5) > 1 || lectura.disputada(e.rootpage)))
                 continue;
             schema << e;
         }
@@ -1438,7 +1557,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         *taules << t;
     }
-    recuperarSenseDefinicio(src, d, fetes, taules);
+    recuperarSenseDefinicio(src, lectura, d, fetes, taules);
     for (const QString &nom : std::as_const(senseDefinicio))
         if (!fetes.contains(nom.toLower()))
             *taules << TaulaRecuperada{nom, 0, -1, false, {}};

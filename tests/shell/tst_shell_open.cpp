@@ -2320,6 +2320,10 @@ private slots:
                                                                   {"PenEquip", "Concurs"}};
         for (const auto &[t, other] : parelles)
             QTest::addRow("%s on %s's page", t, other) << QString::fromLatin1(t) << QString::fromLatin1(other) << false << false;
+        // Their two rows naming each other's trees: the file's check finds the indexes wrong.
+        for (const auto &[t, other] : {parelles[0], parelles[5]})
+            QTest::addRow("%s and %s swapped", t, other) << QString::fromLatin1(t) << QString::fromLatin1(other) + QStringLiteral(" swapped")
+                                                         << false << false;
         // Rows nothing tells apart are in neither table; each table and each tree is named.
         QTest::addRow("Grups on Vincles's page, rows alike") << QStringLiteral("Grups") << QStringLiteral("Vincles") << false << true;
         // With no coach's licence known, only Entrenador's index on it tells its rows from PenEquip's.
@@ -2343,6 +2347,10 @@ private slots:
         if (anterior)
             damage.chop(int(qstrlen(Anterior)));
         QFETCH(bool, alike);
+        // Two rows naming each other's trees.
+        const bool canvi = damage.endsWith(QLatin1String(" swapped"));
+        if (canvi)
+            damage.chop(8);
         const QString dir = env->path(QStringLiteral("files/everytable"));
         QDir(dir).removeRecursively();
         QVERIFY(QDir().mkpath(dir));
@@ -2440,8 +2448,10 @@ private slots:
                                 : damage == QLatin1String("null")  ? QStringLiteral("update sqlite_master set sql = null where name = ?1")
                                 : damage == QLatin1String("garbled")
                                     ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = ?1")
-                                    : QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master "
-                                                     "where name = ?2) where name = ?1");
+                                : canvi ? QStringLiteral("update sqlite_master set rootpage = (select sum(rootpage) from sqlite_master o "
+                                                         "where o.name in (?1, ?2)) - rootpage where name in (?1, ?2)")
+                                        : QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master "
+                                                         "where name = ?2) where name = ?1");
             sqlite3_stmt *st = nullptr;
             QCOMPARE(sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
             const QByteArray name = table.toUtf8(), other = damage.toUtf8();
@@ -2449,7 +2459,7 @@ private slots:
             if (sqlite3_bind_parameter_count(st) > 1)
                 sqlite3_bind_text(st, 2, other.constData(), -1, SQLITE_TRANSIENT);
             QCOMPARE(sqlite3_step(st), SQLITE_DONE);
-            QCOMPARE(sqlite3_changes(h), 1);
+            QCOMPARE(sqlite3_changes(h), canvi ? 2 : 1);
             sqlite3_finalize(st);
             QCOMPARE(sqlite3_close(h), SQLITE_OK);
         }
@@ -2500,7 +2510,7 @@ private slots:
                     QVERIFY2(line.contains(QString::number(it.value().size())), qPrintable(line));
         }
         // The table whose own schema row was whole kept its tree: nothing of it is told lost.
-        if (before.contains(damage) && !confoses)
+        if (before.contains(damage) && !confoses && !canvi)
             QVERIFY2(!told.contains(QLatin1Char('\n') + damage + QStringLiteral(": ")), qPrintable(told));
         // A bib changed keeps her exercises, their marks and her corrections.
         const qint64 bib = db.scalar(QStringLiteral("select min(Num) from Correccions")).toLongLong();
