@@ -73,17 +73,14 @@ void desarPredeterminat(store::Database &formats, const QString &table, int id, 
     const QString safe = taulaSegura(table);
     if (safe.isEmpty() || formatPredeterminat(formats, safe, classe) == id)
         return;
-    try {
-        QVariantList params;
-        const QString cond = condicioClasse(formats, safe, classe, &params);
-        store::Transaction t(formats);
-        formats.execute(QStringLiteral("Update [%1] set predeterminat = false where Id <> ?%2").arg(safe, cond),
-                        QVariantList{id} + params);
-        formats.execute(QStringLiteral("Update [%1] set predeterminat = true where Id = ?%2").arg(safe, cond),
-                        QVariantList{id} + params);
-        t.commit();
-    } catch (const store::StoreError &) {
-    }
+    QVariantList params;
+    const QString cond = condicioClasse(formats, safe, classe, &params);
+    store::Transaction t(formats);
+    formats.execute(QStringLiteral("Update [%1] set predeterminat = false where Id <> ?%2").arg(safe, cond),
+                    QVariantList{id} + params);
+    formats.execute(QStringLiteral("Update [%1] set predeterminat = true where Id = ?%2").arg(safe, cond),
+                    QVariantList{id} + params);
+    t.commit();
 }
 
 QStringList subdivisionsClassificacio(store::Database &competicio, bool consulta, int idioma)

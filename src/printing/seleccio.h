@@ -26,7 +26,8 @@ QList<FormatDisponible> formatsDisponibles(store::Database &formats, const QStri
 // The stored default format of a table (and class): the first Id marked default, 0 when none.
 int formatPredeterminat(store::Database &formats, const QString &table, std::optional<int> classe = std::nullopt);
 // Makes the format the default of its table (and class): every other format of the table and
-// class loses the mark. Writes nothing when it is already the stored default.
+// class loses the mark. Writes nothing when it is already the stored default. A write the file
+// refuses throws store::StoreError, nothing changed.
 void desarPredeterminat(store::Database &formats, const QString &table, int id,
                         std::optional<int> classe = std::nullopt);
 

@@ -707,14 +707,30 @@ void TstPrintingUi::topBeingTypedReadByPrint()
 
 void TstPrintingUi::defaultFormatStored()
 {
+    common::ScopedScriptedDialogs dialogs;
     Form19 f(nullptr, competicio());
     f.carregar();
     f.OpCom_Click(5);
     const int other = f.SdFormatCom->findData(2);
     QVERIFY(other >= 0);
+    const QString fitxerFormats = common::Paths::programFile(QStringLiteral("format.mdb"));
+    const auto predeterminat = [&] {
+        store::Database formats = store::Database::openReadOnly(fitxerFormats);
+        return formats.scalar(QStringLiteral("select Id from FormatLlistatPenal where predeterminat = true group by Id")).toInt();
+    };
+    // format.mdb locked by another computer past the wait: the choice is said not stored.
+    {
+        testsupport::BloqueigEscriptura bloqueig(fitxerFormats);
+        f.SdFormatCom->setCurrentIndex(other);
+        emit f.SdFormatCom->activated(other);
+    }
+    QCOMPARE(dialogs->messages().size(), 1);
+    QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1397)), qPrintable(dialogs->lastMessage().text));
+    QCOMPARE(predeterminat(), 1);
     f.SdFormatCom->setCurrentIndex(other);
     emit f.SdFormatCom->activated(other);
-    store::Database formats = store::Database::open(common::Paths::programFile(QStringLiteral("format.mdb")));
+    QCOMPARE(dialogs->messages().size(), 1);
+    store::Database formats = store::Database::open(fitxerFormats);
     QCOMPARE(formats.scalar(QStringLiteral("select Id from FormatLlistatPenal where predeterminat = true group by Id"))
                  .toInt(),
              2);

@@ -214,6 +214,7 @@ private slots:
     // A penalty written while another computer holds the file's write lock past the wait: the
     // change of a stored penalty, a new one and a deletion are said with their cause; the stored
     // penalty shows again what the file keeps, and once the lock is gone the same edit is stored.
+    // The copy of the penalties to the members as the window closes, refused, is said as well.
     void penaltyWriteRefusedIsSaid_data()
     {
         QTest::addColumn<int>("cas");  // 0 a stored value, 1 a stored description, 2 a new penalty, 3 a deletion
@@ -276,6 +277,14 @@ private slots:
                                     : cas == 2 ? QStringList{"PEN1/A/01.000/retard", "PEN2/A/04.000/"}
                                                : QStringList{};
         QCOMPARE(penalitzacions(), esperat);
+        // Closing copies the penalties to the clubs' members: refused, that is said too.
+        const qsizetype dites = dialogs->messages().size();
+        bloqueig.emplace(path);
+        w.BtSortir->trigger();
+        QTRY_VERIFY(!w.isVisible());
+        bloqueig.reset();
+        QCOMPARE(dialogs->messages().size(), dites + 1);
+        QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1114)), qPrintable(dialogs->lastMessage().text));
     }
 
     // The penalty cell is reached as the others are, on a stored penalty and on the grid's empty new

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include "common/ui/dialogs.h"
 #include "printing/ui/form19.h"
 #include "printing/ui/form19_detail.h"
 
@@ -57,7 +58,9 @@ void Form19::desarFormat(QComboBox *box)
     try {
         store::Database db = obrirFormats();
         desarPredeterminat(db, table, id, classe.isValid() ? std::optional<int>(classe.toInt()) : std::nullopt);
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        // The format chosen is used now, but it is not stored as the default: said with the cause.
+        common::Dialogs::message(this, QMessageBox::Critical, windowTitle(), m(1397) + QLatin1Char(' ') + e.description());
     }
 }
 

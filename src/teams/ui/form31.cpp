@@ -378,8 +378,10 @@ void Form31::GravarPenalEquip()
     try {
         if (gravarPenalEquip(*m_db, SiHiHaCanviPen, SiSHaEsborrat))
             st::ResultatsCanviats = 1;
-    } catch (const store::StoreError &) {
-        // A total that cannot be written keeps its old value.
+    } catch (const store::StoreError &e) {
+        // The members' copies of their club's penalty keep their old values: said with the cause
+        // (the team pass takes each club's penalty from its own rows all the same).
+        noDesat(e);
     }
 }
 
