@@ -341,6 +341,17 @@ class TstPassRace : public QObject {
         }
     }
 
+    // A pass over the registry, and the other computer's changes to it.
+    Pas pasRegistre(const char *nom, const Fer &fer, const QStringList &lectures, const QList<Accio> &accions)
+    {
+        return {nom, registre,
+                [fer](store::Database &db, const std::function<void()> &armar) {
+                    armar();
+                    fer(db);
+                },
+                lectures, accions};
+    }
+
     // A pass over the competition; preparar, when given, is what ran before it (the values it works on).
     Pas pas(const char *nom, const Fer &fer, const QStringList &lectures = LecturesGim, const Fer &preparar = {})
     {
@@ -659,17 +670,14 @@ private slots:
              {sentencies("a doubt made again",
                          {QStringLiteral("update RutesMobils set DubteMarca = 'again' where DubteFins is not null and Dorsal = 10")}),
               intercanvi()}},
-            {"automatic categories", registre,
-             [](store::Database &db, const std::function<void()> &armar) {
-                 armar();
-                 registry::controlCategories(db, QStringLiteral("Categoria"), QDate(2026, 12, 16));
-             },
+            pasRegistre("automatic categories",
+             [](store::Database &db) { registry::controlCategories(db, QStringLiteral("Categoria"), QDate(2026, 12, 16)); },
              {QStringLiteral("select IdAuto, licencia, Gimnasta, Categoria, Dataneix from Gimnasta where licencia >= 9000")},
              {sentencies("a birth date changed", {QStringLiteral("update Gimnasta set Dataneix = '1999-01-01' where licencia = 9001")}),
               sentencies("a gymnast taken out, another entered",
                          {QStringLiteral("delete from Gimnasta where licencia = 9002"),
                           QStringLiteral("insert into Gimnasta (licencia, Gimnasta, Categoria, Dataneix, Rit) values "
-                                         "(9005, 'E', 'Junior', '2002-02-02', -1)")})}},
+                                         "(9005, 'E', 'Junior', '2002-02-02', -1)")})}),
             {"participant form's category", registre,
              [this](store::Database &db, const std::function<void()> &armar) {
                  store::Database c = store::Database::open(copia(competicio));
@@ -684,25 +692,17 @@ private slots:
                          {QStringLiteral("delete from Categoria where Categoria = 'Infantil'"),
                           QStringLiteral("insert into Categoria (Categoria, Rit, DesCor) values ('Infantil', -1, 'x')")}),
               sentencies("the category renamed", {QStringLiteral("update Categoria set Categoria = 'Infantil B' where Categoria = 'Infantil'")})}},
-            {"name formats", registre,
-             [](store::Database &db, const std::function<void()> &armar) {
-                 armar();
-                 shell::idioma::traduirFormatCognoms(db, 2);
-             },
+            pasRegistre("name formats", [](store::Database &db) { shell::idioma::traduirFormatCognoms(db, 2); },
              {QStringLiteral("select * from FormatCognoms")},
              {sentencies("a format taken out, another entered",
                          {QStringLiteral("delete from FormatCognoms where IdAuto = (select min(IdAuto) from FormatCognoms)"),
                           QStringLiteral("update FormatCognoms set Format = '03 - x' where IdAuto = (select max(IdAuto) from FormatCognoms)"),
-                          QStringLiteral("insert into FormatCognoms (Format) values ('02 - y')")})}},
-            {"contests", registre,
-             [](store::Database &db, const std::function<void()> &armar) {
-                 armar();
-                 shell::idioma::traduirConcursos(db, 2);
-             },
+                          QStringLiteral("insert into FormatCognoms (Format) values ('02 - y')")})}),
+            pasRegistre("contests", [](store::Database &db) { shell::idioma::traduirConcursos(db, 2); },
              {QStringLiteral("select * from Concurs")},
              {sentencies("a contest taken out, another entered",
                          {QStringLiteral("delete from Concurs where IdAuto = (select min(IdAuto) from Concurs)"),
-                          QStringLiteral("insert into Concurs (Concurs) values ('Altre')")})}},
+                          QStringLiteral("insert into Concurs (Concurs) values ('Altre')")})}),
             {"presence", roster,
              [](store::Database &db, const std::function<void()> &armar) {
                  network::RellotgesPresencia r;
