@@ -298,9 +298,11 @@ int aparellsCategoria(store::Database &db, store::Database &general, const QStri
         general.rows(QStringLiteral("select %1 from Categoria where Categoria = ?").arg(QLatin1String(columnes)), {cat});
     if (r.isEmpty())
         return -1;
+    // Read inside the write that adds them: the category's apparatus another computer added
+    // meanwhile are not added again.
+    store::Transaction tx(db);
     if (db.scalar(QStringLiteral("select count(*) from AparellsConjunts where Categoria = ?"), {cat}).toInt() > 0)
         return 0;
-    store::Transaction tx(db);
     db.execute(QStringLiteral("insert into AparellsConjunts (%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                    .arg(QLatin1String(columnes)),
                r.first());

@@ -42,9 +42,10 @@ ResultatNouCriteri crearCriteri(store::Database &general, const QString &nom, in
     const QString m = nom.toUpper();
     if (m == QLatin1String("(TORVEL)") || m == QLatin1String("TORVEL"))
         return ResultatNouCriteri::NomReservat;
+    // Read inside the write: a criterion of that name another process made meanwhile is a duplicate.
+    store::Transaction t(general);
     if (general.scalar(QStringLiteral("SELECT count(*) FROM Puntuacio WHERE Nom = ?"), {nom}).toInt() > 0)
         return ResultatNouCriteri::Duplicat;
-    store::Transaction t(general);
     for (int lloc = 1; lloc <= llocs; ++lloc)
         general.execute(QStringLiteral("INSERT INTO Puntuacio (Nom, NumPunt) VALUES (?, ?)"), {nom, lloc});
     t.commit();

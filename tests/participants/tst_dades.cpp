@@ -33,6 +33,7 @@
 #include "store/database.h"
 #include "store/upgrade.h"
 #include "support/fixture.h"
+#include "support/punts.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -226,6 +227,39 @@ private slots:
     {
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.lastMessage().text));
         common::Dialogs::setBackend(nullptr);
+    }
+
+    // A category's apparatus, copied from the registry into the competition while another computer
+    // copies them (before each statement of the copy, or right after it where the copy holds the
+    // file): the competition gets one row, and the copy never fails on the other's.
+    void categoryApparatusCopiedOnceWhileAnotherComputerCopiesThem()
+    {
+        const auto copiar = [](store::Database &altre) {
+            store::Transaction tx(altre);
+            if (altre.scalar(QStringLiteral("select count(*) from AparellsConjunts where Categoria = 'Juvenil Or'")).toInt() == 0)
+                altre.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCor) values ('Juvenil Or', '0')"));
+            tx.commit();
+        };
+        const int entremig = testsupport::aCadaPunt(copiar, [&](testsupport::Punt &punt, int punts) {
+            nouFitxer();
+            store::Database db = store::Database::open(path);
+            store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            store::Database altre = store::Database::open(path);
+            punt.abans(db, altre);
+            QString error;
+            try {
+                participants::aparellsCategoria(db, general, QStringLiteral("Juvenil Or"));
+            } catch (const store::StoreError &e) {
+                error = e.description();
+            }
+            punt.despres();
+            if (punt.comptant())
+                return;
+            QVERIFY2(error.isEmpty(), qPrintable(punt.on(punts) + QStringLiteral(": ") + error));
+            QVERIFY2(db.scalar(QStringLiteral("select count(*) from AparellsConjunts where Categoria = 'Juvenil Or'")).toInt() == 1,
+                     qPrintable(punt.on(punts)));
+        });
+        QVERIFY(entremig > 0);
     }
 
     void addModeCaptionsAndControls()

@@ -3,9 +3,6 @@
 // its members, judges, coaches, and a person the file refuses.
 #include <QtTest>
 
-#include <QScopeGuard>
-#include <sqlite3.h>
-
 #include <QMessageBox>
 #include <QTimer>
 #include <QApplication>
@@ -31,6 +28,7 @@
 #include "registry/registre.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/punts.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -375,42 +373,17 @@ private slots:
                               {cas == 2 ? QStringLiteral("Grup A") : QStringLiteral("Anna"), cas == 0 ? QVariant(1) : QVariant(), cas == 2});
             tx.commit();
         };
-        int punts = -1;
-        int entremig = 0;  // the points where the other computer got in
-        for (int k = -1; k <= punts; ++k) {  // k = -1: a clean run counts the statements
+        const int entremig = testsupport::aCadaPunt(entrar, [&](testsupport::Punt &punt, int punts) {
             competicioBuida();
             store::Database db = store::Database::open(path);
             store::Database g = store::Database::open(generalPath());
             store::Database altre = store::Database::open(path);
-            sqlite3_busy_timeout(altre.handle(), 0);
-            bool fet = false;
-            int i = 0;
-            store::sentenciaHook() = [&](store::Database &d) {
-                if (&d != &db || fet || i++ != k || k < 0)
-                    return;
-                try {
-                    entrar(altre);
-                    fet = true;
-                } catch (const store::StoreError &) {
-                    // The entry holds the file: the other computer waits for it.
-                }
-            };
-            {
-                const auto fi = qScopeGuard([] { store::sentenciaHook() = nullptr; });
-                ins::inscriure(db, g, s, o, [](const ins::Persona &p) { return p.nom; }, 0);
-            }
-            if (k < 0) {
-                punts = i;  // the statements of a clean entry
-                QVERIFY(punts > 0);
-                continue;
-            }
-            if (!fet)
-                entrar(altre);
-            else
-                ++entremig;
-            QVERIFY2(db.scalar(QStringLiteral("select count(*) from gim where ") + on).toInt() == 1,
-                     qPrintable(QStringLiteral("the other computer before statement %1 of %2").arg(k).arg(punts)));
-        }
+            punt.abans(db, altre);
+            ins::inscriure(db, g, s, o, [](const ins::Persona &p) { return p.nom; }, 0);
+            punt.despres();
+            if (!punt.comptant())
+                QVERIFY2(db.scalar(QStringLiteral("select count(*) from gim where ") + on).toInt() == 1, qPrintable(punt.on(punts)));
+        });
         QVERIFY(entremig > 0);
     }
 

@@ -16,6 +16,7 @@
 #include "store/storeerror.h"
 #include "support/fixture.h"
 #include "support/savefaults.h"
+#include "support/punts.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -899,6 +900,33 @@ private slots:
     }
 
     // ---- Points criteria ---------------------------------------------------------------------------
+    // A criterion made while another process makes one of the same name (before each statement of
+    // the making, or right after it where the making holds the file): one criterion, said to be a
+    // duplicate when the other came first, never a failure.
+    void pointsCriterionMadeOnceWhileAnotherMakesIt()
+    {
+        const auto fer = [](store::Database &altre) { queries::crearCriteri(altre, QStringLiteral("Lliga"), 3); };
+        const int entremig = testsupport::aCadaPunt(fer, [&](testsupport::Punt &punt, int punts) {
+            const QString g = nou();
+            QVERIFY(QFile::copy(general(), g));
+            QFile::setPermissions(g, QFile::permissions(g) | QFileDevice::WriteOwner);
+            store::Database db = store::Database::open(g);
+            store::Database altre = store::Database::open(g);
+            punt.abans(db, altre);
+            QString error;
+            try {
+                queries::crearCriteri(db, QStringLiteral("Lliga"), 3);
+            } catch (const store::StoreError &e) {
+                error = e.description();
+            }
+            punt.despres();
+            if (punt.comptant())
+                return;
+            QVERIFY2(error.isEmpty(), qPrintable(punt.on(punts) + QStringLiteral(": ") + error));
+            QVERIFY2(db.scalar(QStringLiteral("select count(*) from Puntuacio where Nom = 'Lliga'")).toInt() == 3, qPrintable(punt.on(punts)));
+        });
+        QVERIFY(entremig > 0);
+    }
     void pointsCriteria()
     {
         const QString g = nou();

@@ -31,6 +31,7 @@
 #include "support/fixture.h"
 #include "support/desksoak.h"
 #include "support/passosllista.h"
+#include "support/punts.h"
 #include "support/testenv.h"
 
 using namespace scoring;
@@ -341,10 +342,15 @@ private slots:
     // consecutive whatever the point.
     void registerNumberedWhileAnotherComputerAccepts()
     {
-        int punts = -1;
-        int entremig = 0;  // the points where the other computer got in
-        for (int k = -1; k <= punts; ++k) {  // k = -1: a clean run counts the statements
-            const QString path = competicioCompartida(QStringLiteral("registre%1.mdb").arg(k + 1), 1, {"D-1", "E-1"});
+        const auto acceptar = [](store::Database &altre) {
+            store::Transaction tx(altre);
+            const qint64 n = altre.scalar(QStringLiteral("select coalesce(max(NumCon), 0) + 1 from Rot")).toLongLong();
+            altre.execute(QStringLiteral("update Rot set Control = 1, NumCon = ? where Num = 30"), {n});
+            tx.commit();
+        };
+        int n = 0;
+        const int entremig = testsupport::aCadaPunt(acceptar, [&](testsupport::Punt &punt, int punts) {
+            const QString path = competicioCompartida(QStringLiteral("registre%1.mdb").arg(++n), 1, {"D-1", "E-1"});
             {
                 store::Database db = store::Database::open(path);
                 db.execute(QStringLiteral("update Rot set Control = 1, NumCon = Num - 9 where Num between 10 and 19"));
@@ -352,42 +358,15 @@ private slots:
             }
             Estacio estacio(path);
             store::Database altre = store::Database::open(path);
-            sqlite3_busy_timeout(altre.handle(), 0);
-            const auto acceptar = [&altre] {
-                store::Transaction tx(altre);
-                const qint64 n = altre.scalar(QStringLiteral("select coalesce(max(NumCon), 0) + 1 from Rot")).toLongLong();
-                altre.execute(QStringLiteral("update Rot set Control = 1, NumCon = ? where Num = 30"), {n});
-                tx.commit();
-            };
-            bool fet = false;
-            int i = 0;
-            store::sentenciaHook() = [&](store::Database &d) {
-                if (&d != &estacio.db || fet || i++ != k || k < 0)
-                    return;
-                try {
-                    acceptar();
-                    fet = true;
-                } catch (const store::StoreError &) {
-                    // The numbering holds the file: the acceptance waits for it.
-                }
-            };
-            {
-                const auto fi = qScopeGuard([] { store::sentenciaHook() = nullptr; });
-                estacio.desk->ActualitzarRegistreNotes();
-            }
-            if (k < 0) {
-                punts = i;  // the statements of a clean numbering
-                QVERIFY(punts > 0);
-                continue;
-            }
-            if (fet)
-                ++entremig;
-            else
-                acceptar();
-            QCOMPARE(altre.rows(QStringLiteral("select count(*), count(distinct NumCon), min(NumCon), max(NumCon) from Rot "
-                                               "where Control = 1")),
-                     (QList<QVariantList>{{14, 14, 1, 14}}));
-        }
+            punt.abans(estacio.db, altre);
+            estacio.desk->ActualitzarRegistreNotes();
+            punt.despres();
+            if (!punt.comptant())
+                QVERIFY2(altre.rows(QStringLiteral("select count(*), count(distinct NumCon), min(NumCon), max(NumCon) from Rot "
+                                                   "where Control = 1"))
+                             == (QList<QVariantList>{{14, 14, 1, 14}}),
+                         qPrintable(punt.on(punts)));
+        });
         QVERIFY(entremig > 0);
     }
 
