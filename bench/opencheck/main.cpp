@@ -3,7 +3,8 @@
 //   quick check: the engine's check of its pages alone (an index is not compared with its table);
 //   full check: the engine's whole check, every index compared with its table, as the open makes it;
 //   open: the open's store pass as a sound file takes it (shell::llegirDades, then the schema pass,
-//     the participants' keys and the texts), the full check made once.
+//     the participants' keys and the texts, on the connection it read the file on), the full check
+//     made once.
 // Prints the best of several runs in milliseconds and the file's size. Before the open made the full
 // check (the lighter check, made twice: as the file was read and by the schema pass), the open took
 // 63 ms at 5,000 and 232 ms at 20,000 on the machine these figures come from.
@@ -37,7 +38,7 @@ int main(int argc, char **argv)
         const double complet = pragma("PRAGMA integrity_check");
         const double obertura = testsupport::bestOfMs([] {}, [&] {
             const shell::DadesFitxer d = shell::llegirDades(path, QString());
-            store::ActualitzarVersioCompeticio(path, QString(), QString(), nullptr, true);
+            store::ActualitzarVersioCompeticio(*d.connexio, QString(), nullptr, true);
         }, repeats);
         const bool bo = gymnasts < 20000 || (obertura <= 1500 && complet <= 4 * rapid);
         std::printf("  %6d gymnasts  %6.1f MB  quick check %8.1f  full check %8.1f (%.2fx)  open %8.1f%s\n", gymnasts,

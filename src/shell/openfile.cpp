@@ -89,7 +89,8 @@ DadesFitxer llegirDades(const QString &path, const QString &connect)
 {
     DadesFitxer d;
     d.path = path;
-    store::Database db = store::Database::open(path, connect);
+    d.connexio = std::make_shared<store::Database>(store::Database::open(path, connect));
+    store::Database &db = *d.connexio;
     store::Recordset rs = db.openRecordset(QStringLiteral("Dades"), {}, store::RecordsetType::Table);
     rs.moveFirst();
     if (!rs.eof()) {

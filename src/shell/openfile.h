@@ -3,6 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+namespace store {
+class Database;
+}
+
 // Checks and reading of a competition or query file chosen for opening.
 namespace shell {
 
@@ -40,6 +46,9 @@ struct DadesFitxer {
     int versioPrograma = 0;
     QStringList columnesDesconegudes;
     bool posterior() const { return versio > versioPrograma || !columnesDesconegudes.isEmpty(); }
+    // The connection the file was read and checked on, which the open goes on with (no other is
+    // opened to the file for its checks and its upgrade).
+    std::shared_ptr<store::Database> connexio;
 };
 
 // True for the names of the program's own databases, compared on the file name alone and
@@ -52,7 +61,7 @@ int codiModelRebutjat(const QString &model, CallerObrir caller);
 // Opens the file (connect: the ";pwd=" text of competition files), reads its kind, makes the check
 // every reader of such a file makes (store::comprovarFitxer) and reads its Dades row. A file of a
 // newer version comes back with its version or the columns this program does not know
-// (posterior()). Writes nothing.
+// (posterior()). Writes nothing. The connection it read the file on stays in connexio.
 // Throws store::FitxerDanyat for a file the check finds damaged, else store::StoreError: the
 // engine's numbers for a missing file, a file that is not a database, a damaged file (also when
 // the file's own check finds damage), a missing Dades table or column.

@@ -27,6 +27,8 @@ namespace store {
 namespace {
 
 QAtomicInt connectionCounter;
+QMutex connexionsMutex;
+QHash<QString, int> connexionsPerFitxer;
 QAtomicInt busyTimeoutMs = 15000;
 
 // The files refusarFinsQueSiguiSa named, by their absolute path.
@@ -437,6 +439,10 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
 
     m_connectionName = QStringLiteral("torvel-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     m_path = info.absoluteFilePath();
+    {
+        QMutexLocker lock(&connexionsMutex);
+        ++connexionsPerFitxer[m_path];
+    }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(m_path);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaBloqueigMs()) +
@@ -492,6 +498,22 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
         m_openedDevice = s.st_dev;
         m_openedInode = s.st_ino;
     }
+}
+
+bool Database::fitxerAlNom() const
+{
+    try {
+        requireOpenedFile();
+        return true;
+    } catch (const StoreError &) {
+        return false;
+    }
+}
+
+int connexionsObertes(const QString &path)
+{
+    QMutexLocker lock(&connexionsMutex);
+    return connexionsPerFitxer.value(QFileInfo(path).absoluteFilePath());
 }
 
 void Database::requireOpenedFile() const

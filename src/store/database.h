@@ -90,6 +90,9 @@ public:
 
     bool isOpen() const;
     void close();
+    // Whether the file at the connection's name is still the one it opened (a connection opened
+    // for reading only does not know it, and answers true).
+    bool fitxerAlNom() const;
     QString path() const { return m_path; }
 
     // Executes a statement (after dialect translation) with positional "?" values; returns the
@@ -219,6 +222,10 @@ private:
 // that connection (not again while it runs): the tests stand another computer at each point where a
 // pass runs a statement. Never set by the program.
 std::function<void(Database &)> &sentenciaHook();
+
+// How many connections this process has opened to the file at path (by its absolute name) since it
+// started: tests count what a pass opens.
+int connexionsObertes(const QString &path);
 
 // A write transaction that rolls back unless committed.
 class Transaction {

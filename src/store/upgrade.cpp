@@ -2,8 +2,11 @@
 
 #include "common/replacefile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QLocale>
 #include <QRegularExpression>
@@ -152,12 +155,10 @@ void applyDadesStep(Database &db, const DadesStep &step, const QString &identifi
 const std::vector<DadesStep> &competitionSteps();
 const std::vector<DadesStep> &querySteps();
 
-int runDadesLadder(const QString &path, const QString &connect, bool consulta,
-                   const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr,
+int runDadesLadder(Database &db, bool consulta, const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr,
                    bool paginesComprovades = false)
 {
     const std::vector<DadesStep> &steps = consulta ? querySteps() : competitionSteps();
-    Database db = Database::open(path, connect);
     const int lastFrom = steps.back().from;
     const int current = lastFrom + 1;
     // A file at the current version is not written at all; a file the check refuses (damaged, or
@@ -653,6 +654,30 @@ QStringList problemesPagines(Database &db)
     return problemes;
 }
 
+// The tables of the shipped template at path and the columns of each, in their order: read once
+// while the file stays as it was (every open checks a file against them).
+QList<QPair<QString, QStringList>> taulesPlantilla(const QString &path)
+{
+    struct Llegida {
+        QDateTime modificada;
+        qint64 mida = -1;
+        QList<QPair<QString, QStringList>> taules;
+    };
+    static QMutex mutex;
+    static QHash<QString, Llegida> llegides;
+    const QFileInfo info(path);
+    QMutexLocker lock(&mutex);
+    const auto feta = llegides.constFind(path);
+    if (feta != llegides.cend() && feta->modificada == info.lastModified() && feta->mida == info.size())
+        return feta->taules;
+    Llegida l{info.lastModified(), info.size(), {}};
+    Database model = Database::openReadOnly(path);
+    for (const QString &taula : model.tableNames())
+        l.taules.append({taula, model.columnNames(taula)});
+    llegides.insert(path, l);
+    return l.taules;
+}
+
 }  // namespace
 
 void comprovarPagines(Database &db)
@@ -710,7 +735,7 @@ int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades)
                               + (consulta ? QStringLiteral("/RG/Consulta.mdb") : QStringLiteral("/RG/Gim~¬.mdb"));
     if (!QFile::exists(plantilla))
         return versio;
-    Database model = Database::openReadOnly(plantilla);
+    const QList<QPair<QString, QStringList>> model = taulesPlantilla(plantilla);
     const std::vector<DadesStep> &steps = consulta ? querySteps() : competitionSteps();
     const auto igual = [](const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
     // A column that a step from the file's version on adds is not there yet.
@@ -729,7 +754,7 @@ int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades)
     for (const QString &t : db.tableNames())
         propies.insert(t.toLower());
     QStringList absents, desconegudes;
-    for (const QString &taula : model.tableNames()) {
+    for (const auto &[taula, esperades] : model) {
         if (!propies.contains(taula.toLower())) {
             // The notes of texts to clean: the open makes them in a file that lacks them.
             if (taula.compare(QLatin1String("TextosPerNetejar"), Qt::CaseInsensitive) == 0)
@@ -737,7 +762,6 @@ int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades)
             absents << taula;
             continue;
         }
-        const QStringList esperades = model.columnNames(taula);
         const QStringList presents = db.columnNames(taula);
         QSet<QString> conegudes, tingudes;
         for (const QString &c : esperades)
@@ -840,12 +864,25 @@ QString identitatCompeticio(const QString &identificadorInstallacio, const QDate
 int ActualitzarVersioCompeticio(const QString &path, const QString &connect, const QString &identificadorInstallacio,
                                 InformeClaus *claus, bool paginesComprovades)
 {
-    return runDadesLadder(path, connect, false, identificadorInstallacio, claus, paginesComprovades);
+    Database db = Database::open(path, connect);
+    return runDadesLadder(db, false, identificadorInstallacio, claus, paginesComprovades);
 }
 
 int ActualitzarVersioConsulta(const QString &path, const QString &connect, bool paginesComprovades)
 {
-    return runDadesLadder(path, connect, true, QString(), nullptr, paginesComprovades);
+    Database db = Database::open(path, connect);
+    return runDadesLadder(db, true, QString(), nullptr, paginesComprovades);
+}
+
+int ActualitzarVersioCompeticio(Database &db, const QString &identificadorInstallacio, InformeClaus *claus,
+                                bool paginesComprovades)
+{
+    return runDadesLadder(db, false, identificadorInstallacio, claus, paginesComprovades);
+}
+
+int ActualitzarVersioConsulta(Database &db, bool paginesComprovades)
+{
+    return runDadesLadder(db, true, QString(), nullptr, paginesComprovades);
 }
 
 namespace {

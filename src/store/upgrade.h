@@ -190,6 +190,11 @@ int ActualitzarVersioCompeticio(const QString &path, const QString &connect = QS
                                 const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr,
                                 bool paginesComprovades = false);
 int ActualitzarVersioConsulta(const QString &path, const QString &connect = QString(), bool paginesComprovades = false);
+// The same on a connection the caller holds (the one the open checked the file on): no other is
+// opened to the file.
+int ActualitzarVersioCompeticio(Database &db, const QString &identificadorInstallacio, InformeClaus *claus,
+                                bool paginesComprovades);
+int ActualitzarVersioConsulta(Database &db, bool paginesComprovades);
 // newGener: the file of stock federations imported by step 2 -> 3. A registry at the current
 // version then has its record keys made sure of (garantirClausRegistre).
 int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect = QString());

@@ -985,6 +985,72 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where instr(Cognoms, char(160)) > 0")).toInt(), 0);
     }
 
+    // The open connects to the file once for its reading, its whole check and its upgrade (keys,
+    // texts to clean), and reads the shipped template it checks the file's tables against no more
+    // once it has read it: the windows that then read what they show (the judges counted here, the
+    // first of them) open their own connections after it. A file put at the name while the
+    // inscription window asks whether to open it is checked whole again: a damaged one is refused.
+    void openConnectsOnce_data()
+    {
+        QTest::addColumn<QString>("estat");
+        QTest::addColumn<int>("connexions");  // -1: not opened
+        QTest::newRow("a sound file") << QStringLiteral("sa") << 1;
+        QTest::newRow("texts to clean") << QStringLiteral("textos") << 1;
+        QTest::newRow("keys to mend") << QStringLiteral("claus") << 1;
+        QTest::newRow("a sound file put at the name during the question") << QStringLiteral("substituit") << 2;
+        QTest::newRow("a damaged file put at the name during the question") << QStringLiteral("danyat") << -1;
+    }
+    void openConnectsOnce()
+    {
+        QFETCH(QString, estat);
+        QFETCH(int, connexions);
+        const QString path = file(QStringLiteral("connexions.mdb")), altre = file(QStringLiteral("connexions2.mdb"));
+        QFile::remove(altre);
+        testsupport::FixtureSpec spec;
+        spec.individuals = 20;
+        shelltest::makeFixture(path, spec, QStringLiteral("Connexions"));
+        {
+            store::Database db = store::Database::open(path);
+            if (estat == QLatin1String("textos"))
+                db.execute(QStringLiteral("update gim set Cognoms = Cognoms || char(160)"));
+            if (estat == QLatin1String("claus"))
+                db.execute(QStringLiteral("update gim set IdGim = null where Dorsal = (select min(Dorsal) from gim)"));
+        }
+        QVERIFY(QFile::copy(path, altre));
+        if (estat == QLatin1String("danyat"))
+            testsupport::treureEntradesIndex(altre, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("rowid % 2 = 0"));
+        const QString plantilla = common::Paths::shippedFolder() + QStringLiteral("/RG/Gim~¬.mdb");
+        shell::llegirDades(path, QString());
+        const int abans = store::connexionsObertes(path), plantillaAbans = store::connexionsObertes(plantilla);
+        int alComptarJutges = -1;
+        shell::hooks().comptarJutges = [&] { alComptarJutges = store::connexionsObertes(path) - abans; };
+        const auto restaurar = qScopeGuard([this] { shell::hooks().comptarJutges = [this] { ++judgesCounted; }; });
+        DialegsAmbAccio dialegs;
+        const bool substituir = estat == QLatin1String("substituit") || estat == QLatin1String("danyat");
+        dialegs.quan = Missatge(59);
+        dialegs.accio = [&] {
+            if (substituir)
+                QCOMPARE(std::rename(QFile::encodeName(altre).constData(), QFile::encodeName(path).constData()), 0);
+        };
+        common::Dialogs::setBackend(&dialegs);
+        const auto tornar = qScopeGuard([this] { common::Dialogs::setBackend(&d()); });
+        dialegs.answerFile(path);
+        dialegs.answerButton(QMessageBox::Yes);
+        dialegs.answerButton(QMessageBox::Ok);
+        const Result r = w->OBRIRCOMPETICIO(CallerObrir::Inscripcio, [](const MDIForm1::FitxerTriat &) {});
+        if (connexions < 0) {
+            QCOMPARE(r, Result::Res);
+            QCOMPARE(st::NomBaseDades, QString());
+            QVERIFY2(dialegs.lastMessage().text.contains(QStringLiteral("3049")), qPrintable(dialegs.lastMessage().text));
+            return;
+        }
+        QCOMPARE(r, Result::Obert);
+        QCOMPARE(alComptarJutges, connexions);
+        QCOMPARE(store::connexionsObertes(plantilla), plantillaAbans);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where instr(Cognoms, char(160)) > 0 or IdGim is null")).toInt(), 0);
+    }
+
     // On a disk without second names, a file someone makes at the name the repair is about to give
     // its copy or its backup is never replaced: the repair stops, and every file stays as it was.
     void fileMadeAtTheNameIsKept()

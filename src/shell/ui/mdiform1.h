@@ -161,7 +161,9 @@ private:
     void setRanquingActiu(int finestra, bool enabled);
     void alliberarBoto(int finestra);
     std::optional<DadesFitxer> llegirAmbErrors(const QString &path, CallerObrir caller, bool *noTrobat);
-    bool actualitzarFitxer(const DadesFitxer &d, bool llarg);
+    // The file brought up to this version on db (a connection of its own when none), its whole
+    // check made unless comprovat (made on db as the file was read).
+    bool actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool comprovat, bool llarg);
     bool carregarFitxer(const DadesFitxer &d);
     void missatgeNoTrobat(const QString &path);
     // Tells what finishing a stopped repair left, and where each file is (nothing when it was done).

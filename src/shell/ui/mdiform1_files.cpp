@@ -283,7 +283,7 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
     }
 }
 
-bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, bool llarg)
+bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool comprovat, bool llarg)
 {
     try {
         // The participants' keys are checked at every open; what had to be mended is told. The
@@ -295,10 +295,18 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, bool llarg)
             std::optional<Treball> treball;
             if (llarg)
                 treball.emplace(this, text(1387).arg(d.path));
+            // On the connection the file was checked on (comprovat); a file put at the name since
+            // is checked whole here.
+            std::optional<store::Database> propia;
+            if (!db) {
+                propia.emplace(store::Database::open(d.path, connexioCompeticio()));
+                db = &*propia;
+                comprovat = false;
+            }
             if (d.consulta)
-                store::ActualitzarVersioConsulta(d.path, connexioCompeticio(), true);
+                store::ActualitzarVersioConsulta(*db, comprovat);
             else
-                store::ActualitzarVersioCompeticio(d.path, connexioCompeticio(), st::IdentificadorInstallacio, &claus, true);
+                store::ActualitzarVersioCompeticio(*db, st::IdentificadorInstallacio, &claus, comprovat);
         }
         if (claus.danyat())
             common::Dialogs::message(this, QMessageBox::Warning, text(50), text(1290).arg(claus.clausNoves), QMessageBox::Ok);
@@ -321,15 +329,24 @@ bool MDIForm1::carregarFitxer(const DadesFitxer &d)
     // viewing and printing only; it is said once, here.
     bool nomesLectura = false;
     bool llarg = false;
+    // The connection the file was read and checked on serves the whole open while the file at the
+    // name is still the one it checked (another put there meanwhile is checked again by the
+    // upgrade, on a connection of its own).
+    store::Database *db = d.connexio && d.connexio->fitxerAlNom() ? d.connexio.get() : nullptr;
+    const bool comprovat = db != nullptr;
+    std::optional<store::Database> propia;
     try {
-        store::Database db = store::Database::open(d.path, connexioCompeticio());
-        nomesLectura = !db.escripturaPermesa();
-        llarg = !nomesLectura && (d.versio < d.versioPrograma || (!d.consulta && store::textosPerNetejar(db)));
+        if (!db) {
+            propia.emplace(store::Database::open(d.path, connexioCompeticio()));
+            db = &*propia;
+        }
+        nomesLectura = !db->escripturaPermesa();
+        llarg = !nomesLectura && (d.versio < d.versioPrograma || (!d.consulta && store::textosPerNetejar(*db)));
     } catch (const std::exception &) {
     }
     // The file is brought up to this version first; when that fails it is not opened (and was
     // left as it was). A read-only file of this version has nothing to bring up.
-    if (!(nomesLectura && d.versio >= d.versioPrograma) && !actualitzarFitxer(d, llarg))
+    if (!(nomesLectura && d.versio >= d.versioPrograma) && !actualitzarFitxer(d, db, comprovat, llarg))
         return false;
     if (nomesLectura) {
         common::Dialogs::message(this, QMessageBox::Warning, text(50), text(1096), QMessageBox::Ok);
@@ -337,8 +354,11 @@ bool MDIForm1::carregarFitxer(const DadesFitxer &d)
         if (!d.consulta) {
             bool sanes = true;
             try {
-                store::Database db = store::Database::openReadOnly(d.path);
-                sanes = store::garantirClausParticipants(db, nullptr, false);
+                // Looked at only: nothing is written.
+                std::optional<store::Database> lectura;
+                if (!db)
+                    lectura.emplace(store::Database::openReadOnly(d.path));
+                sanes = store::garantirClausParticipants(db ? *db : *lectura, nullptr, false);
             } catch (const std::exception &) {
                 // Unread, they are not told: the file's reads fail with their own word.
             }
