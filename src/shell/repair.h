@@ -71,6 +71,7 @@ struct ResultatReparacio {
     bool enUs = false;    // it failed because another computer (or run) holds the file
     bool canviat = false;  // it failed because the file or the copy changed while the question was up
     bool discPle = false;  // it failed because the disk had no space left for the damaged file's backup
+    int errorCopiaSeguretat = 0;  // the system's error (errno) that failed the backup otherwise (0: none did)
     // Nothing was made: held, the file opens as it is (another computer or run repaired or
     // replaced it since it was read), so the open goes on.
     bool sa = false;

@@ -92,9 +92,9 @@ int enllacar(const char *from, const char *to)
 
 }  // namespace
 
-std::function<bool()> &escripturaHook()
+std::function<int()> &escripturaHook()
 {
-    static std::function<bool()> hook;
+    static std::function<int()> hook;
     return hook;
 }
 
@@ -290,16 +290,21 @@ bool FitxerRetingut::copiarA(const QString &wanted, const QByteArray &resumEsper
         *altresBytes = false;
     // Named from the start, as on every disk: a stop leaves a file the next start knows for the
     // repair's own by its name alone.
+    m_errorEscriptura = 0;
     QTemporaryFile tmp(plantillaTemporal(m_path));
-    if (!tmp.open() || tmp.fileName().isEmpty())
+    errno = 0;
+    if (!tmp.open() || tmp.fileName().isEmpty()) {
+        m_errorEscriptura = errno ? errno : EIO;
         return false;
+    }
     Resum h;
     // Written straight to the file, so that a full disk is known as such.
-    m_errorEscriptura = 0;
     const auto escriure = [&](const char *data, int n) {
-        if (escripturaHook() && escripturaHook()()) {
-            m_errorEscriptura = ENOSPC;
-            return false;
+        if (escripturaHook()) {
+            if (const int error = escripturaHook()()) {
+                m_errorEscriptura = error;
+                return false;
+            }
         }
         while (n > 0) {
             const ssize_t fet = ::write(tmp.handle(), data, size_t(n));
@@ -342,8 +347,10 @@ bool FitxerRetingut::copiarA(const QString &wanted, const QByteArray &resumEsper
             return true;
         }
         if (errno != EEXIST) {
-            if (!reanomenarSenseSubstituir(tmp.fileName(), name))
+            if (!reanomenarSenseSubstituir(tmp.fileName(), name)) {
+                m_errorEscriptura = errno ? errno : EIO;
                 return false;
+            }
             tmp.setAutoRemove(false);
             syncCarpeta(name);
             *escollit = name;
@@ -351,6 +358,7 @@ bool FitxerRetingut::copiarA(const QString &wanted, const QByteArray &resumEsper
         }
         name = nomLliure(wanted);
     }
+    m_errorEscriptura = EEXIST;
     return false;
 }
 
@@ -682,7 +690,9 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
             r.discPle = true;
             return r;
         }
-        return fallida(backup);
+        fallida(backup);
+        r.errorCopiaSeguretat = retingut->errorEscriptura() ? retingut->errorEscriptura() : EIO;
+        return r;
     }
     if (escollit != backup) {
         backup = escollit;

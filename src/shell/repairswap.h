@@ -15,8 +15,9 @@ namespace shell {
 // Tests: while set, the disk is taken for one without second names (hard links), and the hook is
 // called with the name a file is about to be renamed to, right before that rename.
 std::function<void(const QString &)> &enllacosHook();
-// Tests: while it answers true, a write of the damaged file's backup fails as on a full disk.
-std::function<bool()> &escripturaHook();
+// Tests: while it answers an error (errno) other than 0, a write of the damaged file's backup
+// fails with it.
+std::function<int()> &escripturaHook();
 // Whether a write error (errno) is a full disk (or the user's quota).
 bool discPle(int error);
 
@@ -74,7 +75,8 @@ public:
     bool sa() const { return m_sa; }
     // The place the held file had at the name when it was taken (the same file the handle reads).
     const Identitat &lloc() const { return m_lloc; }
-    // The system's error (errno) of the last copiarA's write that failed, 0 when none did.
+    // The system's error (errno) of the last copiarA that failed to make or name its file, 0 when
+    // none did.
     int errorEscriptura() const { return m_errorEscriptura; }
     // The file held: its place, and its bytes as they are now (a copy of them in *bytes, when given).
     Identitat identitat(QByteArray *bytes = nullptr) const;

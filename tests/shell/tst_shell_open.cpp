@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sqlite3.h>
+#include <cerrno>
 #include <utility>
 #include <memory>
 
@@ -1073,18 +1074,32 @@ private slots:
         QCOMPARE(testsupport::contingut(path), damaged);
     }
 
-    // A disk with no space left for the damaged file's backup is named as the cause; nothing moves,
-    // and nothing of the repair's is left beside the file.
-    void fullDiskAtTheBackupNamesTheDisk()
+    // A backup of the damaged file that cannot be written is told by its cause: a disk with no
+    // space left names the disk, a read-only disk or folder or another failure says so; nothing
+    // moves, and nothing of the repair's is left beside the file.
+    void backupFailureNamesTheCause_data()
     {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("causa");  // the message of the cause (0: the full disk's own)
+        QTest::newRow("full disk") << int(ENOSPC) << 0;
+        QTest::newRow("over quota") << int(EDQUOT) << 0;
+        QTest::newRow("read-only disk") << int(EROFS) << 1119;
+        QTest::newRow("no permission") << int(EACCES) << 1119;
+        QTest::newRow("input/output error") << int(EIO) << 1120;
+    }
+    void backupFailureNamesTheCause()
+    {
+        QFETCH(int, error);
+        QFETCH(int, causa);
         const QString path = copaAmbIndexDanyat(QStringLiteral("discple"));
         const QString dir = QFileInfo(path).absolutePath();
         const QByteArray damaged = testsupport::contingut(path);
-        shell::escripturaHook() = [] { return true; };
+        shell::escripturaHook() = [error] { return error; };
         const auto treure = qScopeGuard([] { shell::escripturaHook() = nullptr; });
         d().answerButton(QMessageBox::Ok);
         QCOMPARE(openCommand(path), Result::Res);
-        QCOMPARE(d().lastMessage().text, Missatge(44, st::Idioma) + QStringLiteral("\n\n") + Missatge(1388, st::Idioma).arg(dir));
+        const QString why = causa == 0 ? Missatge(1388, st::Idioma).arg(dir) : Missatge(1398, st::Idioma).arg(dir, Missatge(causa, st::Idioma));
+        QCOMPARE(d().lastMessage().text, Missatge(44, st::Idioma) + QStringLiteral("\n\n") + why);
         QCOMPARE(testsupport::contingut(path), damaged);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
     }

@@ -18,23 +18,29 @@ constexpr int MissatgeIllegible = 1178;
 
 }  // namespace
 
+QString textFallidaEscriptura(ReplaceFailure causa)
+{
+    return MissatgeOr(causa == ReplaceFailure::InUse          ? MissatgeEnUs
+                      : causa == ReplaceFailure::DiskFull     ? MissatgeDiscPle
+                      : causa == ReplaceFailure::NoPermission ? MissatgeSensePermis
+                      : causa == ReplaceFailure::Linked       ? MissatgeEnllacat
+                      : causa == ReplaceFailure::Journal      ? MissatgeJournal
+                      : causa == ReplaceFailure::Unreadable   ? MissatgeIllegible
+                                                              : MissatgeNoEscrit,
+                      QString());
+}
+
 bool tornarAProvarDesament(QWidget *parent, const QString &titol, ReplaceFailure causa)
 {
-    const auto text = [](int code) { return MissatgeOr(code, QString()); };
     QMessageBox::StandardButton r = QMessageBox::Cancel;
     if (causa == ReplaceFailure::InUse) {
-        r = Dialogs::message(parent, QMessageBox::NoIcon, titol, text(MissatgeEnUs), QMessageBox::Retry | QMessageBox::Cancel,
+        r = Dialogs::message(parent, QMessageBox::NoIcon, titol, textFallidaEscriptura(causa), QMessageBox::Retry | QMessageBox::Cancel,
                              QMessageBox::Cancel);
     } else if (causa == ReplaceFailure::DiskFull) {
-        r = Dialogs::message(parent, QMessageBox::Critical, titol, text(MissatgeDiscPle),
+        r = Dialogs::message(parent, QMessageBox::Critical, titol, textFallidaEscriptura(causa),
                              QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel);
     } else {
-        Dialogs::message(parent, QMessageBox::Critical, titol,
-                         text(causa == ReplaceFailure::NoPermission ? MissatgeSensePermis
-                              : causa == ReplaceFailure::Linked     ? MissatgeEnllacat
-                              : causa == ReplaceFailure::Journal    ? MissatgeJournal
-                              : causa == ReplaceFailure::Unreadable ? MissatgeIllegible
-                                                                    : MissatgeNoEscrit));
+        Dialogs::message(parent, QMessageBox::Critical, titol, textFallidaEscriptura(causa));
     }
     return r == QMessageBox::Retry;
 }

@@ -15,5 +15,7 @@ namespace common {
 // file that cannot be read whole, so that what it is is unknown (1178), or another cause (1120)
 // with OK. True when the user asks to retry.
 bool tornarAProvarDesament(QWidget *parent, const QString &titol, ReplaceFailure causa);
+// The text of that message for causa.
+QString textFallidaEscriptura(ReplaceFailure causa);
 
 }  // namespace common

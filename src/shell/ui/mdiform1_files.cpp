@@ -9,6 +9,8 @@
 #include "shell/ui/fitxerobert.h"
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
+
+#include "common/ui/desamentfallit.h"
 #include "shell/ui/treball.h"
 #include "shell/repair.h"
 #include "store/database.h"
@@ -261,8 +263,13 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             }();
             if (!r.ok) {
                 QString why = text(44) + QStringLiteral("\n\n") + r.error;
-                if (r.discPle)
-                    why = text(44) + QStringLiteral("\n\n") + text(1388).arg(QFileInfo(path).absolutePath());
+                const QString carpeta = QFileInfo(path).absolutePath();
+                const common::ReplaceFailure causa =
+                    r.errorCopiaSeguretat ? common::writeFailureIn(carpeta, r.errorCopiaSeguretat) : common::ReplaceFailure::None;
+                if (r.discPle || causa == common::ReplaceFailure::DiskFull)
+                    why = text(44) + QStringLiteral("\n\n") + text(1388).arg(carpeta);
+                else if (causa != common::ReplaceFailure::None)
+                    why = text(44) + QStringLiteral("\n\n") + text(1398).arg(carpeta, common::textFallidaEscriptura(causa));
                 if (r.canviat) {
                     why = text(1287).arg(path);
                     if (!r.copiaSeguretat.isEmpty())
