@@ -15,6 +15,9 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <optional>
+
+#include "common/messages.h"
 #include "common/paths.h"
 #include "common/pictures.h"
 #include "common/settings.h"
@@ -31,6 +34,7 @@
 #include "display/ui/reproductor.h"
 #include "displayfixture.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -586,6 +590,53 @@ private slots:
         for (int i = 0; i < l.llista()->count(); ++i)
             r << l.llista()->item(i)->text();
         return r;
+    }
+
+    // A resource added, changed or deleted while another computer holds RScreen.mdb's write lock
+    // past the wait: said with the cause, the dialog stays open with what was typed, and neither the
+    // file nor the list changes.
+    void resourceSaveLockedIsSaid_data()
+    {
+        QTest::addColumn<int>("boto");  // the list's button: 1 add, 2 change, 3 delete
+        QTest::newRow("a new resource") << 1;
+        QTest::newRow("a resource changed") << 2;
+        QTest::newRow("a resource deleted") << 3;
+    }
+    void resourceSaveLockedIsSaid()
+    {
+        QFETCH(int, boto);
+        common::ScopedScriptedDialogs dialegs;
+        recurs(QStringLiteral("Logo"), QStringLiteral("L"), QStringLiteral("Imatge"), imatgePetita);
+        // Locked from before the list opens (its connection and the dialog's take the short wait).
+        std::optional<testsupport::BloqueigEscriptura> bloqueig(std::in_place, rscreen);
+        display::ui::PanelRecurs llista(nullptr, [] {});
+        const QStringList abans = entrades(llista);
+        llista.llista()->setCurrentRow(int(abans.indexOf(QStringLiteral("  L\tLogo"))));
+        if (boto == 3) {
+            dialegs->answerButton(QMessageBox::Yes);
+            llista.TbGrup_ButtonClick(3);
+            QCOMPARE(dialegs->messages().size(), 2);
+            QVERIFY2(dialegs->lastMessage().text.startsWith(common::Missatge(1397, 1)), qPrintable(dialegs->lastMessage().text));
+        } else {
+            dialeg(llista, boto, [&](QDialog *d) {
+                if (boto == 1) {
+                    d->findChild<QLineEdit *>(QStringLiteral("TxRecurs0"))->setText(QStringLiteral("Nou"));
+                    dialegs->answerFile(imatgePetita);
+                    QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtDir0")), Qt::LeftButton);
+                } else {
+                    d->findChild<QComboBox *>(QStringLiteral("CbRecurs1"))->setCurrentIndex(25);
+                }
+                QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtTancar")), Qt::LeftButton);
+                QVERIFY(d->isVisible());
+                QCOMPARE(dialegs->messages().size(), 1);
+                QVERIFY2(dialegs->lastMessage().text.startsWith(common::Missatge(1397, 1)), qPrintable(dialegs->lastMessage().text));
+            });
+        }
+        bloqueig.reset();
+        QCOMPARE(entrades(llista), abans);
+        store::Database db = store::Database::open(rscreen);
+        QVERIFY(!recursPerNom(db, QStringLiteral("Nou")));
+        QCOMPARE(recursPerNom(db, QStringLiteral("Logo"))->tecla, QStringLiteral("L"));
     }
 
     void resourceDialog()

@@ -180,7 +180,9 @@ void PanelRecurs::TbGrup_ButtonClick(int boto)
         try {
             if (m_rscreen.isOpen())
                 esborrarRecurs(m_rscreen, nom);
-        } catch (const store::StoreError &) {
+        } catch (const store::StoreError &e) {
+            // Not deleted: said with its cause, the entry kept.
+            common::Dialogs::message(this, QMessageBox::Critical, Missatge(96), Missatge(1397) + QLatin1Char(' ') + e.description());
             return;
         }
         delete LsRecurs->takeItem(fila);
@@ -435,8 +437,11 @@ void PanelRecurs2::BtTancar_Click()
             if (item && PanelRecurs::teclaEntrada(item->text()) != r.tecla)
                 item->setText(PanelRecurs::entrada(r.tecla, NomRecursEditat));
         }
-    } catch (const store::StoreError &) {
-        // A row that cannot be written is left as it was.
+    } catch (const store::StoreError &e) {
+        // Not stored: said with its cause; the dialog stays open with what was typed and the list
+        // as it was.
+        common::Dialogs::message(this, QMessageBox::Critical, windowTitle(), Missatge(1397) + QLatin1Char(' ') + e.description());
+        return;
     }
     m_llista->TbGrupTag = RecursNou ? nom : NomRecursEditat;
     accept();
