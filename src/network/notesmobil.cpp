@@ -585,12 +585,32 @@ QVector<ResultatNota> IMPORTARNOTESSERVICEWEB(store::Database &db, const Lectura
 
 namespace {
 
-// The competition's row of passes as the file holds it. Both counts are read through one check: a
-// whole number from 0 up, the settled count not above the noted one, and the noted one below the
-// largest count, so that the next note never overflows. A row that fails it (a count missing,
-// written as text or as a fraction, negative, settled above noted, at the limit) cannot be read: it
-// stands for one pass noted and not settled, a fetch of every mark owed once, and the next write
-// rewrites it sound from there.
+// The table of passes a debt is kept in: one service's (by its canonical address), or, with none,
+// the table of debts of whichever service is polled (an earlier version's, and those whose service
+// cannot be told).
+const QString TaulaPassosServei = QStringLiteral("NotesPendentsServei");
+
+QString taulaPassos(const QString &servei)
+{
+    return servei.isEmpty() ? TaulaPassosFallits : TaulaPassosServei;
+}
+
+QString onPassos(const QString &servei)
+{
+    return servei.isEmpty() ? QStringLiteral(" where Competicio = ?") : QStringLiteral(" where Competicio = ? and Servei = ?");
+}
+
+QVariantList clauPassos(const QString &idCompeticio, const QString &servei)
+{
+    return servei.isEmpty() ? QVariantList{idCompeticio} : QVariantList{idCompeticio, servei};
+}
+
+// The competition's row of passes (of the service, canonical, or of whichever) as the file holds
+// it. Both counts are read through one check: a whole number from 0 up, the settled count not
+// above the noted one, and the noted one below the largest count, so that the next note never
+// overflows. A row that fails it (a count missing, written as text or as a fraction, negative,
+// settled above noted, at the limit) cannot be read: it stands for one pass noted and not settled,
+// a fetch of every mark owed once, and the next write rewrites it sound from there.
 struct FilaPassos {
     bool existeix = false;
     bool llegible = true;
@@ -598,13 +618,13 @@ struct FilaPassos {
     qint64 saldats = 0;
 };
 
-FilaPassos llegirFilaPassos(store::Database &db, const QString &idCompeticio)
+FilaPassos llegirFilaPassos(store::Database &db, const QString &idCompeticio, const QString &servei)
 {
     FilaPassos fila;
-    if (!db.hasTable(TaulaPassosFallits))
+    if (!db.hasTable(taulaPassos(servei)))
         return fila;
     const QList<QVariantList> r = db.rows(
-        QStringLiteral("Select Fallits, Saldats from NotesPendents where Competicio = ?"), {idCompeticio});
+        QStringLiteral("Select Fallits, Saldats from ") + taulaPassos(servei) + onPassos(servei), clauPassos(idCompeticio, servei));
     if (r.isEmpty())
         return fila;
     fila.existeix = true;
@@ -619,58 +639,86 @@ FilaPassos llegirFilaPassos(store::Database &db, const QString &idCompeticio)
 }
 
 // Writes the competition's row with both counts (inside the caller's write transaction).
-void escriureFilaPassos(store::Database &db, const QString &idCompeticio, const FilaPassos &abans, qint64 fallits,
-                        qint64 saldats)
+void escriureFilaPassos(store::Database &db, const QString &idCompeticio, const QString &servei, const FilaPassos &abans,
+                        qint64 fallits, qint64 saldats)
 {
+    QVariantList valors{fallits, saldats};
+    valors << clauPassos(idCompeticio, servei);
     if (abans.existeix) {
-        db.execute(QStringLiteral("Update NotesPendents set Fallits = ?, Saldats = ? where Competicio = ?"),
-                   {fallits, saldats, idCompeticio});
+        db.execute(QStringLiteral("Update ") + taulaPassos(servei) + QStringLiteral(" set Fallits = ?, Saldats = ?") + onPassos(servei),
+                   valors);
         return;
     }
-    db.execute(store::creacioTaulaPrograma(TaulaPassosFallits));
-    db.execute(QStringLiteral("Insert into NotesPendents (Competicio, Fallits, Saldats) values (?, ?, ?)"),
-               {idCompeticio, fallits, saldats});
+    db.execute(store::creacioTaulaPrograma(taulaPassos(servei)));
+    db.execute(QStringLiteral("Insert into ") + taulaPassos(servei) +
+                   (servei.isEmpty() ? QStringLiteral(" (Fallits, Saldats, Competicio) values (?, ?, ?)")
+                                     : QStringLiteral(" (Fallits, Saldats, Competicio, Servei) values (?, ?, ?, ?)")),
+               valors);
 }
 
 // One more pass noted, failed or with marks to store (inside the caller's write transaction); the
 // count of passes noted it reaches. The count only grows: a pass that read an earlier count never
 // settles this one.
-qint64 sumarPas(store::Database &db, const QString &idCompeticio)
+qint64 sumarPas(store::Database &db, const QString &idCompeticio, const QString &servei)
 {
-    const FilaPassos fila = llegirFilaPassos(db, idCompeticio);
-    escriureFilaPassos(db, idCompeticio, fila, fila.fallits + 1, fila.saldats);
+    const FilaPassos fila = llegirFilaPassos(db, idCompeticio, servei);
+    escriureFilaPassos(db, idCompeticio, servei, fila, fila.fallits + 1, fila.saldats);
     return fila.fallits + 1;
+}
+
+// Settles the count noted on the row, unless another pass was noted since (inside the caller's
+// write transaction).
+void saldarFila(store::Database &db, const QString &idCompeticio, const QString &servei, qint64 fallits)
+{
+    if (fallits <= 0)
+        return;
+    const FilaPassos fila = llegirFilaPassos(db, idCompeticio, servei);
+    if (fila.existeix && fila.fallits == fallits && fila.saldats < fallits)
+        escriureFilaPassos(db, idCompeticio, servei, fila, fallits, fallits);
 }
 
 }  // namespace
 
-void anotarPasFallit(store::Database &db, const QString &idCompeticio)
+void anotarPasFallit(store::Database &db, const QString &idCompeticio, const QString &servei)
 {
     store::Transaction tx(db);
-    sumarPas(db, idCompeticio);
+    sumarPas(db, idCompeticio, scoring::serveiCanonic(servei));
     tx.commit();
 }
 
 void deureNotesDeLaClau(store::Database &db, qint64 clau)
 {
     store::Transaction tx(db);
-    for (const QString &competicio : scoring::competicionsAmbRutesDeLaClau(db, clau))
-        sumarPas(db, competicio);
+    for (const auto &[competicio, servei] : scoring::serveisAmbRutesDeLaClau(db, clau))
+        sumarPas(db, competicio, scoring::serveiCanonic(servei));
     tx.commit();
 }
 
-PassosAnotats llegirPassosAnotats(store::Database &db, const QString &idCompeticio)
+PassosAnotats llegirPassosAnotats(store::Database &db, const QString &idCompeticio, const QString &servei)
 {
-    const FilaPassos fila = llegirFilaPassos(db, idCompeticio);
-    return PassosAnotats{fila.fallits, fila.fallits > fila.saldats};
+    const QString canonic = scoring::serveiCanonic(servei);
+    const FilaPassos fila = llegirFilaPassos(db, idCompeticio, canonic);
+    PassosAnotats out;
+    out.fallits = fila.fallits;
+    out.propis = fila.fallits > fila.saldats;
+    out.pendents = out.propis;
+    // A debt of whichever service is owed to this one too.
+    if (!canonic.isEmpty()) {
+        const FilaPassos qualsevol = llegirFilaPassos(db, idCompeticio, QString());
+        if (qualsevol.fallits > qualsevol.saldats) {
+            out.qualsevol = qualsevol.fallits;
+            out.pendents = true;
+        }
+    }
+    return out;
 }
 
-qint64 anotarPasAmbNotes(store::Database &db, const QString &idCompeticio, qint64 llegits)
+qint64 anotarPasAmbNotes(store::Database &db, const QString &idCompeticio, const QString &servei, qint64 llegits)
 {
     // The count is taken and read under one write lock: a pass noted by another computer between
     // the read and the count would otherwise be taken for this one's.
     store::Transaction tx(db);
-    const qint64 fallits = sumarPas(db, idCompeticio);
+    const qint64 fallits = sumarPas(db, idCompeticio, scoring::serveiCanonic(servei));
     tx.commit();
     // A pass noted since this one read the file before asking (failed, or with marks the service
     // counted as sent after this one's answer) is not this pass's to settle: settling the count
@@ -678,22 +726,25 @@ qint64 anotarPasAmbNotes(store::Database &db, const QString &idCompeticio, qint6
     return fallits == llegits + 1 ? fallits : 0;
 }
 
-qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio)
+qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio, const QString &servei)
 {
-    const PassosAnotats passos = llegirPassosAnotats(db, idCompeticio);
-    return passos.pendents ? passos.fallits : 0;
+    const FilaPassos fila = llegirFilaPassos(db, idCompeticio, scoring::serveiCanonic(servei));
+    return fila.fallits > fila.saldats ? fila.fallits : 0;
 }
 
-void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint64 fallits)
+void saldarPassosFallits(store::Database &db, const QString &idCompeticio, const QString &servei, qint64 fallits,
+                         qint64 qualsevol)
 {
-    if (fallits <= 0 || !db.hasTable(TaulaPassosFallits))
+    const QString canonic = scoring::serveiCanonic(servei);
+    if (qualsevol <= 0 || canonic.isEmpty())
+        qualsevol = 0;
+    if ((fallits <= 0 || !db.hasTable(taulaPassos(canonic))) && (qualsevol <= 0 || !db.hasTable(TaulaPassosFallits)))
         return;
     // Read and written under one write lock: a pass noted meanwhile (in flight or failed) has moved
     // the count on, and the row stays owed.
     store::Transaction tx(db);
-    const FilaPassos fila = llegirFilaPassos(db, idCompeticio);
-    if (fila.existeix && fila.fallits == fallits && fila.saldats < fallits)
-        escriureFilaPassos(db, idCompeticio, fila, fallits, fallits);
+    saldarFila(db, idCompeticio, canonic, fallits);
+    saldarFila(db, idCompeticio, QString(), qualsevol);
     tx.commit();
 }
 
@@ -701,23 +752,35 @@ namespace {
 
 const QString TaulaPassosEnCurs = QStringLiteral("NotesEnCurs");
 
+QVariant serveiEnCurs(const QString &servei)
+{
+    const QString canonic = scoring::serveiCanonic(servei);
+    return canonic.isEmpty() ? QVariant() : QVariant(canonic);
+}
+
 }  // namespace
 
 QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio, const QString &ordinador, const QString &login,
-                        const QString &proces)
+                        const QString &proces, const QString &servei)
 {
     const QString nota = QUuid::createUuid().toString(QUuid::WithoutBraces);
     store::Transaction tx(db);
     db.execute(store::creacioTaulaPrograma(TaulaPassosEnCurs));
     // A table of an earlier program, whose notes were a poll's each or a computer's, gets the
-    // columns of the computer and of the process.
-    for (const QString &columna : {QStringLiteral("Ordinador"), QStringLiteral("Login"), QStringLiteral("Proces")})
+    // columns of the computer, of the process and of the service.
+    for (const QString &columna : {QStringLiteral("Ordinador"), QStringLiteral("Login"), QStringLiteral("Proces"), QStringLiteral("Servei")})
         if (!db.hasColumn(TaulaPassosEnCurs, columna))
             db.addColumn(TaulaPassosEnCurs, columna, QStringLiteral("TEXT"));
-    db.execute(QStringLiteral("Insert into NotesEnCurs (Nota, Competicio, Ordinador, Login, Proces) values (?, ?, ?, ?, ?)"),
-               {nota, idCompeticio, ordinador, login, proces.isEmpty() ? QVariant() : QVariant(proces)});
+    db.execute(QStringLiteral("Insert into NotesEnCurs (Nota, Competicio, Ordinador, Login, Proces, Servei) values (?, ?, ?, ?, ?, ?)"),
+               {nota, idCompeticio, ordinador, login, proces.isEmpty() ? QVariant() : QVariant(proces), serveiEnCurs(servei)});
     tx.commit();
     return nota;
+}
+
+void canviarServeiEnCurs(store::Database &db, const QString &nota, const QString &servei)
+{
+    if (!nota.isEmpty() && db.hasTable(TaulaPassosEnCurs) && db.hasColumn(TaulaPassosEnCurs, QStringLiteral("Servei")))
+        db.execute(QStringLiteral("Update NotesEnCurs set Servei = ? where Nota = ?"), {serveiEnCurs(servei), nota});
 }
 
 bool pasEnCursAnotat(store::Database &db, const QString &nota)
@@ -747,20 +810,30 @@ QVector<PasEnCurs> passosEnCurs(store::Database &db, const QString &idCompeticio
     return out;
 }
 
-bool vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const QStringList &notes)
+QStringList vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const QStringList &notes)
 {
+    QStringList serveis;
     if (notes.isEmpty() || !db.hasTable(TaulaPassosEnCurs))
-        return false;
+        return serveis;
     // Taken out and owed under one write lock: the pass itself, were it alive after all, finds its
-    // note gone and its marks owed.
+    // note gone and its marks owed, of the service it polled (a note that names none, an earlier
+    // program's, of whichever service is polled).
     store::Transaction tx(db);
-    int vencudes = 0;
-    for (const QString &nota : notes)
-        vencudes += db.execute(QStringLiteral("Delete from NotesEnCurs where Nota = ?"), {nota});
-    if (vencudes > 0)
-        sumarPas(db, idCompeticio);
+    const QString servei = db.hasColumn(TaulaPassosEnCurs, QStringLiteral("Servei")) ? QStringLiteral("Servei") : QStringLiteral("null");
+    for (const QString &nota : notes) {
+        const QList<QVariantList> r = db.rows(QStringLiteral("Select %1 from NotesEnCurs where Nota = ?").arg(servei), {nota});
+        if (r.isEmpty())
+            continue;
+        db.execute(QStringLiteral("Delete from NotesEnCurs where Nota = ?"), {nota});
+        const QVariant notat = r.first().value(0);
+        const QString canonic = notat.typeId() == QMetaType::QString ? scoring::serveiCanonic(notat.toString()) : QString();
+        if (!serveis.contains(canonic))
+            serveis << canonic;
+    }
+    for (const QString &s : std::as_const(serveis))
+        sumarPas(db, idCompeticio, s);
     tx.commit();
-    return vencudes > 0;
+    return serveis;
 }
 
 }  // namespace network

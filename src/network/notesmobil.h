@@ -149,51 +149,68 @@ bool exerciciComplet(store::Database &db, qint64 dorsal, int aparell, const scor
 // switched off leaves its note, and another computer polling the file that finds in the roster no
 // sign of that note's computer for longer than any live poll waits turns it into a fetch of every
 // mark owed. The first pass of every competition window also asks for every mark.
+//
+// A debt is owed of the service whose pass failed (servei: its address, kept canonical,
+// scoring::serveiCanonic) and ended only by a whole pass of that service: a pass of another
+// service neither asks for every mark because of it nor ends it, and the program polling the first
+// service again asks it for every mark. A debt whose service cannot be told (servei empty), or
+// noted by an earlier version, is owed of whichever service is polled, and the first whole pass of
+// any ends it.
 
-// Notes a failed pass of the competition (its own write transaction). Throws store::StoreError when
-// the file cannot be written.
-void anotarPasFallit(store::Database &db, const QString &idCompeticio);
+// Notes a failed pass of the competition and service (its own write transaction). Throws
+// store::StoreError when the file cannot be written.
+void anotarPasFallit(store::Database &db, const QString &idCompeticio, const QString &servei = QString());
 
 // A participant withdrawn with her key came back: for every competition whose phones' routes lead
 // to her, a fetch of every mark is noted owed (as a failed pass is), so that the next pass of any
-// computer polling the file writes the marks named while she was away into her exercises. Inside the
+// computer polling the file writes the marks named while she was away into her exercises: owed of
+// each service that gave marks taken on her routes (of whichever, for a competition none did). Inside the
 // caller's write transaction, or one of its own. Throws store::StoreError when the file cannot be
 // written.
 void deureNotesDeLaClau(store::Database &db, qint64 clau);
 
 // What a pass reads of the file before its request goes out: the count of passes noted so far, and
-// whether a fetch of every mark is owed (a pass failed or unfinished, here or on another computer).
+// whether a fetch of every mark is owed (a pass failed or unfinished, here or on another computer)
+// of the service: owed by its own row (propis, fallits its count) or by the row of whichever
+// service (qualsevol, that row's count when owed).
 struct PassosAnotats {
     qint64 fallits = 0;
     bool pendents = false;
+    bool propis = false;
+    qint64 qualsevol = 0;
 };
-PassosAnotats llegirPassosAnotats(store::Database &db, const QString &idCompeticio);
+PassosAnotats llegirPassosAnotats(store::Database &db, const QString &idCompeticio, const QString &servei = QString());
 
 // A pass's answer has come with marks to store, none stored yet: notes the pass (one short write
 // transaction). Returns the count to settle once every mark is stored: the count reached, or 0 when
 // a pass was noted since this one read the count llegits before asking (that pass is not this one's
 // to settle, and this one's note stays owed with it). Throws store::StoreError when the file cannot
 // be written.
-qint64 anotarPasAmbNotes(store::Database &db, const QString &idCompeticio, qint64 llegits);
+qint64 anotarPasAmbNotes(store::Database &db, const QString &idCompeticio, const QString &servei, qint64 llegits);
 
-// The competition's passes noted so far when a fetch of every mark is owed; 0 when none is owed
-// (or the file has no record).
-qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio);
+// The competition's passes noted so far on the service's own row (or the row of whichever) when a
+// fetch of every mark is owed there; 0 when none is owed (or the file has no record).
+qint64 passosFallitsPendents(store::Database &db, const QString &idCompeticio, const QString &servei = QString());
 
 // A pass has stored every mark it asked for (every mark when one was owed): settles the count it
 // noted (fallits, from anotarPasAmbNotes) or, with no mark to store, the count it read owed before
-// asking for every mark, unless another pass was noted since. Throws store::StoreError when the
-// file cannot be written.
-void saldarPassosFallits(store::Database &db, const QString &idCompeticio, qint64 fallits);
+// asking for every mark, unless another pass was noted since; and the count qualsevol it read owed
+// on the row of whichever service, unless a pass was noted there since. Throws store::StoreError
+// when the file cannot be written.
+void saldarPassosFallits(store::Database &db, const QString &idCompeticio, const QString &servei, qint64 fallits,
+                         qint64 qualsevol = 0);
 
 // A window polling the phones' marks of a competition notes itself in the file before its first
 // request, and again whenever it finds its note gone (one short write transaction), with its
 // computer as the roster of connected computers names it (ordinador, login) and its process (the
 // identity its process notes in the roster under: a note belongs to a process, never to a name and
-// login that two processes or two computers may share); the note's key. Throws store::StoreError
-// when the file cannot be written.
+// login that two processes or two computers may share), and the service it polls (canonical); the
+// note's key. Throws store::StoreError when the file cannot be written.
 QString anotarPasEnCurs(store::Database &db, const QString &idCompeticio, const QString &ordinador, const QString &login,
-                        const QString &proces = QString());
+                        const QString &proces = QString(), const QString &servei = QString());
+
+// The window polls another service now: its note names that one. Throws store::StoreError.
+void canviarServeiEnCurs(store::Database &db, const QString &nota, const QString &servei);
 
 // Whether the note is in the file.
 bool pasEnCursAnotat(store::Database &db, const QString &nota);
@@ -214,10 +231,11 @@ struct PasEnCurs {
 QVector<PasEnCurs> passosEnCurs(store::Database &db, const QString &idCompeticio);
 
 // Notes in flight of windows that stopped polling without taking them back (a computer killed or
-// switched off, at any moment of a poll): those of `notes` still in the file become one pass owed,
-// noted as a failed pass is, in the same write transaction; true when any did. Throws
-// store::StoreError.
-bool vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const QStringList &notes);
+// switched off, at any moment of a poll): those of `notes` still in the file become one pass owed
+// of the service each polled (of whichever, for a note naming none), noted as a failed pass is, in
+// the same write transaction; the services owed (canonical; empty: whichever), none when no note
+// was there. Throws store::StoreError.
+QStringList vencerPassosEnCurs(store::Database &db, const QString &idCompeticio, const QStringList &notes);
 
 // One import pass over a marks text: each record is written into its exercise's Rot row with
 // bound values (column names from a fixed list). The records taken to the file go in short write

@@ -528,14 +528,20 @@ int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, cons
     return n;
 }
 
-QStringList competicionsAmbRutesDeLaClau(store::Database &db, qint64 clau)
+QVector<std::pair<QString, QString>> serveisAmbRutesDeLaClau(store::Database &db, qint64 clau)
 {
-    QStringList out;
+    QVector<std::pair<QString, QString>> out;
     if (clau == 0 || !db.hasTable(TaulaRutes) || !db.hasColumn(TaulaRutes, QStringLiteral("IdGim")))
         return out;
-    for (const QVariantList &r :
-         db.rows(QStringLiteral("Select distinct Competicio from RutesMobils where IdGim = ? order by Competicio"), {clau}))
-        out << r.value(0).toString();
+    const bool ambServei = db.hasTable(QStringLiteral("NotesMobilsPreses")) &&
+                           db.hasColumn(QStringLiteral("NotesMobilsPreses"), QStringLiteral("Servei"));
+    const QString consulta =
+        ambServei ? QStringLiteral("Select distinct r.Competicio, coalesce(p.Servei, '') from RutesMobils r left join "
+                                   "NotesMobilsPreses p on p.Ruta = r.Id and p.Competicio = r.Competicio where r.IdGim = ? "
+                                   "order by 1, 2")
+                  : QStringLiteral("Select distinct Competicio, '' from RutesMobils where IdGim = ? order by 1");
+    for (const QVariantList &r : db.rows(consulta, {clau}))
+        out.append({r.value(0).toString(), r.value(1).toString()});
     return out;
 }
 

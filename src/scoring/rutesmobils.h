@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <utility>
 
 namespace store {
 class Database;
@@ -183,8 +184,10 @@ int acabarDubtesRutesMobils(store::Database &db, const QString &competicio, cons
                             const QVector<DubteRuta> &acabades);
 
 // The competitions on the service whose routes lead to the participant of the key (any route, in
-// force or kept for the records taken by it).
-QStringList competicionsAmbRutesDeLaClau(store::Database &db, qint64 clau);
+// force or kept for the records taken by it), each with every service that gave a mark taken on
+// them (the address as noted; empty for marks an earlier version noted, and for a route of hers
+// that took none).
+QVector<std::pair<QString, QString>> serveisAmbRutesDeLaClau(store::Database &db, qint64 clau);
 
 // Whether the competition has routes in force: the phones hold a list of it.
 bool rutesMobilsEnVigor(store::Database &db, const QString &competicio);

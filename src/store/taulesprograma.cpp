@@ -16,13 +16,20 @@ const TaulaPrograma Taules[] = {
                     "Columna TEXT COLLATE JET NOT NULL, IdGim INTEGER)",
      {"Create unique index if not exists CorreccionsClau on Correccions (IdGim, Aparell, Columna) where IdGim is not null",
       "Create unique index if not exists CorreccionsNum on Correccions (Num, Aparell, Columna) where IdGim is null"}},
-    // The phones' marks a failed pass left owed (a fetch of every mark).
+    // The phones' marks a failed pass left owed (a fetch of every mark) of whichever service is
+    // polled: an earlier version's debts, and those whose service cannot be told.
     {"NotesPendents", "Create table if not exists NotesPendents (Competicio TEXT COLLATE JET NOT NULL PRIMARY KEY, "
                       "Fallits INTEGER NOT NULL DEFAULT 0, Saldats INTEGER NOT NULL DEFAULT 0)",
      {}},
-    // The windows polling the phones' marks, each noted while it polls.
+    // The same, owed of one service (its canonical address).
+    {"NotesPendentsServei", "Create table if not exists NotesPendentsServei (Competicio TEXT COLLATE JET NOT NULL, "
+                            "Servei TEXT NOT NULL, Fallits INTEGER NOT NULL DEFAULT 0, Saldats INTEGER NOT NULL DEFAULT 0, "
+                            "primary key (Competicio, Servei))",
+     {}},
+    // The windows polling the phones' marks, each noted while it polls, with the service it polls
+    // (its canonical address). Servei is last, so rows of a table from before it keep their shape.
     {"NotesEnCurs", "Create table if not exists NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
-                    "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT, Proces TEXT)",
+                    "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT, Proces TEXT, Servei TEXT)",
      {}},
     // Which participant each bib the phones know stands for.
     {"RutesMobils", "Create table if not exists RutesMobils (Id INTEGER PRIMARY KEY, "
@@ -63,11 +70,13 @@ QString creacioTaulaPrograma(const QString &taula)
 
 QStringList creacionsAnteriorsPrograma()
 {
-    // The phones' marks taken before they named their service.
+    // The phones' marks taken, and the windows polling them, before they named their service.
     return {QStringLiteral("Create table if not exists NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, "
                            "Id INTEGER NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, "
                            "Valor TEXT NOT NULL, Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, "
-                           "primary key (Competicio, Id, Num, Aparell, Funcio, Valor))")};
+                           "primary key (Competicio, Id, Num, Aparell, Funcio, Valor))"),
+            QStringLiteral("Create table if not exists NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
+                           "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT, Proces TEXT)")};
 }
 
 QStringList indexosTaulaPrograma(const QString &taula)

@@ -88,7 +88,8 @@ struct RespostaProva {
 class ServidorProva {
 public:
     enum Protocol { Http, Https };
-    explicit ServidorProva(Protocol protocol = Http) : m_https(protocol == Https)
+    // port: where it listens (0: any free one).
+    explicit ServidorProva(Protocol protocol = Http, quint16 port = 0) : m_https(protocol == Https)
     {
         if (m_https) {
             const CertificatProva &c = CertificatProva::instancia();
@@ -98,7 +99,8 @@ public:
             m_tls.setSslConfiguration(conf);
         }
         QTcpServer &server = m_https ? m_tls : m_server;
-        server.listen(QHostAddress::LocalHost, 0);
+        server.listen(QHostAddress::LocalHost, port);
+        m_port = server.serverPort();
         QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [this, &server] {
             while (QTcpSocket *s = server.nextPendingConnection()) {
                 auto *buffer = new QByteArray;
@@ -153,8 +155,13 @@ public:
     }
     QString servidor() const
     {
-        return QStringLiteral("127.0.0.1:") + QString::number((m_https ? m_tls : m_server).serverPort());
+        return QStringLiteral("127.0.0.1:") + QString::number(m_port);
     }
+    quint16 port() const { return m_port; }
+    // Stops listening (the requests taken are answered still), so that another process can answer
+    // at its port; then listens there again.
+    void aturar() { (m_https ? static_cast<QTcpServer &>(m_tls) : m_server).close(); }
+    bool reprendre() { return (m_https ? static_cast<QTcpServer &>(m_tls) : m_server).listen(QHostAddress::LocalHost, m_port); }
     QString url() const { return (m_https ? QStringLiteral("https://") : QStringLiteral("http://")) + servidor(); }
 
     QList<PeticioRebuda> rebudes;
@@ -219,6 +226,7 @@ private:
 
     QList<QPointer<QTcpSocket>> retingudes;
     bool m_https = false;
+    quint16 m_port = 0;
     QTcpServer m_server;
     QSslServer m_tls;
 };

@@ -98,9 +98,9 @@ private slots:
         if (pas == QLatin1String("failed")) {
             network::anotarPasFallit(db, Competicio);
         } else if (pas == QLatin1String("marks")) {
-            network::saldarPassosFallits(db, Competicio, network::anotarPasAmbNotes(db, Competicio, abans.fallits));
+            network::saldarPassosFallits(db, Competicio, QString(), network::anotarPasAmbNotes(db, Competicio, QString(), abans.fallits));
         } else {
-            network::saldarPassosFallits(db, Competicio, abans.pendents ? abans.fallits : 0);
+            network::saldarPassosFallits(db, Competicio, QString(), abans.pendents ? abans.fallits : 0);
         }
 
         const bool fallit = pas == QLatin1String("failed");

@@ -70,6 +70,15 @@ namespace {
 
 const char *const VariablePasAltre = "TST_XARXA_PAS_ALTRE";
 
+// What the file owes the service the host setting names now (its own debts and those of whichever
+// service).
+network::PassosAnotats deutesAra(store::Database &db)
+{
+    return network::llegirPassosAnotats(
+        db, QStringLiteral("4321"),
+        network::urlServeiWeb(common::Settings::read(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"))));
+}
+
 // A SOAP Fault: a whole, well-formed reply that is not the marks.
 QByteArray faltaSoap()
 {
@@ -167,7 +176,9 @@ int pasEnUnAltre()
     st::CodisOrdreGim = QStringLiteral("1");
     hooks() = Hooks{};
     network::ui::instalarHooks(hooks());
-    ServidorProva srv;
+    // Its fake service stands, given the fourth line, for the test's own: it answers at that port
+    // while the test's is stopped, so that the program polls the test's service's address.
+    ServidorProva srv(ServidorProva::Http, quint16(a.value(3).toUInt()));
     common::ScopedScriptedDialogs dialogs;
     const bool enCurs = stop.startsWith(QLatin1String("encurs"));
     const bool retinguda = stop == QLatin1String("retinguda") || enCurs;
@@ -219,9 +230,11 @@ int pasEnUnAltre()
         std::raise(SIGKILL);
     };
     if (tard)
-        srv.enRebre = [](const testnetwork::PeticioRebuda &p) {
+        srv.enRebre = [&srv](const testnetwork::PeticioRebuda &p) {
             if (!p.cos.contains("<IncluirEnviadas>"))
                 return;
+            // Its request in, the port is the test's service's again.
+            srv.aturar();
             std::fputs("enviada\n", stdout);
             std::fflush(stdout);
             char linia[8];
@@ -248,7 +261,7 @@ int pasEnUnAltre()
     bool devia = false;
     {
         store::Database db = store::Database::open(st::NomBaseDades);
-        devia = network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents;
+        devia = deutesAra(db).pendents;
     }
     hooks().TmMobil_Timer();
     const bool totes = srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
@@ -420,7 +433,10 @@ private:
     // says, polling the service at `servei` when given.
     // mateixLogin: another process of this computer's name and login (a second window of this
     // computer, or a computer imaged alike), which the roster's computer row does not tell apart.
-    void iniciarAltre(QProcess &p, const QString &stop, const QString &servei = QString(), bool mateixLogin = false)
+    // mateix: the other computer polls the address of this test's service (stopped meanwhile: the
+    // other answers at its port, stopping once it has its request when stop is "tard").
+    void iniciarAltre(QProcess &p, const QString &stop, const QString &servei = QString(), bool mateixLogin = false,
+                      ServidorProva *mateix = nullptr)
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         // Another computer: the roster of connected computers names it apart from this one.
@@ -428,8 +444,8 @@ private:
             e.insert(QStringLiteral("USER"), QStringLiteral("altre"));
             e.insert(QStringLiteral("LOGNAME"), QStringLiteral("altre"));
         }
-        e.insert(QString::fromLatin1(VariablePasAltre),
-                 stop + QLatin1Char('\n') + path + (servei.isEmpty() ? QString() : QLatin1Char('\n') + servei));
+        e.insert(QString::fromLatin1(VariablePasAltre), stop + QLatin1Char('\n') + path + QLatin1Char('\n') + servei +
+                                                            (mateix ? QLatin1Char('\n') + QString::number(mateix->port()) : QString()));
         p.setProcessEnvironment(e);
         p.start(QCoreApplication::applicationFilePath(), {});
     }
@@ -444,11 +460,16 @@ private:
 
     // Runs the pass of another computer on the competition file (pasEnUnAltre) to its stop; its exit
     // code, -1 when it was killed.
-    int pasAltre(const QString &stop)
+    int pasAltre(const QString &stop, ServidorProva *mateix = nullptr)
     {
         QProcess p;
-        iniciarAltre(p, stop);
-        if (!p.waitForFinished(-1))
+        if (mateix)
+            mateix->aturar();
+        iniciarAltre(p, stop, QString(), false, mateix);
+        const bool acabat = p.waitForFinished(-1);
+        if (mateix)
+            mateix->reprendre();
+        if (!acabat)
             return -2;
         if (p.exitStatus() == QProcess::CrashExit)
             return -1;
@@ -2001,7 +2022,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Aparell = 1 and Num = (select Dorsal from gim where "
                                           "Licencia = 880011)")).toString(),
                  QStringLiteral("03.500"));
-        QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
+        QVERIFY(!deutesAra(db).pendents);
     }
 
     // A click on a widget as the window system delivers it: to the window, which hands it to the
@@ -2260,7 +2281,7 @@ private slots:
         QCOMPARE(caixa("D1", 10), d1);
         QCOMPARE(caixa("D3", 10), d3);
         QCOMPARE(caixa("D1", 12), QString());
-        QCOMPARE(network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents, fallida);
+        QCOMPARE(deutesAra(db).pendents, fallida);
         auto *p = f->findChild<network::ui::PanelPas *>();
         QCOMPARE(p && f->panelPas()->isVisible() && p->LbAvis->isVisible(), fallida);
         // An entity never declared makes the document not well-formed: no whole answer came.
@@ -2357,7 +2378,7 @@ private slots:
             }
             const bool altre = qui == QLatin1String("altre"), acaba = altre || qui.startsWith(QLatin1String("trencat"));
             marcades = true;
-            QCOMPARE(pasAltre(altre ? QStringLiteral("acaba") : qui), acaba ? 0 : -1);
+            QCOMPARE(pasAltre(altre ? QStringLiteral("acaba") : qui, &srv), acaba ? 0 : -1);
         }
         if (!f)
             f = obrir();
@@ -2431,7 +2452,7 @@ private slots:
         srv.conducta = testnetwork::Conducta::Respon;
         store::Database db = store::Database::open(path);
         QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
-        QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
+        QVERIFY(!deutesAra(db).pendents);
 
         QPointer<Form2> f = openForm2(nullptr);
         QVERIFY(f && QTest::qWaitForWindowActive(f.data()));
@@ -2578,7 +2599,7 @@ private slots:
         QCOMPARE(totes.last(), !viu);
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
-        QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
+        QVERIFY(!deutesAra(db).pendents);
         // Only this window's own note stands.
         QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), 1);
         ara += 600 * 1000;
@@ -2738,7 +2759,7 @@ private slots:
         hooks().TmMobil_Timer();
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
-        QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
+        QVERIFY(!deutesAra(db).pendents);
         QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesEnCurs")).toInt(), 1);
         // Once a request's time limit has passed, every mark once more (only without a roster);
         // then the new marks only.
@@ -2824,7 +2845,7 @@ private slots:
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{true, false, true, false}));
         QCOMPARE(network::passosEnCurs(db, QStringLiteral("4321")).size(), 1);
-        QVERIFY(!network::llegirPassosAnotats(db, QStringLiteral("4321")).pendents);
+        QVERIFY(!deutesAra(db).pendents);
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         tancar.dismiss();
         network::ui::rellotgeMobilHook() = nullptr;
@@ -2943,7 +2964,7 @@ private slots:
         network::ui::pasNotesHook() = [&](network::ui::PasNotes pas) {
             if (pas != network::ui::PasNotes::NotesDesades || altre != -3)
                 return;
-            altre = pasAltre(QStringLiteral("acaba"));
+            altre = pasAltre(QStringLiteral("acaba"), &srv);
             perdudes = true;
         };
         hooks().TmMobil_Timer();
@@ -2999,7 +3020,7 @@ private slots:
                 return;
             totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
             if (altre == -3)
-                altre = pasAltre(stop);
+                altre = pasAltre(stop, &srv);
             srv.respostes = {testnetwork::RespostaProva{
                 200, ServidorProva::respostaSoap("GetNotas", totes.last() ? NotesDelServei + NotesTardanes : NotesTardanes)}};
         };
@@ -3020,7 +3041,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{false, true, false}));
-        QCOMPARE(pasAltre(QStringLiteral("sencer")), 0);
+        QCOMPARE(pasAltre(QStringLiteral("sencer"), &srv), 0);
         hooks().TmMobil_Timer();
         QCOMPARE(totes, (QList<bool>{false, true, false, false}));
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
@@ -3054,10 +3075,12 @@ private slots:
             const QByteArray valor = !totes.last() ? QByteArray() : NotesDelServei + (tardanes ? NotesTardanes : QByteArray());
             srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", valor)}};
         };
-        QCOMPARE(pasAltre(QStringLiteral("acaba")), 0);
+        QCOMPARE(pasAltre(QStringLiteral("acaba"), &srv), 0);
         QProcess altre;
-        iniciarAltre(altre, QStringLiteral("tard"));
+        srv.aturar();
+        iniciarAltre(altre, QStringLiteral("tard"), QString(), false, &srv);
         QVERIFY2(esperarLinia(altre, "enviada"), altre.readAllStandardError().constData());
+        QVERIFY(srv.reprendre());
         hooks().TmMobil_Timer();
         QCOMPARE(totes, QList<bool>{true});
         tardanes = true;
@@ -3112,7 +3135,7 @@ private slots:
         };
         const auto saldat = [this] {
             store::Database db = store::Database::open(path);
-            return db.scalar(QStringLiteral("Select Fallits - Saldats from NotesPendents where Competicio = '4321'")).toInt() == 0;
+            return db.scalar(QStringLiteral("Select Fallits - Saldats from NotesPendentsServei where Competicio = '4321'")).toInt() == 0;
         };
         notes = NotesDelServei;
         hooks().TmMobil_Timer();

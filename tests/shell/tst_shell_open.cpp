@@ -2680,9 +2680,9 @@ private slots:
         store::Database db = store::Database::open(path);
         QCOMPARE(network::passosFallitsPendents(db, QStringLiteral("4321")), qint64(2));
         network::anotarPasFallit(db, QStringLiteral("4321"));
-        network::saldarPassosFallits(db, QStringLiteral("4321"), 2);
+        network::saldarPassosFallits(db, QStringLiteral("4321"), QString(), 2);
         QCOMPARE(network::passosFallitsPendents(db, QStringLiteral("4321")), qint64(3));
-        network::saldarPassosFallits(db, QStringLiteral("4321"), 3);
+        network::saldarPassosFallits(db, QStringLiteral("4321"), QString(), 3);
         QCOMPARE(network::passosFallitsPendents(db, QStringLiteral("4321")), qint64(0));
     }
 

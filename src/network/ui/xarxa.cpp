@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
@@ -56,8 +57,9 @@ namespace {
 struct EstatXarxa {
     QPointer<QMainWindow> form;
     EstatRefresc refresc;
-    // A pass could not store the phones' marks: the next one asks for every mark again.
-    bool notesPendents = false;
+    // The services (canonical addresses) a pass of which could not store the phones' marks: the next
+    // pass of that service asks it for every mark again.
+    QSet<QString> notesPendents;
     // No pass of this window has stored every mark yet: the first asks for every mark, since a
     // program stopped while a poll's reply was on its way never stored the marks the service
     // counted as sent to it.
@@ -70,7 +72,10 @@ struct EstatXarxa {
     // The times (on this computer's monotonic clock) this window turned a note of another process
     // into a fetch owed without a roster to tell that process gone: one more fetch is owed once a
     // request's time limit has passed since, for a request that process may still have had out.
-    QVector<qint64> passosVencutsSenseRoster;
+    // Each with the services those notes polled (canonical; empty: whichever is polled).
+    QVector<std::pair<qint64, QStringList>> passosVencutsSenseRoster;
+    // The service this window's note in flight names.
+    QString serveiEnCurs;
     // The window has said that the file at the roster's name cannot be used.
     bool rosterDit = false;
     // The addresses of doubts its passes cannot end, as the window last said them.
@@ -86,11 +91,12 @@ EstatXarxa &estat(FinestraXarxa &f)
     if (e.form != f.finestra()) {
         e.form = f.finestra();
         e.refresc = EstatRefresc();
-        e.notesPendents = false;
+        e.notesPendents.clear();
         e.primeraPassada = true;
         e.passosEnCursVistos.clear();
         e.notaEnCurs.clear();
         e.passosVencutsSenseRoster.clear();
+        e.serveiEnCurs.clear();
         e.rosterDit = false;
         e.dubtesAltresDits.clear();
         e.rutesEnDubteVistes.clear();
@@ -719,16 +725,28 @@ void passarPas(PasNotes pas)
         pasNotesHook()(pas);
 }
 
-// Notes a failed pass in the competition file at once, so that every computer polling it, and this
-// one after a restart or a kill, asks for every mark next. A file that cannot take it now leaves the
-// window's own memory of it.
-void anotarFallida(FinestraXarxa &f)
+// Notes a failed pass of the service (canonical) in the competition file at once, so that every
+// computer polling that service, and this one after a restart or a kill, asks it for every mark
+// next; and in the window's own memory, which stands for the file that cannot take it now.
+void anotarFallida(FinestraXarxa &f, EstatXarxa &e, const QString &servei)
 {
+    e.notesPendents.insert(servei);
     try {
-        anotarPasFallit(baseDades(f), f.idCompeticio());
+        anotarPasFallit(baseDades(f), f.idCompeticio(), servei);
     } catch (...) {
     }
     passarPas(PasNotes::FallidaAnotada);
+}
+
+// A pass of the service stored every mark it asked for: the window's memory of that service's
+// failed pass ends, and the notice of a failure goes.
+void passadaSencera(FinestraXarxa &f, EstatXarxa &e, const QString &servei)
+{
+    e.primeraPassada = false;
+    const bool avis = !e.notesPendents.isEmpty();
+    e.notesPendents.remove(servei);
+    if (avis)
+        treureAvisXarxa(f);
 }
 
 qint64 rellotgeMobil()
@@ -843,13 +861,17 @@ void vencerPassosMorts(FinestraXarxa &f, EstatXarxa &e)
         e.passosEnCursVistos = vistos;
         for (const QString &nota : std::as_const(anteriors))
             treurePasEnCurs(db, nota);
-        if (!morts.isEmpty() && vencerPassosEnCurs(db, f.idCompeticio(), morts) && senseRoster)
-            e.passosVencutsSenseRoster << ara;
+        if (!morts.isEmpty()) {
+            const QStringList serveis = vencerPassosEnCurs(db, f.idCompeticio(), morts);
+            if (!serveis.isEmpty() && senseRoster)
+                e.passosVencutsSenseRoster.append({ara, serveis});
+        }
         // A note taken without the roster may have been a live process's, whose request was still
         // out: once that request's time limit has passed, every mark is owed once more, so that a
         // mark the service counted as sent to it after this window's fetch is asked for again.
-        while (!e.passosVencutsSenseRoster.isEmpty() && ara - e.passosVencutsSenseRoster.first() >= LimitsPeticio::TempsMaximMs) {
-            anotarPasFallit(db, f.idCompeticio());
+        while (!e.passosVencutsSenseRoster.isEmpty() && ara - e.passosVencutsSenseRoster.first().first >= LimitsPeticio::TempsMaximMs) {
+            for (const QString &servei : std::as_const(e.passosVencutsSenseRoster.first().second))
+                anotarPasFallit(db, f.idCompeticio(), servei);
             e.passosVencutsSenseRoster.removeFirst();
         }
     } catch (...) {
@@ -875,16 +897,23 @@ void dirRoster(FinestraXarxa &f, EstatXarxa &e)
     avisXarxa(f, text);
 }
 
-// This window's note in flight, made before its first request and again when it is found gone (one
-// short write); taken back when the window closes. A file that cannot take it now tries again at
-// the next pass.
-void anotarEnCurs(FinestraXarxa &f, EstatXarxa &e)
+// This window's note in flight, naming the service (canonical) it polls, made before its first
+// request and again when it is found gone (one short write), and made to name the service again
+// when the window polls another (one short write); taken back when the window closes. A file that
+// cannot take it now tries again at the next pass.
+void anotarEnCurs(FinestraXarxa &f, EstatXarxa &e, const QString &servei)
 {
     try {
         store::Database &db = baseDades(f);
-        if (!pasEnCursAnotat(db, e.notaEnCurs)) {
+        if (pasEnCursAnotat(db, e.notaEnCurs)) {
+            if (e.serveiEnCurs != servei) {
+                canviarServeiEnCurs(db, e.notaEnCurs, servei);
+                e.serveiEnCurs = servei;
+            }
+        } else {
             const OrdinadorAlRoster jo = aquestOrdinador();
-            e.notaEnCurs = anotarPasEnCurs(db, f.idCompeticio(), jo.nom, jo.login, aquestProces());
+            e.notaEnCurs = anotarPasEnCurs(db, f.idCompeticio(), jo.nom, jo.login, aquestProces(), servei);
+            e.serveiEnCurs = servei;
             if (QMainWindow *finestra = f.finestra())
                 QObject::connect(finestra, &QObject::destroyed, [cami = st::NomBaseDades, nota = e.notaEnCurs] {
                     try {
@@ -959,9 +988,13 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     vencerPassosMorts(f, e);
     dirRoster(f, e);
     vigilarRutesEnDubte(f);
+    // The service this pass polls: only a doubt of an export it took, or a debt of a pass of it
+    // (or of whichever service), can end with it.
+    const ServeiWebOpcions servei = serveiWeb();
+    const QString canonic = scoring::serveiCanonic(serveiDeNotes(servei));
     PassosAnotats alFitxer;
     try {
-        alFitxer = llegirPassosAnotats(baseDades(f), f.idCompeticio());
+        alFitxer = llegirPassosAnotats(baseDades(f), f.idCompeticio(), canonic);
     } catch (...) {
         // Unread now, the debt stays in the file for a later pass.
     }
@@ -971,19 +1004,19 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // any poll. This pass, asked after that time, asks for every mark, and taken whole it has
     // noted them all: the doubt ends then, never by a clock alone.
     const QVector<scoring::DubteRuta> dubtesVistos = dubtesVistosProu(e);
-    // The service this pass polls: only a doubt of an export it took can end with it.
-    const ServeiWebOpcions servei = serveiWeb();
-    const bool pendents = e.notesPendents || e.primeraPassada || alFitxer.pendents || !dubtesVistos.isEmpty();
+    const bool pendents = e.notesPendents.contains(canonic) || e.primeraPassada || alFitxer.pendents || !dubtesVistos.isEmpty();
     const bool totes = incloureEnviades || pendents;
     // That fetch of every mark is this program's own doing, not the user's: it leaves the boxes the
     // scorer changed at the desk as they are, and says so.
     const bool represa = !incloureEnviades && pendents;
     // The count this pass settles: the one it read owed when it asked for every mark; the one its
-    // note reached once an answer with marks has come (0: nothing to settle).
-    qint64 aSaldar = totes && alFitxer.pendents ? alFitxer.fallits : 0;
+    // note reached once an answer with marks has come (0: nothing to settle); and the count of
+    // whichever service's debt it read owed.
+    qint64 aSaldar = totes && alFitxer.propis ? alFitxer.fallits : 0;
+    const qint64 aSaldarQualsevol = totes ? alFitxer.qualsevol : 0;
     // Every mark asked for is stored: the pass settles its count, unless a pass was noted since,
     // here or on another computer, which stays owed. Nothing owed, nothing is written.
-    const auto saldar = [&f, &aSaldar, &dubtesVistos, &servei] {
+    const auto saldar = [&f, &aSaldar, aSaldarQualsevol, &dubtesVistos, &servei, &canonic] {
         passarPas(PasNotes::NotesDesades);
         if (!dubtesVistos.isEmpty()) {
             try {
@@ -992,10 +1025,10 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
                 // Still in doubt: a later pass asks for every mark again and ends it.
             }
         }
-        if (aSaldar <= 0)
+        if (aSaldar <= 0 && aSaldarQualsevol <= 0)
             return;
         try {
-            saldarPassosFallits(baseDades(f), f.idCompeticio(), aSaldar);
+            saldarPassosFallits(baseDades(f), f.idCompeticio(), canonic, aSaldar, aSaldarQualsevol);
         } catch (...) {
             // Still owed: the next pass asks for every mark again.
         }
@@ -1004,21 +1037,16 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     QString text;
     {
         const PeticioEnCurs peticio;
-        anotarEnCurs(f, e);
+        anotarEnCurs(f, e, canonic);
         text = GetNotas(servei, f.idCompeticio(), totes, &ambResposta, &respostaDeNotes);
     }
     if (!respostaDeNotes) {
-        e.notesPendents = true;
-        anotarFallida(f);
+        anotarFallida(f, e, canonic);
         avisXarxa(f, msg(ambResposta ? 1135 : 1125) + QStringLiteral("\n") + text);
     } else if (text.trimmed().isEmpty()) {
         // Every mark asked for came, and there was none left to store.
         saldar();
-        e.primeraPassada = false;
-        if (e.notesPendents) {
-            e.notesPendents = false;
-            treureAvisXarxa(f);
-        }
+        passadaSencera(f, e, canonic);
     }
     // A text of marks, or one the reading tells cut short (a record without its "|").
     if (respostaDeNotes && !text.trimmed().isEmpty()) {
@@ -1026,7 +1054,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         // Noted before the first mark is stored. A pass of another computer noted since this one
         // read the file is not settled with it: this pass's note is then left owed.
         try {
-            aSaldar = anotarPasAmbNotes(baseDades(f), f.idCompeticio(), alFitxer.fallits);
+            aSaldar = anotarPasAmbNotes(baseDades(f), f.idCompeticio(), canonic, alFitxer.fallits);
         } catch (...) {
             // Not noted (the file is busy or read-only): the marks' own writes will most likely fail
             // too, and a failed pass is noted or kept in this window's memory.
@@ -1111,26 +1139,20 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         // The pass's notices, shown together.
         QStringList avisos;
         if (numero != 0) {
-            e.notesPendents = true;
-            anotarFallida(f);
+            anotarFallida(f, e, canonic);
             common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), numero, descripcio);
             avisos << msg(1110) + QStringLiteral("\n") + QString::number(numero) + QStringLiteral(" - ") + descripcio;
         } else if (!lectura.completa) {
             // Broken off before its last record: the marks after it count as sent all the same, so
             // the pass failed; the ones before it stay stored.
-            e.notesPendents = true;
-            anotarFallida(f);
+            anotarFallida(f, e, canonic);
             QString trencat = lectura.trencat.trimmed().replace(QLatin1Char('\t'), QLatin1Char(' '));
             if (trencat.size() > 200)
                 trencat = trencat.left(200) + QStringLiteral("...");
             avisos << msg(1135) + QStringLiteral("\n") + trencat;
         } else {
             saldar();
-            e.primeraPassada = false;
-            if (e.notesPendents) {
-                e.notesPendents = false;
-                treureAvisXarxa(f);
-            }
+            passadaSencera(f, e, canonic);
         }
         if (numero == 0 && lectura.completa && !corregides.isEmpty())
             avisos << msg(1117) + QLatin1Char(' ') + llistaNoms(corregides);
@@ -1178,10 +1200,13 @@ bool prendreNotesAbansDExportar(FinestraXarxa &f)
         return true;
     }
     IMPORTARNOTESSERVICEWEB(f, false);
-    if (estat(f).notesPendents)
+    // What the service the list goes to owes (a debt of another is asked of that one when it is
+    // polled again).
+    const QString canonic = scoring::serveiCanonic(serveiDeNotes(serveiWeb()));
+    if (estat(f).notesPendents.contains(canonic))
         return false;
     try {
-        return !llegirPassosAnotats(baseDades(f), f.idCompeticio()).pendents;
+        return !llegirPassosAnotats(baseDades(f), f.idCompeticio(), canonic).pendents;
     } catch (...) {
         return false;
     }
