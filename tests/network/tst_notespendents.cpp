@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "network/notesmobil.h"
+#include "scoring/rutesmobils.h"
 #include "store/database.h"
+#include "store/taulesprograma.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -122,6 +124,110 @@ private slots:
                  QStringLiteral("integer integer"));
         QCOMPARE(compte(db, QStringLiteral("Fallits")).toLongLong(), f);
         QCOMPARE(compte(db, QStringLiteral("Saldats")).toLongLong(), s);
+    }
+
+    // A poll killed in flight leaves its debt to the service it polled: its note names the service
+    // (canonical), and becomes a debt of that service; a note naming none, or of an earlier version's
+    // table, a debt of whichever service. A whole pass of another service neither owes nor settles a
+    // service's debt; a pass of that service, its address written otherwise, owes and settles it.
+    void notaEnCursDUnServei_data()
+    {
+        QTest::addColumn<bool>("anterior");  // the note in the table as an earlier version made it
+        QTest::addColumn<QString>("servei");  // the service the note names
+        QTest::newRow("a note of A") << false << ServeiA;
+        QTest::newRow("a note naming no service") << false << QString();
+        QTest::newRow("an earlier version's note") << true << QString();
+    }
+    void notaEnCursDUnServei()
+    {
+        QFETCH(bool, anterior);
+        QFETCH(QString, servei);
+        store::Database db = fitxerNou();
+        if (anterior) {
+            db.execute(store::creacionsAnteriorsPrograma().filter(QStringLiteral("NotesEnCurs")).value(0));
+            db.execute(QStringLiteral("Insert into NotesEnCurs (Nota, Competicio, Ordinador, Login, Proces) values ('n', ?, 'PC', 'U', 'p')"),
+                       {Competicio});
+        } else {
+            network::anotarPasEnCurs(db, Competicio, QStringLiteral("PC"), QStringLiteral("U"), QStringLiteral("p"), servei);
+        }
+        const QString canonic = scoring::serveiCanonic(servei);
+        QStringList notes;
+        for (const network::PasEnCurs &p : network::passosEnCurs(db, Competicio))
+            notes << p.nota;
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(network::vencerPassosEnCurs(db, Competicio, notes), QStringList{canonic});
+        QCOMPARE(deutes(db), QStringList{canonic});
+        // Whole passes: of another service, then of A written otherwise.
+        for (const QString &pas : {ServeiB, AltraA}) {
+            const network::PassosAnotats p = network::llegirPassosAnotats(db, Competicio, pas);
+            // A debt of whichever service is the first whole pass's.
+            QCOMPARE(p.pendents, servei.isEmpty() ? pas == ServeiB : pas == AltraA);
+            network::saldarPassosFallits(db, Competicio, pas, p.propis ? p.fallits : 0, p.qualsevol);
+            QCOMPARE(deutes(db), servei.isEmpty() || pas == AltraA ? QStringList{} : QStringList{canonic});
+        }
+    }
+
+    // A participant back with her key: a fetch of every mark is owed of each service that gave
+    // marks taken on her routes (of whichever for a route that took none, or marks an earlier
+    // version noted without their service), never of a service that gave her none.
+    void deuteDeLaClauPerServei_data()
+    {
+        QTest::addColumn<QStringList>("preses");  // the services of the marks taken on her routes
+        QTest::addColumn<QStringList>("deutes");
+        const QString a = scoring::serveiCanonic(ServeiA);
+        QTest::newRow("marks of A") << QStringList{ServeiA} << QStringList{a};
+        QTest::newRow("marks of A, A written otherwise") << QStringList{ServeiA, AltraA} << QStringList{a};
+        QTest::newRow("none taken") << QStringList{} << QStringList{QString()};
+        QTest::newRow("noted by an earlier version") << QStringList{QString()} << QStringList{QString()};
+    }
+    void deuteDeLaClauPerServei()
+    {
+        QFETCH(QStringList, preses);
+        QFETCH(QStringList, deutes);
+        store::Database db = fitxerNou();
+        for (const QString &t : {QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses")})
+            db.execute(store::creacioTaulaPrograma(t));
+        // Her route, and another participant's, whose marks came from B.
+        db.execute(QStringLiteral("Insert into RutesMobils (Id, Competicio, Num, Aparell, Vigent, IdGim) values (1, ?, 10, 1, 1, 5), "
+                                  "(2, ?, 11, 1, 1, 6)"),
+                   {Competicio, Competicio});
+        db.execute(QStringLiteral("Insert into NotesMobilsPreses (Competicio, Servei, Id, Num, Aparell, Funcio, Valor, Ruta) "
+                                  "values (?, ?, 9, 11, 1, 'D1', '1.0', 2)"),
+                   {Competicio, scoring::serveiCanonic(ServeiB)});
+        int id = 0;
+        for (const QString &servei : preses)
+            db.execute(QStringLiteral("Insert into NotesMobilsPreses (Competicio, Servei, Id, Num, Aparell, Funcio, Valor, Ruta, Dita) "
+                                      "values (?, ?, ?, 10, 1, 'D1', '2.0', 1, 1)"),
+                       {Competicio, scoring::serveiCanonic(servei), ++id});
+        network::deureNotesDeLaClau(db, 5);
+        QCOMPARE(TstNotesPendents::deutes(db), deutes);
+    }
+
+private:
+    inline static const QString ServeiA = QStringLiteral("http://a.example/ws/notes.asmx");
+    inline static const QString AltraA = QStringLiteral("HTTP://A.Example:80/ws/notes.asmx/");
+    inline static const QString ServeiB = QStringLiteral("http://b.example/ws/notes.asmx");
+
+    store::Database fitxerNou()
+    {
+        const QString path = env->path(QStringLiteral("pendents.mdb"));
+        QFile::remove(path);
+        return store::Database::create(path);
+    }
+
+    // The debts owed, by the service each names ("" for none), in order.
+    static QStringList deutes(store::Database &db)
+    {
+        QStringList out;
+        if (db.hasTable(QStringLiteral("NotesPendents")))
+            for (const QVariantList &r : db.rows(QStringLiteral("Select '' from NotesPendents where Competicio = ? and Fallits > Saldats"), {Competicio}))
+                out << r.value(0).toString();
+        if (db.hasTable(QStringLiteral("NotesPendentsServei")))
+            for (const QVariantList &r : db.rows(QStringLiteral("Select Servei from NotesPendentsServei where Competicio = ? and "
+                                                                "Fallits > Saldats order by Servei"),
+                                                 {Competicio}))
+                out << r.value(0).toString();
+        return out;
     }
 };
 

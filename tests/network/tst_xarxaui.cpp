@@ -58,6 +58,7 @@
 #include "scoring/ui/deskwidget.h"
 #include "servidorprova.h"
 #include "store/database.h"
+#include "store/taulesprograma.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -2982,6 +2983,120 @@ private slots:
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
         tancar.dismiss();
         network::ui::pasNotesHook() = nullptr;
+        f->close();
+        QTRY_VERIFY(f.isNull());
+    }
+
+    // A fetch of every mark owed is owed of the service whose pass failed. A pass of service A fails
+    // with a mark the service now counts as sent (or an earlier version left a debt naming no
+    // service); then the window polls A again, another service B, A's address written otherwise (one
+    // service), or A by its host name (another address). Only a whole pass of the service the debt
+    // was noted for asks for every mark and ends it: no pass of another asks for every mark because
+    // of it, and A polled again is asked for every mark and the mark lands on its gymnast, by
+    // licence. A debt naming no service is ended by the first whole pass of any, as before. The
+    // window's note in flight names the service it polls.
+    void deutePerServei_data()
+    {
+        QTest::addColumn<bool>("anterior");  // the debt as an earlier version noted it
+        QTest::addColumn<QString>("ara");    // polled next: "A", "B", or an address of A's server (%1: its port)
+        QTest::addColumn<bool>("totes");     // that pass asks for every mark
+        QTest::addColumn<bool>("queda");     // A's debt stands after it
+        for (const bool anterior : {false, true}) {
+            const char *deute = anterior ? "an earlier version's debt" : "a debt of A";
+            QTest::addRow("%s, pass of A", deute) << anterior << "A" << true << false;
+            QTest::addRow("%s, pass of B", deute) << anterior << "B" << anterior << !anterior;
+            QTest::addRow("%s, A written otherwise", deute) << anterior << "HTTP://127.0.0.1:%1/" << true << false;
+            QTest::addRow("%s, A by its host name", deute) << anterior << "http://localhost:%1" << anterior << !anterior;
+        }
+    }
+    void deutePerServei()
+    {
+        QFETCH(bool, anterior);
+        QFETCH(QString, ara);
+        QFETCH(bool, totes);
+        QFETCH(bool, queda);
+        ServidorProva srv, b;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        QVERIFY(primeraPassada(srv));
+        auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("update gim set Licencia = 770010 where Dorsal = 10"));
+        // Each service sends a mark once unless asked for every mark; a failed answer's marks count
+        // as sent all the same.
+        struct Servei {
+            QByteArray noves, enviades;
+            bool falla = false;
+            QList<bool> totes;
+        };
+        Servei a, altre;
+        const auto servir = [](ServidorProva &s, Servei &m) {
+            s.enRebre = [&s, &m](const testnetwork::PeticioRebuda &p) {
+                if (!p.cos.contains("<IncluirEnviadas>"))
+                    return;
+                m.totes << p.cos.contains("<IncluirEnviadas>true</IncluirEnviadas>");
+                const QByteArray valor = (m.totes.last() ? m.enviades : QByteArray()) + m.noves;
+                m.enviades += std::exchange(m.noves, QByteArray());
+                s.respostes = {m.falla ? testnetwork::RespostaProva{500, faltaSoap()}
+                                       : testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", valor)}};
+            };
+        };
+        servir(srv, a);
+        servir(b, altre);
+        const QByteArray nota = "1\t10\t1\tD1\t1.1\t0|";
+        if (anterior) {
+            // Sent to an earlier version's pass, which failed.
+            a.enviades = nota;
+            db.execute(store::creacioTaulaPrograma(QStringLiteral("NotesPendents")));
+            db.execute(QStringLiteral("insert into NotesPendents (Competicio, Fallits, Saldats) values ('4321', 1, 0)"));
+        } else {
+            a.noves = nota;
+            a.falla = true;
+            hooks().TmMobil_Timer();
+            a.falla = false;
+        }
+        const QString sense = QStringLiteral("770010 - - -"), amb = QStringLiteral("770010 01.100 - -");
+        QCOMPARE(caixesPerLlicencia(db, {770010}), QStringList{sense});
+        // The debts owed, by the service each names ("" for none).
+        const auto deutes = [&db] {
+            QStringList out;
+            for (const QString &t : {QStringLiteral("NotesPendents"), QStringLiteral("NotesPendentsServei")})
+                if (db.hasTable(t))
+                    for (const QVariantList &r : db.rows(QStringLiteral("select %1 from %2 where Competicio = '4321' and Fallits > Saldats")
+                                                             .arg(t == QLatin1String("NotesPendents") ? QStringLiteral("''") : QStringLiteral("Servei"), t)))
+                        out << r.value(0).toString();
+            return out;
+        };
+        const QString serveiA = scoring::serveiCanonic(network::urlServeiWeb(srv.url()));
+        QCOMPARE(deutes(), QStringList{anterior ? QString() : serveiA});
+
+        const QString adreca = ara == QLatin1String("A") ? srv.url() : ara == QLatin1String("B") ? b.url() : ara.arg(srv.port());
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), adreca);
+        Servei &polled = ara == QLatin1String("B") ? altre : a;
+        const qsizetype abans = polled.totes.size();
+        hooks().TmMobil_Timer();
+        hooks().TmMobil_Timer();
+        QCOMPARE(polled.totes.mid(abans), (QList<bool>{totes, false}));
+        QCOMPARE(deutes(), queda ? QStringList{serveiA} : QStringList{});
+        QCOMPARE(db.scalar(QStringLiteral("select Servei from NotesEnCurs")).toString(),
+                 scoring::serveiCanonic(network::urlServeiWeb(adreca)));
+        QCOMPARE(caixesPerLlicencia(db, {770010}), QStringList{totes && ara != QLatin1String("B") ? amb : sense});
+
+        // A polled again: asked for every mark while it owes them. An earlier version's debt, ended
+        // by another service's pass, cannot be told A's: the mark waits for the window's next start.
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
+        const qsizetype despres = a.totes.size();
+        hooks().TmMobil_Timer();
+        QCOMPARE(a.totes.mid(despres), QList<bool>{queda});
+        QCOMPARE(deutes(), QStringList{});
+        QCOMPARE(caixesPerLlicencia(db, {770010}), QStringList{anterior && ara == QLatin1String("B") ? sense : amb});
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+        tancar.dismiss();
         f->close();
         QTRY_VERIFY(f.isNull());
     }

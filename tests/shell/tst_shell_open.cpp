@@ -2382,13 +2382,15 @@ private slots:
         // Whether Vincles' rows hold the groups' names, as Grups' rows do (nothing tells the two
         // tables' rows apart), and the coaches have no licence.
         QTest::addColumn<bool>("alike");
-        for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions", "NotesPendents", "NotesEnCurs"})
+        for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions", "NotesPendents", "NotesPendentsServei", "NotesEnCurs"})
             for (const char *damage : {"deleted", "null"})
                 QTest::addRow("%s %s", t, damage) << QString::fromLatin1(t) << QString::fromLatin1(damage) << false << false;
-        // The phones' marks taken as an earlier version made their table (no service).
-        for (const char *damage : {"deleted", "null"})
-            QTest::addRow("NotesMobilsPreses of an earlier version %s", damage)
-                << QStringLiteral("NotesMobilsPreses") << QString::fromLatin1(damage) + QLatin1String(Anterior) << false << false;
+        // The phones' marks taken, and the windows polling them, as an earlier version made their
+        // tables (no service).
+        for (const char *t : {"NotesMobilsPreses", "NotesEnCurs"})
+            for (const char *damage : {"deleted", "null"})
+                QTest::addRow("%s of an earlier version %s", t, damage)
+                    << QString::fromLatin1(t) << QString::fromLatin1(damage) + QLatin1String(Anterior) << false << false;
         for (const char *t : {"Jutges", "Baixes", "gim", "Rot", "Dades"})
             QTest::addRow("%s on Entrenador's page", t) << QString::fromLatin1(t) << QStringLiteral("Entrenador") << false << false;
         // Two tables of one row shape, one's row naming the other's tree: each keeps its own rows,
@@ -2482,6 +2484,8 @@ private slots:
             for (int i = 1; i <= 6; ++i) {
                 db.execute(QStringLiteral("insert into NotesPendents (Competicio, Fallits, Saldats) values (?, ?, 0)"),
                            {QStringLiteral("C%1").arg(i), i});
+                db.execute(QStringLiteral("insert into NotesPendentsServei (Competicio, Servei, Fallits, Saldats) values ('C', ?, ?, 0)"),
+                           {QStringLiteral("http://servei%1/ws").arg(i), i});
                 db.execute(QStringLiteral("insert into NotesEnCurs (Nota, Competicio, Ordinador, Login, Proces) values (?, 'C', 'PC', 'U', ?)"),
                            {QStringLiteral("NOTA %1").arg(i), QString::number(4000 + i)});
             }
@@ -2506,7 +2510,8 @@ private slots:
         for (const QString &t : {QStringLiteral("Jutges"), QStringLiteral("Baixes"), QStringLiteral("Entrenador"), QStringLiteral("Rot"),
                                  QStringLiteral("Concurs"), QStringLiteral("PenEquip"), QStringLiteral("Grups"), QStringLiteral("Vincles"),
                                  QStringLiteral("gim"), QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses"),
-                                 QStringLiteral("Correccions"), QStringLiteral("NotesPendents"), QStringLiteral("NotesEnCurs")})
+                                 QStringLiteral("Correccions"), QStringLiteral("NotesPendents"), QStringLiteral("NotesPendentsServei"),
+                                 QStringLiteral("NotesEnCurs")})
             QVERIFY2(before.value(t).size() >= 5, qPrintable(t));
         {
             sqlite3 *h = nullptr;
