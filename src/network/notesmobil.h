@@ -164,9 +164,9 @@ void anotarPasFallit(store::Database &db, const QString &idCompeticio, const QSt
 // A participant withdrawn with her key came back: for every competition whose phones' routes lead
 // to her, a fetch of every mark is noted owed (as a failed pass is), so that the next pass of any
 // computer polling the file writes the marks named while she was away into her exercises: owed of
-// each service that gave marks taken on her routes (of whichever, for a competition none did). Inside the
-// caller's write transaction, or one of its own. Throws store::StoreError when the file cannot be
-// written.
+// each service that gave marks taken on her routes (of whichever, for a route of hers that took
+// none, or marks noted without their service). Inside the caller's write transaction, or one of its
+// own. Throws store::StoreError when the file cannot be written.
 void deureNotesDeLaClau(store::Database &db, qint64 clau);
 
 // What a pass reads of the file before its request goes out: the count of passes noted so far, and
