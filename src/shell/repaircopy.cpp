@@ -587,8 +587,9 @@ QVector<DefinicioTaula> taulesDelPrograma(bool anteriors = false)
 }
 
 // The root page the damaged file's schema gives table nom, whatever its text (garbled, or none);
-// 0 when its schema has no row for it, or one no table could stand at.
-qint64 arrelDe(sqlite3 *src, const QString &nom)
+// 0 when its schema has no row for it (or more than one), or, propia, one no table could stand
+// at (outside the file, or named by another row too).
+qint64 arrelDe(sqlite3 *src, const QString &nom, bool propia = true)
 {
     Statement q(src, QStringLiteral("SELECT rootpage, (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage), "
                                     "(SELECT page_count FROM pragma_page_count) FROM sqlite_master m "
@@ -603,27 +604,10 @@ qint64 arrelDe(sqlite3 *src, const QString &nom)
         ++files;
         const qint64 r = sqlite3_column_int64(q.stmt, 0);
         // The page of no other row of the schema, within the file.
-        if (sqlite3_column_type(q.stmt, 0) == SQLITE_INTEGER && r > 1 && sqlite3_column_int64(q.stmt, 1) == 1
-            && r <= sqlite3_column_int64(q.stmt, 2))
+        if (!propia
+            || (sqlite3_column_type(q.stmt, 0) == SQLITE_INTEGER && r > 1 && sqlite3_column_int64(q.stmt, 1) == 1
+                && r <= sqlite3_column_int64(q.stmt, 2)))
             arrel = r;
-    }
-    return files == 1 ? arrel : 0;
-}
-
-// The root page the one row of the damaged file's schema for table nom names (0 when it has
-// none or more than one).
-qint64 arrelNomenada(sqlite3 *src, const QString &nom)
-{
-    Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-    if (!q.stmt)
-        return 0;
-    const QByteArray utf8 = nom.toUtf8();
-    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
-    qint64 arrel = 0;
-    int files = 0;
-    while (sqlite3_step(q.stmt) == SQLITE_ROW) {
-        ++files;
-        arrel = sqlite3_column_int64(q.stmt, 0);
     }
     return files == 1 ? arrel : 0;
 }
@@ -1369,8 +1353,8 @@ void recuperarSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, sqlite3 *d,
         // A table whose own schema row was whole and named the tree it was given (the other
         // of two rows naming that tree was wrong) did not lose its definition.
         r.confosaAmb = confoses.value(t.nom);
-        const bool sencera = arrelNomenada(src, t.nom) > 0 && !columnes(src, t.nom).isEmpty();
-        r.definicioPerduda = !sencera || (r.confosaAmb.isEmpty() && arrel != arrelNomenada(src, t.nom));
+        const bool sencera = arrelDe(src, t.nom, false) > 0 && !columnes(src, t.nom).isEmpty();
+        r.definicioPerduda = !sencera || (r.confosaAmb.isEmpty() && arrel != arrelDe(src, t.nom, false));
         if (!exec(d, t.sql)) {
             *taules << r;
             continue;
