@@ -68,6 +68,20 @@ Sessio sessioLlistes(int part)
     return s;
 }
 
+// A blank list format of number id (any earlier one of that number gone), named nom, vertical, and
+// the session of the list formats editing it.
+Sessio sessioFormatBlanc(int id, const QString &nom)
+{
+    Sessio s = sessioLlistes(0);
+    store::Database db = formats();
+    db.execute(QStringLiteral("delete from FormatLlistatGim where Id = ?"), {id});
+    crearFormatBlanc(db, s.tipusFormat, {id, nom, QStringLiteral("Vertical"), {}});
+    s.id = id;
+    s.nom = nom;
+    s.posicio = QStringLiteral("Vertical");
+    return s;
+}
+
 int filaDe(QTableWidget *grid, int id)
 {
     for (int r = 0; r < grid->rowCount(); ++r)
@@ -314,15 +328,7 @@ private slots:
     {
         QFETCH(QString, com);
         common::ScopedScriptedDialogs dialogs;
-        Sessio s = sessioLlistes(0);
-        {
-            store::Database db = formats();
-            db.execute(QStringLiteral("delete from FormatLlistatGim where Id = 81"));
-            crearFormatBlanc(db, s.tipusFormat, {81, QStringLiteral("Posicions"), QStringLiteral("Vertical"), {}});
-        }
-        s.id = 81;
-        s.nom = QStringLiteral("Posicions");
-        s.posicio = QStringLiteral("Vertical");
+        Sessio s = sessioFormatBlanc(81, QStringLiteral("Posicions"));
         FormatAcces editor(s);
         FormatPartida p(s, 0, &editor);
         p.show();
@@ -354,15 +360,8 @@ private slots:
     void itemEditor()
     {
         common::ScopedScriptedDialogs dialogs;
-        Sessio s = sessioLlistes(0);
-        {
-            store::Database db = formats();
-            crearFormatBlanc(db, s.tipusFormat, {80, QStringLiteral("Proves"), QStringLiteral("Vertical"), {}});
-            db.execute(QStringLiteral("update FormatLlistatGim set Predeterminat = true where Id = 80"));
-        }
-        s.id = 80;
-        s.nom = QStringLiteral("Proves");
-        s.posicio = QStringLiteral("Vertical");
+        Sessio s = sessioFormatBlanc(80, QStringLiteral("Proves"));
+        formats().execute(QStringLiteral("update FormatLlistatGim set Predeterminat = true where Id = 80"));
         FormatAcces editor(s);
         QVERIFY(editor.TbFormat->isTabVisible(1));
         QCOMPARE(editor.SgFormat->rowCount(), 0);
@@ -453,16 +452,8 @@ private slots:
     void lockedFormatsFileIsSaid()
     {
         common::ScopedScriptedDialogs dialogs;
-        Sessio s = sessioLlistes(0);
-        {
-            store::Database db = formats();
-            db.execute(QStringLiteral("delete from FormatLlistatGim where Id = 82"));
-            crearFormatBlanc(db, s.tipusFormat, {82, QStringLiteral("Bloqueig"), QStringLiteral("Vertical"), {}});
-            db.execute(QStringLiteral("insert into FormatLlistatGim (Id, Tipus, NomCamp, Titol) values (82, '1', 'TEXT', 'Un')"));
-        }
-        s.id = 82;
-        s.nom = QStringLiteral("Bloqueig");
-        s.posicio = QStringLiteral("Vertical");
+        Sessio s = sessioFormatBlanc(82, QStringLiteral("Bloqueig"));
+        formats().execute(QStringLiteral("insert into FormatLlistatGim (Id, Tipus, NomCamp, Titol) values (82, '1', 'TEXT', 'Un')"));
         FormatAcces editor(s);
         editor.TbFormat->setCurrentIndex(0);
         QCOMPARE(editor.SgFormat->rowCount(), 1);
@@ -577,14 +568,7 @@ private slots:
             store::Database db = store::Database::open(st::NomBaseDades);
             db.execute(QStringLiteral("update Dades set [1LogoNom] = ?"), {bytes});
         }
-        Sessio s = sessioLlistes(0);
-        {
-            store::Database db = formats();
-            crearFormatBlanc(db, s.tipusFormat, {81, QStringLiteral("Mostres"), QStringLiteral("Vertical"), {}});
-        }
-        s.id = 81;
-        s.nom = QStringLiteral("Mostres");
-        s.posicio = QStringLiteral("Vertical");
+        Sessio s = sessioFormatBlanc(81, QStringLiteral("Mostres"));
         FormatAcces editor(s);
         FormatPartida p(s, 0, &editor);
         const auto triar = [&p](const QString &t) {
@@ -654,14 +638,7 @@ private slots:
     void copyAndAlign()
     {
         common::ScopedScriptedDialogs dialogs;
-        Sessio s = sessioLlistes(0);
-        {
-            store::Database db = formats();
-            crearFormatBlanc(db, s.tipusFormat, {90, QStringLiteral("Desti"), QStringLiteral("Vertical"), {}});
-        }
-        s.id = 90;
-        s.nom = QStringLiteral("Desti");
-        s.posicio = QStringLiteral("Vertical");
+        Sessio s = sessioFormatBlanc(90, QStringLiteral("Desti"));
         {
             FormatCopiar c(s);
             QCOMPARE(c.CbLlistat->count(), 23);
