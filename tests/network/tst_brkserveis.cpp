@@ -1,0 +1,367 @@
+// Probes from outside the phones' mend that notes which service gave each taken mark: one service
+// reached by two addresses (two computers, or a setting retyped), a file of an earlier version met by
+// a new service, a switch back to the service polled before, the cap of records shared by services.
+// Each gymnast is found by her licence; every mark must land on its gymnast once, or be named with
+// its value. The helpers are those of tst_rutesmobils.cpp (same names), so each test function pastes
+// there as it stands.
+#include <QMap>
+#include <QSet>
+#include <QtTest>
+
+#include "common/marks.h"
+#include "competition_window/llista.h"
+#include "network/notesmobil.h"
+#include "network/operacions.h"
+#include "network/soap.h"
+#include "participantsprova.h"
+#include "scoring/rutesmobils.h"
+#include "store/database.h"
+#include "support/fixture.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+// Named, so that the unity build of the tests keeps these helpers apart from tst_rutesmobils.cpp's.
+namespace brkserveis {
+
+namespace {
+
+void competicioEtiquetada(const QString &fitxer)
+{
+    testsupport::FixtureSpec spec;
+    spec.individuals = 4;
+    spec.apparatusPerIndividual = 2;
+    spec.categories = 1;
+    spec.withMarks = false;
+    spec.apostrophes = false;
+    testsupport::buildCompetition(fitxer, spec);
+    store::Database db = store::Database::open(fitxer);
+    db.execute(QStringLiteral("update gim set Institucio = 'tag' || (Dorsal - 10)"));
+    db.execute(QStringLiteral("update Rot set Control = 0"));
+}
+
+scoring::RecompteJutges jutgesDos()
+{
+    scoring::RecompteJutges j;
+    j.comptats = true;
+    for (int a = 1; a <= 6; ++a) {
+        j.d[a] = 2;
+        j.e[a] = 1;
+    }
+    return j;
+}
+
+QMap<QPair<int, int>, QString> llistaEtiquetada(store::Database &db, const QVector<scoring::ExerciciExportat> &e)
+{
+    QMap<QPair<int, int>, QString> out;
+    for (const scoring::ExerciciExportat &x : e)
+        out.insert({int(x.num), x.aparell},
+                   db.scalar(QStringLiteral("select Institucio from gim where Dorsal = ?"), {x.num}).toString());
+    return out;
+}
+
+QString marcaEtiqueta(const QString &tag, int aparell, int jutge)
+{
+    return QStringLiteral("%1.%2").arg(tag.mid(3).toInt() + (jutge == 1 ? 1 : 5)).arg(aparell);
+}
+
+network::OpcionsExportacio opcionsExportacio(const QString &competicio)
+{
+    network::OpcionsExportacio o;
+    o.idCompeticio = competicio;
+    o.jutges = jutgesDos();
+    return o;
+}
+
+QString registres(const QMap<QPair<int, int>, QString> &llista, int jutge, int *id)
+{
+    QString text;
+    for (auto it = llista.cbegin(); it != llista.cend(); ++it)
+        text += QStringLiteral("%1\t%2\t%3\tD%4\t%5\t0|")
+                    .arg(++*id)
+                    .arg(it.key().first)
+                    .arg(it.key().second)
+                    .arg(jutge)
+                    .arg(marcaEtiqueta(it.value(), it.key().second, jutge));
+    return text;
+}
+
+// One pass over a marks text polled from `servei` (the address as a pass notes it); every record
+// named, gone or in doubt, as "bib apparatus function value"; *resultats: each record's outcome.
+QStringList prendreNomenant(store::Database &db, const QString &competicio, const QString &text, const QString &servei,
+                            QVector<network::ResultatNota> *resultats = nullptr)
+{
+    network::OpcionsImportacio oi;
+    oi.servei = servei;
+    oi.jutges = jutgesDos();
+    oi.xarxaMobil = 1;
+    oi.idCompeticio = competicio;
+    network::EntornImportacio entorn;
+    QStringList nomenades;
+    const auto nomenar = [&](const network::NotaMobil &nota, bool) {
+        nomenades << QStringLiteral("%1 %2 %3 %4").arg(nota.dorsal).arg(nota.aparell).arg(nota.funcio, nota.valor);
+    };
+    entorn.notaPerduda = nomenar;
+    entorn.notaEnDubte = nomenar;
+    const QVector<network::ResultatNota> r = network::IMPORTARNOTESSERVICEWEB(db, text, oi, entorn);
+    if (resultats)
+        *resultats = r;
+    return nomenades;
+}
+
+// Each gymnast's D1 and D3 boxes on both apparatus, found by her licence (with her tag).
+QStringList caixesPerLlicencia(store::Database &db)
+{
+    QStringList out;
+    for (const QVariantList &g : db.rows(QStringLiteral("select Licencia, Institucio, Dorsal from gim order by Licencia")))
+        for (int aparell = 1; aparell <= 2; ++aparell) {
+            const QVariantList r =
+                db.rows(QStringLiteral("select D1, D3 from Rot where Num = ? and Aparell = ?"), {g.value(2), aparell}).value(0);
+            out << QStringLiteral("%1 %2/%3 %4 %5")
+                       .arg(g.value(0).toString(), g.value(1).toString())
+                       .arg(aparell)
+                       .arg(r.value(0).isNull() ? QStringLiteral("-") : r.value(0).toString(),
+                            r.value(1).isNull() ? QStringLiteral("-") : r.value(1).toString());
+        }
+    return out;
+}
+
+void intercanviar10i11(store::Database &db)
+{
+    competition_window::llista::canviarDorsal(db, 10, 99);
+    competition_window::llista::canviarDorsal(db, 11, 10);
+    competition_window::llista::canviarDorsal(db, 99, 11);
+}
+
+}  // namespace
+
+class TstBrkServeis : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+
+private slots:
+    void initTestCase() { env = std::make_unique<testsupport::TestEnv>(false); }
+
+    // One service, reached by two addresses: the computer that exports and polls it types one, a
+    // second computer polling the same file (or the same one after its setting was retyped) another.
+    // The phones gave D1 on every exercise; bibs 10 and 11 are swapped and the list exported again;
+    // the doubt ends by whole passes. Then the second address polls, and the service sends every
+    // mark again (the first pass of a window, a pass after a failure): those records were all taken
+    // already. No box may change: in particular the old list's records of bibs 10 and 11 must not
+    // land on the gymnasts now holding those bibs.
+    void brkMateixServeiDuesAdreces_data()
+    {
+        QTest::addColumn<QString>("exportada");
+        QTest::addColumn<QString>("altra");
+        QTest::newRow("case") << "LOCALHOST:9" << "localhost:9";
+        QTest::newRow("trailing slash") << "localhost:9" << "localhost:9/";
+        QTest::newRow("scheme written") << "localhost:9" << "https://localhost:9";
+        QTest::newRow("default port") << "localhost:443" << "localhost";
+        QTest::newRow("final dot") << "localhost.:9" << "localhost:9";
+        QTest::newRow("http default port") << "http://localhost:80/" << "HTTP://localhost";
+        QTest::newRow("host name vs IP") << "localhost:9" << "127.0.0.1:9";
+        QTest::newRow("two names of one host") << "judges-laptop.local:9" << "192.168.1.20:9";
+    }
+    void brkMateixServeiDuesAdreces()
+    {
+        QFETCH(QString, exportada);
+        QFETCH(QString, altra);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("brkduesadreces%1.mdb").arg(++n));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const network::ServeiWebOpcions servei{exportada, {}};
+        const QString urlA = network::urlServeiWeb(exportada);
+        const QString urlAltra = network::urlServeiWeb(altra);
+        const network::OpcionsExportacio o = opcionsExportacio(competicio);
+        const auto exportar = [&] {
+            const network::PeticioParticipants p = network::construirPeticioParticipants(db, o, 0, servei);
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, p.exercicis), urlA);
+            return llistaEtiquetada(db, p.exercicis);
+        };
+        const auto llista1 = exportar();
+        int id = 0;
+        const QString d1 = registres(llista1, 1, &id);
+        QCOMPARE(prendreNomenant(db, competicio, d1, urlA), QStringList());
+        const QStringList abans = caixesPerLlicencia(db);
+        intercanviar10i11(db);
+        exportar();
+        QVERIFY(!scoring::rutesMobilsEnDubte(db, competicio, urlA).isEmpty());
+        scoring::acabarDubtesRutesMobils(db, competicio, urlA, scoring::rutesMobilsEnDubte(db, competicio, urlA));
+        QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlA).isEmpty());
+        QCOMPARE(caixesPerLlicencia(db), abans);
+        // The service sends every mark again, to the poll of the other address.
+        const QStringList nomenades = prendreNomenant(db, competicio, d1, urlAltra);
+        QCOMPARE(caixesPerLlicencia(db), abans);
+        Q_UNUSED(nomenades);
+    }
+
+    // A file of an earlier version holds a taken mark without its service (record 1 of service A,
+    // bib 10, D2 7.5, for tag0). The bibs are swapped and the list goes to a new service B, which
+    // numbers from 1: its record 1 is bib 10, D2 7.5, given for tag1. It must reach tag1, or be named
+    // with its value; today it goes by the old note to tag0 (who has that mark already) and tag1's
+    // box stays empty without a word.
+    void brkNotaDeVersioAnteriorIServeiNou()
+    {
+        const QString fitxer = env->path(QStringLiteral("brkversioanterior.mdb"));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        const network::OpcionsExportacio o = opcionsExportacio(competicio);
+        const auto exportar = [&](const QString &url) {
+            const network::PeticioParticipants p = network::construirPeticioParticipants(db, o, 0, servei);
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, p.exercicis), url);
+        };
+        const QString registre1 = QStringLiteral("1\t10\t1\tD2\t7.5\t0|");
+        const QString set5 = common::ComprovarNota(QStringLiteral("7.5")).text;
+        exportar(urlA);
+        QCOMPARE(prendreNomenant(db, competicio, registre1, urlA), QStringList());
+        // The table as the earlier version made it, holding that note.
+        db.execute(QStringLiteral("Create table Vella (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
+                                  "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
+                                  "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
+                                  "Aparell, Funcio, Valor))"));
+        db.execute(QStringLiteral("Insert into Vella select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita "
+                                  "from NotesMobilsPreses"));
+        db.execute(QStringLiteral("Drop table NotesMobilsPreses"));
+        db.execute(QStringLiteral("Alter table Vella rename to NotesMobilsPreses"));
+        intercanviar10i11(db);
+        exportar(urlB);
+        scoring::acabarDubtesRutesMobils(db, competicio, urlB, scoring::rutesMobilsEnDubte(db, competicio, urlB));
+        QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlB).isEmpty());
+        const QStringList nomenades = prendreNomenant(db, competicio, registre1, urlB);
+        const QString tag1 = db.scalar(QStringLiteral("select D3 from Rot where Aparell = 1 and Num = (select Dorsal from gim "
+                                                      "where Institucio = 'tag1')"))
+                                 .toString();
+        QVERIFY2(tag1 == set5 || nomenades.contains(QStringLiteral("10 1 D2 7.5")),
+                 qPrintable(QStringLiteral("tag1's D3 '%1', named: %2").arg(tag1, nomenades.join(QStringLiteral("; ")))));
+    }
+
+    // Service A took list 1 and its phones gave D1. Bibs 10 and 11 are swapped and list 2 goes to
+    // service B (the setting changed); B's whole passes end the doubt. The setting goes back to A,
+    // without exporting there: A's phones still hold list 1. Judge 2 gives D2 on every exercise of
+    // list 1 on A (A numbering on). Each must land on the gymnast list 1 showed, or be named with
+    // its value: none on another gymnast.
+    void brkTornarAlServeiAntic()
+    {
+        const QString fitxer = env->path(QStringLiteral("brktornar.mdb"));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        const network::OpcionsExportacio o = opcionsExportacio(competicio);
+        const auto exportar = [&](const QString &url) {
+            const network::PeticioParticipants p = network::construirPeticioParticipants(db, o, 0, servei);
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, p.exercicis), url);
+            return llistaEtiquetada(db, p.exercicis);
+        };
+        const auto llista1 = exportar(urlA);
+        int idA = 0;
+        QCOMPARE(prendreNomenant(db, competicio, registres(llista1, 1, &idA), urlA), QStringList());
+        intercanviar10i11(db);
+        exportar(urlB);
+        scoring::acabarDubtesRutesMobils(db, competicio, urlB, scoring::rutesMobilsEnDubte(db, competicio, urlB));
+        QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlB).isEmpty());
+        // Back to A, whose phones hold list 1.
+        const QStringList nomenades = prendreNomenant(db, competicio, registres(llista1, 2, &idA), urlA);
+        QStringList errors;
+        for (auto it = llista1.cbegin(); it != llista1.cend(); ++it) {
+            const QString marca = marcaEtiqueta(it.value(), it.key().second, 2);
+            const QString seva = db.scalar(QStringLiteral("select D3 from Rot where Aparell = ? and Num = (select Dorsal from gim "
+                                                          "where Institucio = ?)"),
+                                           {it.key().second, it.value()})
+                                     .toString();
+            const bool dita = nomenades.contains(QStringLiteral("%1 %2 D2 %3").arg(it.key().first).arg(it.key().second).arg(marca));
+            if (seva != common::ComprovarNota(marca).text && !dita)
+                errors << QStringLiteral("%1 on apparatus %2: D3 '%3', her mark %4 given under bib %5 not named")
+                              .arg(it.value())
+                              .arg(it.key().second)
+                              .arg(seva, marca)
+                              .arg(it.key().first);
+        }
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QStringLiteral("\n")) + QStringLiteral("\nnamed: ") +
+                                              nomenades.join(QStringLiteral("; "))));
+    }
+
+    // The cap of records per bib and apparatus is shared by every service: service A's 100 records of
+    // bib 12 on apparatus 1 (a judge's corrections) leave no room for service B's first record there,
+    // a real mark given for tag2, which is refused as a flood: the window names the bib and apparatus
+    // only, never the value.
+    void brkTopallCompartitEntreServeis()
+    {
+        const QString fitxer = env->path(QStringLiteral("brktopall.mdb"));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        const network::OpcionsExportacio o = opcionsExportacio(competicio);
+        const auto exportar = [&](const QString &url) {
+            const network::PeticioParticipants p = network::construirPeticioParticipants(db, o, 0, servei);
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, p.exercicis), url);
+        };
+        exportar(urlA);
+        QString text;
+        for (int i = 1; i <= network::RegistresPerExercici; ++i)
+            text += QStringLiteral("%1\t12\t1\tD1\t%2\t0|").arg(i).arg(QString::number(1 + i / 100.0, 'f', 2));
+        QCOMPARE(prendreNomenant(db, competicio, text, urlA), QStringList());
+        exportar(urlB);
+        QVector<network::ResultatNota> r;
+        const QStringList nomenades = prendreNomenant(db, competicio, QStringLiteral("1\t12\t1\tD2\t5.5\t0|"), urlB, &r);
+        const QString d3 = db.scalar(QStringLiteral("select D3 from Rot where Aparell = 1 and Num = 12")).toString();
+        QVERIFY2(d3 == common::ComprovarNota(QStringLiteral("5.5")).text || nomenades.contains(QStringLiteral("12 1 D2 5.5")),
+                 qPrintable(QStringLiteral("D3 '%1', outcome %2 (7: Sobrera)").arg(d3).arg(int(r.value(0)))));
+    }
+
+    // A doubt in progress when the setting changes to a new service (control): B's passes cannot end
+    // A's doubt, so its bibs' records are named with their values; once the list is exported to B,
+    // B's whole passes end it and B's marks reach their gymnasts.
+    void brkDubteQuanCanviaElServei()
+    {
+        const QString fitxer = env->path(QStringLiteral("brkdubtecanvi.mdb"));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        const network::OpcionsExportacio o = opcionsExportacio(competicio);
+        const auto exportar = [&](const QString &url) {
+            const network::PeticioParticipants p = network::construirPeticioParticipants(db, o, 0, servei);
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, p.exercicis), url);
+            return llistaEtiquetada(db, p.exercicis);
+        };
+        exportar(urlA);
+        intercanviar10i11(db);
+        const auto llista2 = exportar(urlA);
+        QVERIFY(!scoring::serveisDeDubtesAltres(db, competicio, urlB).isEmpty());
+        QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlB).isEmpty());
+        // B's phones (list 2 is not there yet): a record of bib 10 is named with its value.
+        QCOMPARE(prendreNomenant(db, competicio, QStringLiteral("1\t10\t1\tD1\t3.3\t0|"), urlB),
+                 QStringList{QStringLiteral("10 1 D1 3.3")});
+        exportar(urlB);
+        QVERIFY(scoring::serveisDeDubtesAltres(db, competicio, urlB).isEmpty());
+        scoring::acabarDubtesRutesMobils(db, competicio, urlB, scoring::rutesMobilsEnDubte(db, competicio, urlB));
+        int id = 1;
+        QCOMPARE(prendreNomenant(db, competicio, registres(llista2, 1, &id), urlB), QStringList());
+        for (auto it = llista2.cbegin(); it != llista2.cend(); ++it)
+            QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Aparell = ? and Num = (select Dorsal from gim where "
+                                              "Institucio = ?)"),
+                               {it.key().second, it.value()})
+                         .toString(),
+                     common::ComprovarNota(marcaEtiqueta(it.value(), it.key().second, 1)).text);
+    }
+};
+
+TORVEL_TEST_CLASS(TstBrkServeis)
+
+}  // namespace brkserveis
+
+#include "tst_brkserveis.moc"
