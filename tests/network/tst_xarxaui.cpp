@@ -1462,6 +1462,71 @@ private slots:
                  (QStringList{QStringLiteral("770010") + (mateixa ? a11 : a10), QStringLiteral("770011") + (mateixa ? a10 : a11)}));
     }
 
+    // One service, polled by its host name and then by its IP (the setting retyped; or a second
+    // computer on the file that types the address its own way). The phones gave D1 to both
+    // gymnasts; bibs 10 and 11 are swapped and the list exported again; whole passes end the doubt,
+    // the service sending every mark again each time, all taken already. Then the same service is
+    // polled by its IP, a pass fails, and the next asks for every mark: the service sends the same
+    // records again. No box may change: each gymnast, by licence, keeps her own D1.
+    void brkMateixServeiPerIPTornaATotes()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        qint64 monotonic = 1000;
+        network::ui::rellotgeMobilHook() = [&monotonic] { return monotonic; };
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = qScopeGuard([&f] {
+            network::ui::rellotgeMobilHook() = nullptr;
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        const QString port = srv.url().section(QLatin1Char(':'), -1);
+        store::Database db = store::Database::open(path);
+        for (const int dorsal : {10, 11})
+            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"), {770000 + dorsal, dorsal});
+        const auto enDubte = [&db] { return db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt(); };
+        const auto exportar = [&](ServidorProva &s) {
+            s.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+            if (db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'RutesMobils'")).toInt() > 0)
+                s.respostes.prepend(testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")});
+            network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+            f->findChild<network::ui::PanelPas *>()->OK->click();
+            return dialogs->lastMessage().text == common::Missatge(1059, 1);
+        };
+        const auto passada = [&](ServidorProva &s, const QByteArray &notes) {
+            s.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", notes)}};
+            hooks().TmMobil_Timer();
+        };
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), QStringLiteral("http://localhost:") + port);
+        QVERIFY(exportar(srv));
+        const QByteArray d1 = "1\t10\t1\tD1\t1.1\t0|2\t11\t1\tD1\t2.2\t0|";
+        passada(srv, d1);
+        const QStringList abans = caixesPerLlicencia(db, {770010, 770011});
+        QCOMPARE(abans, (QStringList{QStringLiteral("770010 01.100 - -"), QStringLiteral("770011 02.200 - -")}));
+        competition_window::llista::canviarDorsal(db, 10, 99);
+        competition_window::llista::canviarDorsal(db, 11, 10);
+        competition_window::llista::canviarDorsal(db, 99, 11);
+        QVERIFY(exportar(srv));
+        QVERIFY(enDubte() > 0);
+        monotonic += 1000;
+        passada(srv, "");
+        for (int n = 0; n < 2; ++n) {
+            monotonic += scoring::DubteRutesMs;
+            passada(srv, d1);
+        }
+        QCOMPARE(enDubte(), 0);
+        QCOMPARE(caixesPerLlicencia(db, {770010, 770011}), abans);
+        // The same service by its IP: a pass fails, and the next asks for every mark.
+        common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
+        srv.respostes = {testnetwork::RespostaProva{500, faltaSoap()}};
+        hooks().TmMobil_Timer();
+        passada(srv, d1);
+        QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
+        QCOMPARE(caixesPerLlicencia(db, {770010, 770011}), abans);
+    }
+
     // A window watches each doubt, not a route's Id: the competition is deleted on the service from
     // another computer (its routes forgotten) and that computer exports twice again, swapping the
     // bibs, so that the new doubts fall on the very Ids this window watched long ago. The window's
