@@ -5,6 +5,9 @@
 // its value. The helpers are those of tst_rutesmobils.cpp (same names), so each test function pastes
 // there as it stands.
 #include <QMap>
+#include <QProcess>
+#include <csignal>
+#include <cstdio>
 #include <QSet>
 #include <QtTest>
 
@@ -132,6 +135,41 @@ void intercanviar10i11(store::Database &db)
     competition_window::llista::canviarDorsal(db, 99, 11);
 }
 
+
+const char *const VariablePasVell = "TORVEL_BRK_PAS_VELL";
+
+// Another process's pass on a file whose taken marks are of an earlier version's shape (the
+// variable's lines: the file, the service address, the marks text, the write at which it is
+// killed, 0: none): its first batch makes the table again with the service's column, and it is
+// killed at that record's write, inside that batch.
+int pasVellMor()
+{
+    const QStringList a = qEnvironmentVariable(VariablePasVell).split(QLatin1Char('\n'));
+    store::Database db = store::Database::open(a.value(0));
+    network::OpcionsImportacio oi;
+    oi.servei = a.value(1);
+    oi.jutges = jutgesDos();
+    oi.xarxaMobil = 1;
+    oi.idCompeticio = QStringLiteral("78");
+    network::EntornImportacio entorn;
+    int escrites = 0;
+    const int mor = a.value(3).toInt();
+    entorn.abansDEscriure = [&](qint64, int) {
+        if (++escrites == mor) {
+            std::fflush(nullptr);
+            std::raise(SIGKILL);
+        }
+    };
+    entorn.rellotge = [] { return qint64(0); };
+    network::IMPORTARNOTESSERVICEWEB(db, QString(a.value(2)).replace(QStringLiteral("\\n"), QStringLiteral("\n")), oi, entorn);
+    return 0;
+}
+
+}  // namespace
+
+TORVEL_TEST_CHILD(pasVellMor, VariablePasVell, pasVellMor)
+
+namespace {
 }  // namespace
 
 class TstBrkServeis : public QObject {
@@ -318,6 +356,109 @@ private slots:
         const QString d3 = db.scalar(QStringLiteral("select D3 from Rot where Aparell = 1 and Num = 12")).toString();
         QVERIFY2(d3 == common::ComprovarNota(QStringLiteral("5.5")).text || nomenades.contains(QStringLiteral("12 1 D2 5.5")),
                  qPrintable(QStringLiteral("D3 '%1', outcome %2 (7: Sobrera)").arg(d3).arg(int(r.value(0)))));
+    }
+
+
+    // A file of an earlier version (taken marks without their service) polled by two processes of
+    // this program: one is killed inside the batch that made the table again with the service's
+    // column (at its first or second write; or not at all), the other then polls the same service
+    // (by another spelling of its address) and the service sends every mark. Every earlier note is
+    // kept, the file is whole, and each mark lands on its gymnast once, each record noted once.
+    void brkVersioAnteriorDosProcessos_data()
+    {
+        QTest::addColumn<int>("mor");
+        QTest::addColumn<QString>("altra");
+        QTest::newRow("killed at the first write") << 1 << "https://127.0.0.1:9/";
+        QTest::newRow("killed at the second write") << 2 << "127.0.0.1:9";
+        QTest::newRow("killed at the ninth write") << 9 << "HTTPS://127.0.0.1:9";
+        QTest::newRow("not killed") << 0 << "127.0.0.1:9";
+    }
+    void brkVersioAnteriorDosProcessos()
+    {
+        QFETCH(int, mor);
+        QFETCH(QString, altra);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("brkversiodos%1.mdb").arg(++n));
+        competicioEtiquetada(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        QMap<QPair<int, int>, QString> llista;
+        QString d1, d2;
+        QList<QVariantList> notesVelles;
+        {
+            store::Database db = store::Database::open(fitxer);
+            const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+            const network::PeticioParticipants p = network::construirPeticioParticipants(db, opcionsExportacio(competicio), 0, servei);
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, p.exercicis), urlA);
+            llista = llistaEtiquetada(db, p.exercicis);
+            int id = 0;
+            d1 = registres(llista, 1, &id);
+            d2 = registres(llista, 2, &id);
+            QCOMPARE(prendreNomenant(db, competicio, d1, urlA), QStringList());
+            db.execute(QStringLiteral("Create table Vella (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
+                                      "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
+                                      "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
+                                      "Aparell, Funcio, Valor))"));
+            db.execute(QStringLiteral("Insert into Vella select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita "
+                                      "from NotesMobilsPreses"));
+            db.execute(QStringLiteral("Drop table NotesMobilsPreses"));
+            db.execute(QStringLiteral("Alter table Vella rename to NotesMobilsPreses"));
+            notesVelles = db.rows(QStringLiteral("Select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita from "
+                                                 "NotesMobilsPreses order by Id"));
+            QCOMPARE(notesVelles.size(), llista.size());
+        }
+        // The other process: the service sends every mark, D1 (taken) and D2 (new).
+        QProcess altre;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QString::fromLatin1(VariablePasVell), QStringList{fitxer, urlA, QString(d1 + d2), QString::number(mor)}.join(QLatin1Char('\n')));
+        altre.setProcessEnvironment(e);
+        altre.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(altre.waitForFinished(120000));
+        QCOMPARE(altre.exitStatus(), mor > 0 ? QProcess::CrashExit : QProcess::NormalExit);
+        store::Database db = store::Database::open(fitxer);
+        QVERIFY(db.integrityProblems().isEmpty());
+        QCOMPARE(db.rows(QStringLiteral("Select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita from NotesMobilsPreses "
+                                        "where Id <= ? order by Id"),
+                         {llista.size()}),
+                 notesVelles);
+        // This process polls the same service, which sends every mark again.
+        QCOMPARE(prendreNomenant(db, competicio, d1 + d2, network::urlServeiWeb(altra)), QStringList());
+        for (auto it = llista.cbegin(); it != llista.cend(); ++it) {
+            const QVariantList r = db.rows(QStringLiteral("select D1, D3 from Rot where Aparell = ? and Num = (select Dorsal from "
+                                                          "gim where Institucio = ?)"),
+                                           {it.key().second, it.value()})
+                                       .value(0);
+            QCOMPARE(r.value(0).toString(), common::ComprovarNota(marcaEtiqueta(it.value(), it.key().second, 1)).text);
+            QCOMPARE(r.value(1).toString(), common::ComprovarNota(marcaEtiqueta(it.value(), it.key().second, 2)).text);
+        }
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from NotesMobilsPreses")).toInt(), 2 * llista.size());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from (select distinct Id, Num, Aparell, Funcio, Valor from NotesMobilsPreses)")).toInt(),
+                 2 * llista.size());
+    }
+
+
+    // Two spellings of one address as the setting may hold them, each to the same service: one
+    // canonical form (the taken marks and the doubts are found again under it).
+    void brkServeiCanonicMateixaAdreca_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("IPv6 compressed") << "[::1]:9" << "[0:0:0:0:0:0:0:1]:9";
+        QTest::newRow("IPv6 hex case") << "[FE80::AB]:9" << "[fe80::ab]:9";
+        QTest::newRow("port with a leading zero") << "localhost:09" << "localhost:9";
+        QTest::newRow("blanks around") << "  localhost:9  " << "localhost:9";
+        QTest::newRow("two trailing slashes") << "localhost:9//" << "localhost:9";
+        QTest::newRow("dot segment") << "localhost:9/." << "localhost:9";
+        QTest::newRow("percent-encoded host") << "%6Cocalhost:9" << "localhost:9";
+        QTest::newRow("user info") << "https://user@localhost:9" << "localhost:9";
+        QTest::newRow("https default port, scheme upper") << "HTTPS://Localhost:443/" << "localhost";
+        QTest::newRow("IDN host") << "XN--BCHER-KVA.example:9" << "b\u00fccher.example:9";
+    }
+    void brkServeiCanonicMateixaAdreca()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QCOMPARE(scoring::serveiCanonic(network::urlServeiWeb(a)), scoring::serveiCanonic(network::urlServeiWeb(b)));
     }
 
     // A doubt in progress when the setting changes to a new service (control): B's passes cannot end
