@@ -461,6 +461,72 @@ private slots:
         QCOMPARE(scoring::serveiCanonic(network::urlServeiWeb(a)), scoring::serveiCanonic(network::urlServeiWeb(b)));
     }
 
+
+    // The service at the same address restarts empty and numbers its records from 1 again (the
+    // program is told nothing of it). Its record 1 is bib 10, D1 1.1 under the new list, given for
+    // tag1, like the old service's record 1 given for tag0: it must reach tag1 or be named with
+    // its value.
+    void brkServeiReiniciatAMateixaAdreca()
+    {
+        const QString fitxer = env->path(QStringLiteral("brkreiniciat.mdb"));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const network::OpcionsExportacio o = opcionsExportacio(competicio);
+        const auto exportar = [&] {
+            const network::PeticioParticipants p = network::construirPeticioParticipants(db, o, 0, servei);
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, p.exercicis), urlA);
+        };
+        exportar();
+        const QString registre1 = QStringLiteral("1\t10\t1\tD1\t1.1\t0|");
+        QCOMPARE(prendreNomenant(db, competicio, registre1, urlA), QStringList());
+        intercanviar10i11(db);
+        exportar();
+        scoring::acabarDubtesRutesMobils(db, competicio, urlA, scoring::rutesMobilsEnDubte(db, competicio, urlA));
+        QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlA).isEmpty());
+        const QStringList nomenades = prendreNomenant(db, competicio, registre1, urlA);
+        const QString tag1 = db.scalar(QStringLiteral("select D1 from Rot where Aparell = 1 and Num = (select Dorsal from gim "
+                                                      "where Institucio = 'tag1')"))
+                                 .toString();
+        QVERIFY2(tag1 == common::ComprovarNota(QStringLiteral("1.1")).text || nomenades.contains(QStringLiteral("10 1 D1 1.1")),
+                 qPrintable(QStringLiteral("tag1's D1 '%1', named: %2").arg(tag1, nomenades.join(QStringLiteral("; ")))));
+    }
+
+    // The competition is deleted on service B (its "delete" button, the setting on B): the file
+    // forgets every route and every taken mark, service A's too. Back on A, which keeps its
+    // competition and its records, bibs 10 and 11 are swapped and the list exported to A (no route
+    // in force, so no doubt); A's next fetch of every mark sends its old records again. None may
+    // land on another gymnast.
+    void brkEsborrarAUnServeiOblidaElsAltres()
+    {
+        const QString fitxer = env->path(QStringLiteral("brkesborrar.mdb"));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        const network::OpcionsExportacio o = opcionsExportacio(competicio);
+        const auto exportar = [&](const QString &url) {
+            const network::PeticioParticipants p = network::construirPeticioParticipants(db, o, 0, servei);
+            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, p.exercicis), url);
+            return llistaEtiquetada(db, p.exercicis);
+        };
+        const auto llista1 = exportar(urlA);
+        int id = 0;
+        const QString d1 = registres(llista1, 1, &id);
+        QCOMPARE(prendreNomenant(db, competicio, d1, urlA), QStringList());
+        const QStringList abans = caixesPerLlicencia(db);
+        exportar(urlB);
+        scoring::oblidarRutesMobils(db, competicio);
+        intercanviar10i11(db);
+        exportar(urlA);
+        prendreNomenant(db, competicio, d1, urlA);
+        QCOMPARE(caixesPerLlicencia(db), abans);
+    }
+
     // A doubt in progress when the setting changes to a new service (control): B's passes cannot end
     // A's doubt, so its bibs' records are named with their values; once the list is exported to B,
     // B's whole passes end it and B's marks reach their gymnasts.
