@@ -159,15 +159,85 @@ QString valorNotat(const QString &valor)
 
 // The record's key, for a note looked for: a note made before values were kept short holds a long
 // value as it came, so both forms are looked for ("Valor in (?, ?)"). The service that gave it by
-// its canonical address: another service's record of the same number is another record, while a
-// note an earlier version made (no service) stands for any service's. A caller that names no
-// service finds any service's note.
+// its canonical address: this service's own notes (CondicioRegistre), or those of any other
+// address and of an earlier version, which noted no service (CondicioRegistreAltres: the program
+// cannot tell whether two addresses are one service, nor whose an earlier version's note was). A
+// caller that names no service finds any service's note as its own.
 const QString CondicioRegistre = QStringLiteral(
-    "Competicio = ? and (? = '' or Servei in ('', ?)) and Id = ? and Num = ? and Aparell = ? and Funcio = ? and Valor in (?, ?)");
+    "Competicio = ? and (? = '' or Servei = ?) and Id = ? and Num = ? and Aparell = ? and Funcio = ? and Valor in (?, ?)");
+const QString CondicioRegistreAltres = QStringLiteral(
+    "Competicio = ? and ? <> '' and Servei <> ? and Id = ? and Num = ? and Aparell = ? and Funcio = ? and Valor in (?, ?)");
 QVariantList clauRegistre(const QString &competicio, const QString &servei, const RegistreMobil &r)
 {
     const QString s = serveiCanonic(servei);
     return {competicio, s, s, r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor), r.valor};
+}
+
+// The notes of a record (CondicioRegistre or CondicioRegistreAltres), each with the participant of
+// the route it was taken by (participantDeLaRuta; null for a record left out).
+struct NotaPresa {
+    qint64 ruta = 0;
+    bool dita = false;
+    QVariant clau, dorsal;
+};
+QVector<NotaPresa> notesDelRegistre(store::Database &db, const QString &condicio, const QVariantList &clau)
+{
+    QVector<NotaPresa> out;
+    for (const QVariantList &p : db.rows(QStringLiteral("Select p.Ruta, p.Dita, r.IdGim, r.Dorsal from (Select * from "
+                                                        "NotesMobilsPreses where %1) p left join RutesMobils r on r.Id = p.Ruta")
+                                             .arg(condicio),
+                                         clau))
+        out << NotaPresa{p.value(0).toLongLong(), p.value(1).toInt() != 0, p.value(2), p.value(3)};
+    return out;
+}
+
+// The way of a record not taken yet, by the routes in force; *qui: the participant it leads to
+// (participantDeLaRuta; null when she cannot be told).
+RutaMobil rutaEnVigor(store::Database &db, const QString &competicio, const RegistreMobil &r, RutaMobil out, QVariant *qui)
+{
+    // The route in force for the bib on the apparatus. Without one, a bib of the phones' list means
+    // one participant on every apparatus: the one its routes on the other apparatus follow; when they
+    // lead to different ones, she cannot be told. A route in doubt leads nowhere while it is.
+    const QList<QVariantList> rutes =
+        db.rows(QStringLiteral("Select Id, IdGim, Dorsal, Aparell, DubteFins from RutesMobils where Competicio = ? "
+                               "and Num = ? and Vigent <> 0"),
+                {competicio, r.num});
+    // Whatever the doubt holds, and whenever the record comes: it may have been given under the
+    // earlier list until a window ends the doubt.
+    const auto enDubte = [](const QVariantList &ruta) { return !ruta.value(4).isNull(); };
+    for (const QVariantList &ruta : rutes)
+        if (ruta.value(3).toLongLong() == r.aparell) {
+            out.ruta = ruta.value(0).toLongLong();
+            *qui = participantDeLaRuta(ruta.value(1), ruta.value(2));
+            if (enDubte(ruta)) {
+                out.tipus = RutaMobil::Perduda;
+                out.dubte = true;
+                return out;
+            }
+            seguirRuta(db, out, ruta.value(1), ruta.value(2));
+            return out;
+        }
+    if (rutes.isEmpty()) {
+        // The exercise under the bib now: its participant, or its rows without one.
+        const qint64 clau = clauDelDorsal(db, r.num);
+        *qui = clau != 0 ? participantDeLaRuta(clau, QVariant()) : participantDeLaRuta(QVariant(), r.num);
+        return out;
+    }
+    *qui = participantDeLaRuta(rutes.first().value(1), rutes.first().value(2));
+    for (const QVariantList &ruta : rutes) {
+        if (enDubte(ruta)) {
+            out.tipus = RutaMobil::Perduda;
+            out.dubte = true;
+            return out;
+        }
+        if (participantDeLaRuta(ruta.value(1), ruta.value(2)) != *qui) {
+            *qui = QVariant();
+            out.tipus = RutaMobil::Perduda;
+            return out;
+        }
+    }
+    seguirRuta(db, out, rutes.first().value(1), rutes.first().value(2));
+    return out;
 }
 
 }  // namespace
@@ -191,61 +261,52 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
     RutaMobil out;
     out.dorsal = r.num;
     out.taules = taules;
-    // Two reads a record: this runs for every record of every pass.
+    // A few reads a record: this runs for every record of every pass.
     if (!taules)
         return out;
-    // Taken before: the way it went then (a record left out as given maybe under an earlier list
-    // was noted with no route: it leads nowhere for good).
-    const QList<QVariantList> presa = db.rows(
-        QStringLiteral("Select p.Ruta, p.Dita, r.IdGim, r.Dorsal from (Select * from NotesMobilsPreses where %1) p "
-                       "left join RutesMobils r on r.Id = p.Ruta")
-            .arg(CondicioRegistre),
-        clauRegistre(competicio, servei, r));
-    if (!presa.isEmpty()) {
+    const QVariantList clau = clauRegistre(competicio, servei, r);
+    QVariant qui;
+    const RutaMobil enVigor = rutaEnVigor(db, competicio, r, out, &qui);
+    // A mark that cannot be told: left out, named once with its value, stored on nobody.
+    const auto noEsPotDir = [&out](bool presa, bool dita) {
+        out.tipus = RutaMobil::Perduda;
+        out.presa = presa;
+        out.dita = dita;
+        out.dubte = true;
+        return out;
+    };
+    // Taken before from this service: the way it went then (a record left out was noted with no
+    // route: it leads nowhere for good). The same service may send a new record that is the same
+    // in every field as one taken long ago (started afresh at the same address, numbering from 1
+    // again), so a record whose route has since been given to another participant than the route
+    // in force for its bib follows neither: it is named once, and left out from then on (it went
+    // to the earlier participant when it was taken).
+    if (const QVector<NotaPresa> seves = notesDelRegistre(db, CondicioRegistre, clau); !seves.isEmpty()) {
+        const NotaPresa &n = seves.first();
+        out.ruta = n.ruta;
+        if (n.ruta == 0)
+            return noEsPotDir(true, n.dita);
+        if (n.ruta != enVigor.ruta && participantDeLaRuta(n.clau, n.dorsal) != qui)
+            return noEsPotDir(true, n.dita);
         out.presa = true;
-        out.ruta = presa.first().value(0).toLongLong();
-        out.dita = presa.first().value(1).toInt() != 0;
-        // Noted with no route: it came while its bib was in doubt.
-        out.dubte = out.ruta == 0;
-        seguirRuta(db, out, presa.first().value(2), presa.first().value(3));
+        out.dita = n.dita;
+        seguirRuta(db, out, n.clau, n.dorsal);
         return out;
     }
-    // The route in force for the bib on the apparatus. Without one, a bib of the phones' list means
-    // one participant on every apparatus: the one its routes on the other apparatus follow; when they
-    // lead to different ones, she cannot be told. A route in doubt leads nowhere while it is.
-    const QList<QVariantList> rutes =
-        db.rows(QStringLiteral("Select Id, IdGim, Dorsal, Aparell, DubteFins from RutesMobils where Competicio = ? "
-                               "and Num = ? and Vigent <> 0"),
-                {competicio, r.num});
-    // Whatever the doubt holds, and whenever the record comes: it may have been given under the
-    // earlier list until a window ends the doubt.
-    const auto enDubte = [](const QVariantList &ruta) { return !ruta.value(4).isNull(); };
-    for (const QVariantList &ruta : rutes)
-        if (ruta.value(3).toLongLong() == r.aparell) {
-            out.ruta = ruta.value(0).toLongLong();
-            if (enDubte(ruta)) {
-                out.tipus = RutaMobil::Perduda;
-                out.dubte = true;
-                return out;
-            }
-            seguirRuta(db, out, ruta.value(1), ruta.value(2));
-            return out;
-        }
-    if (rutes.isEmpty())
-        return out;
-    const QVariant qui = participantDeLaRuta(rutes.first().value(1), rutes.first().value(2));
-    for (const QVariantList &ruta : rutes) {
-        if (enDubte(ruta)) {
-            out.tipus = RutaMobil::Perduda;
-            out.dubte = true;
-            return out;
-        }
-        if (participantDeLaRuta(ruta.value(1), ruta.value(2)) != qui) {
-            out.tipus = RutaMobil::Perduda;
-            return out;
-        }
-    }
-    seguirRuta(db, out, rutes.first().value(1), rutes.first().value(2));
+    // Noted from another address, or by an earlier version without one: the same record only if
+    // the route in force, not in doubt, leads to the participant it went to (then it is taken, and
+    // goes there again by that route); any other way it cannot be told, and is noted under this
+    // service as left out.
+    const QVector<NotaPresa> altres = notesDelRegistre(db, CondicioRegistreAltres, clau);
+    if (altres.isEmpty())
+        return enVigor;
+    for (const NotaPresa &n : altres)
+        if (n.ruta == 0 || enVigor.dubte || qui.isNull() || participantDeLaRuta(n.clau, n.dorsal) != qui)
+            return noEsPotDir(false, false);
+    out = enVigor;
+    out.presa = true;
+    out.altra = true;
+    out.dita = altres.first().dita;
     return out;
 }
 
@@ -258,7 +319,8 @@ void anotarRegistreMobil(store::Database &db, const QString &competicio, const Q
         tx.emplace(db);
     if (ruta.presa) {
         if (perduda && !ruta.dita)
-            db.execute(QStringLiteral("Update NotesMobilsPreses set Dita = 1 where ") + CondicioRegistre,
+            db.execute(QStringLiteral("Update NotesMobilsPreses set Dita = 1 where ") +
+                           (ruta.altra ? CondicioRegistreAltres : CondicioRegistre),
                        clauRegistre(competicio, servei, r));
         if (tx)
             tx->commit();

@@ -27,6 +27,13 @@ namespace scoring {
 // took, or the first record taken under that bib); a record whose participant is gone, or cannot be
 // told, is left out.
 //
+// The program cannot tell whether two addresses are one service, nor whether a service numbering
+// from 1 again is the one it took a record from, and it never guesses a gymnast: a record that is
+// in every field one taken before (from this address, another, or by an earlier version that noted
+// no service) is that record only while the route in force for its bib leads to the participant it
+// went to; when it leads to another, the record cannot be told, is stored on neither, and is named
+// once with its value (noted under its own address as left out).
+//
 // A re-export that gives a bib the phones knew to another participant cannot tell whose a record
 // of that bib is for a while: the phones keep the earlier list during the export and until they
 // fetch the new one, and a record given then may come with any later poll, however late (none
@@ -72,6 +79,7 @@ struct RutaMobil {
     qint64 clau = 0;       // the key of the participant the route follows; 0: none
     qint64 ruta = 0;       // the route's row; 0 when none is noted for the bib and apparatus yet
     bool presa = false;    // the record was taken before
+    bool altra = false;    // taken: noted from another address of the service, or by an earlier version
     bool dita = false;     // the record was left out before, and named then
     bool taules = false;   // the file has the routes' tables
     bool dubte = false;    // left out: a re-export gave its bib to another participant, and the doubt is not over (or

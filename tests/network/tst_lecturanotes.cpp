@@ -426,13 +426,14 @@ private slots:
         QTest::addColumn<QString>("servei");   // the service of the flood
         QTest::addColumn<QString>("despres");  // the service of a later pass
         QTest::addColumn<bool>("anterior");    // the notes made by an earlier version (no service)
-        QTest::addColumn<int>("noves");        // the later pass's records noted: its 3 new ones are taken, and
-                                               // the flood's record 2 again is another service's record
+        QTest::addColumn<int>("noves");        // the later pass's records noted: its 3 new ones (the flood's
+                                               // record 2 again, from another address, goes where it went
+                                               // by the route in force: taken, not noted again)
         const QString a = QStringLiteral("https://192.0.2.1/ws");
         QTest::newRow("no service named") << QString() << QString() << false << 0;
         QTest::newRow("the same service") << a << a << false << 0;
         QTest::newRow("the same service written otherwise") << a << QStringLiteral("HTTPS://192.0.2.1:443/ws/") << false << 0;
-        QTest::newRow("a new service") << a << QStringLiteral("https://192.0.2.2/ws") << false << 4;
+        QTest::newRow("a new service") << a << QStringLiteral("https://192.0.2.2/ws") << false << 3;
         QTest::newRow("after an earlier version's notes") << a << a << true << 3;
     }
     void registresSobrers()

@@ -440,11 +440,12 @@ private slots:
 
     // The list moves to a new service (the laptop's address changed), which numbers its records from
     // 1 again: its record 1 with the same bib, apparatus, function and value as the old service's
-    // record 1 (taken on the gymnast then holding the bib, or named during a doubt) is a record of
-    // its own and reaches the gymnast holding the bib in the list it was given, by her tag. A note an
-    // earlier version made (no service, the table without the column) still stands for a record of
-    // its number from any service: the table takes the column keeping every row, and that record
-    // goes where it went then (nowhere new).
+    // record 1 (taken on the gymnast then holding the bib, or named during a doubt) may be a record of
+    // its own, for the gymnast holding the bib in the list it was given (tag1), or the old record
+    // itself (the same service under another address: the program cannot tell). It is stored on
+    // neither gymnast, named once with its value, and noted under B as left out; the old note stays
+    // as it was. A note an earlier version made (no service, the table without the column) is such a
+    // note too: the table takes the column keeping every row.
     void serveiNouNumeraDeNou_data()
     {
         QTest::addColumn<bool>("dubte");         // the old service's record came while its bib was in doubt
@@ -509,27 +510,26 @@ private slots:
         scoring::acabarDubtesRutesMobils(db, competicio, urlB, scoring::rutesMobilsEnDubte(db, competicio, urlB));
         QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlB).isEmpty());
         const QStringList nomenades = prendre(db, competicio, registre1, urlBAltre);
-        const QString tag1 = caixesPerEtiqueta(db).value(2);
-        if (versioAnterior) {
-            QCOMPARE(tag1, QStringLiteral("tag1/1 - -"));
-            // The earlier version's note is kept as it was, standing for any service's record 1.
-            QCOMPARE(db.rows(QStringLiteral("Select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita from NotesMobilsPreses")),
-                     notes);
-            QCOMPARE(db.scalar(QStringLiteral("Select Servei from NotesMobilsPreses")).toString(), QString());
-        } else {
-            QCOMPARE(nomenades, QStringList());
-            QCOMPARE(tag1, QStringLiteral("tag1/1 - %1").arg(set5));
-            QCOMPARE(caixesPerEtiqueta(db).value(0), QStringLiteral("tag0/1 - %1").arg(dubte ? QStringLiteral("-") : set5));
-            // Sent again by B, however its address is written, it goes where it went, noted once;
-            // A's note stays A's.
-            for (const QString &url : {urlB, urlBAltre}) {
-                QVERIFY(scoring::rutaRegistreMobil(db, competicio, url, {1, 10, 1, QStringLiteral("D2"), QStringLiteral("7.5")}, true)
-                            .presa);
-                db.execute(QStringLiteral("update Rot set D3 = null where Num = 10 and Aparell = 1"));
-                QCOMPARE(prendre(db, competicio, registre1, url), QStringList());
-                QCOMPARE(caixesPerEtiqueta(db).value(2), QStringLiteral("tag1/1 - %1").arg(set5));
-                QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses")).toInt(), 2);
-            }
+        QCOMPARE(nomenades, QStringList{QStringLiteral("10 1")});
+        QCOMPARE(caixesPerEtiqueta(db).value(2), QStringLiteral("tag1/1 - -"));
+        QCOMPARE(caixesPerEtiqueta(db).value(0), QStringLiteral("tag0/1 - %1").arg(dubte ? QStringLiteral("-") : set5));
+        const QString deA = versioAnterior ? QString() : scoring::serveiCanonic(urlA);
+        QCOMPARE(db.rows(QStringLiteral("Select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita from NotesMobilsPreses "
+                                        "where Servei = ?"),
+                         {deA}),
+                 notes);
+        // Sent again by B, however its address is written, it is known as B's, left out and named
+        // before; A's note stays A's.
+        for (const QString &url : {urlB, urlBAltre}) {
+            const scoring::RutaMobil ruta =
+                scoring::rutaRegistreMobil(db, competicio, url, {1, 10, 1, QStringLiteral("D2"), QStringLiteral("7.5")}, true);
+            QVERIFY(ruta.presa && ruta.dita && ruta.tipus == scoring::RutaMobil::Perduda);
+            prendre(db, competicio, registre1, url);
+            QCOMPARE(caixesPerEtiqueta(db).value(2), QStringLiteral("tag1/1 - -"));
+            QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses")).toInt(), 2);
+            QCOMPARE(db.scalar(QStringLiteral("Select Ruta from NotesMobilsPreses where Servei = ?"), {scoring::serveiCanonic(urlB)})
+                         .toInt(),
+                     0);
         }
     }
 

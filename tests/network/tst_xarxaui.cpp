@@ -1413,8 +1413,7 @@ private slots:
         QVERIFY(exportar(srv));
         QVERIFY(enDubte() > 0);
         // Before a new service, the old one gives during the doubt the very record (number, bib,
-        // function and value) the new one gives later under the new list: the new service's is a
-        // record of its own.
+        // function and value) the new one gives later under the new list.
         passada(srv, ara == QLatin1String("nou") ? "2\t10\t1\tD1\t2.2\t0|" : "");
         // The service named another way, or a new one; the list exported there.
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), ara == QLatin1String("nou") ? nou.url() : adreca(ara));
@@ -1455,11 +1454,17 @@ private slots:
         }
         QCOMPARE(enDubte(), 0);
         // The new list's marks land on their gymnasts by licence: bib 10 is the first gymnast's
-        // again when the bibs were swapped back.
+        // again when the bibs were swapped back. A new service's record that is in every field the
+        // one the old service gave during the doubt may be that very record (the new address the
+        // old service's): it cannot be told, and is named with its value, written nowhere.
+        const bool nouIgual = ara == QLatin1String("nou");
         passada(segon, "2\t10\t1\tD1\t2.2\t0|3\t11\t1\tD1\t3.3\t0|");
-        const QString a10 = QStringLiteral(" 02.200 - -"), a11 = QStringLiteral(" 03.300 - -");
+        const QString a10 = nouIgual ? QStringLiteral(" - - -") : QStringLiteral(" 02.200 - -"), a11 = QStringLiteral(" 03.300 - -");
         QCOMPARE(caixesPerLlicencia(db, {770010, 770011}),
                  (QStringList{QStringLiteral("770010") + (mateixa ? a11 : a10), QStringLiteral("770011") + (mateixa ? a10 : a11)}));
+        const QString nom2 = QStringLiteral("10 ") + common::apparatusName(1, 1) + QStringLiteral(" D1 (2.2)");
+        QVERIFY2(f->findChild<network::ui::PanelPas *>()->avis().contains(nom2) == nouIgual,
+                 qPrintable(f->findChild<network::ui::PanelPas *>()->avis()));
     }
 
     // One service, polled by its host name and then by its IP (the setting retyped; or a second
@@ -1468,7 +1473,7 @@ private slots:
     // the service sending every mark again each time, all taken already. Then the same service is
     // polled by its IP, a pass fails, and the next asks for every mark: the service sends the same
     // records again. No box may change: each gymnast, by licence, keeps her own D1.
-    void brkMateixServeiPerIPTornaATotes()
+    void mateixServeiPerIPTornaATotes()
     {
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
@@ -1794,11 +1799,13 @@ private slots:
     // every poll fails (the service down); or the process is paused 150 s while its poll waits for
     // the reply; or A polls while B's process notes a monotonic clock that jumped 300 s, or while
     // the roster holds a row an hour ahead. The phones' D2 for both bibs is given before the swap
-    // (under the first list: each gets her own), 5 s after the confirmation (still the first list:
-    // named and written on nobody, whenever it is taken), or after the doubt and a whole poll
-    // (under the new list: it reaches the bib's new holder). An E1 under the new list at the end
-    // reaches her. The stand-in service sends each record once, or every record when asked for all.
-    // Each gymnast is found by her licence.
+    // (under the first list: each gets her own, taken before the re-export; sent again by the
+    // whole passes after it, under bibs now leading to the other gymnast, each is named once with
+    // its value, for a service started afresh could have given the same record anew), 5 s after
+    // the confirmation (still the first list: named and written on nobody, whenever it is taken),
+    // or after the doubt and a whole poll (under the new list: it reaches the bib's new holder). An
+    // E1 under the new list at the end reaches her. The stand-in service sends each record once, or
+    // every record when asked for all. Each gymnast is found by her licence.
     void dubteAcabaPerLesPassades_data()
     {
         QTest::addColumn<QString>("mentre");
@@ -1932,8 +1939,10 @@ private slots:
         QCOMPARE(caixesPerLlicencia(db, {770010, 770011}), (QStringList{vella ? QStringLiteral("770010 01.100 - -") : QStringLiteral("770010 01.100 01.500 -"),
                                       vella ? QStringLiteral("770011 02.100 - 09.000") : QStringLiteral("770011 02.100 02.500 09.000")}));
         const QString dits = avisos.join(QLatin1Char('\n'));
+        const bool presaAbans = quan == QLatin1String("before the swap");
         for (const char *dorsal : {"10 ", "11 "})
-            QVERIFY2(dits.contains(QLatin1String(dorsal) + common::apparatusName(1, 1) + QStringLiteral(" D2")) == vella, qPrintable(dits));
+            QVERIFY2(dits.contains(QLatin1String(dorsal) + common::apparatusName(1, 1) + QStringLiteral(" D2")) == (vella || presaAbans),
+                     qPrintable(dits));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt(), 0);
     }
 

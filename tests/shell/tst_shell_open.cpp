@@ -2391,11 +2391,11 @@ private slots:
             for (const char *damage : {"deleted", "null"})
                 QTest::addRow("%s of an earlier version %s", t, damage)
                     << QString::fromLatin1(t) << QString::fromLatin1(damage) + QLatin1String(Anterior) << false << false;
-        // brk: the phones' marks taken, of either shape, with their row garbled, naming the routes'
-        // tree, or (the routes' row deleted) doubled or garbled on the routes' tree.
+        // The phones' marks taken, of either shape, with their row garbled, naming the routes' tree,
+        // or (the routes' row deleted) doubled or garbled on the routes' tree.
         for (const char *forma : {"", " (earlier shape)"})
             for (const char *damage : {"garbled", "RutesMobils", "twice", "garbled on"})
-                QTest::addRow("brk NotesMobilsPreses%s %s", forma, damage)
+                QTest::addRow("NotesMobilsPreses%s %s", forma, damage)
                     << QStringLiteral("NotesMobilsPreses") << QString::fromLatin1(damage) + QLatin1String(forma) << false << false;
         for (const char *t : {"Jutges", "Baixes", "gim", "Rot", "Dades"})
             QTest::addRow("%s on Entrenador's page", t) << QString::fromLatin1(t) << QStringLiteral("Entrenador") << false << false;
