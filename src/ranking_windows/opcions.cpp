@@ -285,6 +285,41 @@ ValorsOpcions llegirValorsOpcions(store::Database &db, const ValorsOpcions &perD
     return v;
 }
 
+namespace {
+
+// The team sizes hang together: counted marks at most the gymnasts competing, these at most the
+// team's gymnasts (the boxes offer no more).
+// Each box changed is written alone, but when another computer's apply since the dialog loaded and
+// this one's would leave the file with sizes apart, the whole set goes in as the dialog shows it.
+QVector<QPair<QString, QVariant>> campsEquipsJunts(const PlaAplicacio &pla, const ValorsOpcions &fitxer)
+{
+    static const QStringList columnes = {QStringLiteral("NumGm"), QStringLiteral("NumPar"), QStringLiteral("NumNt")};
+    QVector<QPair<QString, QVariant>> camps = pla.camps;
+    int valor[3] = {fitxer.numGm, fitxer.numPar, fitxer.numNt};
+    bool algun = false;
+    for (const auto &c : camps) {
+        const int i = columnes.indexOf(c.first);
+        if (i >= 0) {
+            valor[i] = c.second.toInt();
+            algun = true;
+        }
+    }
+    const bool junts = valor[2] <= valor[1] && valor[1] <= valor[0];
+    if (!algun || junts)
+        return camps;
+    const int dialeg[3] = {pla.resultat.numGm, pla.resultat.numPar, pla.resultat.numNt};
+    for (int i = 0; i < 3; ++i) {
+        bool hiEs = false;
+        for (const auto &c : camps)
+            hiEs = hiEs || c.first == columnes.at(i);
+        if (!hiEs)
+            camps.append(qMakePair(columnes.at(i), QVariant(dialeg[i])));
+    }
+    return camps;
+}
+
+}  // namespace
+
 ResultatAplicacio aplicarOpcions(store::Database &db, const PlaAplicacio &pla, const ValorsOpcions &enVigor,
                                  MotorsAplicacio &motors)
 {
@@ -295,11 +330,12 @@ ResultatAplicacio aplicarOpcions(store::Database &db, const PlaAplicacio &pla, c
         // What the file holds under the write lock: the options another computer applied since
         // this dialog loaded stay, and the marks, totals and ranks follow the file.
         const ValorsOpcions abans = llegirValorsOpcions(db, enVigor);
-        if (!pla.camps.isEmpty()) {
+        const QVector<QPair<QString, QVariant>> camps = campsEquipsJunts(pla, abans);
+        if (!camps.isEmpty()) {
             const QStringList cols = db.columnNames(QStringLiteral("Dades"));
             QStringList sets;
             QVariantList valors;
-            for (const auto &c : pla.camps) {
+            for (const auto &c : camps) {
                 if (!cols.contains(c.first, Qt::CaseInsensitive))
                     continue;
                 sets << store::quoteName(c.first) + QStringLiteral(" = ?");

@@ -222,6 +222,35 @@ private slots:
         QVERIFY(db.scalar("select count(*) from gim where RanTot <> ''").toInt() == 0);
     }
 
+    // Probe (brkd): another computer raised the marks counted per team (3 -> 4, with 4 competing)
+    // after this window loaded; here competing is lowered 4 -> 3 (counted 3 shown). The window
+    // keeps gymnasts >= competing >= counted; the file must too after the apply.
+    void teamSizesAfterAnotherComputerChangedOne()
+    {
+        const QString fitxer = env->path(QStringLiteral("OpcionsEquipAltre.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 6;
+        spec.categories = 2;
+        spec.apparatusPerIndividual = 2;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(fitxer, spec);
+        opcionsObertes(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        db.execute("update Dades set NumGm = 5, NumPar = 4, NumNt = 3");
+        OpcionsClassificacio w(ranking_windows::Dialeg::Principal);
+        w.show();
+        w.TbOpcions->setCurrentIndex(3);
+        QCOMPARE(w.CbEquip[1]->currentText(), QStringLiteral("4"));
+        QCOMPARE(w.CbEquip[2]->currentText(), QStringLiteral("3"));
+        db.execute("update Dades set NumNt = 4");  // the other computer's apply, sound on its own
+        triar(w.CbEquip[1], "3");
+        clic(w.BtAplica);
+        const QVariantList v = db.rows("select NumGm, NumPar, NumNt from Dades").value(0);
+        QVERIFY2(v.value(2).toInt() <= v.value(1).toInt() && v.value(1).toInt() <= v.value(0).toInt(),
+                 qPrintable(QStringLiteral("file holds gymnasts %1, competing %2, counted %3")
+                                .arg(v.value(0).toInt()).arg(v.value(1).toInt()).arg(v.value(2).toInt())));
+    }
+
     // Fewer marks per team shorten the greyed list of a team's best marks: the apply stores the
     // number of marks and leaves the best marks' count, which its user did not touch, as it was.
     void marksCountLeavesBestMarksAlone()

@@ -223,6 +223,37 @@ private slots:
         QCOMPARE(teamDefaults(), (QVariantList{8, 3, 1, 2, -1}));
     }
 
+    // Probe (brkd): two copies of the dialog on one template, each applying only what its user
+    // changed. The team defaults hang together (marks counted <= competing <= gymnasts per team,
+    // best marks <= 4 x counted): the dialog keeps them so, and the file must too once both applied.
+    void applyOfTwoDialogsKeepsTheDefaultsTogether_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("B raises counted, A lowers competing") << 0;
+        QTest::newRow("B raises best marks, A lowers counted") << 1;
+    }
+    void applyOfTwoDialogsKeepsTheDefaultsTogether()
+    {
+        QFETCH(int, caso);
+        setTeamDefaults(5, 4, 3, 6, true);
+        Preferencies a;
+        Preferencies b;
+        if (caso == 0) {
+            choose(b.CbEquip(2), 4);  // counted 3 -> 4 (competing 4)
+            QVERIFY(b.aplicar());
+            choose(a.CbEquip(1), 3);  // competing 4 -> 3 (counted 3 here)
+        } else {
+            choose(b.CbNotesEquip(), 12);  // best marks 6 -> 12 (4 x counted 3)
+            QVERIFY(b.aplicar());
+            choose(a.CbEquip(2), 2);  // counted 3 -> 2: best marks 6 here, within 4 x 2
+        }
+        QVERIFY(a.aplicar());
+        const QVariantList v = teamDefaults();
+        const int gm = v.value(0).toInt(), par = v.value(1).toInt(), nt = v.value(2).toInt(), best = v.value(3).toInt();
+        QVERIFY2(nt <= par && par <= gm && best <= 4 * nt,
+                 qPrintable(QStringLiteral("template holds gymnasts %1, competing %2, counted %3, best %4").arg(gm).arg(par).arg(nt).arg(best)));
+    }
+
     // Apply with the current language writes the folders and the team defaults and does not
     // switch the language.
     void applySameLanguage()

@@ -513,6 +513,21 @@ bool Preferencies::aplicar()
             if (!canvis.isEmpty()) {
                 store::Transaction tx(*m_plantilla);
                 store::Recordset rs = m_plantilla->openRecordset(QStringLiteral("Select * from Dades;"));
+                // The sizes hang together (counted at most competing, competing at most the team,
+                // best marks at most four per counted): when another process's apply and this one's
+                // would leave them apart, the whole set goes in as this dialog shows it.
+                static const char *const mides[4] = {"NumGm", "NumPar", "NumNt", "NumNotesEquips"};
+                const int mostrades[4] = {v.numGm, v.numPar, v.numNt, v.numNotesEquips};
+                int junts[4];
+                for (int i = 0; i < 4; ++i) {
+                    junts[i] = rs.value(QString::fromLatin1(mides[i])).toInt();
+                    for (const auto &[camp, valor] : std::as_const(canvis))
+                        if (camp == QLatin1String(mides[i]))
+                            junts[i] = valor.toInt();
+                }
+                if (!(junts[2] <= junts[1] && junts[1] <= junts[0] && junts[3] <= 4 * junts[2]))
+                    for (int i = 0; i < 4; ++i)
+                        canvi(mides[i], mostrades[i], QVariant());
                 rs.edit();
                 for (const auto &[camp, valor] : std::as_const(canvis))
                     rs.setValue(camp, valor);
