@@ -32,6 +32,7 @@
 #include "ranking/ui/form9.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -1260,6 +1261,53 @@ private slots:
         premer(despres);
         QCOMPARE(vistos, vistes);
         QCOMPARE(marcades(), queden);
+    }
+
+
+    // ---- Typed digits of other scripts and a locked file (tester's probes) -------------------
+
+    // A cell typed while another computer holds the file's write lock past the store's wait: the
+    // failure is said, the file keeps its value and the list shows what the file holds.
+    void brkcLockedGridEditIsSaid_data()
+    {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("camp");
+        QTest::newRow("mark") << 6 << "9.5" << "Corda";
+        QTest::newRow("name") << 0 << "NOVA, Maria" << "Cognoms";
+        QTest::newRow("bib") << 1 << "77" << "Dorsal";
+    }
+    void brkcLockedGridEditIsSaid()
+    {
+        QFETCH(int, columna);
+        QFETCH(QString, text);
+        QFETCH(QString, camp);
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Corda = '08.000', Aro = '01.000', Total = ' 9.000', "
+                                      "Licencia = 4711 where Dorsal = 10"));
+        }
+        auto f = obrir(path);
+        QVERIFY(f);
+        const QString abans = ctl(f).DtGim()->text(fila(*f, 10), columna);
+        {
+            testsupport::BloqueigEscriptura bloqueig(path);
+            for (int i = 0; i < 3; ++i)
+                dialogs.answerButton(QMessageBox::Ok);  // "the name changes", if asked
+            escriure(*f, fila(*f, 10), columna, text);
+        }
+        QStringList dits;
+        for (const auto &m : dialogs.messages())
+            dits << m.text;
+        dialogs.clear();
+        store::Database db = store::Database::open(path);
+        const QString ara = db.scalar(QStringLiteral("select [%1] from gim where Licencia = 4711").arg(camp)).toString();
+        QCOMPARE(ara, abans);  // nothing written
+        QCOMPARE(ctl(f).DtGim()->text(fila(*f, 10), columna), abans);
+        // The refusal is said: a question about the change alone is not that.
+        const int preguntes = columna == 0 ? 1 : 0;  // the name's "it changes" question
+        QVERIFY2(dits.size() > preguntes, qPrintable(QStringLiteral("nothing said; messages: [%1]").arg(dits.join(QStringLiteral(" | ")))));
     }
 
     // ---- List columns dialog -------------------------------------------------------------------
