@@ -760,6 +760,80 @@ private slots:
         QCOMPARE(refrescos, 1);
     }
 
+
+    // Another computer holds RScreen.mdb's write lock past the store's wait: adding, changing or
+    // deleting a resource is said, the dialog stays open with what was typed, and the list shows
+    // what the file holds (tester's probe).
+    void brkcLockedResourceWritesAreSaid()
+    {
+        common::ScopedScriptedDialogs dialegs;
+        recurs(QStringLiteral("Logo"), QStringLiteral("L"), QStringLiteral("Imatge"), imatgePetita);
+        display::ui::PanelRecurs llista(nullptr);
+        const QStringList abans = entrades(llista);
+        // Adding.
+        bool obertDespres = false;
+        int dits = 0;
+        dialeg(llista, 1, [&](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("TxRecurs0"))->setText(QStringLiteral("Escut"));
+            dialegs->answerFile(imatgePetita);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtDir0")), Qt::LeftButton);
+            dialegs->clear();
+            testsupport::BloqueigEscriptura bloqueig(rscreen);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtTancar")), Qt::LeftButton);
+            obertDespres = d->isVisible();
+            dits = int(dialegs->messages().size());
+        });
+        {
+            store::Database db = store::Database::open(rscreen);
+            QVERIFY(!existeixRecurs(db, QStringLiteral("Escut")));
+        }
+        const QStringList despres = entrades(llista);
+        QVERIFY2(dits > 0 && obertDespres && despres == abans,
+                 qPrintable(QStringLiteral("add: said %1, dialog open %2, list [%3]")
+                                .arg(dits).arg(obertDespres).arg(despres.join(QStringLiteral(" | ")))));
+    }
+
+    void brkcLockedResourceChangeAndDeleteAreSaid()
+    {
+        common::ScopedScriptedDialogs dialegs;
+        recurs(QStringLiteral("Logo"), QStringLiteral("L"), QStringLiteral("Imatge"), imatgePetita);
+        display::ui::PanelRecurs llista(nullptr);
+        llista.llista()->setCurrentRow(0);
+        bool obertDespres = false;
+        int dits = 0;
+        dialeg(llista, 2, [&](QDialog *d) {
+            d->findChild<QComboBox *>(QStringLiteral("CbRecurs1"))->setCurrentIndex(25);
+            dialegs->clear();
+            testsupport::BloqueigEscriptura bloqueig(rscreen);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtTancar")), Qt::LeftButton);
+            obertDespres = d->isVisible();
+            dits = int(dialegs->messages().size());
+        });
+        {
+            store::Database db = store::Database::open(rscreen);
+            QCOMPARE(recursPerNom(db, QStringLiteral("Logo"))->tecla, QStringLiteral("L"));
+        }
+        const QString entradaCanvi = llista.llista()->item(0)->text();
+        // Deleting.
+        dialegs->clear();
+        dialegs->answerButton(QMessageBox::Yes);
+        int ditsEsborrar = 0;
+        {
+            testsupport::BloqueigEscriptura bloqueig(rscreen);
+            llista.TbGrup_ButtonClick(3);
+            ditsEsborrar = int(dialegs->messages().size()) - 1;  // less the question
+        }
+        {
+            store::Database db = store::Database::open(rscreen);
+            QVERIFY(existeixRecurs(db, QStringLiteral("Logo")));
+        }
+        QVERIFY2(dits > 0 && obertDespres && entradaCanvi == QStringLiteral("  L\tLogo") && ditsEsborrar > 0
+                     && llista.llista()->count() == 1,
+                 qPrintable(QStringLiteral("change: said %1, dialog open %2, entry %3; delete: said %4, listed %5")
+                                .arg(dits).arg(obertDespres).arg(entradaCanvi).arg(ditsEsborrar)
+                                .arg(llista.llista()->count())));
+    }
+
     // ---- Key help --------------------------------------------------------------------------------
 
     void helpLines_data()
