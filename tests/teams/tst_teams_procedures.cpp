@@ -287,6 +287,44 @@ private slots:
         QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1114)), qPrintable(dialogs->lastMessage().text));
     }
 
+
+    // A penalty stored, then the window closed while another computer holds the file's write lock
+    // past the store's wait: the gymnasts' team penalty (what the team ranking reads) is not
+    // written. That is said, or the penalty table and the gymnasts' rows disagree in silence
+    // (tester's probe).
+    void brkcPenaltyTotalsRefusedOnCloseAreSaid()
+    {
+        const QString path = newFile();
+        {
+            Database db = Database::open(path);
+            addGym(db, Gym{10, "A", {"09.000", "", "", "", "", ""}, " 09.000"});
+        }
+        st::NomBaseDades = path;
+        common::ScopedScriptedDialogs dialogs;
+        std::optional<testsupport::BloqueigEscriptura> bloqueig;
+        {
+            teams::Form31 w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.SgPen->item(0, teams::Form31::ColClub)->setText("A");
+            w.SgPen->item(0, teams::Form31::ColValor)->setText("2");
+            QCoreApplication::processEvents();
+            QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->lastMessage().text));
+            {
+                Database db = Database::open(path);
+                QCOMPARE(db.scalar("select VarPen from PenEquip where Club = 'A'").toString(), QStringLiteral("02.000"));
+            }
+            bloqueig.emplace(path);
+            w.close();
+            QCoreApplication::processEvents();
+        }
+        bloqueig.reset();
+        Database db = Database::open(path);
+        const QVariant pen = db.scalar("select PenEquip from gim where Dorsal = 10");
+        QVERIFY2(!dialogs->messages().isEmpty() || !pen.isNull(),
+                 qPrintable(QStringLiteral("PenEquip stored: %1, nothing said").arg(pen.toString())));
+    }
+
     // The penalty cell is reached as the others are, on a stored penalty and on the grid's empty new
     // row: Tab from the team (its cell, or its drop-down open) lands on it, a key typed there opens the
     // editor with that key, and a double-click opens it. Keys go where the user's go: to the widget
