@@ -24,6 +24,7 @@
 #include "store/database.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
+#include "support/savefaults.h"
 #include "support/testmain.h"
 
 using namespace scoring;
@@ -502,6 +503,33 @@ private slots:
             QCOMPARE(dialogs->lastMessage().text, common::Missatge(1330));
             QCOMPARE(r->model()->valor(1, 4).toInt(), 11);  // her exercise, read again at her bib now
         }
+    }
+
+    // The register's verified mark toggled while another computer holds the file's write lock past
+    // the store's wait: nothing is marked, and the scorer is told (tester's probe).
+    void brkcRegisterMarkRefusedByTheFileIsSaid()
+    {
+        nova();
+        common::ScopedScriptedDialogs dialogs;
+        auto w = obrir();
+        teclejarNum(*w, QStringLiteral("10"));
+        QTest::keyClicks(focus(), QStringLiteral("5"));
+        w->caixa({Caixa::E, 2})->setFocus();
+        QTest::keyClicks(focus(), QStringLiteral("8+"));
+        RegistreNotes *r = w->registre();
+        r->show();
+        w->ActualitzarRegistreNotes();
+        QCOMPARE(r->model()->valor(0, 4).toInt(), 10);
+        const int abans = int(dialogs->messages().size());
+        {
+            testsupport::BloqueigEscriptura bloqueig(path);
+            r->SgRot()->setCurrentIndex(r->model()->index(0, 0));
+            QTest::keyClick(r->SgRot(), Qt::Key_Space);
+        }
+        store::Database altre = store::Database::open(path);
+        QCOMPARE(altre.scalar(QStringLiteral("select Veri from Rot where Num = 10 and Aparell = 1")).toInt(), 0);
+        QCOMPARE(r->model()->valor(0, 3).toInt(), 0);
+        QVERIFY2(dialogs->messages().size() > abans, "the refused mark is not said");
     }
 };
 
