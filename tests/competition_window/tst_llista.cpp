@@ -1276,6 +1276,7 @@ private slots:
         QTest::newRow("mark") << 6 << "9.5" << "Corda";
         QTest::newRow("name") << 0 << "NOVA, Maria" << "Cognoms";
         QTest::newRow("bib") << 1 << "77" << "Dorsal";
+        QTest::newRow("club") << 4 << "Club 2" << "Club";
     }
     void brkcLockedGridEditIsSaid()
     {
@@ -1290,6 +1291,7 @@ private slots:
         }
         auto f = obrir(path);
         QVERIFY(f);
+        ctl(f).SgGim()->setColumnHidden(columna, false);
         const QString abans = ctl(f).DtGim()->text(fila(*f, 10), columna);
         {
             testsupport::BloqueigEscriptura bloqueig(path);
@@ -1306,7 +1308,7 @@ private slots:
         QCOMPARE(ara, abans);  // nothing written
         QCOMPARE(ctl(f).DtGim()->text(fila(*f, 10), columna), abans);
         // The refusal is said: a question about the change alone is not that.
-        const int preguntes = columna == 0 ? 1 : 0;  // the name's "it changes" question
+        const int preguntes = columna == 0 || columna == 4 ? 1 : 0;  // the "it changes" question
         QVERIFY2(dits.size() > preguntes, qPrintable(QStringLiteral("nothing said; messages: [%1]").arg(dits.join(QStringLiteral(" | ")))));
     }
 
