@@ -683,6 +683,38 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+
+    // A licence typed past what the code's Long column holds, saved by the button: stored as typed
+    // or refused with a word and the old licence kept, never stored as another number or as none
+    // (tester's probe).
+    void brkcLicencePastItsBound_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2147483647") << "2147483647";
+        QTest::newRow("2147483648") << "2147483648";
+        QTest::newRow("20 digits") << "99999999999999999999";
+    }
+    void brkcLicencePastItsBound()
+    {
+        QFETCH(QString, text);
+        const Participant abans = fila(11);
+        auto d = obrir(abans);
+        QVERIFY(d);
+        escriure(d->TxDades[4], text);
+        const QString vist = d->TxDades[4]->text();  // the box takes nine digits at most
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const int dits = int(dialogs.messages().size());
+        dialogs.clear();
+        store::Database db = store::Database::open(path);
+        const QString ara = db.scalar(QStringLiteral("select Licencia from gim where Dorsal = 11")).toString();
+        if (ara == vist)
+            return;  // stored as the box shows it
+        QVERIFY2(ara == QString::number(abans.licencia) && dits > 0,
+                 qPrintable(QStringLiteral("typed %1, stored %2 (was %3), messages %4")
+                                .arg(text, ara).arg(abans.licencia).arg(dits)));
+    }
+
     // A birth date still being typed when the form is saved, by its button, by its shortcut with
     // the focus still in the box, or by its shortcut after Enter: the form stores what leaving the
     // box makes of it (a short date read in full, an emptied box no date); a text that is not a
