@@ -1268,7 +1268,7 @@ private slots:
 
     // A cell typed while another computer holds the file's write lock past the store's wait: the
     // failure is said, the file keeps its value and the list shows what the file holds.
-    void brkcLockedGridEditIsSaid_data()
+    void lockedGridEditIsSaid_data()
     {
         QTest::addColumn<int>("columna");
         QTest::addColumn<QString>("text");
@@ -1278,7 +1278,7 @@ private slots:
         QTest::newRow("bib") << 1 << "77" << "Dorsal";
         QTest::newRow("club") << 4 << "Club 2" << "Club";
     }
-    void brkcLockedGridEditIsSaid()
+    void lockedGridEditIsSaid()
     {
         QFETCH(int, columna);
         QFETCH(QString, text);

@@ -764,7 +764,7 @@ private slots:
     // Another computer holds RScreen.mdb's write lock past the store's wait: adding, changing or
     // deleting a resource is said, the dialog stays open with what was typed, and the list shows
     // what the file holds (tester's probe).
-    void brkcLockedResourceWritesAreSaid()
+    void lockedResourceWritesAreSaid()
     {
         common::ScopedScriptedDialogs dialegs;
         recurs(QStringLiteral("Logo"), QStringLiteral("L"), QStringLiteral("Imatge"), imatgePetita);
@@ -793,7 +793,7 @@ private slots:
                                 .arg(dits).arg(obertDespres).arg(despres.join(QStringLiteral(" | ")))));
     }
 
-    void brkcLockedResourceChangeAndDeleteAreSaid()
+    void lockedResourceChangeAndDeleteAreSaid()
     {
         common::ScopedScriptedDialogs dialegs;
         recurs(QStringLiteral("Logo"), QStringLiteral("L"), QStringLiteral("Imatge"), imatgePetita);

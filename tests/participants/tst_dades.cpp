@@ -687,14 +687,14 @@ private slots:
     // A licence typed past what the code's Long column holds, saved by the button: stored as typed
     // or refused with a word and the old licence kept, never stored as another number or as none
     // (tester's probe).
-    void brkcLicencePastItsBound_data()
+    void licencePastItsBound_data()
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("2147483647") << "2147483647";
         QTest::newRow("2147483648") << "2147483648";
         QTest::newRow("20 digits") << "99999999999999999999";
     }
-    void brkcLicencePastItsBound()
+    void licencePastItsBound()
     {
         QFETCH(QString, text);
         const Participant abans = fila(11);

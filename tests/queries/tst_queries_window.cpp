@@ -807,12 +807,12 @@ private slots:
         QTest::newRow("a code below the smallest") << 3 << QStringLiteral("-2147483649") << QString() << 1396 << false;
         QTest::newRow("a date that is none") << 4 << QStringLiteral("31/02/2012") << QString() << 237 << false;
         // tester's probes
-        QTest::newRow("brkc exponent") << 3 << QStringLiteral("1e3") << QString() << 237 << false;
-        QTest::newRow("brkc hexadecimal") << 3 << QStringLiteral("0x10") << QString() << 237 << false;
-        QTest::newRow("brkc full-width digits") << 3 << QString::fromUtf8("\uFF11\uFF12") << QString() << 237 << false;
-        QTest::newRow("brkc Arabic-Indic digits") << 3 << QString::fromUtf8("\u0661\u0662") << QString() << 237 << false;
-        QTest::newRow("brkc 29 Feb of a non-leap year") << 4 << QStringLiteral("29/02/2011") << QString() << 237 << false;
-        QTest::newRow("brkc a date year first") << 4 << QStringLiteral("2012-04-09") << QStringLiteral("2012-04-09") << 0 << false;
+        QTest::newRow("exponent") << 3 << QStringLiteral("1e3") << QString() << 237 << false;
+        QTest::newRow("hexadecimal") << 3 << QStringLiteral("0x10") << QString() << 237 << false;
+        QTest::newRow("full-width digits") << 3 << QString::fromUtf8("\uFF11\uFF12") << QString() << 237 << false;
+        QTest::newRow("Arabic-Indic digits") << 3 << QString::fromUtf8("\u0661\u0662") << QString() << 237 << false;
+        QTest::newRow("29 Feb of a non-leap year") << 4 << QStringLiteral("29/02/2011") << QString() << 237 << false;
+        QTest::newRow("a date year first") << 4 << QStringLiteral("2012-04-09") << QStringLiteral("2012-04-09") << 0 << false;
         QTest::newRow("a date") << 4 << QStringLiteral("9/4/2012") << QStringLiteral("2012-04-09") << 0 << false;
         QTest::newRow("a code, the source locked") << 3 << QStringLiteral("100001") << QString() << 1114 << true;
         QTest::newRow("a club, the source locked") << 6 << QStringLiteral("Nou") << QString() << 1114 << true;

@@ -507,7 +507,7 @@ private slots:
 
     // The register's verified mark toggled while another computer holds the file's write lock past
     // the store's wait: nothing is marked, and the scorer is told (tester's probe).
-    void brkcRegisterMarkRefusedByTheFileIsSaid()
+    void registerMarkRefusedByTheFileIsSaid()
     {
         nova();
         common::ScopedScriptedDialogs dialogs;

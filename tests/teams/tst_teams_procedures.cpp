@@ -292,7 +292,7 @@ private slots:
     // past the store's wait: the gymnasts' team penalty (what the team ranking reads) is not
     // written. That is said, or the penalty table and the gymnasts' rows disagree in silence
     // (tester's probe).
-    void brkcPenaltyTotalsRefusedOnCloseAreSaid()
+    void penaltyTotalsRefusedOnCloseAreSaid()
     {
         const QString path = newFile();
         {
