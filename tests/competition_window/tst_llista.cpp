@@ -1312,6 +1312,28 @@ private slots:
         QVERIFY2(dits.size() > preguntes, qPrintable(QStringLiteral("nothing said; messages: [%1]").arg(dits.join(QStringLiteral(" | ")))));
     }
 
+    // A registry licence typed into the new row while the file is locked: nobody is added, the
+    // refusal is said and the new row is given up.
+    void lockedLicenceTypedIntoTheNewRowIsSaid()
+    {
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        st::SeguentDorsal = 15;
+        const int abans = ctl(f).DtGim()->participants();
+        {
+            testsupport::BloqueigEscriptura bloqueig(path);
+            ctl(f).MnuEditarAfegir()->trigger();
+            escriure(*f, ctl(f).DtGim()->participants(), 0, QStringLiteral("777"));
+            processar();
+        }
+        QCOMPARE(gim(path, QStringLiteral("Cognoms"), 15), QVariant());
+        QCOMPARE(ctl(f).DtGim()->participants(), abans);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.lastMessage().text.startsWith(common::Missatge(1114)), qPrintable(dialogs.lastMessage().text));
+        dialogs.clear();
+    }
+
     // ---- List columns dialog -------------------------------------------------------------------
 
     void listColumnsDialog()

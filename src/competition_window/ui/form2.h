@@ -496,6 +496,8 @@ private:
     // Participants of the list whose keys are gone: the list is read again and the user told, by
     // their names as the rows showed them.
     void avisarAbsents(const QString &titol, const QStringList &noms);
+    // A write the file refused, said with the store's cause.
+    void dirNoDesat(const store::StoreError &e);
     void habilitarOrdresExternes();
     int m_columnaTornada = 0;
     int m_darreraTecla = 0;

@@ -263,6 +263,11 @@ void Form2::avisarAbsents(const QString &titol, const QStringList &noms)
     Dialogs::message(this, QMessageBox::Warning, titol, noms.join(QLatin1Char('\n')) + QStringLiteral("\t\n\n") + Missatge(1320));
 }
 
+void Form2::dirNoDesat(const store::StoreError &e)
+{
+    Dialogs::message(this, QMessageBox::Critical, Missatge(236), Missatge(1114) + QLatin1Char(' ') + e.description());
+}
+
 qint64 Form2::clauActual() const
 {
     const QModelIndex cur = SgGim->currentIndex();
@@ -452,6 +457,8 @@ bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
             } catch (const store::StoreError &e) {
                 if (e.number() == store::jet::DuplicateKey)
                     Dialogs::message(this, QMessageBox::Critical, Missatge(247), Missatge(251));
+                else
+                    dirNoDesat(e);
                 return false;
             }
             if (!ara)
@@ -480,8 +487,9 @@ bool Form2::SgGim_BeforeColUpdate(int row, int column, const QVariant &value)
             mostrarFilaDesada(row, *ara, column);
             return true;
         }
-    } catch (const store::StoreError &) {
-        // Any other failure leaves the cell as it was.
+    } catch (const store::StoreError &e) {
+        // Any other failure is said and leaves the cell as the file holds it.
+        dirNoDesat(e);
     }
     return false;
 }
@@ -572,7 +580,8 @@ void Form2::afegirPerLlicencia(bool filaNova, qint64 clau, qint64 licenciaFila, 
         }
         DtGim->tancarFilaNova();
         refrescarLlista(bib, 0);
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        dirNoDesat(e);
         abandonar();
     }
 }

@@ -237,8 +237,7 @@ void Form2::LsTareas_ItemCheck(QListWidgetItem *item)
         tasques::escriure(db, n, tick);
     } catch (const store::StoreError &e) {
         // Not stored: said with its cause, and the tick shows the file again.
-        common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
-                                 common::Missatge(1114) + QLatin1Char(' ') + e.description());
+        dirNoDesat(e);
         const QString tag = m_tagTasques;
         m_tagTasques = QString();
         item->setCheckState(tick ? Qt::Unchecked : Qt::Checked);
