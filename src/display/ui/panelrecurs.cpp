@@ -55,6 +55,24 @@ store::Database obrirRScreen()
     }
 }
 
+// Writes RScreen.mdb on a connection opened for the write, so it waits for another computer's lock
+// as long as the store's setting says now. A write the file refuses is said with its cause; false
+// when nothing was stored. Without the file nothing is written.
+bool desarRScreen(QWidget *pare, const QString &titol, const std::function<void(store::Database &)> &escriure)
+{
+    const QString fitxer = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
+    if (!QFileInfo(fitxer).isFile())
+        return true;
+    try {
+        store::Database db = store::Database::open(fitxer, common::connexioPrograma());
+        escriure(db);
+        return true;
+    } catch (const store::StoreError &e) {
+        common::Dialogs::message(pare, QMessageBox::Critical, titol, Missatge(1397) + QLatin1Char(' ') + e.description());
+        return false;
+    }
+}
+
 }  // namespace
 
 // ---- The list ---------------------------------------------------------------------------------------
@@ -177,14 +195,8 @@ void PanelRecurs::TbGrup_ButtonClick(int boto)
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (resposta != QMessageBox::Yes)
             return;
-        try {
-            if (m_rscreen.isOpen())
-                esborrarRecurs(m_rscreen, nom);
-        } catch (const store::StoreError &e) {
-            // Not deleted: said with its cause, the entry kept.
-            common::Dialogs::message(this, QMessageBox::Critical, Missatge(96), Missatge(1397) + QLatin1Char(' ') + e.description());
+        if (!desarRScreen(this, Missatge(96), [&](store::Database &db) { esborrarRecurs(db, nom); }))
             return;
-        }
         delete LsRecurs->takeItem(fila);
         if (LsRecurs->count() > 0)
             LsRecurs->setCurrentRow(qMax(0, fila - 1));
@@ -414,34 +426,36 @@ void PanelRecurs2::BtTancar_Click()
     const bool ambFitxer = BtDir->isEnabled();
     const bool ambCompleta = ChComplert->isEnabled();
     QListWidget *ls = m_llista->LsRecurs;
-    try {
-        if (RecursNou) {
-            if (m_rscreen.isOpen() && existeixRecurs(m_rscreen, nom)) {
-                common::Dialogs::message(this, QMessageBox::Critical, Missatge(191), nom.toUpper() + Missatge(35));
-                TxRecurs->setFocus();
-                return;
-            }
-            if (m_rscreen.isOpen())
-                afegirRecurs(m_rscreen, r, ambFitxer, ambCompleta);
-            // The list keeps its order.
-            const QString text = PanelRecurs::entrada(r.tecla, nom);
-            int fila = 0;
-            while (fila < ls->count() && ls->item(fila)->text() < text)
-                ++fila;
-            ls->insertItem(fila, text);
-        } else {
-            r.nom = NomRecursEditat;
-            if (m_rscreen.isOpen())
-                modificarRecurs(m_rscreen, r, ambFitxer, ambCompleta);
-            QListWidgetItem *item = ls->currentItem();
-            if (item && PanelRecurs::teclaEntrada(item->text()) != r.tecla)
-                item->setText(PanelRecurs::entrada(r.tecla, NomRecursEditat));
+    if (RecursNou) {
+        // Whether the name is taken is read inside the write that adds it. Not stored: said, and
+        // the dialog stays open with what was typed.
+        bool existeix = false;
+        if (!desarRScreen(this, windowTitle(), [&](store::Database &db) {
+                store::Transaction tx(db);
+                existeix = existeixRecurs(db, nom);
+                if (!existeix)
+                    afegirRecurs(db, r, ambFitxer, ambCompleta);
+                tx.commit();
+            }))
+            return;
+        if (existeix) {
+            common::Dialogs::message(this, QMessageBox::Critical, Missatge(191), nom.toUpper() + Missatge(35));
+            TxRecurs->setFocus();
+            return;
         }
-    } catch (const store::StoreError &e) {
-        // Not stored: said with its cause; the dialog stays open with what was typed and the list
-        // as it was.
-        common::Dialogs::message(this, QMessageBox::Critical, windowTitle(), Missatge(1397) + QLatin1Char(' ') + e.description());
-        return;
+        // The list keeps its order.
+        const QString text = PanelRecurs::entrada(r.tecla, nom);
+        int fila = 0;
+        while (fila < ls->count() && ls->item(fila)->text() < text)
+            ++fila;
+        ls->insertItem(fila, text);
+    } else {
+        r.nom = NomRecursEditat;
+        if (!desarRScreen(this, windowTitle(), [&](store::Database &db) { modificarRecurs(db, r, ambFitxer, ambCompleta); }))
+            return;
+        QListWidgetItem *item = ls->currentItem();
+        if (item && PanelRecurs::teclaEntrada(item->text()) != r.tecla)
+            item->setText(PanelRecurs::entrada(r.tecla, NomRecursEditat));
     }
     m_llista->TbGrupTag = RecursNou ? nom : NomRecursEditat;
     accept();
