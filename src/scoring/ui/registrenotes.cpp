@@ -169,7 +169,7 @@ void ModelRegistre::setFilaActual(int row)
     emit headerDataChanged(Qt::Horizontal, 9, 9);
 }
 
-int ModelRegistre::commutarVeri(int row)
+int ModelRegistre::commutarVeri(int row, QString *causa)
 {
     if (row < 0 || row >= m_files.size())
         return -1;
@@ -181,7 +181,9 @@ int ModelRegistre::commutarVeri(int row)
             QStringLiteral("update Rot set Veri = ? where Num = ? and Aparell = ? and Control = 1 and NumCon is ? and "
                            "coalesce(Nom, '') = ?"),
             {nou.toInt(), r.at(4), r.at(8), r.at(0), r.at(5).toString()});
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        if (causa)
+            *causa = e.description();
         return -1;
     }
     if (escrites == 0) {
@@ -229,8 +231,13 @@ RegistreNotes::RegistreNotes(DeskEngine *desk, QWidget *parent) : QFrame(parent)
 
 void RegistreNotes::commutarVeri(int row)
 {
-    if (m_model->commutarVeri(row) == 1330)
+    QString causa;
+    const int r = m_model->commutarVeri(row, &causa);
+    if (r == 1330)
         common::Dialogs::message(this, QMessageBox::Warning, common::Missatge(849).mid(1), common::Missatge(1330));
+    else if (!causa.isEmpty())  // the file refused the mark: it stays as the file holds it
+        common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(849).mid(1),
+                                 common::Missatge(1114) + QLatin1Char(' ') + causa);
 }
 
 void RegistreNotes::Strings()

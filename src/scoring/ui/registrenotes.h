@@ -34,8 +34,8 @@ public:
     // found by what it shows (bib, apparatus, register number, name) inside the write. Returns 0
     // when written, 1330 when that exercise is no longer there (its bib moved or given to another
     // participant, or it was reopened or deleted: nothing written, the register is read again), -1
-    // when the file could not be written.
-    int commutarVeri(int row);
+    // when the file could not be written (the store's description of why in causa).
+    int commutarVeri(int row, QString *causa = nullptr);
     QVariant valor(int row, int column) const;
     void setCapcaleres(const QStringList &headings);
 
