@@ -553,6 +553,38 @@ private slots:
         participants::ui::hooksLlistes() = {};
     }
 
+    // Withdrawals put back into a category new to the competition whose apparatus the file refuses
+    // to take: said with the cause, and nobody is put back.
+    void withdrawalWhoseApparatusIsRefused()
+    {
+        {
+            store::Database d = db();
+            d.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Club, Categoria) values ('Nil', 960, 'A', 'Baixa Ag')"));
+            d.execute(QStringLiteral("delete from AparellsConjunts where Categoria = 'Baixa Ag'"));
+            d.execute(QStringLiteral("create trigger refusaAparells before insert on AparellsConjunts "
+                                     "begin select raise(abort, 'refused'); end"));
+            store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            general.execute(QStringLiteral("delete from Categoria where Categoria = 'Baixa Ag'"));
+            general.execute(QStringLiteral("insert into Categoria (Selec, Categoria, Grup, Rit, DesCor, DesPilI, TotPil) "
+                                           "values (true, 'Baixa Ag', false, true, '0', '1', 2)"));
+        }
+        participants::ui::Baixes f(QStringLiteral("Withdrawals"));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTableWidget *t = f.SgPen;
+        const int files = t->rowCount();
+        const int fila = filaDe(t, QStringLiteral("Nil"));
+        QVERIFY(fila >= 0);
+        t->selectRow(fila);
+        QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
+        const QString dit = missatge();
+        db().execute(QStringLiteral("drop trigger refusaAparells"));
+        db().execute(QStringLiteral("delete from Baixes where Cognoms = 'Nil'"));
+        QVERIFY2(dit.startsWith(common::Missatge(1114, st::Idioma)), qPrintable(dit));
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from gim where Cognoms = 'Nil'")).toInt(), 0);
+        QCOMPARE(t->rowCount(), files);
+    }
+
     // The coaches list, the groups list and the judges panel act on the record each row showed: the
     // row that still holds the name it was shown with, looked up inside the write. Another
     // computer's change to a field this user did not touch stays; a record deleted elsewhere, or

@@ -571,14 +571,12 @@ void Baixes::Insertar()
         files << SgPen->currentRow();
     // A category new to the competition takes its apparatus from the registry, as a participant
     // entered in the list does.
+    // Not copied: said, and nobody is put back into a category without its apparatus.
     if (std::optional<store::Database> general = obrirGeneralLlistes()) {
         for (int r : files)
-            if (SgPen->item(r, 2)) {
-                try {
-                    participants::aparellsCategoria(*m_db, *general, SgPen->item(r, 2)->text());
-                } catch (const store::StoreError &) {
-                }
-            }
+            if (SgPen->item(r, 2)
+                && !desat(this, [&] { participants::aparellsCategoria(*m_db, *general, SgPen->item(r, 2)->text()); }))
+                return;
     }
     llistes::Reinsercio r;
     desat(this, [&] { r = llistes::reinsertar(*m_db, mostrades(files), hooksLlistes().participantTornat); });
