@@ -320,6 +320,34 @@ private slots:
         QCOMPARE(consultaGeneral(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), 0);
     }
 
+    // A category made a group and cancelled at once, when the registry refuses to undo it: said
+    // with the cause, not passed over.
+    void groupCancelledTheRegistryRefusesIsSaid()
+    {
+        hooks().mostrarGrups = [](Form7 &f, const QString &g) { mostrarForm29(f, g); };
+        auto f = categories();
+        f->anarA(filaDe(*f, QStringLiteral("Senior")), 1);
+        bool vist = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *g = qobject_cast<Form29 *>(QApplication::activeModalWidget());
+            QVERIFY(g);
+            vist = true;
+            const auto tancar = qScopeGuard([g] { g->reject(); });
+            store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+            general.execute(QStringLiteral("create trigger refusaGrup before update on Categoria "
+                                           "begin select raise(abort, 'refused'); end"));
+            QTest::mouseClick(g->BtImAnular, Qt::LeftButton);
+            general.execute(QStringLiteral("drop trigger refusaGrup"));
+        });
+        f->MnuEinesCrear->trigger();
+        QVERIFY(vist);
+        QVERIFY2((*dialogs)->lastMessage().text.startsWith(common::Missatge(1397, 1)), qPrintable((*dialogs)->lastMessage().text));
+        (*dialogs)->clear();
+        QCOMPARE(consultaGeneral(QStringLiteral("select Grup from Categoria where Categoria = 'Senior'")).toInt(), -1);
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        general.execute(QStringLiteral("update Categoria set Grup = 0 where Categoria = 'Senior'"));
+    }
+
     // The members of a group and the apparatus of a category write only the ticks changed in the
     // window: a tick another computer changed meanwhile stays; a group or category deleted
     // elsewhere is not written back (nor onto a newcomer: a row id is never given again), and the

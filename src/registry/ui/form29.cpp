@@ -105,7 +105,10 @@ void Form29::done(int r)
     if (m_nou && m_db) {
         try {
             desferGrup(*m_db, m_grup);
-        } catch (const store::StoreError &) {
+        } catch (const store::StoreError &e) {
+            // The category stays a group without members: said with the cause.
+            common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440),
+                                     common::Missatge(1397) + QLatin1Char(' ') + e.description());
         }
         m_nou = false;
     }
