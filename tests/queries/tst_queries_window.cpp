@@ -805,6 +805,7 @@ private slots:
         QTest::newRow("a code above the largest") << 3 << QStringLiteral("2147483648") << QString() << 1396 << false;
         QTest::newRow("a code far above the largest") << 3 << QStringLiteral("100000000000") << QString() << 1396 << false;
         QTest::newRow("a code below the smallest") << 3 << QStringLiteral("-2147483649") << QString() << 1396 << false;
+        QTest::newRow("a negative code") << 3 << QStringLiteral("-5") << QString() << 1396 << false;
         QTest::newRow("a date that is none") << 4 << QStringLiteral("31/02/2012") << QString() << 237 << false;
         // tester's probes
         QTest::newRow("exponent") << 3 << QStringLiteral("1e3") << QString() << 237 << false;
@@ -867,7 +868,7 @@ private slots:
             // What the code's column holds, and the number typed.
             QCOMPARE(dialogs->messages().size(), 1);
             QCOMPARE(dialogs->lastMessage().text,
-                     QStringLiteral("Aquest nombre no cap a la columna, que va de -2147483648 a 2147483647: ") + tecleig);
+                     QStringLiteral("Aquest nombre no cap a la columna, que va de 0 a 2147483647: ") + tecleig);
             QCOMPARE(w.SgGim->item(0, col)->text(), mostrat);
         } else if (missatge) {
             QCOMPARE(dialogs->messages().size(), avis + 1);

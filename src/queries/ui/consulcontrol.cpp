@@ -213,8 +213,9 @@ void ConsulControl::cellaCanviada(QTableWidgetItem *it)
         int refus = 0;
         if (col == 3) {
             const std::optional<qint64> n = common::enterTeclejat(t);
-            if (n && !common::capEnLong(*n)) {
-                // The code's column holds a Long: a larger number would be stored as another one.
+            if (n && (*n < 0 || !common::capEnLong(*n))) {
+                // A code runs from 0 (none) to the largest a Long holds, as the import and the
+                // participant card take it: a larger number would be stored as another one.
                 refus = MissatgeNoCap;
             } else if (n) {
                 nou = *n;
@@ -234,7 +235,7 @@ void ConsulControl::cellaCanviada(QTableWidgetItem *it)
         if (refus) {
             QString text = common::Missatge(refus);
             if (refus == MissatgeNoCap)
-                text = text.arg(common::MinimLong).arg(common::MaximLong);
+                text = text.arg(0).arg(common::MaximLong);
             if (refus != MissatgeSenseCodi)
                 text += QStringLiteral(": ") + t.trimmed();
             common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236), text);
