@@ -1,0 +1,419 @@
+// A competition file whose schema rows name other tables' (or indexes') trees, opened through the
+// main window and repaired: every table of the program keeps its own rows, or the losses question
+// names truthfully what it lost, and a day's work runs on the repaired file.
+#include <QtTest>
+#include <QtWidgets>
+
+#include <sqlite3.h>
+
+#include "common/ui/current.h"
+#include "common/ui/dialogs.h"
+#include "common/paths.h"
+#include "common/settings.h"
+#include "common/state.h"
+#include "ranking/classificacio.h"
+#include "ranking/opcions.h"
+#include "scoring/correccions.h"
+#include "scoring/desk.h"
+#include "scoring/entorn.h"
+#include "shell/ui/mdiform1.h"
+#include "shell/ui/services.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+#include "store/taulesprograma.h"
+#include "support/passosllista.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+#include "shelltest.h"
+
+namespace st = common::state;
+
+namespace {
+
+using Files = QList<QVariantList>;
+using Taules = QMap<QString, Files>;
+
+// Every table of the file (the engine's own and the notes of texts to clean left out), each row
+// with its rowid and every column.
+Taules taules(store::Database &db)
+{
+    Taules out;
+    for (const QString &t : db.tableNames()) {
+        if (t.startsWith(QLatin1String("sqlite_")) || t == QLatin1String("TextosPerNetejar"))
+            continue;
+        out.insert(t, db.rows(QStringLiteral("select rowid, * from [%1] order by rowid").arg(t)));
+    }
+    return out;
+}
+
+// The competition every case starts from: 40 gymnasts with marks, and rows in every table of one
+// row shape with another, each row told apart from every other table's by its values (the tag:
+// "<TABLE> <n>" in a text column, gim.free3 for the gymnasts).
+void ferCopa(const QString &path)
+{
+    testsupport::FixtureSpec spec;
+    spec.individuals = 40;
+    shelltest::makeFixture(path, spec, QStringLiteral("Swap"));
+    store::Database db = store::Database::open(path);
+    testsupport::addJudgesPanel(db);
+    store::Transaction tx(db);
+    for (const QString &t : store::taulesPrograma()) {
+        db.execute(store::creacioTaulaPrograma(t));
+        for (const QString &index : store::indexosTaulaPrograma(t))
+            db.execute(index);
+    }
+    db.execute(QStringLiteral("update gim set free3 = 'GIM ' || Dorsal"));
+    const QString categoria = db.scalar(QStringLiteral("select min(Categoria) from gim")).toString();
+    for (int i = 1; i <= 8; ++i) {
+        db.execute(QStringLiteral("insert into Entrenador (Entrenador, Equip, Licencia) values (?, 'Club 1', ?)"),
+                   {QStringLiteral("ENTRENADOR %1").arg(i), 7000 + i});
+        db.execute(QStringLiteral("insert into Concurs (Categoria, NomConcurs, Concurs, Opti, Control) values (?, ?, ?, 0, ?)"),
+                   {categoria, QStringLiteral("CONCURS %1").arg(i), i, 10 + i});
+        db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values (?, 'Club 1', '0,5', ?)"),
+                   {QString::number(i), QStringLiteral("PENEQUIP %1").arg(i)});
+        db.execute(QStringLiteral("insert into NotesEnCurs (Nota, Competicio, Ordinador, Login, Proces) values (?, 'C', 'PC', 'U', ?)"),
+                   {QStringLiteral("NOTESENCURS %1").arg(i), QString::number(4000 + i)});
+        db.execute(QStringLiteral("insert into Grups (Grup) values (?)"), {QStringLiteral("GRUP %1").arg(i)});
+        db.execute(QStringLiteral("insert into Vincles (Vincle) values (?)"), {QStringLiteral("VINCLE %1").arg(i)});
+        db.execute(QStringLiteral("insert into Horari (Subdivisio, Rotacio, HE, HC) values (1, ?, ?, ?)"),
+                   {i, QStringLiteral("09:%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("HORARI %1").arg(i)});
+        db.execute(QStringLiteral("insert into NotesPendents (Competicio, Fallits, Saldats) values (?, ?, 0)"),
+                   {QStringLiteral("NOTESPENDENTS %1").arg(i), i});
+        db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Categoria, IdGim) values (?, ?, ?, ?)"),
+                   {QStringLiteral("BAIXES %1").arg(i), 800 + i, categoria, 5000 + i});
+    }
+    db.execute(QStringLiteral("update gim set Grup = 'GRUP ' || (1 + Dorsal % 8)"));
+    db.execute(QStringLiteral("update Jutges set Nom = 'JUTGES ' || rowid"));
+    db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 30) "
+                              "insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent, Exportacio, IdGim) "
+                              "select 'C', i, 1 + i % 4, i % 40 + 10, 1, 'RUTESMOBILS ' || i, null from n"));
+    db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 12) "
+                              "insert into NotesMobilsPreses (Competicio, Id, Num, Aparell, Funcio, Valor, Ruta) "
+                              "select 'C', i, i, 1, 'D1', 'NOTESMOBILSPRESES ' || i, i from n"));
+    const Files exercicis = db.rows(QStringLiteral("select Num, Aparell from Rot order by Num, Aparell limit 8"));
+    for (const QVariantList &r : exercicis)
+        scoring::anotarCorreccions(db, r.value(0).toInt(), r.value(1).toInt(), {QStringLiteral("D1"), QStringLiteral("E2")});
+    db.execute(QStringLiteral("insert into Conjunts (Conjunt, Nom, Categoria) values ('C1', 'CONJUNTS 1', ?)"), {categoria});
+    db.execute(QStringLiteral("insert into Tasques ([1]) values (1)"));
+    tx.commit();
+}
+
+// The root page of every table and index of the clean file.
+QHash<QString, qint64> arrels(const QString &path)
+{
+    QHash<QString, qint64> out;
+    store::Database db = store::Database::open(path);
+    for (const QVariantList &r : db.rows(QStringLiteral("select name, rootpage from sqlite_master where rootpage > 0")))
+        out.insert(r.value(0).toString(), r.value(1).toLongLong());
+    return out;
+}
+
+// Scrambles the second half of page p (its header and cell pointers kept).
+void danyarPagina(const QString &path, qint64 p)
+{
+    int mida = 0;
+    {
+        store::Database db = store::Database::open(path);
+        mida = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.seek((p - 1) * mida + mida / 2);
+    f.write(QByteArray(mida / 2, '\x5a'));
+}
+
+}  // namespace
+
+using Result = shell::MDIForm1::ResultatObrir;
+
+class TestRepairSwap : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    std::unique_ptr<common::ScopedScriptedDialogs> dialogs;
+    std::unique_ptr<shell::MDIForm1> w;
+
+    common::ScriptedDialogBackend &d() { return dialogs->backend; }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>();
+        QDir().mkpath(env->path(QStringLiteral("files")));
+        shell::installDefaultServices();
+    }
+    void init()
+    {
+        env->clearSettings();
+        common::Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("3"));
+        shelltest::resetState();
+        dialogs = std::make_unique<common::ScopedScriptedDialogs>();
+        w = std::make_unique<shell::MDIForm1>();
+        w->carregar();
+    }
+    void cleanup()
+    {
+        w.reset();
+        dialogs.reset();
+    }
+
+    // damage: ';'-separated steps on the clean file's schema and pages:
+    //   "A>B"     A's schema row names B's tree (B a table or an index, its tree as the clean file had it)
+    //   "del:X"   X's schema row deleted
+    //   "garble:X" X's schema row's text cut and garbled
+    //   "page:X"  the second half of the root page of X (table or index) scrambled
+    // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns).
+    void swappedTrees_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("setup");
+        // Every pair of tables of one column count in a file the program made, both ways.
+        {
+            const QString path = env->path(QStringLiteral("files/shapes.mdb"));
+            QFile::remove(path);
+            ferCopa(path);
+            store::Database db = store::Database::open(path);
+            QMap<int, QStringList> perMida;
+            for (const QString &t : db.tableNames())
+                if (!t.startsWith(QLatin1String("sqlite_")))
+                    perMida[db.columnNames(t).size()] << t;
+            for (const QStringList &grup : std::as_const(perMida))
+                for (const QString &a : grup)
+                    for (const QString &b : grup)
+                        if (a != b)
+                            QTest::addRow("%s>%s", qPrintable(a), qPrintable(b)) << a + QLatin1Char('>') + b << QString();
+        }
+        // Two rows swapped; three rotated. (Grups and Vincles swapped is left out: no index nor type
+        // tells them apart, the engine's whole check finds nothing, and the open takes the file.)
+        for (const char *s : {"Entrenador>Concurs;Concurs>Entrenador", "gim>Baixes;Baixes>gim",
+                              "Horari>Correccions;Correccions>Horari", "Jutges>NotesMobilsPreses;NotesMobilsPreses>Jutges",
+                              "Entrenador>PenEquip;PenEquip>Entrenador", "Entrenador>Jutges;Jutges>Entrenador",
+                              "Entrenador>Concurs;Concurs>PenEquip;PenEquip>Entrenador",
+                              "Entrenador>NotesEnCurs;NotesEnCurs>Concurs;Concurs>Entrenador"})
+            QTest::addRow("swap %s", s) << QString::fromLatin1(s) << QString();
+        // A row naming another's tree whose own row is gone or garbled; a chain (A names B's, B names C's).
+        for (const char *s : {"Entrenador>Concurs;del:Concurs", "Concurs>Entrenador;del:Entrenador", "Grups>Vincles;del:Vincles",
+                              "Horari>Correccions;del:Correccions", "Jutges>Entrenador;del:Entrenador", "Entrenador>Concurs;garble:Concurs",
+                              "Entrenador>Concurs;Concurs>PenEquip", "PenEquip>Concurs;Concurs>Entrenador", "Vincles>Grups;Grups>Jutges"})
+            QTest::addRow("other %s", s) << QString::fromLatin1(s) << QString();
+        // A row naming an index's tree.
+        for (const char *s : {"Entrenador>Entrenador_Licencia", "Concurs>Entrenador_Licencia", "Grups>gim_Categoria",
+                              "NotesEnCurs>sqlite_autoindex_NotesEnCurs_1"})
+            QTest::addRow("index %s", s) << QString::fromLatin1(s) << QString();
+        // A table of no rows whose row names a full table's tree.
+        const std::pair<const char *, const char *> buides[] = {
+            {"Concurs>Entrenador", "delete from Concurs"}, {"Entrenador>Concurs", "delete from Entrenador"},
+            {"Vincles>Grups", "delete from Vincles"},      {"Grups>Vincles", "delete from Grups"},
+            {"PenEquip>Concurs", "delete from PenEquip"},  {"Concurs>PenEquip", "delete from Concurs"},
+            {"Horari>Correccions", "delete from Horari"},  {"Baixes>gim", "delete from Baixes"}};
+        for (const auto &[s, setup] : buides)
+            QTest::addRow("empty, %s", s) << QString::fromLatin1(s) << QString::fromLatin1(setup);
+        // Rows NULL in the columns that tell the tables apart.
+        const std::pair<const char *, const char *> nuls[] = {
+            {"Grups>Vincles", "update gim set Grup = null; update Rot set Grup = null"},
+            {"Vincles>Grups", "update gim set Grup = null; update Rot set Grup = null"},
+            {"Entrenador>Concurs", "update Concurs set Concurs = null, Opti = null, Control = null"},
+            {"Concurs>Entrenador", "update Concurs set Categoria = null, Concurs = null, Opti = null, Control = null"},
+            {"Concurs>PenEquip", "update Concurs set Categoria = 'Sense', Control = null"},
+            {"PenEquip>Concurs", "update Concurs set Categoria = 'Sense', Control = null"},
+            {"Horari>Correccions", "update Correccions set IdGim = null; update Horari set HC = null"},
+            {"Correccions>Horari", "update Correccions set IdGim = null; update Horari set HC = null"},
+            {"NotesEnCurs>Entrenador", "update NotesEnCurs set Proces = null"},
+            {"Entrenador>NotesEnCurs", "update Entrenador set Licencia = null"}};
+        for (const auto &[s, setup] : nuls)
+            QTest::addRow("nulls, %s", s) << QString::fromLatin1(s) << QString::fromLatin1(setup);
+        // The swap with a damaged page.
+        for (const char *s : {"Entrenador>Concurs;page:Concurs", "Entrenador>Concurs;page:Entrenador", "Grups>Vincles;page:Vincles",
+                              "Baixes>gim;page:gim_Licencia", "Entrenador>Concurs;page:Entrenador_Licencia"})
+            QTest::addRow("page, %s", s) << QString::fromLatin1(s) << QString();
+    }
+    void swappedTrees()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, setup);
+        const QString dir = env->path(QStringLiteral("files/swap"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        ferCopa(path);
+        if (!setup.isEmpty()) {
+            store::Database db = store::Database::open(path);
+            for (const QString &sql : setup.split(QLatin1Char(';')))
+                db.execute(sql);
+        }
+        // Opened once as it is, so that what the open writes in a sound file is there before.
+        d().answerFile(path);
+        QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) == Result::Obert);
+        w.reset();
+        shelltest::resetState();
+        w = std::make_unique<shell::MDIForm1>();
+        w->carregar();
+        d().clear();
+        Taules before;
+        {
+            store::Database db = store::Database::open(path);
+            before = taules(db);
+        }
+        const QHash<QString, qint64> arrel = arrels(path);
+        {
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+            sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            for (const QString &pas : damage.split(QLatin1Char(';'))) {
+                if (pas.startsWith(QLatin1String("page:")))
+                    continue;
+                if (pas.startsWith(QLatin1String("del:")) || pas.startsWith(QLatin1String("garble:"))) {
+                    const bool del = pas.startsWith(QLatin1String("del:"));
+                    const QString sql = del ? QStringLiteral("delete from sqlite_master where name = '%1'").arg(pas.mid(4))
+                                            : QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = '%1'")
+                                                  .arg(pas.mid(7));
+                    QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+                    QCOMPARE(sqlite3_changes(h), 1);
+                    continue;
+                }
+                const QStringList ab = pas.split(QLatin1Char('>'));
+                QVERIFY2(arrel.contains(ab.value(1)), qPrintable(pas));
+                const QString sql = QStringLiteral("update sqlite_master set rootpage = %1 where name = '%2'").arg(arrel.value(ab.value(1))).arg(ab.value(0));
+                QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+                QCOMPARE(sqlite3_changes(h), 1);
+            }
+            QCOMPARE(sqlite3_close(h), SQLITE_OK);
+            for (const QString &pas : damage.split(QLatin1Char(';')))
+                if (pas.startsWith(QLatin1String("page:")))
+                    danyarPagina(path, arrel.value(pas.mid(5)));
+        }
+
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        d().answerFile(path);
+        const Result opened = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        const QString told = texts.join(QStringLiteral("\n---\n"));
+        QVERIFY2(opened == Result::Obert, qPrintable(told));
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        const Taules after = taules(db);
+
+        // Each table: its own rows only; one that lost rows is named with what it kept of what it held.
+        QStringList faults;
+        QHash<QString, QString> linies;
+        for (const QString &line : told.split(QLatin1Char('\n')))
+            if (const int colon = line.indexOf(QStringLiteral(": ")); colon > 0)
+                linies.insert(line.left(colon), line.mid(colon + 2));
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const QString &t = it.key();
+            const Files ara = after.value(t);
+            // The open writes its own settings in Dades: its row is counted.
+            if (t == QLatin1String("Dades")) {
+                if (ara.size() != it.value().size())
+                    faults << QStringLiteral("Dades: %1 rows, %2 before").arg(ara.size()).arg(it.value().size());
+                continue;
+            }
+            for (const QVariantList &r : ara)
+                if (!it.value().contains(r)) {
+                    QString de = QStringLiteral("nobody's");
+                    for (auto u = before.cbegin(); u != before.cend(); ++u)
+                        for (const QVariantList &s : u.value()) {
+                            const int n = qMin(s.size(), r.size());
+                            if (u.key() != t && s.mid(0, n) == r.mid(0, n))
+                                de = u.key() + QStringLiteral("'s");
+                        }
+                    faults << QStringLiteral("%1 holds a row not its own (%2): %3").arg(t, de, r.value(1).toString() + QLatin1Char(' ') + r.value(2).toString());
+                    break;
+                }
+            qint64 propies = 0;
+            for (const QVariantList &r : ara)
+                propies += it.value().contains(r) ? 1 : 0;
+            const qint64 perdua = it.value().size() - propies;
+            const QString linia = linies.value(t);
+            static const QRegularExpression nombre(QStringLiteral("\\d+"));
+            QList<qint64> nombres;
+            for (auto m = nombre.globalMatch(linia); m.hasNext();)
+                nombres << m.next().captured().toLongLong();
+            if (perdua > 0 && linia.isEmpty())
+                faults << QStringLiteral("%1 lost %2 of %3 rows, not named").arg(t).arg(perdua).arg(it.value().size());
+            if (!linia.isEmpty() && nombres.size() == 2 && (nombres.at(0) != ara.size() || nombres.at(1) != it.value().size()))
+                faults << QStringLiteral("%1 told \"%2\": it kept %3 of %4").arg(t, linia).arg(ara.size()).arg(it.value().size());
+            // (A table whose own page was scrambled may truly have no row found.)
+            if (!linia.isEmpty() && nombres.isEmpty() && perdua > 0 && linia.contains(QLatin1String("none of its rows were found"))
+                && !damage.contains(QStringLiteral("page:") + t + QLatin1Char(';')) && !damage.endsWith(QStringLiteral("page:") + t))
+                faults << QStringLiteral("%1 told \"%2\": it held %3 rows, on pages that were read").arg(t, linia).arg(it.value().size());
+            if (!linia.isEmpty() && perdua == 0 && !nombres.isEmpty() && nombres.size() == 2 && nombres.at(0) != nombres.at(1))
+                faults << QStringLiteral("%1 told \"%2\": it lost nothing").arg(t, linia);
+        }
+        // Rows told lost by their page: a count of rows.
+        for (auto it = linies.cbegin(); it != linies.cend(); ++it)
+            if (it.key().startsWith(QLatin1String("Page "))) {
+                const qint64 n = it.value().section(QLatin1Char(' '), 0, 0).toLongLong();
+                if (n <= 0)
+                    faults << QStringLiteral("told \"%1: %2\"").arg(it.key(), it.value());
+            }
+        // A day's work: a newcomer placed and scored, a bib changed, the ranking.
+        QString faena;
+        try {
+            const QString categoria = db.scalar(QStringLiteral("select min(Categoria) from gim")).toString();
+            const qint64 bib = testsupport::passos::afegir(db, 900, QStringLiteral("NOVA, Gimnasta"), categoria, 0, {1});
+            db.execute(QStringLiteral("update gim set free3 = 'NOVA' where Dorsal = ?"), {bib});
+            scoring::Opcions o;
+            o.totals = scoring::OpcionsTotals::de(0, 10, false);
+            o.selNotesIndividual = false;
+            o.numNotesIndividual = 3;
+            o.perCategoria = false;
+            o.desempat = false;
+            scoring::RecompteJutges jutges;
+            jutges.comptats = true;
+            for (int a = 1; a <= 6; ++a) {
+                jutges.d[a] = 2;
+                jutges.e[a] = 4;
+            }
+            scoring::EntornFix entorn(db, o, jutges);
+            scoring::DeskEngine desk(entorn);
+            desk.v().ConvertDeduccio = false;
+            desk.v().ColumnaAparellDemanada = 0;
+            desk.setTxNum(QString::number(bib));
+            desk.BuscarNum();
+            if (!desk.teExercici())
+                faena += QStringLiteral(" no exercise for the newcomer;");
+            const auto caixa = [&](scoring::Caixa::Kind c, int i, const QString &v) {
+                desk.entrarCaixa({c, i});
+                desk.setText({c, i}, v);
+                desk.sortirCaixa({c, i});
+            };
+            caixa(scoring::Caixa::D, 0, QStringLiteral("3.45"));
+            caixa(scoring::Caixa::D, 2, QStringLiteral("3.4"));
+            int e = 2;
+            for (const char *v : {"8.1", "8.3", "7.9", "8"})
+                caixa(scoring::Caixa::E, e++, QString::fromLatin1(v));
+            desk.AcceptarExercici();
+            testsupport::passos::canviarDorsal(db, bib, 950);
+            const Files seu = db.rows(QStringLiteral("select Rot.Control, Rot.TOTAL from Rot join gim on gim.Dorsal = Rot.Num "
+                                                     "where gim.free3 = 'NOVA'"));
+            if (seu != Files{{1, QStringLiteral("14.900")}})
+                faena += QStringLiteral(" the newcomer's exercise after her bib changed: %1;").arg(QVariant(seu.value(0)).toStringList().join(QLatin1Char(',')));
+            const ranking::ResultatRanquing rr = ranking::classificar(db, ranking::llegirOpcions(db));
+            if (!rr.ok)
+                faena += QStringLiteral(" ranking: %1;").arg(rr.error);
+        } catch (const std::exception &ex) {
+            faena += QStringLiteral(" %1;").arg(QString::fromUtf8(ex.what()));
+        }
+        if (!faena.isEmpty())
+            faults << QStringLiteral("day's work:") + faena;
+        // Recounted: only the tables the day's work writes changed.
+        const Taules despres = taules(db);
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            const QString &t = it.key();
+            if (t == QLatin1String("gim") || t == QLatin1String("Rot") || t == QLatin1String("Dades") || t == QLatin1String("Correccions"))
+                continue;
+            if (despres.value(t) != it.value())
+                faults << QStringLiteral("%1 changed by the day's work: %2 rows, %3 before").arg(t).arg(despres.value(t).size()).arg(it.value().size());
+        }
+        if (despres.value(QStringLiteral("gim")).size() != after.value(QStringLiteral("gim")).size() + 1)
+            faults << QStringLiteral("gim after the day's work: %1 rows, %2 before").arg(despres.value(QStringLiteral("gim")).size()).arg(after.value(QStringLiteral("gim")).size());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
+    }
+};
+
+TORVEL_TEST_CLASS(TestRepairSwap)
+#include "tst_repairswap.moc"
