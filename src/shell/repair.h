@@ -52,10 +52,13 @@ struct TaulaRecuperada {
     // Its definition was lost in the damaged file: the table was made again as the template
     // defines it, with the rows its pages still gave.
     bool definicioPerduda = false;
-    // The tables whose rows could not be told from this table's (of one row shape, their schema
-    // rows naming one tree): none of their rows are in the copy, the damaged file keeps them. For
-    // rows told by their page ("#page"): the tables they may be of.
+    // The tables whose rows could not be told from this table's (they fit the same trees alike):
+    // none of their rows are in the copy, the damaged file keeps them; the trees at pagines hold
+    // files rows of theirs and its (-1: not counted). For rows told by their page ("#page"): the
+    // tables they may be of.
     QStringList confosaAmb;
+    QVector<qint64> pagines;
+    qint64 files = -1;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
 };

@@ -9,7 +9,6 @@
 #include <QVector>
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -401,6 +400,7 @@ struct DefinicioIndex {
     bool unic = false;
     QStringList columnes;  // each quoted, with its collation and order
     QStringList noms;      // the columns' names
+    QString on;            // the condition of a partial index ("" when it covers every row)
 };
 
 // A table as a template defines it.
@@ -414,7 +414,35 @@ struct DefinicioTaula {
     QVector<DefinicioIndex> indexos;
 };
 
-// The indexes of table nom in database t (those over its columns only).
+// The condition after WHERE of the CREATE INDEX text sql ("" when it has none).
+QString condicioIndex(const QString &sql)
+{
+    const int on = sql.indexOf(QLatin1String(" ON "), 0, Qt::CaseInsensitive);
+    int i = on < 0 ? -1 : sql.indexOf(QLatin1Char('('), on);
+    if (i < 0)
+        return {};
+    for (int nivell = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('(')) {
+            ++nivell;
+        } else if (c == QLatin1Char(')') && --nivell == 0) {
+            break;
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('\'')) {
+            // A quoted name or text is passed over whole.
+            const QChar tanca = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const int fi = sql.indexOf(tanca, i + 1);
+            if (fi < 0)
+                return {};
+            i = fi;
+        }
+    }
+    const QString resta = sql.mid(i + 1).trimmed();
+    if (!resta.startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive) || resta.size() < 6 || !resta.at(5).isSpace())
+        return {};
+    return resta.mid(6).trimmed();
+}
+
+// The indexes of table nom in database t (those over its columns only), each with its condition.
 QVector<DefinicioIndex> indexosDe(sqlite3 *t, const QString &nom)
 {
     QVector<DefinicioIndex> out;
@@ -441,6 +469,12 @@ QVector<DefinicioIndex> indexosDe(sqlite3 *t, const QString &nom)
             i.noms << text(c.stmt, 1);
             i.columnes << store::quoteName(text(c.stmt, 1)) + QStringLiteral(" COLLATE ") + store::quoteName(text(c.stmt, 2))
                               + (sqlite3_column_int(c.stmt, 3) ? QStringLiteral(" DESC") : QString());
+        }
+        Statement sql(t, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+        if (sql.stmt) {
+            sqlite3_bind_text(sql.stmt, 1, index.constData(), index.size(), SQLITE_TRANSIENT);
+            if (sqlite3_step(sql.stmt) == SQLITE_ROW)
+                i.on = condicioIndex(text(sql.stmt, 0));
         }
         if (columnes && !i.noms.isEmpty())
             out << i;
@@ -587,9 +621,8 @@ QVector<DefinicioTaula> taulesDelPrograma(bool anteriors = false)
 }
 
 // The root page the damaged file's schema gives table nom, whatever its text (garbled, or none);
-// 0 when its schema has no row for it (or more than one), or, propia, one no table could stand
-// at (outside the file, or named by another row too).
-qint64 arrelDe(sqlite3 *src, const QString &nom, bool propia = true)
+// 0 when its schema has no row for it, or one no table could stand at.
+qint64 arrelDe(sqlite3 *src, const QString &nom)
 {
     Statement q(src, QStringLiteral("SELECT rootpage, (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage), "
                                     "(SELECT page_count FROM pragma_page_count) FROM sqlite_master m "
@@ -604,9 +637,8 @@ qint64 arrelDe(sqlite3 *src, const QString &nom, bool propia = true)
         ++files;
         const qint64 r = sqlite3_column_int64(q.stmt, 0);
         // The page of no other row of the schema, within the file.
-        if (!propia
-            || (sqlite3_column_type(q.stmt, 0) == SQLITE_INTEGER && r > 1 && sqlite3_column_int64(q.stmt, 1) == 1
-                && r <= sqlite3_column_int64(q.stmt, 2)))
+        if (sqlite3_column_type(q.stmt, 0) == SQLITE_INTEGER && r > 1 && sqlite3_column_int64(q.stmt, 1) == 1
+            && r <= sqlite3_column_int64(q.stmt, 2))
             arrel = r;
     }
     return files == 1 ? arrel : 0;
@@ -634,8 +666,12 @@ public:
         }
         if (!bytes)
             return;
-        m_orfes = arrelsOrfes(src, bytes, size);
+        m_orfes = arrelsOrfes(src, bytes, size, &m_buides, &m_arbresTaula);
         m_disputades = arrelsDisputades(src);
+        // Only the schema is written here, never a page of rows: the list of free pages, which
+        // may be damaged and would stop every write, is left out (its pages are never read).
+        if (size >= 100)
+            std::memset(bytes + 32, 0, 8);
         // The indexes whose tree no other row of the schema names: what their entries say of
         // the rows of their table tells its tree from another's.
         {
@@ -659,15 +695,8 @@ public:
         }
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
         store::registerJetFunctions(m_db);
-        for (const qint64 p : creuades())
-            if (!m_disputades.contains(p))
-                m_disputades << p;
     }
     ~LecturaPerArrel() { sqlite3_close_v2(m_db); }
-
-    // Whether the tree at page p is one a table's schema row may not be read over: two rows name
-    // it, or its table's row and another's name each other's trees.
-    bool disputada(qint64 p) const { return m_disputades.contains(p); }
     LecturaPerArrel(const LecturaPerArrel &) = delete;
     LecturaPerArrel &operator=(const LecturaPerArrel &) = delete;
 
@@ -713,23 +742,23 @@ public:
     }
 
     // What the rows of the tree at page p say of whether they are t's, beyond their shape: how
-    // many of t's indexes in the file agree with them, entry for entry, less those that do not;
-    // rows holding a value t's columns' types would not have stored it as (a number in a text
-    // column, a numeral text in a number's, a value for the column that stands for the rowid)
-    // count against; values other tables' columns of the same name hold (taules: tables read by
-    // their own schema rows) count for.
-    int indicis(const DefinicioTaula &t, qint64 p, const QSet<QString> &taules)
-    {
-        if (!m_db)
-            return 0;
-        const QString prova = QStringLiteral("torvel$prova");
+    // many of t's indexes in the file agree with them, entry for entry (a partial index over the
+    // rows its condition takes), less those that do not; rows holding a value t's columns' types
+    // would not have stored it as (a number in a text column, a numeral text in a number's, a
+    // value for the column that stands for the rowid) count against. contra: what counts against
+    // was found (a table's own tree in a sound file has none of it).
+    struct Indicis {
         int punts = 0;
-        // Read as stored: each value as the row holds it, the rowid's column too.
-        QStringList defs, fora, referides;
+        bool contra = false;
+    };
+    Indicis indicis(const DefinicioTaula &t, qint64 p)
+    {
+        Indicis out;
+        if (!m_db)
+            return out;
+        QStringList fora;
         for (int i = 0; i < t.columnes.size(); ++i) {
             const QString c = store::quoteName(t.columnes.at(i));
-            defs << c + QStringLiteral(" COLLATE ") + store::quoteName(t.colacions.value(i, QStringLiteral("BINARY")))
-                        + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
             // The engine's rules for what a declared type makes of a value.
             const QString tipus = t.tipus.value(i).toUpper();
             const bool nombre = tipus.contains(QLatin1String("INT"));
@@ -742,51 +771,148 @@ public:
                 fora << QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(c);
             else if (!qualsevol)
                 fora << QStringLiteral("typeof(%1) = 'text' AND CAST(CAST(%1 AS NUMERIC) AS TEXT) = trim(%1)").arg(c);
-            if (t.columnes.at(i) == t.alies || !textual)
-                continue;
-            for (const QString &u : taules) {
-                if (u.compare(t.nom, Qt::CaseInsensitive) == 0 || !columnesDe(u).contains(t.columnes.at(i), Qt::CaseInsensitive))
-                    continue;
-                referides << QStringLiteral("(%1 IS NOT NULL AND %1 <> '' AND %1 IN (SELECT %1 FROM %2))").arg(c, store::quoteName(u));
+        }
+        if (!definirProva(t, p))
+            return out;
+        if (!fora.isEmpty()) {
+            Statement q(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 1").arg(store::quoteName(prova()), fora.join(QStringLiteral(") OR ("))));
+            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+                out.punts -= 2;
+                out.contra = true;
+            } else if (!t.alies.isEmpty()) {
+                // The engine stores no value for the column that stands for the rowid: rows that
+                // hold none there, as every row of t does, fit t better than a table whose column
+                // there merely may be empty.
+                out.punts += 1;
             }
         }
-        defs << sobrant() + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
-        if (!definirCom(prova, QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(prova), defs.join(QStringLiteral(", "))), p))
-            return 0;
-        if (!fora.isEmpty()) {
-            Statement q(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 1").arg(store::quoteName(prova), fora.join(QStringLiteral(") OR ("))));
-            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-                punts -= 2;
-        }
-        if (!referides.isEmpty()) {
-            Statement q(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(store::quoteName(prova), referides.join(QStringLiteral(" OR "))));
-            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-                punts += 1;
-        }
         // Each index of t the file holds, over these rows: the engine's check of the table with
-        // it says whether every row has its entry and no entry is left over.
+        // them says of each whether every row has its entry and no entry is left over.
+        QStringList indexos;
         for (const DefinicioIndex &i : t.indexos) {
             const qint64 arrel = m_indexos.value(t.nom.toLower() + QLatin1Char('/') + i.nom.toLower());
             if (arrel <= 1 || i.noms.contains(t.alies))
                 continue;
-            const QString index = QStringLiteral("torvel$prova$index");
-            const QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                                    .arg(i.unic ? QStringLiteral("UNIQUE ") : QString(), store::quoteName(index), store::quoteName(prova),
-                                         i.columnes.join(QStringLiteral(", ")));
-            if (!inserirEsquema(QStringLiteral("index"), index, prova, arrel, sql) || !tornarALlegir())
-                continue;
-            bool coincideix = true;
-            Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(store::quoteName(prova)));
-            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-                if (text(q.stmt, 0).contains(QLatin1String(" index "), Qt::CaseInsensitive))
-                    coincideix = false;
-            punts += coincideix ? 4 : -4;
-            esborrarEsquema(index);
-            tornarALlegir();
+            const QString index = QStringLiteral("torvel$prova$index$%1$").arg(indexos.size());
+            const QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
+                                    .arg(i.unic ? QStringLiteral("UNIQUE ") : QString(), store::quoteName(index), store::quoteName(prova()),
+                                         i.columnes.join(QStringLiteral(", ")),
+                                         i.on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.on);
+            if (inserirEsquema(QStringLiteral("index"), index, prova(), arrel, sql))
+                indexos << index;
         }
-        return punts;
+        if (!indexos.isEmpty() && tornarALlegir()) {
+            // A tree that cannot be read whole says nothing of its indexes.
+            QSet<QString> desacords;
+            bool llegit = true;
+            Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(store::quoteName(prova())));
+            int rc = SQLITE_ERROR;
+            while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+                const QString linia = text(q.stmt, 0);
+                bool delIndex = false;
+                for (const QString &index : std::as_const(indexos))
+                    if (linia.contains(index)) {
+                        desacords.insert(index);
+                        delIndex = true;
+                    }
+                llegit = llegit && (delIndex || linia == QLatin1String("ok"));
+            }
+            if (llegit && rc == SQLITE_DONE) {
+                for (const QString &index : std::as_const(indexos))
+                    out.punts += desacords.contains(index) ? -4 : 4;
+                out.contra = out.contra || !desacords.isEmpty();
+            }
+        }
+        for (const QString &index : std::as_const(indexos))
+            esborrarEsquema(index);
+        tornarALlegir();
+        return out;
     }
 
+    // Table u's rows, read over page p by its own columns (cols, in its order), are among those
+    // referencies() looks for values in.
+    void referir(const QString &u, const QStringList &cols, qint64 p)
+    {
+        if (!m_db || cols.isEmpty())
+            return;
+        const QString alies = QStringLiteral("torvel$ref$%1").arg(m_referides.size());
+        QStringList defs;
+        for (const QString &c : cols)
+            defs << store::quoteName(c);
+        if (definirCom(alies, QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(alies), defs.join(QStringLiteral(", "))), p))
+            m_referides.insert(u.toLower(), qMakePair(alies, cols));
+    }
+
+    // What the values other tables' columns of the same name hold (those given to referir()) say
+    // of whether the rows of the tree at page p are t's: 1 when one of them is among its values,
+    // -1 when those columns hold values and the tree's do too but none is among them, 0 when
+    // nothing can be told.
+    int referencies(const DefinicioTaula &t, qint64 p)
+    {
+        QStringList referides, possibles;
+        for (int i = 0; i < t.columnes.size(); ++i) {
+            const QString c = store::quoteName(t.columnes.at(i));
+            const QString tipus = t.tipus.value(i).toUpper();
+            const bool textual = !tipus.contains(QLatin1String("INT"))
+                                 && (tipus.contains(QLatin1String("CHAR")) || tipus.contains(QLatin1String("CLOB"))
+                                     || tipus.contains(QLatin1String("TEXT")));
+            if (t.columnes.at(i) == t.alies || !textual)
+                continue;
+            for (auto u = m_referides.cbegin(); u != m_referides.cend(); ++u) {
+                if (u.key() == t.nom.toLower() || !u->second.contains(t.columnes.at(i), Qt::CaseInsensitive))
+                    continue;
+                const QString ple = QStringLiteral("%1 IS NOT NULL AND %1 <> ''");
+                referides << QStringLiteral("(%1 AND %2 IN (SELECT %2 FROM %3))").arg(ple.arg(c), c, store::quoteName(u->first));
+                possibles << QStringLiteral("(%1 AND EXISTS (SELECT 1 FROM %2 WHERE %3))").arg(ple.arg(c), store::quoteName(u->first), ple.arg(c));
+            }
+        }
+        if (referides.isEmpty() || !definirProva(t, p))
+            return 0;
+        Statement q(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2), EXISTS (SELECT 1 FROM %1 WHERE %3)")
+                              .arg(store::quoteName(prova()), referides.join(QStringLiteral(" OR ")), possibles.join(QStringLiteral(" OR "))));
+        if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
+            return 0;
+        return sqlite3_column_int(q.stmt, 0) ? 1 : sqlite3_column_int(q.stmt, 1) ? -1 : 0;
+    }
+
+    // Whether the tree at page p holds rows of which none has more values than t's columns (a row
+    // written before later columns were added has fewer): 1 when so, 0 when one has more, -1 when
+    // that cannot be told (no row, or the tree cannot be read whole).
+    int formaLaxa(const DefinicioTaula &t, qint64 p)
+    {
+        if (!definir(t, p))
+            return -1;
+        Statement q(m_db, QStringLiteral("SELECT count(*), count(CASE WHEN %1 IS NOT %2 THEN 1 END) FROM %3")
+                              .arg(sobrant(), QLatin1String(Absent), store::quoteName(t.nom)));
+        if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW || sqlite3_column_int64(q.stmt, 0) == 0)
+            return -1;
+        return sqlite3_column_int64(q.stmt, 1) == 0 ? 1 : 0;
+    }
+
+    // Whether the first row of the tree at page p has t's shape (a cheap look before deForma).
+    bool primeraDeForma(const DefinicioTaula &t, qint64 p)
+    {
+        if (!definir(t, p))
+            return false;
+        Statement q(m_db, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(condicio(t), store::quoteName(t.nom)));
+        return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) != 0;
+    }
+
+    // Whether page p begins a tree of a table's rows (not an index's); whether it is such a tree's
+    // empty leaf that nothing names (the root of a table that holds no row).
+    bool esArbreTaula(qint64 p) const { return m_arbresTaula.contains(p); }
+    QVector<qint64> buidesOrfes() const
+    {
+        QVector<qint64> out;
+        for (const qint64 p : m_buides)
+            if (!m_preses.contains(p))
+                out << p;
+        return out;
+    }
+
+    // Trees whose rows are told apart from the pages that hold them (rows two tables fit alike):
+    // no table takes them, and they are not told as rows of a table that could not be told.
+    void reservar(qint64 p) { m_preses.insert(p); }
     // The trees a table may still take.
     QVector<qint64> lliures() const { return candidates(); }
 
@@ -804,16 +930,23 @@ public:
             m_disputades << p;
     }
 
-    // The trees no table took, with the rows each holds (those that could be counted).
-    QVector<QPair<qint64, qint64>> noPreses()
+    // The rows the tree at page p holds (-1 when they cannot be counted).
+    qint64 files(qint64 p)
     {
-        QVector<QPair<qint64, qint64>> out;
         DefinicioTaula qualsevol;
         qualsevol.nom = QStringLiteral("torvel$arbre");
         qualsevol.columnes = QStringList{QStringLiteral("c")};
+        return definir(qualsevol, p) ? comptar(m_db, qualsevol.nom) : -1;
+    }
+
+    // The trees no table took that hold rows, with the rows each holds (-1 when they cannot be
+    // counted).
+    QVector<QPair<qint64, qint64>> noPreses()
+    {
+        QVector<QPair<qint64, qint64>> out;
         for (const qint64 p : candidates())
-            if (definir(qualsevol, p))
-                out << qMakePair(p, comptar(m_db, qualsevol.nom));
+            if (const qint64 n = files(p); n != 0)
+                out << qMakePair(p, n);
         return out;
     }
 
@@ -830,26 +963,17 @@ public:
             if (!q.stmt || sqlite3_step(q.stmt) == SQLITE_ROW)
                 return true;
         }
-        if (!llegits.isEmpty()) {
-            // The database's own pages (a file may hold bytes past its last page).
-            if (!arrelsOrfes(src, reinterpret_cast<const unsigned char *>(llegits.constData()), midaPagines(src, llegits)).isEmpty())
-                return true;
-        } else {
-            sqlite3_int64 size = 0;
-            unsigned char *bytes = sqlite3_serialize(src, "main", &size, 0);
-            if (!bytes)
-                return true;
-            const bool orfes = !arrelsOrfes(src, bytes, size).isEmpty();
-            sqlite3_free(bytes);
-            if (orfes)
-                return true;
-        }
-        // Two tables of one row shape whose rows name each other's trees, as an index of one tells.
-        const QVector<Parella> parelles = parellesDubtoses(src);
-        if (std::none_of(parelles.cbegin(), parelles.cend(), [](const Parella &p) { return p.creuada; }))
-            return false;
-        const LecturaPerArrel lectura(src, llegits);
-        return !lectura.m_db || !lectura.m_disputades.isEmpty();
+        if (!llegits.isEmpty())
+            return !arrelsOrfes(src, reinterpret_cast<const unsigned char *>(llegits.constData()), midaPagines(src, llegits), nullptr,
+                                nullptr)
+                        .isEmpty();
+        sqlite3_int64 size = 0;
+        unsigned char *bytes = sqlite3_serialize(src, "main", &size, 0);
+        if (!bytes)
+            return true;
+        const bool orfes = !arrelsOrfes(src, bytes, size, nullptr, nullptr).isEmpty();
+        sqlite3_free(bytes);
+        return orfes;
     }
 
     // What a row of t must meet to be taken: exactly as many values as t's columns (its last
@@ -865,74 +989,6 @@ public:
     }
 
 private:
-    // The trees of pairs of tables of one row shape, each read over the tree its own schema row
-    // names alone, whose rows fit the other table better than their own (the two rows name each
-    // other's trees): each table's own tree is then looked for as when two rows name one tree.
-    // Two tables of one row shape, each read over the tree its own schema row names alone (a, b).
-    struct Parella {
-        DefinicioTaula t, u;
-        qint64 a = 0, b = 0;
-        // An index of one holds as many entries as the other's tree holds rows, not as many as
-        // its own tree.
-        bool creuada = false;
-    };
-
-    // The pairs of tables of one row shape in database db that may be over each other's trees:
-    // two tables without an index of their own, or one of whose indexes holds as many entries as
-    // the other's tree holds rows and another count than its own (so a sound file's large tables,
-    // or one whose index lost entries, are not read again). *noms: every table's name.
-    static QVector<Parella> parellesDubtoses(sqlite3 *db, QSet<QString> *noms = nullptr)
-    {
-        QVector<Parella> out;
-        const QVector<DefinicioTaula> taules = definicionsDe(db);
-        QHash<QString, qint64> arrels;
-        {
-            Statement q(db, QStringLiteral("SELECT name, rootpage, type FROM sqlite_master m WHERE rootpage > 1 "
-                                           "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1 "
-                                           "AND (SELECT count(*) FROM sqlite_master o WHERE o.name = m.name COLLATE NOCASE) = 1"));
-            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-                arrels.insert(text(q.stmt, 2) + QLatin1Char('/') + text(q.stmt, 0).toLower(), sqlite3_column_int64(q.stmt, 1));
-        }
-        const auto comptarAmb = [db](const QString &taula, const QString &index) {
-            Statement q(db, QStringLiteral("SELECT count(*) FROM %1 %2").arg(store::quoteName(taula),
-                                                                             index.isEmpty() ? QStringLiteral("NOT INDEXED")
-                                                                                             : QStringLiteral("INDEXED BY ") + store::quoteName(index)));
-            return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW ? sqlite3_column_int64(q.stmt, 0) : qint64(-1);
-        };
-        // Each table's rows, and the entries of each of its indexes whose count is not that.
-        QHash<QString, qint64> files;
-        QHash<QString, QVector<qint64>> entrades;
-        QSet<QString> indexades;
-        for (const DefinicioTaula &t : taules) {
-            const QString nom = t.nom.toLower();
-            if (noms)
-                noms->insert(nom);
-            if (!arrels.contains(QStringLiteral("table/") + nom))
-                continue;
-            files.insert(nom, comptarAmb(t.nom, QString()));
-            for (const DefinicioIndex &i : t.indexos) {
-                if (!arrels.contains(QStringLiteral("index/") + i.nom.toLower()))
-                    continue;
-                indexades.insert(nom);
-                const qint64 n = comptarAmb(t.nom, i.nom);
-                if (n != files.value(nom))
-                    entrades[nom] << n;
-            }
-        }
-        for (int i = 0; i < taules.size(); ++i)
-            for (int j = i + 1; j < taules.size(); ++j) {
-                const DefinicioTaula &t = taules.at(i), &u = taules.at(j);
-                const QString nt = t.nom.toLower(), nu = u.nom.toLower();
-                if (t.columnes.size() != u.columnes.size() || !files.contains(nt) || !files.contains(nu))
-                    continue;
-                Parella p{t, u, arrels.value(QStringLiteral("table/") + nt), arrels.value(QStringLiteral("table/") + nu), false};
-                p.creuada = entrades.value(nt).contains(files.value(nu)) || entrades.value(nu).contains(files.value(nt));
-                if (p.creuada || (!indexades.contains(nt) && !indexades.contains(nu)))
-                    out << p;
-            }
-        return out;
-    }
-
     // The bytes of the database's own pages among llegits (a file may hold bytes past its last page).
     static qint64 midaPagines(sqlite3 *src, const QByteArray &llegits)
     {
@@ -942,26 +998,19 @@ private:
         return qMin<qint64>(llegits.size(), sqlite3_column_int64(q.stmt, 0) * sqlite3_column_int64(q.stmt, 1));
     }
 
-    // The trees of pairs of tables of one row shape, each read over the tree its own schema row
-    // names alone, whose rows fit the other table better than their own (the two rows name each
-    // other's trees): each table's own tree is then looked for as when two rows name one tree.
-    QVector<qint64> creuades()
+    static QString prova() { return QStringLiteral("torvel$prova"); }
+
+    // The rows of the tree at page p read as stored, under t's columns' names and collations.
+    bool definirProva(const DefinicioTaula &t, qint64 p)
     {
-        QVector<qint64> out;
-        QSet<QString> noms;
-        for (const Parella &p : parellesDubtoses(m_db, &noms)) {
-            // Neither's values are taken as referred to by the other.
-            QSet<QString> altres = noms;
-            altres.remove(p.t.nom.toLower());
-            altres.remove(p.u.nom.toLower());
-            if (deForma(p.t, p.b) && deForma(p.u, p.a)
-                && indicis(p.t, p.b, altres) + indicis(p.u, p.a, altres) > indicis(p.t, p.a, altres) + indicis(p.u, p.b, altres))
-                out << p.a << p.b;
-            // Each read over its own row's tree again.
-            definir(p.t, p.a);
-            definir(p.u, p.b);
-        }
-        return out;
+        if (!m_db || p <= 1)
+            return false;
+        QStringList defs;
+        for (int i = 0; i < t.columnes.size(); ++i)
+            defs << store::quoteName(t.columnes.at(i)) + QStringLiteral(" COLLATE ")
+                        + store::quoteName(t.colacions.value(i, QStringLiteral("BINARY"))) + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
+        defs << sobrant() + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
+        return definirCom(prova(), QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(prova()), defs.join(QStringLiteral(", "))), p);
     }
 
     // Table nom, made by sql, read over page arrel in place of whatever the schema said of it.
@@ -1008,21 +1057,12 @@ private:
         return exec(m_db, QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1));
     }
 
-    // The columns of table u as the file's schema gives them.
-    QStringList columnesDe(const QString &u)
-    {
-        const auto it = m_columnes.constFind(u.toLower());
-        if (it != m_columnes.cend())
-            return *it;
-        return *m_columnes.insert(u.toLower(), columnes(m_db, u));
-    }
-
     QVector<qint64> candidates() const
     {
         QVector<qint64> out;
         for (const QVector<qint64> &pagines : {m_orfes, m_disputades})
             for (const qint64 p : pagines)
-                if (!m_preses.contains(p))
+                if (!m_preses.contains(p) && m_arbresTaula.contains(p) && !out.contains(p))
                     out << p;
         return out;
     }
@@ -1047,7 +1087,10 @@ private:
 
     // The pages of the file (bytes, size long) that begin a tree of a table's rows that neither a
     // row of src's schema, nor a page of another tree, nor the list of free pages names.
-    static QVector<qint64> arrelsOrfes(sqlite3 *src, const unsigned char *b, qint64 size)
+    // buides: the empty leaves of tables so named by nothing; arbres: every page that begins a
+    // table's tree or is a leaf of one.
+    static QVector<qint64> arrelsOrfes(sqlite3 *src, const unsigned char *b, qint64 size, QVector<qint64> *buides,
+                                       QSet<qint64> *arbres)
     {
         const auto u16 = [b](qint64 o) { return qint64((b[o] << 8) | b[o + 1]); };
         const auto u32 = [b](qint64 o) { return (qint64(b[o]) << 24) | (qint64(b[o + 1]) << 16) | (qint64(b[o + 2]) << 8) | qint64(b[o + 3]); };
@@ -1091,19 +1134,26 @@ private:
             // A tree that holds rows: an inner page, or a leaf with cells.
             if (p > 1 && (tipus == 0x05 || (tipus == 0x0d && u16(h + 3) > 0)))
                 taules << p;
+            if (p > 1 && (tipus == 0x05 || tipus == 0x0d) && arbres)
+                arbres->insert(p);
+            if (p > 1 && tipus == 0x0d && u16(h + 3) == 0 && buides)
+                buides->append(p);
         }
         QVector<qint64> out;
         for (const qint64 p : std::as_const(taules))
             if (!nomenades.contains(p))
                 out << p;
+        if (buides)
+            buides->erase(std::remove_if(buides->begin(), buides->end(), [&](qint64 p) { return nomenades.contains(p); }),
+                          buides->end());
         return out;
     }
 
     sqlite3 *m_db = nullptr;
-    QVector<qint64> m_orfes, m_disputades;
-    QSet<qint64> m_preses;
+    QVector<qint64> m_orfes, m_disputades, m_buides;
+    QSet<qint64> m_preses, m_arbresTaula;
     QHash<QString, qint64> m_indexos;  // "table/index" -> its tree
-    QHash<QString, QStringList> m_columnes;
+    QHash<QString, QPair<QString, QStringList>> m_referides;  // table -> the name it is read by, its columns
 };
 
 // Whether a row of the damaged file's schema names table nom (whatever its text, or none).
@@ -1139,174 +1189,338 @@ void tipusSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, bool *consulta,
     }
 }
 
+// The damaged file's kind and version, as the open takes them: from Dades, read over Dades's own
+// pages when its definition was lost.
+void tipusFitxer(sqlite3 *src, LecturaPerArrel &lectura, bool *consulta, int *versio)
+{
+    *consulta = false;
+    *versio = 0;
+    const QStringList cols = columnes(src, QStringLiteral("Dades"));
+    if (!cols.isEmpty()) {
+        Statement q(src, QStringLiteral("SELECT Model, %1 FROM Dades LIMIT 1")
+                             .arg(cols.contains(QStringLiteral("Versio"), Qt::CaseInsensitive) ? QStringLiteral("Versio") : QStringLiteral("NULL")));
+        if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+            *consulta = text(q.stmt, 0).startsWith(QLatin1Char('C'));
+            *versio = sqlite3_column_type(q.stmt, 1) == SQLITE_INTEGER ? sqlite3_column_int(q.stmt, 1) : 0;
+        }
+    } else if (lectura.handle()) {
+        tipusSenseDefinicio(src, lectura, consulta, versio);
+    }
+}
+
+// Every table the copy of a file of that kind and version may hold: the template's (the first
+// *plantilla of them), then, in a competition, the program's own; a table whose schema row in
+// the damaged file is whole as that row defines it.
+QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio, int *plantilla)
+{
+    QVector<DefinicioTaula> out = taulesPlantilla(plantillaComprovada(consulta), consulta, versio);
+    *plantilla = out.size();
+    if (!consulta)
+        out += taulesDelPrograma();
+    QHash<QString, DefinicioTaula> propies;
+    for (const DefinicioTaula &t : definicionsDe(src))
+        propies.insert(t.nom.toLower(), t);
+    for (DefinicioTaula &t : out)
+        if (const auto it = propies.constFind(t.nom.toLower()); it != propies.cend())
+            t = *it;
+    return out;
+}
+
+// Where the rows of the tables are that the damaged file's schema cannot be taken at its word for:
+// a table whose schema row names no tree alone (deleted, without its text, naming a page another
+// row names too, or an index's); one whose tree holds rows not of its shape, or rows its indexes
+// or its columns' types refuse while another tree fits it better; and, while such tables or trees
+// no row names alone are there, every table of the shape of those trees. Those tables and trees
+// are matched together, so that the trees fit them best in all (each tree to one table, a tree
+// that holds rows before none): by the rows' shape, the table's indexes in the file, the types of
+// its values, the values other tables refer to; where two matchings fit alike, the one that keeps
+// more tables on the tree their own schema row names. Tables whose tree still differs between
+// matchings that fit alike cannot be told apart: they take none of those trees, which are told.
+struct Triatge {
+    QHash<QString, qint64> arrels;                  // table (lower case) -> its tree (0: none)
+    QHash<QString, QStringList> confoses;           // table -> the tables it could not be told from
+    QHash<QString, QVector<qint64>> arbresConfosos; // table -> the trees holding its rows or theirs
+    bool canvis = false;  // a table whose schema row names a tree alone has another, or could not be told
+    bool decideix(const QString &t) const { return arrels.contains(t.toLower()) || confoses.contains(t.toLower()); }
+};
+
+Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions)
+{
+    Triatge out;
+    if (!lectura.handle())
+        return out;
+    const int n = definicions.size();
+    constexpr int Cap = std::numeric_limits<int>::min();
+    QVector<qint64> nomenat(n, 0);
+    for (int i = 0; i < n; ++i) {
+        const qint64 p = arrelDe(src, definicions.at(i).nom);
+        nomenat[i] = lectura.esArbreTaula(p) ? p : 0;
+    }
+    QHash<QPair<int, qint64>, LecturaPerArrel::Indicis> indicis;
+    const auto indicisDe = [&](int i, qint64 p) {
+        const auto clau = qMakePair(i, p);
+        auto it = indicis.constFind(clau);
+        if (it == indicis.cend())
+            it = indicis.insert(clau, lectura.indicis(definicions.at(i), p));
+        return *it;
+    };
+    // A table's tree as its schema row names it, what counts against it there (rows not of its
+    // shape, or refused by its indexes or types); the tables whose tree nothing counts against
+    // are read by their schema rows for the values they refer to.
+    QVector<bool> dubtosa(n, false), senseFiles(n, false);
+    QVector<qint64> files(n, 0);
+    for (int i = 0; i < n; ++i) {
+        if (nomenat.at(i) == 0)
+            continue;
+        const DefinicioTaula &t = definicions.at(i);
+        files[i] = lectura.files(nomenat.at(i));
+        if (files.at(i) == 0)
+            senseFiles[i] = true;  // an empty tree: a table of no rows
+        else if (lectura.formaLaxa(t, nomenat.at(i)) == 0)
+            dubtosa[i] = true;  // rows with more values than its columns are another table's
+        else
+            dubtosa[i] = indicisDe(i, nomenat.at(i)).contra;
+        if (!dubtosa.at(i) && !senseFiles.at(i))
+            lectura.referir(t.nom, columnes(src, t.nom), nomenat.at(i));
+    }
+    QHash<QPair<int, qint64>, int> punts;
+    const auto puntsDe = [&](int i, qint64 p) {
+        const auto clau = qMakePair(i, p);
+        auto it = punts.constFind(clau);
+        if (it == punts.cend()) {
+            const DefinicioTaula &t = definicions.at(i);
+            const bool apte = (lectura.primeraDeForma(t, p) && lectura.deForma(t, p))
+                              || (p == nomenat.at(i) && lectura.formaLaxa(t, p) != 0);
+            it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
+        }
+        return *it;
+    };
+    // The trees of rows no row names alone, and those the schema rows name. A tree of the shape of
+    // a table whose own tree cannot be read whole may be a part of it that its damaged pages no
+    // longer lead to: it is left to that table (its rows are given to it after its copy).
+    QVector<qint64> lliures;
+    for (const qint64 p : lectura.lliures()) {
+        bool part = false;
+        for (int i = 0; i < n && !part; ++i)
+            part = nomenat.at(i) > 0 && files.at(i) < 0 && puntsDe(i, p) != Cap;
+        if (!part)
+            lliures << p;
+    }
+    QVector<qint64> arbres = lliures;
+    for (int i = 0; i < n; ++i)
+        if (nomenat.at(i) > 0 && !senseFiles.at(i) && !arbres.contains(nomenat.at(i)))
+            arbres << nomenat.at(i);
+    // The tables to match, and their trees.
+    QVector<bool> alGrup(n, false);
+    QSet<qint64> enJoc(lliures.cbegin(), lliures.cend());
+    for (int i = 0; i < n; ++i) {
+        if (nomenat.at(i) == 0) {
+            alGrup[i] = true;
+        } else if (dubtosa.at(i)) {
+            const int propis = puntsDe(i, nomenat.at(i));
+            for (const qint64 p : std::as_const(arbres))
+                if (p != nomenat.at(i) && puntsDe(i, p) != Cap && (propis == Cap || puntsDe(i, p) > propis)) {
+                    alGrup[i] = true;
+                    break;
+                }
+            // Rows not of its shape are not its own, whether or not its own are found.
+            alGrup[i] = alGrup.at(i) || propis == Cap;
+        }
+    }
+    for (bool creix = true; creix;) {
+        creix = false;
+        for (int i = 0; i < n; ++i)
+            if (alGrup.at(i) && nomenat.at(i) > 0 && !senseFiles.at(i) && !enJoc.contains(nomenat.at(i))) {
+                enJoc.insert(nomenat.at(i));
+                creix = true;
+            }
+        for (int i = 0; i < n; ++i) {
+            if (alGrup.at(i) || nomenat.at(i) == 0)
+                continue;
+            bool entra = enJoc.contains(nomenat.at(i));
+            for (const qint64 p : std::as_const(enJoc))
+                entra = entra || (p != nomenat.at(i) && puntsDe(i, p) != Cap);
+            if (entra) {
+                alGrup[i] = true;
+                creix = true;
+            }
+        }
+    }
+    // Matched in groups of tables that share a tree they fit.
+    QVector<int> grup(n, -1);
+    QVector<QVector<QPair<qint64, int>>> opcions(n);
+    for (int i = 0; i < n; ++i)
+        if (alGrup.at(i))
+            for (const qint64 p : std::as_const(enJoc))
+                if (const int v = puntsDe(i, p); v != Cap)
+                    opcions[i] << qMakePair(p, v + 1000);
+    const std::function<int(int)> arrelGrup = [&](int i) { return grup.at(i) == i ? i : (grup[i] = arrelGrup(grup.at(i))); };
+    for (int i = 0; i < n; ++i)
+        if (alGrup.at(i))
+            grup[i] = i;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (alGrup.at(i) && alGrup.at(j))
+                for (const auto &oi : std::as_const(opcions.at(i)))
+                    for (const auto &oj : std::as_const(opcions.at(j)))
+                        if (oi.first == oj.first)
+                            grup[arrelGrup(j)] = arrelGrup(i);
+    QVector<qint64> triat(n, 0);
+    QVector<bool> confosa(n, false);
+    for (int g = 0; g < n; ++g) {
+        if (!alGrup.at(g) || arrelGrup(g) != g)
+            continue;
+        QVector<int> membres;
+        for (int i = 0; i < n; ++i)
+            if (alGrup.at(i) && arrelGrup(i) == g)
+                membres << i;
+        // Every matching, the best kept.
+        QVector<qint64> actual(membres.size(), 0);
+        QVector<QVector<qint64>> millors;
+        long long millor = std::numeric_limits<long long>::min();
+        long long nodes = 0;
+        bool massa = false;
+        QSet<qint64> usats;
+        const std::function<void(int, long long)> cercar = [&](int k, long long suma) {
+            if (massa || ++nodes > 200000) {
+                massa = true;
+                return;
+            }
+            if (k == membres.size()) {
+                if (suma > millor) {
+                    millor = suma;
+                    millors.clear();
+                }
+                if (suma == millor && millors.size() < 512)
+                    millors << actual;
+                return;
+            }
+            actual[k] = 0;
+            cercar(k + 1, suma);
+            for (const auto &[p, v] : std::as_const(opcions.at(membres.at(k)))) {
+                if (usats.contains(p))
+                    continue;
+                usats.insert(p);
+                actual[k] = p;
+                cercar(k + 1, suma + v);
+                usats.remove(p);
+            }
+            actual[k] = 0;
+        };
+        cercar(0, 0);
+        if (massa || millors.isEmpty()) {
+            // Too many to weigh: each keeps the tree its row names, when it fits it.
+            for (const int i : std::as_const(membres))
+                for (const auto &o : std::as_const(opcions.at(i)))
+                    if (o.first == nomenat.at(i))
+                        triat[i] = o.first;
+            continue;
+        }
+        // Of those that fit alike, the ones that keep most tables on the trees their rows name.
+        int maxPropis = -1;
+        QVector<QVector<qint64>> triades;
+        for (const QVector<qint64> &m : std::as_const(millors)) {
+            int propis = 0;
+            for (int k = 0; k < membres.size(); ++k)
+                propis += m.at(k) > 0 && m.at(k) == nomenat.at(membres.at(k)) ? 1 : 0;
+            if (propis > maxPropis) {
+                maxPropis = propis;
+                triades.clear();
+            }
+            if (propis == maxPropis)
+                triades << m;
+        }
+        for (int k = 0; k < membres.size(); ++k) {
+            bool igual = true;
+            for (const QVector<qint64> &m : std::as_const(triades))
+                igual = igual && m.at(k) == triades.first().at(k);
+            triat[membres.at(k)] = igual ? triades.first().at(k) : 0;
+            confosa[membres.at(k)] = !igual;
+        }
+        QStringList noms;
+        QVector<qint64> seus;
+        for (int k = 0; k < membres.size(); ++k)
+            if (confosa.at(membres.at(k))) {
+                noms << definicions.at(membres.at(k)).nom;
+                for (const QVector<qint64> &m : std::as_const(triades))
+                    if (m.at(k) > 0 && !seus.contains(m.at(k)))
+                        seus << m.at(k);
+            }
+        std::sort(seus.begin(), seus.end());
+        for (const int i : std::as_const(membres))
+            if (confosa.at(i)) {
+                QStringList altres = noms;
+                altres.removeAll(definicions.at(i).nom);
+                out.confoses.insert(definicions.at(i).nom.toLower(), altres);
+                out.arbresConfosos.insert(definicions.at(i).nom.toLower(), seus);
+            }
+        for (const qint64 p : std::as_const(seus))
+            lectura.reservar(p);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!alGrup.at(i) || confosa.at(i))
+            continue;
+        if (triat.at(i) > 0)
+            lectura.prendre(definicions.at(i), triat.at(i));
+        // A table whose whole schema row names the tree it keeps is read by that row.
+        if (triat.at(i) == 0 || triat.at(i) != nomenat.at(i) || columnes(src, definicions.at(i).nom).isEmpty())
+            out.arrels.insert(definicions.at(i).nom.toLower(), triat.at(i));
+    }
+    // A table of the file that took no tree, while trees of no row that nothing names are there,
+    // is one of them: it held no row (taken in order only when there are enough for all).
+    QVector<qint64> buides = lectura.buidesOrfes();
+    QVector<int> senseArbre;
+    for (int i = 0; i < n; ++i) {
+        if (!alGrup.at(i) || confosa.at(i) || triat.at(i) != 0)
+            continue;
+        if (senseFiles.at(i))
+            out.arrels.insert(definicions.at(i).nom.toLower(), nomenat.at(i));
+        else if (nomenada(src, definicions.at(i).nom))
+            senseArbre << i;
+    }
+    if (!senseArbre.isEmpty() && senseArbre.size() <= buides.size())
+        for (int k = 0; k < senseArbre.size(); ++k) {
+            out.arrels.insert(definicions.at(senseArbre.at(k)).nom.toLower(), buides.at(k));
+            lectura.reservar(buides.at(k));
+        }
+    for (int i = 0; i < n; ++i)
+        if (alGrup.at(i) && nomenat.at(i) > 0 && !senseFiles.at(i) && (confosa.at(i) || triat.at(i) != nomenat.at(i)))
+            out.canvis = true;
+    return out;
+}
+
 // Makes in the copy (d) every table of the copy's kind that the copy lacks (its definition in the
-// damaged file garbled, without its text, gone, or naming a page another row names too), as the
-// program defines it at the file's version, with the rows its own pages still give: over the page
-// its schema row names, or the tree nobody else's row names alone whose rows fit it best. Each is
-// told in *taules (every table of the template, and a table of the program's own that the schema
-// names or whose tree is found): as a table whose definition was lost, unless its own schema row
-// was whole and named the tree it kept; tables whose trees could not be told apart with each
-// other. A tree of rows no table took is told too, with its rows. fetes: the tables the copy has.
-void recuperarSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules)
+// damaged file garbled, without its text, gone, naming a page another row names too, or naming a
+// tree that is not its own), as the program defines it at the file's version (definicions, the
+// template's first plantilla of them), with the rows its own pages still give: over the page its
+// schema row names, or the tree the matching gave it (triatge). Each is told in *taules with what
+// it recovered: every table of the template, and a table of the program's own that the schema
+// names or whose tree is found. A tree of rows no table took is told too, with its rows. fetes:
+// the tables the copy has.
+void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules,
+                             LecturaPerArrel &lectura, QVector<DefinicioTaula> definicions, int plantilla, bool consulta,
+                             const Triatge &triatge)
 {
     const bool llegible = lectura.handle() != nullptr;
-    // The copy's kind and version, as the open takes them: from Dades, read over Dades's own pages
-    // when its definition was lost.
-    bool consulta = false;
-    int versio = 0;
-    if (fetes.contains(QStringLiteral("dades"))) {
-        Statement q(d, QStringLiteral("SELECT Model FROM Dades LIMIT 1"));
-        consulta = q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && text(q.stmt, 0).startsWith(QLatin1Char('C'));
-        Statement v(d, QStringLiteral("SELECT Versio FROM Dades LIMIT 1"));
-        versio = v.stmt && sqlite3_step(v.stmt) == SQLITE_ROW && sqlite3_column_type(v.stmt, 0) == SQLITE_INTEGER
-                     ? sqlite3_column_int(v.stmt, 0)
-                     : 0;
-    } else if (llegible) {
-        tipusSenseDefinicio(src, lectura, &consulta, &versio);
-    }
-    QVector<DefinicioTaula> definicions = taulesPlantilla(plantillaComprovada(consulta), consulta, versio);
-    const int plantilla = definicions.size();
-    if (!consulta)
-        definicions += taulesDelPrograma();
-    // Where each table's rows are: its schema row's page, else the one tree of its shape; a table
-    // for which more than one tree fits waits until others have taken theirs.
+    // Where each table's rows are: the tree the matching gave it, else its schema row's page.
     QHash<QString, qint64> arrels;
-    QVector<int> pendents;
     for (int i = 0; i < definicions.size(); ++i) {
         const DefinicioTaula &t = definicions.at(i);
         if (fetes.contains(t.nom.toLower()))
             continue;
+        if (triatge.decideix(t.nom)) {
+            arrels.insert(t.nom, triatge.arrels.value(t.nom.toLower()));
+            continue;
+        }
         qint64 arrel = llegible ? arrelDe(src, t.nom) : 0;
-        if (lectura.disputada(arrel))
-            arrel = 0;
         if (arrel > 0 && !lectura.definir(t, arrel))
             arrel = 0;
-        // A tree that holds rows, none of them of t's shape, is another table's: t's own is
-        // looked for, and that one is there for its own table to take.
+        // A tree that holds rows, none of them of t's shape, is another table's.
         if (arrel > 0 && lectura.capDeForma(t)) {
             lectura.afegirCandidata(arrel);
             arrel = 0;
         }
         arrels.insert(t.nom, arrel);
-        if (arrel == 0 && llegible)
-            pendents << i;
-    }
-    // Each tree nobody's row names alone goes to a table it fits better than any other tree
-    // does, and better than it fits any other table (two tables of one row shape, one's row
-    // naming the other's tree, are told apart so: by their indexes, the types of their values,
-    // the values other tables refer to). A tree two tables fit alike goes to neither.
-    QHash<QPair<int, qint64>, int> punts;
-    const auto puntsDe = [&](int i, qint64 p) {
-        const auto clau = qMakePair(i, p);
-        auto it = punts.constFind(clau);
-        if (it == punts.cend())
-            it = punts.insert(clau, lectura.deForma(definicions.at(i), p) ? lectura.indicis(definicions.at(i), p, fetes)
-                                                                          : std::numeric_limits<int>::min());
-        return *it;
-    };
-    for (bool avanca = true; avanca && !pendents.isEmpty();) {
-        avanca = false;
-        const QVector<qint64> lliures = lectura.lliures();
-        // Each table's best tree, when one is better than the others.
-        QHash<int, qint64> millor;
-        QHash<qint64, QVector<int>> aspirants;
-        for (const int i : std::as_const(pendents)) {
-            int maxim = std::numeric_limits<int>::min();
-            qint64 arbre = 0;
-            bool unic = false;
-            for (const qint64 p : lliures) {
-                const int n = puntsDe(i, p);
-                if (n == std::numeric_limits<int>::min())
-                    continue;
-                aspirants[p] << i;
-                if (n > maxim || arbre == 0) {
-                    maxim = n;
-                    arbre = p;
-                    unic = true;
-                } else if (n == maxim) {
-                    unic = false;
-                }
-            }
-            if (arbre > 0 && unic)
-                millor.insert(i, arbre);
-        }
-        QVector<int> encara;
-        for (const int i : std::as_const(pendents)) {
-            const qint64 p = millor.value(i);
-            bool seu = p > 0;
-            for (const int j : aspirants.value(p))
-                if (j != i && puntsDe(j, p) >= puntsDe(i, p))
-                    seu = false;
-            if (seu) {
-                lectura.prendre(definicions.at(i), p);
-                arrels.insert(definicions.at(i).nom, p);
-                avanca = true;
-            } else {
-                encara << i;
-            }
-        }
-        // A table no tree fits has none.
-        QVector<int> queden;
-        for (const int i : std::as_const(encara)) {
-            bool cap = true;
-            for (const qint64 p : lectura.lliures())
-                cap = cap && puntsDe(i, p) == std::numeric_limits<int>::min();
-            if (!cap)
-                queden << i;
-        }
-        pendents = queden;
-    }
-    // Tables left where no tree is a table's clear best (one that fits a tree no worse than
-    // another table, but fits its own worse than that one's fits it): among every way of giving
-    // them the trees they fit (each at most one, a few tables at a time), the one that gives the
-    // most tables a tree and fits best overall, when no other way does as well. A tree every such
-    // way gives one table goes to it.
-    if (pendents.size() > 1 && pendents.size() <= 6) {
-        const QVector<qint64> lliures = lectura.lliures();
-        QVector<QVector<qint64>> millors;
-        int maxims = -1;
-        qint64 millorPunts = 0;
-        QVector<qint64> via(pendents.size(), 0);
-        QSet<qint64> usats;
-        std::function<void(int, int, qint64)> provar = [&](int k, int dades, qint64 suma) {
-            if (k == pendents.size()) {
-                if (dades > maxims || (dades == maxims && suma > millorPunts)) {
-                    maxims = dades;
-                    millorPunts = suma;
-                    millors = {via};
-                } else if (dades == maxims && suma == millorPunts) {
-                    millors << via;
-                }
-                return;
-            }
-            via[k] = 0;
-            provar(k + 1, dades, suma);
-            for (const qint64 p : lliures) {
-                const int n = puntsDe(pendents.at(k), p);
-                if (n == std::numeric_limits<int>::min() || usats.contains(p))
-                    continue;
-                via[k] = p;
-                usats.insert(p);
-                provar(k + 1, dades + 1, suma + n);
-                usats.remove(p);
-            }
-            via[k] = 0;
-        };
-        provar(0, 0, 0);
-        QVector<int> queden;
-        for (int k = 0; k < pendents.size(); ++k) {
-            const qint64 p = millors.isEmpty() ? 0 : millors.first().at(k);
-            bool sempre = p > 0;
-            for (const QVector<qint64> &m : std::as_const(millors))
-                sempre = sempre && m.at(k) == p;
-            if (sempre) {
-                lectura.prendre(definicions.at(pendents.at(k)), p);
-                arrels.insert(definicions.at(pendents.at(k)).nom, p);
-            } else {
-                queden << pendents.at(k);
-            }
-        }
-        pendents = queden;
     }
     // A table of the program's own whose tree no row of its shape now fills may hold the rows of an
     // earlier version's shape (the program brings it up on its next use): it is made as that.
@@ -1315,7 +1529,7 @@ void recuperarSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, sqlite3 *d,
         for (int i = plantilla; i < definicions.size(); ++i)
             for (const DefinicioTaula &a : anteriors) {
                 if (a.nom.compare(definicions.at(i).nom, Qt::CaseInsensitive) != 0 || fetes.contains(a.nom.toLower())
-                    || arrels.value(definicions.at(i).nom) > 0)
+                    || arrels.value(definicions.at(i).nom) > 0 || triatge.confoses.contains(a.nom.toLower()))
                     continue;
                 // The one tree left whose every row has that shape.
                 QVector<qint64> aptes;
@@ -1329,32 +1543,29 @@ void recuperarSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, sqlite3 *d,
                 }
             }
     }
-    // Tables left with trees they fit alike: each is told with the others it could not be told
-    // from, and none takes another's rows.
-    QHash<QString, QStringList> confoses;
-    for (const int i : std::as_const(pendents))
-        for (const int j : std::as_const(pendents))
-            if (i != j)
-                for (const qint64 p : lectura.lliures())
-                    if (puntsDe(i, p) != std::numeric_limits<int>::min() && puntsDe(j, p) != std::numeric_limits<int>::min()) {
-                        confoses[definicions.at(i).nom] << definicions.at(j).nom;
-                        break;
-                    }
     for (int i = 0; i < definicions.size(); ++i) {
         const DefinicioTaula &t = definicions.at(i);
         if (fetes.contains(t.nom.toLower()))
             continue;
         const qint64 arrel = qMax<qint64>(0, arrels.value(t.nom));
+        const bool confosa = triatge.confoses.contains(t.nom.toLower());
         // A table of the program's own is made only where the file had it.
-        if (i >= plantilla && arrel == 0 && !nomenada(src, t.nom))
+        if (i >= plantilla && arrel == 0 && !confosa && !nomenada(src, t.nom))
             continue;
         TaulaRecuperada r;
         r.taula = t.nom;
-        // A table whose own schema row was whole and named the tree it was given (the other
-        // of two rows naming that tree was wrong) did not lose its definition.
-        r.confosaAmb = confoses.value(t.nom);
-        const bool sencera = arrelDe(src, t.nom, false) > 0 && !columnes(src, t.nom).isEmpty();
-        r.definicioPerduda = !sencera || (r.confosaAmb.isEmpty() && arrel != arrelDe(src, t.nom, false));
+        // A table whose schema row is whole did not lose its definition, whatever tree it named.
+        r.definicioPerduda = columnes(src, t.nom).isEmpty();
+        if (confosa) {
+            // Its rows and those of the tables it could not be told from stay on their pages.
+            r.confosaAmb = triatge.confoses.value(t.nom.toLower());
+            r.pagines = triatge.arbresConfosos.value(t.nom.toLower());
+            r.files = 0;
+            for (const qint64 p : std::as_const(r.pagines)) {
+                const qint64 n = lectura.files(p);
+                r.files = n < 0 || r.files < 0 ? -1 : r.files + n;
+            }
+        }
         if (!exec(d, t.sql)) {
             *taules << r;
             continue;
@@ -1391,24 +1602,34 @@ void recuperarSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, sqlite3 *d,
     QVector<DefinicioTaula> copiades;
     for (const DefinicioTaula &t : definicionsDe(d))
         for (const TaulaRecuperada &r : std::as_const(*taules))
-            if (r.taula.compare(t.nom, Qt::CaseInsensitive) == 0 && r.perdudes() != 0) {
+            if (r.taula.compare(t.nom, Qt::CaseInsensitive) == 0 && r.perdudes() != 0 && r.confosaAmb.isEmpty()) {
                 copiades << t;
                 break;
             }
+    // The trees of tables that could not be told apart, each with its rows and those tables.
+    QVector<qint64> confosos;
+    for (auto it = triatge.arbresConfosos.cbegin(); it != triatge.arbresConfosos.cend(); ++it)
+        for (const qint64 p : it.value())
+            if (!confosos.contains(p)) {
+                confosos << p;
+                QStringList de{it.key()};
+                for (const DefinicioTaula &t : std::as_const(definicions))
+                    if (t.nom.toLower() == it.key())
+                        de = QStringList{t.nom};
+                de += triatge.confoses.value(it.key());
+                std::sort(de.begin(), de.end());
+                if (const qint64 n = lectura.files(p); n != 0)
+                    *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, n, false, de, {}, -1};
+            }
     for (const auto &[pagina, files] : lectura.noPreses()) {
         int aptes = 0, propia = -1;
-        QStringList possibles;
         for (int i = 0; i < copiades.size(); ++i)
             if (lectura.deForma(copiades.at(i), pagina)) {
                 ++aptes;
                 propia = i;
-                possibles << copiades.at(i).nom;
             }
         if (aptes != 1 || !lectura.deForma(copiades.at(propia), pagina)) {
-            TaulaRecuperada r{QStringLiteral("#%1").arg(pagina), 0, files, false, {}};
-            if (aptes > 1)
-                r.confosaAmb = possibles;
-            *taules << r;
+            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {}, {}, -1};
             continue;
         }
         const DefinicioTaula &t = copiades.at(propia);
@@ -1438,13 +1659,26 @@ void recuperarSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, sqlite3 *d,
     }
 }
 
+// Whether a compaction would copy a table over a tree that is not its own: the matching of trees
+// gives a table whose schema row names a tree alone another one, or cannot tell it.
+bool arbresDAltri(sqlite3 *src, const QByteArray &llegits)
+{
+    LecturaPerArrel lectura(src, llegits);
+    if (!lectura.handle())
+        return false;
+    bool consulta = false;
+    int versio = 0;
+    tipusFitxer(src, lectura, &consulta, &versio);
+    int plantilla = 0;
+    return triarArbres(src, lectura, definicionsCopia(src, consulta, versio, &plantilla)).canvis;
+}
+
 // Copies every row that can still be read of every known table, then rebuilds the indexes from
 // the copied rows; *taules says per table what was recovered. Returns false when nothing could be
 // set up.
 bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taules, QString *error)
 {
     const QSet<QString> known = knownTables();
-    LecturaPerArrel lectura(src);
     QList<SchemaEntry> schema;
     {
         Statement q(src, QStringLiteral("SELECT type, name, tbl_name, sql, rootpage, (SELECT count(*) FROM sqlite_master o "
@@ -1462,10 +1696,9 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             e.table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 2)));
             e.sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 3)));
             e.rootpage = sqlite3_column_int64(q.stmt, 4);
-            // A page another row names too (or a table another row names too, or one whose rows
-            // are another's) is not read as this table's: its own tree is looked for as for a
-            // table whose definition was lost.
-            if (e.type == QLatin1String("table") && e.rootpage > 1 && (sqlite3_column_int64(q.stmt, 5) > 1 || lectura.disputada(e.rootpage)))
+            // A page another row names too (or a table another row names too) is not read as this
+            // table's: its own tree is looked for as for a table whose definition was lost.
+            if (e.type == QLatin1String("table") && e.rootpage > 1 && sqlite3_column_int64(q.stmt, 5) > 1)
                 continue;
             schema << e;
         }
@@ -1475,6 +1708,15 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             return false;
         }
     }
+
+    // Which tables' rows are on trees other than their schema rows name, or cannot be told.
+    LecturaPerArrel lectura(src);
+    bool consulta = false;
+    int versio = 0;
+    tipusFitxer(src, lectura, &consulta, &versio);
+    int plantilla = 0;
+    const QVector<DefinicioTaula> definicions = definicionsCopia(src, consulta, versio, &plantilla);
+    const Triatge triatge = triarArbres(src, lectura, definicions);
 
     // The target is the empty file made for the copy.
     sqlite3 *d = nullptr;
@@ -1495,7 +1737,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     QSet<QString> fetes;
     for (const SchemaEntry &e : std::as_const(schema)) {
         if (e.type != QLatin1String("table") || !known.contains(e.name.toLower())
-            || !e.sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
+            || !e.sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive) || triatge.decideix(e.name))
             continue;
         TaulaRecuperada t;
         t.taula = e.name;
@@ -1541,10 +1783,10 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         *taules << t;
     }
-    recuperarSenseDefinicio(src, lectura, d, fetes, taules);
+    recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, consulta, triatge);
     for (const QString &nom : std::as_const(senseDefinicio))
         if (!fetes.contains(nom.toLower()))
-            *taules << TaulaRecuperada{nom, 0, -1, false, {}};
+            *taules << TaulaRecuperada{nom, 0, -1, false, {}, {}, -1};
     for (const SchemaEntry &e : std::as_const(schema)) {
         const QString sql = e.sql.trimmed();
         if (e.type != QLatin1String("index") || !known.contains(e.table.toLower())
@@ -1755,7 +1997,7 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
 {
     QVector<TaulaRecuperada> out;
     for (const TaulaRecuperada &t : taules)
-        if (t.perdudes() != 0 || t.definicioPerduda)
+        if (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty())
             out << t;
     return out;
 }
@@ -1846,10 +2088,11 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     bool made = false;
     // The compaction copies each table over the page its schema row names, and only the tables a
     // schema row names: a tree of rows no row names alone (its table's row deleted, or naming
-    // another table's tree) is left to the row-by-row copy, which finds each table's own.
-    const bool arbresSenseTaula = LecturaPerArrel::ambArbresSenseTaula(src, bytes);
+    // another table's tree), or a table whose tree holds rows that are not its own, is left to
+    // the row-by-row copy, which finds each table's own.
+    const bool perFiles = LecturaPerArrel::ambArbresSenseTaula(src, bytes) || arbresDAltri(src, bytes);
     bytes.clear();
-    if (!arbresSenseTaula) {
+    if (!perFiles) {
         Statement vacuum(src, QStringLiteral("VACUUM INTO ?1"));
         const QByteArray target = QFile::encodeName(copy);
         if (vacuum.stmt) {

@@ -328,10 +328,16 @@ private slots:
                 propies += it.value().contains(r) ? 1 : 0;
             const qint64 perdua = it.value().size() - propies;
             const QString linia = linies.value(t);
-            static const QRegularExpression nombre(QStringLiteral("\\d+"));
+            // "<kept> of <held>" in a line that says what a table kept.
+            static const QRegularExpression nombre(QStringLiteral("(\\d+) of (\\d+)"));
             QList<qint64> nombres;
-            for (auto m = nombre.globalMatch(linia); m.hasNext();)
-                nombres << m.next().captured().toLongLong();
+            if (const QRegularExpressionMatch m = nombre.match(linia); m.hasMatch())
+                nombres << m.captured(1).toLongLong() << m.captured(2).toLongLong();
+            // Rows of tables that could not be told apart: the line says none was copied (the open
+            // may add a row of its own after) and where they are.
+            if (linia.contains(QLatin1String("could not be told apart"))
+                && (!linia.contains(QLatin1String("none was copied")) || !linia.contains(QLatin1String(".bak"))))
+                faults << QStringLiteral("%1 told \"%2\"").arg(t, linia);
             if (perdua > 0 && linia.isEmpty())
                 faults << QStringLiteral("%1 lost %2 of %3 rows, not named").arg(t).arg(perdua).arg(it.value().size());
             if (!linia.isEmpty() && nombres.size() == 2 && (nombres.at(0) != ara.size() || nombres.at(1) != it.value().size()))

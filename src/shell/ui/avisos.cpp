@@ -31,7 +31,32 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                    "A cópia reparada não conseguiu recuperar todas as linhas:");
     const QString i = triar(" i ", " y ", " and ", " e "), o = triar(" o ", " o ", " or ", " ou ");
     for (const TaulaRecuperada &t : r.ambPerdues()) {
-        if (t.taula.startsWith(QLatin1Char('#')) && !t.confosaAmb.isEmpty())
+        if (!t.confosaAmb.isEmpty() && !t.pagines.isEmpty() && !t.taula.startsWith(QLatin1Char('#'))) {
+            // Its rows and another table's fit the same trees alike: they stay where they are.
+            QStringList pagines;
+            for (const qint64 p : t.pagines)
+                pagines << QString::number(p);
+            lines << (t.files >= 0
+                          ? triar("%1: no s'han pogut destriar les seves files de les de %2: no se n'ha copiat cap; les %3 files de les pàgines %4 són d'aquestes taules i es conserven al fitxer danyat, %5",
+                                  "%1: no se han podido distinguir sus filas de las de %2: no se ha copiado ninguna; las %3 filas de las páginas %4 son de estas tablas y se conservan en el archivo dañado, %5",
+                                  "%1: its rows could not be told apart from those of %2: none was copied; the %3 rows on pages %4 belong to these tables and are kept in the damaged file, %5",
+                                  "%1: não se puderam distinguir as suas linhas das de %2: não se copiou nenhuma; as %3 linhas das páginas %4 são destas tabelas e ficam no ficheiro danificado, %5")
+                                .arg(t.taula, t.confosaAmb.join(QStringLiteral(", ")))
+                                .arg(t.files)
+                                .arg(pagines.join(QStringLiteral(", ")), backup)
+                          : triar("%1: no s'han pogut destriar les seves files de les de %2: no se n'ha copiat cap; les files de les pàgines %3 són d'aquestes taules i es conserven al fitxer danyat, %4",
+                                  "%1: no se han podido distinguir sus filas de las de %2: no se ha copiado ninguna; las filas de las páginas %3 son de estas tablas y se conservan en el archivo dañado, %4",
+                                  "%1: its rows could not be told apart from those of %2: none was copied; the rows on pages %3 belong to these tables and are kept in the damaged file, %4",
+                                  "%1: não se puderam distinguir as suas linhas das de %2: não se copiou nenhuma; as linhas das páginas %3 são destas tabelas e ficam no ficheiro danificado, %4")
+                                .arg(t.taula, t.confosaAmb.join(QStringLiteral(", ")), pagines.join(QStringLiteral(", ")), backup));
+        } else if (t.taula.startsWith(QLatin1Char('#')) && t.total < 0)
+            // Rows on a page no table could take, which could not be counted.
+            lines << triar("Pàgina %1: s'han perdut les files d'una taula que no s'ha pogut saber; no s'ha pogut comptar quantes",
+                           "Página %1: se han perdido las filas de una tabla que no se ha podido saber; no se ha podido contar cuántas",
+                           "Page %1: the rows of a table that could not be told are lost; how many could not be counted",
+                           "Página %1: perderam-se as linhas de uma tabela que não se pôde saber; não se pôde contar quantas")
+                         .arg(t.taula.mid(1));
+        else if (t.taula.startsWith(QLatin1Char('#')) && !t.confosaAmb.isEmpty())
             // Rows of one of tables of one shape that could not be told apart.
             lines << triar("Pàgina %1: %2 files de %3 (no s'ha pogut saber de quina taula) no són a la còpia reparada; el fitxer danyat les conserva",
                            "Página %1: %2 filas de %3 (no se ha podido saber de qué tabla) no están en la copia reparada; el archivo dañado las conserva",
