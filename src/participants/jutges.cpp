@@ -52,7 +52,14 @@ Jutge fila(const QVariantList &r)
     j.numJut = r.value(6).toString().trimmed();
     j.tipusCom = r.value(7).toInt();
     j.bloquejat = r.value(8).toInt() != 0;
+    j.fila = r.mid(9);
     return j;
+}
+
+// The fields the panel uses followed by every column of the row, as a window keeps a judge it shows.
+QString columnesMostrat(store::Database &db)
+{
+    return Columnes + QStringLiteral(", ") + store::llistaColumnes(db, QStringLiteral("Jutges"));
 }
 
 // The judges of one letter on one apparatus, in the order of their numbers, leaving out `fora`.
@@ -136,12 +143,15 @@ Resposta desaparegut(int idioma)
     return {1336, m(1336, idioma)};
 }
 
-// The judge shown, as the file holds it now: the judge of its row while that row holds the name it
-// was shown with; else one with id 0. Read inside the write that follows.
+// The judge shown, as the file holds it now: the judge of its row while that row holds every column
+// as it was shown (a newcomer of the same name on a freed row id is someone else); else one with
+// id 0. Read inside the write that follows.
 Jutge actual(store::Database &db, const Jutge &mostrat)
 {
-    const QList<QVariantList> r = db.rows(
-        QStringLiteral("select %1 from Jutges where rowid = ? and coalesce(Nom, '') = ?").arg(Columnes), {mostrat.id, mostrat.nom});
+    QVariantList valors;
+    const QString on = store::condicioFila(db, QStringLiteral("Jutges"), mostrat.fila, &valors);
+    const QList<QVariantList> r =
+        db.rows(QStringLiteral("select %1 from Jutges where rowid = ? and %2").arg(Columnes, on), QVariantList{mostrat.id} + valors);
     return r.isEmpty() ? Jutge() : fila(r.first());
 }
 
@@ -178,14 +188,14 @@ QList<Jutge> llegir(store::Database &db)
 {
     QList<Jutge> llista;
     for (const QVariantList &r :
-         db.rows(QStringLiteral("select %1 from Jutges order by NumAparell, TipusCom, NumJut").arg(Columnes)))
+         db.rows(QStringLiteral("select %1 from Jutges order by NumAparell, TipusCom, NumJut").arg(columnesMostrat(db))))
         llista << fila(r);
     return llista;
 }
 
 Jutge llegirJutge(store::Database &db, qint64 id)
 {
-    const QList<QVariantList> r = db.rows(QStringLiteral("select %1 from Jutges where rowid = ?").arg(Columnes), {id});
+    const QList<QVariantList> r = db.rows(QStringLiteral("select %1 from Jutges where rowid = ?").arg(columnesMostrat(db)), {id});
     return r.isEmpty() ? Jutge() : fila(r.first());
 }
 
@@ -278,8 +288,10 @@ store::Escriptura desarDades(store::Database &db, const Jutge &mostrat, const QS
 {
     if (nom.trimmed().isEmpty())
         return store::Escriptura::SenseCanvis;
+    QVariantList valors;
+    const QString on = store::condicioFila(db, QStringLiteral("Jutges"), mostrat.fila, &valors);
     return store::escriureCanvis(
-        db, QStringLiteral("Jutges"), QStringLiteral("rowid = ? and coalesce(Nom, '') = ?"), {mostrat.id, mostrat.nom},
+        db, QStringLiteral("Jutges"), QStringLiteral("rowid = ? and ") + on, QVariantList{mostrat.id} + valors,
         store::campsEditats({QStringLiteral("Nom"), QStringLiteral("Fed"), QStringLiteral("Club")},
                             {mostrat.nom, nulSiBuit(mostrat.fed), nulSiBuit(mostrat.club)}, {nom, nulSiBuit(fed), nulSiBuit(club)}));
 }

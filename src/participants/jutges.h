@@ -27,6 +27,7 @@ struct Jutge {
     int numAparell = -1;  // -1: none
     int tipusCom = 0;     // 0: none
     bool bloquejat = false;
+    QVariantList fila;  // every column of its row as read, in the schema's order
 };
 
 // Every judge in the panel's order (apparatus, kind of function, code).
@@ -44,7 +45,7 @@ bool posarNomsAparells(store::Database &db, int idioma);
 // of her code (D2, E2), where a terminal typing only some judges' boxes writes them, counts too.
 void calcularBloquejos(store::Database &db);
 
-// A judge the panel showed is changed on the row that still holds the name it was shown with,
+// A judge the panel showed is changed on the row that still holds every column as it was shown,
 // looked up inside the write (a row id is a place: a judge added after the last one was deleted
 // takes its id again); when none does, nothing is written (message 1336).
 

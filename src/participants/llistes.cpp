@@ -19,15 +19,16 @@ QVariant nul(const QString &t)
 }
 
 // Deletes rows of one of the side lists' tables (a fixed name) in one transaction: each row still
-// holding the name it was shown with (id, name). Returns how many rows no longer held it.
-int esborrarPerNom(store::Database &db, const char *taula, const char *columna, const QList<QPair<qint64, QString>> &mostrats)
+// holding every column as it was shown (id, the values of its columns in the schema's order).
+// Returns how many rows no longer held them.
+int esborrarMostrades(store::Database &db, const QString &taula, const QList<QPair<qint64, QVariantList>> &mostrats)
 {
-    const QString sql = QStringLiteral("delete from %1 where rowid = ? and coalesce([%2], '') = ?")
-                            .arg(QLatin1String(taula), QLatin1String(columna));
     int fora = 0;
     store::Transaction t(db);
     for (const auto &m : mostrats) {
-        db.execute(sql, {m.first, m.second});
+        QVariantList valors;
+        const QString on = store::condicioFila(db, taula, m.second, &valors);
+        db.execute(QStringLiteral("delete from [%1] where rowid = ? and %2").arg(taula, on), QVariantList{m.first} + valors);
         if (db.changes() == 0)
             ++fora;
     }
@@ -54,8 +55,9 @@ QString textTeclejat(QString text)
 QList<Entrenador> llegirEntrenadors(store::Database &db)
 {
     QList<Entrenador> llista;
-    for (const QVariantList &r : db.rows(
-             QStringLiteral("select rowid, Entrenador, Equip, Federacio, Fed, Licencia from Entrenador order by Equip, rowid"))) {
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("select rowid, Entrenador, Equip, Federacio, Fed, Licencia, %1 from Entrenador order by Equip, rowid")
+                     .arg(store::llistaColumnes(db, QStringLiteral("Entrenador"))))) {
         Entrenador e;
         e.id = r.value(0).toLongLong();
         e.nom = r.value(1).toString();
@@ -63,6 +65,7 @@ QList<Entrenador> llegirEntrenadors(store::Database &db)
         e.federacio = r.value(3).toString();
         e.fed = r.value(4).toString();
         e.licencia = r.value(5);
+        e.fila = r.mid(6);
         llista << e;
     }
     return llista;
@@ -81,17 +84,19 @@ store::Escriptura desarEntrenador(store::Database &db, const Entrenador &mostrat
 {
     if (ara.nom.trimmed().isEmpty())
         return store::Escriptura::SenseCanvis;
-    return store::escriureCanvis(db, QStringLiteral("Entrenador"), QStringLiteral("rowid = ? and coalesce(Entrenador, '') = ?"),
-                                 {mostrat.id, mostrat.nom},
+    QVariantList valors;
+    const QString on = store::condicioFila(db, QStringLiteral("Entrenador"), mostrat.fila, &valors);
+    return store::escriureCanvis(db, QStringLiteral("Entrenador"), QStringLiteral("rowid = ? and ") + on,
+                                 QVariantList{mostrat.id} + valors,
                                  store::campsEditats(ColumnesEntrenador, valorsEntrenador(mostrat), valorsEntrenador(ara)));
 }
 
 int esborrarEntrenadors(store::Database &db, const QList<Entrenador> &mostrats)
 {
-    QList<QPair<qint64, QString>> files;
+    QList<QPair<qint64, QVariantList>> files;
     for (const Entrenador &e : mostrats)
-        files << qMakePair(e.id, e.nom);
-    return esborrarPerNom(db, "Entrenador", "Entrenador", files);
+        files << qMakePair(e.id, e.fila);
+    return esborrarMostrades(db, QStringLiteral("Entrenador"), files);
 }
 
 EntrenadorRegistre buscarEntrenador(store::Database &general, qint64 licencia)
@@ -163,7 +168,11 @@ store::Escriptura reanomenarGrup(store::Database &db, qint64 id, const QString &
 
 int esborrarGrups(store::Database &db, const QList<QPair<qint64, QString>> &mostrats)
 {
-    return esborrarPerNom(db, "Grups", "Grup", mostrats);
+    // A group's row holds its name alone.
+    QList<QPair<qint64, QVariantList>> files;
+    for (const auto &g : mostrats)
+        files << qMakePair(g.first, QVariantList{g.second});
+    return esborrarMostrades(db, QStringLiteral("Grups"), files);
 }
 
 namespace {

@@ -16,8 +16,9 @@ class Database;
 // withdrawals (Baixes), with what the registry gives them.
 //
 // A row id is a place in its table, not a record: a row added after the last one was deleted takes
-// its id again. A change to a coach or a group the list showed is written on the row that still
-// holds the name it was shown with, looked up inside the write; a withdrawal is put back or
+// its id again, and a name two records share is no key. A change to a coach or a group the list
+// showed is written on the row that still holds every column as it was shown (a group renamed: the
+// name it was shown with, its one column), looked up inside the write; a withdrawal is put back or
 // deleted only while its row holds every value it was shown with. Otherwise nothing is written.
 namespace participants::llistes {
 
@@ -31,6 +32,7 @@ struct Entrenador {
     qint64 id = 0;  // rowid; 0 not stored
     QString nom, equip, federacio, fed;
     QVariant licencia;  // null: none
+    QVariantList fila;  // every column of its row as read, in the schema's order
 };
 QList<Entrenador> llegirEntrenadors(store::Database &db);
 // Stores a new coach; returns its id. A coach without a name is refused (0).

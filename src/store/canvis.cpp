@@ -189,6 +189,26 @@ Escriptura escriureCanvis(Database &db, const QString &taula, const QString &on,
     return Escriptura::Escrita;
 }
 
+QString llistaColumnes(Database &db, const QString &taula)
+{
+    QStringList c;
+    for (const QString &n : db.columnNames(taula))
+        c << QStringLiteral("[%1]").arg(n);
+    return c.join(QStringLiteral(", "));
+}
+
+QString condicioFila(Database &db, const QString &taula, const QVariantList &llegits, QVariantList *valors)
+{
+    QStringList on{QStringLiteral("1 = 1")};
+    valors->clear();
+    const QStringList columnes = db.columnNames(taula);
+    for (qsizetype i = 0; i < columnes.size() && i < llegits.size(); ++i) {
+        on << QStringLiteral("[%1] is ?").arg(columnes.at(i));
+        *valors << llegits.at(i);
+    }
+    return on.join(QStringLiteral(" and "));
+}
+
 QList<CanviFila> canvisDeGraella(const QList<QVariantList> &carregades, const QList<FilaGraella> &ara)
 {
     QList<CanviFila> canvis;

@@ -50,6 +50,15 @@ enum class Escriptura {
 Escriptura escriureCanvis(Database &db, const QString &taula, const QString &on, const QVariantList &valorsOn,
                           const QList<CampEditat> &camps);
 
+// A row a window read, kept whole: the columns of `taula` as its schema gives them, bracketed and
+// joined by commas, to select after the fields the window uses.
+QString llistaColumnes(Database &db, const QString &taula);
+// The condition that finds that row again with its row id: every column read holding the value
+// read (`is`, Null-safe, compared as the store compares), to follow "rowid = ? and ", with its "?"
+// values put in `valors`. A row id is a place and a field two records share is no key; a row alike
+// in every column is the same record for anyone who reads it.
+QString condicioFila(Database &db, const QString &taula, const QVariantList &llegits, QVariantList *valors);
+
 // A grid a window loaded: each row shown now names the loaded row it came from (-1: added here).
 struct FilaGraella {
     int origen = -1;

@@ -145,38 +145,43 @@ private slots:
     }
 
     // The panel acts only on the judge it showed: another computer renamed her, or took her out and
-    // entered another judge on her row id, between the panel's reading and the user's choice; the
-    // choice is refused (1336) and the panel stays as the other computer left it.
+    // entered another judge on her row id (one of the same name too: another federation and club, a
+    // judge the registry holds twice; a name two judges share is no key), between the panel's
+    // reading and the user's choice; the choice is refused (1336) and the judges stay as the other
+    // computer left them.
     void actsOnlyOnTheJudgeShown_data()
     {
         QTest::addColumn<QString>("accio");
-        QTest::addColumn<bool>("nouVingut");
+        QTest::addColumn<QString>("alla");
         for (const char *a : {"function", "apparatus", "code cleared", "deleted", "data"})
-            for (const bool nou : {false, true})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(a), nou ? QStringLiteral("another on her row id")
-                                                                                             : QStringLiteral("renamed"))))
-                    << QString::fromLatin1(a) << nou;
+            for (const char *alla : {"renamed", "another on her row id", "one of her name on her row id"})
+                QTest::addRow("%s, %s", a, alla) << QString::fromLatin1(a) << QString::fromLatin1(alla);
     }
     void actsOnlyOnTheJudgeShown()
     {
         QFETCH(QString, accio);
-        QFETCH(bool, nouVingut);
+        QFETCH(QString, alla);
         store::Database db = nouFitxer();
         jutge(db, "a", 1, "E-1");
         const qint64 id = jutge(db, "b", 1, "E-2");
+        db.execute(QStringLiteral("update Jutges set Fed = 'FED-A', Club = 'CLUB-A' where rowid = ?"), {id});
         const jt::Jutge mostrat = jt::llegirJutge(db, id);
         {
             store::Database altre = store::Database::open(db.path());
-            if (nouVingut) {
-                altre.execute(QStringLiteral("delete from Jutges where rowid = ?"), {id});
-                altre.execute(QStringLiteral("insert into Jutges (rowid, Nom, Aparell, NumAparell, NumJut, SiNoRes) values "
-                                             "(?, 'c', 'Rope', 1, 'E-2', 0)"),
-                              {id});
-            } else {
+            if (alla == QLatin1String("renamed")) {
                 altre.execute(QStringLiteral("update Jutges set Nom = 'b2' where rowid = ?"), {id});
+            } else {
+                altre.execute(QStringLiteral("delete from Jutges where rowid = ?"), {id});
+                if (alla == QLatin1String("another on her row id"))
+                    altre.execute(QStringLiteral("insert into Jutges (Nom, Aparell, NumAparell, NumJut, SiNoRes) values "
+                                                 "('c', 'Rope', 1, 'E-2', 0)"));
+                else
+                    altre.execute(QStringLiteral("insert into Jutges (Nom, Fed, Club, SiNoRes) values ('b', 'FED-B', 'CLUB-B', 0)"));
+                QCOMPARE(altre.lastInsertRowId(), id);  // the freed row id given again
             }
         }
-        const QStringList abans = panell(db);
+        const QString jutges = QStringLiteral("select rowid, Nom, Fed, Club, Aparell, NumAparell, NumJut, TipusCom from Jutges order by rowid");
+        const QList<QVariantList> abans = db.rows(jutges);
         int codi = 0;
         if (accio == "function")
             codi = jt::triarFuncio(db, mostrat, 'D', 3).codi;
@@ -187,9 +192,12 @@ private slots:
         else if (accio == "deleted")
             codi = jt::esborrar(db, {mostrat}).desapareguts == 1 ? 1336 : 0;
         else
-            codi = jt::desarDades(db, mostrat, QStringLiteral("z"), QString(), QString()) == store::Escriptura::SenseRegistre ? 1336 : 0;
+            codi = jt::desarDades(db, mostrat, QStringLiteral("z"), QStringLiteral("FED-A"), QStringLiteral("CLUB-A"))
+                           == store::Escriptura::SenseRegistre
+                       ? 1336
+                       : 0;
         QCOMPARE(codi, 1336);
-        QCOMPARE(panell(db), abans);
+        QCOMPARE(db.rows(jutges), abans);
     }
 
     // A D judge's marks are looked for in the box the desk gives her: the second of two D judges on

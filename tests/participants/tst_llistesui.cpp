@@ -586,14 +586,15 @@ private slots:
     }
 
     // The coaches list, the groups list and the judges panel act on the record each row showed: the
-    // row that still holds the name it was shown with, looked up inside the write. Another
-    // computer's change to a field this user did not touch stays; a record deleted elsewhere, or
-    // deleted with another added on its row id, is not written (nor is the newcomer), and the user
-    // is told. Records are found by a tag of the test (licence, club, group name), never by row id.
+    // row that still holds every column as it was shown, looked up inside the write (a row id is a
+    // place and a name two records share is no key). A record changed elsewhere, deleted, or deleted
+    // with another added on its row id (of another name, or of the same name) is not written (nor is
+    // the newcomer), its change elsewhere stays, and the user is told. Records are found by a tag of
+    // the test (licence, club, group name), never by row id.
     void sideListsActOnTheRecordShown_data()
     {
         QTest::addColumn<QString>("finestra");
-        QTest::addColumn<QString>("alla");  // "", "field", "delete", "readd"
+        QTest::addColumn<QString>("alla");  // "", "field", "delete", "readd", "readd same name"
         QTest::addColumn<QString>("aqui");  // "name", "key", "delete"
         for (const char *finestra : {"coaches", "groups", "judges"})
             for (const char *alla : {"", "field", "delete", "readd"})
@@ -601,6 +602,11 @@ private slots:
                     if (qstrcmp(finestra, "groups") != 0 || qstrcmp(aqui, "key") != 0)
                         QTest::addRow("%s, %s elsewhere, %s here", finestra, *alla ? alla : "nothing", aqui)
                             << finestra << alla << aqui;
+        // The newcomer on the freed row id bears the same name as the record shown (another club's
+        // coach, another federation's judge).
+        for (const char *finestra : {"coaches", "judges"})
+            for (const char *aqui : {"name", "key", "delete"})
+                QTest::addRow("%s, readd same name elsewhere, %s here", finestra, aqui) << finestra << QStringLiteral("readd same name") << aqui;
     }
     void sideListsActOnTheRecordShown()
     {
@@ -660,13 +666,16 @@ private slots:
             } else {
                 altre.execute(QStringLiteral("update [%1] set [%2] = 'Elsewhere' where [%3] = 72").arg(taula.nom, taula.columnaCamp, taula.columnaTag));
                 esperat[tagT][1] = QStringLiteral("Elsewhere");
+                mateix = false;
             }
-        } else if (alla == QLatin1String("delete") || alla == QLatin1String("readd")) {
+        } else if (alla == QLatin1String("delete") || alla == QLatin1String("readd") || alla == QLatin1String("readd same name")) {
             altre.execute(QStringLiteral("delete from [%1] where rowid = ?").arg(taula.nom), {idT});
             esperat.remove(tagT);
             mateix = false;
             if (alla == QLatin1String("readd"))
                 QCOMPARE(afegirRegistre(QStringLiteral("73"), QStringLiteral("N grp"), QStringLiteral("CN")), idT);
+            if (alla == QLatin1String("readd same name"))
+                QCOMPARE(afegirRegistre(QStringLiteral("73"), QStringLiteral("T grp"), QStringLiteral("CN")), idT);
         }
 
         // Here, on the row that showed T.
