@@ -179,21 +179,49 @@ PasControl BuscarErrors(const QVector<FilaControl> &files, EstatControl &estat)
     return p;
 }
 
-Correccio GravarBaseDades(const QString &font, const QString &connect, int columna, qint64 codiEditat,
+namespace {
+
+// A value of the source and one the grid read of it agree as the store compares them: Null and ""
+// alike, numbers by value, texts by the JET collation.
+bool igualFont(const QVariant &font, const QVariant &llegit)
+{
+    if (store::mateixValor(font, llegit))
+        return true;
+    const auto text = [](const QVariant &v) { return v.typeId() == QMetaType::QString; };
+    return text(font) && text(llegit) && store::jetCompare(font.toString(), llegit.toString()) == 0;
+}
+
+}  // namespace
+
+Correccio GravarBaseDades(const QString &font, const QString &connect, int columna, const FilaControl &mostrada,
                           const QVariant &nouValor, bool equipsClub)
 {
     if (font.isEmpty() || !QFileInfo::exists(font) || columna < 2 || columna > 7)
         return Correccio::Res;
     store::Database db = store::Database::open(font, connect);
-    // The participant is found by her code inside the write (her bib, the row id of gim, may have
-    // gone to another participant meanwhile); the code check is in the same transaction.
+    // The participant is found inside the write by her code and every other field the grid read of
+    // her: her bib, the row id of gim, may have gone to another participant meanwhile, and her code
+    // may have been corrected there and given to another. The copy keeps no key of hers that is
+    // never given again. The code check is in the same transaction.
     store::Transaction tx(db);
+    const QVariant codi = mostrada.valors[1];
+    const QList<QVariantList> ella = db.rows(
+        QStringLiteral("SELECT Cognoms, Dataneix, Categoria, Club, Institucio, Fed FROM gim WHERE Licencia = ?"), {codi});
+    bool trobada = false;
+    for (const QVariantList &g : ella) {
+        // The copy's club is her institution when teams are institutions and she has one.
+        const QVariant club = (equipsClub || g.value(4).toString().isEmpty()) ? g.value(3) : g.value(4);
+        trobada = trobada || (igualFont(g.value(0), mostrada.valors[0]) && igualFont(g.value(1), mostrada.valors[2])
+                              && igualFont(g.value(2), mostrada.valors[3]) && igualFont(club, mostrada.valors[4])
+                              && igualFont(g.value(5), mostrada.valors[5]));
+    }
+    if (!trobada)
+        return Correccio::Perduda;
     if (columna == 3 && db.scalar(QStringLiteral("SELECT count(*) FROM gim WHERE Licencia = ?"), {nouValor}).toInt() > 0)
         return Correccio::CodiExisteix;
     static const char *const Columnes[8] = {nullptr, nullptr, "Cognoms", "Licencia", "Dataneix", "Categoria", "Club", "Fed"};
     const char *col = (columna == 6 && !equipsClub) ? "Institucio" : Columnes[columna];
-    if (db.execute(QStringLiteral("UPDATE gim SET [%1] = ? WHERE Licencia = ?").arg(QLatin1String(col)), {nouValor, codiEditat}) == 0)
-        return Correccio::Res;
+    db.execute(QStringLiteral("UPDATE gim SET [%1] = ? WHERE Licencia = ?").arg(QLatin1String(col)), {nouValor, codi});
     tx.commit();
     return Correccio::Feta;
 }

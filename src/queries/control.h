@@ -60,11 +60,13 @@ struct PasControl {
 };
 PasControl BuscarErrors(const QVector<FilaControl> &files, EstatControl &estat);
 
-enum class Correccio { Feta, CodiExisteix, Res };
-// Writes a corrected cell into the source competition's participant of code codiEditat: column 2
+enum class Correccio { Feta, CodiExisteix, Res, Perduda };
+// Writes a corrected cell into the source competition's participant the grid's row shows: column 2
 // name, 3 code (refused when another participant there already has the new code), 4 date of birth,
-// 5 category, 6 club (or institution when teams are institutions), 7 federation.
-Correccio GravarBaseDades(const QString &font, const QString &connect, int columna, qint64 codiEditat,
+// 5 category, 6 club (or institution when teams are institutions), 7 federation. She is the one
+// holding the row's code and every other field as the row shows it; when none does (her code
+// corrected or given to another there meanwhile), nothing is written (Perduda).
+Correccio GravarBaseDades(const QString &font, const QString &connect, int columna, const FilaControl &mostrada,
                           const QVariant &nouValor, bool equipsClub);
 
 }  // namespace queries

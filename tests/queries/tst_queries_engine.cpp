@@ -1004,12 +1004,22 @@ private slots:
         const QString c = nou();
         competicio(c, QStringLiteral("C"), {gimnasta(QStringLiteral("Anna"), 7, "A", "Club", {}, " 09.000"),
                                             gimnasta(QStringLiteral("Berta"), 8, "A", "Club", {}, " 08.000")});
-        QCOMPARE(queries::GravarBaseDades(c, QString(), 3, 7, 8, true), queries::Correccio::CodiExisteix);
-        QCOMPARE(queries::GravarBaseDades(c, QString(), 6, 7, QStringLiteral("Inst"), false), queries::Correccio::Feta);
-        QCOMPARE(queries::GravarBaseDades(nou(), QString(), 6, 7, QStringLiteral("X"), true), queries::Correccio::Res);
+        queries::FilaControl anna;
+        anna.valors[0] = QStringLiteral("anna");  // the source's collation: the same name
+        anna.valors[1] = 7;
+        anna.valors[3] = QStringLiteral("A");
+        anna.valors[4] = QStringLiteral("Club");
+        QCOMPARE(queries::GravarBaseDades(c, QString(), 3, anna, 8, true), queries::Correccio::CodiExisteix);
+        QCOMPARE(queries::GravarBaseDades(c, QString(), 6, anna, QStringLiteral("Inst"), false), queries::Correccio::Feta);
+        QCOMPARE(queries::GravarBaseDades(nou(), QString(), 6, anna, QStringLiteral("X"), true), queries::Correccio::Res);
+        // Her code held by someone else there (another name, category, date or federation): nobody
+        // is written.
+        queries::FilaControl altra = anna;
+        altra.valors[3] = QStringLiteral("B");
+        QCOMPARE(queries::GravarBaseDades(c, QString(), 5, altra, QStringLiteral("C"), true), queries::Correccio::Perduda);
         store::Database s = store::Database::openReadOnly(c);
-        QCOMPARE(s.rows(QStringLiteral("SELECT Club, Institucio FROM gim WHERE Licencia = 7")),
-                 (QList<QVariantList>{{QStringLiteral("Club"), QStringLiteral("Inst")}}));
+        QCOMPARE(s.rows(QStringLiteral("SELECT Club, Institucio, Categoria FROM gim WHERE Licencia = 7")),
+                 (QList<QVariantList>{{QStringLiteral("Club"), QStringLiteral("Inst"), QStringLiteral("A")}}));
     }
 };
 

@@ -784,6 +784,59 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // The identity control's write-back into the source: another computer corrected her licence
+    // there after the window loaded (1 -> 99) and, in one case, gave the freed 1 to Gimnasta 3. The
+    // category typed here for Gimnasta 1 lands on nobody else, and a write-back that reached nobody
+    // is said.
+    void controlWriteBackAfterTheCodeMovedInTheSource_data()
+    {
+        QTest::addColumn<bool>("reutilitzat");
+        QTest::newRow("licence corrected") << false;
+        QTest::newRow("licence corrected, freed code given to another") << true;
+    }
+    void controlWriteBackAfterTheCodeMovedInTheSource()
+    {
+        QFETCH(bool, reutilitzat);
+        const QString font = m_env->path(QStringLiteral("fontcodi.mdb"));
+        competicio(font, QStringLiteral("Font"), 5);
+        const QString temp = m_env->path(QStringLiteral("controlcodi.mdb"));
+        QFile::remove(temp);
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
+        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+        {
+            store::Database q = store::Database::open(temp);
+            q.execute(QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Categoria, Club, Id_Compe) VALUES "
+                                     "('Font', 'Gimnasta 1', 1, 'Aleví', 'Club', 1), ('Font', 'Gimnasta 3', 3, 'Aleví', 'Club', 1)"));
+        }
+        common::ScopedScriptedDialogs dialogs;
+        queries::ConsulControl w(nullptr, temp, {font}, true);
+        w.show();
+        QCOMPARE(w.SgGim->item(0, 2)->text(), QStringLiteral("Gimnasta 1"));
+        {
+            store::Database altre = store::Database::open(font);
+            altre.execute(QStringLiteral("UPDATE gim SET Licencia = 99 WHERE Cognoms = 'Gimnasta 1'"));
+            if (reutilitzat)
+                altre.execute(QStringLiteral("UPDATE gim SET Licencia = 1 WHERE Cognoms = 'Gimnasta 3'"));
+        }
+        w.ChDades->setChecked(true);
+        dialogs->answerButton(QMessageBox::Ok);
+        dialogs->answerButton(QMessageBox::Ok);
+        w.SgGim->item(0, 5)->setText(QStringLiteral("Infantil"));
+        store::Database s = store::Database::openReadOnly(font);
+        const QString g3 = s.scalar(QStringLiteral("SELECT Categoria FROM gim WHERE Cognoms = 'Gimnasta 3'")).toString();
+        const QString g1 = s.scalar(QStringLiteral("SELECT Categoria FROM gim WHERE Cognoms = 'Gimnasta 1'")).toString();
+        QCOMPARE(g3, QStringLiteral("Aleví"));  // Gimnasta 3 never takes Gimnasta 1's correction
+        QCOMPARE(g1, QStringLiteral("Aleví"));
+        // Beyond the two warnings, the user is told the gymnast shown is no longer there; the query
+        // keeps what both files hold.
+        QCOMPARE(dialogs->messages().size(), 3);
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(1336));
+        testsupport::processarPendents();
+        store::Database q = store::Database::openReadOnly(temp);
+        QCOMPARE(q.scalar(QStringLiteral("SELECT Categoria FROM Notes WHERE cognoms = 'Gimnasta 1'")).toString(), QStringLiteral("Aleví"));
+        QCOMPARE(w.SgGim->item(0, 5)->text(), QStringLiteral("Aleví"));
+    }
+
     // A value typed into the identity control with the write-back on is stored in both files as the
     // grid then shows it, or refused with a word and written nowhere: a code is the whole text as a
     // number, a date one the date boxes read (stored as a day, as the import stores it); a source

@@ -292,10 +292,15 @@ void ConsulControl::cellaCanviada(QTableWidgetItem *it)
             const QString font = m_fitxers.value(f.idCompe - 1);
             Correccio c = Correccio::Res;
             try {
-                c = GravarBaseDades(font, common::connexioCompeticio(), col, codi, nou, m_equipsClub);
+                c = GravarBaseDades(font, common::connexioCompeticio(), col, f, nou, m_equipsClub);
             } catch (const store::StoreError &e) {
                 // The competition could not be written: neither it nor this row changes.
                 noDesada(it, f.text(col), e);
+                return;
+            }
+            if (c == Correccio::Perduda) {
+                // She no longer holds this row's code and fields there: neither file changes.
+                perduda(1336);
                 return;
             }
             if (c == Correccio::CodiExisteix) {
