@@ -60,6 +60,7 @@
 #include "store/database.h"
 #include "store/taulesprograma.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -4384,6 +4385,14 @@ private slots:
         QCOMPARE(dialogs->lastMessage().text, common::Missatge(1066, 1));
         p->TxPas2->clear();
         QTest::keyClicks(p->TxPas2, QStringLiteral("abcd1234"));
+        {
+            // Another computer holds the file: the password is not stored, and that is said.
+            testsupport::BloqueigEscriptura bloqueig(path);
+            p->OK->click();
+            QVERIFY(dialogs->lastMessage().text.startsWith(common::Missatge(1114, 1)));
+            QVERIFY(f->panelPas()->isVisible());
+            QVERIFY(st::ClauWebCompeticio.isEmpty());
+        }
         p->OK->click();
         QVERIFY(!f->panelPas()->isVisible());
         store::Database db = store::Database::open(path);

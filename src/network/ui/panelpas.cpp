@@ -537,7 +537,11 @@ void PanelPas::guardarPassword()
             db.execute(QStringLiteral("Update Dades set Clau = ?;"), {nova});
             st::ClauWebCompeticio = nova;
         }
-    } catch (...) {
+    } catch (const store::StoreError &e) {
+        // Not stored: the page stays open with what was typed, so the user can try again.
+        common::Dialogs::message(m_form.finestra(), QMessageBox::Critical, QStringLiteral("Password"),
+                                 m(1114) + QLatin1Char(' ') + e.description());
+        return;
     }
     if (QAction *a = m_form.botoXarxa(QStringLiteral("Key")))
         a->setChecked(false);
