@@ -20,6 +20,8 @@ namespace {
 
 const QString TaulaRutes = QStringLiteral("RutesMobils");
 
+void assegurarServei(store::Database &db, const QString &taula);
+
 // What a doubt is noted as: the value earlier versions of the program read as a doubt no shared
 // time tells the end of, so that they too keep it until their own watch ends it. This version
 // reads only whether one is noted.
@@ -34,7 +36,10 @@ constexpr qint64 DubteNotat = std::numeric_limits<qint64>::max();
 // kept empty); DubteMarca names the doubt (the mark of the export that made it: a route's Id may be
 // given again, a doubt's mark never is) and DubteServei the service address the export was
 // confirmed by, whose passes alone can bring the marks given under the earlier list (both empty for
-// a doubt an earlier version noted).
+// a doubt an earlier version noted). Servei: the canonical address of the service whose confirmed
+// export made the route (empty: made by a record taken, or by an earlier version); the route of a
+// service's last export of a bib and apparatus is kept, out of force too, while it is its latest:
+// it tells which participant that service's phones know the bib for.
 void assegurarColumnesRutes(store::Database &db)
 {
     // A table of a file from before the key, which the upgrade did not meet, takes it now.
@@ -46,23 +51,24 @@ void assegurarColumnesRutes(store::Database &db)
     for (const char *columna : {"DubteMarca", "DubteServei"})
         if (!db.hasColumn(TaulaRutes, QLatin1String(columna)))
             db.execute(QStringLiteral("Alter table RutesMobils add column %1 TEXT").arg(QLatin1String(columna)));
+    assegurarServei(db, TaulaRutes);
 }
 
-// A table of taken marks from before they named their service takes the column, its rows noted by
-// no service (they stand for a record of that number from any service, as they did), and the key
-// that holds the service: made again by a copy of every row and column, in one transaction.
-void assegurarServeiPreses(store::Database &db)
+// A table of the phones' from before its rows named their service takes the column (and, for the
+// taken marks, the key that holds it), its rows noted by no service: made again as the program
+// makes it now by a copy of every row and column, in one transaction, so that every row has the
+// table's one shape.
+void assegurarServei(store::Database &db, const QString &taula)
 {
-    const QString taula = QStringLiteral("NotesMobilsPreses");
     if (!db.hasTable(taula) || db.hasColumn(taula, QStringLiteral("Servei")))
         return;
     std::optional<store::Transaction> tx;
     if (!db.inTransaction())
         tx.emplace(db);
-    const QString nova = QStringLiteral("NotesMobilsPreses$nova");
+    const QString nova = taula + QStringLiteral("$nova");
     db.execute(QStringLiteral("Drop table if exists [%1]").arg(nova));
     QString creacio = store::creacioTaulaPrograma(taula);
-    creacio.replace(QStringLiteral("if not exists NotesMobilsPreses ("), QStringLiteral("[%1] (").arg(nova));
+    creacio.replace(QStringLiteral("if not exists %1 (").arg(taula), QStringLiteral("[%1] (").arg(nova));
     db.execute(creacio);
     const QStringList novaColumnes = db.columnNames(nova);
     QStringList columnes;
@@ -82,6 +88,13 @@ void assegurarServeiPreses(store::Database &db)
         db.execute(index);
     if (tx)
         tx->commit();
+}
+
+// The taken marks' table from before they named their service: its notes stand for a record of
+// that number from any service, as they did (and now are told apart as another address's).
+void assegurarServeiPreses(store::Database &db)
+{
+    assegurarServei(db, QStringLiteral("NotesMobilsPreses"));
 }
 
 void crearTaulesRutes(store::Database &db)
@@ -267,6 +280,16 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
     const QVariantList clau = clauRegistre(competicio, servei, r);
     QVariant qui;
     const RutaMobil enVigor = rutaEnVigor(db, competicio, r, out, &qui);
+    // The list this address was last given: when the route in force (another address's export
+    // made it since) leads its bib to another participant, this address's phones may hold that
+    // list still, or be the other address's service: a record of that bib cannot be told.
+    bool altraLlista = false;
+    if (const QString s = clau.value(1).toString(); !s.isEmpty())
+        for (const QVariantList &l : db.rows(QStringLiteral("Select IdGim, Dorsal from RutesMobils where Competicio = ? and "
+                                                            "Num = ? and Aparell = ? and Servei = ? and Exportacio is null "
+                                                            "order by Id desc limit 1"),
+                                             {competicio, r.num, r.aparell, s}))
+            altraLlista = participantDeLaRuta(l.value(0), l.value(1)) != qui;
     // A mark that cannot be told: left out, named once with its value, stored on nobody.
     const auto noEsPotDir = [&out](bool presa, bool dita) {
         out.tipus = RutaMobil::Perduda;
@@ -284,7 +307,7 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
     if (const QVector<NotaPresa> seves = notesDelRegistre(db, CondicioRegistre, clau); !seves.isEmpty()) {
         const NotaPresa &n = seves.first();
         out.ruta = n.ruta;
-        if (n.ruta == 0)
+        if (n.ruta == 0 || altraLlista)
             return noEsPotDir(true, n.dita);
         if (n.ruta != enVigor.ruta && participantDeLaRuta(n.clau, n.dorsal) != qui)
             return noEsPotDir(true, n.dita);
@@ -298,6 +321,8 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
     // goes there again by that route); any other way it cannot be told, and is noted under this
     // service as left out.
     const QVector<NotaPresa> altres = notesDelRegistre(db, CondicioRegistreAltres, clau);
+    if (altraLlista)
+        return noEsPotDir(false, false);
     if (altres.isEmpty())
         return enVigor;
     for (const NotaPresa &n : altres)
@@ -448,6 +473,17 @@ QString prepararRutesExportades(store::Database &db, const QString &competicio, 
 
 namespace {
 
+// A route out of force that no record was taken by is of no further use, unless it is the last a
+// service's export gave its bib and apparatus: the list that service's phones hold.
+void oblidarRutesSenseUs(store::Database &db)
+{
+    db.execute(QStringLiteral("Delete from RutesMobils where Vigent = 0 and Exportacio is null and not exists "
+                              "(Select * from NotesMobilsPreses p where p.Ruta = RutesMobils.Id) and (Servei = '' or "
+                              "exists (Select * from RutesMobils d where d.Competicio = RutesMobils.Competicio and d.Num = "
+                              "RutesMobils.Num and d.Aparell = RutesMobils.Aparell and d.Servei = RutesMobils.Servei and "
+                              "d.Exportacio is null and d.Id > RutesMobils.Id))"));
+}
+
 // Whether the route v leads to the participant of the route RutesMobils (the row being written).
 const QString MateixParticipant =
     QStringLiteral("((RutesMobils.IdGim is not null and v.IdGim = RutesMobils.IdGim) or (RutesMobils.IdGim is null and "
@@ -459,13 +495,28 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
 {
     store::Transaction tx(db);
     crearTaulesRutes(db);
-    // Sent again to the participant it follows: the route in force stays, with the records taken by it.
-    db.execute(QStringLiteral("Delete from RutesMobils where Exportacio = ? and Competicio = ? and (IdGim is not null or "
-                              "Dorsal is not null) and exists (Select * from RutesMobils v where v.Competicio = "
-                              "RutesMobils.Competicio and v.Num = RutesMobils.Num and v.Aparell = RutesMobils.Aparell and "
-                              "v.Vigent <> 0 and ") +
+    const QString canonic = serveiCanonic(servei);
+    // A route in force the export sends again to the participant it follows, whose bib this
+    // service's phones knew for another (the list it was last given, before another service's
+    // exports changed it): a record not taken yet may have been given under that list. In doubt.
+    if (!canonic.isEmpty())
+        db.execute(QStringLiteral("Update RutesMobils set DubteFins = ?, DubteBase = null, DubteMarca = ?, DubteServei = ? where "
+                                  "Competicio = ? and Vigent <> 0 and exists (Select * from RutesMobils p where p.Exportacio = ? "
+                                  "and p.Competicio = RutesMobils.Competicio and p.Num = RutesMobils.Num and p.Aparell = "
+                                  "RutesMobils.Aparell) and exists (Select * from RutesMobils v where v.Id = (Select max(d.Id) "
+                                  "from RutesMobils d where d.Competicio = RutesMobils.Competicio and d.Num = RutesMobils.Num "
+                                  "and d.Aparell = RutesMobils.Aparell and d.Servei = ? and d.Exportacio is null) and not ") +
+                       MateixParticipant + QStringLiteral(")"),
+                   {DubteNotat, exportacio, servei, competicio, exportacio, canonic});
+    // Sent again to the participant it follows: the route in force stays, with the records taken by
+    // it; the export's own route stays out of force as the list this service was given.
+    db.execute((canonic.isEmpty() ? QStringLiteral("Delete from RutesMobils where ")
+                                  : QStringLiteral("Update RutesMobils set Vigent = 0, Exportacio = null, Servei = ? where ")) +
+                   QStringLiteral("Exportacio = ? and Competicio = ? and (IdGim is not null or Dorsal is not null) and exists "
+                                  "(Select * from RutesMobils v where v.Competicio = RutesMobils.Competicio and v.Num = "
+                                  "RutesMobils.Num and v.Aparell = RutesMobils.Aparell and v.Vigent <> 0 and ") +
                    MateixParticipant + QStringLiteral(")"),
-               {exportacio, competicio});
+               canonic.isEmpty() ? QVariantList{exportacio, competicio} : QVariantList{canonic, exportacio, competicio});
     // A bib the phones knew for another participant (on the apparatus, or on the others when no
     // route knew it there): a record not taken yet may have been given under the earlier list,
     // during the export or before the phones have the new one, and come at any later poll. The
@@ -478,11 +529,14 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
                               "w.Aparell = RutesMobils.Aparell and w.Vigent <> 0)) and not ") +
                    MateixParticipant + QStringLiteral(")"),
                {DubteNotat, exportacio, servei.isEmpty() ? QVariant() : QVariant(servei), exportacio, competicio});
-    db.execute(QStringLiteral("Update RutesMobils set Vigent = 0 where Vigent <> 0 and exists (Select * from RutesMobils p "
+    // A route out of force is in doubt no more: it leads no record not taken yet.
+    db.execute(QStringLiteral("Update RutesMobils set Vigent = 0, DubteFins = null, DubteBase = null, DubteMarca = null, "
+                              "DubteServei = null where Vigent <> 0 and exists (Select * from RutesMobils p "
                               "where p.Exportacio = ? and p.Competicio = RutesMobils.Competicio and p.Num = RutesMobils.Num "
                               "and p.Aparell = RutesMobils.Aparell)"),
                {exportacio});
-    db.execute(QStringLiteral("Update RutesMobils set Vigent = 1, Exportacio = null where Exportacio = ?"), {exportacio});
+    db.execute(QStringLiteral("Update RutesMobils set Vigent = 1, Exportacio = null, Servei = ? where Exportacio = ?"),
+               {canonic, exportacio});
     // The phones a doubt concerns are those of the service the list goes to now: every doubt of the
     // competition in force (one this export sent again to the participant its route follows, or
     // left as it was) is renewed under this export's mark and service address, so that it is
@@ -491,9 +545,7 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
     db.execute(QStringLiteral("Update RutesMobils set DubteFins = ?, DubteBase = null, DubteMarca = ?, DubteServei = ? where "
                               "Competicio = ? and Vigent <> 0 and DubteFins is not null"),
                {DubteNotat, exportacio, servei.isEmpty() ? QVariant() : QVariant(servei), competicio});
-    // A route out of force that no record was taken by is of no further use.
-    db.execute(QStringLiteral("Delete from RutesMobils where Vigent = 0 and Exportacio is null and not exists "
-                              "(Select * from NotesMobilsPreses p where p.Ruta = RutesMobils.Id)"));
+    oblidarRutesSenseUs(db);
     tx.commit();
 }
 
@@ -620,14 +672,25 @@ void descartarRutesExportades(store::Database &db, const QString &exportacio)
     db.execute(QStringLiteral("Delete from RutesMobils where Exportacio = ?"), {exportacio});
 }
 
-void oblidarRutesMobils(store::Database &db, const QString &competicio)
+void oblidarRutesMobils(store::Database &db, const QString &competicio, const QString &servei)
 {
     if (!db.hasTable(TaulaRutes))
         return;
     store::Transaction tx(db);
     crearTaulesRutes(db);
-    db.execute(QStringLiteral("Delete from NotesMobilsPreses where Competicio = ?"), {competicio});
-    db.execute(QStringLiteral("Delete from RutesMobils where Competicio = ?"), {competicio});
+    const QString canonic = serveiCanonic(servei);
+    if (canonic.isEmpty()) {
+        db.execute(QStringLiteral("Delete from NotesMobilsPreses where Competicio = ?"), {competicio});
+        db.execute(QStringLiteral("Delete from RutesMobils where Competicio = ?"), {competicio});
+    } else {
+        // Only that service's: its records taken, and the routes its exports or no other service's
+        // records made that no record taken is left on. What the other services gave and were given
+        // stays.
+        db.execute(QStringLiteral("Delete from NotesMobilsPreses where Competicio = ? and Servei = ?"), {competicio, canonic});
+        db.execute(QStringLiteral("Delete from RutesMobils where Competicio = ? and Servei in ('', ?) and Exportacio is null and "
+                                  "not exists (Select * from NotesMobilsPreses p where p.Ruta = RutesMobils.Id)"),
+                   {competicio, canonic});
+    }
     tx.commit();
 }
 

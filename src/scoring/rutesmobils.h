@@ -152,7 +152,12 @@ QString prepararRutesExportades(store::Database &db, const QString &competicio, 
 // The service took the export: its routes come into force in place of those of the same bibs and
 // apparatus (a route the export sends again to the participant it already follows stays as it
 // was, with the records taken by it); one that gives a bib to another participant than the phones
-// knew is in doubt until a window ends it. Every doubt of the competition in force, new or made by
+// knew is in doubt until a window ends it, and so is one the export sends again to the participant
+// it follows whose bib this service's phones knew for another (the list it was last given, changed
+// since by another service's exports). Each route notes the service whose export made it, and the
+// list a service was last given stays known while a later export to it has not replaced it: a
+// record of a service whose list leads its bib to another participant than the route in force
+// cannot be told. Every doubt of the competition in force, new or made by
 // an earlier export, is then noted with this export's mark and the service address (servei: the
 // address of the requests, as urlServeiWeb makes it) that took it: the doubt concerns the phones
 // of the service the list goes to now, is watched afresh, and only whole passes of that service
@@ -203,9 +208,12 @@ bool rutesMobilsEnVigor(store::Database &db, const QString &competicio);
 // The export was not taken: its pending routes go.
 void descartarRutesExportades(store::Database &db, const QString &exportacio);
 
-// The competition is deleted from the service, which forgets its records (and may number new ones
-// from the start again): its routes and the records taken go too.
-void oblidarRutesMobils(store::Database &db, const QString &competicio);
+// The competition is deleted from the service at the address `servei`, which forgets its records
+// (and may number new ones from the start again): the records taken from it go, and the routes its
+// exports made, or records made, that no record left was taken by; what other addresses gave and
+// were given stays (an earlier version's notes too). A caller naming no service
+// forgets the competition's every route and record taken.
+void oblidarRutesMobils(store::Database &db, const QString &competicio, const QString &servei = QString());
 
 // ---- Routes without a key (to order of passage rows without a participant) follow their bib
 // (each inside the caller's write transaction; nothing happens on a file without routes; throws

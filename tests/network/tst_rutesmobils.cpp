@@ -935,6 +935,91 @@ private slots:
         QCOMPARE(d3("tag1"), QString());
     }
 
+    // Service A took list 1 and its phones gave D1. Bibs 10 and 11 are swapped and list 2 goes to
+    // service B (the setting changed); B's whole passes end the doubt. The setting goes back to A,
+    // without exporting there: A's phones still hold list 1 (or A is B under another address, whose
+    // phones hold list 2). Judge 2 gives D2 on every exercise of list 1 on A (A numbering on): the
+    // bibs whose route did not change land on their gymnasts; those of bibs 10 and 11 cannot be told,
+    // and are named once with their values, written on nobody. Once list 2 is exported to A, a bib
+    // A's phones knew for another gymnast is in doubt there, and after the doubt A's marks reach the
+    // gymnasts of list 2.
+    void tornarAlServeiAntic()
+    {
+        const QString fitxer = env->path(QStringLiteral("serveistornar.mdb"));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        const auto llista1 = exportarA(db, competicio, urlA);
+        int idA = 0;
+        QCOMPARE(prendreNomenant(db, competicio, registres(llista1, 1, &idA), urlA), QStringList());
+        intercanviar10i11(db);
+        const auto llista2 = exportarA(db, competicio, urlB);
+        scoring::acabarDubtesRutesMobils(db, competicio, urlB, scoring::rutesMobilsEnDubte(db, competicio, urlB));
+        QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlB).isEmpty());
+        // Back to A, whose phones hold list 1.
+        const QString d2 = registres(llista1, 2, &idA);
+        const QStringList nomenades = prendreNomenant(db, competicio, d2, urlA);
+        QStringList esperades;
+        for (auto it = llista1.cbegin(); it != llista1.cend(); ++it) {
+            const QString marca = marcaEtiqueta(it.value(), it.key().second, 2);
+            const bool canviat = it.key().first == 10 || it.key().first == 11;
+            if (canviat)
+                esperades << QStringLiteral("%1 %2 D2 %3").arg(it.key().first).arg(it.key().second).arg(marca);
+            QCOMPARE(db.scalar(QStringLiteral("select D3 from Rot where Aparell = ? and Num = (select Dorsal from gim where "
+                                              "Institucio = ?)"),
+                               {it.key().second, it.value()})
+                         .toString(),
+                     canviat ? QString() : common::ComprovarNota(marca).text);
+        }
+        QCOMPARE(nomenades, esperades);
+        QCOMPARE(prendreNomenant(db, competicio, d2, urlA), QStringList());
+        // List 2 exported to A: its changed bibs are in doubt for A's phones.
+        exportarA(db, competicio, urlA);
+        QCOMPARE(scoring::rutesMobilsEnDubte(db, competicio, urlA).size(), 4);
+        scoring::acabarDubtesRutesMobils(db, competicio, urlA, scoring::rutesMobilsEnDubte(db, competicio, urlA));
+        QCOMPARE(prendreNomenant(db, competicio, registres(llista2, 2, &idA), urlA), QStringList());
+        for (auto it = llista2.cbegin(); it != llista2.cend(); ++it)
+            QCOMPARE(db.scalar(QStringLiteral("select D3 from Rot where Aparell = ? and Num = (select Dorsal from gim where "
+                                              "Institucio = ?)"),
+                               {it.key().second, it.value()})
+                         .toString(),
+                     common::ComprovarNota(marcaEtiqueta(it.value(), it.key().second, 2)).text);
+    }
+
+    // The competition is deleted on service B (its "delete" button, the setting on B): the file
+    // forgets B's taken marks and the list B was given, and keeps service A's. Back on A, which
+    // keeps its competition and its records, bibs 10 and 11 are swapped and the list exported to A;
+    // A's next fetch of every mark sends its old records again: none lands on another gymnast (those
+    // of the swapped bibs are named once). Deleted on A too, A's own go.
+    void esborrarAUnServeiNoOblidaElsAltres()
+    {
+        const QString fitxer = env->path(QStringLiteral("serveisesborrar.mdb"));
+        competicioEtiquetada(fitxer);
+        store::Database db = store::Database::open(fitxer);
+        const QString competicio = QStringLiteral("78");
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        const auto llista1 = exportarA(db, competicio, urlA);
+        int id = 0;
+        const QString d1 = registres(llista1, 1, &id);
+        QCOMPARE(prendreNomenant(db, competicio, d1, urlA), QStringList());
+        exportarA(db, competicio, urlB);
+        QCOMPARE(prendreNomenant(db, competicio, QStringLiteral("1\t12\t2\tD2\t3.3\t0|"), urlB), QStringList());
+        const QStringList abans = caixesPerLlicencia(db);
+        scoring::oblidarRutesMobils(db, competicio, urlB);
+        const QString preses = QStringLiteral("select count(*) from NotesMobilsPreses where Servei = ?");
+        QCOMPARE(db.scalar(preses, {scoring::serveiCanonic(urlB)}).toInt(), 0);
+        QCOMPARE(db.scalar(preses, {scoring::serveiCanonic(urlA)}).toInt(), llista1.size());
+        intercanviar10i11(db);
+        exportarA(db, competicio, urlA);
+        prendreNomenant(db, competicio, d1, urlA);
+        QCOMPARE(caixesPerLlicencia(db), abans);
+        scoring::oblidarRutesMobils(db, competicio, urlA);
+        QCOMPARE(db.scalar(preses, {scoring::serveiCanonic(urlA)}).toInt(), 0);
+    }
+
     // The cap of records per bib and apparatus is counted per service: service A's 100 records of
     // bib 12 on apparatus 1 (a judge's corrections) leave room for service B's first record there, a
     // real mark given for tag2, which reaches her (a flood would be named by its bib and apparatus

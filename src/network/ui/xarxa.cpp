@@ -384,11 +384,11 @@ void clicKil(FinestraXarxa &f)
             baseDades(f).execute(QStringLiteral("Update Dades set XarxaMobil = 0;"));
         } catch (...) {
         }
-        // Which gymnast the phones' bibs stood for, and which marks were taken, went with it: the
-        // service may number its marks afresh. A file that cannot forget them is said, with why.
+        // The marks this service gave and the list it was given went with it (it may number its
+        // marks afresh); other services' stay. A file that cannot forget them is said, with why.
         QString noOblidades;
         try {
-            scoring::oblidarRutesMobils(baseDades(f), f.idCompeticio());
+            scoring::oblidarRutesMobils(baseDades(f), f.idCompeticio(), urlServeiWeb(serveiWeb().servidor));
         } catch (const common::NumberedError &err) {
             noOblidades = QString::number(err.number()) + QStringLiteral(" - ") + err.description();
         } catch (const std::exception &err) {
