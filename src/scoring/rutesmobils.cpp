@@ -503,9 +503,11 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
         db.execute(QStringLiteral("Update RutesMobils set DubteFins = ?, DubteBase = null, DubteMarca = ?, DubteServei = ? where "
                                   "Competicio = ? and Vigent <> 0 and exists (Select * from RutesMobils p where p.Exportacio = ? "
                                   "and p.Competicio = RutesMobils.Competicio and p.Num = RutesMobils.Num and p.Aparell = "
-                                  "RutesMobils.Aparell) and exists (Select * from RutesMobils v where v.Id = (Select max(d.Id) "
-                                  "from RutesMobils d where d.Competicio = RutesMobils.Competicio and d.Num = RutesMobils.Num "
-                                  "and d.Aparell = RutesMobils.Aparell and d.Servei = ? and d.Exportacio is null) and not ") +
+                                  "RutesMobils.Aparell) and exists (Select * from RutesMobils v where v.Competicio = "
+                                  "RutesMobils.Competicio and v.Num = RutesMobils.Num and v.Aparell = RutesMobils.Aparell and "
+                                  "v.Servei = ? and v.Exportacio is null and not exists (Select * from RutesMobils d where "
+                                  "d.Competicio = v.Competicio and d.Num = v.Num and d.Aparell = v.Aparell and d.Servei = "
+                                  "v.Servei and d.Exportacio is null and d.Id > v.Id) and not ") +
                        MateixParticipant + QStringLiteral(")"),
                    {DubteNotat, exportacio, servei, competicio, exportacio, canonic});
     // Sent again to the participant it follows: the route in force stays, with the records taken by
