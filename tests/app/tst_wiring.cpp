@@ -780,6 +780,86 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A criterion whose selection the file does not let be read (another computer holds it locked
+    // past the wait) is said with its cause, and the dialog stays open; the criterion and the
+    // selection in force stay as they were, counted by the competition window, and nothing is
+    // marked for the window to apply.
+    void selectionTheFileDoesNotLetBeReadIsSaid()
+    {
+        namespace st = common::state;
+        const QString path = competicioOberta(QStringLiteral("criterillegit.mdb"), 4);
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Corda = '09.000'"));
+            db.execute(QStringLiteral("update gim set Corda = '10.250' where Dorsal = 10"));
+            db.execute(QStringLiteral("update gim set Corda = '09.500' where Dorsal = 11"));
+        }
+        st::CodisOrdreGim = QStringLiteral("2");
+        common::ScopedScriptedDialogs dialogs;
+        shell::MDIForm1 w;
+        w.carregar();
+        competition_window::Form2 *f = competition_window::openForm2(&w);
+        QVERIFY(f);
+        f->Form_Activate();
+        triarCriteri(*f, 6, 2, QStringLiteral("9,5"));
+        QCOMPARE(st::NumFilesSeleccio, 2);
+        st::CriteriAplicat = 0;
+        const QVector<int> files = st::FilesSeleccio;
+        const QVector<qint64> claus = st::ClausSeleccio;
+        auto *numSel = f->findChild<QLabel *>(QStringLiteral("PnNumSel"));
+        QCOMPARE(numSel->text(), common::Missatge(226) + QStringLiteral("2"));
+
+        const int espera = store::esperaBloqueigMs();
+        store::setEsperaBloqueigMs(50);
+        const auto fi = qScopeGuard([espera] { store::setEsperaBloqueigMs(espera); });
+        bool obert = false;
+        QString valor, text;
+        int aplicat = -1;
+        QVector<int> filesDespres;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<ranking::Form9 *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            d->CbCamp->setCurrentIndex(d->CbCamp->findData(6));
+            d->CbOpera->setCurrentIndex(3);
+            emit d->CbOpera->activated(3);
+            d->TxResultat->setFocus();
+            d->TxResultat->clear();
+            QTest::keyClicks(d->TxResultat, QStringLiteral("9"));
+            {
+                store::Database altre = store::Database::open(path);
+                altre.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+                d->BtAcord->click();
+                altre.execute(QStringLiteral("ROLLBACK"));
+            }
+            obert = d->isVisible();
+            valor = st::ValorCriteri;
+            text = st::TextCriteri;
+            aplicat = st::CriteriAplicat;
+            filesDespres = st::FilesSeleccio;
+            d->BtAnular->click();
+        });
+        f->findChild<QAction *>(QStringLiteral("MnuOpcionsSeleccio"))->trigger();
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->messages().first().title, common::Missatge(400));
+        QVERIFY2(dialogs->messages().first().text.startsWith(common::Missatge(1126) + QLatin1Char(' ')),
+                 qPrintable(dialogs->messages().first().text));
+        QVERIFY(obert);
+        QCOMPARE(valor, QStringLiteral("09.500"));
+        QCOMPARE(text, QStringLiteral("09.500"));
+        QCOMPARE(aplicat, 0);
+        QCOMPARE(filesDespres, files);
+        QCOMPARE(st::ValorCriteri, QStringLiteral("09.500"));
+        QCOMPARE(st::OperadorCriteri, 2);
+        QCOMPARE(st::CriteriAplicat, 0);
+        QCOMPARE(st::FilesSeleccio, files);
+        QCOMPARE(st::ClausSeleccio, claus);
+        QCOMPARE(st::NumFilesSeleccio, 2);
+        QCOMPARE(numSel->text(), common::Missatge(226) + QStringLiteral("2"));
+        QVERIFY(f->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // The selection by criterion over every column it offers: the list marks exactly the
     // participants it counts (those the criterion holds for), the status panel names the
     // criterion's own column, and only that column's header and cells take the selection's style

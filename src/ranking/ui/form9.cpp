@@ -29,13 +29,17 @@ namespace st = common::state;
 
 void SeleccionarCriteri()
 {
-    if (!st::ValorCriteri.isEmpty()) {
-        st::buidarSeleccio();
-        store::Database db = obrirFitxerObert();
-        st::FilesSeleccio = seleccionarCriteri(db, st::CampCriteri, st::OperadorCriteri, st::ValorCriteri,
-                                               st::ClausulaOrdreGim, &st::ClausSeleccio);
-        st::NumFilesSeleccio = int(st::FilesSeleccio.size());
-    }
+    if (st::ValorCriteri.isEmpty())
+        return;
+    // Read whole before the selection in force is replaced: a read that fails leaves it as it was.
+    store::Database db = obrirFitxerObert();
+    QVector<qint64> claus;
+    const QVector<int> files = seleccionarCriteri(db, st::CampCriteri, st::OperadorCriteri, st::ValorCriteri,
+                                                  st::ClausulaOrdreGim, &claus);
+    st::buidarSeleccio();
+    st::FilesSeleccio = files;
+    st::ClausSeleccio = claus;
+    st::NumFilesSeleccio = int(files.size());
 }
 
 namespace {
@@ -304,12 +308,23 @@ void Form9::BtAcord_Click()
             return;
         }
     }
+    const QString textAbans = st::TextCriteri;
+    const QString valorAbans = st::ValorCriteri;
+    const int operadorAbans = st::OperadorCriteri;
     st::TextCriteri = llista ? CbCate->currentText() : TxResultat->text();
     st::ValorCriteri = llista ? CbCate->currentText() : TxResultat->text();
     st::OperadorCriteri = std::max(0, CbOpera->currentIndex());
     try {
         SeleccionarCriteri();
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        // Not read: said with its cause; the criterion in force and its selection stay, and the
+        // dialog stays open with the choice.
+        st::TextCriteri = textAbans;
+        st::ValorCriteri = valorAbans;
+        st::OperadorCriteri = operadorAbans;
+        common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(400),
+                                 common::Missatge(1126) + QLatin1Char(' ') + e.description());
+        return;
     }
     st::ColumnaCriteri = c->codi;
     st::ColumnaCriteriDesada = c->codi;

@@ -14,12 +14,13 @@ namespace ranking {
 
 // Rebuilds the selection by criterion from the program-wide state (CampCriteri, OperadorCriteri,
 // ValorCriteri, ClausulaOrdreGim) on the open file: FilesSeleccio, ClausSeleccio,
-// NumFilesSeleccio and PosicioSeleccio (0). Throws store::StoreError.
+// NumFilesSeleccio and PosicioSeleccio (0). Throws store::StoreError, the selection left as it was.
 void SeleccionarCriteri();
 
 // The selection-by-criterion dialog: a column of the participants list, an operator and a value.
-// OK leaves the criterion in the state with CriteriAplicat = 1, Deselect clears it (CriteriAplicat
-// = 1), Cancel leaves it as it was.
+// OK leaves the criterion in the state with CriteriAplicat = 1 (a selection the file does not let
+// be read is said, and the dialog stays open with the criterion and selection in force as they
+// were), Deselect clears it (CriteriAplicat = 1), Cancel leaves it as it was.
 class Form9 : public QDialog {
     Q_OBJECT
 public:
