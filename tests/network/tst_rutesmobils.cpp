@@ -61,8 +61,8 @@ QString marca(qint64 licencia, int aparell)
 
 
 // A competition of four gymnasts on two apparatus, open, each tagged by the test in gim.Institucio
-// ("tag0" ... "tag3" by bib order), which nothing in the program reads.
-void competicioEtiquetada(const QString &fitxer)
+// ("tag0" ... "tag3" by bib order), which nothing in the program reads. Returns the file, open.
+store::Database competicioEtiquetada(const QString &fitxer)
 {
     testsupport::FixtureSpec spec;
     spec.individuals = 4;
@@ -74,6 +74,7 @@ void competicioEtiquetada(const QString &fitxer)
     store::Database db = store::Database::open(fitxer);
     db.execute(QStringLiteral("update gim set Institucio = 'tag' || (Dorsal - 10)"));
     db.execute(QStringLiteral("update Rot set Control = 0"));
+    return db;
 }
 
 // Two D judges (D1 and D3 boxes) and one E judge on every apparatus.
@@ -135,22 +136,42 @@ QMap<QPair<int, int>, QString> exportarA(store::Database &db, const QString &com
     return llistaEtiquetada(db, p.exercicis);
 }
 
-// The doubts after a re-export end, as a window ends them once it has watched them long enough and
-// taken a whole fetch of every mark asked for after that.
-void acabarDubtes(store::Database &db, const QString &competicio)
+// A tagged competition (id 78) open in its file, and the addresses of two services, A and B.
+struct DosServeis {
+    store::Database db;
+    QString competicio;
+    QString urlA;
+    QString urlB;
+};
+DosServeis dosServeis(const QString &fitxer)
 {
-    scoring::acabarDubtesRutesMobils(db, competicio, QString(), scoring::rutesMobilsEnDubte(db, competicio));
+    return {competicioEtiquetada(fitxer), QStringLiteral("78"), network::urlServeiWeb(QStringLiteral("127.0.0.1:9")),
+            network::urlServeiWeb(QStringLiteral("10.0.0.7:9"))};
 }
 
-// One pass over a marks text from a service (none: as a caller that names none); the records
-// named, as "bib apparatus".
-QStringList prendre(store::Database &db, const QString &competicio, const QString &text, const QString &servei = QString())
+// The doubts after a re-export end (those of the service `servei`; none: of any), as a window ends
+// them once it has watched them long enough and taken a whole fetch of every mark asked for after that.
+void acabarDubtes(store::Database &db, const QString &competicio, const QString &servei = QString())
+{
+    scoring::acabarDubtesRutesMobils(db, competicio, servei, scoring::rutesMobilsEnDubte(db, competicio, servei));
+}
+
+// The options of a pass over the phones' marks of `servei` (none: as a caller that names none).
+network::OpcionsImportacio opcionsImportacio(const QString &competicio, const QString &servei)
 {
     network::OpcionsImportacio oi;
     oi.servei = servei;
     oi.jutges = jutgesDos();
     oi.xarxaMobil = 1;
     oi.idCompeticio = competicio;
+    return oi;
+}
+
+// One pass over a marks text from a service (none: as a caller that names none); the records
+// named, as "bib apparatus".
+QStringList prendre(store::Database &db, const QString &competicio, const QString &text, const QString &servei = QString())
+{
+    const network::OpcionsImportacio oi = opcionsImportacio(competicio, servei);
     network::EntornImportacio entorn;
     QStringList perdudes;
     entorn.notaPerduda = [&](const network::NotaMobil &nota, bool) {
@@ -160,21 +181,44 @@ QStringList prendre(store::Database &db, const QString &competicio, const QStrin
     return perdudes;
 }
 
+// The D1 and D3 boxes of a bib's exercise on an apparatus, "-" for an empty one: "D1 D3".
+QString duesCaixes(store::Database &db, const QVariant &dorsal, int aparell)
+{
+    const QVariantList r = db.rows(QStringLiteral("select D1, D3 from Rot where Num = ? and Aparell = ?"), {dorsal, aparell}).value(0);
+    return QStringLiteral("%1 %2").arg(r.value(0).isNull() ? QStringLiteral("-") : r.value(0).toString(),
+                                       r.value(1).isNull() ? QStringLiteral("-") : r.value(1).toString());
+}
+
 // Each tagged gymnast's D1 and D3 boxes on both apparatus, by her tag.
 QStringList caixesPerEtiqueta(store::Database &db)
 {
     QStringList out;
     for (const QVariantList &g : db.rows(QStringLiteral("select Dorsal, Institucio from gim order by Institucio")))
-        for (int aparell = 1; aparell <= 2; ++aparell) {
-            const QVariantList r =
-                db.rows(QStringLiteral("select D1, D3 from Rot where Num = ? and Aparell = ?"), {g.value(0), aparell}).value(0);
-            out << QStringLiteral("%1/%2 %3 %4")
-                       .arg(g.value(1).toString())
-                       .arg(aparell)
-                       .arg(r.value(0).isNull() ? QStringLiteral("-") : r.value(0).toString(),
-                            r.value(1).isNull() ? QStringLiteral("-") : r.value(1).toString());
-        }
+        for (int aparell = 1; aparell <= 2; ++aparell)
+            out << QStringLiteral("%1/%2 %3").arg(g.value(1).toString()).arg(aparell).arg(duesCaixes(db, g.value(0), aparell));
     return out;
+}
+
+// A box (a column of Rot) of the exercise of the gymnast of a tag on an apparatus, as its text.
+QString caixaDeEtiqueta(store::Database &db, const QString &columna, const QString &tag, int aparell)
+{
+    return db
+        .scalar(QStringLiteral("select %1 from Rot where Aparell = ? and Num = (select Dorsal from gim where Institucio = ?)").arg(columna),
+                {aparell, tag})
+        .toString();
+}
+
+// The phones' taken marks in their table as an earlier version made it (without the service), rows kept.
+void notesPresesSenseServei(store::Database &db)
+{
+    db.execute(QStringLiteral("Create table Vella (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
+                              "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
+                              "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
+                              "Aparell, Funcio, Valor))"));
+    db.execute(QStringLiteral("Insert into Vella select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita "
+                              "from NotesMobilsPreses"));
+    db.execute(QStringLiteral("Drop table NotesMobilsPreses"));
+    db.execute(QStringLiteral("Alter table Vella rename to NotesMobilsPreses"));
 }
 
 
@@ -184,11 +228,7 @@ QStringList caixesPerEtiqueta(store::Database &db)
 QStringList prendreNomenant(store::Database &db, const QString &competicio, const QString &text, const QString &servei,
                             QVector<network::ResultatNota> *resultats = nullptr)
 {
-    network::OpcionsImportacio oi;
-    oi.servei = servei;
-    oi.jutges = jutgesDos();
-    oi.xarxaMobil = 1;
-    oi.idCompeticio = competicio;
+    const network::OpcionsImportacio oi = opcionsImportacio(competicio, servei);
     network::EntornImportacio entorn;
     QStringList nomenades;
     // As the window names them: once.
@@ -209,18 +249,15 @@ QStringList caixesPerLlicencia(store::Database &db)
 {
     QStringList out;
     for (const QVariantList &g : db.rows(QStringLiteral("select Licencia, Institucio, Dorsal from gim order by Licencia")))
-        for (int aparell = 1; aparell <= 2; ++aparell) {
-            const QVariantList r =
-                db.rows(QStringLiteral("select D1, D3 from Rot where Num = ? and Aparell = ?"), {g.value(2), aparell}).value(0);
-            out << QStringLiteral("%1 %2/%3 %4 %5")
+        for (int aparell = 1; aparell <= 2; ++aparell)
+            out << QStringLiteral("%1 %2/%3 %4")
                        .arg(g.value(0).toString(), g.value(1).toString())
                        .arg(aparell)
-                       .arg(r.value(0).isNull() ? QStringLiteral("-") : r.value(0).toString(),
-                            r.value(1).isNull() ? QStringLiteral("-") : r.value(1).toString());
-        }
+                       .arg(duesCaixes(db, g.value(2), aparell));
     return out;
 }
 
+// Bibs 10 and 11 swapped, through the free bib 99.
 void intercanviar10i11(store::Database &db)
 {
     competition_window::llista::canviarDorsal(db, 10, 99);
@@ -239,11 +276,7 @@ int pasVellMor()
 {
     const QStringList a = qEnvironmentVariable(VariablePasVell).split(QLatin1Char('\n'));
     store::Database db = store::Database::open(a.value(0));
-    network::OpcionsImportacio oi;
-    oi.servei = a.value(1);
-    oi.jutges = jutgesDos();
-    oi.xarxaMobil = 1;
-    oi.idCompeticio = QStringLiteral("78");
+    const network::OpcionsImportacio oi = opcionsImportacio(QStringLiteral("78"), a.value(1));
     network::EntornImportacio entorn;
     int escrites = 0;
     const int mor = a.value(3).toInt();
@@ -335,9 +368,7 @@ private slots:
         // Another computer's list.
         const auto canviar = [&] {
             if (canvi == QLatin1String("intercanvi")) {
-                competition_window::llista::canviarDorsal(db, 10, 99);
-                competition_window::llista::canviarDorsal(db, 11, 10);
-                competition_window::llista::canviarDorsal(db, 99, 11);
+                intercanviar10i11(db);
                 return;
             }
             QVERIFY(competition_window::llista::esborrar(db, {12}, true));
@@ -440,8 +471,7 @@ private slots:
         QFETCH(QString, quan);
         static int n = 0;
         const QString fitxer = env->path(QStringLiteral("reexportacio%1.mdb").arg(++n));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
+        store::Database db = competicioEtiquetada(fitxer);
         const QString competicio = QStringLiteral("78");
         const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
         const network::OpcionsExportacio o = opcionsExportacio(competicio);
@@ -456,9 +486,7 @@ private slots:
 
         // The list changes.
         if (canvi == QLatin1String("intercanvi")) {
-            competition_window::llista::canviarDorsal(db, 10, 99);
-            competition_window::llista::canviarDorsal(db, 11, 10);
-            competition_window::llista::canviarDorsal(db, 99, 11);
+            intercanviar10i11(db);
         } else if (canvi == QLatin1String("renumerar")) {
             competition_window::llista::renumerar(db, QStringLiteral("Cognoms desc"));
         } else {
@@ -559,36 +587,25 @@ private slots:
         QFETCH(bool, versioAnterior);
         static int n = 0;
         const QString fitxer = env->path(QStringLiteral("serveinou%1.mdb").arg(++n));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
+        store::Database db = competicioEtiquetada(fitxer);
         const QString competicio = QStringLiteral("78");
-        const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
         const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
         const QString urlB = network::urlServeiWeb(QStringLiteral("127.0.0.2"));
         // B's address as the setting may be typed again: the same service.
         const QString urlBAltre = network::urlServeiWeb(QStringLiteral("HTTPS://127.0.0.2:443/"));
-        const network::OpcionsExportacio o = opcionsExportacio(competicio);
-        const auto exportar = [&](const QString &url) {
-            const network::PeticioParticipants p = network::construirPeticioParticipants(db, o, 0, servei);
-            scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, p.exercicis), url);
-        };
-        const auto intercanviar = [&] {
-            competition_window::llista::canviarDorsal(db, 10, 99);
-            competition_window::llista::canviarDorsal(db, 11, 10);
-            competition_window::llista::canviarDorsal(db, 99, 11);
-        };
+        const auto exportar = [&](const QString &url) { exportarA(db, competicio, url); };
         const QString registre1 = QStringLiteral("1\t10\t1\tD2\t7.5\t0|");
         const QString set5 = common::ComprovarNota(QStringLiteral("7.5")).text;
         exportar(urlA);
         if (dubte) {
             // The re-export gives bib 10 to tag1: A's record 1 may be the earlier list's.
-            intercanviar();
+            intercanviar10i11(db);
             exportar(urlA);
             QCOMPARE(prendre(db, competicio, registre1, urlA), QStringList{QStringLiteral("10 1")});
         } else {
             QCOMPARE(prendre(db, competicio, registre1, urlA), QStringList());
             QCOMPARE(caixesPerEtiqueta(db).value(0), QStringLiteral("tag0/1 - %1").arg(set5));
-            intercanviar();
+            intercanviar10i11(db);
         }
         if (versioAnterior) {
             // The table as an earlier version made it, holding that note.
@@ -605,7 +622,7 @@ private slots:
         // The list goes to service B, whose whole passes end the doubts; B numbers from 1, and its
         // record 1 is for bib 10 as B's list shows it: tag1.
         exportar(urlB);
-        scoring::acabarDubtesRutesMobils(db, competicio, urlB, scoring::rutesMobilsEnDubte(db, competicio, urlB));
+        acabarDubtes(db, competicio, urlB);
         QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlB).isEmpty());
         const QStringList nomenades = prendre(db, competicio, registre1, urlBAltre);
         QCOMPARE(nomenades, QStringList{QStringLiteral("10 1")});
@@ -646,16 +663,13 @@ private slots:
         QFETCH(bool, registreAbans);
         static int n = 0;
         const QString fitxer = env->path(QStringLiteral("abansclau%1.mdb").arg(++n));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
+        store::Database db = competicioEtiquetada(fitxer);
         const QString competicio = QStringLiteral("82");
         taulesSenseClau(db, competicio);
         QCOMPARE(scoring::correccionsDesades(db, 11, 1), QStringList{QStringLiteral("D1")});
         if (registreAbans)
             QCOMPARE(prendre(db, competicio, QStringLiteral("1\t11\t2\tD1\t3.2\t0|")), QStringList());
-        competition_window::llista::canviarDorsal(db, 10, 99);
-        competition_window::llista::canviarDorsal(db, 11, 10);
-        competition_window::llista::canviarDorsal(db, 99, 11);
+        intercanviar10i11(db);
         QCOMPARE(prendre(db, competicio, QStringLiteral("1\t11\t2\tD1\t3.2\t0|2\t11\t1\tD1\t3.1\t0|")), QStringList());
         // tag1 holds bib 10 now.
         QCOMPARE(caixesPerEtiqueta(db).mid(0, 4), (QStringList{"tag0/1 - -", "tag0/2 - -", "tag1/1 03.100 -", "tag1/2 03.200 -"}));
@@ -733,8 +747,7 @@ private slots:
     void retornadaAlSeuDorsal()
     {
         const QString fitxer = env->path(QStringLiteral("retornada.mdb"));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
+        store::Database db = competicioEtiquetada(fitxer);
         const QString competicio = QStringLiteral("79");
         const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
         const network::PeticioParticipants llista =
@@ -777,8 +790,7 @@ private slots:
         QFETCH(qint64, valor);
         static int n = 0;
         const QString fitxer = env->path(QStringLiteral("llarg%1.mdb").arg(++n));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
+        store::Database db = competicioEtiquetada(fitxer);
         const QString competicio = QStringLiteral("80");
         const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
         const network::PeticioParticipants llista =
@@ -799,8 +811,7 @@ private slots:
     void rutesDUnDorsalPerAparell()
     {
         const QString fitxer = env->path(QStringLiteral("peraparell.mdb"));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
+        store::Database db = competicioEtiquetada(fitxer);
         db.execute(QStringLiteral("update gim set Institucio = 'tag' || (Dorsal - 10)"));
         testnetwork::collocarA(db, 10, {1, 2, 3});
         testnetwork::collocarA(db, 11, {1, 2, 3});
@@ -816,9 +827,7 @@ private slots:
             scoring::confirmarRutesExportades(db, competicio, scoring::prepararRutesExportades(db, competicio, e));
         };
         exportar(1);
-        competition_window::llista::canviarDorsal(db, 10, 99);
-        competition_window::llista::canviarDorsal(db, 11, 10);
-        competition_window::llista::canviarDorsal(db, 99, 11);
+        intercanviar10i11(db);
         exportar(2);
         // Bib 10: tag0 on apparatus 1 (now bib 11), tag1 on apparatus 2 (now bib 10).
         acabarDubtes(db, competicio);
@@ -863,8 +872,7 @@ private slots:
         QFETCH(QString, altra);
         static int n = 0;
         const QString fitxer = env->path(QStringLiteral("serveisduesadreces%1.mdb").arg(++n));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
+        store::Database db = competicioEtiquetada(fitxer);
         const QString competicio = QStringLiteral("78");
         const QString urlA = network::urlServeiWeb(exportada);
         const QString urlAltra = network::urlServeiWeb(altra);
@@ -877,7 +885,7 @@ private slots:
         intercanviar10i11(db);
         exportar();
         QVERIFY(!scoring::rutesMobilsEnDubte(db, competicio, urlA).isEmpty());
-        scoring::acabarDubtesRutesMobils(db, competicio, urlA, scoring::rutesMobilsEnDubte(db, competicio, urlA));
+        acabarDubtes(db, competicio, urlA);
         QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlA).isEmpty());
         QCOMPARE(caixesPerLlicencia(db), abans);
         // The service sends every mark again, to the poll of the other address.
@@ -898,36 +906,19 @@ private slots:
     // neither gymnast, once.
     void notaDeVersioAnteriorIServeiNou()
     {
-        const QString fitxer = env->path(QStringLiteral("serveisversioanterior.mdb"));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
-        const QString competicio = QStringLiteral("78");
-        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
-        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        auto [db, competicio, urlA, urlB] = dosServeis(env->path(QStringLiteral("serveisversioanterior.mdb")));
         const auto exportar = [&](const QString &url) { return exportarA(db, competicio, url); };
         const QString registre1 = QStringLiteral("1\t10\t1\tD2\t7.5\t0|");
         const QString set5 = common::ComprovarNota(QStringLiteral("7.5")).text;
         exportar(urlA);
         QCOMPARE(prendreNomenant(db, competicio, registre1, urlA), QStringList());
         // The table as the earlier version made it, holding that note.
-        db.execute(QStringLiteral("Create table Vella (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
-                                  "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
-                                  "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
-                                  "Aparell, Funcio, Valor))"));
-        db.execute(QStringLiteral("Insert into Vella select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita "
-                                  "from NotesMobilsPreses"));
-        db.execute(QStringLiteral("Drop table NotesMobilsPreses"));
-        db.execute(QStringLiteral("Alter table Vella rename to NotesMobilsPreses"));
+        notesPresesSenseServei(db);
         intercanviar10i11(db);
         exportar(urlB);
-        scoring::acabarDubtesRutesMobils(db, competicio, urlB, scoring::rutesMobilsEnDubte(db, competicio, urlB));
+        acabarDubtes(db, competicio, urlB);
         QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlB).isEmpty());
-        const auto d3 = [&db](const char *tag) {
-            return db.scalar(QStringLiteral("select D3 from Rot where Aparell = 1 and Num = (select Dorsal from gim where "
-                                            "Institucio = ?)"),
-                             {QLatin1String(tag)})
-                .toString();
-        };
+        const auto d3 = [&db](const char *tag) { return caixaDeEtiqueta(db, QStringLiteral("D3"), QLatin1String(tag), 1); };
         QCOMPARE(prendreNomenant(db, competicio, registre1, urlB), QStringList{QStringLiteral("10 1 D2 7.5")});
         QCOMPARE(d3("tag1"), QString());
         QCOMPARE(d3("tag0"), set5);
@@ -945,18 +936,13 @@ private slots:
     // gymnasts of list 2.
     void tornarAlServeiAntic()
     {
-        const QString fitxer = env->path(QStringLiteral("serveistornar.mdb"));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
-        const QString competicio = QStringLiteral("78");
-        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
-        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        auto [db, competicio, urlA, urlB] = dosServeis(env->path(QStringLiteral("serveistornar.mdb")));
         const auto llista1 = exportarA(db, competicio, urlA);
         int idA = 0;
         QCOMPARE(prendreNomenant(db, competicio, registres(llista1, 1, &idA), urlA), QStringList());
         intercanviar10i11(db);
         const auto llista2 = exportarA(db, competicio, urlB);
-        scoring::acabarDubtesRutesMobils(db, competicio, urlB, scoring::rutesMobilsEnDubte(db, competicio, urlB));
+        acabarDubtes(db, competicio, urlB);
         QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlB).isEmpty());
         // Back to A, whose phones hold list 1.
         const QString d2 = registres(llista1, 2, &idA);
@@ -967,10 +953,7 @@ private slots:
             const bool canviat = it.key().first == 10 || it.key().first == 11;
             if (canviat)
                 esperades << QStringLiteral("%1 %2 D2 %3").arg(it.key().first).arg(it.key().second).arg(marca);
-            QCOMPARE(db.scalar(QStringLiteral("select D3 from Rot where Aparell = ? and Num = (select Dorsal from gim where "
-                                              "Institucio = ?)"),
-                               {it.key().second, it.value()})
-                         .toString(),
+            QCOMPARE(caixaDeEtiqueta(db, QStringLiteral("D3"), it.value(), it.key().second),
                      canviat ? QString() : common::ComprovarNota(marca).text);
         }
         QCOMPARE(nomenades, esperades);
@@ -978,13 +961,10 @@ private slots:
         // List 2 exported to A: its changed bibs are in doubt for A's phones.
         exportarA(db, competicio, urlA);
         QCOMPARE(scoring::rutesMobilsEnDubte(db, competicio, urlA).size(), 4);
-        scoring::acabarDubtesRutesMobils(db, competicio, urlA, scoring::rutesMobilsEnDubte(db, competicio, urlA));
+        acabarDubtes(db, competicio, urlA);
         QCOMPARE(prendreNomenant(db, competicio, registres(llista2, 2, &idA), urlA), QStringList());
         for (auto it = llista2.cbegin(); it != llista2.cend(); ++it)
-            QCOMPARE(db.scalar(QStringLiteral("select D3 from Rot where Aparell = ? and Num = (select Dorsal from gim where "
-                                              "Institucio = ?)"),
-                               {it.key().second, it.value()})
-                         .toString(),
+            QCOMPARE(caixaDeEtiqueta(db, QStringLiteral("D3"), it.value(), it.key().second),
                      common::ComprovarNota(marcaEtiqueta(it.value(), it.key().second, 2)).text);
     }
 
@@ -995,12 +975,7 @@ private slots:
     // of the swapped bibs are named once). Deleted on A too, A's own go.
     void esborrarAUnServeiNoOblidaElsAltres()
     {
-        const QString fitxer = env->path(QStringLiteral("serveisesborrar.mdb"));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
-        const QString competicio = QStringLiteral("78");
-        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
-        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        auto [db, competicio, urlA, urlB] = dosServeis(env->path(QStringLiteral("serveisesborrar.mdb")));
         const auto llista1 = exportarA(db, competicio, urlA);
         int id = 0;
         const QString d1 = registres(llista1, 1, &id);
@@ -1026,12 +1001,7 @@ private slots:
     // only, never the value).
     void topallPerServei()
     {
-        const QString fitxer = env->path(QStringLiteral("serveistopall.mdb"));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
-        const QString competicio = QStringLiteral("78");
-        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
-        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        auto [db, competicio, urlA, urlB] = dosServeis(env->path(QStringLiteral("serveistopall.mdb")));
         const auto exportar = [&](const QString &url) { return exportarA(db, competicio, url); };
         exportar(urlA);
         QString text;
@@ -1080,14 +1050,7 @@ private slots:
             d1 = registres(llista, 1, &id);
             d2 = registres(llista, 2, &id);
             QCOMPARE(prendreNomenant(db, competicio, d1, urlA), QStringList());
-            db.execute(QStringLiteral("Create table Vella (Competicio TEXT COLLATE JET NOT NULL, Id INTEGER NOT NULL, "
-                                      "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, Valor TEXT NOT NULL, "
-                                      "Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, primary key (Competicio, Id, Num, "
-                                      "Aparell, Funcio, Valor))"));
-            db.execute(QStringLiteral("Insert into Vella select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita "
-                                      "from NotesMobilsPreses"));
-            db.execute(QStringLiteral("Drop table NotesMobilsPreses"));
-            db.execute(QStringLiteral("Alter table Vella rename to NotesMobilsPreses"));
+            notesPresesSenseServei(db);
             notesVelles = db.rows(QStringLiteral("Select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita from "
                                                  "NotesMobilsPreses order by Id"));
             QCOMPARE(notesVelles.size(), llista.size());
@@ -1109,12 +1072,10 @@ private slots:
         // This process polls the same service, which sends every mark again.
         QCOMPARE(prendreNomenant(db, competicio, d1 + d2, network::urlServeiWeb(altra)), QStringList());
         for (auto it = llista.cbegin(); it != llista.cend(); ++it) {
-            const QVariantList r = db.rows(QStringLiteral("select D1, D3 from Rot where Aparell = ? and Num = (select Dorsal from "
-                                                          "gim where Institucio = ?)"),
-                                           {it.key().second, it.value()})
-                                       .value(0);
-            QCOMPARE(r.value(0).toString(), common::ComprovarNota(marcaEtiqueta(it.value(), it.key().second, 1)).text);
-            QCOMPARE(r.value(1).toString(), common::ComprovarNota(marcaEtiqueta(it.value(), it.key().second, 2)).text);
+            QCOMPARE(caixaDeEtiqueta(db, QStringLiteral("D1"), it.value(), it.key().second),
+                     common::ComprovarNota(marcaEtiqueta(it.value(), it.key().second, 1)).text);
+            QCOMPARE(caixaDeEtiqueta(db, QStringLiteral("D3"), it.value(), it.key().second),
+                     common::ComprovarNota(marcaEtiqueta(it.value(), it.key().second, 2)).text);
         }
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from NotesMobilsPreses")).toInt(), 2 * llista.size());
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from (select distinct Id, Num, Aparell, Funcio, Valor from NotesMobilsPreses)")).toInt(),
@@ -1155,11 +1116,7 @@ private slots:
     // goes where it went, without a word.
     void serveiReiniciatAMateixaAdreca()
     {
-        const QString fitxer = env->path(QStringLiteral("serveisreiniciat.mdb"));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
-        const QString competicio = QStringLiteral("78");
-        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        auto [db, competicio, urlA, urlB] = dosServeis(env->path(QStringLiteral("serveisreiniciat.mdb")));
         const auto exportar = [&] { return exportarA(db, competicio, urlA); };
         exportar();
         const QString registre1 = QStringLiteral("1\t10\t1\tD1\t1.1\t0|");
@@ -1167,14 +1124,9 @@ private slots:
         QCOMPARE(prendreNomenant(db, competicio, registre1 + registre12, urlA), QStringList());
         intercanviar10i11(db);
         exportar();
-        scoring::acabarDubtesRutesMobils(db, competicio, urlA, scoring::rutesMobilsEnDubte(db, competicio, urlA));
+        acabarDubtes(db, competicio, urlA);
         QVERIFY(scoring::rutesMobilsEnDubte(db, competicio, urlA).isEmpty());
-        const auto d1 = [&db](const char *tag) {
-            return db.scalar(QStringLiteral("select D1 from Rot where Aparell = 1 and Num = (select Dorsal from gim where "
-                                            "Institucio = ?)"),
-                             {QLatin1String(tag)})
-                .toString();
-        };
+        const auto d1 = [&db](const char *tag) { return caixaDeEtiqueta(db, QStringLiteral("D1"), QLatin1String(tag), 1); };
         QCOMPARE(prendreNomenant(db, competicio, registre1 + registre12, urlA), QStringList{QStringLiteral("10 1 D1 1.1")});
         QCOMPARE(d1("tag1"), QString());
         QCOMPARE(d1("tag0"), common::ComprovarNota(QStringLiteral("1.1")).text);
@@ -1188,12 +1140,7 @@ private slots:
     // B's whole passes end it and B's marks reach their gymnasts.
     void dubteQuanCanviaElServei()
     {
-        const QString fitxer = env->path(QStringLiteral("serveisdubtecanvi.mdb"));
-        competicioEtiquetada(fitxer);
-        store::Database db = store::Database::open(fitxer);
-        const QString competicio = QStringLiteral("78");
-        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
-        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        auto [db, competicio, urlA, urlB] = dosServeis(env->path(QStringLiteral("serveisdubtecanvi.mdb")));
         const auto exportar = [&](const QString &url) { return exportarA(db, competicio, url); };
         exportar(urlA);
         intercanviar10i11(db);
@@ -1205,14 +1152,11 @@ private slots:
                  QStringList{QStringLiteral("10 1 D1 3.3")});
         exportar(urlB);
         QVERIFY(scoring::serveisDeDubtesAltres(db, competicio, urlB).isEmpty());
-        scoring::acabarDubtesRutesMobils(db, competicio, urlB, scoring::rutesMobilsEnDubte(db, competicio, urlB));
+        acabarDubtes(db, competicio, urlB);
         int id = 1;
         QCOMPARE(prendreNomenant(db, competicio, registres(llista2, 1, &id), urlB), QStringList());
         for (auto it = llista2.cbegin(); it != llista2.cend(); ++it)
-            QCOMPARE(db.scalar(QStringLiteral("select D1 from Rot where Aparell = ? and Num = (select Dorsal from gim where "
-                                              "Institucio = ?)"),
-                               {it.key().second, it.value()})
-                         .toString(),
+            QCOMPARE(caixaDeEtiqueta(db, QStringLiteral("D1"), it.value(), it.key().second),
                      common::ComprovarNota(marcaEtiqueta(it.value(), it.key().second, 1)).text);
     }
 };
