@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -594,6 +596,69 @@ private slots:
                  qPrintable(textos.join(QLatin1Char('\n'))));
         QCOMPARE(dialogs->lastMessage().text, common::Missatge(1084, 1) + QLatin1Char('.'));
         QCOMPARE(db.scalar(QStringLiteral("Select count(*) from RutesMobils")).toInt(), 1);
+    }
+
+    // The competition deleted from the service while the file refuses to leave the phones' network
+    // (another computer holds it locked past the wait, or the file refuses that one write): the
+    // window says so with the cause and stays in the mode the file holds, which every computer
+    // reads; the phones' routes are forgotten when the file lets them be, and said otherwise.
+    void modeMobilQueElFitxerRefusaEsDiu_data()
+    {
+        QTest::addColumn<float>("mobil");
+        QTest::addColumn<bool>("bloquejat");
+        QTest::newRow("locked, phones beside the computers") << 1.0f << true;
+        QTest::newRow("the mode alone refused, phones only") << 3.0f << false;
+    }
+    void modeMobilQueElFitxerRefusaEsDiu()
+    {
+        QFETCH(float, mobil);
+        QFETCH(bool, bloquejat);
+        // The window's own connection waits for a lock as long as the store said when it opened.
+        const int espera = store::esperaBloqueigMs();
+        store::setEsperaBloqueigMs(50);
+        const auto esperaAnterior = qScopeGuard([espera] { store::setEsperaBloqueigMs(espera); });
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, mobil);
+        QVERIFY(f);
+        const auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        store::Database db = store::Database::open(path);
+        const QVector<scoring::ExerciciExportat> e{scoring::ExerciciExportat{
+            10, 1, {}, {}, db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong()}};
+        scoring::confirmarRutesExportades(db, QStringLiteral("4321"), scoring::prepararRutesExportades(db, QStringLiteral("4321"), e));
+        QCOMPARE(st::OpcioXarxaMobil, mobil);
+        const bool web = f->botoXarxaVisible(QStringLiteral("SW"));
+        const int terminal = f->variables().TipusTerminal;
+        std::optional<testsupport::BloqueigEscriptura> bloqueig;
+        if (bloquejat)
+            bloqueig.emplace(path);
+        else
+            db.execute(QStringLiteral("create trigger NoDeixar before update of XarxaMobil on Dades begin select raise(abort, 'kept'); end"));
+        f->botoXarxa(QStringLiteral("Kil"))->setEnabled(true);
+        srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("DeleteCompeticion", "0")}};
+        dialogs->answerButton(QMessageBox::Yes);
+        boto(f, QStringLiteral("Kil"))->click();
+        bloqueig.reset();
+        QStringList textos;
+        for (const auto &m : dialogs->messages())
+            textos << m.text;
+        const QString dit = common::Missatge(1084, 1) + QStringLiteral(".\n\n") + common::Missatge(1114, 1) + QLatin1Char(' ');
+        QVERIFY2(std::any_of(textos.cbegin(), textos.cend(),
+                             [&](const QString &t) { return t.startsWith(dit) && t.size() > dit.size(); }),
+                 qPrintable(textos.join(QLatin1Char('\n'))));
+        QVERIFY(!textos.contains(common::Missatge(1084, 1) + QLatin1Char('.')));
+        const bool rutesDites = std::any_of(textos.cbegin(), textos.cend(),
+                                            [](const QString &t) { return t.startsWith(common::Missatge(1392, 1)); });
+        QCOMPARE(rutesDites, bloquejat);
+        QCOMPARE(db.scalar(QStringLiteral("Select XarxaMobil from Dades")).toFloat(), mobil);
+        QCOMPARE(st::OpcioXarxaMobil, mobil);
+        QCOMPARE(f->botoXarxaVisible(QStringLiteral("SW")), web);
+        QCOMPARE(f->variables().TipusTerminal, terminal);
+        QCOMPARE(db.scalar(QStringLiteral("Select count(*) from RutesMobils")).toInt(), bloquejat ? 1 : 0);
     }
 
     // A control computer that validates by itself, with a mark still being typed on the desk (the

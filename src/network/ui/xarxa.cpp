@@ -372,17 +372,27 @@ void clicKil(FinestraXarxa &f)
         f.serveiWebFallit() = false;
         reprendreMobil(f);
     } else {
-        if (st::OpcioXarxaMobil == 3) {
-            profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("0"));
-            f.EditarMostrar();
-            f.variables().TipusTerminal = 0;
-            f.timer3().setInterval(0);
-        }
-        deixarAnarPanel(f);
-        st::OpcioXarxaMobil = 0;
+        // The competition leaves the phones' network in the file first, where every computer reads
+        // it. A file that refuses it is said with its cause, and the window stays in the mode the
+        // file holds (deleting once more when the file can be written ends it).
+        QString modeNoEscrit;
         try {
             baseDades(f).execute(QStringLiteral("Update Dades set XarxaMobil = 0;"));
-        } catch (...) {
+        } catch (const store::StoreError &err) {
+            modeNoEscrit = err.description();
+        }
+        if (!modeNoEscrit.isEmpty()) {
+            avis(f, QMessageBox::Warning, msg(1065),
+                 msg(1084) + QStringLiteral(".\n\n") + msg(1114) + QLatin1Char(' ') + modeNoEscrit);
+        } else {
+            if (st::OpcioXarxaMobil == 3) {
+                profile::escriure(QStringLiteral("Actualitzar"), QStringLiteral("0"));
+                f.EditarMostrar();
+                f.variables().TipusTerminal = 0;
+                f.timer3().setInterval(0);
+            }
+            deixarAnarPanel(f);
+            st::OpcioXarxaMobil = 0;
         }
         // The marks this service gave and the list it was given went with it (it may number its
         // marks afresh); other services' stay. A file that cannot forget them is said, with why.
@@ -399,10 +409,14 @@ void clicKil(FinestraXarxa &f)
             common::ErrorLog::write(QString(), QStringLiteral(" Evento : DeleteCompeticion"), 1392, text);
             avis(f, QMessageBox::Warning, msg(1065), text);
         }
-        // The file-sharing layout again (the web buttons hidden); the phone polling stays stopped.
-        f.ConfigurarXarxa();
-        f.tmMobil().setInterval(0);
-        avis(f, QMessageBox::Information, msg(1065), msg(1084) + QLatin1Char('.'));
+        if (!modeNoEscrit.isEmpty()) {
+            reprendreMobil(f);
+        } else {
+            // The file-sharing layout again (the web buttons hidden); the phone polling stays stopped.
+            f.ConfigurarXarxa();
+            f.tmMobil().setInterval(0);
+            avis(f, QMessageBox::Information, msg(1065), msg(1084) + QLatin1Char('.'));
+        }
     }
     pressionar(f, "Kil", false);
 }
