@@ -6,12 +6,14 @@
 #include <QMouseEvent>
 #include <QtTest>
 #include <sqlite3.h>
+#include <tuple>
 #include <QClipboard>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -756,6 +758,57 @@ private slots:
         for (int r = 0; r < m->participants(); ++r)
             QCOMPARE(m->text(r, 1),
                      db.scalar(QStringLiteral("select Dorsal from gim where Institucio = ?"), {m->text(r, 16)}).toString());
+    }
+
+    // A box said while a typed cell is stored runs the event loop as a modal box on screen does, and
+    // the list is read again under it (her row is gone): the cell's editor the reading lets go of
+    // outlives the store, which the grid ends by closing it, and the window carries on.
+    void listReadAgainUnderABoxOfATypedCell()
+    {
+        // Each box, once recorded, turns the event loop a few times before it is answered.
+        struct BoxesModals : common::ScriptedDialogBackend {
+            QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                                   const QString &text, QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton) override
+            {
+                const auto r = ScriptedDialogBackend::messageBox(parent, icon, title, text, buttons, defaultButton);
+                QEventLoop bucle;
+                int torns = 0;
+                QTimer torn;
+                torn.setInterval(0);
+                connect(&torn, &QTimer::timeout, &bucle, [&] {
+                    if (++torns == 10)
+                        bucle.quit();
+                });
+                torn.start();
+                bucle.exec();
+                return r;
+            }
+        } boxes;
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        common::Dialogs::setBackend(&boxes);
+        // A name, then a club (which asks first): each typed on a row whose participant another
+        // computer deleted meanwhile.
+        int restants = 5;
+        for (const auto &[bib, column, text] : {std::tuple{10, 0, QStringLiteral("NOVA, Anna")}, std::tuple{11, 4, QStringLiteral("Club 9")}}) {
+            const int row = fila(*f, bib);
+            QVERIFY(row >= 0);
+            const QString nom = ctl(f).DtGim()->text(row, 0);
+            QCOMPARE(nom, QStringLiteral("GIMNASTA %1, Nom").arg(bib - 10));
+            {
+                store::Database db = store::Database::open(path);
+                QVERIFY(llista::esborrar(db, {bib}, true));
+            }
+            boxes.clear();
+            boxes.answerButton(QMessageBox::Ok);
+            escriure(*f, row, column, text);
+            QCOMPARE(boxes.lastMessage().text, nom + QStringLiteral("\t\n\n") + common::Missatge(1320));
+            QCOMPARE(ctl(f).DtGim()->participants(), --restants);
+            QCOMPARE(ctl(f).DtGim()->filaDorsal(bib), -1);
+        }
+        common::Dialogs::setBackend(&dialogs);
     }
 
     // A row's write finds her bib by her key inside its own transaction: another computer that swaps

@@ -14,10 +14,12 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <utility>
 
 #include "common/dates.h"
 #include "common/paths.h"
@@ -154,7 +156,27 @@ public:
             text.replace(QLatin1Char(','), QLatin1Char('.'));
         if (text == index.data(Qt::DisplayRole).toString() && !(index.column() == 0 && totDigits(text)))
             return;  // nothing changed
+        // A box said while the cell is stored runs the event loop, and the list may be read again
+        // under it, which lets this editor go; the view still closes the editor once the cell is
+        // stored, so an editor let go meanwhile is deleted only after that.
+        ++m_desant;
+        const auto despres = qScopeGuard([this] {
+            if (--m_desant == 0)
+                for (const QPointer<QWidget> &w : std::exchange(m_alliberats, {}))
+                    if (w)
+                        w->deleteLater();
+        });
         model->setData(index, text, Qt::EditRole);
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (m_desant > 0) {
+            editor->hide();
+            m_alliberats << editor;
+            return;
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
     }
 
 protected:
@@ -195,6 +217,9 @@ private:
     }
 
     Form2 *m_form;
+    // Cells being stored, and the editors the view let go of meanwhile.
+    mutable int m_desant = 0;
+    mutable QList<QPointer<QWidget>> m_alliberats;
 
 public:
     // The editor open in the list, if any.
