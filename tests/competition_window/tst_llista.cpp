@@ -914,6 +914,43 @@ private slots:
         QCOMPARE(ctl(f).DtGim()->text(0, 1), QStringLiteral("10"));
     }
 
+    // A renumbering the file refuses (another computer holds it locked) is said with the cause, and
+    // nobody's bib changes, in the file or the list; once the file is let go it goes through.
+    void lockedRenumberingIsSaid()
+    {
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        ctl(f).MnuOpcionsOrdre()[1]->trigger();  // off
+        ctl(f).MnuOpcionsOrdre()[3]->trigger();  // category: another order than the bibs'
+        const auto dorsals = [&] {
+            store::Database db = store::Database::open(path);
+            QStringList d;
+            for (const QVariantList &r : db.rows(QStringLiteral("select Cognoms, Dorsal from gim order by Cognoms")))
+                d << r.value(0).toString() + QLatin1Char('=') + r.value(1).toString();
+            for (const QVariantList &r : db.rows(QStringLiteral("select Nom, Num from Rot order by Nom, Num")))
+                d << r.value(0).toString() + QLatin1Char(':') + r.value(1).toString();
+            return d;
+        };
+        const QStringList abans = dorsals();
+        const QString llistaAbans = ctl(f).DtGim()->text(0, 0) + QLatin1Char('=') + ctl(f).DtGim()->text(0, 1);
+        {
+            testsupport::BloqueigEscriptura bloqueig(path);
+            dialogs.answerButton(QMessageBox::Yes);
+            ctl(f).MnuEditarRenumerar()->trigger();
+        }
+        QCOMPARE(dialogs.messages().size(), 2);
+        QVERIFY2(dialogs.lastMessage().text.startsWith(common::Missatge(1114) + QLatin1Char(' ')), qPrintable(dialogs.lastMessage().text));
+        dialogs.clear();
+        QCOMPARE(dorsals(), abans);
+        QCOMPARE(ctl(f).DtGim()->text(0, 0) + QLatin1Char('=') + ctl(f).DtGim()->text(0, 1), llistaAbans);
+        // Let go, the same renumbering moves bibs.
+        dialogs.answerButton(QMessageBox::Yes);
+        ctl(f).MnuEditarRenumerar()->trigger();
+        dialogs.clear();
+        QVERIFY(dorsals() != abans);
+    }
+
     // ---- Keys ------------------------------------------------------------------------------------
 
     // Whatever opens a cell's editor (a typed key, F2, a double-click) obeys one rule: marks are

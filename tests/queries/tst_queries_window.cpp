@@ -670,6 +670,43 @@ private slots:
         QCOMPARE(c.CbCriteri->findText(QStringLiteral("Esborrar")), -1);
     }
 
+    // A new criterion the registry refuses (another computer holds it locked): said with the cause,
+    // the dialog stays open with the name typed, nothing is stored or listed; once the registry is
+    // let go, OK makes it.
+    void newCriterionLockedIsSaid()
+    {
+        common::ScopedScriptedDialogs dialogs;
+        const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
+        {
+            store::Database g = store::Database::open(general);
+            g.execute(QStringLiteral("DELETE FROM Puntuacio WHERE Nom = 'Nova'"));
+        }
+        const auto desat = [&] {
+            store::Database g = store::Database::openReadOnly(general);
+            return g.scalar(QStringLiteral("SELECT count(*) FROM Puntuacio WHERE Nom = 'Nova'")).toInt();
+        };
+        QString nom;
+        queries::Criteri c(nullptr, nom);
+        queries::NouCriteri n(&c);
+        QTest::keyClicks(n.TxNom, QStringLiteral("Nova"));
+        n.TxSub->setValue(3);
+        {
+            testsupport::BloqueigEscriptura bloqueig(general);
+            QTest::mouseClick(n.BtAcord, Qt::LeftButton);
+        }
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1397) + QLatin1Char(' ')),
+                 qPrintable(dialogs->lastMessage().text));
+        QCOMPARE(n.result(), int(QDialog::Rejected));
+        QCOMPARE(n.TxNom->text(), QStringLiteral("Nova"));
+        QCOMPARE(desat(), 0);
+        QCOMPARE(c.CbCriteri->findText(QStringLiteral("Nova")), -1);
+        QTest::mouseClick(n.BtAcord, Qt::LeftButton);
+        QCOMPARE(n.result(), int(QDialog::Accepted));
+        QCOMPARE(desat(), 3);
+        QVERIFY(c.CbCriteri->findText(QStringLiteral("Nova")) >= 0);
+    }
+
     void pointsCriteriaDialog()
     {
         common::ScopedScriptedDialogs dialogs;

@@ -820,7 +820,11 @@ void Form2::MnuEditarRenumerar_Click(bool preguntar)
     try {
         store::Database db = obrirCompeticio();
         llista::renumerar(db, st::ClausulaOrdreGim);
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
+        // Nobody renumbered (one write): said with its cause.
+        QApplication::restoreOverrideCursor();
+        dirNoDesat(e);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     m_desk->seguirExercici();
     try {

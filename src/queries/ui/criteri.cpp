@@ -324,7 +324,12 @@ void NouCriteri::BtAcord_Click()
         store::Database db = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")),
                                                    common::connexioPrograma());
         resultat = crearCriteri(db, nom, TxSub->value());
-    } catch (const std::exception &) {
+    } catch (const store::StoreError &e) {
+        // Not made: said with its cause, and the dialog stays open with what was typed.
+        common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
+                                 common::Missatge(MissatgeRegistreNoDesat) + QLatin1Char(' ') + e.description());
+        TxNom->setFocus();
+        return;
     }
     switch (resultat) {
     case queries::ResultatNouCriteri::NomReservat:
