@@ -412,6 +412,7 @@ struct DefinicioTaula {
     QStringList tipus;     // each column's declared type
     QStringList colacions; // each column's collation
     QVector<DefinicioIndex> indexos;
+    bool anterior = false;  // a shape an earlier version made the program's table nom of
 };
 
 // The condition after WHERE of the CREATE INDEX text sql ("" when it has none).
@@ -1223,6 +1224,15 @@ QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio
     for (DefinicioTaula &t : out)
         if (const auto it = propies.constFind(t.nom.toLower()); it != propies.cend())
             t = *it;
+    // A table of the program's own whose definition was lost may hold the rows of a shape an
+    // earlier version made (the program brings it up on its next use): each such shape is matched
+    // as one more of the table's, after the others.
+    if (!consulta)
+        for (DefinicioTaula &a : taulesDelPrograma(true))
+            if (!propies.contains(a.nom.toLower())) {
+                a.anterior = true;
+                out << a;
+            }
     return out;
 }
 
@@ -1236,8 +1246,11 @@ QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio
 // its values, the values other tables refer to; where two matchings fit alike, the one that keeps
 // more tables on the tree their own schema row names. Tables whose tree still differs between
 // matchings that fit alike cannot be told apart: they take none of those trees, which are told.
+// The shapes of one table (the program's, as it is made now and as earlier versions made it) are
+// matched as one table: one of them at most takes a tree, one whose every row has that shape.
 struct Triatge {
     QHash<QString, qint64> arrels;                  // table (lower case) -> its tree (0: none)
+    QHash<QString, DefinicioTaula> anteriors;       // table -> the earlier shape its tree's rows have
     QHash<QString, QStringList> confoses;           // table -> the tables it could not be told from
     QHash<QString, QVector<qint64>> arbresConfosos; // table -> the trees holding its rows or theirs
     bool canvis = false;  // a table whose schema row names a tree alone has another, or could not be told
@@ -1252,10 +1265,19 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     const int n = definicions.size();
     constexpr int Cap = std::numeric_limits<int>::min();
     QVector<qint64> nomenat(n, 0);
+    QVector<QString> taula(n);
     for (int i = 0; i < n; ++i) {
         const qint64 p = arrelDe(src, definicions.at(i).nom);
         nomenat[i] = lectura.esArbreTaula(p) ? p : 0;
+        taula[i] = definicions.at(i).nom.toLower();
     }
+    // Whether every row of the tree at page p has the shape of another definition of table i's.
+    const auto altraForma = [&](int i, qint64 p) {
+        for (int j = 0; j < n; ++j)
+            if (j != i && taula.at(j) == taula.at(i) && lectura.primeraDeForma(definicions.at(j), p) && lectura.deForma(definicions.at(j), p))
+                return true;
+        return false;
+    };
     QHash<QPair<int, qint64>, LecturaPerArrel::Indicis> indicis;
     const auto indicisDe = [&](int i, qint64 p) {
         const auto clau = qMakePair(i, p);
@@ -1276,10 +1298,13 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         files[i] = lectura.files(nomenat.at(i));
         if (files.at(i) == 0)
             senseFiles[i] = true;  // an empty tree: a table of no rows
+        else if (t.anterior)
+            continue;  // matched with the table's shape now, whenever that one is
         else if (lectura.formaLaxa(t, nomenat.at(i)) == 0)
             dubtosa[i] = true;  // rows with more values than its columns are another table's
         else
-            dubtosa[i] = indicisDe(i, nomenat.at(i)).contra;
+            // Rows of an earlier shape of the table are that shape's.
+            dubtosa[i] = indicisDe(i, nomenat.at(i)).contra || altraForma(i, nomenat.at(i));
         if (!dubtosa.at(i) && !senseFiles.at(i))
             lectura.referir(t.nom, columnes(src, t.nom), nomenat.at(i));
     }
@@ -1289,8 +1314,10 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         auto it = punts.constFind(clau);
         if (it == punts.cend()) {
             const DefinicioTaula &t = definicions.at(i);
+            // Its own tree may hold rows of fewer values (written before later columns were
+            // added), unless they are those of an earlier shape of the table.
             const bool apte = (lectura.primeraDeForma(t, p) && lectura.deForma(t, p))
-                              || (p == nomenat.at(i) && lectura.formaLaxa(t, p) != 0);
+                              || (p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p));
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
         return *it;
@@ -1340,6 +1367,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             bool entra = enJoc.contains(nomenat.at(i));
             for (const qint64 p : std::as_const(enJoc))
                 entra = entra || (p != nomenat.at(i) && puntsDe(i, p) != Cap);
+            // The shapes of one table are matched together.
+            for (int j = 0; j < n && !entra; ++j)
+                entra = alGrup.at(j) && taula.at(j) == taula.at(i);
             if (entra) {
                 alGrup[i] = true;
                 creix = true;
@@ -1374,6 +1404,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         for (int i = 0; i < n; ++i)
             if (alGrup.at(i) && arrelGrup(i) == g)
                 membres << i;
+        // The members before each that are shapes of its table.
+        QVector<QVector<int>> germans(membres.size());
+        for (int k = 0; k < membres.size(); ++k)
+            for (int j = 0; j < k; ++j)
+                if (taula.at(membres.at(j)) == taula.at(membres.at(k)))
+                    germans[k] << j;
         // Every matching, the best kept.
         QVector<qint64> actual(membres.size(), 0);
         QVector<QVector<qint64>> millors;
@@ -1397,6 +1433,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             }
             actual[k] = 0;
             cercar(k + 1, suma);
+            for (const int j : std::as_const(germans.at(k)))
+                if (actual.at(j) > 0)
+                    return;  // another shape of its table took a tree
             for (const auto &[p, v] : std::as_const(opcions.at(membres.at(k)))) {
                 if (usats.contains(p))
                     continue;
@@ -1430,10 +1469,17 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             if (propis == maxPropis)
                 triades << m;
         }
+        // A table's tree in a matching, whichever of its shapes took it.
+        const auto arbreDe = [&](const QVector<qint64> &m, int k) {
+            for (int j = 0; j < membres.size(); ++j)
+                if (m.at(j) > 0 && taula.at(membres.at(j)) == taula.at(membres.at(k)))
+                    return m.at(j);
+            return qint64(0);
+        };
         for (int k = 0; k < membres.size(); ++k) {
             bool igual = true;
             for (const QVector<qint64> &m : std::as_const(triades))
-                igual = igual && m.at(k) == triades.first().at(k);
+                igual = igual && arbreDe(m, k) == arbreDe(triades.first(), k);
             triat[membres.at(k)] = igual ? triades.first().at(k) : 0;
             confosa[membres.at(k)] = !igual;
         }
@@ -1441,7 +1487,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         QVector<qint64> seus;
         for (int k = 0; k < membres.size(); ++k)
             if (confosa.at(membres.at(k))) {
-                noms << definicions.at(membres.at(k)).nom;
+                if (!noms.contains(definicions.at(membres.at(k)).nom))
+                    noms << definicions.at(membres.at(k)).nom;
                 for (const QVector<qint64> &m : std::as_const(triades))
                     if (m.at(k) > 0 && !seus.contains(m.at(k)))
                         seus << m.at(k);
@@ -1457,21 +1504,38 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         for (const qint64 p : std::as_const(seus))
             lectura.reservar(p);
     }
+    // Each table's one shape that took a tree; a table none of whose shapes took one is told by
+    // its shape now.
+    QHash<QString, int> forma;
+    for (int i = 0; i < n; ++i)
+        if (alGrup.at(i) && !confosa.at(i) && (triat.at(i) > 0 || (!definicions.at(i).anterior && !forma.contains(taula.at(i)))))
+            forma.insert(taula.at(i), i);
+    const auto deLaTaula = [&](int i) { return forma.value(taula.at(i), -1) == i; };
+    // The trees matched that no table took: their rows are told, or go to a table of their shape.
+    QSet<qint64> presos;
+    for (int i = 0; i < n; ++i)
+        if (deLaTaula(i))
+            presos.insert(triat.at(i));
+    for (const qint64 p : std::as_const(enJoc))
+        if (!presos.contains(p))
+            lectura.afegirCandidata(p);
     for (int i = 0; i < n; ++i) {
-        if (!alGrup.at(i) || confosa.at(i))
+        if (!deLaTaula(i))
             continue;
         if (triat.at(i) > 0)
             lectura.prendre(definicions.at(i), triat.at(i));
+        if (definicions.at(i).anterior)
+            out.anteriors.insert(taula.at(i), definicions.at(i));
         // A table whose whole schema row names the tree it keeps is read by that row.
         if (triat.at(i) == 0 || triat.at(i) != nomenat.at(i) || columnes(src, definicions.at(i).nom).isEmpty())
-            out.arrels.insert(definicions.at(i).nom.toLower(), triat.at(i));
+            out.arrels.insert(taula.at(i), triat.at(i));
     }
     // A table of the file that took no tree, while trees of no row that nothing names are there,
     // is one of them: it held no row (taken in order only when there are enough for all).
     QVector<qint64> buides = lectura.buidesOrfes();
     QVector<int> senseArbre;
     for (int i = 0; i < n; ++i) {
-        if (!alGrup.at(i) || confosa.at(i) || triat.at(i) != 0)
+        if (!deLaTaula(i) || triat.at(i) != 0)
             continue;
         if (senseFiles.at(i))
             out.arrels.insert(definicions.at(i).nom.toLower(), nomenat.at(i));
@@ -1484,7 +1548,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             lectura.reservar(buides.at(k));
         }
     for (int i = 0; i < n; ++i)
-        if (alGrup.at(i) && nomenat.at(i) > 0 && !senseFiles.at(i) && (confosa.at(i) || triat.at(i) != nomenat.at(i)))
+        if (alGrup.at(i) && nomenat.at(i) > 0 && !senseFiles.at(i) && (confosa.at(i) || (deLaTaula(i) && triat.at(i) != nomenat.at(i))))
             out.canvis = true;
     return out;
 }
@@ -1498,10 +1562,15 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
 // names or whose tree is found. A tree of rows no table took is told too, with its rows. fetes:
 // the tables the copy has.
 void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules,
-                             LecturaPerArrel &lectura, QVector<DefinicioTaula> definicions, int plantilla, bool consulta,
-                             const Triatge &triatge)
+                             LecturaPerArrel &lectura, QVector<DefinicioTaula> definicions, int plantilla, const Triatge &triatge)
 {
     const bool llegible = lectura.handle() != nullptr;
+    // Each table once: of the earlier shape its tree's rows have, when the matching found it so.
+    definicions.erase(std::remove_if(definicions.begin(), definicions.end(), [](const DefinicioTaula &t) { return t.anterior; }),
+                      definicions.end());
+    for (DefinicioTaula &t : definicions)
+        if (const auto it = triatge.anteriors.constFind(t.nom.toLower()); it != triatge.anteriors.cend())
+            t = *it;
     // Where each table's rows are: the tree the matching gave it, else its schema row's page.
     QHash<QString, qint64> arrels;
     for (int i = 0; i < definicions.size(); ++i) {
@@ -1521,27 +1590,6 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
             arrel = 0;
         }
         arrels.insert(t.nom, arrel);
-    }
-    // A table of the program's own whose tree no row of its shape now fills may hold the rows of an
-    // earlier version's shape (the program brings it up on its next use): it is made as that.
-    if (!consulta && llegible) {
-        const QVector<DefinicioTaula> anteriors = taulesDelPrograma(true);
-        for (int i = plantilla; i < definicions.size(); ++i)
-            for (const DefinicioTaula &a : anteriors) {
-                if (a.nom.compare(definicions.at(i).nom, Qt::CaseInsensitive) != 0 || fetes.contains(a.nom.toLower())
-                    || arrels.value(definicions.at(i).nom) > 0 || triatge.confoses.contains(a.nom.toLower()))
-                    continue;
-                // The one tree left whose every row has that shape.
-                QVector<qint64> aptes;
-                for (const qint64 p : lectura.lliures())
-                    if (lectura.deForma(a, p))
-                        aptes << p;
-                if (aptes.size() == 1) {
-                    lectura.prendre(a, aptes.first());
-                    arrels.insert(definicions.at(i).nom, aptes.first());
-                    definicions[i] = a;
-                }
-            }
     }
     for (int i = 0; i < definicions.size(); ++i) {
         const DefinicioTaula &t = definicions.at(i);
@@ -1783,7 +1831,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         *taules << t;
     }
-    recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, consulta, triatge);
+    recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, triatge);
     for (const QString &nom : std::as_const(senseDefinicio))
         if (!fetes.contains(nom.toLower()))
             *taules << TaulaRecuperada{nom, 0, -1, false, {}, {}, -1};

@@ -72,13 +72,18 @@ QString creacioTaulaPrograma(const QString &taula)
 
 QStringList creacionsAnteriorsPrograma()
 {
-    // The phones' marks taken, and the windows polling them, before they named their service.
+    // The phones' marks taken, the windows polling them, and the routes, before they named their
+    // service.
     return {QStringLiteral("Create table if not exists NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, "
                            "Id INTEGER NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, "
                            "Valor TEXT NOT NULL, Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, "
                            "primary key (Competicio, Id, Num, Aparell, Funcio, Valor))"),
             QStringLiteral("Create table if not exists NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
-                           "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT, Proces TEXT)")};
+                           "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT, Proces TEXT)"),
+            QStringLiteral("Create table if not exists RutesMobils (Id INTEGER PRIMARY KEY, "
+                           "Competicio TEXT COLLATE JET NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
+                           "Dorsal INTEGER, Vigent INTEGER NOT NULL DEFAULT 0, Exportacio TEXT, IdGim INTEGER, "
+                           "DubteFins INTEGER, DubteBase TEXT, DubteMarca TEXT, DubteServei TEXT)")};
 }
 
 QStringList indexosTaulaPrograma(const QString &taula)
