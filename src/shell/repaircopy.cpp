@@ -1299,7 +1299,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         if (files.at(i) == 0)
             senseFiles[i] = true;  // an empty tree: a table of no rows
         else if (t.anterior)
-            continue;  // matched with the table's shape now, whenever that one is
+            continue;  // an earlier shape is matched when the table's shape now is
         else if (lectura.formaLaxa(t, nomenat.at(i)) == 0)
             dubtosa[i] = true;  // rows with more values than its columns are another table's
         else

@@ -31,6 +31,7 @@
 #include "scoring/correccions.h"
 #include "scoring/desk.h"
 #include "scoring/entorn.h"
+#include "scoring/rutesmobils.h"
 #include "shell/repair.h"
 #include "shell/openfile.h"
 #include "store/clauparticipants.h"
@@ -2374,23 +2375,28 @@ private slots:
     void damagedSchemaKeepsEveryTable_data()
     {
         QTest::addColumn<QString>("table");
-        // "deleted", "null", "garbled", the table whose page it names, or "twice" / "garbled on"
-        // (with RutesMobils' row deleted, a second row for the table, or its row garbled, on
-        // RutesMobils' page)
+        // "deleted", "null", "garbled" (with " with <table>": that table's row too), the table whose
+        // page it names, or "twice" / "garbled on" (with RutesMobils' row deleted, a second row for
+        // the table, or its row garbled, on RutesMobils' page)
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("versio20");
         // Whether Vincles' rows hold the groups' names, as Grups' rows do (nothing tells the two
         // tables' rows apart), and the coaches have no licence.
         QTest::addColumn<bool>("alike");
         for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions", "NotesPendents", "NotesPendentsServei", "NotesEnCurs"})
-            for (const char *damage : {"deleted", "null"})
+            for (const char *damage : {"deleted", "null", "garbled"})
                 QTest::addRow("%s %s", t, damage) << QString::fromLatin1(t) << QString::fromLatin1(damage) << false << false;
-        // The phones' marks taken, and the windows polling them, as an earlier version made their
-        // tables (no service).
-        for (const char *t : {"NotesMobilsPreses", "NotesEnCurs"})
-            for (const char *damage : {"deleted", "null"})
+        // The phones' routes, their marks taken and the windows polling them, as an earlier version
+        // made their tables (no service); the routes and the marks taken at once.
+        for (const char *t : {"RutesMobils", "NotesMobilsPreses", "NotesEnCurs"})
+            for (const char *damage : {"deleted", "null", "garbled"})
                 QTest::addRow("%s of an earlier version %s", t, damage)
                     << QString::fromLatin1(t) << QString::fromLatin1(damage) + QLatin1String(Anterior) << false << false;
+        for (const char *damage : {"deleted", "null", "garbled"})
+            for (const char *forma : {"", Anterior})
+                QTest::addRow("RutesMobils and NotesMobilsPreses%s %s", forma, damage)
+                    << QStringLiteral("RutesMobils") << QString::fromLatin1(damage) + QStringLiteral(" with NotesMobilsPreses") + QLatin1String(forma)
+                    << false << false;
         // The phones' marks taken, of either shape, with their row garbled, naming the routes' tree,
         // or (the routes' row deleted) doubled or garbled on the routes' tree.
         for (const char *forma : {"", " (earlier shape)"})
@@ -2440,6 +2446,12 @@ private slots:
         const bool canvi = damage.endsWith(QLatin1String(" swapped"));
         if (canvi)
             damage.chop(8);
+        // A second table's row damaged alike.
+        QString tambe = table;
+        if (const int with = damage.indexOf(QLatin1String(" with ")); with > 0) {
+            tambe = damage.mid(with + 6);
+            damage.truncate(with);
+        }
         const QString dir = env->path(QStringLiteral("files/everytable"));
         QDir(dir).removeRecursively();
         QVERIFY(QDir().mkpath(dir));
@@ -2479,10 +2491,19 @@ private slots:
                 for (const QString &index : store::indexosTaulaPrograma(t))
                     db.execute(index);
             }
+            // The routes as the version before they named their service made them, whatever
+            // shapes the program knows.
+            if (anterior && db.hasColumn(QStringLiteral("RutesMobils"), QStringLiteral("Servei")))
+                db.execute(QStringLiteral("alter table RutesMobils drop column Servei"));
             // The phones' routes over two pages and more, and marks taken and corrections of some.
             db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
                                       "insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent, Exportacio, IdGim) "
                                       "select 'C', i, 1 + i % 4, i % 40 + 1, 1, 'RUTA ' || i, null from n"));
+            // Some in doubt, and (of the shape now) some made by a service's export.
+            db.execute(QStringLiteral("update RutesMobils set DubteFins = 9223372036854775807, DubteBase = '', DubteMarca = 'DUBTE ' || Id, "
+                                      "DubteServei = 'http://servei1/ws' where Id % 7 = 0"));
+            if (db.hasColumn(QStringLiteral("RutesMobils"), QStringLiteral("Servei")))
+                db.execute(QStringLiteral("update RutesMobils set Servei = 'http://servei2/ws' where Id % 5 = 0"));
             db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 40) "
                                       "insert into NotesMobilsPreses (Competicio, Id, Num, Aparell, Funcio, Valor, Ruta) "
                                       "select 'C', i, i, 1, 'D1', 'PRESA ' || i, i from n"));
@@ -2536,22 +2557,24 @@ private slots:
                          SQLITE_OK);
             const bool rutesPerdudes = damage == QLatin1String("twice") || damage == QLatin1String("garbled on");
             const QString sql = rutesPerdudes ? QStringLiteral("delete from sqlite_master where name = 'RutesMobils' and ?1 is not null")
-                                : damage == QLatin1String("deleted") ? QStringLiteral("delete from sqlite_master where name = ?1")
-                                : damage == QLatin1String("null")  ? QStringLiteral("update sqlite_master set sql = null where name = ?1")
+                                : damage == QLatin1String("deleted") ? QStringLiteral("delete from sqlite_master where name in (?1, ?3)")
+                                : damage == QLatin1String("null")  ? QStringLiteral("update sqlite_master set sql = null where name in (?1, ?3)")
                                 : damage == QLatin1String("garbled")
-                                    ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = ?1")
+                                    ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name in (?1, ?3)")
                                 : canvi ? QStringLiteral("update sqlite_master set rootpage = (select sum(rootpage) from sqlite_master o "
                                                          "where o.name in (?1, ?2)) - rootpage where name in (?1, ?2)")
                                         : QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master "
                                                          "where name = ?2) where name = ?1");
             sqlite3_stmt *st = nullptr;
             QCOMPARE(sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
-            const QByteArray name = table.toUtf8(), other = damage.toUtf8();
+            const QByteArray name = table.toUtf8(), other = damage.toUtf8(), second = tambe.toUtf8();
             sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
             if (sqlite3_bind_parameter_count(st) > 1)
                 sqlite3_bind_text(st, 2, other.constData(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_bind_parameter_count(st) > 2)
+                sqlite3_bind_text(st, 3, second.constData(), -1, SQLITE_TRANSIENT);
             QCOMPARE(sqlite3_step(st), SQLITE_DONE);
-            QCOMPARE(sqlite3_changes(h), canvi ? 2 : 1);
+            QCOMPARE(sqlite3_changes(h), canvi || tambe != table ? 2 : 1);
             sqlite3_finalize(st);
             QCOMPARE(sqlite3_close(h), SQLITE_OK);
         }
@@ -2571,6 +2594,13 @@ private slots:
         QVERIFY(db.integrityProblems().isEmpty());
         const QStringList lines = told.split(QLatin1Char('\n'));
         const bool confoses = alike && table == QLatin1String("Grups");
+        // Table t's rows, by the columns it had before.
+        const auto files = [&](const QString &t) {
+            QStringList quoted;
+            for (const QString &c : columns.value(t))
+                quoted << QLatin1Char('[') + c + QLatin1Char(']');
+            return db.rows(QStringLiteral("select rowid, %1 from [%2] order by rowid").arg(quoted.join(QLatin1Char(',')), t));
+        };
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             QVERIFY2(db.hasTable(it.key()), qPrintable(it.key() + QStringLiteral("\n") + told));
             if (confoses && (it.key() == table || it.key() == damage)) {
@@ -2592,10 +2622,7 @@ private slots:
                 QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), teLaPagina), qPrintable(told));
                 continue;
             }
-            QStringList quoted;
-            for (const QString &c : columns.value(it.key()))
-                quoted << QLatin1Char('[') + c + QLatin1Char(']');
-            const auto after = db.rows(QStringLiteral("select rowid, %1 from [%2] order by rowid").arg(quoted.join(QLatin1Char(',')), it.key()));
+            const auto after = files(it.key());
             QVERIFY2(after == it.value(), qPrintable(QStringLiteral("%1: %2 rows, %3 before\n%4").arg(it.key()).arg(after.size()).arg(it.value().size()).arg(told)));
             for (const QString &line : lines)
                 if (line.startsWith(it.key() + QStringLiteral(": ")))
@@ -2604,6 +2631,15 @@ private slots:
         // The table whose own schema row was whole kept its tree: nothing of it is told lost.
         if (before.contains(damage) && !confoses && !canvi)
             QVERIFY2(!told.contains(QLatin1Char('\n') + damage + QStringLiteral(": ")), qPrintable(told));
+        // The phones' next use brings their tables up to the shape now: every row keeps every value
+        // (its doubt too), and a row from before the service is noted by none.
+        QVERIFY(scoring::taulesRutesMobils(db));
+        for (const QString &t : {QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses")}) {
+            QCOMPARE(files(t), before.value(t));
+            if (!columns.value(t).contains(QStringLiteral("Servei")))
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from [%1] where Servei is not ''").arg(t)).toInt(), 0);
+        }
+        QVERIFY(db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteServei = 'http://servei1/ws'")).toInt() > 0);
         // A bib changed keeps her exercises, their marks and her corrections.
         const qint64 bib = db.scalar(QStringLiteral("select min(Num) from Correccions")).toLongLong();
         const QString exercicis = QStringLiteral("select Aparell, D1, E1, TOTAL from Rot where Num = ? order by Aparell");
