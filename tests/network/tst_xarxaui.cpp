@@ -329,6 +329,43 @@ private:
         return f;
     }
 
+    // The control window open with the stand-in service `srv` (as obrirControlAmbServei), the
+    // phones' clock of the window read from `monotonic`, which the test moves on. When this goes, the
+    // clock is the system's again, the window is closed (when still open) and what its closing left
+    // to do is done.
+    struct ControlAmbRellotge {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        qint64 monotonic = 1000;
+        QPointer<Form2> f;
+
+        explicit ControlAmbRellotge(TstXarxaUi &t)
+        {
+            network::ui::rellotgeMobilHook() = [this] { return monotonic; };
+            f = t.obrirControlAmbServei(srv, 1);
+        }
+        ~ControlAmbRellotge()
+        {
+            network::ui::rellotgeMobilHook() = nullptr;
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        }
+        Q_DISABLE_COPY_MOVE(ControlAmbRellotge)
+    };
+
+    // At the test's end, the window `f` closed (when still open), and what its closing left to do
+    // done unless `pendents` is false.
+    static auto tancarAlFinal(QPointer<Form2> &f, bool pendents = true)
+    {
+        return qScopeGuard([&f, pendents] {
+            if (f)
+                f->close();
+            if (pendents)
+                testsupport::processarPendents();
+        });
+    }
+
     // The window's first pass of the phones' marks, against a service with no mark to send: true
     // when it asked for every mark.
     static bool primeraPassada(ServidorProva &srv)
@@ -415,6 +452,52 @@ private:
             caixes << c.join(QLatin1Char(' '));
         }
         return caixes;
+    }
+
+    // Each of these bibs' gymnast given the licence 770000 + bib, by which caixesPerLlicencia finds her.
+    static void llicenciesPerDorsal(store::Database &db, const QList<int> &dorsals)
+    {
+        for (const int dorsal : dorsals)
+            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"), {770000 + dorsal, dorsal});
+    }
+
+    // How many of the phones' routes are in doubt.
+    static int rutesEnDubte(store::Database &db)
+    {
+        return db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt();
+    }
+
+    // Bibs 10 and 11 swapped, through the free bib 99.
+    static void intercanviar10i11(store::Database &db)
+    {
+        competition_window::llista::canviarDorsal(db, 10, 99);
+        competition_window::llista::canviarDorsal(db, 11, 10);
+        competition_window::llista::canviarDorsal(db, 99, 11);
+    }
+
+    // The window's export through its panel ("Exp", OK): whether it says the list was sent.
+    static bool exportarPelPanel(Form2 &f, common::ScopedScriptedDialogs &dialogs)
+    {
+        network::ui::obrirPanelPas(f, QStringLiteral("Exp"));
+        f.findChild<network::ui::PanelPas *>()->OK->click();
+        return dialogs->lastMessage().text == common::Missatge(1059, 1);
+    }
+
+    // The window's export through its panel, taken by the service `s`; once routes are in force,
+    // after the poll the window makes right before it (no mark). Whether it says the list was sent.
+    static bool exportarAmbPassadaAbans(Form2 &f, common::ScopedScriptedDialogs &dialogs, store::Database &db, ServidorProva &s)
+    {
+        s.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
+        if (db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'RutesMobils'")).toInt() > 0)
+            s.respostes.prepend(testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")});
+        return exportarPelPanel(f, dialogs);
+    }
+
+    // A poll of the window's timer, the service `s` answering with the marks `notes`.
+    static void passadaAmb(ServidorProva &s, const QByteArray &notes)
+    {
+        s.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", notes)}};
+        hooks().TmMobil_Timer();
     }
 
     // An export of bibs 10 and 11 on apparatus 1 (competition 4321) that the service at `servei`
@@ -572,11 +655,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
-        const auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-            testsupport::processarPendents();
-        });
+        const auto tancar = tancarAlFinal(f);
         store::Database db = store::Database::open(path);
         const QVector<scoring::ExerciciExportat> e{scoring::ExerciciExportat{
             10, 1, {}, {}, db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong()}};
@@ -811,11 +890,7 @@ private slots:
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
         QVERIFY(primeraPassada(srv));
-        const auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-            testsupport::processarPendents();
-        });
+        const auto tancar = tancarAlFinal(f);
         const QDir carpeta(env->programFolder());
         const QStringList abans = carpeta.entryList({QStringLiteral("*.log")}, QDir::Files);
         srv.respostes = {testnetwork::RespostaProva{
@@ -991,11 +1066,7 @@ private slots:
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
         // A failed row leaves no window behind for the next.
-        const auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-            testsupport::processarPendents();
-        });
+        const auto tancar = tancarAlFinal(f);
         network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
         srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
         f->findChild<network::ui::PanelPas *>()->OK->click();
@@ -1206,9 +1277,7 @@ private slots:
             200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t1.1\t0|2\t11\t1\tD1\t2.1\t0|")}};
         hooks().TmMobil_Timer();
 
-        competition_window::llista::canviarDorsal(db, 10, 99);
-        competition_window::llista::canviarDorsal(db, 11, 10);
-        competition_window::llista::canviarDorsal(db, 99, 11);
+        intercanviar10i11(db);
         // D2 given under the phones' list before the export; E1 while the service takes it.
         const qsizetype enviades = srv.rebudes.size();
         srv.respostes = {notesRebudes ? testnetwork::RespostaProva{200, ServidorProva::respostaSoap(
@@ -1301,9 +1370,7 @@ private slots:
         srv.respostes = {testnetwork::RespostaProva{
             200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t1.1\t0|2\t11\t1\tD1\t2.1\t0|")}};
         hooks().TmMobil_Timer();
-        competition_window::llista::canviarDorsal(db, 10, 99);
-        competition_window::llista::canviarDorsal(db, 11, 10);
-        competition_window::llista::canviarDorsal(db, 99, 11);
+        intercanviar10i11(db);
         // The re-export, confirmed on this computer's clock.
         srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")},
                          testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
@@ -1350,36 +1417,19 @@ private slots:
     // have watched the doubt for the whole time, ends it.
     void dubteNomesElDelServeiDeLExportacio()
     {
-        ServidorProva srv, altreServei;
-        common::ScopedScriptedDialogs dialogs;
-        qint64 monotonic = 1000;
-        network::ui::rellotgeMobilHook() = [&monotonic] { return monotonic; };
-        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        ServidorProva altreServei;
+        ControlAmbRellotge control(*this);
+        auto &[srv, dialogs, monotonic, f] = control;
         QVERIFY(f);
-        const auto tancar = qScopeGuard([&f] {
-            network::ui::rellotgeMobilHook() = nullptr;
-            if (f)
-                f->close();
-            testsupport::processarPendents();
-        });
         store::Database db = store::Database::open(path);
-        for (const int dorsal : {10, 11})
-            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"), {770000 + dorsal, dorsal});
-        const auto exportar = [&] {
-            network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
-            f->findChild<network::ui::PanelPas *>()->OK->click();
-            return dialogs->lastMessage().text == common::Missatge(1059, 1);
-        };
+        llicenciesPerDorsal(db, {10, 11});
         srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
-        QVERIFY(exportar());
-        competition_window::llista::canviarDorsal(db, 10, 99);
-        competition_window::llista::canviarDorsal(db, 11, 10);
-        competition_window::llista::canviarDorsal(db, 99, 11);
+        QVERIFY(exportarPelPanel(*f, dialogs));
+        intercanviar10i11(db);
         srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")},
                          testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
-        QVERIFY(exportar());
-        const auto enDubte = [&db] { return db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt(); };
-        const int dubtes = enDubte();
+        QVERIFY(exportarPelPanel(*f, dialogs));
+        const int dubtes = rutesEnDubte(db);
         QVERIFY(dubtes > 0);
         // The other address, its passes whole, long after the doubt began.
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), altreServei.url());
@@ -1389,7 +1439,7 @@ private slots:
             hooks().TmMobil_Timer();
         }
         QCOMPARE(altreServei.rebudes.size(), 3);
-        QCOMPARE(enDubte(), dubtes);
+        QCOMPARE(rutesEnDubte(db), dubtes);
         // The export's own service sends the mark given under the earlier list for bib 10.
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
         srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t1.1\t0|")}};
@@ -1401,7 +1451,7 @@ private slots:
         monotonic += scoring::DubteRutesMs;
         srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
         hooks().TmMobil_Timer();
-        QCOMPARE(enDubte(), 0);
+        QCOMPARE(rutesEnDubte(db), 0);
         QVERIFY2(dialogs->messages().size() == 2, qPrintable(dialogs->lastMessage().text));
     }
 
@@ -1436,55 +1486,28 @@ private slots:
         QFETCH(QString, ara);
         QFETCH(QString, tercera);
         const bool mateixa = tercera != QLatin1String("altra");
-        ServidorProva srv, nou;
-        common::ScopedScriptedDialogs dialogs;
-        qint64 monotonic = 1000;
-        network::ui::rellotgeMobilHook() = [&monotonic] { return monotonic; };
-        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        ServidorProva nou;
+        ControlAmbRellotge control(*this);
+        auto &[srv, dialogs, monotonic, f] = control;
         QVERIFY(f);
-        const auto tancar = qScopeGuard([&f] {
-            network::ui::rellotgeMobilHook() = nullptr;
-            if (f)
-                f->close();
-            testsupport::processarPendents();
-        });
         const QString port = srv.url().section(QLatin1Char(':'), -1);
         const auto adreca = [&](const QString &a) { return a == QLatin1String("ip") ? srv.url() : QString(a).arg(port); };
         ServidorProva &segon = ara == QLatin1String("nou") ? nou : srv;
         store::Database db = store::Database::open(path);
-        for (const int dorsal : {10, 11})
-            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"), {770000 + dorsal, dorsal});
-        const auto enDubte = [&db] { return db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt(); };
-        // The export; once routes are in force, the poll right before it.
-        const auto exportar = [&](ServidorProva &s) {
-            s.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
-            if (db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'RutesMobils'")).toInt() > 0)
-                s.respostes.prepend(testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")});
-            network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
-            f->findChild<network::ui::PanelPas *>()->OK->click();
-            return dialogs->lastMessage().text == common::Missatge(1059, 1);
-        };
-        const auto intercanviar = [&db] {
-            competition_window::llista::canviarDorsal(db, 10, 99);
-            competition_window::llista::canviarDorsal(db, 11, 10);
-            competition_window::llista::canviarDorsal(db, 99, 11);
-        };
-        const auto passada = [&](ServidorProva &s, const QByteArray &notes) {
-            s.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", notes)}};
-            hooks().TmMobil_Timer();
-        };
+        llicenciesPerDorsal(db, {10, 11});
+        const auto exportar = [&](ServidorProva &s) { return exportarAmbPassadaAbans(*f, dialogs, db, s); };
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), adreca(abans));
         QVERIFY(exportar(srv));
-        intercanviar();
+        intercanviar10i11(db);
         QVERIFY(exportar(srv));
-        QVERIFY(enDubte() > 0);
+        QVERIFY(rutesEnDubte(db) > 0);
         // Before a new service, the old one gives during the doubt the very record (number, bib,
         // function and value) the new one gives later under the new list.
-        passada(srv, ara == QLatin1String("nou") ? "2\t10\t1\tD1\t2.2\t0|" : "");
+        passadaAmb(srv, ara == QLatin1String("nou") ? "2\t10\t1\tD1\t2.2\t0|" : "");
         // The service named another way, or a new one; the list exported there.
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), ara == QLatin1String("nou") ? nou.url() : adreca(ara));
         if (!mateixa)
-            intercanviar();
+            intercanviar10i11(db);
         monotonic += 1000;
         // Without an export there, another host's passes cannot end the doubts: the window says so
         // once, its whole passes leave them, and the list exported there ends them afterwards.
@@ -1492,23 +1515,23 @@ private slots:
                                scoring::serveiCanonic(network::urlServeiWeb(adreca(abans))) !=
                                    scoring::serveiCanonic(network::urlServeiWeb(common::Settings::read(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"))));
         if (altreHost) {
-            passada(segon, "");
+            passadaAmb(segon, "");
             const QString dit = f->findChild<network::ui::PanelPas *>()->avis();
             QVERIFY2(dit.startsWith(common::Missatge(1394, 1).section(QStringLiteral("%1"), 0, 0)) &&
                          dit.contains(network::urlServeiWeb(adreca(abans))),
                      qPrintable(dit));
             for (int n = 0; n < 2; ++n) {
                 monotonic += scoring::DubteRutesMs;
-                passada(segon, "");
+                passadaAmb(segon, "");
             }
-            QVERIFY(enDubte() > 0);
+            QVERIFY(rutesEnDubte(db) > 0);
         }
         if (tercera != QLatin1String("cap") || altreHost)
             QVERIFY(exportar(segon));
-        QVERIFY(enDubte() > 0);
+        QVERIFY(rutesEnDubte(db) > 0);
         // A mark given during the doubt: named with its value, written nowhere.
         monotonic += 1000;
-        passada(segon, "1\t10\t1\tD1\t1.1\t0|");
+        passadaAmb(segon, "1\t10\t1\tD1\t1.1\t0|");
         const QString nom = QStringLiteral("10 ") + common::apparatusName(1, 1) + QStringLiteral(" D1 (1.1)");
         QVERIFY2(f->findChild<network::ui::PanelPas *>()->avis().contains(common::Missatge(1391, 1) + QLatin1Char(' ') + nom),
                  qPrintable(f->findChild<network::ui::PanelPas *>()->avis()));
@@ -1516,15 +1539,15 @@ private slots:
         // Watched for the whole time, whole passes of the address polled now end the doubts.
         for (int n = 0; n < 2; ++n) {
             monotonic += scoring::DubteRutesMs;
-            passada(segon, "");
+            passadaAmb(segon, "");
         }
-        QCOMPARE(enDubte(), 0);
+        QCOMPARE(rutesEnDubte(db), 0);
         // The new list's marks land on their gymnasts by licence: bib 10 is the first gymnast's
         // again when the bibs were swapped back. A new service's record that is in every field the
         // one the old service gave during the doubt may be that very record (the new address the
         // old service's): it cannot be told, and is named with its value, written nowhere.
         const bool nouIgual = ara == QLatin1String("nou");
-        passada(segon, "2\t10\t1\tD1\t2.2\t0|3\t11\t1\tD1\t3.3\t0|");
+        passadaAmb(segon, "2\t10\t1\tD1\t2.2\t0|3\t11\t1\tD1\t3.3\t0|");
         const QString a10 = nouIgual ? QStringLiteral(" - - -") : QStringLiteral(" 02.200 - -"), a11 = QStringLiteral(" 03.300 - -");
         QCOMPARE(caixesPerLlicencia(db, {770010, 770011}),
                  (QStringList{QStringLiteral("770010") + (mateixa ? a11 : a10), QStringLiteral("770011") + (mateixa ? a10 : a11)}));
@@ -1541,59 +1564,35 @@ private slots:
     // records again. No box may change: each gymnast, by licence, keeps her own D1.
     void mateixServeiPerIPTornaATotes()
     {
-        ServidorProva srv;
-        common::ScopedScriptedDialogs dialogs;
-        qint64 monotonic = 1000;
-        network::ui::rellotgeMobilHook() = [&monotonic] { return monotonic; };
-        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        ControlAmbRellotge control(*this);
+        auto &[srv, dialogs, monotonic, f] = control;
         QVERIFY(f);
-        const auto tancar = qScopeGuard([&f] {
-            network::ui::rellotgeMobilHook() = nullptr;
-            if (f)
-                f->close();
-            testsupport::processarPendents();
-        });
         const QString port = srv.url().section(QLatin1Char(':'), -1);
         store::Database db = store::Database::open(path);
-        for (const int dorsal : {10, 11})
-            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"), {770000 + dorsal, dorsal});
-        const auto enDubte = [&db] { return db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteFins is not null")).toInt(); };
-        const auto exportar = [&](ServidorProva &s) {
-            s.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
-            if (db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'RutesMobils'")).toInt() > 0)
-                s.respostes.prepend(testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")});
-            network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
-            f->findChild<network::ui::PanelPas *>()->OK->click();
-            return dialogs->lastMessage().text == common::Missatge(1059, 1);
-        };
-        const auto passada = [&](ServidorProva &s, const QByteArray &notes) {
-            s.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", notes)}};
-            hooks().TmMobil_Timer();
-        };
+        llicenciesPerDorsal(db, {10, 11});
+        const auto exportar = [&](ServidorProva &s) { return exportarAmbPassadaAbans(*f, dialogs, db, s); };
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), QStringLiteral("http://localhost:") + port);
         QVERIFY(exportar(srv));
         const QByteArray d1 = "1\t10\t1\tD1\t1.1\t0|2\t11\t1\tD1\t2.2\t0|";
-        passada(srv, d1);
+        passadaAmb(srv, d1);
         const QStringList abans = caixesPerLlicencia(db, {770010, 770011});
         QCOMPARE(abans, (QStringList{QStringLiteral("770010 01.100 - -"), QStringLiteral("770011 02.200 - -")}));
-        competition_window::llista::canviarDorsal(db, 10, 99);
-        competition_window::llista::canviarDorsal(db, 11, 10);
-        competition_window::llista::canviarDorsal(db, 99, 11);
+        intercanviar10i11(db);
         QVERIFY(exportar(srv));
-        QVERIFY(enDubte() > 0);
+        QVERIFY(rutesEnDubte(db) > 0);
         monotonic += 1000;
-        passada(srv, "");
+        passadaAmb(srv, "");
         for (int n = 0; n < 2; ++n) {
             monotonic += scoring::DubteRutesMs;
-            passada(srv, d1);
+            passadaAmb(srv, d1);
         }
-        QCOMPARE(enDubte(), 0);
+        QCOMPARE(rutesEnDubte(db), 0);
         QCOMPARE(caixesPerLlicencia(db, {770010, 770011}), abans);
         // The same service by its IP: a pass fails, and the next asks for every mark.
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"), srv.url());
         srv.respostes = {testnetwork::RespostaProva{500, faltaSoap()}};
         hooks().TmMobil_Timer();
-        passada(srv, d1);
+        passadaAmb(srv, d1);
         QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>true</IncluirEnviadas>"));
         QCOMPARE(caixesPerLlicencia(db, {770010, 770011}), abans);
     }
@@ -1605,19 +1604,10 @@ private slots:
     // them for the whole time, its whole pass ends them.
     void dubteNouAlMateixIdDeRuta()
     {
-        ServidorProva srv;
-        common::ScopedScriptedDialogs dialogs;
-        qint64 monotonic = 1000;
-        network::ui::rellotgeMobilHook() = [&monotonic] { return monotonic; };
-        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        ControlAmbRellotge control(*this);
+        auto &[srv, dialogs, monotonic, f] = control;
         QVERIFY(f);
         QVERIFY(primeraPassada(srv));
-        const auto tancar = qScopeGuard([&f] {
-            network::ui::rellotgeMobilHook() = nullptr;
-            if (f)
-                f->close();
-            testsupport::processarPendents();
-        });
         store::Database db = store::Database::open(path);
         const QString competicio = QStringLiteral("4321");
         const auto exportar = exportadorDeuIOnze(db, srv.url());
@@ -1657,20 +1647,11 @@ private slots:
     // pass once the window has watched the renewed ones for the whole time ends them.
     void dubteRenovatEntreLaPassadaILEscriptura()
     {
-        ServidorProva srv;
-        common::ScopedScriptedDialogs dialogs;
-        qint64 monotonic = 1000;
-        network::ui::rellotgeMobilHook() = [&monotonic] { return monotonic; };
-        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        ControlAmbRellotge control(*this);
+        auto &[srv, dialogs, monotonic, f] = control;
+        const auto oblidarPas = qScopeGuard([] { network::ui::pasNotesHook() = nullptr; });
         QVERIFY(f);
         QVERIFY(primeraPassada(srv));
-        const auto tancar = qScopeGuard([&f] {
-            network::ui::rellotgeMobilHook() = nullptr;
-            network::ui::pasNotesHook() = nullptr;
-            if (f)
-                f->close();
-            testsupport::processarPendents();
-        });
         store::Database db = store::Database::open(path);
         const auto exportar = exportadorDeuIOnze(db, srv.url());
         const auto dubtes = [&db] {
@@ -1773,21 +1754,14 @@ private slots:
         network::ui::anotarAquestOrdinador();
         com("a", 0);
         store::Database db = store::Database::open(path);
-        for (const int dorsal : {10, 11, 12})
-            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"), {770000 + dorsal, dorsal});
-        const auto exportar = [&] {
-            network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
-            f->findChild<network::ui::PanelPas *>()->OK->click();
-            return dialogs->lastMessage().text == common::Missatge(1059, 1);
-        };
+        llicenciesPerDorsal(db, {10, 11, 12});
+        const auto exportar = [&] { return exportarPelPanel(*f, dialogs); };
         srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("SetParticipantes", "0")}};
         QVERIFY(exportar());
         srv.respostes = {testnetwork::RespostaProva{
             200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t1.1\t0|2\t11\t1\tD1\t2.1\t0|3\t12\t1\tD1\t3.1\t0|")}};
         hooks().TmMobil_Timer();
-        competition_window::llista::canviarDorsal(db, 10, 99);
-        competition_window::llista::canviarDorsal(db, 11, 10);
-        competition_window::llista::canviarDorsal(db, 99, 11);
+        intercanviar10i11(db);
 
         const auto perdre = [&] {
             const QString fitxer = network::fitxerUsuaris(st::NomBaseDades);
@@ -1914,8 +1888,7 @@ private slots:
         };
         anotarB();
         store::Database db = store::Database::open(path);
-        for (const int dorsal : {10, 11})
-            db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = ?"), {770000 + dorsal, dorsal});
+        llicenciesPerDorsal(db, {10, 11});
 
         // The service: every record the phones gave, and those it has not sent yet.
         QByteArray donades, noves;
@@ -1948,17 +1921,11 @@ private slots:
             if (auto *p = f->findChild<network::ui::PanelPas *>())
                 avisos << p->avis();
         };
-        const auto exportar = [&] {
-            network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
-            f->findChild<network::ui::PanelPas *>()->OK->click();
-            return dialogs->lastMessage().text == common::Missatge(1059, 1);
-        };
+        const auto exportar = [&] { return exportarPelPanel(*f, dialogs); };
         QVERIFY(exportar());
         donar("1\t10\t1\tD1\t1.1\t0|2\t11\t1\tD1\t2.1\t0|");
         passada();
-        competition_window::llista::canviarDorsal(db, 10, 99);
-        competition_window::llista::canviarDorsal(db, 11, 10);
-        competition_window::llista::canviarDorsal(db, 99, 11);
+        intercanviar10i11(db);
         // Given under the first list before the swap: the pass before the re-export takes them.
         if (quan == QLatin1String("before the swap"))
             donar("3\t10\t1\tD2\t1.5\t0|4\t11\t1\tD2\t2.5\t0|");
@@ -2273,10 +2240,7 @@ private slots:
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
         QVERIFY(primeraPassada(srv));
-        auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-        });
+        auto tancar = tancarAlFinal(f, false);
         // The service: a mark goes out once unless every one is asked for, and it counts as sent as
         // soon as it is asked for, whatever becomes of the reply. Its first reply is the bad one.
         const QByteArray notes = "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|";
@@ -2402,10 +2366,7 @@ private slots:
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
         QVERIFY(primeraPassada(srv));
-        auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-        });
+        auto tancar = tancarAlFinal(f, false);
         // The first poll gets the reply of the row; every mark asked for is bib 10's two marks.
         QList<bool> totes;
         srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
@@ -2495,10 +2456,7 @@ private slots:
             return f && QTest::qWaitForWindowActive(f.data()) ? f : QPointer<Form2>();
         };
         QPointer<Form2> f;
-        auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-        });
+        auto tancar = tancarAlFinal(f, false);
         if (qui == QLatin1String("aquest")) {
             f = obrir();
             QVERIFY(f);
@@ -2597,10 +2555,7 @@ private slots:
 
         QPointer<Form2> f = openForm2(nullptr);
         QVERIFY(f && QTest::qWaitForWindowActive(f.data()));
-        auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-        });
+        auto tancar = tancarAlFinal(f, false);
         hooks().TmMobil_Timer();
         QCOMPARE(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.500"));
         QCOMPARE(db.scalar(QStringLiteral("Select D3 from Rot where Num = 10 and Aparell = 1")).toString(), QStringLiteral("04.300"));
@@ -3030,10 +2985,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
-        auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-        });
+        auto tancar = tancarAlFinal(f, false);
         // The competition's two D and four E judges mark bib 10's rope.
         srv.respostes = {testnetwork::RespostaProva{
             200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|3\t10\t1\tE1\t1.0\t0|"
@@ -3160,11 +3112,7 @@ private slots:
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
         QVERIFY(primeraPassada(srv));
-        auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-            testsupport::processarPendents();
-        });
+        auto tancar = tancarAlFinal(f);
         store::Database db = store::Database::open(path);
         db.execute(QStringLiteral("update gim set Licencia = 770010 where Dorsal = 10"));
         // Each service sends a mark once unless asked for every mark; a failed answer's marks count
@@ -3263,10 +3211,7 @@ private slots:
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
         QVERIFY(primeraPassada(srv));
-        auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-        });
+        auto tancar = tancarAlFinal(f, false);
         QList<bool> totes;
         int altre = -3;
         // This window's own new marks are NotesTardanes; every mark is the other's and these.
@@ -3317,10 +3262,7 @@ private slots:
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
         QVERIFY(primeraPassada(srv));
-        auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-        });
+        auto tancar = tancarAlFinal(f, false);
         QList<bool> totes;
         bool tardanes = false;  // the service has answered the other computer
         srv.enRebre = [&](const testnetwork::PeticioRebuda &p) {
@@ -3999,10 +3941,7 @@ private slots:
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
         QVERIFY(f);
         QVERIFY(primeraPassada(srv));
-        auto tancar = qScopeGuard([&f] {
-            if (f)
-                f->close();
-        });
+        auto tancar = tancarAlFinal(f, false);
         QWidget altraFinestra;
         altraFinestra.setWindowTitle(QStringLiteral("altra"));
         altraFinestra.resize(200, 100);
