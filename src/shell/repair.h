@@ -59,6 +59,14 @@ struct TaulaRecuperada {
     QStringList confosaAmb;
     QVector<qint64> pagines;
     qint64 files = -1;
+    // An object added to the file (a table, index, view or trigger that neither a template nor the
+    // program makes: its user's, or another tool's) that could not be made again in the copy: its
+    // definition garbled, without its text, refused there, or needing one that was not made. The
+    // damaged file keeps it; a table's rows there are files (-1: not counted). deTaula: the table
+    // an index or a trigger is on.
+    enum class Afegit { Cap, Taula, Index, Vista, Disparador };
+    Afegit noRefet = Afegit::Cap;
+    QString deTaula;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
 };

@@ -34,24 +34,34 @@ namespace shell {
 
 namespace {
 
-// The tables a competition or query file may hold: those of the shipped templates and the
-// program's own. Only these are carried over by a table-by-table copy.
-QSet<QString> knownTables()
+// Calls f with each shipped template that is there, open.
+template <typename F>
+void ambPlantilles(F f)
 {
-    QSet<QString> out;
-    for (const QString &name : store::taulesPrograma())
-        out.insert(name.toLower());
     for (const char *name : {"Gim~¬.mdb", "Consulta.mdb"}) {
         const QString path = common::Paths::programFile(QString::fromUtf8(name));
         if (!QFileInfo::exists(path))
             continue;
         try {
             store::Database db = store::Database::open(path);
-            for (const QString &t : db.tableNames())
-                out.insert(t.toLower());
+            f(db);
         } catch (const store::StoreError &) {
         }
     }
+}
+
+// The tables a competition or query file may hold: those of the shipped templates and the
+// program's own (lower case). A table-by-table copy makes these as the program defines them when
+// the file's own definition is lost; any other table is the file's own, carried as it was.
+QSet<QString> knownTables()
+{
+    QSet<QString> out;
+    for (const QString &name : store::taulesPrograma())
+        out.insert(name.toLower());
+    ambPlantilles([&](store::Database &db) {
+        for (const QString &t : db.tableNames())
+            out.insert(t.toLower());
+    });
     return out;
 }
 
@@ -331,6 +341,9 @@ Recollida recollirPerRowid(LectorTaula &lector, sqlite3_stmt *write)
 struct SchemaEntry {
     QString type, name, table, sql;
     qint64 rootpage = 0;
+    // A table whose page another row of the schema names too, or named by two rows: its rows
+    // there may be another table's.
+    bool disputada = false;
 };
 
 // The rows of a table that has no rowid, in order until the first one that cannot be read.
@@ -938,6 +951,18 @@ public:
         qualsevol.nom = QStringLiteral("torvel$arbre");
         qualsevol.columnes = QStringList{QStringLiteral("c")};
         return definir(qualsevol, p) ? comptar(m_db, qualsevol.nom) : -1;
+    }
+
+    // The rows of the tree at page p, of a table with a rowid or without one (-1 when they cannot
+    // be counted).
+    qint64 filesDeQualsevol(qint64 p)
+    {
+        if (esArbreTaula(p))
+            return files(p);
+        const QString nom = QStringLiteral("torvel$arbre");
+        return definirCom(nom, QStringLiteral("CREATE TABLE %1 (c PRIMARY KEY) WITHOUT ROWID").arg(store::quoteName(nom)), p)
+                   ? comptar(m_db, nom)
+                   : -1;
     }
 
     // The trees no table took that hold rows, with the rows each holds (-1 when they cannot be
@@ -1667,7 +1692,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 de += triatge.confoses.value(it.key());
                 std::sort(de.begin(), de.end());
                 if (const qint64 n = lectura.files(p); n != 0)
-                    *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, n, false, de, {}, -1};
+                    *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, n, false, de, {}, -1, {}, {}};
             }
     for (const auto &[pagina, files] : lectura.noPreses()) {
         int aptes = 0, propia = -1;
@@ -1677,7 +1702,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 propia = i;
             }
         if (aptes != 1 || !lectura.deForma(copiades.at(propia), pagina)) {
-            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {}, {}, -1};
+            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {}, {}, -1, {}, {}};
             continue;
         }
         const DefinicioTaula &t = copiades.at(propia);
@@ -1721,17 +1746,207 @@ bool arbresDAltri(sqlite3 *src, const QByteArray &llegits)
     return triarArbres(src, lectura, definicionsCopia(src, consulta, versio, &plantilla)).canvis;
 }
 
-// Copies every row that can still be read of every known table, then rebuilds the indexes from
-// the copied rows; *taules says per table what was recovered. Returns false when nothing could be
-// set up.
-bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taules, QString *error)
+// The indexes and triggers the program makes (the templates', those of its own tables and the
+// notes of texts to clean), lower case: the copy gets them as the program makes them, whatever the
+// damaged file held; any other is the file's own.
+QSet<QString> objectesPrograma()
+{
+    QSet<QString> out;
+    ambPlantilles([&](store::Database &db) {
+        for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('index', 'trigger')")))
+            out.insert(r.value(0).toString().toLower());
+    });
+    for (const DefinicioTaula &t : taulesDelPrograma())
+        for (const DefinicioIndex &i : t.indexos)
+            out.insert(i.nom.toLower());
+    return out;
+}
+
+bool delPrograma(const QSet<QString> &programa, const SchemaEntry &e)
+{
+    const QString nom = e.name.toLower();
+    return programa.contains(nom) || nom.startsWith(QLatin1String("sqlite_"))
+           || (e.type == QLatin1String("trigger")
+               && (nom.endsWith(QLatin1String("_textosnous")) || nom.endsWith(QLatin1String("_textoscanviats"))));
+}
+
+// Which writes on table (or view) taula compile in d: an insert, an update of every column, a
+// delete (preparing one compiles the triggers it would fire).
+QVector<bool> escripturesCompilen(sqlite3 *d, const QString &taula)
+{
+    QStringList sets;
+    for (const QString &c : columnes(d, taula))
+        sets << store::quoteName(c) + QStringLiteral(" = ") + store::quoteName(c);
+    const QString t = store::quoteName(taula);
+    QVector<bool> out;
+    for (const QString &sql : {QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t),
+                               QStringLiteral("UPDATE %1 SET %2").arg(t, sets.join(QStringLiteral(", "))),
+                               QStringLiteral("DELETE FROM %1").arg(t)})
+        out << (!sets.isEmpty() && Statement(d, sql).stmt != nullptr);
+    return out;
+}
+
+// Makes in d the object of kind tipus ("table", "index", "view" or "trigger") named nom (an
+// index's or trigger's on taula) by sql, a definition read from the damaged file: only when sql is
+// one statement that begins as the engine keeps such a definition, with nothing after it, and it
+// makes that object, which d did not hold, and no other; a view must read, and every write on a
+// trigger's table that compiled must still compile. Otherwise nothing of it is left in d.
+bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const QString &nom, const QString &taula)
+{
+    const QString net = sql.simplified();
+    const QStringList inicis = tipus == QLatin1String("index")
+                                   ? QStringList{QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE UNIQUE INDEX ")}
+                                   : QStringList{QStringLiteral("CREATE ") + tipus.toUpper() + QLatin1Char(' ')};
+    if (std::none_of(inicis.cbegin(), inicis.cend(), [&](const QString &i) { return net.startsWith(i, Qt::CaseInsensitive); }))
+        return false;
+    // How many rows of the schema name it, and how many name others (a table's own indexes, and
+    // the engine's counter of keys, left out).
+    const auto comptarEsquema = [&](bool seu) {
+        Statement q(d, seu ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?1 COLLATE NOCASE")
+                           : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name <> ?1 COLLATE NOCASE AND name <> 'sqlite_sequence' "
+                                            "AND NOT (type = 'index' AND sql IS NULL AND tbl_name = ?1 COLLATE NOCASE)"));
+        const QByteArray n = nom.toUtf8();
+        if (q.stmt)
+            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW ? sqlite3_column_int64(q.stmt, 0) : qint64(-1);
+    };
+    const qint64 altres = comptarEsquema(false);
+    if (comptarEsquema(true) != 0 || altres < 0)
+        return false;
+    const QByteArray utf8 = sql.toUtf8();
+    const char *const fi = utf8.constData() + utf8.size();
+    sqlite3_stmt *st = nullptr;
+    const char *resta = nullptr;
+    if (sqlite3_prepare_v2(d, utf8.constData(), int(utf8.size()), &st, &resta) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> creacio(st, sqlite3_finalize);
+    // After it, only spaces, semicolons and comments.
+    while (resta && resta < fi) {
+        sqlite3_stmt *altra = nullptr;
+        const char *seguent = nullptr;
+        const int rc = sqlite3_prepare_v2(d, resta, int(fi - resta), &altra, &seguent);
+        sqlite3_finalize(altra);
+        if (rc != SQLITE_OK || altra)
+            return false;
+        if (!seguent || seguent <= resta)
+            break;
+        resta = seguent;
+    }
+    const bool disparador = tipus == QLatin1String("trigger");
+    const QVector<bool> abans = disparador ? escripturesCompilen(d, taula) : QVector<bool>();
+    if (!exec(d, QStringLiteral("SAVEPOINT torvel_definicio")))
+        return false;
+    bool ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+    if (ok) {
+        Statement q(d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ?1 AND name = ?2 COLLATE NOCASE "
+                                      "AND tbl_name = ?3 COLLATE NOCASE"));
+        const QByteArray t = tipus.toUtf8(), n = nom.toUtf8(), tb = taula.toUtf8();
+        sqlite3_bind_text(q.stmt, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(q.stmt, 2, n.constData(), n.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(q.stmt, 3, tb.constData(), tb.size(), SQLITE_TRANSIENT);
+        ok = q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) == 1;
+    }
+    // Nothing else was made.
+    ok = ok && comptarEsquema(false) == altres;
+    if (ok && tipus == QLatin1String("view"))
+        ok = Statement(d, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(store::quoteName(nom))).stmt != nullptr;
+    if (ok && disparador) {
+        const QVector<bool> despres = escripturesCompilen(d, taula);
+        for (int i = 0; i < abans.size(); ++i)
+            ok = ok && (!abans.at(i) || despres.value(i));
+    }
+    if (!ok)
+        exec(d, QStringLiteral("ROLLBACK TO torvel_definicio"));
+    exec(d, QStringLiteral("RELEASE torvel_definicio"));
+    return ok;
+}
+
+// Whether the damaged file's table nom has no rowid (its rows are then read in order).
+bool senseRowid(sqlite3 *src, const QString &nom, const QString &sql)
+{
+    Statement q(src, QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1"));
+    const QByteArray n = nom.toUtf8();
+    if (q.stmt)
+        sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+    if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+        return sqlite3_column_int(q.stmt, 0) != 0;
+    return sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+}
+
+// Copies into d's table nom every row of the damaged file's table nom that can still be read, by
+// its columns cols: by rowid, each row read twice, or in order for a table without rowid. Says
+// what it recovered of what the table held.
+TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, const QString &nom, const QStringList &cols, bool senseRowid)
+{
+    TaulaRecuperada t;
+    t.taula = nom;
+    t.total = comptar(src, nom);
+    QStringList names, marks;
+    for (const QString &c : cols) {
+        names << store::quoteName(c);
+        marks << QStringLiteral("?");
+    }
+    Recollida r;
+    if (senseRowid) {
+        Statement write(d, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(store::quoteName(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        if (write.stmt)
+            r = recollirEnOrdre(src, QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(nom)),
+                                write.stmt);
+    } else {
+        Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
+                               .arg(store::quoteName(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        LectorTaula lector(src, QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(nom)));
+        if (write.stmt && lector.ok())
+            r = recollirPerRowid(lector, write.stmt);
+    }
+    t.recuperades = r.escrites;
+    // The file's own count, when it could count and its count is not below what was read;
+    // otherwise what was read and the width of the unreadable ranges, when they are bounded.
+    if (t.total < r.escrites) {
+        if (!r.errors)
+            t.total = r.escrites;
+        else if (!r.perduesSenseLimit)
+            t.total = r.escrites + r.perdudesEstimades;
+        else
+            t.total = -1;
+    }
+    return t;
+}
+
+// What the losses question tells of an object added to the file that the copy could not make.
+TaulaRecuperada noRefet(const SchemaEntry &e)
+{
+    TaulaRecuperada t;
+    t.taula = e.name;
+    t.noRefet = e.type == QLatin1String("table")   ? TaulaRecuperada::Afegit::Taula
+                : e.type == QLatin1String("index") ? TaulaRecuperada::Afegit::Index
+                : e.type == QLatin1String("view")  ? TaulaRecuperada::Afegit::Vista
+                                                   : TaulaRecuperada::Afegit::Disparador;
+    if (e.type == QLatin1String("index") || e.type == QLatin1String("trigger"))
+        t.deTaula = e.table;
+    return t;
+}
+
+// Copies every row that can still be read of every table, then makes the indexes from the copied
+// rows; *taules says per table what was recovered. A table added to the file (neither the
+// templates' nor the program's) is made by its own definition and its indexes by theirs; its views
+// and the triggers added to the file are left in *posteriors, to be made once the copy is complete
+// (no trigger fires on the rows copied). What of those cannot be made is told in *taules. Returns
+// false when nothing could be set up.
+bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taules, QList<SchemaEntry> *posteriors,
+             QString *error)
 {
     const QSet<QString> known = knownTables();
+    const QSet<QString> programa = objectesPrograma();
     QList<SchemaEntry> schema;
     {
         Statement q(src, QStringLiteral("SELECT type, name, tbl_name, sql, rootpage, (SELECT count(*) FROM sqlite_master o "
                                         "WHERE o.rootpage = m.rootpage OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)) "
-                                        "FROM sqlite_master m WHERE sql IS NOT NULL ORDER BY rowid"));
+                                        "FROM sqlite_master m ORDER BY rowid"));
         if (!q.stmt) {
             *error = QString::fromUtf8(sqlite3_errmsg(src));
             return false;
@@ -1746,8 +1961,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             e.rootpage = sqlite3_column_int64(q.stmt, 4);
             // A page another row names too (or a table another row names too) is not read as this
             // table's: its own tree is looked for as for a table whose definition was lost.
-            if (e.type == QLatin1String("table") && e.rootpage > 1 && sqlite3_column_int64(q.stmt, 5) > 1)
-                continue;
+            e.disputada = e.type == QLatin1String("table") && e.rootpage > 1 && sqlite3_column_int64(q.stmt, 5) > 1;
             schema << e;
         }
         if (rc != SQLITE_DONE) {
@@ -1784,71 +1998,109 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     QStringList senseDefinicio;
     QSet<QString> fetes;
     for (const SchemaEntry &e : std::as_const(schema)) {
-        if (e.type != QLatin1String("table") || !known.contains(e.name.toLower())
+        if (e.type != QLatin1String("table") || e.disputada || !known.contains(e.name.toLower())
             || !e.sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive) || triatge.decideix(e.name))
             continue;
-        TaulaRecuperada t;
-        t.taula = e.name;
-        t.total = comptar(src, e.name);
         const QStringList cols = columnes(src, e.name);
-        if (cols.isEmpty() || !exec(d, e.sql)) {
+        if (cols.isEmpty() || !crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             senseDefinicio << e.name;
             continue;
         }
         fetes.insert(e.name.toLower());
-        QStringList names, marks;
-        for (const QString &c : cols) {
-            names << store::quoteName(c);
-            marks << QStringLiteral("?");
-        }
-        const bool senseRowid = e.sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
-        Recollida r;
-        if (senseRowid) {
-            Statement write(d, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(store::quoteName(e.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-            if (write.stmt)
-                r = recollirEnOrdre(src,
-                                    QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(e.name)),
-                                    write.stmt);
-        } else {
-            Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
-                                   .arg(store::quoteName(e.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-            LectorTaula lector(src, QStringLiteral("SELECT rowid,%1 FROM %2")
-                                                 .arg(names.join(QLatin1Char(',')), store::quoteName(e.name)));
-            if (write.stmt && lector.ok())
-                r = recollirPerRowid(lector, write.stmt);
-        }
-        t.recuperades = r.escrites;
-        // The file's own count, when it could count and its count is not below what was read;
-        // otherwise what was read and the width of the unreadable ranges, when they are bounded.
-        if (t.total < r.escrites) {
-            if (!r.errors)
-                t.total = r.escrites;
-            else if (!r.perduesSenseLimit)
-                t.total = r.escrites + r.perdudesEstimades;
-            else
-                t.total = -1;
-        }
-        *taules << t;
+        *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql));
     }
     recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, triatge);
     for (const QString &nom : std::as_const(senseDefinicio))
         if (!fetes.contains(nom.toLower()))
-            *taules << TaulaRecuperada{nom, 0, -1, false, {}, {}, -1};
+            *taules << TaulaRecuperada{nom, 0, -1, false, {}, {}, -1, {}, {}};
+    // The tables added to the file: each as it was, its rows read as the program's tables' are.
+    // One whose definition cannot be made again (garbled, without its text, refused here), or
+    // whose tree another row names too, is named with the rows its tree holds.
     for (const SchemaEntry &e : std::as_const(schema)) {
-        const QString sql = e.sql.trimmed();
-        if (e.type != QLatin1String("index") || !known.contains(e.table.toLower())
-            || !(sql.startsWith(QLatin1String("CREATE INDEX"), Qt::CaseInsensitive)
-                 || sql.startsWith(QLatin1String("CREATE UNIQUE INDEX"), Qt::CaseInsensitive)))
+        if (e.type != QLatin1String("table") || known.contains(e.name.toLower()) || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+            || fetes.contains(e.name.toLower()))
             continue;
-        exec(d, sql);
+        const QStringList cols = columnes(src, e.name);
+        if (!e.disputada && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
+            fetes.insert(e.name.toLower());
+            *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql));
+            continue;
+        }
+        TaulaRecuperada t = noRefet(e);
+        if (!e.disputada) {
+            t.files = comptar(src, e.name);
+            if (t.files < 0)
+                t.files = lectura.filesDeQualsevol(e.rootpage);
+        }
+        *taules << t;
     }
+    // The indexes of the file's tables that the copy holds, by their own definitions: the
+    // program's are made again as shipped once the copy is complete, one added to the file that
+    // cannot be made is named.
+    for (const SchemaEntry &e : std::as_const(schema)) {
+        if (e.type != QLatin1String("index"))
+            continue;
+        const bool propi = delPrograma(programa, e);
+        if (fetes.contains(e.table.toLower()) && crearDefinicio(d, e.sql, e.type, e.name, e.table))
+            continue;
+        if (!propi)
+            *taules << noRefet(e);
+    }
+    for (const SchemaEntry &e : std::as_const(schema))
+        if ((e.type == QLatin1String("view") || e.type == QLatin1String("trigger")) && !delPrograma(programa, e))
+            *posteriors << e;
     if (!exec(d, QStringLiteral("COMMIT"))) {
         *error = QString::fromUtf8(sqlite3_errmsg(d));
         exec(d, QStringLiteral("ROLLBACK"));
         return false;
     }
     return true;
+}
+
+// Makes in the completed copy the views and triggers added to the damaged file (afegits), each by
+// its own definition, once every row is in: no trigger fires on the rows copied, nor on the notes
+// and keys the copy was completed with. A view over another is made after it; one that cannot be
+// made (its text garbled or gone, or it does not compile in the copy) is named in *taules.
+bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QList<SchemaEntry> &afegits,
+                          QVector<TaulaRecuperada> *taules, QString *error)
+{
+    if (afegits.isEmpty())
+        return true;
+    try {
+        store::Database db = store::Database::open(copy, connect);
+        sqlite3 *d = db.handle();
+        if (!exec(d, QStringLiteral("BEGIN"))) {
+            *error = QString::fromUtf8(sqlite3_errmsg(d));
+            return false;
+        }
+        QList<SchemaEntry> pendents;
+        for (const bool vistes : {true, false})
+            for (const SchemaEntry &e : afegits)
+                if ((e.type == QLatin1String("view")) == vistes)
+                    pendents << e;
+        for (bool fet = true; fet;) {
+            fet = false;
+            for (auto it = pendents.begin(); it != pendents.end();) {
+                if (crearDefinicio(d, it->sql, it->type, it->name, it->table)) {
+                    it = pendents.erase(it);
+                    fet = true;
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (const SchemaEntry &e : std::as_const(pendents))
+            *taules << noRefet(e);
+        if (!exec(d, QStringLiteral("COMMIT"))) {
+            *error = QString::fromUtf8(sqlite3_errmsg(d));
+            exec(d, QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        return true;
+    } catch (const store::StoreError &e) {
+        *error = e.description();
+        return false;
+    }
 }
 
 // SQL text as SQLite keeps it, compared without regard to spacing, case or "IF NOT EXISTS".
@@ -2045,7 +2297,7 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
 {
     QVector<TaulaRecuperada> out;
     for (const TaulaRecuperada &t : taules)
-        if (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty())
+        if (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap)
             out << t;
     return out;
 }
@@ -2155,8 +2407,9 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         if (!buidarCopia(copy))
             return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
         try {
-            made = salvage(src, copy, &r.taules, &why) && completarCopia(copy, connect, &why)
-                   && verify(copy, connect, &why);
+            QList<SchemaEntry> afegits;
+            made = salvage(src, copy, &r.taules, &afegits, &why) && completarCopia(copy, connect, &why)
+                   && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && verify(copy, connect, &why);
         } catch (const store::StoreError &e) {
             why = e.description();
             made = false;

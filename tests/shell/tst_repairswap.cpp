@@ -16,6 +16,7 @@
 #include "scoring/correccions.h"
 #include "scoring/desk.h"
 #include "scoring/entorn.h"
+#include "shell/repair.h"
 #include "shell/ui/mdiform1.h"
 #include "shell/ui/services.h"
 #include "store/database.h"
@@ -120,6 +121,20 @@ void danyarPagina(const QString &path, qint64 p)
     QVERIFY(f.open(QIODevice::ReadWrite));
     f.seek((p - 1) * mida + mida / 2);
     f.write(QByteArray(mida / 2, '\x5a'));
+}
+
+// Runs sql on the file as it is, outside the store layer (its texts as another tool writes them).
+void executar(const QString &path, const QString &sql)
+{
+    sqlite3 *h = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString why = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    QCOMPARE(sqlite3_close(h), SQLITE_OK);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(why + QStringLiteral("\n") + sql));
 }
 
 }  // namespace
@@ -417,6 +432,173 @@ private slots:
         }
         if (despres.value(QStringLiteral("gim")).size() != after.value(QStringLiteral("gim")).size() + 1)
             faults << QStringLiteral("gim after the day's work: %1 rows, %2 before").arg(despres.value(QStringLiteral("gim")).size()).arg(after.value(QStringLiteral("gim")).size());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
+    }
+
+    // Tables, an index, a view and a trigger of the file's own (its user's, or another tool's: no
+    // template nor the program makes them), the competition damaged so that the repair compacts
+    // the file or copies it row by row: each is carried over as it was, a table with every row
+    // (by its rowid, or in order without one), a trigger that did not fire on the copied rows but
+    // fires on a later write; one whose definition is garbled or without its text, or that needs
+    // one that is, is named by the losses question (a table with its rows, which the damaged file
+    // keeps), never dropped without a word.
+    void objectsOfTheFilesOwn_data()
+    {
+        QTest::addColumn<bool>("perFiles");   // damage that makes the repair copy row by row
+        QTest::addColumn<QString>("object");  // whose schema row is damaged ("" none)
+        // "garbled", "null" (its text gone), or "followed" by a statement that empties a table
+        QTest::addColumn<QString>("damage");
+        for (const bool perFiles : {false, true}) {
+            const char *cami = perFiles ? "row by row" : "compaction";
+            QTest::addRow("%s, every one whole", cami) << perFiles << QString() << QString();
+            for (const char *o : {"Notes_Organitzador", "Arxiu_Organitzador", "Notes_Valor", "Notes_Altes", "Notes_Registre"})
+                QTest::addRow("%s, %s garbled", cami, o) << perFiles << QString::fromLatin1(o) << QStringLiteral("garbled");
+            for (const char *o : {"Notes_Organitzador", "Arxiu_Organitzador"})
+                QTest::addRow("%s, %s without its text", cami, o) << perFiles << QString::fromLatin1(o) << QStringLiteral("null");
+            // Only the definition is made, never what follows it in the text (here emptying a table
+            // already copied), also for an index the program ships.
+            for (const char *o : {"Notes_Organitzador", "Rot_NumCon"})
+                QTest::addRow("%s, %s followed by another statement", cami, o) << perFiles << QString::fromLatin1(o) << QStringLiteral("followed");
+        }
+    }
+    void objectsOfTheFilesOwn()
+    {
+        QFETCH(bool, perFiles);
+        QFETCH(QString, object);
+        QFETCH(QString, damage);
+        const QString dir = env->path(QStringLiteral("files/own"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 40;
+        shelltest::makeFixture(path, spec, QStringLiteral("Own"));
+        // Opened once as it is, so that what the open writes in a sound file is there before.
+        d().answerFile(path);
+        QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) == Result::Obert);
+        w.reset();
+        shelltest::resetState();
+        w = std::make_unique<shell::MDIForm1>();
+        w->carregar();
+        d().clear();
+        executar(path, QStringLiteral(
+                           "create table Notes_Organitzador (Id integer primary key, Nota text not null, Valor integer);"
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 50) "
+                           "insert into Notes_Organitzador (Id, Nota, Valor) select 3 * i, 'NOTA ' || i, 7 * i from n;"
+                           "create index Notes_Valor on Notes_Organitzador (Valor);"
+                           "create table Registre_Organitzador (Fet text, Nota text);"
+                           "insert into Registre_Organitzador values ('obert', 'REGISTRE 1'), ('tancat', 'REGISTRE 2');"
+                           "create view Notes_Altes as select Id, Nota from Notes_Organitzador where Valor > 200;"
+                           "create trigger Notes_Registre after insert on Notes_Organitzador "
+                           "begin insert into Registre_Organitzador values ('alta', new.Nota); end;"
+                           "create table Arxiu_Organitzador (Clau text primary key, Text text) without rowid;"
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 20) "
+                           "insert into Arxiu_Organitzador select 'CLAU ' || i, 'ARXIU ' || i from n;"));
+        // Each table's rows (by rowid where it has one), and what the view shows.
+        const QMap<QString, QString> consultes{
+            {QStringLiteral("Notes_Organitzador"), QStringLiteral("select rowid, * from Notes_Organitzador order by rowid")},
+            {QStringLiteral("Registre_Organitzador"), QStringLiteral("select rowid, * from Registre_Organitzador order by rowid")},
+            {QStringLiteral("Arxiu_Organitzador"), QStringLiteral("select * from Arxiu_Organitzador order by Clau")},
+            {QStringLiteral("Notes_Altes"), QStringLiteral("select * from Notes_Altes order by Id")}};
+        QMap<QString, Files> before;
+        QHash<QString, QString> definicions;
+        Files exercicis;
+        {
+            store::Database db = store::Database::open(path);
+            exercicis = db.rows(QStringLiteral("select rowid, * from Rot order by rowid"));
+            for (auto it = consultes.cbegin(); it != consultes.cend(); ++it)
+                before.insert(it.key(), db.rows(it.value()));
+            for (const QVariantList &r : db.rows(QStringLiteral("select name, sql from sqlite_master where name glob 'Notes_*' or name glob '*_Organitzador'")))
+                definicions.insert(r.value(0).toString(), r.value(1).toString());
+        }
+        QCOMPARE(before.value(QStringLiteral("Notes_Organitzador")).size(), 50);
+        QCOMPARE(before.value(QStringLiteral("Notes_Altes")).size(), 22);
+        if (perFiles)
+            shelltest::damageTable(path, QStringLiteral("gim"));
+        else
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+        const QString buidada = object == QLatin1String("Rot_NumCon") ? QStringLiteral("Rot") : QStringLiteral("Registre_Organitzador");
+        if (!object.isEmpty())
+            executar(path, damage == QLatin1String("null") ? QStringLiteral("update sqlite_master set sql = null where name = '%1'").arg(object)
+                           : damage == QLatin1String("followed")
+                               ? QStringLiteral("update sqlite_master set sql = sql || '; delete from %2' where name = '%1'").arg(object, buidada)
+                               : QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = '%1'").arg(object));
+        // The damage to the competition alone takes the path the case names.
+        if (object.isEmpty()) {
+            const QString prova = dir + QStringLiteral("/prova/Copa.mdb");
+            QVERIFY(QDir().mkpath(dir + QStringLiteral("/prova")));
+            QVERIFY(QFile::copy(path, prova));
+            const shell::ResultatReparacio r = shell::prepararReparacio(prova);
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QCOMPARE(r.salvat, perFiles);
+            shell::descartarReparacio(r);
+            QDir(dir + QStringLiteral("/prova")).removeRecursively();
+        }
+
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        d().answerFile(path);
+        const Result opened = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        const QString told = texts.join(QStringLiteral("\n---\n"));
+        QVERIFY2(opened == Result::Obert, qPrintable(told));
+        QVERIFY2(QFileInfo::exists(dir + QStringLiteral("/Copa.bak")), qPrintable(told));
+        QStringList linies;
+        for (const auto &m : d().messages())
+            if (m.icon == QMessageBox::Warning)
+                linies += m.text.split(QLatin1Char('\n'));
+        const auto nomenat = [&](const QString &nom) {
+            return std::any_of(linies.cbegin(), linies.cend(), [&](const QString &l) { return l.startsWith(nom + QStringLiteral(": ")); });
+        };
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        // What each needs: a damaged one may only be named.
+        const QString taula = QStringLiteral("Notes_Organitzador");
+        const QHash<QString, QStringList> necessita{{QStringLiteral("Notes_Valor"), {taula}},
+                                                    {QStringLiteral("Notes_Altes"), {taula}},
+                                                    {QStringLiteral("Notes_Registre"), {taula, QStringLiteral("Registre_Organitzador")}}};
+        const auto danyat = [&](const QString &nom) { return nom == object || necessita.value(nom).contains(object); };
+        QStringList faults;
+        for (auto it = definicions.cbegin(); it != definicions.cend(); ++it) {
+            const QString &nom = it.key();
+            const QVariant sql = db.scalar(QStringLiteral("select sql from sqlite_master where name = ?"), {nom});
+            const bool hiEs = !sql.isNull();
+            if (hiEs && !danyat(nom) && sql.toString() != it.value())
+                faults << QStringLiteral("%1 made as \"%2\", not as it was").arg(nom, sql.toString());
+            if (!hiEs && !(danyat(nom) && nomenat(nom)))
+                faults << QStringLiteral("%1: %2").arg(nom, danyat(nom) ? QStringLiteral("not in the copy nor named") : QStringLiteral("not in the copy"));
+            if (!hiEs && nomenat(nom) && before.contains(nom) && nom != QLatin1String("Notes_Altes")) {
+                const QString n = QString::number(before.value(nom).size());
+                for (const QString &l : std::as_const(linies))
+                    if (l.startsWith(nom + QStringLiteral(": ")) && !l.contains(n))
+                        faults << QStringLiteral("%1 told without its %2 rows: %3").arg(nom, n, l);
+            }
+            if (hiEs && before.contains(nom)) {
+                try {
+                    const Files ara = db.rows(consultes.value(nom));
+                    if (ara != before.value(nom))
+                        faults << QStringLiteral("%1: %2 rows, %3 before").arg(nom).arg(ara.size()).arg(before.value(nom).size());
+                } catch (const store::StoreError &e) {
+                    faults << QStringLiteral("%1 cannot be read: %2").arg(nom, e.description());
+                }
+            }
+            if (!hiEs && !danyat(nom) && nomenat(nom))
+                faults << QStringLiteral("%1 told lost, though whole").arg(nom);
+        }
+        if (db.rows(QStringLiteral("select rowid, * from Rot order by rowid")) != exercicis)
+            faults << QStringLiteral("Rot: %1 rows, %2 before").arg(db.scalar(QStringLiteral("select count(*) from Rot")).toInt()).arg(exercicis.size());
+        // The index gives the rows, and the trigger fires on a later write (not on the copied rows:
+        // the log's rows are its two own, compared above).
+        if (db.hasTable(taula) && db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'Notes_Valor'")).toInt() == 1
+            && db.scalar(QStringLiteral("select count(*) from Notes_Organitzador indexed by Notes_Valor where Valor > 200")).toInt() != 22)
+            faults << QStringLiteral("Notes_Valor does not give the rows");
+        if (db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'Notes_Registre'")).toInt() == 1) {
+            executar(path, QStringLiteral("insert into Notes_Organitzador (Nota, Valor) values ('NOVA', 1)"));
+            if (db.scalar(QStringLiteral("select count(*) from Registre_Organitzador where Fet = 'alta' and Nota = 'NOVA'")).toInt() != 1)
+                faults << QStringLiteral("Notes_Registre did not fire on a new row");
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
     }
 };

@@ -2298,7 +2298,7 @@ private slots:
 
     // A table-by-table copy carries over the tables the program makes in a competition file on
     // first use (the scorers' corrections), with every row the damage left readable, and tells
-    // what they lost like the template's tables; a table of nobody's stays out.
+    // what they lost like the template's tables; a table added to the file comes along too.
     void programTablesRepaired_data()
     {
         QTest::addColumn<QString>("damaged");
@@ -2338,7 +2338,7 @@ private slots:
         QVERIFY(r.salvat);
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
-        QVERIFY(!db.hasTable(QStringLiteral("Afegida")));
+        QCOMPARE(db.rows(QStringLiteral("select * from Afegida")), (QList<QVariantList>{{QStringLiteral("x")}}));
         QVERIFY(db.hasTable(QStringLiteral("Correccions")));
         QMap<qint64, QVariantList> after;
         for (const QVariantList &row : db.rows(QStringLiteral("select rowid, * from Correccions")))
@@ -2357,7 +2357,7 @@ private slots:
                                             {first.value(1), first.value(2), first.value(3), first.value(4)}));
         bool told = false;
         for (const shell::TaulaRecuperada &t : r.taules) {
-            QVERIFY(t.taula != QLatin1String("Afegida"));
+            QVERIFY(t.taula != QLatin1String("Afegida") || t.perdudes() == 0);
             if (t.taula != QLatin1String("Correccions"))
                 continue;
             told = true;

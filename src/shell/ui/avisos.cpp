@@ -25,13 +25,46 @@ QString triar(const char *ca, const char *es, const char *en, const char *pt)
 QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
 {
     QStringList lines;
-    lines << triar("La còpia reparada no ha pogut recuperar totes les files:",
-                   "La copia reparada no ha podido recuperar todas las filas:",
-                   "The repaired copy could not recover every row:",
-                   "A cópia reparada não conseguiu recuperar todas as linhas:");
+    lines << triar("La còpia reparada no ha pogut recuperar tot el que tenia el fitxer danyat:",
+                   "La copia reparada no ha podido recuperar todo lo que tenía el archivo dañado:",
+                   "The repaired copy could not recover everything the damaged file held:",
+                   "A cópia reparada não conseguiu recuperar tudo o que o ficheiro danificado tinha:");
     const QString i = triar(" i ", " y ", " and ", " e "), o = triar(" o ", " o ", " or ", " ou ");
     for (const TaulaRecuperada &t : r.ambPerdues()) {
-        if (!t.confosaAmb.isEmpty() && !t.pagines.isEmpty() && !t.taula.startsWith(QLatin1Char('#'))) {
+        using Afegit = TaulaRecuperada::Afegit;
+        if (t.noRefet == Afegit::Taula && t.files >= 0)
+            // A table added to the file (the user's own) that the copy could not make again.
+            lines << triar("%1: una taula afegida al fitxer (no és del programa) que no s'ha pogut refer a la còpia reparada; les seves %2 files no hi són, el fitxer danyat les conserva",
+                           "%1: una tabla añadida al archivo (no es del programa) que no se ha podido rehacer en la copia reparada; sus %2 filas no están en ella, el archivo dañado las conserva",
+                           "%1: a table added to the file (not one of the program's) that could not be made again in the repaired copy; its %2 rows are not in it, the damaged file keeps them",
+                           "%1: uma tabela acrescentada ao ficheiro (não é do programa) que não se pôde refazer na cópia reparada; as suas %2 linhas não estão nela, o ficheiro danificado guarda-as")
+                         .arg(t.taula)
+                         .arg(t.files);
+        else if (t.noRefet == Afegit::Taula)
+            lines << triar("%1: una taula afegida al fitxer (no és del programa) que no s'ha pogut refer a la còpia reparada; les seves files no hi són (no s'ha pogut comptar quantes), el fitxer danyat les conserva",
+                           "%1: una tabla añadida al archivo (no es del programa) que no se ha podido rehacer en la copia reparada; sus filas no están en ella (no se ha podido contar cuántas), el archivo dañado las conserva",
+                           "%1: a table added to the file (not one of the program's) that could not be made again in the repaired copy; its rows are not in it (how many could not be counted), the damaged file keeps them",
+                           "%1: uma tabela acrescentada ao ficheiro (não é do programa) que não se pôde refazer na cópia reparada; as suas linhas não estão nela (não se pôde contar quantas), o ficheiro danificado guarda-as")
+                         .arg(t.taula);
+        else if (t.noRefet == Afegit::Index)
+            lines << triar("%1: un índex de %2 afegit al fitxer (no és del programa) que no s'ha pogut refer a la còpia reparada; el fitxer danyat en conserva la definició",
+                           "%1: un índice de %2 añadido al archivo (no es del programa) que no se ha podido rehacer en la copia reparada; el archivo dañado conserva su definición",
+                           "%1: an index on %2 added to the file (not one of the program's) that could not be made again in the repaired copy; the damaged file keeps its definition",
+                           "%1: um índice de %2 acrescentado ao ficheiro (não é do programa) que não se pôde refazer na cópia reparada; o ficheiro danificado guarda a sua definição")
+                         .arg(t.taula, t.deTaula);
+        else if (t.noRefet == Afegit::Vista)
+            lines << triar("%1: una vista afegida al fitxer que no s'ha pogut refer a la còpia reparada; el fitxer danyat en conserva la definició",
+                           "%1: una vista añadida al archivo que no se ha podido rehacer en la copia reparada; el archivo dañado conserva su definición",
+                           "%1: a view added to the file that could not be made again in the repaired copy; the damaged file keeps its definition",
+                           "%1: uma vista acrescentada ao ficheiro que não se pôde refazer na cópia reparada; o ficheiro danificado guarda a sua definição")
+                         .arg(t.taula);
+        else if (t.noRefet == Afegit::Disparador)
+            lines << triar("%1: un disparador de %2 afegit al fitxer (no és del programa) que no s'ha pogut refer a la còpia reparada; el fitxer danyat en conserva la definició",
+                           "%1: un disparador de %2 añadido al archivo (no es del programa) que no se ha podido rehacer en la copia reparada; el archivo dañado conserva su definición",
+                           "%1: a trigger on %2 added to the file (not one of the program's) that could not be made again in the repaired copy; the damaged file keeps its definition",
+                           "%1: um gatilho de %2 acrescentado ao ficheiro (não é do programa) que não se pôde refazer na cópia reparada; o ficheiro danificado guarda a sua definição")
+                         .arg(t.taula, t.deTaula);
+        else if (!t.confosaAmb.isEmpty() && !t.pagines.isEmpty() && !t.taula.startsWith(QLatin1Char('#'))) {
             // Its rows and another table's fit the same trees alike: they stay where they are.
             QStringList pagines;
             for (const qint64 p : t.pagines)
