@@ -150,6 +150,32 @@ class TestRepairSwap : public QObject {
 
     common::ScriptedDialogBackend &d() { return dialogs->backend; }
 
+    // Opens the sound file at path through the main window, then starts a fresh window.
+    void obrirUnCop(const QString &path)
+    {
+        d().answerFile(path);
+        QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) == Result::Obert);
+        w.reset();
+        shelltest::resetState();
+        w = std::make_unique<shell::MDIForm1>();
+        w->carregar();
+        d().clear();
+    }
+    // Opens the damaged file at path through the main window, answering OK to every question:
+    // every text the user was told; *obert, whether it opened.
+    QString obrirDanyat(const QString &path, bool *obert)
+    {
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        d().answerFile(path);
+        const Result opened = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        *obert = opened == Result::Obert;
+        return texts.join(QStringLiteral("\n---\n"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -257,13 +283,9 @@ private slots:
                 db.execute(sql);
         }
         // Opened once as it is, so that what the open writes in a sound file is there before.
-        d().answerFile(path);
-        QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) == Result::Obert);
-        w.reset();
-        shelltest::resetState();
-        w = std::make_unique<shell::MDIForm1>();
-        w->carregar();
-        d().clear();
+        obrirUnCop(path);
+        if (QTest::currentTestFailed())
+            return;
         Taules before;
         {
             store::Database db = store::Database::open(path);
@@ -298,15 +320,9 @@ private slots:
                     danyarPagina(path, arrel.value(pas.mid(5)));
         }
 
-        for (int i = 0; i < 4; ++i)
-            d().answerButton(QMessageBox::Ok);
-        d().answerFile(path);
-        const Result opened = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
-        QStringList texts;
-        for (const auto &m : d().messages())
-            texts << m.text;
-        const QString told = texts.join(QStringLiteral("\n---\n"));
-        QVERIFY2(opened == Result::Obert, qPrintable(told));
+        bool obert = false;
+        const QString told = obrirDanyat(path, &obert);
+        QVERIFY2(obert, qPrintable(told));
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
         const Taules after = taules(db);
@@ -474,13 +490,9 @@ private slots:
         spec.individuals = 40;
         shelltest::makeFixture(path, spec, QStringLiteral("Own"));
         // Opened once as it is, so that what the open writes in a sound file is there before.
-        d().answerFile(path);
-        QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) == Result::Obert);
-        w.reset();
-        shelltest::resetState();
-        w = std::make_unique<shell::MDIForm1>();
-        w->carregar();
-        d().clear();
+        obrirUnCop(path);
+        if (QTest::currentTestFailed())
+            return;
         executar(path, QStringLiteral(
                            "create table Notes_Organitzador (Id integer primary key, Nota text not null, Valor integer);"
                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 50) "
@@ -535,15 +547,9 @@ private slots:
             QDir(dir + QStringLiteral("/prova")).removeRecursively();
         }
 
-        for (int i = 0; i < 4; ++i)
-            d().answerButton(QMessageBox::Ok);
-        d().answerFile(path);
-        const Result opened = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
-        QStringList texts;
-        for (const auto &m : d().messages())
-            texts << m.text;
-        const QString told = texts.join(QStringLiteral("\n---\n"));
-        QVERIFY2(opened == Result::Obert, qPrintable(told));
+        bool obert = false;
+        const QString told = obrirDanyat(path, &obert);
+        QVERIFY2(obert, qPrintable(told));
         QVERIFY2(QFileInfo::exists(dir + QStringLiteral("/Copa.bak")), qPrintable(told));
         QStringList linies;
         for (const auto &m : d().messages())
