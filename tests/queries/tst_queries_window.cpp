@@ -173,6 +173,74 @@ private slots:
         st::ModeConsulta = 0;
     }
 
+    // A saved query that passes the open's check but cannot then be read (another computer takes it,
+    // locked past the wait, as the window reads its competitions and options) is refused with the
+    // cause: the window keeps its list, its title and the query it had, nothing half read.
+    void savedQueryUnreadIsRefused()
+    {
+        const QString a = m_env->path(QStringLiteral("qa.mdb")), b = m_env->path(QStringLiteral("qb.mdb"));
+        competicio(a, QStringLiteral("QA"), 5);
+        competicio(b, QStringLiteral("QB"), 6);
+        const QString q = QFileInfo(m_env->path(QStringLiteral("desada.mdb"))).absoluteFilePath();
+        QFile::remove(q);
+        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), q));
+        QFile::setPermissions(q, QFile::permissions(q) | QFileDevice::WriteOwner);
+        {
+            store::Database d = store::Database::open(q);
+            d.execute(QStringLiteral("DELETE FROM Competicio"));
+            d.execute(QStringLiteral("INSERT INTO Competicio (Competicio, Path, Id_Compe) VALUES ('QA', ?, 1)"), {a});
+            QCOMPARE(d.execute(QStringLiteral("UPDATE Dades SET Titol = 'DESADA', Criteri = 'Lliga'")), 1);
+        }
+        const auto fi = qScopeGuard([espera = store::esperaBloqueigMs()] {
+            store::sentenciaHook() = nullptr;
+            store::setEsperaBloqueigMs(espera);
+            st::ModeConsulta = 0;
+        });
+        common::ScopedScriptedDialogs dialogs;
+        // Opened whole: the connections the open makes, the last of them reading it.
+        int obertures = 0;
+        {
+            queries::Consulta w;
+            const int abans = store::connexionsObertes(q);
+            dialogs->answerFile(q);
+            dialogs->answerButton(QMessageBox::Ok);
+            QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+            QCOMPARE(w.FitxerConsulta, q);
+            QCOMPARE(w.LbTitol->text(), QStringLiteral("DESADA"));
+            QCOMPARE(w.LsFitxers, QStringList{a});
+            obertures = store::connexionsObertes(q) - abans;
+        }
+        st::ModeConsulta = 0;
+        dialogs->clear();
+
+        queries::Consulta w;
+        dialogs->answerFile(b);
+        QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        const QString titol = w.LbTitol->text();
+        store::setEsperaBloqueigMs(50);
+        std::optional<store::Database> altre;
+        const int abans = store::connexionsObertes(q);
+        store::sentenciaHook() = [&](store::Database &d) {
+            if (!altre && d.path() == q && store::connexionsObertes(q) == abans + obertures) {
+                altre.emplace(store::Database::open(q));
+                altre->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            }
+        };
+        dialogs->answerFile(q);
+        dialogs->answerButton(QMessageBox::Ok);
+        QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        store::sentenciaHook() = nullptr;
+        QVERIFY(altre);
+        altre->execute(QStringLiteral("ROLLBACK"));
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+        QCOMPARE(dialogs->lastMessage().title, common::Missatge(50, 1));
+        QVERIFY2(dialogs->lastMessage().text.startsWith(QStringLiteral("3218: ")), qPrintable(dialogs->lastMessage().text));
+        QCOMPARE(w.FitxerConsulta, QString());
+        QCOMPARE(w.LsFitxers, QStringList{b});
+        QCOMPARE(w.LbTitol->text(), titol);
+        QCOMPARE(st::ModeConsulta, 0);
+    }
+
     void buildWarnsNamesUnreadFilesAndSaysWhatItBuilt()
     {
         const QString a = m_env->path(QStringLiteral("wa.mdb")), b = m_env->path(QStringLiteral("wb.mdb")),

@@ -305,50 +305,54 @@ bool Consulta::ConsultaAfegirLlistat()
         store::ActualitzarVersioConsulta(FitxerConsulta, common::connexioCompeticio());
     } catch (const std::exception &) {
     }
-    if (st::NomBaseDades.isEmpty())
-        st::ModeConsulta = 1;
+    // The saved query is read whole before anything in the window changes: one that cannot be read
+    // is refused with its cause, and the window keeps what it showed.
     QVector<CompeticioDesada> competicions;
     OpcionsConsulta o = m_opConsul ? m_opConsul->opcions() : OpcionsConsulta();
     DadesConsulta dades;
     try {
         store::Database db = store::Database::openReadOnly(FitxerConsulta);
         competicions = llegirCompeticions(db);
-        if (!LsFitxers.isEmpty()) {
-            const auto r = common::Dialogs::message(this, QMessageBox::Question, text(162), text(161),
-                                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            if (r == QMessageBox::Cancel)
-                return true;
-            if (r == QMessageBox::Yes) {
-                LsTitol->clear();
-                LsFitxers.clear();
-                LsFitxersSeleccionat.clear();
-                LsId.clear();
-            }
-        }
-        for (const CompeticioDesada &c : competicions) {
-            if (!QFileInfo(c.path).isFile()) {
-                error(this, 165, text(163) + QLatin1Char(' ') + c.path.toUpper() + QLatin1Char(' ') + text(164) +
-                                     QLatin1Char(' ') + c.titol.toUpper() + QLatin1Char('.'));
-                continue;
-            }
-            int k = -1;
-            for (int i = 0; i < LsFitxers.size(); ++i)
-                if (LsFitxers.at(i).toUpper() == c.path.toUpper())
-                    k = i;
-            if (k >= 0) {
-                if (c.teExcloses)
-                    LsFitxersSeleccionat[k] = true;
-                LsId[k] = QString::number(c.idCompe);
-            } else {
-                afegirALlista(c.titol, c.path, QString::number(c.idCompe), c.teExcloses);
-                if (LsFitxers.size() >= 2) {
-                    BtBorrar->setEnabled(true);
-                    BtCrear->setEnabled(true);
-                }
-            }
-        }
         dades = llegirDadesConsulta(db, o);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        error(this, 50, store::textRefus(e, st::Idioma));
+        return false;
+    }
+    if (st::NomBaseDades.isEmpty())
+        st::ModeConsulta = 1;
+    if (!LsFitxers.isEmpty()) {
+        const auto r = common::Dialogs::message(this, QMessageBox::Question, text(162), text(161),
+                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (r == QMessageBox::Cancel)
+            return true;
+        if (r == QMessageBox::Yes) {
+            LsTitol->clear();
+            LsFitxers.clear();
+            LsFitxersSeleccionat.clear();
+            LsId.clear();
+        }
+    }
+    for (const CompeticioDesada &c : competicions) {
+        if (!QFileInfo(c.path).isFile()) {
+            error(this, 165, text(163) + QLatin1Char(' ') + c.path.toUpper() + QLatin1Char(' ') + text(164) +
+                                 QLatin1Char(' ') + c.titol.toUpper() + QLatin1Char('.'));
+            continue;
+        }
+        int k = -1;
+        for (int i = 0; i < LsFitxers.size(); ++i)
+            if (LsFitxers.at(i).toUpper() == c.path.toUpper())
+                k = i;
+        if (k >= 0) {
+            if (c.teExcloses)
+                LsFitxersSeleccionat[k] = true;
+            LsId[k] = QString::number(c.idCompe);
+        } else {
+            afegirALlista(c.titol, c.path, QString::number(c.idCompe), c.teExcloses);
+            if (LsFitxers.size() >= 2) {
+                BtBorrar->setEnabled(true);
+                BtCrear->setEnabled(true);
+            }
+        }
     }
     LbTitol->setText(dades.titol);
     NomCriteri = dades.criteri;
