@@ -105,6 +105,21 @@ class TstOptionsWindow : public QObject {
                    "NotaEDeduccio = false");
     }
 
+    // A competition of its own in the file `nom` (six gymnasts in two categories, two apparatus
+    // each), opened with its options as the program caches them; the file, open.
+    store::Database competicioPropia(const QString &nom)
+    {
+        const QString fitxer = env->path(nom);
+        testsupport::FixtureSpec spec;
+        spec.individuals = 6;
+        spec.categories = 2;
+        spec.apparatusPerIndividual = 2;
+        spec.apostrophes = false;
+        testsupport::buildCompetition(fitxer, spec);
+        opcionsObertes(fitxer);
+        return store::Database::open(fitxer);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -227,15 +242,7 @@ private slots:
     // keeps gymnasts >= competing >= counted; the file must too after the apply.
     void teamSizesAfterAnotherComputerChangedOne()
     {
-        const QString fitxer = env->path(QStringLiteral("OpcionsEquipAltre.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 6;
-        spec.categories = 2;
-        spec.apparatusPerIndividual = 2;
-        spec.apostrophes = false;
-        testsupport::buildCompetition(fitxer, spec);
-        opcionsObertes(fitxer);
-        store::Database db = store::Database::open(fitxer);
+        store::Database db = competicioPropia(QStringLiteral("OpcionsEquipAltre.mdb"));
         db.execute("update Dades set NumGm = 5, NumPar = 4, NumNt = 3");
         OpcionsClassificacio w(ranking_windows::Dialeg::Principal);
         w.show();
@@ -321,15 +328,7 @@ private slots:
     {
         QFETCH(QString, accio);
         QFETCH(QString, altre);
-        const QString fitxer = env->path(QStringLiteral("OpcionsAltre.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 6;
-        spec.categories = 2;
-        spec.apparatusPerIndividual = 2;
-        spec.apostrophes = false;
-        testsupport::buildCompetition(fitxer, spec);
-        opcionsObertes(fitxer);
-        store::Database db = store::Database::open(fitxer);
+        store::Database db = competicioPropia(QStringLiteral("OpcionsAltre.mdb"));
         db.execute("update Rot set E3 = '08.500' where Num = 10 and Aparell = 1");
         db.execute("update gim set RanTot = null");
         // Another computer, after this one opened the competition and before the window opened:
