@@ -77,6 +77,25 @@ private:
 
     static QWidget *focus() { return QApplication::focusWidget(); }
 
+    // The scorer marks the exercise of the bib: D 5 and an E deduction of 0.8, the "+" validating
+    // through the bib box.
+    static void puntuar(DeskWidget &w, const QString &bib)
+    {
+        teclejarNum(w, bib);
+        QTest::keyClicks(focus(), QStringLiteral("5"));
+        w.caixa({Caixa::E, 2})->setFocus();
+        QTest::keyClicks(focus(), QStringLiteral("8+"));
+    }
+
+    // The marks register shown, read afresh.
+    static RegistreNotes *registreMostrat(DeskWidget &w)
+    {
+        RegistreNotes *r = w.registre();
+        r->show();
+        w.ActualitzarRegistreNotes();
+        return r;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -221,10 +240,7 @@ private slots:
         nova();
         common::ScopedScriptedDialogs dialogs;
         auto w = obrir();
-        teclejarNum(*w, QStringLiteral("10"));
-        QTest::keyClicks(focus(), QStringLiteral("5"));
-        w->caixa({Caixa::E, 2})->setFocus();
-        QTest::keyClicks(focus(), QStringLiteral("8+"));
+        puntuar(*w, QStringLiteral("10"));
         store::Database db = store::Database::open(path);
         const QString d1 = QStringLiteral("select D1 from Rot where Num = 10 and Aparell = 1");
         QCOMPARE(db.scalar(d1).toString(), QStringLiteral("05.000"));
@@ -435,15 +451,9 @@ private slots:
     {
         nova();
         auto w = obrir();
-        for (int dorsal : {10, 11}) {
-            teclejarNum(*w, QString::number(dorsal));
-            QTest::keyClicks(focus(), QStringLiteral("5"));
-            w->caixa({Caixa::E, 2})->setFocus();
-            QTest::keyClicks(focus(), QStringLiteral("8+"));  // "+" validates through the bib box
-        }
-        RegistreNotes *r = w->registre();
-        r->show();
-        w->ActualitzarRegistreNotes();
+        for (int dorsal : {10, 11})
+            puntuar(*w, QString::number(dorsal));
+        RegistreNotes *r = registreMostrat(*w);
         QCOMPARE(r->model()->rowCount(), 2);
         QCOMPARE(r->model()->valor(0, 0).toInt(), 2);  // newest first
         QCOMPARE(r->model()->valor(0, 4).toInt(), 11);
@@ -472,15 +482,9 @@ private slots:
         nova();
         common::ScopedScriptedDialogs dialogs;
         auto w = obrir();
-        for (int dorsal : {10, 11}) {
-            teclejarNum(*w, QString::number(dorsal));
-            QTest::keyClicks(focus(), QStringLiteral("5"));
-            w->caixa({Caixa::E, 2})->setFocus();
-            QTest::keyClicks(focus(), QStringLiteral("8+"));
-        }
-        RegistreNotes *r = w->registre();
-        r->show();
-        w->ActualitzarRegistreNotes();
+        for (int dorsal : {10, 11})
+            puntuar(*w, QString::number(dorsal));
+        RegistreNotes *r = registreMostrat(*w);
         QCOMPARE(r->model()->valor(1, 4).toInt(), 10);
         store::Database altre = store::Database::open(path);
         const qint64 a = altre.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
@@ -512,13 +516,8 @@ private slots:
         nova();
         common::ScopedScriptedDialogs dialogs;
         auto w = obrir();
-        teclejarNum(*w, QStringLiteral("10"));
-        QTest::keyClicks(focus(), QStringLiteral("5"));
-        w->caixa({Caixa::E, 2})->setFocus();
-        QTest::keyClicks(focus(), QStringLiteral("8+"));
-        RegistreNotes *r = w->registre();
-        r->show();
-        w->ActualitzarRegistreNotes();
+        puntuar(*w, QStringLiteral("10"));
+        RegistreNotes *r = registreMostrat(*w);
         QCOMPARE(r->model()->valor(0, 4).toInt(), 10);
         const int abans = int(dialogs->messages().size());
         {
