@@ -1036,6 +1036,9 @@ private slots:
             QCOMPARE(dialogs->messages().size(), avis);
             QCOMPARE(w.SgGim->item(0, col)->text(), col == 4 ? QStringLiteral("09/04/2012") : desat);
         }
+        // The column shows whole what its cell holds now.
+        const int cal = static_cast<const QAbstractItemView *>(w.SgGim)->sizeHintForColumn(col);
+        QVERIFY2(w.SgGim->columnWidth(col) >= cal, qPrintable(QStringLiteral("%1 < %2").arg(w.SgGim->columnWidth(col)).arg(cal)));
     }
 
     // "Exclude all" and "exclude none" with the query's working file locked by another computer past

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -196,6 +197,13 @@ void ConsulControl::cellaCanviada(QTableWidgetItem *it)
     const int r = it->row(), col = it->column();
     if (r < 0 || r >= m_files.size() || col < 1 || col > 7)
         return;
+    // Whatever the cell shows in the end (the value typed, or the file's again), its column widens
+    // to show it whole, as the load sized each column to its texts.
+    const auto ajustar = qScopeGuard([this, col] {
+        const int cal = static_cast<const QAbstractItemView *>(SgGim)->sizeHintForColumn(col);
+        if (cal > SgGim->columnWidth(col))
+            SgGim->setColumnWidth(col, cal);
+    });
     FilaControl &f = m_files[r];
     QVariant nou;
     if (col == 1) {
