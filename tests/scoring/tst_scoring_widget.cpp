@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 #include <QToolBar>
 #include <QtTest>
+#include <QHeaderView>
 
 #include "common/messages.h"
 #include "common/paths.h"
@@ -529,6 +530,38 @@ private slots:
         QCOMPARE(altre.scalar(QStringLiteral("select Veri from Rot where Num = 10 and Aparell = 1")).toInt(), 0);
         QCOMPARE(r->model()->valor(0, 3).toInt(), 0);
         QVERIFY2(dialogs->messages().size() > abans, "the refused mark is not said");
+    }
+
+    // The register shows its headings and its rows whole, in every language: each column is as
+    // wide as they need.
+    void registerShowsItsTextsWhole_data()
+    {
+        QTest::addColumn<int>("idioma");
+        for (int i = 1; i <= 4; ++i)
+            QTest::addRow("%d", i) << i;
+    }
+    void registerShowsItsTextsWhole()
+    {
+        QFETCH(int, idioma);
+        nova();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update Rot set Control = 1, NumCon = 1, TOTAL = '13.500' where Num = 10 and Aparell = 1"));
+        }
+        st::Idioma = idioma;
+        auto restore = qScopeGuard([] { st::Idioma = 1; });
+        auto w = obrir();
+        RegistreNotes *r = w->registre();
+        r->show();
+        w->ActualitzarRegistreNotes();
+        QCOMPARE(r->model()->rowCount(), 1);
+        const QTableView *g = r->SgRot();
+        for (int c = 0; c < r->model()->columnCount(); ++c) {
+            const int cal = qMax(g->horizontalHeader()->sectionSizeHint(c), static_cast<const QAbstractItemView *>(g)->sizeHintForColumn(c));
+            QVERIFY2(g->columnWidth(c) >= cal, qPrintable(QStringLiteral("column %1 (%2): %3 < %4")
+                                                              .arg(c).arg(r->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())
+                                                              .arg(g->columnWidth(c)).arg(cal)));
+        }
     }
 };
 

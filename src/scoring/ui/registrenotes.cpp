@@ -249,6 +249,8 @@ void RegistreNotes::Strings()
     m_model->setCapcaleres({MissatgeOr(852, QString()), QStringLiteral("Sub."), QStringLiteral("Rot."), MissatgeOr(103, QString()),
                             MissatgeOr(233, QString()), MissatgeOr(232, QString()), MissatgeOr(115, QString()),
                             MissatgeOr(117, QString()), aparell, QString(), QString()});
+    // Each column as wide as its heading and the rows read need, in the language shown.
+    m_grid->resizeColumnsToContents();
 }
 
 void RegistreNotes::aplicarFila(int row)
@@ -263,6 +265,7 @@ void RegistreNotes::ActualitzarRegistreNotes()
     m_model->recarregar();
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
+    m_grid->resizeColumnsToContents();
     m_grid->show();
 }
 
@@ -270,6 +273,7 @@ void RegistreNotes::ActualitzarRegistreNotesDacort()
 {
     const int row = qMax(0, m_grid->currentIndex().row());
     m_model->recarregar();
+    m_grid->resizeColumnsToContents();
     if (m_model->rowCount() > 0) {
         m_grid->setCurrentIndex(m_model->index(qMin(row, m_model->rowCount() - 1), 0));
         aplicarFila(m_grid->currentIndex().row());
