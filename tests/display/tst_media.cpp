@@ -592,6 +592,17 @@ private slots:
         return r;
     }
 
+    // The dialog's close button pressed while another computer holds RScreen.mdb's write lock (what
+    // was said before forgotten): whether the dialog is still open after it, and how many messages
+    // were said.
+    QPair<bool, int> tancarAmbRScreenBloquejat(QDialog *d, common::ScopedScriptedDialogs &dialegs)
+    {
+        dialegs->clear();
+        testsupport::BloqueigEscriptura bloqueig(rscreen);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtTancar")), Qt::LeftButton);
+        return {d->isVisible(), int(dialegs->messages().size())};
+    }
+
     // A resource added, changed or deleted while another computer holds RScreen.mdb's write lock
     // past the wait: said with the cause, the dialog stays open with what was typed, and neither the
     // file nor the list changes.
@@ -777,11 +788,7 @@ private slots:
             d->findChild<QLineEdit *>(QStringLiteral("TxRecurs0"))->setText(QStringLiteral("Escut"));
             dialegs->answerFile(imatgePetita);
             QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtDir0")), Qt::LeftButton);
-            dialegs->clear();
-            testsupport::BloqueigEscriptura bloqueig(rscreen);
-            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtTancar")), Qt::LeftButton);
-            obertDespres = d->isVisible();
-            dits = int(dialegs->messages().size());
+            std::tie(obertDespres, dits) = tancarAmbRScreenBloquejat(d, dialegs);
         });
         {
             store::Database db = store::Database::open(rscreen);
@@ -803,11 +810,7 @@ private slots:
         int dits = 0;
         dialeg(llista, 2, [&](QDialog *d) {
             d->findChild<QComboBox *>(QStringLiteral("CbRecurs1"))->setCurrentIndex(25);
-            dialegs->clear();
-            testsupport::BloqueigEscriptura bloqueig(rscreen);
-            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtTancar")), Qt::LeftButton);
-            obertDespres = d->isVisible();
-            dits = int(dialegs->messages().size());
+            std::tie(obertDespres, dits) = tancarAmbRScreenBloquejat(d, dialegs);
         });
         {
             store::Database db = store::Database::open(rscreen);
