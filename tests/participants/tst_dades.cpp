@@ -245,14 +245,8 @@ private slots:
             store::Database db = store::Database::open(path);
             store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
             store::Database altre = store::Database::open(path);
-            punt.abans(db, altre);
-            QString error;
-            try {
-                participants::aparellsCategoria(db, general, QStringLiteral("Juvenil Or"));
-            } catch (const store::StoreError &e) {
-                error = e.description();
-            }
-            punt.despres();
+            const QString error =
+                punt.executar(db, altre, [&] { participants::aparellsCategoria(db, general, QStringLiteral("Juvenil Or")); });
             if (punt.comptant())
                 return;
             QVERIFY2(error.isEmpty(), qPrintable(punt.on(punts) + QStringLiteral(": ") + error));

@@ -912,14 +912,7 @@ private slots:
             QFile::setPermissions(g, QFile::permissions(g) | QFileDevice::WriteOwner);
             store::Database db = store::Database::open(g);
             store::Database altre = store::Database::open(g);
-            punt.abans(db, altre);
-            QString error;
-            try {
-                queries::crearCriteri(db, QStringLiteral("Lliga"), 3);
-            } catch (const store::StoreError &e) {
-                error = e.description();
-            }
-            punt.despres();
+            const QString error = punt.executar(db, altre, [&] { queries::crearCriteri(db, QStringLiteral("Lliga"), 3); });
             if (punt.comptant())
                 return;
             QVERIFY2(error.isEmpty(), qPrintable(punt.on(punts) + QStringLiteral(": ") + error));

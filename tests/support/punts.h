@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "store/database.h"
+#include "store/storeerror.h"
 
 namespace testsupport {
 
@@ -41,6 +42,20 @@ public:
         store::sentenciaHook() = nullptr;
         if (!m_fet && m_k >= 0)
             m_canvi(*m_altre);
+    }
+    // abans(), the pass, despres(): the description of the store's error the pass ended with,
+    // empty when it ended well.
+    QString executar(store::Database &pas, store::Database &altre, const std::function<void()> &passada)
+    {
+        abans(pas, altre);
+        QString error;
+        try {
+            passada();
+        } catch (const store::StoreError &e) {
+            error = e.description();
+        }
+        despres();
+        return error;
     }
     bool comptant() const { return m_k < 0; }
     bool entremig() const { return m_fet; }
