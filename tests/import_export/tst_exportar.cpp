@@ -182,6 +182,27 @@ private slots:
         QVERIFY(!QFile::exists(dolent));
     }
 
+    // The competition held by another computer past the wait as the workbook is built: the cause is
+    // said, no save is offered and no workbook is made.
+    void llibreDeFitxerBloquejatEsDiu()
+    {
+        const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+        store::setEsperaBloqueigMs(50);
+        Exportar w;
+        const QString desti = env->path(QStringLiteral("bloquejat.xlsx"));
+        dialogs.answerFile(desti);
+        {
+            store::Database altre = store::Database::open(st::NomBaseDades);
+            altre.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            QTest::mouseClick(w.BtExel, Qt::LeftButton);
+            altre.execute(QStringLiteral("ROLLBACK"));
+        }
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.lastMessage().icon, QMessageBox::Critical);
+        QVERIFY2(dialogs.lastMessage().text.startsWith(QStringLiteral("3218: ")), qPrintable(dialogs.lastMessage().text));
+        QVERIFY(!QFile::exists(desti));
+    }
+
     // An export shows its progress where the buttons stand and gives the buttons back after: the
     // window keeps its size.
     void tamanyDespresDExportar()

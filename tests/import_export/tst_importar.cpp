@@ -278,6 +278,44 @@ private slots:
         QVERIFY(dialogs.lastMessage().text.contains(common::Missatge(1112) + QStringLiteral(" %1 / %2.").arg(vist).arg(total)));
     }
 
+    // The competition or the registry held by another computer past the wait as Import opens them:
+    // the cause is said, nobody is inscribed or renumbered, and Import stays for another try.
+    void fitxerBloquejatEsDiu_data()
+    {
+        QTest::addColumn<bool>("registre");
+        QTest::newRow("the competition") << false;
+        QTest::newRow("the registry") << true;
+    }
+    void fitxerBloquejatEsDiu()
+    {
+        QFETCH(bool, registre);
+        const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+        store::setEsperaBloqueigMs(50);
+        bool renumerat = false;
+        Importar w([&renumerat](int) { renumerat = true; });
+        dialogs.answerFile(font());
+        w.BtExaminar->click();
+        w.CbTaula->setCurrentIndex(1);
+        w.CbTaula_Click();
+        w.CbCamp[SlotCognoms]->setCurrentIndex(2);
+        dialogs.clear();
+        {
+            store::Database altre = store::Database::open(
+                registre ? common::Paths::programFile(QStringLiteral("General.mdb")) : st::NomBaseDades);
+            altre.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            dialogs.answerButton(QMessageBox::No);
+            w.BtImportar->click();
+            altre.execute(QStringLiteral("ROLLBACK"));
+        }
+        const auto m = dialogs.lastMessage();
+        QCOMPARE(m.icon, QMessageBox::Critical);
+        QVERIFY2(m.text.startsWith(QStringLiteral("3218: ")), qPrintable(m.text));
+        QVERIFY(!renumerat);
+        QVERIFY(w.BtImportar->isEnabled());
+        store::Database db = store::Database::openReadOnly(st::NomBaseDades);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim")).toInt(), 0);
+    }
+
     // A competition file that cannot be written: the run stops at the first row and the summary is
     // an error with the rows inscribed (none), not a count of refused duplicates.
     void fitxerNomesLectura()

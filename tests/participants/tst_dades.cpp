@@ -33,6 +33,7 @@
 #include "store/database.h"
 #include "store/upgrade.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/punts.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -643,6 +644,27 @@ private slots:
         QCOMPARE(d->SgConju->currentRow(), 1);
         QCOMPARE(d->SgConju->currentColumn(), 0);
         QCoreApplication::processEvents();
+    }
+
+    // A category new to the competition whose apparatus the file refuses to take (another computer
+    // holds it locked): said with the cause and nothing copied; leaving the box again copies them.
+    void categoryApparatusRefusedIsSaid()
+    {
+        auto d = obrir();
+        QVERIFY(d);
+        const auto copiades = [&] {
+            store::Database db = store::Database::open(path);
+            return db.scalar(QStringLiteral("select count(*) from AparellsConjunts where Categoria = 'Juvenil Or'")).toInt();
+        };
+        {
+            testsupport::BloqueigEscriptura bloqueig(path);
+            escriure(d->TxDades[1], QStringLiteral("Juvenil Or"));
+        }
+        const QString dit = missatge();
+        QVERIFY2(dit.startsWith(common::Missatge(1114, st::Idioma) + QLatin1Char(' ')), qPrintable(dit));
+        QCOMPARE(copiades(), 0);
+        escriure(d->TxDades[1], QStringLiteral("Juvenil Or"));
+        QCOMPARE(copiades(), 1);
     }
 
     void licenceLookup()

@@ -28,6 +28,7 @@
 #include "import_export/llibre.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/upgrade.h"
 
 namespace import_export::ui {
 
@@ -233,6 +234,7 @@ void Exportar::BtExel_Click()
 {
     RellotgeEx rellotge;
     Llibre llibre;
+    QString noLlegit;
     try {
         store::Database db = store::Database::open(st::NomBaseDades, common::connexioCompeticio());
         mostrarBotons(false);
@@ -257,10 +259,17 @@ void Exportar::BtExel_Click()
             }
         };
         llibre = construirLlibre(db, o);
-    } catch (const store::StoreError &) {
-        // The file cannot be opened: nothing is written.
+    } catch (const store::StoreError &e) {
+        // The file cannot be opened or read: nothing is written, and the cause is said.
+        noLlegit = store::textRefus(e, st::Idioma);
     }
     mostrarBotons(true);
+    if (!noLlegit.isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        common::Dialogs::message(this, QMessageBox::Critical, windowTitle(), noLlegit);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
     if (llibre.fulls().isEmpty())
         return;
     // The workbook never takes the place of one of the program's files, nor a reserved name (as the

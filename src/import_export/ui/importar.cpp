@@ -533,6 +533,7 @@ void Importar::BtImportar_Click()
         // The run reports as often as its progress dialog takes a new value.
         o.msEntreAvisos = common::ProgresCancellable::intervalMs;
         ResultatImportacio r;
+        QString noLlegit;
         {
             RellotgeImp rellotge;
             const std::optional<FilesFont> files = m_font->llegir(taula);
@@ -545,10 +546,16 @@ void Importar::BtImportar_Click()
                     common::ProgresCancellable progres(this, windowTitle(), mImp(783) + u' ' + mImp(130));
                     InterlocutorFinestra ui(this, progres);
                     r = importar(competicio, general, *files, o, ui);
-                } catch (const store::StoreError &) {
-                    // A competition or registry that cannot be opened imports nothing.
+                } catch (const store::StoreError &e) {
+                    // A competition or registry that cannot be opened or read imports nothing.
+                    noLlegit = store::textRefus(e, st::Idioma);
                 }
             }
+        }
+        if (!noLlegit.isEmpty()) {
+            // Said with its cause; Import stays for another try.
+            common::Dialogs::message(this, QMessageBox::Critical, windowTitle(), noLlegit);
+            return;
         }
         if (r.ambFiles) {
             int ordre = -1;

@@ -700,15 +700,21 @@ void Dades::sortirCategoria(bool desLlicencia)
 {
     const QString categoria = TxDades[1]->text().trimmed();
     if (!categoria.isEmpty() && categoria != m_categoriaComparar) {
+        bool copiats = true;
         try {
             store::Database db = competicio();
             auto general = registre();
             const int r = general ? aparellsCategoria(db, *general, categoria) : 0;
             if (r < 0 && hooks().definirCategoria)
                 hooks().definirCategoria(this, categoria);
-        } catch (const store::StoreError &) {
+        } catch (const store::StoreError &e) {
+            // The category's apparatus not copied: said with its cause; leaving the box again
+            // tries again.
+            copiats = false;
+            Dialogs::message(this, QMessageBox::Critical, Missatge(236), Missatge(1114) + QLatin1Char(' ') + e.description());
         }
-        m_categoriaComparar = categoria;
+        if (copiats)
+            m_categoriaComparar = categoria;
         pasCategoria();
     }
     if (categoria.isEmpty())
