@@ -2034,6 +2034,24 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         *taules << t;
     }
+    // The last key each table whose keys are never given again gave, rows deleted since included:
+    // a new row of the copy takes none of them again.
+    {
+        Statement read(src, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
+        Statement update(d, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
+        Statement insert(d, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+                                           "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)"));
+        while (read.stmt && update.stmt && insert.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
+            if (sqlite3_column_type(read.stmt, 1) != SQLITE_INTEGER || !fetes.contains(text(read.stmt, 0).toLower()))
+                continue;
+            for (sqlite3_stmt *w : {update.stmt, insert.stmt}) {
+                sqlite3_bind_value(w, 1, sqlite3_column_value(read.stmt, 0));
+                sqlite3_bind_value(w, 2, sqlite3_column_value(read.stmt, 1));
+                sqlite3_step(w);
+                sqlite3_reset(w);
+            }
+        }
+    }
     // The indexes of the file's tables that the copy holds, by their own definitions: the
     // program's are made again as shipped once the copy is complete, one added to the file that
     // cannot be made is named.

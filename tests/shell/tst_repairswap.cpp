@@ -457,7 +457,8 @@ private slots:
     // (by its rowid, or in order without one), a trigger that did not fire on the copied rows but
     // fires on a later write; one whose definition is garbled or without its text, or that needs
     // one that is, is named by the losses question (a table with its rows, which the damaged file
-    // keeps), never dropped without a word.
+    // keeps), never dropped without a word. A table whose keys are never given again (one added,
+    // and the template's PenEquip) gives a new row none of a row deleted before the damage.
     void objectsOfTheFilesOwn_data()
     {
         QTest::addColumn<bool>("perFiles");   // damage that makes the repair copy row by row
@@ -505,18 +506,32 @@ private slots:
                            "begin insert into Registre_Organitzador values ('alta', new.Nota); end;"
                            "create table Arxiu_Organitzador (Clau text primary key, Text text) without rowid;"
                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 20) "
-                           "insert into Arxiu_Organitzador select 'CLAU ' || i, 'ARXIU ' || i from n;"));
+                           "insert into Arxiu_Organitzador select 'CLAU ' || i, 'ARXIU ' || i from n;"
+                           // Keys given once each, also those of rows deleted since (a table added, and one of the template's).
+                           "create table Torn_Organitzador (Id integer primary key autoincrement, Nom text);"
+                           "insert into Torn_Organitzador (Nom) values ('TORN 1'), ('TORN 2'), ('TORN 3'), ('TORN 4'), ('TORN 5');"
+                           "delete from Torn_Organitzador where Id > 3;"));
         // Each table's rows (by rowid where it has one), and what the view shows.
         const QMap<QString, QString> consultes{
             {QStringLiteral("Notes_Organitzador"), QStringLiteral("select rowid, * from Notes_Organitzador order by rowid")},
             {QStringLiteral("Registre_Organitzador"), QStringLiteral("select rowid, * from Registre_Organitzador order by rowid")},
             {QStringLiteral("Arxiu_Organitzador"), QStringLiteral("select * from Arxiu_Organitzador order by Clau")},
+            {QStringLiteral("Torn_Organitzador"), QStringLiteral("select * from Torn_Organitzador order by Id")},
             {QStringLiteral("Notes_Altes"), QStringLiteral("select * from Notes_Altes order by Id")}};
         QMap<QString, Files> before;
         QHash<QString, QString> definicions;
         Files exercicis;
+        QHash<QString, qint64> donades;  // the last key each table gave
+        qint64 darreraPenEquip = 0;
         {
             store::Database db = store::Database::open(path);
+            for (int i = 1; i <= 3; ++i)
+                db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values (?, 'Club 1', '0,5', ?)"),
+                           {QString::number(i), QStringLiteral("PENEQUIP %1").arg(i)});
+            db.execute(QStringLiteral("delete from PenEquip where Descripcio = 'PENEQUIP 3'"));
+            for (const QVariantList &r : db.rows(QStringLiteral("select name, seq from sqlite_sequence")))
+                donades.insert(r.value(0).toString(), r.value(1).toLongLong());
+            darreraPenEquip = db.scalar(QStringLiteral("select max(IdAuto) from PenEquip")).toLongLong();
             exercicis = db.rows(QStringLiteral("select rowid, * from Rot order by rowid"));
             for (auto it = consultes.cbegin(); it != consultes.cend(); ++it)
                 before.insert(it.key(), db.rows(it.value()));
@@ -525,6 +540,8 @@ private slots:
         }
         QCOMPARE(before.value(QStringLiteral("Notes_Organitzador")).size(), 50);
         QCOMPARE(before.value(QStringLiteral("Notes_Altes")).size(), 22);
+        QCOMPARE(donades.value(QStringLiteral("Torn_Organitzador")), 5);
+        QVERIFY(donades.value(QStringLiteral("PenEquip")) > darreraPenEquip);
         if (perFiles)
             shelltest::damageTable(path, QStringLiteral("gim"));
         else
@@ -595,6 +612,16 @@ private slots:
         }
         if (db.rows(QStringLiteral("select rowid, * from Rot order by rowid")) != exercicis)
             faults << QStringLiteral("Rot: %1 rows, %2 before").arg(db.scalar(QStringLiteral("select count(*) from Rot")).toInt()).arg(exercicis.size());
+        // A new row takes a key no row had before.
+        for (const auto &[t, columna] : {std::pair{QStringLiteral("PenEquip"), QStringLiteral("NumPen")},
+                                         std::pair{QStringLiteral("Torn_Organitzador"), QStringLiteral("Nom")}}) {
+            if (!db.hasTable(t))
+                continue;
+            db.execute(QStringLiteral("insert into %1 (%2) values ('NOU')").arg(t, columna));
+            const qint64 clau = db.scalar(QStringLiteral("select max(rowid) from %1").arg(t)).toLongLong();
+            if (clau != donades.value(t) + 1)
+                faults << QStringLiteral("%1: a new row took key %2; the last given was %3").arg(t).arg(clau).arg(donades.value(t));
+        }
         // The index gives the rows, and the trigger fires on a later write (not on the copied rows:
         // the log's rows are its two own, compared above).
         if (db.hasTable(taula) && db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'Notes_Valor'")).toInt() == 1
