@@ -505,6 +505,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(f.windowTitle(), QStringLiteral("Groups"));
         QTableWidget *t = f.SgPen;
+        // The column is headed in the language shown.
+        QCOMPARE(t->horizontalHeaderItem(0)->text(), QStringLiteral("Group"));
         const int abans = t->rowCount();
         escriure(t, t->rowCount() - 1, 0, QStringLiteral("(ninguno)"));
         QCOMPARE(t->rowCount(), abans);

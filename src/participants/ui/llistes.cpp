@@ -440,7 +440,7 @@ Form12::Form12(const QString &titol, QWidget *parent) : LlistaLateral(QStringLit
     BtEsborrar->setToolTip(missatgeLlistes(95) + QLatin1Char(' ') + missatgeLlistes(235));
     BtSortir->setToolTip(missatgeLlistes(198));
     SgPen->setObjectName(QStringLiteral("SgGrup"));
-    SgPen->setHorizontalHeaderLabels({QStringLiteral("Grup")});
+    SgPen->setHorizontalHeaderLabels({missatgeLlistes(235)});
     resize(360, 400);
     obrirFitxer();
     omplir();
