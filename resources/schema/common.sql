@@ -32,8 +32,10 @@ CREATE TABLE [Concurs] (
   [Opti] INTEGER,
   [Control] INTEGER
 );
+CREATE INDEX [Concurs_Fila] ON [Concurs] ([Categoria] COLLATE BINARY, [NomConcurs] COLLATE BINARY, [Concurs], [Opti], [Control]);
 
 -- Belongs to the file layout; nothing reads or writes it.
 CREATE TABLE [Vincles] (
   [Vincle] TEXT COLLATE JET
 );
+CREATE INDEX [Vincles_Fila] ON [Vincles] ([Vincle] COLLATE BINARY);

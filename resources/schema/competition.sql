@@ -3,6 +3,11 @@
 -- Marks, totals, ranks and team values are text, so " 27.500" keeps its blanks and text order
 -- equals numeric order. Booleans hold -1 (true) and 0 (false).
 
+-- Every table of one row shape with another (as many columns) has an index: one that had none has
+-- one over its columns (those every version has), texts compared as stored, so that rows of one
+-- found in another's place (their schema rows naming each other's pages) disagree with it and the
+-- whole check finds them. The upgrade gives them to older files (store/upgrade.cpp, indexosDeFila).
+
 -- The competition's settings: exactly one row.
 CREATE TABLE [Dades] (
   [Titol] TEXT COLLATE JET,
@@ -217,6 +222,7 @@ CREATE TABLE [Jutges] (
 CREATE TABLE [Grups] (
   [Grup] TEXT COLLATE JET
 );
+CREATE INDEX [Grups_Fila] ON [Grups] ([Grup] COLLATE BINARY);
 
 -- The coaches, in the column order of their list.
 CREATE TABLE [Entrenador] (
@@ -252,6 +258,7 @@ CREATE TABLE [PenEquip] (
   [Descripcio] TEXT COLLATE JET,
   [IdAuto] INTEGER PRIMARY KEY AUTOINCREMENT
 );
+CREATE INDEX [PenEquip_Fila] ON [PenEquip] ([NumPen] COLLATE BINARY, [Club] COLLATE BINARY, [VarPen] COLLATE BINARY, [Descripcio] COLLATE BINARY);
 
 -- Withdrawn participants, in the column order of their list, then every other column of gim, so
 -- that a return gives her back her whole row (a column gim gains is added here too).
@@ -324,6 +331,7 @@ CREATE TABLE [Baixes] (
   [free3] TEXT COLLATE JET,
   [Salt2] TEXT COLLATE JET
 );
+CREATE INDEX [Baixes_Fila] ON [Baixes] ([Cognoms] COLLATE BINARY, [Dorsal], [Categoria] COLLATE BINARY, [Dataneix], [Club] COLLATE BINARY, [Grup] COLLATE BINARY, [Licencia], [Fed] COLLATE BINARY);
 
 -- Start time and time per exercise of each subdivision.
 CREATE TABLE [Horari] (
@@ -332,6 +340,7 @@ CREATE TABLE [Horari] (
   [HE] TEXT COLLATE JET,
   [HC] TEXT COLLATE JET
 );
+CREATE INDEX [Horari_Fila] ON [Horari] ([HE] COLLATE BINARY, [HC] COLLATE BINARY, [Subdivisio], [Rotacio]);
 
 -- The tasks checklist: one row of 25 ticks.
 CREATE TABLE [Tasques] (

@@ -1,6 +1,11 @@
 -- Tables of a query file, which combines the results of several competitions. The shipped template
 -- is built from this file, common.sql and query-data.sql; every query starts as a copy of it.
 
+-- Every table of one row shape with another (as many columns) has an index: one that had none has
+-- one over its columns (those every version has), texts compared as stored, so that rows of one
+-- found in another's place (their schema rows naming each other's pages) disagree with it and the
+-- whole check finds them. The upgrade gives them to older files (store/upgrade.cpp, indexosDeFila).
+
 -- The query's settings: exactly one row.
 CREATE TABLE [Dades] (
   [Model] TEXT COLLATE JET,
@@ -49,6 +54,7 @@ CREATE TABLE [Competicio] (
   [Path] TEXT COLLATE JET,
   [Id_Compe] INTEGER
 );
+CREATE INDEX [Competicio_Fila] ON [Competicio] ([Competicio] COLLATE BINARY, [Lloc] COLLATE BINARY, [Data] COLLATE BINARY, [Path] COLLATE BINARY, [Id_Compe]);
 
 -- One row per participant and combined competition. A row counts towards the gymnast's results
 -- until the best-results step clears its flags.

@@ -17,6 +17,7 @@
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "store/textosnets.h"
+#include "store/upgrade.h"
 
 namespace import_export {
 
@@ -340,6 +341,9 @@ void traduirCopia(store::Database &db, const OpcionsCopia &o)
         executarCp(db, QStringLiteral("UPDATE Dades SET ") + q(flags[i]) + QStringLiteral(" = ? WHERE rowid = (SELECT min(rowid) FROM Dades)"),
                    {valors[i] ? 1 : 0});
 
+    // Nor the indexes that tell the file's tables of one shape apart: the file's own bookkeeping too.
+    for (const QString &index : store::indexosDeFila(o.consulta))
+        executarCp(db, QStringLiteral("DROP INDEX IF EXISTS ") + q(index));
     if (!o.consulta) {
         // The participants' keys are the competition file's own bookkeeping: the copy made for others
         // has neither them nor the triggers that give them (which name the tables renamed here).

@@ -1375,6 +1375,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                     alGrup[i] = true;
                     break;
                 }
+            // Its rows may be those of a table whose row names an empty tree (two rows swapped, one
+            // of a table of no rows): that table fits them better.
+            for (int j = 0; j < n && !alGrup.at(i); ++j)
+                if (j != i && senseFiles.at(j) && puntsDe(j, nomenat.at(i)) != Cap
+                    && (propis == Cap || puntsDe(j, nomenat.at(i)) > propis))
+                    alGrup[i] = true;
             // Rows not of its shape are not its own, whether or not its own are found.
             alGrup[i] = alGrup.at(i) || propis == Cap;
         }

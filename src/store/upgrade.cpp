@@ -152,6 +152,82 @@ void applyDadesStep(Database &db, const DadesStep &step, const QString &identifi
     tx.commit();
 }
 
+// The indexes that tell tables of one shape apart (indexosDeFila). A text column is compared as
+// stored, and comes first, so that no query comparing by the JET collation reads through them and
+// no result changes its order.
+struct IndexDeFila {
+    const char *nom;
+    const char *taula;
+    const char *sql;
+};
+
+const IndexDeFila IndexosFilaCompeticio[] = {
+    {"Grups_Fila", "Grups", "CREATE INDEX [Grups_Fila] ON [Grups] ([Grup] COLLATE BINARY)"},
+    {"Vincles_Fila", "Vincles", "CREATE INDEX [Vincles_Fila] ON [Vincles] ([Vincle] COLLATE BINARY)"},
+    {"Concurs_Fila", "Concurs",
+     "CREATE INDEX [Concurs_Fila] ON [Concurs] ([Categoria] COLLATE BINARY, [NomConcurs] COLLATE BINARY, [Concurs], [Opti], [Control])"},
+    {"PenEquip_Fila", "PenEquip",
+     "CREATE INDEX [PenEquip_Fila] ON [PenEquip] ([NumPen] COLLATE BINARY, [Club] COLLATE BINARY, [VarPen] COLLATE BINARY, "
+     "[Descripcio] COLLATE BINARY)"},
+    {"Horari_Fila", "Horari", "CREATE INDEX [Horari_Fila] ON [Horari] ([HE] COLLATE BINARY, [HC] COLLATE BINARY, [Subdivisio], [Rotacio])"},
+    {"Baixes_Fila", "Baixes",
+     "CREATE INDEX [Baixes_Fila] ON [Baixes] ([Cognoms] COLLATE BINARY, [Dorsal], [Categoria] COLLATE BINARY, [Dataneix], "
+     "[Club] COLLATE BINARY, [Grup] COLLATE BINARY, [Licencia], [Fed] COLLATE BINARY)"},
+};
+
+const IndexDeFila IndexosFilaConsulta[] = {
+    {"Vincles_Fila", "Vincles", "CREATE INDEX [Vincles_Fila] ON [Vincles] ([Vincle] COLLATE BINARY)"},
+    {"Concurs_Fila", "Concurs",
+     "CREATE INDEX [Concurs_Fila] ON [Concurs] ([Categoria] COLLATE BINARY, [NomConcurs] COLLATE BINARY, [Concurs], [Opti], [Control])"},
+    {"Competicio_Fila", "Competicio",
+     "CREATE INDEX [Competicio_Fila] ON [Competicio] ([Competicio] COLLATE BINARY, [Lloc] COLLATE BINARY, [Data] COLLATE BINARY, "
+     "[Path] COLLATE BINARY, [Id_Compe])"},
+};
+
+template <typename F>
+void perIndexDeFila(bool consulta, F f)
+{
+    if (consulta)
+        for (const IndexDeFila &i : IndexosFilaConsulta)
+            f(i);
+    else
+        for (const IndexDeFila &i : IndexosFilaCompeticio)
+            f(i);
+}
+
+// A CREATE statement compared as the engine keeps it: without regard to spacing, case or
+// "IF NOT EXISTS".
+QString sqlComparable(QString sql)
+{
+    sql = sql.simplified().toLower();
+    sql.remove(QLatin1String(" if not exists"));
+    return sql;
+}
+
+// Makes the indexes of indexosDeFila that the file lacks, or holds otherwise, over the tables it
+// has; reads only when every one is there as it should be.
+
+void garantirIndexosDeFila(Database &db, bool consulta)
+{
+    QHash<QString, QString> desats;
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT lower(name), sql FROM sqlite_master WHERE type = 'index'")))
+        desats.insert(r.value(0).toString(), sqlComparable(r.value(1).toString()));
+    QList<const IndexDeFila *> falten;
+    perIndexDeFila(consulta, [&](const IndexDeFila &i) {
+        const QString nom = QString::fromLatin1(i.nom).toLower();
+        if (desats.value(nom) != sqlComparable(QString::fromLatin1(i.sql)) && db.hasTable(QString::fromLatin1(i.taula)))
+            falten << &i;
+    });
+    if (falten.isEmpty())
+        return;
+    Transaction tx(db);
+    for (const IndexDeFila *i : std::as_const(falten)) {
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + q(i->nom));
+        db.execute(QString::fromLatin1(i->sql));
+    }
+    tx.commit();
+}
+
 const std::vector<DadesStep> &competitionSteps();
 const std::vector<DadesStep> &querySteps();
 
@@ -167,6 +243,8 @@ int runDadesLadder(Database &db, bool consulta, const QString &identificadorInst
     // A competition's participant keys are checked at every pass: mended in the ladder's transaction,
     // or in their own at the current version (nothing is written when they are sound).
     if (stored == current) {
+        // A file an earlier release made lacks the indexes that tell its tables of one shape apart.
+        garantirIndexosDeFila(db, consulta);
         if (!consulta) {
             // Tables an earlier program of this version left naming participants by bib take
             // their keys first.
@@ -187,6 +265,8 @@ int runDadesLadder(Database &db, bool consulta, const QString &identificadorInst
                     applyDadesStep(db, s, identificadorInstallacio);
             return true;
         });
+    if (reached == current)
+        garantirIndexosDeFila(db, consulta);
     if (!consulta && reached == current) {
         garantirClausParticipants(db, claus);
         netejarTextosDesats(db);
@@ -627,6 +707,13 @@ int versioComprovada(const QVariant &valor, const QString &path, int versioProgr
     if (n > versioPrograma)
         throw VersioPosterior(path, n, versioPrograma);
     return int(n);
+}
+
+QStringList indexosDeFila(bool consulta)
+{
+    QStringList out;
+    perIndexDeFila(consulta, [&out](const IndexDeFila &i) { out << QString::fromLatin1(i.nom); });
+    return out;
 }
 
 bool esConsulta(Database &db)

@@ -136,6 +136,13 @@ QStringList columnesAfegidesDesDe(bool consulta, int versio, const QString &taul
 // (refusarFinsQueSiguiSa), and its name and the damage come back ("" when sound, or missing).
 // Other failures (a file another program keeps locked) pass through.
 QString comprovarFitxerPrograma(const QString &path, const QString &connect);
+// The indexes that tell apart the rows of tables of one shape (as many columns as another table
+// of the file has, which no other index or type tells apart): each such table has one over its
+// columns (those every version has), its texts compared as stored, so that rows of one table
+// found in another's place (their schema rows naming each other's pages) disagree with it and the
+// engine's whole check finds them. Not unique: such rows may repeat. The templates hold them; the
+// upgrade gives them to a file that lacks them. Their names, in a competition or a query file.
+QStringList indexosDeFila(bool consulta);
 // The kind comprovarFitxer checks a file as: a query file when its Dades.Model begins with "C"
 // (the open takes it so); a competition otherwise, also when it has no Dades or no Model.
 bool esConsulta(Database &db);

@@ -300,8 +300,10 @@ private slots:
         QVERIFY2(taules(copia) == (QStringList{"Classificació", "Competició", "Vincles"}), qPrintable(taules(copia).join(u',')));
         store::Database db = store::Database::open(copia);
         // None of the competition file's bookkeeping: no trigger (the participants' keys, the notes
-        // of texts to clean) is left to name a table the copy renamed or dropped.
+        // of texts to clean) is left to name a table the copy renamed or dropped, and no index of
+        // the kept tables (those that tell the file's tables of one shape apart).
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'trigger'")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("select group_concat(name) from sqlite_master where type = 'index'")).toString(), QString());
         const QStringList cols = db.columnNames(QStringLiteral("Classificació"));
         // The placed columns in their order, the others where their ordinal puts them.
         const QStringList placades = {"Codi", "Gimnasta", "Categoria", "Data naixement", "Equip", "Sigles_Federació",

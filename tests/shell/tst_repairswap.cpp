@@ -22,6 +22,7 @@
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "store/taulesprograma.h"
+#include "store/upgrade.h"
 #include "support/passosllista.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -223,9 +224,27 @@ private slots:
                     for (const QString &b : grup)
                         if (a != b)
                             QTest::addRow("%s>%s", qPrintable(a), qPrintable(b)) << a + QLatin1Char('>') + b << QString();
+            // Every pair of them swapped both ways, whose rows nothing else in the schema tells
+            // wrong: in a file the program makes now, and in one the previous release made (without
+            // the indexes that tell such tables apart), brought up by its open. A table of one
+            // shape with another has an index over its columns (or the other one has), so that a
+            // swap the engine's whole check cannot tell is one of rows equal in every value and
+            // rowid, where nothing moved; the fixture's rows all differ, so every case here is told.
+            for (const QStringList &grup : std::as_const(perMida))
+                for (qsizetype i = 0; i < grup.size(); ++i)
+                    for (qsizetype j = i + 1; j < grup.size(); ++j) {
+                        const QString &a = grup.at(i);
+                        const QString &b = grup.at(j);
+                        const QString swap = a + QLatin1Char('>') + b + QLatin1Char(';') + b + QLatin1Char('>') + a;
+                        QTest::addRow("both ways %s<>%s", qPrintable(a), qPrintable(b)) << swap << QString();
+                        QTest::addRow("both ways %s<>%s, previous release", qPrintable(a), qPrintable(b))
+                            << swap << QStringLiteral("layout:22");
+                    }
         }
-        // Two rows swapped; three rotated. (Grups and Vincles swapped is left out: no index nor type
-        // tells them apart, the engine's whole check finds nothing, and the open takes the file.)
+        // A file of the layout before the participants' keys, brought up by its open.
+        for (const char *s : {"Grups>Vincles;Vincles>Grups", "Concurs>PenEquip;PenEquip>Concurs"})
+            QTest::addRow("version 20, %s", s) << QString::fromLatin1(s) << QStringLiteral("layout:20");
+        // Two rows swapped; three rotated.
         for (const char *s : {"Entrenador>Concurs;Concurs>Entrenador", "gim>Baixes;Baixes>gim",
                               "Horari>Correccions;Correccions>Horari", "Jutges>NotesMobilsPreses;NotesMobilsPreses>Jutges",
                               "Entrenador>PenEquip;PenEquip>Entrenador", "Entrenador>Jutges;Jutges>Entrenador",
@@ -279,8 +298,18 @@ private slots:
         ferCopa(path);
         if (!setup.isEmpty()) {
             store::Database db = store::Database::open(path);
-            for (const QString &sql : setup.split(QLatin1Char(';')))
+            for (const QString &sql : setup.split(QLatin1Char(';'))) {
+                // "layout:N": the file as a release of version N left it: without the indexes that
+                // tell tables of one shape apart (and, before 21, without the participants' keys).
+                if (sql.startsWith(QLatin1String("layout:"))) {
+                    for (const QString &index : store::indexosDeFila(false))
+                        db.execute(QStringLiteral("drop index if exists [%1]").arg(index));
+                    if (sql.mid(7).toInt() <= 20)
+                        testsupport::tornarAVersio20(db);
+                    continue;
+                }
                 db.execute(sql);
+            }
         }
         // Opened once as it is, so that what the open writes in a sound file is there before.
         obrirUnCop(path);

@@ -2380,7 +2380,7 @@ private slots:
         // the table, or its row garbled, on RutesMobils' page)
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("versio20");
-        // Whether Vincles' rows hold the groups' names, as Grups' rows do (nothing tells the two
+        // Whether Vincles' rows are Grups' rows, under the same rowids (nothing tells the two
         // tables' rows apart), and the coaches have no licence.
         QTest::addColumn<bool>("alike");
         for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions", "NotesPendents", "NotesPendentsServei", "NotesEnCurs"})
@@ -2480,8 +2480,12 @@ private slots:
                 db.execute(QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values (?, 'Club', '0,5', ?)"),
                            {QString::number(i), QStringLiteral("PENALITZACIO %1").arg(i)});
                 db.execute(QStringLiteral("insert into Grups (Grup) values (?)"), {QStringLiteral("GRUP %1").arg(i)});
-                db.execute(QStringLiteral("insert into Vincles (Vincle) values (?)"), {QString::fromLatin1(alike ? "GRUP %1" : "VINCLE %1").arg(i)});
+                if (!alike)
+                    db.execute(QStringLiteral("insert into Vincles (Vincle) values (?)"), {QStringLiteral("VINCLE %1").arg(i)});
             }
+            // Alike: the same rows under the same rowids (the template's row for no group too).
+            if (alike)
+                db.execute(QStringLiteral("insert into Vincles (rowid, Vincle) select rowid, Grup from Grups"));
             db.execute(QStringLiteral("update gim set Grup = 'GRUP ' || (1 + Dorsal % 6)"));
             if (anterior)
                 for (const QString &creacio : store::creacionsAnteriorsPrograma())
@@ -2608,7 +2612,7 @@ private slots:
                 // no group again); the table is named with the
                 // other, and the tree holding its rows with its count and both tables.
                 const QString other = it.key() == table ? damage : table;
-                QCOMPARE(db.scalar(QStringLiteral("select count(*) from [%1] where [%2] like 'GRUP %'")
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from [%1] where substr([%2], 1, 5) = 'GRUP '")
                                        .arg(it.key(), columns.value(it.key()).value(0)))
                              .toInt(),
                          0);

@@ -11,6 +11,7 @@
 #include "common/paths.h"
 #include "common/textnet.h"
 #include "store/database.h"
+#include "store/taulesprograma.h"
 #include "store/textosnets.h"
 #include "store/upgrade.h"
 #include "support/fixture.h"
@@ -901,6 +902,81 @@ private slots:
         for (const char *c : {"Institucio", "NoEquip", "Conjunt"})
             QVERIFY(db.hasColumn(QStringLiteral("Baixes"), QString::fromLatin1(c)));
         QCOMPARE(text(db, QStringLiteral("SELECT QInd FROM Dades")), QStringLiteral("24"));
+    }
+
+    // Every table of one row shape (as many columns) with another, in a file the program makes
+    // (the template, and in a competition the program's own tables), has an index, so that rows of
+    // one found in the other's place disagree with an index. A file an earlier release made, at
+    // this version or an older one, gets those the template holds from the upgrade, as the template
+    // holds them; a second pass writes nothing.
+    void rowIndexes_data()
+    {
+        QTest::addColumn<bool>("consulta");
+        QTest::addColumn<int>("version");
+        QTest::newRow("competition, this version") << false << store::VersioCompeticio;
+        QTest::newRow("competition, version 19") << false << 19;
+        QTest::newRow("query, this version") << true << store::VersioConsulta;
+        QTest::newRow("query, version 0") << true << 0;
+    }
+    void rowIndexes()
+    {
+        QFETCH(bool, consulta);
+        QFETCH(int, version);
+        const QString plantilla = shippedFile(consulta ? QStringLiteral("Consulta.mdb") : QStringLiteral("Gim~¬.mdb"));
+        const QString objectes = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND name = ?");
+        QList<QVariantList> shipped;
+        {
+            const QString path = m_env->path(QStringLiteral("shapes.mdb"));
+            copyFile(plantilla, path);
+            Database db = Database::open(path);
+            if (!consulta)
+                for (const QString &t : store::taulesPrograma()) {
+                    db.execute(store::creacioTaulaPrograma(t));
+                    for (const QString &index : store::indexosTaulaPrograma(t))
+                        db.execute(index);
+                }
+            QMap<qsizetype, QStringList> perForma;
+            for (const QString &t : db.tableNames())
+                if (!t.startsWith(QLatin1String("sqlite_")))
+                    perForma[db.columnNames(t).size()] << t;
+            for (const QStringList &forma : std::as_const(perForma))
+                for (const QString &t : forma)
+                    if (forma.size() > 1)
+                        QVERIFY2(!db.rows(QStringLiteral("PRAGMA index_list([%1])").arg(t)).isEmpty(),
+                                 qPrintable(t + QStringLiteral(" shares its shape with ") + forma.join(QLatin1Char(' '))));
+            for (const QString &index : store::indexosDeFila(consulta)) {
+                const QList<QVariantList> r = db.rows(objectes, {index});
+                QVERIFY2(r.size() == 1, qPrintable(index));
+                shipped << r;
+            }
+        }
+        const QString path = m_env->path(QStringLiteral("row-indexes.mdb"));
+        if (consulta && version == 0)
+            buildOldQuery(path);
+        else if (consulta)
+            copyFile(plantilla, path);
+        else
+            buildOldCompetition(path, version);
+        {
+            Database db = Database::open(path);
+            for (const QString &index : store::indexosDeFila(consulta))
+                db.execute(QStringLiteral("DROP INDEX [%1]").arg(index));
+        }
+        const auto upgrade = [&] {
+            return consulta ? store::ActualitzarVersioConsulta(path) : store::ActualitzarVersioCompeticio(path);
+        };
+        QCOMPARE(upgrade(), consulta ? store::VersioConsulta : store::VersioCompeticio);
+        {
+            Database db = Database::open(path);
+            QList<QVariantList> made;
+            for (const QString &index : store::indexosDeFila(consulta))
+                made << db.rows(objectes, {index});
+            QCOMPARE(made, shipped);
+            QVERIFY(db.integrityProblems().isEmpty());
+        }
+        const QByteArray bytes = fileBytes(path);
+        QCOMPARE(upgrade(), consulta ? store::VersioConsulta : store::VersioCompeticio);
+        QVERIFY(fileBytes(path) == bytes);
     }
 
     // A file of the previous version gets the indexes the scoring desk reads through with its last
