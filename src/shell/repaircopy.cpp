@@ -2334,30 +2334,38 @@ constexpr int EsperaRetenir = 5000;
 // Makes the empty file the copy is written into: a temporary file of the repair's own, named in
 // the note before anything is written in it, so that a stop at any moment leaves no copy that the
 // next start cannot tell for the repair's own. The copy takes its name once made.
-bool ferFitxerCopia(const QString &path, QString *copy, Identitat *lloc)
+// *error: the system's error (errno) when it cannot.
+bool ferFitxerCopia(const QString &path, QString *copy, Identitat *lloc, int *error)
 {
     anotarReparacioPendent(path, true);
-    *copy = ferTemporal(path);
+    *copy = ferTemporal(path, error);
     if (!copy->isEmpty()) {
         *lloc = identitatFitxer(*copy, false);
         NotaReparacio nota;
         nota.copia = *copy;
         nota.identitatCopia = *lloc;
+        errno = 0;
         if (lloc->valida() && escriureNotaReparacio(path, nota))
             return true;
+        *error = errno ? errno : EIO;
         QFile::remove(*copy);
     }
     anotarReparacioPendent(path, false);
     return false;
 }
 
-// The copy made again from nothing (its file emptied, the journal SQLite left beside it gone).
-bool buidarCopia(const QString &copy)
+// The copy made again from nothing (its file emptied, the journal SQLite left beside it gone);
+// *error: the system's error when it cannot.
+bool buidarCopia(const QString &copy, int *error)
 {
     for (const QString &c : common::databaseCompanions(copy))
         if (QFileInfo::exists(c) && common::isDatabaseCompanion(c))
             QFile::remove(c);
-    return QFile::resize(copy, 0);
+    errno = 0;
+    if (QFile::resize(copy, 0))
+        return true;
+    *error = errno ? errno : EIO;
+    return false;
 }
 
 }  // namespace
@@ -2391,7 +2399,8 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     const Identitat danyat = retingut->identitat(&bytes);
     QString copy;
     Identitat lloc;
-    if (!danyat.valida() || !ferFitxerCopia(path, &copy, &lloc)) {
+    // A copy whose file cannot be made, emptied or named is told by the system's cause.
+    if (!danyat.valida() || !ferFitxerCopia(path, &copy, &lloc, &r.errorCopia)) {
         r.error = store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path));
         return r;
     }
@@ -2428,7 +2437,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     }
     made = made && completarCopia(copy, connect, &why) && verify(copy, connect, &why);
     if (!made) {
-        if (!buidarCopia(copy))
+        if (!buidarCopia(copy, &r.errorCopia))
             return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
         try {
             QList<SchemaEntry> afegits;
@@ -2446,7 +2455,9 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     // holds other bytes later was written by someone, and is theirs.
     const Identitat feta = identitatFitxer(copy);
     QString nom;
-    if (!feta.mateixLloc(lloc) || !anomenarCopia(path, copy, feta, &nom))
+    if (!feta.mateixLloc(lloc))
+        return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
+    if (!anomenarCopia(path, copy, feta, &nom, &r.errorCopia))
         return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
     r.ok = true;
     r.copia = nom;

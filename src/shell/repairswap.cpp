@@ -98,6 +98,12 @@ std::function<int()> &escripturaHook()
     return hook;
 }
 
+std::function<int(const char *)> &copiaReparadaHook()
+{
+    static std::function<int(const char *)> hook;
+    return hook;
+}
+
 bool discPle(int error)
 {
     return error == ENOSPC || error == EDQUOT;
@@ -506,17 +512,45 @@ void esborrarTemporals(const QString &path)
         syncCarpeta(path);
 }
 
-QString ferTemporal(const QString &path)
+namespace {
+
+// The system's error of a step that failed (errno, or EIO when it names none), given to *error.
+bool fallidaDe(int *error, int e = 0)
 {
-    QTemporaryFile tmp(plantillaTemporal(path));
-    if (!tmp.open())
+    if (error)
+        *error = e ? e : errno ? errno : EIO;
+    return false;
+}
+
+// The error the tests give the repaired copy's step pas (0: none).
+int fallidaProvada(const char *pas)
+{
+    return copiaReparadaHook() ? copiaReparadaHook()(pas) : 0;
+}
+
+}  // namespace
+
+QString ferTemporal(const QString &path, int *error)
+{
+    if (const int e = fallidaProvada("fitxer")) {
+        fallidaDe(error, e);
         return {};
+    }
+    QTemporaryFile tmp(plantillaTemporal(path));
+    errno = 0;
+    if (!tmp.open()) {
+        fallidaDe(error);
+        return {};
+    }
     tmp.setAutoRemove(false);
     return tmp.fileName();
 }
 
-bool anomenarCopia(const QString &path, const QString &temp, const Identitat &feta, QString *copy)
+bool anomenarCopia(const QString &path, const QString &temp, const Identitat &feta, QString *copy, int *error)
 {
+    if (const int e = fallidaProvada("nom"))
+        return fallidaDe(error, e);
+    errno = 0;
     for (int attempts = 0; attempts < 100; ++attempts) {
         *copy = nomLliure(nomCopiaReparada(path));
         // Noted first: a stop from here on leaves a copy the next start knows by its bytes.
@@ -524,7 +558,7 @@ bool anomenarCopia(const QString &path, const QString &temp, const Identitat &fe
         nota.copia = *copy;
         nota.identitatCopia = feta;
         if (!escriureNotaReparacio(path, nota))
-            return false;
+            return fallidaDe(error);
         const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(*copy);
         if (enllacar(from.constData(), to.constData()) == 0) {
             ::unlink(from.constData());
@@ -534,11 +568,11 @@ bool anomenarCopia(const QString &path, const QString &temp, const Identitat &fe
         if (errno == EEXIST)
             continue;
         if (!reanomenarSenseSubstituir(temp, *copy))
-            return false;
+            return fallidaDe(error);
         syncCarpeta(path);
         return true;
     }
-    return false;
+    return fallidaDe(error, EEXIST);
 }
 
 void syncCarpeta(const QString &path)

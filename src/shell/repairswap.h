@@ -18,6 +18,9 @@ std::function<void(const QString &)> &enllacosHook();
 // Tests: while it answers an error (errno) other than 0, a write of the damaged file's backup
 // fails with it.
 std::function<int()> &escripturaHook();
+// Tests: while it answers an error (errno) other than 0 for a step, the making of the repaired copy
+// fails there with it: "fitxer", its file; "nom", its taking the name it waits under.
+std::function<int(const char *)> &copiaReparadaHook();
 // Whether a write error (errno) is a full disk (or the user's quota).
 bool discPle(int error);
 
@@ -141,12 +144,14 @@ bool esTemporal(const QString &path, const QString &name);
 // Removes every temporary file a repair of path left (and the journals SQLite left beside them).
 // Only when no run is at it: the caller holds the file, or found nobody holding it.
 void esborrarTemporals(const QString &path);
-// Makes an empty temporary file beside path for a repair's copy; "" when it cannot.
-QString ferTemporal(const QString &path);
+// Makes an empty temporary file beside path for a repair's copy; "" when it cannot (*error, when
+// given, is then the system's error, errno).
+QString ferTemporal(const QString &path, int *error = nullptr);
 // Gives a made copy (the temporary file temp, holding the bytes of feta) a free name from path's
 // copy name on, never over a file that is there, and notes it (its name and bytes) first; *copy
-// is the name. False when it cannot (the temporary file is then still there).
-bool anomenarCopia(const QString &path, const QString &temp, const Identitat &feta, QString *copy);
+// is the name. False when it cannot (the temporary file is then still there; *error, when given,
+// is the system's error).
+bool anomenarCopia(const QString &path, const QString &temp, const Identitat &feta, QString *copy, int *error = nullptr);
 
 enum class Substitucio { Feta, FitxerCanviat, CopiaCanviada, Error };
 // The copy takes path's name in one step, only while the file at path is still the one held, the

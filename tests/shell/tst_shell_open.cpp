@@ -1105,6 +1105,39 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
     }
 
+    // The repaired copy that cannot be written beside the file (its file not made, or not given
+    // the name it waits under) is told by its cause and the folder, as the backup's is; nothing
+    // moves, and nothing of the repair's is left beside the file.
+    void workingCopyFailureNamesTheCause_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("causa");  // the message of the cause
+        for (const char *pas : {"fitxer", "nom"}) {
+            QTest::addRow("%s, full disk", pas) << QString::fromLatin1(pas) << int(ENOSPC) << 1118;
+            QTest::addRow("%s, read-only disk", pas) << QString::fromLatin1(pas) << int(EROFS) << 1119;
+            QTest::addRow("%s, no permission", pas) << QString::fromLatin1(pas) << int(EACCES) << 1119;
+            QTest::addRow("%s, input/output error", pas) << QString::fromLatin1(pas) << int(EIO) << 1120;
+        }
+    }
+    void workingCopyFailureNamesTheCause()
+    {
+        QFETCH(QString, pas);
+        QFETCH(int, error);
+        QFETCH(int, causa);
+        const QString path = copaAmbIndexDanyat(QStringLiteral("copiafallida"));
+        const QString dir = QFileInfo(path).absolutePath();
+        const QByteArray damaged = testsupport::contingut(path);
+        shell::copiaReparadaHook() = [pas, error](const char *p) { return pas == QLatin1String(p) ? error : 0; };
+        const auto treure = qScopeGuard([] { shell::copiaReparadaHook() = nullptr; });
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Res);
+        QCOMPARE(d().lastMessage().text, Missatge(44, st::Idioma) + QStringLiteral("\n\n")
+                                             + Missatge(1399, st::Idioma).arg(dir, Missatge(causa, st::Idioma)));
+        QCOMPARE(testsupport::contingut(path), damaged);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
     // A query file whose index lost entries is offered the repair as a competition is.
     void damagedQueryIndexRepaired()
     {

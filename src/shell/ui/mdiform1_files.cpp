@@ -240,8 +240,14 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 continue;
             }
             if (!preparada.ok) {
+                // A repaired copy that could not be written beside the file is told by its cause.
+                const QString carpeta = QFileInfo(path).absolutePath();
+                const QString why = preparada.errorCopia
+                                        ? text(1399).arg(carpeta, common::textFallidaEscriptura(
+                                                                      common::writeFailureIn(carpeta, preparada.errorCopia)))
+                                        : preparada.error;
                 missatgeError(QStringLiteral("Control Competición"),
-                              preparada.enUs ? text(1286).arg(path) : text(44) + QStringLiteral("\n\n") + preparada.error);
+                              preparada.enUs ? text(1286).arg(path) : text(44) + QStringLiteral("\n\n") + why);
                 return std::nullopt;
             }
             // What the copy could not recover is told before it replaces anything.
