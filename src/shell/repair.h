@@ -76,7 +76,8 @@ struct ResultatReparacio {
     bool salvat = false;  // the copy was made row by row (compaction failed)
     QString copia;        // the repaired copy, while it waits to replace the file
     QString copiaSeguretat;  // the name the damaged file is kept under (chosen free, never an existing file)
-    // Per table copied row by row: what was recovered (every table, also those that lost nothing).
+    // Per table copied row by row: what was recovered (every table, also those that lost nothing);
+    // either way, what was added to the file that the copy could not make again.
     QVector<TaulaRecuperada> taules;
     QString error;        // why the repair failed; the file is then left as it was
     bool enUs = false;    // it failed because another computer (or run) holds the file

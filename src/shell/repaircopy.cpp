@@ -2209,30 +2209,35 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
 }
 
 // Every index of the copy made again from its rows; one the rows refuse (a unique one over rows
-// the damage made alike) is left out, as when the copy was completed.
-void referIndexos(store::Database &db)
+// the damage made alike) is left out, as when the copy was completed. Returns those left out.
+QList<SchemaEntry> referIndexos(store::Database &db)
 {
+    QList<SchemaEntry> trets;
     store::Transaction tx(db);
     try {
         db.execute(QStringLiteral("REINDEX"));
     } catch (const store::StoreError &) {
-        for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
+        for (const QVariantList &r :
+             db.rows(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
             const QString index = store::quoteName(r.value(0).toString());
             try {
                 db.execute(QStringLiteral("REINDEX ") + index);
             } catch (const store::StoreError &) {
                 db.execute(QStringLiteral("DROP INDEX ") + index);
+                trets << SchemaEntry{QStringLiteral("index"), r.value(0).toString(), r.value(1).toString(), QString()};
             }
         }
     }
     tx.commit();
+    return trets;
 }
 
 // A repaired copy is taken only when it is sound and the open takes it: the engine's whole check
 // (made once: the open's own check below is told so), then the open's check of its tables,
 // columns, settings row and version (a copy that lost a table, or its settings row, would be
-// refused by every open after the repair had called it repaired).
-bool verify(const QString &copy, const QString &connect, QString *error)
+// refused by every open after the repair had called it repaired). An index added to the file
+// that its rows refuse is left out and told in *taules.
+bool verify(const QString &copy, const QString &connect, QString *error, QVector<TaulaRecuperada> *taules)
 {
     try {
         store::Database db = store::Database::open(copy, connect);
@@ -2242,7 +2247,13 @@ bool verify(const QString &copy, const QString &connect, QString *error)
         // made again from the copied rows, and the copy checked again. (A copy that passes holds
         // every index as its rows would make it.)
         if (!problems.isEmpty()) {
-            referIndexos(db);
+            const QList<SchemaEntry> trets = referIndexos(db);
+            if (!trets.isEmpty()) {
+                const QSet<QString> programa = objectesPrograma();
+                for (const SchemaEntry &e : trets)
+                    if (!delPrograma(programa, e))
+                        *taules << noRefet(e);
+            }
             problems = db.integrityProblems();
         }
         if (!problems.isEmpty()) {
@@ -2435,14 +2446,15 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         if (!made)
             why = QString::fromUtf8(sqlite3_errmsg(src));
     }
-    made = made && completarCopia(copy, connect, &why) && verify(copy, connect, &why);
+    made = made && completarCopia(copy, connect, &why) && verify(copy, connect, &why, &r.taules);
     if (!made) {
         if (!buidarCopia(copy, &r.errorCopia))
             return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
+        r.taules.clear();
         try {
             QList<SchemaEntry> afegits;
             made = salvage(src, copy, &r.taules, &afegits, &why) && completarCopia(copy, connect, &why)
-                   && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && verify(copy, connect, &why);
+                   && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && verify(copy, connect, &why, &r.taules);
         } catch (const store::StoreError &e) {
             why = e.description();
             made = false;

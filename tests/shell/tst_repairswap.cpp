@@ -505,6 +505,8 @@ private slots:
             // already copied), also for an index the program ships.
             for (const char *o : {"Notes_Organitzador", "Rot_NumCon"})
                 QTest::addRow("%s, %s followed by another statement", cami, o) << perFiles << QString::fromLatin1(o) << QStringLiteral("followed");
+            // A unique index that lost the entry of a row whose value another row then took.
+            QTest::addRow("%s, Notes_Unica refused by its rows", cami) << perFiles << QStringLiteral("Notes_Unica") << QStringLiteral("duplicate");
         }
     }
     void objectsOfTheFilesOwn()
@@ -528,6 +530,7 @@ private slots:
                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 50) "
                            "insert into Notes_Organitzador (Id, Nota, Valor) select 3 * i, 'NOTA ' || i, 7 * i from n;"
                            "create index Notes_Valor on Notes_Organitzador (Valor);"
+                           "create unique index Notes_Unica on Notes_Organitzador (Nota);"
                            "create table Registre_Organitzador (Fet text, Nota text);"
                            "insert into Registre_Organitzador values ('obert', 'REGISTRE 1'), ('tancat', 'REGISTRE 2');"
                            "create view Notes_Altes as select Id, Nota from Notes_Organitzador where Valor > 200;"
@@ -540,6 +543,10 @@ private slots:
                            "create table Torn_Organitzador (Id integer primary key autoincrement, Nom text);"
                            "insert into Torn_Organitzador (Nom) values ('TORN 1'), ('TORN 2'), ('TORN 3'), ('TORN 4'), ('TORN 5');"
                            "delete from Torn_Organitzador where Id > 3;"));
+        if (damage == QLatin1String("duplicate")) {
+            testsupport::treureEntradesIndex(path, object, QStringLiteral("Id = 3"));
+            executar(path, QStringLiteral("insert into Notes_Organitzador (Id, Nota, Valor) values (1000, 'NOTA 1', 7)"));
+        }
         // Each table's rows (by rowid where it has one), and what the view shows.
         const QMap<QString, QString> consultes{
             {QStringLiteral("Notes_Organitzador"), QStringLiteral("select rowid, * from Notes_Organitzador order by rowid")},
@@ -567,7 +574,7 @@ private slots:
             for (const QVariantList &r : db.rows(QStringLiteral("select name, sql from sqlite_master where name glob 'Notes_*' or name glob '*_Organitzador'")))
                 definicions.insert(r.value(0).toString(), r.value(1).toString());
         }
-        QCOMPARE(before.value(QStringLiteral("Notes_Organitzador")).size(), 50);
+        QCOMPARE(before.value(QStringLiteral("Notes_Organitzador")).size(), damage == QLatin1String("duplicate") ? 51 : 50);
         QCOMPARE(before.value(QStringLiteral("Notes_Altes")).size(), 22);
         QCOMPARE(donades.value(QStringLiteral("Torn_Organitzador")), 5);
         QVERIFY(donades.value(QStringLiteral("PenEquip")) > darreraPenEquip);
@@ -576,7 +583,7 @@ private slots:
         else
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
         const QString buidada = object == QLatin1String("Rot_NumCon") ? QStringLiteral("Rot") : QStringLiteral("Registre_Organitzador");
-        if (!object.isEmpty())
+        if (!object.isEmpty() && damage != QLatin1String("duplicate"))
             executar(path, damage == QLatin1String("null") ? QStringLiteral("update sqlite_master set sql = null where name = '%1'").arg(object)
                            : damage == QLatin1String("followed")
                                ? QStringLiteral("update sqlite_master set sql = sql || '; delete from %2' where name = '%1'").arg(object, buidada)
@@ -609,6 +616,7 @@ private slots:
         // What each needs: a damaged one may only be named.
         const QString taula = QStringLiteral("Notes_Organitzador");
         const QHash<QString, QStringList> necessita{{QStringLiteral("Notes_Valor"), {taula}},
+                                                    {QStringLiteral("Notes_Unica"), {taula}},
                                                     {QStringLiteral("Notes_Altes"), {taula}},
                                                     {QStringLiteral("Notes_Registre"), {taula, QStringLiteral("Registre_Organitzador")}}};
         const auto danyat = [&](const QString &nom) { return nom == object || necessita.value(nom).contains(object); };
