@@ -346,6 +346,10 @@ struct SchemaEntry {
     bool disputada = false;
 };
 
+// Definitions read from the damaged file, checked and made (below).
+sqlite3_stmt *definicioSola(sqlite3 *d, const QString &sql, const QString &tipus);
+bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const QString &nom, const QString &taula);
+
 // The rows of a table that has no rowid, in order until the first one that cannot be read.
 Recollida recollirEnOrdre(sqlite3 *src, const QString &select, sqlite3_stmt *write)
 {
@@ -1246,8 +1250,12 @@ QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio
     QHash<QString, DefinicioTaula> propies;
     for (const DefinicioTaula &t : definicionsDe(src))
         propies.insert(t.nom.toLower(), t);
+    // (Only a text that is that definition alone, as the engine keeps one.)
+    const Connexio prova = enMemoria();
     for (DefinicioTaula &t : out)
-        if (const auto it = propies.constFind(t.nom.toLower()); it != propies.cend())
+        if (const auto it = propies.constFind(t.nom.toLower()); it != propies.cend() && prova
+            && std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>(definicioSola(prova.get(), it->sql, QStringLiteral("table")),
+                                                                      sqlite3_finalize))
             t = *it;
     // A table of the program's own whose definition was lost may hold the rows of a shape an
     // earlier version made (the program brings it up on its next use): each such shape is matched
@@ -1645,7 +1653,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 r.files = n < 0 || r.files < 0 ? -1 : r.files + n;
             }
         }
-        if (!exec(d, t.sql)) {
+        if (!crearDefinicio(d, t.sql, QStringLiteral("table"), t.nom, t.nom)) {
             *taules << r;
             continue;
         }
@@ -1792,19 +1800,48 @@ QVector<bool> escripturesCompilen(sqlite3 *d, const QString &taula)
     return out;
 }
 
-// Makes in d the object of kind tipus ("table", "index", "view" or "trigger") named nom (an
-// index's or trigger's on taula) by sql, a definition read from the damaged file: only when sql is
-// one statement that begins as the engine keeps such a definition, with nothing after it, and it
-// makes that object, which d did not hold, and no other; a view must read, and every write on a
-// trigger's table that compiled must still compile. Otherwise nothing of it is left in d.
-bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const QString &nom, const QString &taula)
+// sql, a definition read from the damaged file, prepared in d when it is one statement that begins
+// as the engine keeps a definition of kind tipus ("table", "index", "view" or "trigger"), with
+// nothing after it but spaces, semicolons and comments (null otherwise; the caller finalizes it).
+sqlite3_stmt *definicioSola(sqlite3 *d, const QString &sql, const QString &tipus)
 {
     const QString net = sql.simplified();
     const QStringList inicis = tipus == QLatin1String("index")
                                    ? QStringList{QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE UNIQUE INDEX ")}
                                    : QStringList{QStringLiteral("CREATE ") + tipus.toUpper() + QLatin1Char(' ')};
     if (std::none_of(inicis.cbegin(), inicis.cend(), [&](const QString &i) { return net.startsWith(i, Qt::CaseInsensitive); }))
-        return false;
+        return nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const char *const fi = utf8.constData() + utf8.size();
+    sqlite3_stmt *st = nullptr;
+    const char *resta = nullptr;
+    if (sqlite3_prepare_v2(d, utf8.constData(), int(utf8.size()), &st, &resta) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    while (resta && resta < fi) {
+        sqlite3_stmt *altra = nullptr;
+        const char *seguent = nullptr;
+        const int rc = sqlite3_prepare_v2(d, resta, int(fi - resta), &altra, &seguent);
+        sqlite3_finalize(altra);
+        if (rc != SQLITE_OK || altra) {
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+        if (!seguent || seguent <= resta)
+            break;
+        resta = seguent;
+    }
+    return st;
+}
+
+// Makes in d the object of kind tipus ("table", "index", "view" or "trigger") named nom (an
+// index's or trigger's on taula) by sql, a definition read from the damaged file: only when sql is
+// such a definition alone (definicioSola), and it makes that object, which d did not hold, and no
+// other; a view must read, and every write on a
+// trigger's table that compiled must still compile. Otherwise nothing of it is left in d.
+bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const QString &nom, const QString &taula)
+{
     // How many rows of the schema name it, and how many name others (a table's own indexes, and
     // the engine's counter of keys, left out).
     const auto comptarEsquema = [&](bool seu) {
@@ -1819,27 +1856,10 @@ bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const 
     const qint64 altres = comptarEsquema(false);
     if (comptarEsquema(true) != 0 || altres < 0)
         return false;
-    const QByteArray utf8 = sql.toUtf8();
-    const char *const fi = utf8.constData() + utf8.size();
-    sqlite3_stmt *st = nullptr;
-    const char *resta = nullptr;
-    if (sqlite3_prepare_v2(d, utf8.constData(), int(utf8.size()), &st, &resta) != SQLITE_OK || !st) {
-        sqlite3_finalize(st);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> creacio(definicioSola(d, sql, tipus), sqlite3_finalize);
+    sqlite3_stmt *st = creacio.get();
+    if (!st)
         return false;
-    }
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> creacio(st, sqlite3_finalize);
-    // After it, only spaces, semicolons and comments.
-    while (resta && resta < fi) {
-        sqlite3_stmt *altra = nullptr;
-        const char *seguent = nullptr;
-        const int rc = sqlite3_prepare_v2(d, resta, int(fi - resta), &altra, &seguent);
-        sqlite3_finalize(altra);
-        if (rc != SQLITE_OK || altra)
-            return false;
-        if (!seguent || seguent <= resta)
-            break;
-        resta = seguent;
-    }
     const bool disparador = tipus == QLatin1String("trigger");
     const QVector<bool> abans = disparador ? escripturesCompilen(d, taula) : QVector<bool>();
     if (!exec(d, QStringLiteral("SAVEPOINT torvel_definicio")))

@@ -204,6 +204,7 @@ private slots:
     //   "del:X"   X's schema row deleted
     //   "garble:X" X's schema row's text cut and garbled
     //   "page:X"  the second half of the root page of X (table or index) scrambled
+    //   "tail:X"  X's schema row's text followed by a statement that empties Rot
     // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns).
     void swappedTrees_data()
     {
@@ -249,6 +250,8 @@ private slots:
                               "Horari>Correccions;Correccions>Horari", "Jutges>NotesMobilsPreses;NotesMobilsPreses>Jutges",
                               "Entrenador>PenEquip;PenEquip>Entrenador", "Entrenador>Jutges;Jutges>Entrenador",
                               "Entrenador>Concurs;Concurs>PenEquip;PenEquip>Entrenador",
+                              // (Entrenador's text followed by a statement that empties Rot, already copied.)
+                              "Entrenador>Concurs;Concurs>Entrenador;tail:Entrenador",
                               "Entrenador>NotesEnCurs;NotesEnCurs>Concurs;Concurs>Entrenador"})
             QTest::addRow("swap %s", s) << QString::fromLatin1(s) << QString();
         // A row naming another's tree whose own row is gone or garbled; a chain (A names B's, B names C's).
@@ -328,11 +331,12 @@ private slots:
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
                 if (pas.startsWith(QLatin1String("page:")))
                     continue;
-                if (pas.startsWith(QLatin1String("del:")) || pas.startsWith(QLatin1String("garble:"))) {
-                    const bool del = pas.startsWith(QLatin1String("del:"));
-                    const QString sql = del ? QStringLiteral("delete from sqlite_master where name = '%1'").arg(pas.mid(4))
-                                            : QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = '%1'")
-                                                  .arg(pas.mid(7));
+                if (pas.startsWith(QLatin1String("del:")) || pas.startsWith(QLatin1String("garble:")) || pas.startsWith(QLatin1String("tail:"))) {
+                    const QString nom = pas.section(QLatin1Char(':'), 1);
+                    const QString sql = pas.startsWith(QLatin1String("del:")) ? QStringLiteral("delete from sqlite_master where name = '%1'").arg(nom)
+                                        : pas.startsWith(QLatin1String("tail:"))
+                                            ? QStringLiteral("update sqlite_master set sql = sql || '; delete from Rot' where name = '%1'").arg(nom)
+                                            : QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = '%1'").arg(nom);
                     QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
                     QCOMPARE(sqlite3_changes(h), 1);
                     continue;
