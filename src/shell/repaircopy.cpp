@@ -430,6 +430,18 @@ struct DefinicioTaula {
     QStringList colacions; // each column's collation
     QVector<DefinicioIndex> indexos;
     bool anterior = false;  // a shape an earlier version made the program's table nom of
+    // The fewest values a row of it may hold, where columns were added to it in place (0: one for
+    // each column).
+    int valorsMinims = 0;
+    // The column a row must hold a value for (the last one it always holds).
+    int marca() const { return int(valorsMinims > 0 ? qMin<qsizetype>(valorsMinims, columnes.size()) : columnes.size()) - 1; }
+    // The same table, each of whose rows holds a value for every column.
+    DefinicioTaula sencera() const
+    {
+        DefinicioTaula t = *this;
+        t.valorsMinims = 0;
+        return t;
+    }
 };
 
 // The condition after WHERE of the CREATE INDEX text sql ("" when it has none).
@@ -621,21 +633,29 @@ QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla, bool consulta 
 // those whose shape changed as earlier versions made them).
 QVector<DefinicioTaula> taulesDelPrograma(bool anteriors = false)
 {
-    const Connexio memoria = enMemoria();
-    sqlite3 *t = memoria.get();
-    if (!t)
-        return {};
+    QStringList creacions;
     if (anteriors)
-        for (const QString &creacio : store::creacionsAnteriorsPrograma())
-            exec(t, creacio);
+        creacions = store::creacionsAnteriorsPrograma();
     else
         for (const QString &nom : store::taulesPrograma())
-            exec(t, store::creacioTaulaPrograma(nom));
-    // Their indexes (an earlier shape has the indexes the program makes now).
-    for (const QString &nom : store::taulesPrograma())
-        for (const QString &index : store::indexosTaulaPrograma(nom))
-            exec(t, index);
-    return definicionsDe(t);
+            creacions << store::creacioTaulaPrograma(nom);
+    // Each made alone: a table may have had more than one earlier shape.
+    QVector<DefinicioTaula> out;
+    for (const QString &creacio : std::as_const(creacions)) {
+        const Connexio memoria = enMemoria();
+        sqlite3 *t = memoria.get();
+        if (!t || !exec(t, creacio))
+            continue;
+        // Its indexes (an earlier shape has those of the program's now that are over its columns).
+        for (const QString &nom : store::taulesPrograma())
+            for (const QString &index : store::indexosTaulaPrograma(nom))
+                exec(t, index);
+        for (DefinicioTaula &d : definicionsDe(t)) {
+            d.valorsMinims = store::valorsMinimsPrograma(creacio);
+            out << d;
+        }
+    }
+    return out;
 }
 
 // The root page the damaged file's schema gives table nom, whatever its text (garbled, or none);
@@ -730,7 +750,7 @@ public:
             QString c = store::quoteName(t.columnes.at(i));
             if (t.columnes.at(i) == t.alies)
                 c += QStringLiteral(" INTEGER PRIMARY KEY");
-            else if (i == t.columnes.size() - 1)
+            else if (i == t.marca())
                 c += QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
             defs << c;
         }
@@ -907,6 +927,24 @@ public:
         return sqlite3_column_int64(q.stmt, 1) == 0 ? 1 : 0;
     }
 
+    // Whether the rows of the tree at page p, read under t's columns, hold values for more than one
+    // count of them (as a table's rows do when columns were added to it in place and rows were
+    // written since).
+    bool dAltresLlargades(const DefinicioTaula &t, qint64 p)
+    {
+        if (!m_db || p <= 1)
+            return false;
+        QStringList defs, valors;
+        for (const QString &c : t.columnes) {
+            defs << store::quoteName(c) + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
+            valors << QStringLiteral("(%1 IS NOT %2)").arg(store::quoteName(c), QLatin1String(Absent));
+        }
+        if (!definirCom(prova(), QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(prova()), defs.join(QStringLiteral(", "))), p))
+            return false;
+        Statement q(m_db, QStringLiteral("SELECT count(DISTINCT %1) FROM %2").arg(valors.join(QLatin1Char('+')), store::quoteName(prova())));
+        return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int64(q.stmt, 0) > 1;
+    }
+
     // Whether the first row of the tree at page p has t's shape (a cheap look before deForma).
     bool primeraDeForma(const DefinicioTaula &t, qint64 p)
     {
@@ -1006,12 +1044,13 @@ public:
         return orfes;
     }
 
-    // What a row of t must meet to be taken: exactly as many values as t's columns (its last
-    // one there, none after it).
+    // What a row of t must meet to be taken: as many values as t's columns (its last one there,
+    // none after it), or, where columns were added to t in place, at least as many as it had
+    // before (the missing ones read as an added column's, null).
     static QString condicio(const DefinicioTaula &t)
     {
         QStringList c;
-        const QString ultima = t.columnes.last();
+        const QString ultima = t.columnes.at(t.marca());
         if (ultima != t.alies)
             c << store::quoteName(ultima) + QStringLiteral(" IS NOT ") + QLatin1String(Absent);
         c << sobrant() + QStringLiteral(" IS ") + QLatin1String(Absent);
@@ -1030,7 +1069,8 @@ private:
 
     static QString prova() { return QStringLiteral("torvel$prova"); }
 
-    // The rows of the tree at page p read as stored, under t's columns' names and collations.
+    // The rows of the tree at page p read as stored, under t's columns' names and collations (a
+    // column added to t in place, which a row does not hold, as null).
     bool definirProva(const DefinicioTaula &t, qint64 p)
     {
         if (!m_db || p <= 1)
@@ -1038,7 +1078,8 @@ private:
         QStringList defs;
         for (int i = 0; i < t.columnes.size(); ++i)
             defs << store::quoteName(t.columnes.at(i)) + QStringLiteral(" COLLATE ")
-                        + store::quoteName(t.colacions.value(i, QStringLiteral("BINARY"))) + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
+                        + store::quoteName(t.colacions.value(i, QStringLiteral("BINARY")))
+                        + (i <= t.marca() ? QStringLiteral(" DEFAULT ") + QLatin1String(Absent) : QString());
         defs << sobrant() + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
         return definirCom(prova(), QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(prova()), defs.join(QStringLiteral(", "))), p);
     }
@@ -1342,6 +1383,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             lectura.referir(t.nom, columnes(src, t.nom), nomenat.at(i));
     }
     QHash<QPair<int, qint64>, int> punts;
+    // The trees a table of the program's fits only by rows that lack the columns added to it in
+    // place.
+    QSet<QPair<int, qint64>> ambMenys;
     const auto puntsDe = [&](int i, qint64 p) {
         const auto clau = qMakePair(i, p);
         auto it = punts.constFind(clau);
@@ -1349,8 +1393,14 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             const DefinicioTaula &t = definicions.at(i);
             // Its own tree may hold rows of fewer values (written before later columns were
             // added), unless they are those of an earlier shape of the table.
-            const bool apte = (lectura.primeraDeForma(t, p) && lectura.deForma(t, p))
-                              || (p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p));
+            bool apte = lectura.primeraDeForma(t, p) && lectura.deForma(t, p);
+            if (apte && t.valorsMinims > 0 && !lectura.deForma(t.sencera(), p)) {
+                // Rows that all lack the same columns are another table's as likely, unless the
+                // table's schema row names their tree.
+                apte = p == nomenat.at(i) || lectura.dAltresLlargades(t, p);
+                ambMenys.insert(clau);
+            }
+            apte = apte || (p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p));
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
         return *it;
@@ -1418,10 +1468,19 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // Matched in groups of tables that share a tree they fit.
     QVector<int> grup(n, -1);
     QVector<QVector<QPair<qint64, int>>> opcions(n);
+    // A shape of a table whose every row the tree's rows fill is the table's there, before one
+    // they fill only in part (the table from before its columns were added, which the program
+    // brings up as such).
+    const auto sencera = [&](int i, qint64 p) {
+        for (int j = 0; j < n; ++j)
+            if (j != i && alGrup.at(j) && taula.at(j) == taula.at(i) && puntsDe(j, p) != Cap && !ambMenys.contains(qMakePair(j, p)))
+                return true;
+        return false;
+    };
     for (int i = 0; i < n; ++i)
         if (alGrup.at(i))
             for (const qint64 p : std::as_const(enJoc))
-                if (const int v = puntsDe(i, p); v != Cap)
+                if (const int v = puntsDe(i, p); v != Cap && !(ambMenys.contains(qMakePair(i, p)) && sencera(i, p)))
                     opcions[i] << qMakePair(p, v + 1000);
     const std::function<int(int)> arrelGrup = [&](int i) { return grup.at(i) == i ? i : (grup[i] = arrelGrup(grup.at(i))); };
     for (int i = 0; i < n; ++i)

@@ -8,6 +8,10 @@ struct TaulaPrograma {
     const char *nom;
     const char *creacio;
     const char *indexos[2];
+    // The fewest values a row may hold: the columns the table was first made with, where later
+    // ones were added to it in place, so that the rows it held then keep fewer values (0: every
+    // column, the table having been made again with its rows whenever a column was added).
+    int valorsMinims = 0;
 };
 
 const TaulaPrograma Taules[] = {
@@ -30,7 +34,8 @@ const TaulaPrograma Taules[] = {
     // (its canonical address). Servei is last, so rows of a table from before it keep their shape.
     {"NotesEnCurs", "Create table if not exists NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
                     "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT, Proces TEXT, Servei TEXT)",
-     {}},
+     {},
+     2},
     // Which participant each bib the phones know stands for; Servei, the service whose confirmed
     // export made the route (its canonical address; empty: a record taken made it, or an earlier
     // version). Servei is last, so rows of a table from before it keep their shape.
@@ -70,20 +75,54 @@ QString creacioTaulaPrograma(const QString &taula)
     return QString();
 }
 
+struct TaulaAnterior {
+    const char *creacio;
+    int valorsMinims;  // as TaulaPrograma's
+};
+
+const TaulaAnterior Anteriors[] = {
+    // The phones' marks taken, and the windows polling them, before they named their service.
+    {"Create table if not exists NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, "
+     "Id INTEGER NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, "
+     "Valor TEXT NOT NULL, Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, "
+     "primary key (Competicio, Id, Num, Aparell, Funcio, Valor))",
+     0},
+    {"Create table if not exists NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
+     "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT, Proces TEXT)",
+     2},
+    // The routes and the scorers' corrections before they named the participant by her key.
+    {"Create table if not exists RutesMobils (Id INTEGER PRIMARY KEY, "
+     "Competicio TEXT COLLATE JET NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
+     "Dorsal INTEGER, Vigent INTEGER NOT NULL DEFAULT 0, Exportacio TEXT)",
+     0},
+    {"Create table if not exists Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
+     "Columna TEXT COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))",
+     0},
+    // The routes with the key and the doubt added in place, before they named their service.
+    {"Create table if not exists RutesMobils (Id INTEGER PRIMARY KEY, "
+     "Competicio TEXT COLLATE JET NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
+     "Dorsal INTEGER, Vigent INTEGER NOT NULL DEFAULT 0, Exportacio TEXT, IdGim INTEGER, "
+     "DubteFins INTEGER, DubteBase TEXT, DubteMarca TEXT, DubteServei TEXT)",
+     7},
+};
+
 QStringList creacionsAnteriorsPrograma()
 {
-    // The phones' marks taken, the windows polling them, and the routes, before they named their
-    // service.
-    return {QStringLiteral("Create table if not exists NotesMobilsPreses (Competicio TEXT COLLATE JET NOT NULL, "
-                           "Id INTEGER NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Funcio TEXT NOT NULL, "
-                           "Valor TEXT NOT NULL, Ruta INTEGER NOT NULL, Dita INTEGER NOT NULL DEFAULT 0, "
-                           "primary key (Competicio, Id, Num, Aparell, Funcio, Valor))"),
-            QStringLiteral("Create table if not exists NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
-                           "Competicio TEXT COLLATE JET NOT NULL, Ordinador TEXT, Login TEXT, Proces TEXT)"),
-            QStringLiteral("Create table if not exists RutesMobils (Id INTEGER PRIMARY KEY, "
-                           "Competicio TEXT COLLATE JET NOT NULL, Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
-                           "Dorsal INTEGER, Vigent INTEGER NOT NULL DEFAULT 0, Exportacio TEXT, IdGim INTEGER, "
-                           "DubteFins INTEGER, DubteBase TEXT, DubteMarca TEXT, DubteServei TEXT)")};
+    QStringList out;
+    for (const TaulaAnterior &t : Anteriors)
+        out << QString::fromLatin1(t.creacio);
+    return out;
+}
+
+int valorsMinimsPrograma(const QString &creacio)
+{
+    for (const TaulaPrograma &t : Taules)
+        if (creacio == QLatin1String(t.creacio))
+            return t.valorsMinims;
+    for (const TaulaAnterior &t : Anteriors)
+        if (creacio == QLatin1String(t.creacio))
+            return t.valorsMinims;
+    return 0;
 }
 
 QStringList indexosTaulaPrograma(const QString &taula)

@@ -19,5 +19,9 @@ QStringList indexosTaulaPrograma(const QString &taula);
 // table if not exists ..."), which a file may still hold until the program next uses the table: a
 // repair that makes one again from nothing knows its rows by either shape.
 QStringList creacionsAnteriorsPrograma();
+// The fewest values a row of the table made by creacio (one of the texts above) may hold: an
+// earlier version added the later columns to it in place, so that rows written before keep fewer
+// values; 0 when every row holds one for each column.
+int valorsMinimsPrograma(const QString &creacio);
 
 }  // namespace store

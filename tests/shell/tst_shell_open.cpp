@@ -49,6 +49,11 @@ namespace {
 
 // A damage done to a program's table as an earlier version made it.
 constexpr const char *Anterior = " (earlier shape)";
+// The phones' routes and the scorers' corrections as made before they named the participant by her key.
+constexpr const char *AbansClau = " (before the key)";
+// The routes and the polling windows' notes with columns added in place by later versions: rows
+// written before hold fewer values.
+constexpr const char *Alterades = " (columns added in place)";
 
 // A copy of this program, in the test's world ("<root>|<file>|<step>"), that repairs the file and
 // is killed at the step named: "copia" (its copy's file made, nothing in it yet), "pregunta" (the
@@ -2331,12 +2336,16 @@ private slots:
 
     // A table-by-table copy carries over the tables the program makes in a competition file on
     // first use (the scorers' corrections), with every row the damage left readable, and tells
-    // what they lost like the template's tables; a table added to the file comes along too.
+    // what they lost like the template's tables; a table added to the file comes along too. Such
+    // a table's tree, its schema row deleted, is not taken for one of the program's tables the file
+    // lacks whose later columns were added in place (the phones' routes), though its rows have as
+    // many values as that table's rows may: they are told by their page.
     void programTablesRepaired_data()
     {
         QTest::addColumn<QString>("damaged");
         QTest::newRow("another table") << QStringLiteral("gim");
         QTest::newRow("corrections' own page") << QStringLiteral("Correccions");
+        QTest::newRow("an added table's schema row deleted") << QStringLiteral("Aliena");
     }
     void programTablesRepaired()
     {
@@ -2355,16 +2364,27 @@ private slots:
                                            {QStringLiteral("D1"), QStringLiteral("E2")});
             db.execute(QStringLiteral("create table Afegida (Valor TEXT)"));
             db.execute(QStringLiteral("insert into Afegida values ('x')"));
+            if (damaged == QLatin1String("Aliena")) {
+                db.execute(QStringLiteral("create table Aliena (A TEXT, B TEXT, C TEXT, D TEXT, E TEXT, F TEXT, G TEXT, H TEXT, I TEXT, J TEXT)"));
+                db.execute(QStringLiteral("insert into Aliena values ('a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j')"));
+            }
             tx.commit();
             for (const QVariantList &r : db.rows(QStringLiteral("select rowid, * from Correccions")))
                 before.insert(r.value(0).toLongLong(), r);
         }
         QCOMPARE(before.size(), 2400);
         QSet<qint64> lost;
-        if (damaged == QLatin1String("Correccions"))
+        if (damaged == QLatin1String("Correccions")) {
             lost = shelltest::damageDataPage(path, damaged, true);
-        else
+        } else if (damaged == QLatin1String("Aliena")) {
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+            sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            QCOMPARE(sqlite3_exec(h, "delete from sqlite_master where name = 'Aliena'", nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_close(h), SQLITE_OK);
+        } else {
             shelltest::damageTable(path, damaged);
+        }
 
         const shell::ResultatReparacio r = shell::repararFitxer(path);
         QVERIFY2(r.ok, qPrintable(r.error));
@@ -2372,6 +2392,8 @@ private slots:
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
         QCOMPARE(db.rows(QStringLiteral("select * from Afegida")), (QList<QVariantList>{{QStringLiteral("x")}}));
+        QVERIFY(!db.hasTable(QStringLiteral("Aliena")));
+        QVERIFY(!db.hasTable(QStringLiteral("RutesMobils")));
         QVERIFY(db.hasTable(QStringLiteral("Correccions")));
         QMap<qint64, QVariantList> after;
         for (const QVariantList &row : db.rows(QStringLiteral("select rowid, * from Correccions")))
@@ -2388,9 +2410,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(store::StoreError,
                                  db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (?, ?, ?, ?)"),
                                             {first.value(1), first.value(2), first.value(3), first.value(4)}));
-        bool told = false;
+        bool told = false, pagina = false;
         for (const shell::TaulaRecuperada &t : r.taules) {
             QVERIFY(t.taula != QLatin1String("Afegida") || t.perdudes() == 0);
+            pagina = pagina || (t.taula.startsWith(QLatin1Char('#')) && t.total == 1);
             if (t.taula != QLatin1String("Correccions"))
                 continue;
             told = true;
@@ -2399,6 +2422,7 @@ private slots:
             QCOMPARE(t.perdudes() != 0, !lost.isEmpty());
         }
         QVERIFY(told);
+        QCOMPARE(pagina, damaged == QLatin1String("Aliena"));
     }
 
     // A schema row deleted, without its text, or naming another table's tree (a table of the
@@ -2419,16 +2443,27 @@ private slots:
         for (const char *t : {"RutesMobils", "NotesMobilsPreses", "Correccions", "NotesPendents", "NotesPendentsServei", "NotesEnCurs"})
             for (const char *damage : {"deleted", "null", "garbled"})
                 QTest::addRow("%s %s", t, damage) << QString::fromLatin1(t) << QString::fromLatin1(damage) << false << false;
-        // The phones' routes, their marks taken and the windows polling them, as an earlier version
-        // made their tables (no service); the routes and the marks taken at once.
-        for (const char *t : {"RutesMobils", "NotesMobilsPreses", "NotesEnCurs"})
+        // The program's tables as earlier versions made them: the phones' routes, their marks taken
+        // and the windows polling them before they named their service; the routes and the
+        // corrections before the participant's key; the routes and the windows polling with
+        // columns added in place, holding rows of fewer values. Alone, and two at once.
+        const std::pair<const char *, std::vector<const char *>> formes[] = {
+            {Anterior, {"RutesMobils", "NotesMobilsPreses", "NotesEnCurs"}},
+            {AbansClau, {"RutesMobils", "Correccions"}},
+            {Alterades, {"RutesMobils", "NotesEnCurs"}}};
+        for (const auto &[forma, taules] : formes)
+            for (const char *t : taules)
+                for (const char *damage : {"deleted", "null", "garbled"})
+                    QTest::addRow("%s%s %s", t, forma, damage) << QString::fromLatin1(t) << QString::fromLatin1(damage) + QLatin1String(forma)
+                                                               << false << false;
+        const std::tuple<const char *, const char *, const char *> parells[] = {{"RutesMobils", "NotesMobilsPreses", ""},
+                                                                              {"RutesMobils", "NotesMobilsPreses", Anterior},
+                                                                              {"RutesMobils", "Correccions", AbansClau},
+                                                                              {"RutesMobils", "NotesEnCurs", Alterades}};
+        for (const auto &[t, other, forma] : parells)
             for (const char *damage : {"deleted", "null", "garbled"})
-                QTest::addRow("%s of an earlier version %s", t, damage)
-                    << QString::fromLatin1(t) << QString::fromLatin1(damage) + QLatin1String(Anterior) << false << false;
-        for (const char *damage : {"deleted", "null", "garbled"})
-            for (const char *forma : {"", Anterior})
-                QTest::addRow("RutesMobils and NotesMobilsPreses%s %s", forma, damage)
-                    << QStringLiteral("RutesMobils") << QString::fromLatin1(damage) + QStringLiteral(" with NotesMobilsPreses") + QLatin1String(forma)
+                QTest::addRow("%s and %s%s %s", t, other, forma, damage)
+                    << QString::fromLatin1(t) << QStringLiteral("%1 with %2%3").arg(QLatin1String(damage), QLatin1String(other), QLatin1String(forma))
                     << false << false;
         // The phones' marks taken, of either shape, with their row garbled, naming the routes' tree,
         // or (the routes' row deleted) doubled or garbled on the routes' tree.
@@ -2471,9 +2506,13 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, damage);
         QFETCH(bool, versio20);
-        const bool anterior = damage.endsWith(QLatin1String(Anterior));
-        if (anterior)
-            damage.chop(int(qstrlen(Anterior)));
+        QString forma;
+        for (const char *f : {Anterior, AbansClau, Alterades})
+            if (damage.endsWith(QLatin1String(f))) {
+                forma = QString::fromLatin1(f);
+                damage.chop(int(qstrlen(f)));
+            }
+        const bool anterior = !forma.isEmpty();
         QFETCH(bool, alike);
         // Two rows naming each other's trees.
         const bool canvi = damage.endsWith(QLatin1String(" swapped"));
@@ -2520,18 +2559,11 @@ private slots:
             if (alike)
                 db.execute(QStringLiteral("insert into Vincles (rowid, Vincle) select rowid, Grup from Grups"));
             db.execute(QStringLiteral("update gim set Grup = 'GRUP ' || (1 + Dorsal % 6)"));
-            if (anterior)
-                for (const QString &creacio : store::creacionsAnteriorsPrograma())
-                    db.execute(creacio);
             for (const QString &t : own) {
                 db.execute(store::creacioTaulaPrograma(t));
                 for (const QString &index : store::indexosTaulaPrograma(t))
                     db.execute(index);
             }
-            // The routes as the version before they named their service made them, whatever
-            // shapes the program knows.
-            if (anterior && db.hasColumn(QStringLiteral("RutesMobils"), QStringLiteral("Servei")))
-                db.execute(QStringLiteral("alter table RutesMobils drop column Servei"));
             // The phones' routes over two pages and more, and marks taken and corrections of some.
             db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
                                       "insert into RutesMobils (Competicio, Num, Aparell, Dorsal, Vigent, Exportacio, IdGim) "
@@ -2559,6 +2591,49 @@ private slots:
             tx.commit();
             if (versio20)
                 testsupport::tornarAVersio20(db);
+            // Table t made again as create makes it (its indexes, those the program makes that are
+            // over its columns), with the values of its rows that it has columns for.
+            const auto refer = [&](const QString &t, const QString &create) {
+                db.execute(QStringLiteral("alter table %1 rename to Vella").arg(t));
+                db.execute(create);
+                const QStringList cols = db.columnNames(t);
+                db.execute(QStringLiteral("insert into %1 (rowid, %2) select rowid, %2 from Vella order by rowid").arg(t, cols.join(QLatin1Char(','))));
+                db.execute(QStringLiteral("drop table Vella"));
+                for (const QString &index : store::indexosTaulaPrograma(t))
+                    if (!index.contains(QLatin1String("IdGim")))
+                        db.execute(index);
+            };
+            const QString rutesAbansClau = QStringLiteral("create table RutesMobils (Id INTEGER PRIMARY KEY, Competicio TEXT COLLATE JET NOT NULL, "
+                                                          "Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, Dorsal INTEGER, "
+                                                          "Vigent INTEGER NOT NULL DEFAULT 0, Exportacio TEXT)");
+            if (forma == QLatin1String(Anterior)) {
+                // Each as the program makes it now without the service, whatever shapes the
+                // program knows.
+                for (const char *t : {"RutesMobils", "NotesMobilsPreses", "NotesEnCurs"}) {
+                    QString create = store::creacioTaulaPrograma(QLatin1String(t));
+                    for (const char *servei : {", Servei TEXT NOT NULL DEFAULT ''", "Servei TEXT NOT NULL DEFAULT '', ", ", Servei TEXT", "Servei, "})
+                        create.remove(QLatin1String(servei));
+                    refer(QLatin1String(t), create);
+                }
+            } else if (forma == QLatin1String(AbansClau)) {
+                refer(QStringLiteral("RutesMobils"), rutesAbansClau);
+                refer(QStringLiteral("Correccions"), QStringLiteral("create table Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
+                                                                    "Columna TEXT COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))"));
+            } else if (forma == QLatin1String(Alterades)) {
+                // The routes from before the key, given the key and the doubt in place, a few in
+                // doubt since; the windows polling from before their computer, process and
+                // service, given them in place, one polling since.
+                refer(QStringLiteral("RutesMobils"), rutesAbansClau);
+                for (const char *c : {"IdGim INTEGER", "DubteFins INTEGER", "DubteBase TEXT", "DubteMarca TEXT", "DubteServei TEXT"})
+                    db.execute(QStringLiteral("alter table RutesMobils add column %1").arg(QLatin1String(c)));
+                db.execute(QStringLiteral("update RutesMobils set DubteFins = 9223372036854775807, DubteBase = '', DubteMarca = 'DUBTE ' || Id, "
+                                          "DubteServei = 'http://servei1/ws' where Id % 7 = 0"));
+                refer(QStringLiteral("NotesEnCurs"), QStringLiteral("create table NotesEnCurs (Nota TEXT NOT NULL PRIMARY KEY, "
+                                                                    "Competicio TEXT COLLATE JET NOT NULL)"));
+                for (const char *c : {"Ordinador", "Login", "Proces", "Servei"})
+                    db.execute(QStringLiteral("alter table NotesEnCurs add column %1 TEXT").arg(QLatin1String(c)));
+                db.execute(QStringLiteral("insert into NotesEnCurs values ('NOTA 7', 'C', 'PC', 'U', '4007', 'http://servei1/ws')"));
+            }
             for (const QString &t : db.tableNames()) {
                 if (t.startsWith(QLatin1String("sqlite_")) || t == QLatin1String("TextosPerNetejar"))
                     continue;
@@ -2668,6 +2743,13 @@ private slots:
         // The table whose own schema row was whole kept its tree: nothing of it is told lost.
         if (before.contains(damage) && !confoses && !canvi)
             QVERIFY2(!told.contains(QLatin1Char('\n') + damage + QStringLiteral(": ")), qPrintable(told));
+        // Routes from before the participant's key take hers at the open.
+        if (!columns.value(QStringLiteral("RutesMobils")).contains(QStringLiteral("IdGim"))) {
+            QVERIFY(db.scalar(QStringLiteral("select count(IdGim) from RutesMobils")).toInt() > 0);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils r where IdGim is not (select IdGim from gim where Dorsal = r.Dorsal)"))
+                         .toInt(),
+                     0);
+        }
         // The phones' next use brings their tables up to the shape now: every row keeps every value
         // (its doubt too), and a row from before the service is noted by none.
         QVERIFY(scoring::taulesRutesMobils(db));
@@ -2676,7 +2758,8 @@ private slots:
             if (!columns.value(t).contains(QStringLiteral("Servei")))
                 QCOMPARE(db.scalar(QStringLiteral("select count(*) from [%1] where Servei is not ''").arg(t)).toInt(), 0);
         }
-        QVERIFY(db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteServei = 'http://servei1/ws'")).toInt() > 0);
+        if (columns.value(QStringLiteral("RutesMobils")).contains(QStringLiteral("DubteServei")))
+            QVERIFY(db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteServei = 'http://servei1/ws'")).toInt() > 0);
         // A bib changed keeps her exercises, their marks and her corrections.
         const qint64 bib = db.scalar(QStringLiteral("select min(Num) from Correccions")).toLongLong();
         const QString exercicis = QStringLiteral("select Aparell, D1, E1, TOTAL from Rot where Num = ? order by Aparell");
