@@ -222,8 +222,9 @@ void fusionarCategories(store::Database &font, store::Database &temp, bool &dife
 }
 
 // Ranks a competition file under the given per-category choice.
-void classificarFitxer(const QString &path, const QString &connect, bool perCategoria, bool desempat, bool consulta,
-                       ranking::ProgressoRanquing *progres = nullptr)
+// The cause when the file could not be opened or ranked (it is left as it was), empty when ranked.
+QString classificarFitxer(const QString &path, const QString &connect, bool perCategoria, bool desempat, bool consulta,
+                          ranking::ProgressoRanquing *progres = nullptr)
 {
     try {
         store::Database db = store::Database::open(path, connect);
@@ -231,8 +232,12 @@ void classificarFitxer(const QString &path, const QString &connect, bool perCate
         o.perCategoria = perCategoria;
         o.desempat = desempat;
         o.consulta = consulta;
-        ranking::classificar(db, o, progres);
-    } catch (const std::exception &) {
+        const ranking::ResultatRanquing r = ranking::classificar(db, o, progres);
+        return r.ok ? QString() : r.error;
+    } catch (const store::StoreError &e) {
+        return QString::number(e.number()) + QStringLiteral(": ") + e.description();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
     }
 }
 
@@ -495,10 +500,10 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
     return res;
 }
 
-void classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat,
-                         ranking::ProgressoRanquing *progres)
+QString classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat,
+                            ranking::ProgressoRanquing *progres)
 {
-    classificarFitxer(temp, connect, perCategoria, desempat, true, progres);
+    return classificarFitxer(temp, connect, perCategoria, desempat, true, progres);
 }
 
 }  // namespace queries

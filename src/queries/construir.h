@@ -97,9 +97,10 @@ void escombrarConstruccionsAturades(const QString &carpetaTreball);
 std::function<void(const QString &copia)> &pasConstruccioHook();
 
 // The best-results step writes the query's gim; then the query is ranked. Ranks the working file
-// with the query's per-category and tie-break choices.
-void classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat,
-                         ranking::ProgressoRanquing *progres = nullptr);
+// with the query's per-category and tie-break choices. A file that cannot be opened or ranked is
+// left as it was: the cause is returned (empty when ranked).
+QString classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat,
+                            ranking::ProgressoRanquing *progres = nullptr);
 
 // The D text of an exercise: one decimal, "." as the decimal point.
 QString textD(qint64 milesimes);

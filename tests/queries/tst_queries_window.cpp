@@ -241,6 +241,78 @@ private slots:
         QCOMPARE(st::ModeConsulta, 0);
     }
 
+    // A build that fails is said with the cause and offers nothing to save: the program's query
+    // template gone (no working file can be made), or the query's ranking refused (another computer
+    // takes the working file, locked past the wait, as it is ranked).
+    void buildThatFailsIsSaid_data()
+    {
+        QTest::addColumn<bool>("plantilla");
+        QTest::newRow("template gone") << true;
+        QTest::newRow("ranking refused") << false;
+    }
+    void buildThatFailsIsSaid()
+    {
+        QFETCH(bool, plantilla);
+        const QString a = m_env->path(QStringLiteral("fa.mdb")), b = m_env->path(QStringLiteral("fb.mdb"));
+        competicio(a, QStringLiteral("FA"), 5);
+        competicio(b, QStringLiteral("FB"), 6);
+        const QString model = common::Paths::programFile(QStringLiteral("Consulta.mdb"));
+        const auto fi = qScopeGuard([model, espera = store::esperaBloqueigMs()] {
+            store::sentenciaHook() = nullptr;
+            store::setEsperaBloqueigMs(espera);
+            if (!QFileInfo::exists(model))
+                QFile::rename(model + QStringLiteral(".fora"), model);
+        });
+        common::ScopedScriptedDialogs dialogs;
+        queries::Consulta w;
+        w.show();
+        for (const QString &f : {a, b}) {
+            dialogs->answerFile(f);
+            QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+        }
+        w.opConsul()->ChPunts->setChecked(false);
+        w.opConsul()->ChPercent->setChecked(false);
+        QTimer espera;
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            if (auto *c = qobject_cast<queries::ConsulControl *>(QApplication::activeModalWidget()))
+                QTest::mouseClick(c->BtSortir, Qt::LeftButton);
+        });
+        espera.start(20);
+        // Built whole: the connections the build makes to its working file, the last of them ranking it.
+        const QString temp = QFileInfo(w.fitxerTemp()).absoluteFilePath();
+        int abans = store::connexionsObertes(temp);
+        QTest::mouseClick(w.BtCrear, Qt::LeftButton);
+        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(w.BtDesar->isEnabled());
+        const int obertures = store::connexionsObertes(temp) - abans;
+
+        std::optional<store::Database> altre;
+        if (plantilla) {
+            QVERIFY(QFile::rename(model, model + QStringLiteral(".fora")));
+        } else {
+            store::setEsperaBloqueigMs(50);
+            abans = store::connexionsObertes(temp);
+            store::sentenciaHook() = [&](store::Database &d) {
+                if (!altre && d.path() == temp && store::connexionsObertes(temp) == abans + obertures) {
+                    altre.emplace(store::Database::open(temp));
+                    altre->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+                }
+            };
+        }
+        QTest::mouseClick(w.BtCrear, Qt::LeftButton);
+        store::sentenciaHook() = nullptr;
+        if (altre)
+            altre->execute(QStringLiteral("ROLLBACK"));
+        QCOMPARE(bool(altre), !plantilla);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+        const QString dit = common::Missatge(1400, 1) + QLatin1Char(' ');
+        QVERIFY2(dialogs->lastMessage().text.startsWith(dit) && dialogs->lastMessage().text.size() > dit.size(),
+                 qPrintable(dialogs->lastMessage().text));
+        QVERIFY(!w.BtDesar->isEnabled());
+        QVERIFY(w.LbResum->text().isEmpty());
+    }
+
     void buildWarnsNamesUnreadFilesAndSaysWhatItBuilt()
     {
         const QString a = m_env->path(QStringLiteral("wa.mdb")), b = m_env->path(QStringLiteral("wb.mdb")),

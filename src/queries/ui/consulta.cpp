@@ -498,10 +498,16 @@ void Consulta::BtCrear_Click()
     int participants = 0;
     bool fet = true;
     bool millorsFetes = false;
+    // A build that cannot make its working file, and a query that cannot be ranked, are said with
+    // the cause; nothing is offered for saving.
+    QString noFeta;
     try {
         res = construirNotes(e);
-    } catch (const std::exception &) {
+    } catch (const std::exception &err) {
         fet = false;
+        noFeta = store::textRefus(err, st::Idioma);
+        ConsultaBuida = -1;
+        BtDesar->setEnabled(false);
     }
     if (fet) {
         if (res.categoriesDiferents) {
@@ -548,16 +554,25 @@ void Consulta::BtCrear_Click()
             LbTitol->setText(text(182));
             LbTitol->repaint();
             ProgresPanell progres(PnTitol);
-            classificarConsulta(fitxerTemp(), e.connect, o.puntsCate, m_opConsul->opcions().desempat, &progres);
-            BtDesar->setEnabled(true);
+            noFeta = classificarConsulta(fitxerTemp(), e.connect, o.puntsCate, m_opConsul->opcions().desempat, &progres);
+            if (noFeta.isEmpty()) {
+                BtDesar->setEnabled(true);
+            } else {
+                ConsultaBuida = -1;
+                BtDesar->setEnabled(false);
+            }
         }
     }
     LbTitol->setStyleSheet(QStringLiteral("color: blue"));
     LbTitol->setText(titolAbans);
     PnTitol->hide();
+    rellotge.reset();
+    if (!noFeta.isEmpty()) {
+        error(this, 103, text(1400) + QLatin1Char(' ') + noFeta);
+        return;
+    }
     if (!fet)
         return;
-    rellotge.reset();
     if (!millorsFetes) {
         error(this, 103, text(1128));
         return;
