@@ -91,6 +91,20 @@ class TstWiring : public QObject {
         return path;
     }
 
+    // Four participants whose rope marks are 10.250 (bib 10), 09.500 (11), none (12) and 09.000
+    // (13), the open competition, its list in bib order.
+    QString competicioAmbCorda(const QString &nom)
+    {
+        const QString path = competicioOberta(nom, 4);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("update gim set Corda = '09.000'"));
+        db.execute(QStringLiteral("update gim set Corda = '10.250' where Dorsal = 10"));
+        db.execute(QStringLiteral("update gim set Corda = '09.500' where Dorsal = 11"));
+        db.execute(QStringLiteral("update gim set Corda = null where Dorsal = 12"));
+        common::state::CodisOrdreGim = QStringLiteral("2");
+        return path;
+    }
+
     // Six participants (bibs 10 to 15) with a value in every column the selection by criterion
     // offers, and the predefined groups.
     static void omplirCriteris(const QString &path)
@@ -721,15 +735,7 @@ private slots:
     // refused, a typed "9,5" marks the rope marks of 09.500 and above, and the panel counts them.
     void selectionByCriterionFromTheCommand()
     {
-        const QString path = competicioOberta(QStringLiteral("criteri.mdb"), 4);
-        {
-            store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("update gim set Corda = '09.000'"));
-            db.execute(QStringLiteral("update gim set Corda = '10.250' where Dorsal = 10"));
-            db.execute(QStringLiteral("update gim set Corda = '09.500' where Dorsal = 11"));
-            db.execute(QStringLiteral("update gim set Corda = null where Dorsal = 12"));
-        }
-        common::state::CodisOrdreGim = QStringLiteral("2");
+        competicioAmbCorda(QStringLiteral("criteri.mdb"));
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
         w.carregar();
@@ -787,14 +793,7 @@ private slots:
     void selectionTheFileDoesNotLetBeReadIsSaid()
     {
         namespace st = common::state;
-        const QString path = competicioOberta(QStringLiteral("criterillegit.mdb"), 4);
-        {
-            store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("update gim set Corda = '09.000'"));
-            db.execute(QStringLiteral("update gim set Corda = '10.250' where Dorsal = 10"));
-            db.execute(QStringLiteral("update gim set Corda = '09.500' where Dorsal = 11"));
-        }
-        st::CodisOrdreGim = QStringLiteral("2");
+        const QString path = competicioAmbCorda(QStringLiteral("criterillegit.mdb"));
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
         w.carregar();

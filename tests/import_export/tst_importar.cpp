@@ -62,6 +62,16 @@ class TstImportar : public QObject {
         return path;
     }
 
+    // The source of font() chosen in the window, its table of entries and their surnames.
+    void fontTriada(Importar &w)
+    {
+        dialogs.answerFile(font());
+        w.BtExaminar->click();
+        w.CbTaula->setCurrentIndex(1);
+        w.CbTaula_Click();
+        w.CbCamp[SlotCognoms]->setCurrentIndex(2);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -293,11 +303,7 @@ private slots:
         store::setEsperaBloqueigMs(50);
         bool renumerat = false;
         Importar w([&renumerat](int) { renumerat = true; });
-        dialogs.answerFile(font());
-        w.BtExaminar->click();
-        w.CbTaula->setCurrentIndex(1);
-        w.CbTaula_Click();
-        w.CbCamp[SlotCognoms]->setCurrentIndex(2);
+        fontTriada(w);
         dialogs.clear();
         {
             store::Database altre = store::Database::open(
@@ -327,11 +333,7 @@ private slots:
         auto desfer = qScopeGuard([cami] { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), cami}); });
         bool renumerat = false;
         Importar w([&renumerat](int) { renumerat = true; });
-        dialogs.answerFile(font());
-        w.BtExaminar->click();
-        w.CbTaula->setCurrentIndex(1);
-        w.CbTaula_Click();
-        w.CbCamp[SlotCognoms]->setCurrentIndex(2);
+        fontTriada(w);
         dialogs.answerButton(QMessageBox::No);
         w.BtImportar->click();
         const auto m = dialogs.lastMessage();

@@ -41,6 +41,15 @@ namespace st = common::state;
 
 namespace {
 
+// The files added to the query window's list, each picked with Add.
+void afegir(queries::Consulta &w, common::ScopedScriptedDialogs &dialogs, const QStringList &fitxers)
+{
+    for (const QString &f : fitxers) {
+        dialogs->answerFile(f);
+        QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
+    }
+}
+
 // A competition with three gymnasts (licences 1-3) whose all-around differs per competition.
 void competicio(const QString &path, const QString &titol, int base)
 {
@@ -253,9 +262,9 @@ private slots:
     void buildThatFailsIsSaid()
     {
         QFETCH(bool, plantilla);
-        const QString a = m_env->path(QStringLiteral("fa.mdb")), b = m_env->path(QStringLiteral("fb.mdb"));
-        competicio(a, QStringLiteral("FA"), 5);
-        competicio(b, QStringLiteral("FB"), 6);
+        const QString a = m_env->path(QStringLiteral("ea.mdb")), b = m_env->path(QStringLiteral("eb.mdb"));
+        competicio(a, QStringLiteral("EA"), 5);
+        competicio(b, QStringLiteral("EB"), 6);
         const QString model = common::Paths::programFile(QStringLiteral("Consulta.mdb"));
         const auto fi = qScopeGuard([model, espera = store::esperaBloqueigMs()] {
             store::sentenciaHook() = nullptr;
@@ -266,10 +275,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         queries::Consulta w;
         w.show();
-        for (const QString &f : {a, b}) {
-            dialogs->answerFile(f);
-            QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
-        }
+        afegir(w, dialogs, {a, b});
         w.opConsul()->ChPunts->setChecked(false);
         w.opConsul()->ChPercent->setChecked(false);
         QTimer espera;
@@ -403,10 +409,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         queries::Consulta w;
         w.show();
-        for (const QString &f : {a, b}) {
-            dialogs->answerFile(f);
-            QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
-        }
+        afegir(w, dialogs, {a, b});
         if (numero != 0) {
             QCOMPARE(w.LsFitxers, QStringList{a});
             QCOMPARE(dialogs->messages().size(), 1);
@@ -498,10 +501,7 @@ private slots:
         common::ScopedScriptedDialogs dialogs;
         queries::Consulta w;
         w.show();
-        for (const QString &f : {a, b}) {
-            dialogs->answerFile(f);
-            QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
-        }
+        afegir(w, dialogs, {a, b});
         w.opConsul()->ChPunts->setChecked(false);
         w.opConsul()->ChPercent->setChecked(false);
         w.BtDesar->setEnabled(true);  // as an earlier build left it
@@ -1266,10 +1266,7 @@ private slots:
         const QString desti = m_env->path(QStringLiteral("Reoberta.mdb"));
         {
             queries::Consulta w;
-            for (const QString &f : {a, b}) {
-                dialogs->answerFile(f);
-                QTest::mouseClick(w.BtAfegir, Qt::LeftButton);
-            }
+            afegir(w, dialogs, {a, b});
             w.opConsul()->ChPunts->setChecked(true);
             w.opConsul()->ChPercent->setChecked(false);
             // A criterion that no longer exists: Yes takes the default one.
