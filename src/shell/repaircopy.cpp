@@ -80,6 +80,13 @@ struct Statement {
     Statement &operator=(const Statement &) = delete;
 };
 
+// A name read from the damaged file as an identifier of the engine's own SQL, whatever it holds
+// (brackets cannot quote a name that holds "]").
+QString citar(const QString &nom)
+{
+    return QLatin1Char('"') + QString(nom).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 bool exec(sqlite3 *db, const QString &sql)
 {
     return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -380,7 +387,7 @@ Recollida recollirEnOrdre(sqlite3 *src, const QString &select, sqlite3_stmt *wri
 // The rows the damaged file holds in a table, as its own count says (-1 when it cannot count them).
 qint64 comptar(sqlite3 *src, const QString &table)
 {
-    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + store::quoteName(table));
+    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + citar(table));
     if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
         return -1;
     return sqlite3_column_int64(q.stmt, 0);
@@ -389,7 +396,10 @@ qint64 comptar(sqlite3 *src, const QString &table)
 QStringList columnes(sqlite3 *src, const QString &table)
 {
     QStringList out;
-    Statement q(src, QStringLiteral("PRAGMA table_info(") + store::quoteName(table) + QLatin1Char(')'));
+    Statement q(src, QStringLiteral("SELECT cid, name FROM pragma_table_info(?1)"));
+    const QByteArray nom = table.toUtf8();
+    if (q.stmt)
+        sqlite3_bind_text(q.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
     while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
         out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 1)));
     return out;
@@ -1849,8 +1859,8 @@ QVector<bool> escripturesCompilen(sqlite3 *d, const QString &taula)
 {
     QStringList sets;
     for (const QString &c : columnes(d, taula))
-        sets << store::quoteName(c) + QStringLiteral(" = ") + store::quoteName(c);
-    const QString t = store::quoteName(taula);
+        sets << citar(c) + QStringLiteral(" = ") + citar(c);
+    const QString t = citar(taula);
     QVector<bool> out;
     for (const QString &sql : {QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t),
                                QStringLiteral("UPDATE %1 SET %2").arg(t, sets.join(QStringLiteral(", "))),
@@ -1937,7 +1947,7 @@ bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const 
     // Nothing else was made.
     ok = ok && comptarEsquema(false) == altres;
     if (ok && tipus == QLatin1String("view"))
-        ok = Statement(d, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(store::quoteName(nom))).stmt != nullptr;
+        ok = Statement(d, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(citar(nom))).stmt != nullptr;
     if (ok && disparador) {
         const QVector<bool> despres = escripturesCompilen(d, taula);
         for (int i = 0; i < abans.size(); ++i)
@@ -1971,20 +1981,20 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, const QString &nom, const 
     t.total = comptar(src, nom);
     QStringList names, marks;
     for (const QString &c : cols) {
-        names << store::quoteName(c);
+        names << citar(c);
         marks << QStringLiteral("?");
     }
     Recollida r;
     if (senseRowid) {
         Statement write(d, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(store::quoteName(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                               .arg(citar(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         if (write.stmt)
-            r = recollirEnOrdre(src, QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(nom)),
+            r = recollirEnOrdre(src, QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), citar(nom)),
                                 write.stmt);
     } else {
         Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
-                               .arg(store::quoteName(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-        LectorTaula lector(src, QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(nom)));
+                               .arg(citar(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        LectorTaula lector(src, QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(nom)));
         if (write.stmt && lector.ok())
             r = recollirPerRowid(lector, write.stmt);
     }

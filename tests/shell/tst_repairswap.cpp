@@ -138,6 +138,32 @@ void executar(const QString &path, const QString &sql)
     QVERIFY2(rc == SQLITE_OK, qPrintable(why + QStringLiteral("\n") + sql));
 }
 
+// The rows sql gives, read outside the store layer (names quoted as the engine's SQL quotes them);
+// a query that cannot be read gives an error of the store's kind.
+Files filesCru(const QString &path, const QString &sql)
+{
+    sqlite3 *h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> tancar(h, sqlite3_close_v2);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw store::StoreError(0, QString::fromUtf8(sqlite3_errmsg(h)));
+    Files out;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QVariantList r;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL: r << QVariant(); break;
+            case SQLITE_INTEGER: r << QVariant(qint64(sqlite3_column_int64(st, i))); break;
+            case SQLITE_FLOAT: r << QVariant(sqlite3_column_double(st, i)); break;
+            default: r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+            }
+        out << r;
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
 }  // namespace
 
 using Result = shell::MDIForm1::ResultatObrir;
@@ -546,7 +572,10 @@ private slots:
                            // Keys given once each, also those of rows deleted since (a table added, and one of the template's).
                            "create table Torn_Organitzador (Id integer primary key autoincrement, Nom text);"
                            "insert into Torn_Organitzador (Nom) values ('TORN 1'), ('TORN 2'), ('TORN 3'), ('TORN 4'), ('TORN 5');"
-                           "delete from Torn_Organitzador where Id > 3;"));
+                           "delete from Torn_Organitzador where Id > 3;"
+                           // A name the engine's brackets cannot quote.
+                           "create table \"Notes_]\"\"Rares\" (Valor text);"
+                           "insert into \"Notes_]\"\"Rares\" values ('RARA 1'), ('RARA 2'), ('RARA 3');"));
         if (damage == QLatin1String("duplicate")) {
             testsupport::treureEntradesIndex(path, object, QStringLiteral("Id = 3"));
             executar(path, QStringLiteral("insert into Notes_Organitzador (Id, Nota, Valor) values (1000, 'NOTA 1', 7)"));
@@ -557,6 +586,7 @@ private slots:
             {QStringLiteral("Registre_Organitzador"), QStringLiteral("select rowid, * from Registre_Organitzador order by rowid")},
             {QStringLiteral("Arxiu_Organitzador"), QStringLiteral("select * from Arxiu_Organitzador order by Clau")},
             {QStringLiteral("Torn_Organitzador"), QStringLiteral("select * from Torn_Organitzador order by Id")},
+            {QStringLiteral("Notes_]\"Rares"), QStringLiteral("select rowid, * from \"Notes_]\"\"Rares\" order by rowid")},
             {QStringLiteral("Notes_Altes"), QStringLiteral("select * from Notes_Altes order by Id")}};
         QMap<QString, Files> before;
         QHash<QString, QString> definicions;
@@ -574,7 +604,7 @@ private slots:
             darreraPenEquip = db.scalar(QStringLiteral("select max(IdAuto) from PenEquip")).toLongLong();
             exercicis = db.rows(QStringLiteral("select rowid, * from Rot order by rowid"));
             for (auto it = consultes.cbegin(); it != consultes.cend(); ++it)
-                before.insert(it.key(), db.rows(it.value()));
+                before.insert(it.key(), filesCru(path, it.value()));
             for (const QVariantList &r : db.rows(QStringLiteral("select name, sql from sqlite_master where name glob 'Notes_*' or name glob '*_Organitzador'")))
                 definicions.insert(r.value(0).toString(), r.value(1).toString());
         }
@@ -641,7 +671,7 @@ private slots:
             }
             if (hiEs && before.contains(nom)) {
                 try {
-                    const Files ara = db.rows(consultes.value(nom));
+                    const Files ara = filesCru(path, consultes.value(nom));
                     if (ara != before.value(nom))
                         faults << QStringLiteral("%1: %2 rows, %3 before").arg(nom).arg(ara.size()).arg(before.value(nom).size());
                 } catch (const store::StoreError &e) {
