@@ -4668,11 +4668,10 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
-    // The results upload button of an organisation of the results service's federation ranks the
-    // competition and sends it; the summary tells what was sent.
-    void pujadaResultats()
+    // A competition with marks and results-service keys, whose organisation is of the results
+    // service's federation, the service the one srv answers as.
+    void competicioAmbResultats(ServidorProva &srv)
     {
-        ServidorProva srv(ServidorProva::Https);
         srv.respostes << testnetwork::RespostaProva{200, QByteArray()};
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("ServidorResultats"), srv.servidor());
         common::Settings::write(QStringLiteral("ServeiWeb"), QStringLiteral("UsuariResultats"), QStringLiteral("org@example.org"));
@@ -4680,12 +4679,49 @@ private slots:
         common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("EnviarResultWeb"), QStringLiteral("1"));
         competicio(0, QString());
         perfil(QStringLiteral("0"), QStringLiteral("1"));
-        {
-            store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("Update Rot set TOTAL = '09.000', Control = 1"));
-            db.execute(QStringLiteral("Update gim set Corda = '09.000', Aro = '09.000', Total = ' 018.000', free1 = 'R' || Dorsal"));
-        }
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("Update Rot set TOTAL = '09.000', Control = 1"));
+        db.execute(QStringLiteral("Update gim set Corda = '09.000', Aro = '09.000', Total = ' 018.000', free1 = 'R' || Dorsal"));
         st::FederacioResultatsWeb = -1;
+    }
+
+    // The results upload while another computer holds the file past the wait: nothing is sent and
+    // the upload's error says the cause.
+    void pujadaDeFitxerBloquejatEsDiu()
+    {
+        const auto fi = qScopeGuard([espera = store::esperaBloqueigMs()] {
+            store::setEsperaBloqueigMs(espera);
+            st::FederacioResultatsWeb = 0;
+        });
+        store::setEsperaBloqueigMs(50);
+        ServidorProva srv(ServidorProva::Https);
+        competicioAmbResultats(srv);
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(f.data()));
+        const auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        QVERIFY(f->botoSWResult()->isEnabled());
+        {
+            store::Database altre = store::Database::open(path);
+            altre.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            f->botoSWResult()->trigger();
+            altre.execute(QStringLiteral("ROLLBACK"));
+        }
+        QVERIFY(srv.rebudes.isEmpty());
+        const QString dit = QStringLiteral("ERROR ENVIAR RESULTATS:\t\t\n\n");
+        QVERIFY2(dialogs->lastMessage().text.startsWith(dit + QStringLiteral("3218 - ")), qPrintable(dialogs->lastMessage().text));
+    }
+
+    // The results upload button of an organisation of the results service's federation ranks the
+    // competition and sends it; the summary tells what was sent.
+    void pujadaResultats()
+    {
+        ServidorProva srv(ServidorProva::Https);
+        competicioAmbResultats(srv);
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = openForm2(nullptr);
         QVERIFY(QTest::qWaitForWindowActive(f.data()));

@@ -1373,7 +1373,15 @@ void TbSWResult_ButtonClick(FinestraXarxa &f)
             r = pujarResultats(
                 baseDades(f), o, [&o](const QUrl &url) { return PostResultats(url, o.limits); },
                 [&f](int percent) { f.setProgresPnSelec(percent, true); });
-        } catch (...) {
+        } catch (const store::StoreError &err) {
+            // A competition that cannot be read stops the upload: said with its cause.
+            r = ResumPujada();
+            r.error = true;
+            r.textError = QString::number(err.number()) + QStringLiteral(" - ") + err.description();
+        } catch (const std::exception &err) {
+            r = ResumPujada();
+            r.error = true;
+            r.textError = QString::fromLocal8Bit(err.what());
         }
         f.setProgresPnSelec(0, false);
         f.setTextPnSelec(caption);
