@@ -774,9 +774,10 @@ public:
     {
         if (!definir(t, p))
             return false;
+        const bool exacta = !aliesALaMarca(t) || definirProva(t, p);
         Statement q(m_db, QStringLiteral("SELECT count(*), count(CASE WHEN %1 THEN 1 END) FROM %2")
-                              .arg(condicio(t), store::quoteName(t.nom)));
-        return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int64(q.stmt, 0) > 0
+                              .arg(condicioExacta(t), store::quoteName(aliesALaMarca(t) ? prova() : t.nom)));
+        return exacta && q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int64(q.stmt, 0) > 0
                && sqlite3_column_int64(q.stmt, 0) == sqlite3_column_int64(q.stmt, 1);
     }
 
@@ -798,6 +799,7 @@ public:
     struct Indicis {
         int punts = 0;
         bool contra = false;
+        bool valors = false;  // a value t's columns' types would not have stored so was found
     };
     Indicis indicis(const DefinicioTaula &t, qint64 p)
     {
@@ -827,6 +829,7 @@ public:
             if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
                 out.punts -= 2;
                 out.contra = true;
+                out.valors = true;
             } else if (!t.alies.isEmpty()) {
                 // The engine stores no value for the column that stands for the rowid: rows that
                 // hold none there, as every row of t does, fit t better than a table whose column
@@ -960,8 +963,9 @@ public:
     {
         if (!definir(t, p))
             return false;
-        Statement q(m_db, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(condicio(t), store::quoteName(t.nom)));
-        return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) != 0;
+        const bool exacta = !aliesALaMarca(t) || definirProva(t, p);
+        Statement q(m_db, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(condicioExacta(t), store::quoteName(aliesALaMarca(t) ? prova() : t.nom)));
+        return exacta && q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) != 0;
     }
 
     // Whether page p begins a tree of a table's rows (not an index's); whether it is such a tree's
@@ -1068,6 +1072,19 @@ public:
     }
 
 private:
+    // Whether the column whose value condicio(t) looks for stands for the rowid (PenEquip's last):
+    // read as t, a row shows no value of its own there, however few values it holds.
+    static bool aliesALaMarca(const DefinicioTaula &t) { return !t.alies.isEmpty() && t.columnes.at(t.marca()) == t.alies; }
+    // condicio(t), also where that column stands for the rowid: over prova() then, where it reads
+    // the value the row holds for it (the engine stores a null there).
+    static QString condicioExacta(const DefinicioTaula &t)
+    {
+        if (!aliesALaMarca(t))
+            return condicio(t);
+        return store::quoteName(t.alies) + QStringLiteral(" IS NOT ") + QLatin1String(Absent) + QStringLiteral(" AND ") + sobrant()
+               + QStringLiteral(" IS ") + QLatin1String(Absent);
+    }
+
     // The bytes of the database's own pages among llegits (a file may hold bytes past its last page).
     static qint64 midaPagines(sqlite3 *src, const QByteArray &llegits)
     {
@@ -1402,7 +1419,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         if (it == punts.cend()) {
             const DefinicioTaula &t = definicions.at(i);
             // Its own tree may hold rows of fewer values (written before later columns were
-            // added), unless they are those of an earlier shape of the table.
+            // added), unless they are those of an earlier shape of the table, or hold values its
+            // columns would not have stored so (those rows are another table's).
             bool apte = lectura.primeraDeForma(t, p) && lectura.deForma(t, p);
             if (apte && t.valorsMinims > 0 && !lectura.deForma(t.sencera(), p)) {
                 // Rows that all lack the same columns are another table's as likely, unless the
@@ -1410,7 +1428,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 apte = p == nomenat.at(i) || lectura.dAltresLlargades(t, p);
                 ambMenys.insert(clau);
             }
-            apte = apte || (p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p));
+            apte = apte || (p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p) && !indicisDe(i, p).valors);
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
         return *it;

@@ -11,11 +11,13 @@
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "network/notesmobil.h"
 #include "ranking/classificacio.h"
 #include "ranking/opcions.h"
 #include "scoring/correccions.h"
 #include "scoring/desk.h"
 #include "scoring/entorn.h"
+#include "scoring/rutesmobils.h"
 #include "shell/repair.h"
 #include "shell/ui/mdiform1.h"
 #include "shell/ui/services.h"
@@ -36,14 +38,19 @@ using Files = QList<QVariantList>;
 using Taules = QMap<QString, Files>;
 
 // Every table of the file (the engine's own and the notes of texts to clean left out), each row
-// with its rowid and every column.
-Taules taules(store::Database &db)
+// with its rowid and every column (those of columnes, where it names the table: a table of the
+// phones made again of its shape now holds the columns it had before, and its service).
+Taules taules(store::Database &db, const QHash<QString, QStringList> &columnes = {})
 {
     Taules out;
     for (const QString &t : db.tableNames()) {
         if (t.startsWith(QLatin1String("sqlite_")) || t == QLatin1String("TextosPerNetejar"))
             continue;
-        out.insert(t, db.rows(QStringLiteral("select rowid, * from [%1] order by rowid").arg(t)));
+        QStringList cols;
+        for (const QString &c : columnes.value(t))
+            cols << QLatin1Char('[') + c + QLatin1Char(']');
+        out.insert(t, db.rows(QStringLiteral("select rowid, %1 from [%2] order by rowid")
+                                  .arg(cols.isEmpty() ? QStringLiteral("*") : cols.join(QLatin1Char(',')), t)));
     }
     return out;
 }
@@ -113,13 +120,13 @@ QHash<QString, qint64> arrels(const QString &path)
 // Scrambles the second half of page p (its header and cell pointers kept).
 void danyarPagina(const QString &path, qint64 p)
 {
-    int mida = 0;
-    {
-        store::Database db = store::Database::open(path);
-        mida = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
-    }
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
+    // The page size from the file's header (its schema may be unreadable by now).
+    f.seek(16);
+    const QByteArray capcalera = f.read(2);
+    QCOMPARE(capcalera.size(), 2);
+    const int mida = (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1))) == 1 ? 65536 : (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1)));
     f.seek((p - 1) * mida + mida / 2);
     f.write(QByteArray(mida / 2, '\x5a'));
 }
@@ -162,6 +169,58 @@ Files filesCru(const QString &path, const QString &sql)
     }
     sqlite3_finalize(st);
     return out;
+}
+
+// SQL (';'-separated) that leaves the phones' tables of ferCopa's file in the shapes earlier
+// versions made them in, each row tagged, some routes in doubt: by name, what it does.
+QList<std::pair<QString, QString>> formesAnteriors()
+{
+    const QString dubtes = QStringLiteral("update RutesMobils set DubteFins = 9223372036854775807, DubteBase = '', DubteMarca = 'DUBTE ' || Id, "
+                                          "DubteServei = 'http://servei1/ws' where Id % 7 = 0");
+    // The marks taken before they named their service (the column is in their key: made again).
+    QString preses = store::creacionsAnteriorsPrograma().value(0);
+    preses.replace(QStringLiteral("if not exists NotesMobilsPreses ("), QStringLiteral("Preses$ ("));
+    QStringList presesAnteriors{preses,
+                                QStringLiteral("insert into Preses$ select Competicio, Id, Num, Aparell, Funcio, Valor, Ruta, Dita from NotesMobilsPreses"),
+                                QStringLiteral("drop table NotesMobilsPreses"), QStringLiteral("alter table Preses$ rename to NotesMobilsPreses")};
+    presesAnteriors << store::indexosTaulaPrograma(QStringLiteral("NotesMobilsPreses"));
+    const QString rutes = QStringLiteral("alter table RutesMobils drop column Servei");
+    const QString enCurs = QStringLiteral("alter table NotesEnCurs drop column Servei");
+    const QString j = QStringLiteral(";");
+    return {
+        // The shapes now, routes in doubt and some made by a service's export.
+        {QStringLiteral("now"), dubtes + j + QStringLiteral("update RutesMobils set Servei = 'http://servei2/ws' where Id % 5 = 0")},
+        {QStringLiteral("earlier routes"), rutes + j + dubtes},
+        {QStringLiteral("earlier marks taken"), presesAnteriors.join(j) + j + dubtes},
+        {QStringLiteral("earlier polling windows"), enCurs + j + dubtes},
+        {QStringLiteral("earlier routes and marks taken"), rutes + j + presesAnteriors.join(j) + j + dubtes},
+        // The polling windows' table of before brought up by the column added at its end, and a
+        // window noted since: rows of both shapes in one tree.
+        {QStringLiteral("polling windows of both shapes"),
+         enCurs + j + dubtes + j + QStringLiteral("alter table NotesEnCurs add column Servei TEXT") + j
+             + QStringLiteral("insert into NotesEnCurs (Nota, Competicio, Ordinador, Login, Proces, Servei) "
+                              "values ('NOTESENCURS 9', 'C', 'PC', 'U', '4009', 'http://servei1/ws')")},
+        // The polling windows of before they named their computer, brought up by columns added at
+        // the end (rows of two values), and windows noted since.
+        {QStringLiteral("polling windows of three shapes"),
+         QStringList{enCurs, QStringLiteral("alter table NotesEnCurs drop column Proces"), QStringLiteral("alter table NotesEnCurs drop column Login"),
+                     QStringLiteral("alter table NotesEnCurs drop column Ordinador"), QStringLiteral("alter table NotesEnCurs add column Ordinador TEXT"),
+                     QStringLiteral("alter table NotesEnCurs add column Login TEXT"), QStringLiteral("alter table NotesEnCurs add column Proces TEXT"),
+                     QStringLiteral("insert into NotesEnCurs (Nota, Competicio, Ordinador, Login, Proces) values ('NOTESENCURS 9', 'C', 'PC', 'U', '4009')"),
+                     dubtes}
+             .join(j)},
+        // The routes of before their doubt, brought up by columns added at the end (rows of eight
+        // values), some put in doubt since.
+        {QStringLiteral("routes of both shapes"),
+         QStringList{rutes, QStringLiteral("alter table RutesMobils drop column DubteServei"), QStringLiteral("alter table RutesMobils drop column DubteMarca"),
+                     QStringLiteral("alter table RutesMobils drop column DubteBase"), QStringLiteral("alter table RutesMobils drop column DubteFins"),
+                     QStringLiteral("alter table RutesMobils add column DubteFins INTEGER"), QStringLiteral("alter table RutesMobils add column DubteBase TEXT"),
+                     QStringLiteral("alter table RutesMobils add column DubteMarca TEXT"), QStringLiteral("alter table RutesMobils add column DubteServei TEXT"),
+                     dubtes}
+             .join(j)},
+        {QStringLiteral("earlier routes, none"), rutes + j + QStringLiteral("delete from RutesMobils")},
+        {QStringLiteral("earlier marks taken, none"), presesAnteriors.join(j) + j + QStringLiteral("delete from NotesMobilsPreses")},
+    };
 }
 
 }  // namespace
@@ -229,6 +288,7 @@ private slots:
     //   "A>B"     A's schema row names B's tree (B a table or an index, its tree as the clean file had it)
     //   "del:X"   X's schema row deleted
     //   "garble:X" X's schema row's text cut and garbled
+    //   "null:X"  X's schema row without its text
     //   "page:X"  the second half of the root page of X (table or index) scrambled
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
     // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns).
@@ -315,6 +375,40 @@ private slots:
         for (const char *s : {"Entrenador>Concurs;page:Concurs", "Entrenador>Concurs;page:Entrenador", "Grups>Vincles;page:Vincles",
                               "Baixes>gim;page:gim_Licencia", "Entrenador>Concurs;page:Entrenador_Licencia"})
             QTest::addRow("page, %s", s) << QString::fromLatin1(s) << QString();
+        // The phones' tables of the shapes earlier versions made them in, or of the shapes now:
+        // each damaged table's row deleted, without its text, garbled, or naming another of the
+        // program's tables' tree; two at once; with the routes' page damaged; and every table of
+        // the file with as many columns as one of an earlier shape, each naming the other's tree.
+        const QStringList propies = store::taulesPrograma();
+        for (const auto &[forma, setup] : formesAnteriors()) {
+            QStringList danys;
+            for (const QString &t : propies)
+                if (forma == QLatin1String("now") || setup.contains(QLatin1Char(' ') + t + QLatin1Char(' ')))
+                    for (const char *d : {"del:", "null:", "garble:"})
+                        danys << QLatin1String(d) + t;
+            for (const char *s : {"RutesMobils>NotesMobilsPreses;del:NotesMobilsPreses", "NotesMobilsPreses>RutesMobils;del:RutesMobils",
+                                  "NotesEnCurs>NotesPendents;garble:NotesPendents", "NotesEnCurs>RutesMobils;null:RutesMobils",
+                                  "del:RutesMobils;del:NotesMobilsPreses", "null:RutesMobils;null:NotesMobilsPreses",
+                                  "garble:RutesMobils;garble:NotesMobilsPreses", "del:RutesMobils;del:NotesEnCurs",
+                                  "garble:RutesMobils;garble:NotesEnCurs", "garble:RutesMobils;page:RutesMobils",
+                                  "del:RutesMobils;page:RutesMobils"})
+                danys << QString::fromLatin1(s);
+            if (forma != QLatin1String("now")) {
+                const QString path = env->path(QStringLiteral("files/forma.mdb"));
+                QFile::remove(path);
+                ferCopa(path);
+                store::Database db = store::Database::open(path);
+                for (const QString &sql : setup.split(QLatin1Char(';')))
+                    db.execute(sql);
+                for (const QString &t : {QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses"), QStringLiteral("NotesEnCurs")})
+                    if (!db.hasColumn(t, QStringLiteral("Servei")))
+                        for (const QString &u : db.tableNames())
+                            if (u != t && !u.startsWith(QLatin1String("sqlite_")) && db.columnNames(u).size() == db.columnNames(t).size())
+                                danys << t + QLatin1Char('>') + u << u + QLatin1Char('>') + t;
+            }
+            for (const QString &dany : std::as_const(danys))
+                QTest::addRow("%s, %s", qPrintable(forma), qPrintable(dany)) << dany << setup;
+        }
     }
     void swappedTrees()
     {
@@ -345,9 +439,12 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         Taules before;
+        QHash<QString, QStringList> columnes;
         {
             store::Database db = store::Database::open(path);
             before = taules(db);
+            for (const QString &t : db.tableNames())
+                columnes.insert(t, db.columnNames(t));
         }
         const QHash<QString, qint64> arrel = arrels(path);
         {
@@ -357,11 +454,14 @@ private slots:
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
                 if (pas.startsWith(QLatin1String("page:")))
                     continue;
-                if (pas.startsWith(QLatin1String("del:")) || pas.startsWith(QLatin1String("garble:")) || pas.startsWith(QLatin1String("tail:"))) {
+                if (pas.startsWith(QLatin1String("del:")) || pas.startsWith(QLatin1String("garble:")) || pas.startsWith(QLatin1String("tail:"))
+                    || pas.startsWith(QLatin1String("null:"))) {
                     const QString nom = pas.section(QLatin1Char(':'), 1);
                     const QString sql = pas.startsWith(QLatin1String("del:")) ? QStringLiteral("delete from sqlite_master where name = '%1'").arg(nom)
                                         : pas.startsWith(QLatin1String("tail:"))
                                             ? QStringLiteral("update sqlite_master set sql = sql || '; delete from Rot' where name = '%1'").arg(nom)
+                                        : pas.startsWith(QLatin1String("null:"))
+                                            ? QStringLiteral("update sqlite_master set sql = null where name = '%1'").arg(nom)
                                             : QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = '%1'").arg(nom);
                     QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
                     QCOMPARE(sqlite3_changes(h), 1);
@@ -384,7 +484,7 @@ private slots:
         QVERIFY2(obert, qPrintable(told));
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
-        const Taules after = taules(db);
+        const Taules after = taules(db, columnes);
 
         // Each table: its own rows only; one that lost rows is named with what it kept of what it held.
         QStringList faults;
@@ -392,6 +492,7 @@ private slots:
         for (const QString &line : told.split(QLatin1Char('\n')))
             if (const int colon = line.indexOf(QStringLiteral(": ")); colon > 0)
                 linies.insert(line.left(colon), line.mid(colon + 2));
+        qint64 perduesDePagina = 0;
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             const QString &t = it.key();
             const Files ara = after.value(t);
@@ -428,7 +529,11 @@ private slots:
             if (linia.contains(QLatin1String("could not be told apart"))
                 && (!linia.contains(QLatin1String("none was copied")) || !linia.contains(QLatin1String(".bak"))))
                 faults << QStringLiteral("%1 told \"%2\"").arg(t, linia);
-            if (perdua > 0 && linia.isEmpty())
+            // A table whose schema row is gone and whose own page was scrambled cannot be told:
+            // its rows are told by their page.
+            if (perdua > 0 && linia.isEmpty() && damage.contains(QStringLiteral("del:") + t) && damage.contains(QStringLiteral("page:") + t))
+                perduesDePagina += perdua;
+            else if (perdua > 0 && linia.isEmpty())
                 faults << QStringLiteral("%1 lost %2 of %3 rows, not named").arg(t).arg(perdua).arg(it.value().size());
             if (!linia.isEmpty() && nombres.size() == 2 && (nombres.at(0) != ara.size() || nombres.at(1) != it.value().size()))
                 faults << QStringLiteral("%1 told \"%2\": it kept %3 of %4").arg(t, linia).arg(ara.size()).arg(it.value().size());
@@ -440,12 +545,16 @@ private slots:
                 faults << QStringLiteral("%1 told \"%2\": it lost nothing").arg(t, linia);
         }
         // Rows told lost by their page: a count of rows.
+        qint64 dePagina = 0;
         for (auto it = linies.cbegin(); it != linies.cend(); ++it)
             if (it.key().startsWith(QLatin1String("Page "))) {
                 const qint64 n = it.value().section(QLatin1Char(' '), 0, 0).toLongLong();
+                dePagina += n;
                 if (n <= 0)
                     faults << QStringLiteral("told \"%1: %2\"").arg(it.key(), it.value());
             }
+        if (perduesDePagina > dePagina)
+            faults << QStringLiteral("%1 rows of a table whose row is gone lost, %2 told by their page").arg(perduesDePagina).arg(dePagina);
         // A day's work: a newcomer placed and scored, a bib changed, the ranking.
         QString faena;
         try {
@@ -497,7 +606,7 @@ private slots:
         if (!faena.isEmpty())
             faults << QStringLiteral("day's work:") + faena;
         // Recounted: only the tables the day's work writes changed.
-        const Taules despres = taules(db);
+        const Taules despres = taules(db, columnes);
         for (auto it = after.cbegin(); it != after.cend(); ++it) {
             const QString &t = it.key();
             if (t == QLatin1String("gim") || t == QLatin1String("Rot") || t == QLatin1String("Dades") || t == QLatin1String("Correccions"))
@@ -507,6 +616,64 @@ private slots:
         }
         if (despres.value(QStringLiteral("gim")).size() != after.value(QStringLiteral("gim")).size() + 1)
             faults << QStringLiteral("gim after the day's work: %1 rows, %2 before").arg(despres.value(QStringLiteral("gim")).size()).arg(after.value(QStringLiteral("gim")).size());
+        // The phones' next use brings their tables up to the shapes now: every row keeps every
+        // value (its doubt too), one from before the service is noted by none; a mark taken then
+        // is noted with its service, and a polling window too.
+        QString telefons;
+        QString pas = QStringLiteral("a mark taken");
+        try {
+            store::Transaction tx(db);
+            const bool hiSon = scoring::taulesRutesMobils(db);
+            const qint64 num = db.scalar(QStringLiteral("select min(Num) from Rot")).toLongLong();
+            const scoring::RegistreMobil r{990, num, 1, QStringLiteral("D1"), QStringLiteral("PRESA NOVA")};
+            const scoring::RutaMobil ruta = scoring::rutaRegistreMobil(db, QStringLiteral("C"), QStringLiteral("http://servei9/ws"), r, hiSon);
+            scoring::anotarRegistreMobil(db, QStringLiteral("C"), QStringLiteral("http://servei9/ws"), r, ruta);
+            pas = QStringLiteral("a polling window noted");
+            network::anotarPasEnCurs(db, QStringLiteral("C"), QStringLiteral("PC2"), QStringLiteral("U2"), QStringLiteral("99"),
+                                     QStringLiteral("http://servei9/ws"));
+            tx.commit();
+            if (db.scalar(QStringLiteral("select count(*) from NotesMobilsPreses where Valor = 'PRESA NOVA' and Servei = ?"),
+                          {scoring::serveiCanonic(QStringLiteral("http://servei9/ws"))})
+                    .toInt()
+                != 1)
+                telefons += QStringLiteral(" the mark taken is not noted with its service;");
+            for (const QString &t : {QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses"), QStringLiteral("NotesEnCurs")}) {
+                pas = t;
+                QStringList cols;
+                for (const QString &c : columnes.value(t))
+                    cols << QLatin1Char('[') + c + QLatin1Char(']');
+                // (A table of no rows whose schema row is gone was made again by that use.)
+                Files eren = after.value(t);
+                if (!cols.isEmpty() && db.hasTable(t))
+                    for (const QVariantList &r : db.rows(QStringLiteral("select rowid, %1 from [%2] order by rowid").arg(cols.join(QLatin1Char(',')), t)))
+                        eren.removeOne(r);
+                if (!eren.isEmpty())
+                    telefons += QStringLiteral(" %1: %2 of its rows changed or lost;").arg(t).arg(eren.size());
+                if (columnes.value(t).contains(QStringLiteral("Servei")))
+                    continue;
+                QSet<qint64> abans;
+                for (const QVariantList &r : after.value(t))
+                    abans.insert(r.value(0).toLongLong());
+                for (const QVariantList &r : db.rows(QStringLiteral("select rowid from [%1] where Servei is not '' and Servei is not null").arg(t)))
+                    if (abans.contains(r.value(0).toLongLong()))
+                        telefons += QStringLiteral(" %1: a row from before the service noted by one;").arg(t);
+            }
+            if (!db.integrityProblems().isEmpty())
+                telefons += QStringLiteral(" the file is not whole: %1;").arg(db.integrityProblems().join(QLatin1Char(' ')));
+        } catch (const std::exception &ex) {
+            telefons += QStringLiteral(" %1: %2;").arg(pas, QString::fromUtf8(ex.what()));
+        }
+        if (!telefons.isEmpty())
+            faults << QStringLiteral("phones:") + telefons;
+        // Opened again: no repair is offered.
+        w.reset();
+        shelltest::resetState();
+        w = std::make_unique<shell::MDIForm1>();
+        w->carregar();
+        d().clear();
+        d().answerFile(path);
+        if (w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) != Result::Obert || !d().messages().isEmpty())
+            faults << QStringLiteral("opened again: %1").arg(d().messages().isEmpty() ? QStringLiteral("refused") : d().messages().first().text);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
     }
 
