@@ -180,12 +180,13 @@ quint64 span(qint64 a, qint64 b)
 
 class LectorTaula {
 public:
-    // condicio, when given, is a condition every row taken meets besides its rowid's.
-    LectorTaula(sqlite3 *src, const QString &select, const QString &condicio = QString())
-        : m_endavant(src, select + on(condicio) + QStringLiteral("rowid > ?1 ORDER BY rowid"))
-        , m_enrere(src, select + on(condicio) + QStringLiteral("rowid < ?1 ORDER BY rowid DESC"))
-        , m_una(src, select + on(condicio) + QStringLiteral("rowid = ?1"))
-        , m_desDe(src, select + on(condicio) + QStringLiteral("rowid >= ?1 ORDER BY rowid LIMIT 1"))
+    // condicio, when given, is a condition every row taken meets besides its rowid's; rowid, the
+    // name the rowid is read by (one no column of the table takes).
+    LectorTaula(sqlite3 *src, const QString &select, const QString &condicio = QString(), const QString &rowid = QStringLiteral("rowid"))
+        : m_endavant(src, select + on(condicio) + QStringLiteral("%1 > ?1 ORDER BY %1").arg(rowid))
+        , m_enrere(src, select + on(condicio) + QStringLiteral("%1 < ?1 ORDER BY %1 DESC").arg(rowid))
+        , m_una(src, select + on(condicio) + QStringLiteral("%1 = ?1").arg(rowid))
+        , m_desDe(src, select + on(condicio) + QStringLiteral("%1 >= ?1 ORDER BY %1 LIMIT 1").arg(rowid))
     {
     }
     bool ok() const { return m_endavant.stmt && m_enrere.stmt && m_una.stmt && m_desDe.stmt; }
@@ -2002,17 +2003,24 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, const QString &nom, const 
         names << citar(c);
         marks << QStringLiteral("?");
     }
+    // The name the rowid is read and written by: one no column takes (rows of a table whose
+    // columns take all three are copied in order).
+    QString rowid;
+    for (const char *alies : {"rowid", "_rowid_", "oid"})
+        if (rowid.isEmpty() && !cols.contains(QLatin1String(alies), Qt::CaseInsensitive))
+            rowid = QLatin1String(alies);
     Recollida r;
-    if (senseRowid) {
+    if (senseRowid || rowid.isEmpty()) {
         Statement write(d, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(citar(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         if (write.stmt)
             r = recollirEnOrdre(src, QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), citar(nom)),
                                 write.stmt);
     } else {
-        Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
-                               .arg(citar(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-        LectorTaula lector(src, QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(nom)));
+        Statement write(d, QStringLiteral("INSERT INTO %1 (%4,%2) VALUES (?,%3)")
+                               .arg(citar(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), rowid));
+        LectorTaula lector(src, QStringLiteral("SELECT %3,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(nom), rowid), QString(),
+                           rowid);
         if (write.stmt && lector.ok())
             r = recollirPerRowid(lector, write.stmt);
     }

@@ -742,7 +742,10 @@ private slots:
                            "delete from Torn_Organitzador where Id > 3;"
                            // A name the engine's brackets cannot quote.
                            "create table \"Notes_]\"\"Rares\" (Valor text);"
-                           "insert into \"Notes_]\"\"Rares\" values ('RARA 1'), ('RARA 2'), ('RARA 3');"));
+                           "insert into \"Notes_]\"\"Rares\" values ('RARA 1'), ('RARA 2'), ('RARA 3');"
+                           // A column that takes the name the rowid is read by.
+                           "create table Notes_Fila (rowid text, Valor integer);"
+                           "insert into Notes_Fila values ('FILA 1', 1), ('FILA 2', 2), ('FILA 3', 3);"));
         if (damage == QLatin1String("duplicate")) {
             testsupport::treureEntradesIndex(path, object, QStringLiteral("Id = 3"));
             executar(path, QStringLiteral("insert into Notes_Organitzador (Id, Nota, Valor) values (1000, 'NOTA 1', 7)"));
@@ -754,6 +757,7 @@ private slots:
             {QStringLiteral("Arxiu_Organitzador"), QStringLiteral("select * from Arxiu_Organitzador order by Clau")},
             {QStringLiteral("Torn_Organitzador"), QStringLiteral("select * from Torn_Organitzador order by Id")},
             {QStringLiteral("Notes_]\"Rares"), QStringLiteral("select rowid, * from \"Notes_]\"\"Rares\" order by rowid")},
+            {QStringLiteral("Notes_Fila"), QStringLiteral("select _rowid_, * from Notes_Fila order by _rowid_")},
             {QStringLiteral("Notes_Altes"), QStringLiteral("select * from Notes_Altes order by Id")}};
         QMap<QString, Files> before;
         QHash<QString, QString> definicions;
