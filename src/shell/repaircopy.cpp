@@ -28,6 +28,7 @@
 #include "store/textosnets.h"
 #include "store/taulesprograma.h"
 #include "common/databasefile.h"
+#include "common/replacefile.h"
 #include "shell/repairswap.h"
 
 namespace shell {
@@ -85,6 +86,24 @@ struct Statement {
 QString citar(const QString &nom)
 {
     return QLatin1Char('"') + QString(nom).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The system's error (errno) of a write of the repaired copy that failed on h: the disk full, the
+// file refused; 0 when the failure was not the system's (the rows read, the definitions made). The
+// engine says a full disk without the system's error, and says it also of rows too large to be
+// copied (a damaged page): the folder's disk is looked at.
+int fallidaSistemaCopia(sqlite3 *h, const QString &copy)
+{
+    const int codi = sqlite3_extended_errcode(h);
+    if ((codi & 0xff) != SQLITE_FULL && codi != SQLITE_IOERR_WRITE && codi != SQLITE_IOERR_FSYNC && codi != SQLITE_IOERR_TRUNCATE
+        && codi != SQLITE_IOERR_DIR_FSYNC && (codi & 0xff) != SQLITE_CANTOPEN)
+        return 0;
+    if (const int e = sqlite3_system_errno(h))
+        return e;
+    return (codi & 0xff) == SQLITE_FULL
+                   && common::writeFailureIn(QFileInfo(copy).absolutePath(), 0) == common::ReplaceFailure::DiskFull
+               ? ENOSPC
+               : 0;
 }
 
 bool exec(sqlite3 *db, const QString &sql)
@@ -2558,8 +2577,13 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
             sqlite3_bind_text(vacuum.stmt, 1, target.constData(), target.size(), SQLITE_TRANSIENT);
             made = sqlite3_step(vacuum.stmt) == SQLITE_DONE;
         }
-        if (!made)
+        if (!made) {
             why = QString::fromUtf8(sqlite3_errmsg(src));
+            // A copy the system would not let be written (the disk full) is told by that cause: the
+            // row-by-row copy would meet it too.
+            if ((r.errorCopia = fallidaSistemaCopia(src, copy)))
+                return fallida(why);
+        }
     }
     made = made && completarCopia(copy, connect, &why) && verify(copy, connect, &why, &r.taules);
     if (!made) {

@@ -543,7 +543,14 @@ QString ferTemporal(const QString &path, int *error)
         return {};
     }
     tmp.setAutoRemove(false);
-    return tmp.fileName();
+    // A file opened unnamed takes its name only here: a name the folder refuses (too long) leaves
+    // it none, and that is a failure of the making of the file.
+    const QString name = tmp.fileName();
+    if (name.isEmpty() || !QFileInfo::exists(name)) {
+        fallidaDe(error);
+        return {};
+    }
+    return name;
 }
 
 bool anomenarCopia(const QString &path, const QString &temp, const Identitat &feta, QString *copy, int *error)

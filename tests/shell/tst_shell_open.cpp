@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <utility>
 #include <memory>
+#include <optional>
 
 #include "store/textosnets.h"
 #include "store/taulesprograma.h"
@@ -40,6 +41,7 @@
 #include "shelltest.h"
 #include "support/passosllista.h"
 #include "support/savefaults.h"
+#include "support/limitfitxers.h"
 #include "support/testenv.h"
 
 namespace st = common::state;
@@ -1141,6 +1143,40 @@ private slots:
                                              + Missatge(1399, st::Idioma).arg(dir, Missatge(causa, st::Idioma)));
         QCOMPARE(testsupport::contingut(path), damaged);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
+    // The same, for real: the disk fills as the copy is written, or the folder refuses the names
+    // beside the file as too long.
+    void workingCopyRealFailureNamesTheCause_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<int>("causa");
+        QTest::newRow("full disk") << QStringLiteral("ple") << 1118;
+        QTest::newRow("name too long") << QStringLiteral("llarg") << 1120;
+    }
+    void workingCopyRealFailureNamesTheCause()
+    {
+        QFETCH(QString, cas);
+        QFETCH(int, causa);
+        QString path = copaAmbIndexDanyat(QStringLiteral("copiareal"));
+        const QString dir = QFileInfo(path).absolutePath();
+        if (cas == QLatin1String("llarg")) {
+            // The file's own name fits; the repair's names beside it do not.
+            const QString llarg = dir + QLatin1Char('/') + QString(236, QLatin1Char('c')) + QStringLiteral(".mdb");
+            QVERIFY(QFile::rename(path, llarg));
+            path = llarg;
+        }
+        const QByteArray damaged = testsupport::contingut(path);
+        std::optional<testsupport::LimitFitxers> ple;
+        if (cas.startsWith(QLatin1String("ple")))
+            ple.emplace(damaged.size() / 2);
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Res);
+        ple.reset();
+        QCOMPARE(d().lastMessage().text, Missatge(44, st::Idioma) + QStringLiteral("\n\n")
+                                             + Missatge(1399, st::Idioma).arg(dir, Missatge(causa, st::Idioma)));
+        QCOMPARE(testsupport::contingut(path), damaged);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
     }
 
     // A query file whose index lost entries is offered the repair as a competition is.
