@@ -527,7 +527,7 @@ QVector<DefinicioIndex> indexosDe(sqlite3 *t, const QString &nom)
                 break;
             }
             i.noms << text(c.stmt, 1);
-            i.columnes << store::quoteName(text(c.stmt, 1)) + QStringLiteral(" COLLATE ") + store::quoteName(text(c.stmt, 2))
+            i.columnes << citar(text(c.stmt, 1)) + QStringLiteral(" COLLATE ") + citar(text(c.stmt, 2))
                               + (sqlite3_column_int(c.stmt, 3) ? QStringLiteral(" DESC") : QString());
         }
         Statement sql(t, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
@@ -636,14 +636,14 @@ QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla, bool consulta 
             Statement q(t, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view', 'index') "
                                           "AND sql IS NOT NULL"));
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-                altres << QStringLiteral("DROP %1 %2").arg(text(q.stmt, 0).toUpper(), store::quoteName(text(q.stmt, 1)));
+                altres << QStringLiteral("DROP %1 %2").arg(text(q.stmt, 0).toUpper(), citar(text(q.stmt, 1)));
         }
         for (const QString &sql : std::as_const(altres))
             exec(t, sql);
         for (const DefinicioTaula &d : definicionsDe(t))
             for (const QString &c : store::columnesAfegidesDesDe(consulta, versio, d.nom))
                 if (d.columnes.contains(c, Qt::CaseInsensitive))
-                    exec(t, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(store::quoteName(d.nom), store::quoteName(c)));
+                    exec(t, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(citar(d.nom), citar(c)));
     }
     QVector<DefinicioTaula> out = definicionsDe(t);
     for (DefinicioTaula &d : out) {
@@ -777,7 +777,7 @@ public:
             return false;
         QStringList defs;
         for (int i = 0; i < t.columnes.size(); ++i) {
-            QString c = store::quoteName(t.columnes.at(i));
+            QString c = citar(t.columnes.at(i));
             if (t.columnes.at(i) == t.alies)
                 c += QStringLiteral(" INTEGER PRIMARY KEY");
             else if (i == t.marca())
@@ -786,7 +786,7 @@ public:
         }
         // A value past the last column (a null one too) reads as itself, not as the default.
         defs << sobrant() + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
-        return definirCom(t.nom, QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(t.nom), defs.join(QStringLiteral(", "))), arrel);
+        return definirCom(t.nom, QStringLiteral("CREATE TABLE %1 (%2)").arg(citar(t.nom), defs.join(QStringLiteral(", "))), arrel);
     }
 
     // Whether every row of the tree at page p (one at least) has t's shape; t is then read over it.
@@ -805,7 +805,7 @@ public:
     bool capDeForma(const DefinicioTaula &t)
     {
         Statement q(m_db, QStringLiteral("SELECT count(*), count(CASE WHEN %1 THEN 1 END) FROM %2")
-                              .arg(condicio(t), store::quoteName(t.nom)));
+                              .arg(condicio(t), citar(t.nom)));
         return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int64(q.stmt, 0) > 0
                && sqlite3_column_int64(q.stmt, 1) == 0;
     }
@@ -828,7 +828,7 @@ public:
             return out;
         QStringList fora;
         for (int i = 0; i < t.columnes.size(); ++i) {
-            const QString c = store::quoteName(t.columnes.at(i));
+            const QString c = citar(t.columnes.at(i));
             // The engine's rules for what a declared type makes of a value.
             const QString tipus = t.tipus.value(i).toUpper();
             const bool nombre = tipus.contains(QLatin1String("INT"));
@@ -845,7 +845,7 @@ public:
         if (!definirProva(t, p))
             return out;
         if (!fora.isEmpty()) {
-            Statement q(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 1").arg(store::quoteName(prova()), fora.join(QStringLiteral(") OR ("))));
+            Statement q(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 1").arg(citar(prova()), fora.join(QStringLiteral(") OR ("))));
             if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
                 out.punts -= 2;
                 out.contra = true;
@@ -866,7 +866,7 @@ public:
                 continue;
             const QString index = QStringLiteral("torvel$prova$index$%1$").arg(indexos.size());
             const QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
-                                    .arg(i.unic ? QStringLiteral("UNIQUE ") : QString(), store::quoteName(index), store::quoteName(prova()),
+                                    .arg(i.unic ? QStringLiteral("UNIQUE ") : QString(), citar(index), citar(prova()),
                                          i.columnes.join(QStringLiteral(", ")),
                                          i.on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.on);
             if (inserirEsquema(QStringLiteral("index"), index, prova(), arrel, sql))
@@ -876,7 +876,7 @@ public:
             // A tree that cannot be read whole says nothing of its indexes.
             QSet<QString> desacords;
             bool llegit = true;
-            Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(store::quoteName(prova())));
+            Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(prova())));
             int rc = SQLITE_ERROR;
             while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
                 const QString linia = text(q.stmt, 0);
@@ -909,8 +909,8 @@ public:
         const QString alies = QStringLiteral("torvel$ref$%1").arg(m_referides.size());
         QStringList defs;
         for (const QString &c : cols)
-            defs << store::quoteName(c);
-        if (definirCom(alies, QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(alies), defs.join(QStringLiteral(", "))), p))
+            defs << citar(c);
+        if (definirCom(alies, QStringLiteral("CREATE TABLE %1 (%2)").arg(citar(alies), defs.join(QStringLiteral(", "))), p))
             m_referides.insert(u.toLower(), qMakePair(alies, cols));
     }
 
@@ -922,7 +922,7 @@ public:
     {
         QStringList referides, possibles;
         for (int i = 0; i < t.columnes.size(); ++i) {
-            const QString c = store::quoteName(t.columnes.at(i));
+            const QString c = citar(t.columnes.at(i));
             const QString tipus = t.tipus.value(i).toUpper();
             const bool textual = !tipus.contains(QLatin1String("INT"))
                                  && (tipus.contains(QLatin1String("CHAR")) || tipus.contains(QLatin1String("CLOB"))
@@ -933,14 +933,14 @@ public:
                 if (u.key() == t.nom.toLower() || !u->second.contains(t.columnes.at(i), Qt::CaseInsensitive))
                     continue;
                 const QString ple = QStringLiteral("%1 IS NOT NULL AND %1 <> ''");
-                referides << QStringLiteral("(%1 AND %2 IN (SELECT %2 FROM %3))").arg(ple.arg(c), c, store::quoteName(u->first));
-                possibles << QStringLiteral("(%1 AND EXISTS (SELECT 1 FROM %2 WHERE %3))").arg(ple.arg(c), store::quoteName(u->first), ple.arg(c));
+                referides << QStringLiteral("(%1 AND %2 IN (SELECT %2 FROM %3))").arg(ple.arg(c), c, citar(u->first));
+                possibles << QStringLiteral("(%1 AND EXISTS (SELECT 1 FROM %2 WHERE %3))").arg(ple.arg(c), citar(u->first), ple.arg(c));
             }
         }
         if (referides.isEmpty() || !definirProva(t, p))
             return 0;
         Statement q(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2), EXISTS (SELECT 1 FROM %1 WHERE %3)")
-                              .arg(store::quoteName(prova()), referides.join(QStringLiteral(" OR ")), possibles.join(QStringLiteral(" OR "))));
+                              .arg(citar(prova()), referides.join(QStringLiteral(" OR ")), possibles.join(QStringLiteral(" OR "))));
         if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
             return 0;
         return sqlite3_column_int(q.stmt, 0) ? 1 : sqlite3_column_int(q.stmt, 1) ? -1 : 0;
@@ -954,7 +954,7 @@ public:
         if (!definir(t, p))
             return -1;
         Statement q(m_db, QStringLiteral("SELECT count(*), count(CASE WHEN %1 IS NOT %2 THEN 1 END) FROM %3")
-                              .arg(sobrant(), QLatin1String(Absent), store::quoteName(t.nom)));
+                              .arg(sobrant(), QLatin1String(Absent), citar(t.nom)));
         if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW || sqlite3_column_int64(q.stmt, 0) == 0)
             return -1;
         return sqlite3_column_int64(q.stmt, 1) == 0 ? 1 : 0;
@@ -969,12 +969,12 @@ public:
             return false;
         QStringList defs, valors;
         for (const QString &c : t.columnes) {
-            defs << store::quoteName(c) + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
-            valors << QStringLiteral("(%1 IS NOT %2)").arg(store::quoteName(c), QLatin1String(Absent));
+            defs << citar(c) + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
+            valors << QStringLiteral("(%1 IS NOT %2)").arg(citar(c), QLatin1String(Absent));
         }
-        if (!definirCom(prova(), QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(prova()), defs.join(QStringLiteral(", "))), p))
+        if (!definirCom(prova(), QStringLiteral("CREATE TABLE %1 (%2)").arg(citar(prova()), defs.join(QStringLiteral(", "))), p))
             return false;
-        Statement q(m_db, QStringLiteral("SELECT count(DISTINCT %1) FROM %2").arg(valors.join(QLatin1Char('+')), store::quoteName(prova())));
+        Statement q(m_db, QStringLiteral("SELECT count(DISTINCT %1) FROM %2").arg(valors.join(QLatin1Char('+')), citar(prova())));
         return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int64(q.stmt, 0) > 1;
     }
 
@@ -1036,7 +1036,7 @@ public:
         if (esArbreTaula(p))
             return files(p);
         const QString nom = QStringLiteral("torvel$arbre");
-        return definirCom(nom, QStringLiteral("CREATE TABLE %1 (c PRIMARY KEY) WITHOUT ROWID").arg(store::quoteName(nom)), p)
+        return definirCom(nom, QStringLiteral("CREATE TABLE %1 (c PRIMARY KEY) WITHOUT ROWID").arg(citar(nom)), p)
                    ? comptar(m_db, nom)
                    : -1;
     }
@@ -1086,7 +1086,7 @@ public:
         QStringList c;
         const QString ultima = t.columnes.at(t.marca());
         if (ultima != t.alies)
-            c << store::quoteName(ultima) + QStringLiteral(" IS NOT ") + QLatin1String(Absent);
+            c << citar(ultima) + QStringLiteral(" IS NOT ") + QLatin1String(Absent);
         c << sobrant() + QStringLiteral(" IS ") + QLatin1String(Absent);
         return c.join(QStringLiteral(" AND "));
     }
@@ -1124,11 +1124,10 @@ private:
             return false;
         QStringList defs;
         for (int i = 0; i < t.columnes.size(); ++i)
-            defs << store::quoteName(t.columnes.at(i)) + QStringLiteral(" COLLATE ")
-                        + store::quoteName(t.colacions.value(i, QStringLiteral("BINARY")))
+            defs << citar(t.columnes.at(i)) + QStringLiteral(" COLLATE ") + citar(t.colacions.value(i, QStringLiteral("BINARY")))
                         + (i <= t.marca() ? QStringLiteral(" DEFAULT ") + QLatin1String(Absent) : QString());
         defs << sobrant() + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
-        return definirCom(prova(), QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteName(prova()), defs.join(QStringLiteral(", "))), p);
+        return definirCom(prova(), QStringLiteral("CREATE TABLE %1 (%2)").arg(citar(prova()), defs.join(QStringLiteral(", "))), p);
     }
 
     // Table nom, made by sql, read over page arrel in place of whatever the schema said of it.
@@ -1201,7 +1200,7 @@ private:
     // What a value missing at the end of a row reads as (no row of the program holds it), and the
     // column a row with more values than the definition's fills.
     static constexpr const char *Absent = "x'a5e47f9c0d3b6e21'";
-    static QString sobrant() { return store::quoteName(QStringLiteral("torvel$sobrant")); }
+    static QString sobrant() { return citar(QStringLiteral("torvel$sobrant")); }
 
     // The pages of the file (bytes, size long) that begin a tree of a table's rows that neither a
     // row of src's schema, nor a page of another tree, nor the list of free pages names.
@@ -1768,13 +1767,13 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         if (arrel > 0 && lectura.definir(t, arrel)) {
             QStringList names, marks;
             for (const QString &c : t.columnes) {
-                names << store::quoteName(c);
+                names << citar(c);
                 marks << QStringLiteral("?");
             }
             Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
-                                   .arg(store::quoteName(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                                   .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
             LectorTaula lector(lectura.handle(),
-                               QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(t.nom)),
+                               QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)),
                                LecturaPerArrel::condicio(t));
             if (write.stmt && lector.ok()) {
                 const Recollida c = recollirPerRowid(lector, write.stmt);
@@ -1829,12 +1828,12 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         const DefinicioTaula &t = copiades.at(propia);
         QStringList names, marks;
         for (const QString &c : t.columnes) {
-            names << store::quoteName(c);
+            names << citar(c);
             marks << QStringLiteral("?");
         }
-        Statement read(lectura.handle(), QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), store::quoteName(t.nom)));
+        Statement read(lectura.handle(), QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)));
         Statement write(d, QStringLiteral("INSERT OR IGNORE INTO %1 (rowid,%2) VALUES (?,%3)")
-                               .arg(store::quoteName(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                               .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         qint64 preses = 0;
         while (read.stmt && write.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
             for (int i = 0; i <= t.columnes.size(); ++i)
@@ -1887,8 +1886,7 @@ bool delPrograma(const QSet<QString> &programa, const SchemaEntry &e)
 {
     const QString nom = e.name.toLower();
     return programa.contains(nom) || nom.startsWith(QLatin1String("sqlite_"))
-           || (e.type == QLatin1String("trigger")
-               && (nom.endsWith(QLatin1String("_textosnous")) || nom.endsWith(QLatin1String("_textoscanviats"))));
+           || (e.type == QLatin1String("trigger") && store::disparadorNotesTextos(e.name));
 }
 
 // Which writes on table (or view) taula compile in d: an insert, an update of every column, a
@@ -2353,13 +2351,12 @@ QList<SchemaEntry> referIndexos(store::Database &db)
     } catch (const store::StoreError &) {
         for (const QVariantList &r :
              db.rows(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
-            const QString index = store::quoteName(r.value(0).toString());
-            try {
-                db.execute(QStringLiteral("REINDEX ") + index);
-            } catch (const store::StoreError &) {
-                db.execute(QStringLiteral("DROP INDEX ") + index);
-                trets << SchemaEntry{QStringLiteral("index"), r.value(0).toString(), r.value(1).toString(), QString()};
-            }
+            const QString index = citar(r.value(0).toString());
+            if (exec(db.handle(), QStringLiteral("REINDEX ") + index))
+                continue;
+            if (!exec(db.handle(), QStringLiteral("DROP INDEX ") + index))
+                throw store::StoreError(store::jet::Other, QString::fromUtf8(sqlite3_errmsg(db.handle())));
+            trets << SchemaEntry{QStringLiteral("index"), r.value(0).toString(), r.value(1).toString(), QString()};
         }
     }
     tx.commit();

@@ -187,10 +187,9 @@ EstatNotes estatNotes(Database &db, const QList<Disparador> &esperats)
     if (!db.hasTable(TaulaPerNetejar))
         return e;
     QHash<QString, QString> desats;
-    for (const QVariantList &r :
-         db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND (name GLOB '*_TextosNous' OR name "
-                                "GLOB '*_TextosCanviats')")))
-        desats.insert(r.value(0).toString().toLower(), r.value(1).toString().trimmed());
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'")))
+        if (disparadorNotesTextos(r.value(0).toString()))
+            desats.insert(r.value(0).toString().toLower(), r.value(1).toString().trimmed());
     bool sans = desats.size() == esperats.size();
     for (const Disparador &d : esperats)
         sans = sans && desats.value(d.nom.toLower()) == textCreacio(db, d.sql);
@@ -253,9 +252,9 @@ int netejarFilesNotades(Database &db, const TaulaPresent &t)
 void treureDisparadors(Database &db)
 {
     QStringList noms;
-    for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name GLOB "
-                                                        "'*_TextosNous' OR name GLOB '*_TextosCanviats')")))
-        noms << r.value(0).toString();
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")))
+        if (disparadorNotesTextos(r.value(0).toString()))
+            noms << r.value(0).toString();
     for (const QString &n : noms)
         db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteName(n));
 }
@@ -299,6 +298,15 @@ QStringList objectesTextosNets(Database &db)
     for (const Disparador &d : disparadors(taulesPresents(db)))
         o << d.sql;
     return o;
+}
+
+bool disparadorNotesTextos(const QString &nom)
+{
+    for (const TextosTaula &t : textosTeclejats())
+        for (const char *sufix : {"_TextosNous", "_TextosCanviats"})
+            if (nom.compare(QLatin1String(t.taula) + QLatin1String(sufix), Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
 }
 
 bool textosPerNetejar(Database &db)

@@ -39,6 +39,11 @@ void anotarTextosPerNetejar(Database &db);
 // this program cleans).
 void treureNotesTextos(Database &db);
 
+// Whether a trigger named nom is one of the triggers that note texts to clean, as this program
+// (or an earlier one) names them: "<table>_TextosNous" or "<table>_TextosCanviats" for a table whose
+// texts are cleaned. Any other trigger, whatever its name ends with, is the file's own.
+bool disparadorNotesTextos(const QString &nom);
+
 // The table of notes and the triggers this program makes in the file `db` (for its tables and
 // columns), as CREATE statements.
 QStringList objectesTextosNets(Database &db);

@@ -22,6 +22,7 @@
 #include "shell/ui/mdiform1.h"
 #include "shell/ui/services.h"
 #include "store/database.h"
+#include "store/jetfunctions.h"
 #include "store/storeerror.h"
 #include "store/taulesprograma.h"
 #include "store/upgrade.h"
@@ -221,6 +222,144 @@ QList<std::pair<QString, QString>> formesAnteriors()
         {QStringLiteral("earlier routes, none"), rutes + j + QStringLiteral("delete from RutesMobils")},
         {QStringLiteral("earlier marks taken, none"), presesAnteriors.join(j) + j + QStringLiteral("delete from NotesMobilsPreses")},
     };
+}
+
+// A day's work on the repaired file: a newcomer placed and scored, her bib changed, the ranking.
+// What went wrong ("" nothing).
+QString faenaDelDia(store::Database &db)
+{
+    QString faena;
+    try {
+        const QString categoria = db.scalar(QStringLiteral("select min(Categoria) from gim")).toString();
+        const qint64 bib = testsupport::passos::afegir(db, 900, QStringLiteral("NOVA, Gimnasta"), categoria, 0, {1});
+        db.execute(QStringLiteral("update gim set free3 = 'NOVA' where Dorsal = ?"), {bib});
+        scoring::Opcions o;
+        o.totals = scoring::OpcionsTotals::de(0, 10, false);
+        o.selNotesIndividual = false;
+        o.numNotesIndividual = 3;
+        o.perCategoria = false;
+        o.desempat = false;
+        scoring::RecompteJutges jutges;
+        jutges.comptats = true;
+        for (int a = 1; a <= 6; ++a) {
+            jutges.d[a] = 2;
+            jutges.e[a] = 4;
+        }
+        scoring::EntornFix entorn(db, o, jutges);
+        scoring::DeskEngine desk(entorn);
+        desk.v().ConvertDeduccio = false;
+        desk.v().ColumnaAparellDemanada = 0;
+        desk.setTxNum(QString::number(bib));
+        desk.BuscarNum();
+        if (!desk.teExercici())
+            faena += QStringLiteral(" no exercise for the newcomer;");
+        const auto caixa = [&](scoring::Caixa::Kind c, int i, const QString &v) {
+            desk.entrarCaixa({c, i});
+            desk.setText({c, i}, v);
+            desk.sortirCaixa({c, i});
+        };
+        caixa(scoring::Caixa::D, 0, QStringLiteral("3.45"));
+        caixa(scoring::Caixa::D, 2, QStringLiteral("3.4"));
+        int e = 2;
+        for (const char *v : {"8.1", "8.3", "7.9", "8"})
+            caixa(scoring::Caixa::E, e++, QString::fromLatin1(v));
+        desk.AcceptarExercici();
+        testsupport::passos::canviarDorsal(db, bib, 950);
+        const Files seu = db.rows(QStringLiteral("select Rot.Control, Rot.TOTAL from Rot join gim on gim.Dorsal = Rot.Num "
+                                                 "where gim.free3 = 'NOVA'"));
+        if (seu != Files{{1, QStringLiteral("14.900")}})
+            faena += QStringLiteral(" the newcomer's exercise after her bib changed: %1;").arg(QVariant(seu.value(0)).toStringList().join(QLatin1Char(',')));
+        const ranking::ResultatRanquing rr = ranking::classificar(db, ranking::llegirOpcions(db));
+        if (!rr.ok)
+            faena += QStringLiteral(" ranking: %1;").arg(rr.error);
+    } catch (const std::exception &ex) {
+        faena += QStringLiteral(" %1;").arg(QString::fromUtf8(ex.what()));
+    }
+    return faena;
+}
+
+// Every table of the file as SQLite reads it (also one without rowid, and a virtual one), each
+// with its rows as texts (rowid first where there is one, each value with its kind), sorted.
+QMap<QString, QStringList> filesPerTaula(const QString &path)
+{
+    QMap<QString, QStringList> out;
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(h);
+        return out;
+    }
+    QStringList noms;
+    sqlite3_stmt *q = nullptr;
+    sqlite3_prepare_v2(h, "select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\'", -1, &q, nullptr);
+    while (q && sqlite3_step(q) == SQLITE_ROW)
+        noms << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, 0)));
+    sqlite3_finalize(q);
+    for (const QString &t : std::as_const(noms)) {
+        const QString nom = QLatin1Char('"') + QString(t).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(h, QStringLiteral("select rowid, * from %1").arg(nom).toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            s = nullptr;
+            sqlite3_prepare_v2(h, QStringLiteral("select * from %1").arg(nom).toUtf8().constData(), -1, &s, nullptr);
+        }
+        QStringList files;
+        int rc = SQLITE_ERROR;
+        while (s && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            QStringList f;
+            for (int i = 0; i < sqlite3_column_count(s); ++i)
+                f << QString::number(sqlite3_column_type(s, i)) + QLatin1Char(':')
+                         + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)));
+            files << f.join(QChar(0x1f));
+        }
+        if (rc != SQLITE_DONE)
+            files << QStringLiteral("(unreadable: %1)").arg(QString::fromUtf8(sqlite3_errmsg(h)));
+        sqlite3_finalize(s);
+        files.sort();
+        out.insert(t, files);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+// The names of the file's schema rows of kind tipus.
+QStringList objectes(const QString &path, const QString &tipus)
+{
+    QStringList out;
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        sqlite3_stmt *q = nullptr;
+        const QByteArray t = tipus.toUtf8();
+        sqlite3_prepare_v2(h, "select name from sqlite_master where type = ?1", -1, &q, nullptr);
+        sqlite3_bind_text(q, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+        while (q && sqlite3_step(q) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, 0)));
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(h);
+    return out;
+}
+
+// Runs sql on the file with the program's functions and collation, then gives the first value of
+// query as text (or the engine's error).
+QString consultar(const QString &path, const QString &sql, const QString &query)
+{
+    sqlite3 *h = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &h);
+    store::registerJetFunctions(h);
+    QString out;
+    char *error = nullptr;
+    if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        out = QStringLiteral("error: ") + QString::fromUtf8(error);
+    sqlite3_free(error);
+    sqlite3_stmt *q = nullptr;
+    if (out.isEmpty() && sqlite3_prepare_v2(h, query.toUtf8().constData(), -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+        out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, 0)));
+    else if (out.isEmpty())
+        out = QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(q);
+    sqlite3_close(h);
+    return out;
 }
 
 }  // namespace
@@ -555,54 +694,7 @@ private slots:
             }
         if (perduesDePagina > dePagina)
             faults << QStringLiteral("%1 rows of a table whose row is gone lost, %2 told by their page").arg(perduesDePagina).arg(dePagina);
-        // A day's work: a newcomer placed and scored, a bib changed, the ranking.
-        QString faena;
-        try {
-            const QString categoria = db.scalar(QStringLiteral("select min(Categoria) from gim")).toString();
-            const qint64 bib = testsupport::passos::afegir(db, 900, QStringLiteral("NOVA, Gimnasta"), categoria, 0, {1});
-            db.execute(QStringLiteral("update gim set free3 = 'NOVA' where Dorsal = ?"), {bib});
-            scoring::Opcions o;
-            o.totals = scoring::OpcionsTotals::de(0, 10, false);
-            o.selNotesIndividual = false;
-            o.numNotesIndividual = 3;
-            o.perCategoria = false;
-            o.desempat = false;
-            scoring::RecompteJutges jutges;
-            jutges.comptats = true;
-            for (int a = 1; a <= 6; ++a) {
-                jutges.d[a] = 2;
-                jutges.e[a] = 4;
-            }
-            scoring::EntornFix entorn(db, o, jutges);
-            scoring::DeskEngine desk(entorn);
-            desk.v().ConvertDeduccio = false;
-            desk.v().ColumnaAparellDemanada = 0;
-            desk.setTxNum(QString::number(bib));
-            desk.BuscarNum();
-            if (!desk.teExercici())
-                faena += QStringLiteral(" no exercise for the newcomer;");
-            const auto caixa = [&](scoring::Caixa::Kind c, int i, const QString &v) {
-                desk.entrarCaixa({c, i});
-                desk.setText({c, i}, v);
-                desk.sortirCaixa({c, i});
-            };
-            caixa(scoring::Caixa::D, 0, QStringLiteral("3.45"));
-            caixa(scoring::Caixa::D, 2, QStringLiteral("3.4"));
-            int e = 2;
-            for (const char *v : {"8.1", "8.3", "7.9", "8"})
-                caixa(scoring::Caixa::E, e++, QString::fromLatin1(v));
-            desk.AcceptarExercici();
-            testsupport::passos::canviarDorsal(db, bib, 950);
-            const Files seu = db.rows(QStringLiteral("select Rot.Control, Rot.TOTAL from Rot join gim on gim.Dorsal = Rot.Num "
-                                                     "where gim.free3 = 'NOVA'"));
-            if (seu != Files{{1, QStringLiteral("14.900")}})
-                faena += QStringLiteral(" the newcomer's exercise after her bib changed: %1;").arg(QVariant(seu.value(0)).toStringList().join(QLatin1Char(',')));
-            const ranking::ResultatRanquing rr = ranking::classificar(db, ranking::llegirOpcions(db));
-            if (!rr.ok)
-                faena += QStringLiteral(" ranking: %1;").arg(rr.error);
-        } catch (const std::exception &ex) {
-            faena += QStringLiteral(" %1;").arg(QString::fromUtf8(ex.what()));
-        }
+        const QString faena = faenaDelDia(db);
         if (!faena.isEmpty())
             faults << QStringLiteral("day's work:") + faena;
         // Recounted: only the tables the day's work writes changed.
@@ -873,6 +965,286 @@ private slots:
             executar(path, QStringLiteral("insert into Notes_Organitzador (Nota, Valor) values ('NOVA', 1)"));
             if (db.scalar(QStringLiteral("select count(*) from Registre_Organitzador where Fet = 'alta' and Nota = 'NOVA'")).toInt() != 1)
                 faults << QStringLiteral("Notes_Registre did not fire on a new row");
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
+    }
+
+    // Objects a user or another tool added to a competition, of every kind the engine keeps, the
+    // file damaged so that the repair copies it row by row or compacts it: every row of a table
+    // added to the file is in the copy, or its table is named in the losses question with the rows
+    // it held (a virtual table is named; its module's own tables come as tables); every index,
+    // view and trigger added is there or named; the template's tables keep their rows (no trigger
+    // of the user's fired on the copy); the copy is whole, opens again without a repair offer,
+    // takes a day's work, and then does what the file did (probe and check).
+    //   setup: SQL on the sound file (the added objects, their rows tagged by values of their own)
+    //   damage: steps on the damaged file, ';;'-separated: "page:X" X's root page scrambled,
+    //     "leaf:X" one of X's leaves, any other SQL run with its schema writable
+    //   probe, check, expected: SQL run on the repaired file after the day's work, then a query
+    //     giving one value
+    void addedObjectsOfEveryKind_data()
+    {
+        QTest::addColumn<bool>("perFiles");  // damage that makes the repair copy row by row
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("expected");
+        struct Cas {
+            QString nom, setup, damage, probe, check, expected;
+        };
+        QList<Cas> casos;
+        const auto afegir = [&](const QString &nom, const QString &setup, const QString &damage, const QString &probe = QString(),
+                                const QString &check = QString(), const QString &expected = QString()) {
+            casos << Cas{nom, setup, damage, probe, check, expected};
+        };
+        const QString nums = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ");
+        // Names the engine keeps as typed: quotes, brackets, blanks, letters beyond Latin, keywords,
+        // each with an index, a view and a trigger of names alike.
+        for (const char *nom : {"Cites \"\"dobles\"\" i 'simples'", "a]b[c", "Taula amb espais", "Ñandú Ü 名前", "select", "order",
+                                "punt.i;coma", "notes", "COMPETICIO", "[Entrenador]", "[x]"}) {
+            const QString n = QString::fromUtf8(nom);
+            const QString q = QLatin1Char('"') + n + QLatin1Char('"');
+            const QString x = QLatin1Char('"') + n + QStringLiteral(" x\"");
+            afegir(QStringLiteral("name ") + n, QStringLiteral("create table %1 (Id integer primary key, \"Valor amb espai\" text, [group] integer);").arg(q)
+                       + nums.arg(30) + QStringLiteral("insert into %1 select i, 'ETIQUETA ' || i, i % 3 from n;").arg(q)
+                       + QStringLiteral("create index %1 on %2 ([group]);").arg(x, q)
+                       + QStringLiteral("create view \"%1 v\" as select * from %2 where [group] = 1;").arg(n, q)
+                       + QStringLiteral("create trigger \"%1 t\" after insert on %2 begin insert into Grups (Grup) values ('DISPARAT ' || new.Id); end;").arg(n, q),
+                  QString(), QStringLiteral("insert into %1 (\"Valor amb espai\") values ('NOVA')").arg(q),
+                  QStringLiteral("select count(*) from Grups where substr(Grup, 1, 9) = 'DISPARAT '"), QStringLiteral("1"));
+        }
+        const QString usuari = QStringLiteral("create table Usuari (Id integer primary key, Etiqueta text, Valor integer);")
+                               + nums.arg(60) + QStringLiteral("insert into Usuari select i, 'USUARI ' || i, i from n;");
+        afegir(QStringLiteral("garbled definition"), usuari, QStringLiteral("update sqlite_master set sql = substr(sql, 1, 25) || ' garbled' where name = 'Usuari'"));
+        afegir(QStringLiteral("definition without its text"), usuari, QStringLiteral("update sqlite_master set sql = null where name = 'Usuari'"));
+        afegir(QStringLiteral("definition followed by a statement"),
+                  usuari, QStringLiteral("update sqlite_master set sql = sql || '; delete from Entrenador' where name = 'Usuari'"),
+                  QString());
+        afegir(QStringLiteral("definition followed by a comment"),
+                  usuari, QStringLiteral("update sqlite_master set sql = sql || ' -- nota; delete from Entrenador' || char(10) || '/* ; drop table gim */' where name = 'Usuari'"),
+                  QString(), QStringLiteral("select count(*) from sqlite_master where name = 'Usuari'"), QStringLiteral("1"));
+        afegir(QStringLiteral("statements in a default and a check"),
+                  QStringLiteral("create table Usuari (Id integer primary key, A text default 'x''; attach ''/tmp/altre'' as e; --', "
+                              "B text check (B <> 'drop table gim;'), C text default (';delete from Entrenador;'));")
+                   + nums.arg(20) + QStringLiteral("insert into Usuari (Id, B) select i, 'USUARI ' || i from n;"),
+                  QString(), QStringLiteral("insert into Usuari (B) values ('NOVA')"),
+                  QStringLiteral("select A || C from Usuari where B = 'NOVA'"), QStringLiteral("x'; attach '/tmp/altre' as e; --;delete from Entrenador;"));
+        afegir(QStringLiteral("user's tree damaged"),
+                  QStringLiteral("create table Usuari (Id integer primary key, Etiqueta text);") + nums.arg(400)
+                   + QStringLiteral("insert into Usuari select i, 'USUARI ' || i || ' ' || hex(zeroblob(40)) from n;"),
+                  QStringLiteral("page:Usuari"));
+        afegir(QStringLiteral("a user's table's leaf damaged"),
+                  QStringLiteral("create table Usuari (Id integer primary key, Etiqueta text);") + nums.arg(400)
+                   + QStringLiteral("insert into Usuari select i, 'USUARI ' || i || ' ' || hex(zeroblob(40)) from n;"),
+                  QStringLiteral("leaf:Usuari"));
+        // Triggers of the user's: on the template's tables, and writing into them.
+        afegir(QStringLiteral("user's triggers on and into the template's tables"),
+                  usuari + QStringLiteral("create table Registre (Fet text, Dorsal integer);"
+                                       "create trigger Registre_gim after update on gim begin insert into Registre values ('gim', new.Dorsal); "
+                                       "update Entrenador set Equip = 'DISPARAT'; end;"
+                                       "create trigger Registre_Rot after insert on Rot begin insert into Registre values ('rot', new.Num); end;"
+                                       "create trigger Usuari_Grups after insert on Usuari begin insert into Grups (Grup) values ('DISPARAT'); "
+                                       "delete from Vincles; end;"
+                                       "create trigger Registre_Dades after update on Dades begin insert into Registre values ('dades', 0); end;"),
+                  QString(), QStringLiteral("insert into Usuari (Etiqueta) values ('NOVA')"),
+                  QStringLiteral("select (select count(*) from Registre where Fet = 'gim') > 0 and (select count(*) from Vincles) = 0 "
+                              "and (select count(*) from Grups where Grup = 'DISPARAT') = 1"),
+                  QStringLiteral("1"));
+        afegir(QStringLiteral("user's trigger named like the program's"),
+                  usuari + QStringLiteral("create table Registre (Fet text);"
+                                       "create trigger Usuari_TextosNous after insert on Usuari begin insert into Registre values (new.Etiqueta); end;"
+                                       "create trigger Usuari_TextosCanviats after update on Usuari begin insert into Registre values (new.Etiqueta); end;"),
+                  QString(), QStringLiteral("insert into Usuari (Etiqueta) values ('NOVA'); update Usuari set Etiqueta = 'CANVIADA' where Id = 1"),
+                  QStringLiteral("select count(*) from Registre"), QStringLiteral("2"));
+        afegir(QStringLiteral("views"),
+                  usuari + QStringLiteral("create table Temporal (a); create view PerdudaAbans as select * from Temporal; drop table Temporal;"
+                                       "create view Gimnastes as select Dorsal, free3 from gim;"
+                                       "create view Damunt as select count(*) as n from Gimnastes join Usuari on Usuari.Valor = Gimnastes.Dorsal;"),
+                  QString(), QString(), QStringLiteral("select count(*) from sqlite_master where name in ('Gimnastes', 'Damunt')"), QStringLiteral("2"));
+        afegir(QStringLiteral("foreign key"),
+                  QStringLiteral("create table Usuari (Id integer primary key, IdGim integer references gim (IdGim) on delete cascade on update cascade, "
+                              "Pare integer references Usuari (Id) on delete cascade, Etiqueta text);")
+                   + nums.arg(40) + QStringLiteral("insert into Usuari select i, (select IdGim from gim g where g.rowid = n.i), "
+                                                   "case when i > 1 then i - 1 end, 'USUARI ' || i from n;"),
+                  QString());
+        afegir(QStringLiteral("check the rows break"),
+                  QStringLiteral("create table Usuari (Id integer primary key, Valor integer check (Valor > 0), Etiqueta text);"
+                              "pragma ignore_check_constraints = 1;")
+                   + nums.arg(30) + QStringLiteral("insert into Usuari select i, 15 - i, 'USUARI ' || i from n; pragma ignore_check_constraints = 0;"),
+                  QString());
+        afegir(QStringLiteral("unique index the rows break"),
+                  QStringLiteral("create table Usuari (Id integer primary key, Valor integer, Etiqueta text);")
+                   + nums.arg(30) + QStringLiteral("insert into Usuari select i, i % 10, 'USUARI ' || i from n; create index Usuari_Valor on Usuari (Valor);"),
+                  QStringLiteral("update sqlite_master set sql = 'CREATE UNIQUE INDEX Usuari_Valor on Usuari (Valor)' where name = 'Usuari_Valor'"),
+                  QString());
+        afegir(QStringLiteral("generated columns"),
+                  QStringLiteral("create table Usuari (Id integer primary key, A integer, B integer generated always as (A * 2) virtual, "
+                              "C text generated always as ('G' || A) stored, Etiqueta text);")
+                   + nums.arg(30) + QStringLiteral("insert into Usuari (Id, A, Etiqueta) select i, i, 'USUARI ' || i from n;"),
+                  QString(), QStringLiteral("insert into Usuari (A) values (100)"), QStringLiteral("select C from Usuari where A = 100"),
+                  QStringLiteral("G100"));
+        afegir(QStringLiteral("strict"),
+                  QStringLiteral("create table Usuari (Id integer primary key, Etiqueta text, Valor integer, Qualsevol any) strict;")
+                   + nums.arg(30) + QStringLiteral("insert into Usuari select i, 'USUARI ' || i, i, case i % 3 when 0 then 'x' when 1 then 1.5 end from n;"),
+                  QString());
+        afegir(QStringLiteral("without rowid"),
+                  QStringLiteral("create table Usuari (A text, B integer, Etiqueta text, primary key (A, B)) without rowid;")
+                   + nums.arg(300) + QStringLiteral("insert into Usuari select 'K' || (i % 7), i, 'USUARI ' || i from n;"),
+                  QString());
+        afegir(QStringLiteral("autoincrement"),
+                  QStringLiteral("create table Usuari (Id integer primary key autoincrement, Etiqueta text);")
+                   + nums.arg(30) + QStringLiteral("insert into Usuari (Etiqueta) select 'USUARI ' || i from n; delete from Usuari where Id > 20;"
+                                                   "delete from PenEquip where IdAuto > (select min(IdAuto) + 3 from PenEquip);"),
+                  QString(), QStringLiteral("insert into Usuari (Etiqueta) values ('NOVA'); insert into PenEquip (Descripcio) values ('NOVA')"),
+                  QStringLiteral("select (select Id from Usuari where Etiqueta = 'NOVA') || ' ' || "
+                              "((select IdAuto from PenEquip where Descripcio = 'NOVA') - (select min(IdAuto) from PenEquip))"),
+                  QStringLiteral("31 8"));
+        afegir(QStringLiteral("virtual table"),
+                  QStringLiteral("create virtual table Cerca using fts5 (Text);") + nums.arg(30)
+                   + QStringLiteral("insert into Cerca select 'paraula' || i || ' comuna' from n;"),
+                  QString());
+        {
+            QString moltes;
+            for (int i = 1; i <= 200; ++i)
+                moltes += QStringLiteral("create table \"Usuari %1\" (Id integer primary key, Etiqueta text);"
+                                         "insert into \"Usuari %1\" values (%1, 'USUARI %1'), (%1 + 1000, 'USUARI B %1');")
+                              .arg(i);
+            afegir(QStringLiteral("200 tables"), moltes, QString());
+        }
+        for (const bool perFiles : {true, false})
+            for (const Cas &c : std::as_const(casos))
+                QTest::addRow("%s, %s", perFiles ? "row by row" : "compaction", qPrintable(c.nom))
+                    << perFiles << c.setup << c.damage << c.probe << c.check << c.expected;
+    }
+    void addedObjectsOfEveryKind()
+    {
+        QFETCH(bool, perFiles);
+        QFETCH(QString, setup);
+        QFETCH(QString, damage);
+        QFETCH(QString, probe);
+        QFETCH(QString, check);
+        QFETCH(QString, expected);
+        const QString dir = env->path(QStringLiteral("files/added"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        ferCopa(path);
+        obrirUnCop(path);
+        if (QTest::currentTestFailed())
+            return;
+        const QSet<QString> plantilla = [&] {
+            const QStringList t = filesPerTaula(path).keys();
+            return QSet<QString>(t.cbegin(), t.cend());
+        }();
+        executar(path, setup);
+        if (QTest::currentTestFailed())
+            return;
+        const QMap<QString, QStringList> before = filesPerTaula(path);
+        QStringList afegits;
+        for (const char *tipus : {"index", "view", "trigger"})
+            afegits += objectes(path, QString::fromLatin1(tipus));
+        {
+            const QString clean = dir + QStringLiteral("/net.mdb");
+            QFile::remove(clean);
+            ferCopa(clean);
+            for (const char *tipus : {"index", "view", "trigger"})
+                for (const QString &nom : objectes(clean, QString::fromLatin1(tipus)))
+                    afegits.removeAll(nom);
+            QFile::remove(clean);
+        }
+        if (perFiles)
+            shelltest::damageTable(path, QStringLiteral("gim"));
+        else
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+        for (const QString &pas : damage.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+            if (pas.startsWith(QLatin1String("page:")))
+                shelltest::damageTable(path, pas.mid(5));
+            else if (pas.startsWith(QLatin1String("leaf:")))
+                shelltest::damageDataPage(path, pas.mid(5), true);
+            else
+                executar(path, pas);
+        }
+
+        bool obert = false;
+        const QString told = obrirDanyat(path, &obert);
+        QVERIFY2(obert, qPrintable(told));
+        QStringList linies;
+        for (const auto &m : d().messages())
+            if (m.icon == QMessageBox::Warning)
+                linies += m.text.split(QLatin1Char('\n'));
+        const auto linia = [&](const QString &nom) {
+            for (const QString &l : std::as_const(linies))
+                if (l.startsWith(nom + QStringLiteral(": ")))
+                    return l;
+            return QString();
+        };
+        QStringList faults;
+        const QMap<QString, QStringList> after = filesPerTaula(path);
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const QString &t = it.key();
+            const QStringList ara = after.value(t);
+            if (plantilla.contains(t)) {
+                if (t == QLatin1String("Dades") || t == QLatin1String("TextosPerNetejar"))
+                    continue;
+                if (t == QLatin1String("gim")) {
+                    for (const QString &r : ara)
+                        if (!it.value().contains(r))
+                            faults << QStringLiteral("gim holds a row it did not: %1").arg(r);
+                    continue;
+                }
+                if (ara != it.value())
+                    faults << QStringLiteral("%1 (the template's): %2 rows, %3 before").arg(t).arg(ara.size()).arg(it.value().size());
+                continue;
+            }
+            if (ara == it.value())
+                continue;
+            const QString l = linia(t);
+            qint64 propies = 0;
+            for (const QString &r : ara)
+                propies += it.value().contains(r) ? 1 : 0;
+            if (propies != ara.size())
+                faults << QStringLiteral("%1 holds rows it did not").arg(t);
+            if (l.isEmpty())
+                faults << QStringLiteral("%1 kept %2 of %3 rows, not named").arg(t).arg(propies).arg(it.value().size());
+            else if (!l.contains(QString::number(after.contains(t) ? propies : it.value().size()))
+                     || (!l.contains(QString::number(it.value().size())) && l.contains(QRegularExpression(QStringLiteral("\\d+ of \\d+")))))
+                faults << QStringLiteral("%1 kept %2 of %3 rows, told \"%4\"").arg(t).arg(propies).arg(it.value().size()).arg(l);
+        }
+        for (const QString &nom : std::as_const(afegits)) {
+            const bool hiEs = objectes(path, QStringLiteral("index")).contains(nom) || objectes(path, QStringLiteral("view")).contains(nom)
+                              || objectes(path, QStringLiteral("trigger")).contains(nom);
+            if (!hiEs && linia(nom).isEmpty())
+                faults << QStringLiteral("%1 not in the copy, nor named").arg(nom);
+        }
+        {
+            store::Database db = store::Database::open(path);
+            const QStringList problemes = db.integrityProblems();
+            if (!problemes.isEmpty())
+                faults << QStringLiteral("the copy's check: ") + problemes.join(QLatin1Char(' '));
+        }
+        // Opened again: no repair offered.
+        w.reset();
+        shelltest::resetState();
+        w = std::make_unique<shell::MDIForm1>();
+        w->carregar();
+        d().clear();
+        d().answerFile(path);
+        const Result again = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
+        QStringList despres;
+        for (const auto &m : d().messages())
+            despres << m.text;
+        if (again != Result::Obert || !despres.isEmpty())
+            faults << QStringLiteral("opened again: %1").arg(despres.join(QStringLiteral("\n---\n")));
+        {
+            store::Database db = store::Database::open(path);
+            const QString faena = faenaDelDia(db);
+            if (!faena.isEmpty())
+                faults << QStringLiteral("day's work:") + faena;
+        }
+        if (!check.isEmpty()) {
+            const QString valor = consultar(path, probe, check);
+            if (valor != expected)
+                faults << QStringLiteral("%1: %2, not %3").arg(check, valor, expected);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
     }
