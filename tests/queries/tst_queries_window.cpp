@@ -315,6 +315,10 @@ private slots:
         const QString dit = common::Missatge(1400, 1) + QLatin1Char(' ');
         QVERIFY2(dialogs->lastMessage().text.startsWith(dit) && dialogs->lastMessage().text.size() > dit.size(),
                  qPrintable(dialogs->lastMessage().text));
+        // The missing template is told in words, not by its path alone.
+        if (plantilla)
+            QCOMPARE(dialogs->lastMessage().text.mid(dit.size()),
+                     QStringLiteral("3024: ") + store::jetDescription(store::jet::FileNotFound, model));
         QVERIFY(!w.BtDesar->isEnabled());
         QVERIFY(w.LbResum->text().isEmpty());
     }
