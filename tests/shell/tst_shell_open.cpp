@@ -2375,13 +2375,15 @@ private slots:
     // what they lost like the template's tables; a table added to the file comes along too. Such
     // a table's tree, its schema row deleted, is not taken for one of the program's tables the file
     // lacks whose later columns were added in place (the phones' routes), though its rows have as
-    // many values as that table's rows may: they are told by their page.
+    // many values as that table's rows may: they are told by their page, also when another
+    // table's garbled schema row names their tree.
     void programTablesRepaired_data()
     {
         QTest::addColumn<QString>("damaged");
         QTest::newRow("another table") << QStringLiteral("gim");
         QTest::newRow("corrections' own page") << QStringLiteral("Correccions");
         QTest::newRow("an added table's schema row deleted") << QStringLiteral("Aliena");
+        QTest::newRow("an added table's schema row deleted, another's garbled on its tree") << QStringLiteral("Aliena Jutges");
     }
     void programTablesRepaired()
     {
@@ -2400,7 +2402,7 @@ private slots:
                                            {QStringLiteral("D1"), QStringLiteral("E2")});
             db.execute(QStringLiteral("create table Afegida (Valor TEXT)"));
             db.execute(QStringLiteral("insert into Afegida values ('x')"));
-            if (damaged == QLatin1String("Aliena")) {
+            if (damaged.startsWith(QLatin1String("Aliena"))) {
                 db.execute(QStringLiteral("create table Aliena (A TEXT, B TEXT, C TEXT, D TEXT, E TEXT, F TEXT, G TEXT, H TEXT, I TEXT, J TEXT)"));
                 db.execute(QStringLiteral("insert into Aliena values ('a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j')"));
             }
@@ -2412,10 +2414,15 @@ private slots:
         QSet<qint64> lost;
         if (damaged == QLatin1String("Correccions")) {
             lost = shelltest::damageDataPage(path, damaged, true);
-        } else if (damaged == QLatin1String("Aliena")) {
+        } else if (damaged.startsWith(QLatin1String("Aliena"))) {
             sqlite3 *h = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
             sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            if (damaged.endsWith(QLatin1String("Jutges")))
+                QCOMPARE(sqlite3_exec(h, "update sqlite_master set sql = substr(sql, 1, 30) || ' garbled', rootpage = (select rootpage "
+                                         "from sqlite_master where name = 'Aliena') where name = 'Jutges'",
+                                      nullptr, nullptr, nullptr),
+                         SQLITE_OK);
             QCOMPARE(sqlite3_exec(h, "delete from sqlite_master where name = 'Aliena'", nullptr, nullptr, nullptr), SQLITE_OK);
             QCOMPARE(sqlite3_close(h), SQLITE_OK);
         } else {
@@ -2458,7 +2465,7 @@ private slots:
             QCOMPARE(t.perdudes() != 0, !lost.isEmpty());
         }
         QVERIFY(told);
-        QCOMPARE(pagina, damaged == QLatin1String("Aliena"));
+        QCOMPARE(pagina, damaged.startsWith(QLatin1String("Aliena")));
     }
 
     // A schema row deleted, without its text, or naming another table's tree (a table of the
