@@ -815,11 +815,12 @@ public:
     // rows its condition takes), less those that do not; rows holding a value t's columns' types
     // would not have stored it as (a number in a text column, a numeral text in a number's, a
     // value for the column that stands for the rowid) count against. contra: what counts against
-    // was found (a table's own tree in a sound file has none of it).
+    // was found (a table's own tree in a sound file has none of it); acords: the indexes that agree.
     struct Indicis {
         int punts = 0;
         bool contra = false;
         bool valors = false;  // a value t's columns' types would not have stored so was found
+        int acords = 0;
     };
     Indicis indicis(const DefinicioTaula &t, qint64 p)
     {
@@ -891,6 +892,7 @@ public:
             if (llegit && rc == SQLITE_DONE) {
                 for (const QString &index : std::as_const(indexos))
                     out.punts += desacords.contains(index) ? -4 : 4;
+                out.acords = int(indexos.size() - desacords.size());
                 out.contra = out.contra || !desacords.isEmpty();
             }
         }
@@ -1443,8 +1445,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             bool apte = lectura.primeraDeForma(t, p) && lectura.deForma(t, p);
             if (apte && t.valorsMinims > 0 && !lectura.deForma(t.sencera(), p)) {
                 // Rows that all lack the same columns are another table's as likely, unless the
-                // table's schema row names their tree.
-                apte = p == nomenat.at(i) || lectura.dAltresLlargades(t, p);
+                // table's schema row names their tree or one of its indexes in the file agrees
+                // with them.
+                apte = p == nomenat.at(i) || lectura.dAltresLlargades(t, p) || indicisDe(i, p).acords > 0;
                 ambMenys.insert(clau);
             }
             apte = apte || (p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p) && !indicisDe(i, p).valors);

@@ -56,6 +56,9 @@ constexpr const char *AbansClau = " (before the key)";
 // The routes and the polling windows' notes with columns added in place by later versions: rows
 // written before hold fewer values.
 constexpr const char *Alterades = " (columns added in place)";
+// The routes given the key in place, every one of them then (each had a bib), and the doubt, none
+// since: every row lacks the same columns.
+constexpr const char *AlteradesIguals = " (columns added in place, no row written since)";
 
 // A copy of this program, in the test's world ("<root>|<file>|<step>"), that repairs the file and
 // is killed at the step named: "copia" (its copy's file made, nothing in it yet), "pregunta" (the
@@ -2493,7 +2496,8 @@ private slots:
         const std::pair<const char *, std::vector<const char *>> formes[] = {
             {Anterior, {"RutesMobils", "NotesMobilsPreses", "NotesEnCurs"}},
             {AbansClau, {"RutesMobils", "Correccions"}},
-            {Alterades, {"RutesMobils", "NotesEnCurs"}}};
+            {Alterades, {"RutesMobils", "NotesEnCurs"}},
+            {AlteradesIguals, {"RutesMobils"}}};
         for (const auto &[forma, taules] : formes)
             for (const char *t : taules)
                 for (const char *damage : {"deleted", "null", "garbled"})
@@ -2550,7 +2554,7 @@ private slots:
         QFETCH(QString, damage);
         QFETCH(bool, versio20);
         QString forma;
-        for (const char *f : {Anterior, AbansClau, Alterades})
+        for (const char *f : {Anterior, AbansClau, AlteradesIguals, Alterades})
             if (damage.endsWith(QLatin1String(f))) {
                 forma = QString::fromLatin1(f);
                 damage.chop(int(qstrlen(f)));
@@ -2676,6 +2680,12 @@ private slots:
                 for (const char *c : {"Ordinador", "Login", "Proces", "Servei"})
                     db.execute(QStringLiteral("alter table NotesEnCurs add column %1 TEXT").arg(QLatin1String(c)));
                 db.execute(QStringLiteral("insert into NotesEnCurs values ('NOTA 7', 'C', 'PC', 'U', '4007', 'http://servei1/ws')"));
+            } else if (forma == QLatin1String(AlteradesIguals)) {
+                refer(QStringLiteral("RutesMobils"), rutesAbansClau);
+                db.execute(QStringLiteral("alter table RutesMobils add column IdGim INTEGER"));
+                db.execute(QStringLiteral("update RutesMobils set IdGim = (select IdGim from gim where Dorsal = RutesMobils.Dorsal)"));
+                for (const char *c : {"DubteFins INTEGER", "DubteBase TEXT", "DubteMarca TEXT", "DubteServei TEXT"})
+                    db.execute(QStringLiteral("alter table RutesMobils add column %1").arg(QLatin1String(c)));
             }
             for (const QString &t : db.tableNames()) {
                 if (t.startsWith(QLatin1String("sqlite_")) || t == QLatin1String("TextosPerNetejar"))
@@ -2801,7 +2811,7 @@ private slots:
             if (!columns.value(t).contains(QStringLiteral("Servei")))
                 QCOMPARE(db.scalar(QStringLiteral("select count(*) from [%1] where Servei is not ''").arg(t)).toInt(), 0);
         }
-        if (columns.value(QStringLiteral("RutesMobils")).contains(QStringLiteral("DubteServei")))
+        if (columns.value(QStringLiteral("RutesMobils")).contains(QStringLiteral("DubteServei")) && forma != QLatin1String(AlteradesIguals))
             QVERIFY(db.scalar(QStringLiteral("select count(*) from RutesMobils where DubteServei = 'http://servei1/ws'")).toInt() > 0);
         // A bib changed keeps her exercises, their marks and her corrections.
         const qint64 bib = db.scalar(QStringLiteral("select min(Num) from Correccions")).toLongLong();
