@@ -35,11 +35,15 @@ namespace shell {
 
 namespace {
 
-// Calls f with each shipped template that is there, open.
+// Calls f with each shipped template that is there, open (only the query file's, or only the
+// competition's, when nomes says which).
+enum class Plantilles { Totes, Competicio, Consulta };
 template <typename F>
-void ambPlantilles(F f)
+void ambPlantilles(F f, Plantilles nomes = Plantilles::Totes)
 {
     for (const char *name : {"Gim~¬.mdb", "Consulta.mdb"}) {
+        if (nomes != Plantilles::Totes && (nomes == Plantilles::Consulta) != (QByteArrayView(name) == "Consulta.mdb"))
+            continue;
         const QString path = common::Paths::programFile(QString::fromUtf8(name));
         if (!QFileInfo::exists(path))
             continue;
@@ -51,18 +55,21 @@ void ambPlantilles(F f)
     }
 }
 
-// The tables a competition or query file may hold: those of the shipped templates and the
-// program's own (lower case). A table-by-table copy makes these as the program defines them when
-// the file's own definition is lost; any other table is the file's own, carried as it was.
-QSet<QString> knownTables()
+// The tables a competition (or a query file, consulta) may hold: those of its kind's shipped
+// template and the program's own (lower case). A table-by-table copy makes these as the program
+// defines them when the file's own definition is lost; any other table (also one named like a
+// table of the other kind's template) is the file's own, carried as it was.
+QSet<QString> knownTables(bool consulta)
 {
     QSet<QString> out;
     for (const QString &name : store::taulesPrograma())
         out.insert(name.toLower());
-    ambPlantilles([&](store::Database &db) {
-        for (const QString &t : db.tableNames())
-            out.insert(t.toLower());
-    });
+    ambPlantilles(
+        [&](store::Database &db) {
+            for (const QString &t : db.tableNames())
+                out.insert(t.toLower());
+        },
+        consulta ? Plantilles::Consulta : Plantilles::Competicio);
     return out;
 }
 
@@ -2081,7 +2088,6 @@ TaulaRecuperada noRefet(const SchemaEntry &e)
 bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taules, QList<SchemaEntry> *posteriors,
              QString *error)
 {
-    const QSet<QString> known = knownTables();
     const QSet<QString> programa = objectesPrograma();
     QList<SchemaEntry> schema;
     {
@@ -2117,6 +2123,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     bool consulta = false;
     int versio = 0;
     tipusFitxer(src, lectura, &consulta, &versio);
+    const QSet<QString> known = knownTables(consulta);
     int plantilla = 0;
     const QVector<DefinicioTaula> definicions = definicionsCopia(src, consulta, versio, &plantilla);
     const Triatge triatge = triarArbres(src, lectura, definicions);

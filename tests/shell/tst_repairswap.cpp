@@ -1016,6 +1016,10 @@ private slots:
         const QString usuari = QStringLiteral("create table Usuari (Id integer primary key, Etiqueta text, Valor integer);")
                                + nums.arg(60) + QStringLiteral("insert into Usuari select i, 'USUARI ' || i, i from n;");
         afegir(QStringLiteral("garbled definition"), usuari, QStringLiteral("update sqlite_master set sql = substr(sql, 1, 25) || ' garbled' where name = 'Usuari'"));
+        afegir(QStringLiteral("garbled definition, a name of the query template's"),
+               QStringLiteral("create table NOTES (Id integer primary key, Etiqueta text, Valor integer);") + nums.arg(60)
+                   + QStringLiteral("insert into NOTES select i, 'USUARI ' || i, i from n;"),
+               QStringLiteral("update sqlite_master set sql = substr(sql, 1, 25) || ' garbled' where name = 'NOTES'"));
         afegir(QStringLiteral("definition without its text"), usuari, QStringLiteral("update sqlite_master set sql = null where name = 'Usuari'"));
         afegir(QStringLiteral("definition followed by a statement"),
                   usuari, QStringLiteral("update sqlite_master set sql = sql || '; delete from Entrenador' where name = 'Usuari'"),
