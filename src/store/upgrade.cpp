@@ -210,12 +210,18 @@ QString sqlComparable(QString sql)
 void garantirIndexosDeFila(Database &db, bool consulta)
 {
     QHash<QString, QString> desats;
-    for (const QVariantList &r : db.rows(QStringLiteral("SELECT lower(name), sql FROM sqlite_master WHERE type = 'index'")))
-        desats.insert(r.value(0).toString(), sqlComparable(r.value(1).toString()));
+    QSet<QString> altres;
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT lower(name), sql, type = 'index' FROM sqlite_master")))
+        if (r.value(2).toBool())
+            desats.insert(r.value(0).toString(), sqlComparable(r.value(1).toString()));
+        else
+            altres.insert(r.value(0).toString());
     QList<const IndexDeFila *> falten;
     perIndexDeFila(consulta, [&](const IndexDeFila &i) {
         const QString nom = QString::fromLatin1(i.nom).toLower();
-        if (desats.value(nom) != sqlComparable(QString::fromLatin1(i.sql)) && db.hasTable(QString::fromLatin1(i.taula)))
+        // A table, view or trigger of the user's under that name is theirs: the file keeps it.
+        if (!altres.contains(nom) && desats.value(nom) != sqlComparable(QString::fromLatin1(i.sql))
+            && db.hasTable(QString::fromLatin1(i.taula)))
             falten << &i;
     });
     if (falten.isEmpty())

@@ -1182,6 +1182,34 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
     }
 
+    // A file of the previous release holding a table, view or trigger of the user's under the name of
+    // an index the open adds opens, and keeps it.
+    void userObjectNamedLikeARowIndex_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("table") << QStringLiteral("create table [Vincles_Fila] (x);insert into [Vincles_Fila] values ('MEU')");
+        QTest::newRow("view") << QStringLiteral("create view [concurs_fila] as select 'MEU' as x");
+    }
+    void userObjectNamedLikeARowIndex()
+    {
+        QFETCH(QString, setup);
+        const QString path = file(QStringLiteral("nomusuari.mdb"));
+        QFile::remove(path);
+        shelltest::makeFixture(path, testsupport::FixtureSpec{}, QStringLiteral("Copa"));
+        {
+            store::Database db = store::Database::open(path);
+            for (const QString &index : store::indexosDeFila(false))
+                db.execute(QStringLiteral("drop index if exists [%1]").arg(index));
+            for (const QString &sql : setup.split(QLatin1Char(';')))
+                db.execute(sql);
+        }
+        const QString nom = QTest::currentDataTag() == QByteArray("table") ? QStringLiteral("Vincles_Fila") : QStringLiteral("concurs_fila");
+        QCOMPARE(openCommand(path), Result::Obert);
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select x from [%1]").arg(nom)).toString(), QStringLiteral("MEU"));
+        QVERIFY(db.integrityProblems().isEmpty());
+    }
+
     // A query file whose index lost entries is offered the repair as a competition is.
     void damagedQueryIndexRepaired()
     {
