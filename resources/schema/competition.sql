@@ -3,10 +3,11 @@
 -- Marks, totals, ranks and team values are text, so " 27.500" keeps its blanks and text order
 -- equals numeric order. Booleans hold -1 (true) and 0 (false).
 
--- Every table of one row shape with another (as many columns) has an index: one that had none has
--- one over its columns (those every version has), texts compared as stored, so that rows of one
--- found in another's place (their schema rows naming each other's pages) disagree with it and the
--- whole check finds them. The upgrade gives them to older files (store/upgrade.cpp, indexosDeFila).
+-- Of the tables of one row shape (as many columns), all but one at most have an index: those that
+-- had none have one over their columns, texts compared as stored, so that rows of one found in
+-- another's place (their schema rows naming each other's pages) disagree with an index and the
+-- whole check finds them (Baixes has none: gim's tell its rows). The upgrade gives them to older
+-- files (store/upgrade.cpp, indexosDeFila).
 
 -- The competition's settings: exactly one row.
 CREATE TABLE [Dades] (
@@ -331,7 +332,6 @@ CREATE TABLE [Baixes] (
   [free3] TEXT COLLATE JET,
   [Salt2] TEXT COLLATE JET
 );
-CREATE INDEX [Baixes_Fila] ON [Baixes] ([Cognoms] COLLATE BINARY, [Dorsal], [Categoria] COLLATE BINARY, [Dataneix], [Club] COLLATE BINARY, [Grup] COLLATE BINARY, [Licencia], [Fed] COLLATE BINARY);
 
 -- Start time and time per exercise of each subdivision.
 CREATE TABLE [Horari] (

@@ -1,9 +1,9 @@
 -- Tables of a query file, which combines the results of several competitions. The shipped template
 -- is built from this file, common.sql and query-data.sql; every query starts as a copy of it.
 
--- Every table of one row shape with another (as many columns) has an index: one that had none has
--- one over its columns (those every version has), texts compared as stored, so that rows of one
--- found in another's place (their schema rows naming each other's pages) disagree with it and the
+-- Of the tables of one row shape (as many columns), all but one at most have an index: those that
+-- had none have one over their columns, texts compared as stored, so that rows of one found in
+-- another's place (their schema rows naming each other's pages) disagree with an index and the
 -- whole check finds them. The upgrade gives them to older files (store/upgrade.cpp, indexosDeFila).
 
 -- The query's settings: exactly one row.

@@ -2327,12 +2327,19 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
                 }
             }
         }
-        // The program's own tables get the indexes the program makes them with.
+        // The program's own tables get the indexes the program makes them with: one the copy
+        // holds otherwise (the damaged file's, a partial one that lost its condition) is made again.
         if (competicio)
             for (const QString &taula : store::taulesPrograma())
                 if (db.hasTable(taula))
                     for (const QString &index : store::indexosTaulaPrograma(taula)) {
+                        static const QRegularExpression nomIndex(QStringLiteral("index\\s+if\\s+not\\s+exists\\s+(\\S+)\\s+on\\s"),
+                                                                 QRegularExpression::CaseInsensitiveOption);
+                        const QString nom = nomIndex.match(index).captured(1);
+                        const auto had = teniu.constFind(nom.toLower());
                         try {
+                            if (had != teniu.cend() && textComparable(*had) != textComparable(index))
+                                db.execute(QStringLiteral("DROP INDEX ") + store::quoteName(nom));
                             db.execute(index);
                         } catch (const store::StoreError &) {
                         }

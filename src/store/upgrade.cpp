@@ -152,9 +152,10 @@ void applyDadesStep(Database &db, const DadesStep &step, const QString &identifi
     tx.commit();
 }
 
-// The indexes that tell tables of one shape apart (indexosDeFila). A text column is compared as
-// stored, and comes first, so that no query comparing by the JET collation reads through them and
-// no result changes its order.
+// The indexes that tell tables of one shape apart (indexosDeFila). Each covers every column (the
+// rowid's own aside) and its texts are compared as stored, a text first, so that no query reads
+// through it and no result changes its order. Baixes has none: gim's indexes tell its rows from
+// Baixes', and one over Baixes' columns would have to follow every column it gains.
 struct IndexDeFila {
     const char *nom;
     const char *taula;
@@ -170,9 +171,6 @@ const IndexDeFila IndexosFilaCompeticio[] = {
      "CREATE INDEX [PenEquip_Fila] ON [PenEquip] ([NumPen] COLLATE BINARY, [Club] COLLATE BINARY, [VarPen] COLLATE BINARY, "
      "[Descripcio] COLLATE BINARY)"},
     {"Horari_Fila", "Horari", "CREATE INDEX [Horari_Fila] ON [Horari] ([HE] COLLATE BINARY, [HC] COLLATE BINARY, [Subdivisio], [Rotacio])"},
-    {"Baixes_Fila", "Baixes",
-     "CREATE INDEX [Baixes_Fila] ON [Baixes] ([Cognoms] COLLATE BINARY, [Dorsal], [Categoria] COLLATE BINARY, [Dataneix], "
-     "[Club] COLLATE BINARY, [Grup] COLLATE BINARY, [Licencia], [Fed] COLLATE BINARY)"},
 };
 
 const IndexDeFila IndexosFilaConsulta[] = {

@@ -137,10 +137,10 @@ QStringList columnesAfegidesDesDe(bool consulta, int versio, const QString &taul
 // Other failures (a file another program keeps locked) pass through.
 QString comprovarFitxerPrograma(const QString &path, const QString &connect);
 // The indexes that tell apart the rows of tables of one shape (as many columns as another table
-// of the file has, which no other index or type tells apart): each such table has one over its
-// columns (those every version has), its texts compared as stored, so that rows of one table
-// found in another's place (their schema rows naming each other's pages) disagree with it and the
-// engine's whole check finds them. Not unique: such rows may repeat. The templates hold them; the
+// of the file has): of the tables of each shape, all but one at most have an index, so that rows of
+// one found in another's place (their schema rows naming each other's pages) disagree with an
+// index and the engine's whole check finds them. Those that had none have one over their columns,
+// its texts compared as stored. Not unique: such rows may repeat. The templates hold them; the
 // upgrade gives them to a file that lacks them. Their names, in a competition or a query file.
 QStringList indexosDeFila(bool consulta);
 // The kind comprovarFitxer checks a file as: a query file when its Dades.Model begins with "C"

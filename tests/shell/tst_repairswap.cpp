@@ -428,6 +428,8 @@ private slots:
     //   "del:X"   X's schema row deleted
     //   "garble:X" X's schema row's text cut and garbled
     //   "null:X"  X's schema row without its text
+    //   "cut:X"   X's schema row's text cut right before its WHERE (a partial index that lost its
+    //             condition, still a text that parses)
     //   "page:X"  the second half of the root page of X (table or index) scrambled
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
     // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns).
@@ -452,10 +454,10 @@ private slots:
                             QTest::addRow("%s>%s", qPrintable(a), qPrintable(b)) << a + QLatin1Char('>') + b << QString();
             // Every pair of them swapped both ways, whose rows nothing else in the schema tells
             // wrong: in a file the program makes now, and in one the previous release made (without
-            // the indexes that tell such tables apart), brought up by its open. A table of one
-            // shape with another has an index over its columns (or the other one has), so that a
-            // swap the engine's whole check cannot tell is one of rows equal in every value and
-            // rowid, where nothing moved; the fixture's rows all differ, so every case here is told.
+            // the indexes that tell such tables apart), brought up by its open. Of two tables of one
+            // shape one at least has an index, so a swap the engine's whole check cannot tell is one
+            // of rows alike in rowid and in what the index holds (every value, for those over every
+            // column), where nothing moved; the fixture's rows all differ, so every case here is told.
             for (const QStringList &grup : std::as_const(perMida))
                 for (qsizetype i = 0; i < grup.size(); ++i)
                     for (qsizetype j = i + 1; j < grup.size(); ++j) {
@@ -496,6 +498,16 @@ private slots:
             {"Horari>Correccions", "delete from Horari"},  {"Baixes>gim", "delete from Baixes"}};
         for (const auto &[s, setup] : buides)
             QTest::addRow("empty, %s", s) << QString::fromLatin1(s) << QString::fromLatin1(setup);
+        // Correccions' rows, told from an empty table's of its shape only by its two partial
+        // indexes (one over the rows with a participant's key, one over those without), swapped
+        // both ways with it: with keys, and half of them without.
+        for (const char *setup : {"delete from Horari", "delete from Horari; update Correccions set IdGim = null where rowid % 2 = 0"})
+            QTest::addRow("partial indexes, %s", setup) << QStringLiteral("Horari>Correccions;Correccions>Horari") << QString::fromLatin1(setup);
+        // One of them that lost its condition (its rows of both kinds): the repaired file has it as
+        // the program makes it.
+        for (const char *s : {"cut:CorreccionsClau", "cut:CorreccionsNum", "cut:CorreccionsNum;Horari>Correccions;Correccions>Horari"})
+            QTest::addRow("partial indexes, %s", s) << QString::fromLatin1(s)
+                                                    << QStringLiteral("update Correccions set IdGim = null where rowid % 2 = 0");
         // Rows NULL in the columns that tell the tables apart.
         const std::pair<const char *, const char *> nuls[] = {
             {"Grups>Vincles", "update gim set Grup = null; update Rot set Grup = null"},
@@ -594,13 +606,16 @@ private slots:
                 if (pas.startsWith(QLatin1String("page:")))
                     continue;
                 if (pas.startsWith(QLatin1String("del:")) || pas.startsWith(QLatin1String("garble:")) || pas.startsWith(QLatin1String("tail:"))
-                    || pas.startsWith(QLatin1String("null:"))) {
+                    || pas.startsWith(QLatin1String("null:")) || pas.startsWith(QLatin1String("cut:"))) {
                     const QString nom = pas.section(QLatin1Char(':'), 1);
                     const QString sql = pas.startsWith(QLatin1String("del:")) ? QStringLiteral("delete from sqlite_master where name = '%1'").arg(nom)
                                         : pas.startsWith(QLatin1String("tail:"))
                                             ? QStringLiteral("update sqlite_master set sql = sql || '; delete from Rot' where name = '%1'").arg(nom)
                                         : pas.startsWith(QLatin1String("null:"))
                                             ? QStringLiteral("update sqlite_master set sql = null where name = '%1'").arg(nom)
+                                        : pas.startsWith(QLatin1String("cut:"))
+                                            ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, instr(lower(sql), ' where ') - 1) "
+                                                             "where name = '%1' and instr(lower(sql), ' where ') > 0").arg(nom)
                                             : QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = '%1'").arg(nom);
                     QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
                     QCOMPARE(sqlite3_changes(h), 1);
@@ -694,6 +709,42 @@ private slots:
             }
         if (perduesDePagina > dePagina)
             faults << QStringLiteral("%1 rows of a table whose row is gone lost, %2 told by their page").arg(perduesDePagina).arg(dePagina);
+        // Correccions' partial indexes as the program makes them, each with its condition: a row
+        // of a participant's key and one of none under the same mark are both taken, a second of
+        // none is refused.
+        if (db.hasTable(QStringLiteral("Correccions"))) {
+            const auto comparable = [](QString sql) {
+                sql = sql.simplified().toLower();
+                sql.remove(QLatin1String(" if not exists"));
+                return sql;
+            };
+            QStringList fets, programa;
+            for (const QVariantList &r : db.rows(QStringLiteral("select sql from sqlite_master where type = 'index' and tbl_name = 'Correccions' "
+                                                                "and sql is not null order by name")))
+                fets << comparable(r.value(0).toString());
+            for (const QString &index : store::indexosTaulaPrograma(QStringLiteral("Correccions")))
+                programa << comparable(index);
+            std::sort(programa.begin(), programa.end());
+            if (fets != programa)
+                faults << QStringLiteral("Correccions' indexes: %1").arg(fets.join(QStringLiteral("; ")));
+            // Tried inside a transaction that is rolled back at the end of this block.
+            const store::Transaction prova(db);
+            const QString afegir = QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (-1, -1, 'D1', ?)");
+            try {
+                db.execute(afegir, {QVariant()});
+                db.execute(afegir, {999999});
+            } catch (const std::exception &ex) {
+                faults << QStringLiteral("Correccions refuses a row its partial indexes allow: %1").arg(QString::fromUtf8(ex.what()));
+            }
+            bool refusada = false;
+            try {
+                db.execute(afegir, {QVariant()});
+            } catch (const store::StoreError &) {
+                refusada = true;
+            }
+            if (!refusada)
+                faults << QStringLiteral("Correccions takes a mark twice without a key");
+        }
         const QString faena = faenaDelDia(db);
         if (!faena.isEmpty())
             faults << QStringLiteral("day's work:") + faena;

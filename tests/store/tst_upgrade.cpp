@@ -904,9 +904,9 @@ private slots:
         QCOMPARE(text(db, QStringLiteral("SELECT QInd FROM Dades")), QStringLiteral("24"));
     }
 
-    // Every table of one row shape (as many columns) with another, in a file the program makes
-    // (the template, and in a competition the program's own tables), has an index, so that rows of
-    // one found in the other's place disagree with an index. A file an earlier release made, at
+    // Of the tables of one row shape (as many columns) in a file the program makes (the template,
+    // and in a competition the program's own tables), one at most has no index, so that rows of one
+    // found in another's place disagree with an index. A file an earlier release made, at
     // this version or an older one, gets those the template holds from the upgrade, as the template
     // holds them; a second pass writes nothing.
     void rowIndexes_data()
@@ -939,11 +939,13 @@ private slots:
             for (const QString &t : db.tableNames())
                 if (!t.startsWith(QLatin1String("sqlite_")))
                     perForma[db.columnNames(t).size()] << t;
-            for (const QStringList &forma : std::as_const(perForma))
+            for (const QStringList &forma : std::as_const(perForma)) {
+                QStringList sense;
                 for (const QString &t : forma)
-                    if (forma.size() > 1)
-                        QVERIFY2(!db.rows(QStringLiteral("PRAGMA index_list([%1])").arg(t)).isEmpty(),
-                                 qPrintable(t + QStringLiteral(" shares its shape with ") + forma.join(QLatin1Char(' '))));
+                    if (db.rows(QStringLiteral("PRAGMA index_list([%1])").arg(t)).isEmpty())
+                        sense << t;
+                QVERIFY2(sense.size() <= 1, qPrintable(sense.join(QLatin1Char(' ')) + QStringLiteral(" have no index")));
+            }
             for (const QString &index : store::indexosDeFila(consulta)) {
                 const QList<QVariantList> r = db.rows(objectes, {index});
                 QVERIFY2(r.size() == 1, qPrintable(index));
@@ -973,6 +975,28 @@ private slots:
                 made << db.rows(objectes, {index});
             QCOMPARE(made, shipped);
             QVERIFY(db.integrityProblems().isEmpty());
+            // No query comparing, ordering or reading a column reads through them (their texts
+            // are compared as stored, a text first), so no result changes its order.
+            for (const QString &index : store::indexosDeFila(consulta)) {
+                const QString taula = db.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE name = ?"), {index}).toString();
+                for (const QString &c : db.columnNames(taula))
+                    for (const QString &sql : {QStringLiteral("SELECT * FROM [%1] WHERE [%2] = ?"), QStringLiteral("SELECT * FROM [%1] WHERE [%2] > ?"),
+                                               QStringLiteral("SELECT [%2] FROM [%1] ORDER BY [%2]"), QStringLiteral("SELECT DISTINCT [%2] FROM [%1]"),
+                                               QStringLiteral("SELECT min([%2]) FROM [%1]")}) {
+                        QStringList pla;
+                        for (const QVariantList &r : db.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql.arg(taula, c),
+                                                             sql.contains(QLatin1Char('?')) ? QVariantList{1} : QVariantList{}))
+                            pla << r.last().toString();
+                        QVERIFY2(!pla.join(QLatin1Char('|')).contains(index), qPrintable(sql.arg(taula, c) + QStringLiteral(": ") + pla.join(QLatin1Char('|'))));
+                    }
+            }
+            // Not unique: a table whose rows repeat takes them.
+            store::Transaction tx(db);
+            for (const QString &index : store::indexosDeFila(consulta)) {
+                const QString taula = db.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE name = ?"), {index}).toString();
+                for (int i = 0; i < 2; ++i)
+                    db.execute(QStringLiteral("INSERT INTO [%1] DEFAULT VALUES").arg(taula));
+            }
         }
         const QByteArray bytes = fileBytes(path);
         QCOMPARE(upgrade(), consulta ? store::VersioConsulta : store::VersioCompeticio);
