@@ -3,8 +3,15 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
+#include "common/ui/dialogs.h"
 #include "common/ui/fonts.h"
 #include "support/testmain.h"
 
@@ -40,6 +47,57 @@ private slots:
                                                       .arg(QFontInfo(QFont(QStringLiteral("Arial Narrow"))).family())
                                                       .arg(arial)
                                                       .arg(QFontInfo(QFont(QStringLiteral("Arial"))).family())));
+    }
+
+    // A message box whose text is longer than the screen is high (the list of what a repair lost)
+    // keeps its buttons on the screen; its whole text can still be read; a short one is as it was.
+    void longMessageKeepsItsButtonsOnTheScreen_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("short") << 3 << false;
+        QTest::newRow("ten lines") << 10 << false;
+        QTest::newRow("sixty lines") << 60 << true;
+        QTest::newRow("two hundred long lines") << 200 << true;
+    }
+    void longMessageKeepsItsButtonsOnTheScreen()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, scrolls);
+        QStringList text;
+        for (int i = 1; i <= lines; ++i)
+            text << QStringLiteral("Taula_%1: una taula afegida al fitxer que no s'ha pogut refer a la còpia reparada; "
+                                   "les seves %1 files no hi són, el fitxer danyat les guarda")
+                        .arg(i);
+        QWidget pare;
+        QRect caixa, boto, pantalla;
+        QString mostrat;
+        bool desplacable = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                caixa = box->frameGeometry();
+                pantalla = box->screen()->availableGeometry();
+                if (QAbstractButton *b = box->button(QMessageBox::Yes))
+                    boto = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+                for (const QLabel *l : box->findChildren<QLabel *>())
+                    if (l->isVisibleTo(box) && l->text().contains(QLatin1String("Taula_1:")))
+                        mostrat = l->text();
+                desplacable = box->findChild<QWidget *>(QStringLiteral("panellText")) != nullptr;
+                box->done(QMessageBox::Yes);
+            }
+        });
+        const auto r = common::WidgetDialogBackend().messageBox(&pare, QMessageBox::Question, QStringLiteral("Reparació"),
+                                                                text.join(QLatin1Char('\n')),
+                                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        QCOMPARE(r, QMessageBox::Yes);
+        QVERIFY(caixa.isValid());
+        QVERIFY2(caixa.height() <= pantalla.height(),
+                 qPrintable(QStringLiteral("box %1 px high, screen %2").arg(caixa.height()).arg(pantalla.height())));
+        QVERIFY2(caixa.width() <= pantalla.width(), qPrintable(QString::number(caixa.width())));
+        QVERIFY2(boto.isValid() && pantalla.contains(boto),
+                 qPrintable(QStringLiteral("button at %1,%2").arg(boto.x()).arg(boto.y())));
+        QCOMPARE(mostrat, text.join(QLatin1Char('\n')));
+        QCOMPARE(desplacable, scrolls);
     }
 
     // "Arial" gets a face of Arial's widths, not the wider default sans face.

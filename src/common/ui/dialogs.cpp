@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 
 namespace common {
@@ -47,6 +50,54 @@ int ampleTitol(const QString &titol, const QWidget *finestra)
     return pantalla ? qMin(ample, pantalla->availableGeometry().width()) : ample;
 }
 
+namespace {
+
+void textDesplacable(QMessageBox &box, const QString &text)
+{
+    auto *g = qobject_cast<QGridLayout *>(box.layout());
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QScreen *pantalla = box.screen();
+    if (!g || !label || !pantalla)
+        return;
+    // A box grows to its text: a long one (a list of what a repair lost, say) would put the
+    // buttons below the screen. Such a text is shown in a pane of its own that scrolls, as wide as
+    // the box may be, leaving room for the caption, the margins and the buttons.
+    const QRect disponible = pantalla->availableGeometry();
+    // The box is at most as wide as Qt lets a message box be; the icon and margins take their part.
+    const int ample = qMax(200, qMin(disponible.width() - 480, 1000) - 160);
+    const int alt = qMax(120, disponible.height() - 240);
+    const QRect necessari = QFontMetrics(label->font()).boundingRect(QRect(0, 0, ample, 1 << 20),
+                                                                     Qt::TextWordWrap | Qt::AlignLeft, text);
+    if (necessari.height() <= alt)
+        return;
+    int fila = 0, columna = 0, files = 1, columnes = 1;
+    const int on = g->indexOf(label);
+    if (on < 0)
+        return;
+    g->getItemPosition(on, &fila, &columna, &files, &columnes);
+    auto *text2 = new QLabel(text);
+    text2->setObjectName(QStringLiteral("textDesplacable"));
+    text2->setTextFormat(label->textFormat());
+    text2->setWordWrap(true);
+    text2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *panell = new QScrollArea(&box);
+    panell->setObjectName(QStringLiteral("panellText"));
+    panell->setFrameShape(QFrame::NoFrame);
+    panell->setWidgetResizable(true);
+    panell->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panell->setWidget(text2);
+    const int barra = panell->verticalScrollBar()->sizeHint().width();
+    panell->setFixedWidth(qMin(necessari.width(), ample) + barra + 4);
+    panell->setFixedHeight(alt);
+    // The box's own label stays, empty and hidden: the box sizes itself by its layout.
+    label->setText(QString());
+    label->hide();
+    g->addWidget(panell, fila, columna, files, columnes);
+}
+
+}  // namespace
+
 QMessageBox::StandardButton WidgetDialogBackend::messageBox(QWidget *parent, QMessageBox::Icon icon,
                                                             const QString &title, const QString &text,
                                                             QMessageBox::StandardButtons buttons,
@@ -66,6 +117,7 @@ QMessageBox::StandardButton WidgetDialogBackend::messageBox(QWidget *parent, QMe
     if (auto *g = qobject_cast<QGridLayout *>(box.layout()))
         g->addItem(new QSpacerItem(ampleTitol(title, &box) - 2 * g->contentsMargins().left(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                    g->rowCount(), 0, 1, g->columnCount());
+    textDesplacable(box, text);
     const int r = box.exec();
     const auto chosen = static_cast<QMessageBox::StandardButton>(r);
     if (chosen == QMessageBox::NoButton || !buttons.testFlag(chosen))
