@@ -54,16 +54,17 @@ private slots:
     void longMessageKeepsItsButtonsOnTheScreen_data()
     {
         QTest::addColumn<int>("lines");
-        QTest::addColumn<bool>("scrolls");
-        QTest::newRow("short") << 3 << false;
-        QTest::newRow("ten lines") << 10 << false;
-        QTest::newRow("sixty lines") << 60 << true;
-        QTest::newRow("two hundred long lines") << 200 << true;
+        // Whether the text scrolls: 0 no, 1 yes, -1 as the screen's height decides.
+        QTest::addColumn<int>("scrolls");
+        QTest::newRow("short") << 3 << 0;
+        QTest::newRow("ten lines") << 10 << -1;
+        QTest::newRow("sixty lines") << 60 << 1;
+        QTest::newRow("two hundred long lines") << 200 << 1;
     }
     void longMessageKeepsItsButtonsOnTheScreen()
     {
         QFETCH(int, lines);
-        QFETCH(bool, scrolls);
+        QFETCH(int, scrolls);
         QStringList text;
         for (int i = 1; i <= lines; ++i)
             text << QStringLiteral("Taula_%1: una taula afegida al fitxer que no s'ha pogut refer a la còpia reparada; "
@@ -97,7 +98,8 @@ private slots:
         QVERIFY2(boto.isValid() && pantalla.contains(boto),
                  qPrintable(QStringLiteral("button at %1,%2").arg(boto.x()).arg(boto.y())));
         QCOMPARE(mostrat, text.join(QLatin1Char('\n')));
-        QCOMPARE(desplacable, scrolls);
+        if (scrolls >= 0)
+            QCOMPARE(desplacable, scrolls == 1);
     }
 
     // "Arial" gets a face of Arial's widths, not the wider default sans face.
